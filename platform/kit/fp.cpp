@@ -1,0 +1,102 @@
+#include "platform/kit/fp.h"
+
+#include "platform/kit/fp_vector2.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace kit {
+
+FP operator/(FP a, FP b) {
+    if (b.RawValue == 0) throw std::domain_error("FP division by zero");
+    const __int128 numerator = static_cast<__int128>(a.RawValue) * FP::OneRaw;
+    return FP::FromRaw(static_cast<std::int64_t>(numerator / b.RawValue));
+}
+
+FP operator%(FP a, FP b) {
+    if (b.RawValue == 0) throw std::domain_error("FP remainder by zero");
+    return FP::FromRaw(static_cast<std::int64_t>(static_cast<__int128>(a.RawValue) % b.RawValue));
+}
+
+FP FP::Parse(std::string_view text) {
+    const std::string_view original = text;
+    const auto fail = [&] { throw std::invalid_argument("not a decimal number: \"" + std::string(original) + "\""); };
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) fail();
+
+    // The value is kept exactly as whole + numerator / denominator until the final rounding.
+    unsigned __int128 whole = 0;
+    unsigned __int128 numerator = 0;
+    unsigned __int128 denominator = 1;
+    bool seenDigit = false;
+    bool inFraction = false;
+    constexpr unsigned __int128 limit = static_cast<unsigned __int128>(1) << 64;
+    for (char c : text) {
+        if (c == '.') {
+            if (inFraction) fail();
+            inFraction = true;
+            continue;
+        }
+        if (c < '0' || c > '9') fail();
+        seenDigit = true;
+        const unsigned digit = static_cast<unsigned>(c - '0');
+        if (!inFraction) {
+            whole = whole * 10 + digit;
+            if (whole >= limit) throw std::out_of_range("number out of FP range: \"" + std::string(original) + "\"");
+        } else if (denominator < limit) {
+            // Digits beyond 19 decimals cannot change the rounding of a 16-bit fraction, except through ties;
+            // they are folded into a sticky bit below.
+            numerator = numerator * 10 + digit;
+            denominator *= 10;
+        } else if (digit != 0) {
+            numerator |= 1;
+        }
+    }
+    if (!seenDigit) fail();
+
+    unsigned __int128 fractionRaw = (numerator * OneRaw * 2 + denominator) / (denominator * 2);
+    unsigned __int128 magnitude = (whole << FractionBits) + fractionRaw;
+    const unsigned __int128 maxMagnitude = negative ? (static_cast<unsigned __int128>(1) << 63)
+                                                    : (static_cast<unsigned __int128>(1) << 63) - 1;
+    if (magnitude > maxMagnitude) throw std::out_of_range("number out of FP range: \"" + std::string(original) + "\"");
+    const auto raw = static_cast<std::int64_t>(static_cast<std::uint64_t>(negative ? -magnitude : magnitude));
+    return FromRaw(raw);
+}
+
+FP FP::FromDouble(double value) {
+    const double scaled = std::round(value * static_cast<double>(OneRaw));
+    if (!(scaled > -9.2233720368547758e18 && scaled < 9.2233720368547758e18))
+        throw std::out_of_range("value out of FP range");
+    return FromRaw(static_cast<std::int64_t>(scaled));
+}
+
+std::string FP::ToString() const {
+    // Exact binary fractions: at most 16 decimals, and trailing zeros are dropped.
+    const bool negative = RawValue < 0;
+    const unsigned __int128 magnitude =
+        negative ? static_cast<unsigned __int128>(-static_cast<__int128>(RawValue)) : static_cast<unsigned __int128>(RawValue);
+    const auto whole = static_cast<std::uint64_t>(magnitude >> FractionBits);
+    auto fraction = static_cast<std::uint64_t>(magnitude & (OneRaw - 1));
+    std::string result = negative ? "-" : "";
+    result += std::to_string(whole);
+    if (fraction != 0) {
+        result += '.';
+        while (fraction != 0) {
+            fraction *= 10;
+            result += static_cast<char>('0' + (fraction >> FractionBits));
+            fraction &= OneRaw - 1;
+        }
+    }
+    return result;
+}
+
+FP NullableFP::Value() const {
+    if (!HasValue()) throw std::logic_error("NullableFP has no value");
+    return _value;
+}
+
+} // namespace kit
