@@ -69,13 +69,27 @@ void BitStream::Serialize(bool& value) {
         value = ReadBits(1) != 0;
     }
 }
-void BitStream::Serialize(std::uint8_t& value) { SerializeInteger(*this, value); }
-void BitStream::Serialize(std::int16_t& value) { SerializeInteger(*this, value); }
-void BitStream::Serialize(std::uint16_t& value) { SerializeInteger(*this, value); }
-void BitStream::Serialize(std::int32_t& value) { SerializeInteger(*this, value); }
-void BitStream::Serialize(std::uint32_t& value) { SerializeInteger(*this, value); }
-void BitStream::Serialize(std::int64_t& value) { SerializeInteger(*this, value); }
-void BitStream::Serialize(std::uint64_t& value) { SerializeInteger(*this, value); }
+void BitStream::Serialize(std::uint8_t& value) {
+    SerializeInteger(*this, value);
+}
+void BitStream::Serialize(std::int16_t& value) {
+    SerializeInteger(*this, value);
+}
+void BitStream::Serialize(std::uint16_t& value) {
+    SerializeInteger(*this, value);
+}
+void BitStream::Serialize(std::int32_t& value) {
+    SerializeInteger(*this, value);
+}
+void BitStream::Serialize(std::uint32_t& value) {
+    SerializeInteger(*this, value);
+}
+void BitStream::Serialize(std::int64_t& value) {
+    SerializeInteger(*this, value);
+}
+void BitStream::Serialize(std::uint64_t& value) {
+    SerializeInteger(*this, value);
+}
 
 void BitStream::Serialize(FP& value) {
     std::int64_t raw = value.RawValue;

@@ -27,7 +27,8 @@ void ByteStream::Integer(T& value) {
     } else {
         Take(bytes, sizeof(T));
         Unsigned bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) bits = static_cast<Unsigned>(bits | (Unsigned{bytes[i]} << (8 * i)));
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bits = static_cast<Unsigned>(bits | (Unsigned{bytes[i]} << (8 * i)));
         value = static_cast<T>(bits);
     }
 }
@@ -37,14 +38,30 @@ void ByteStream::Serialize(bool& value) {
     Integer(byte);
     value = byte != 0;
 }
-void ByteStream::Serialize(std::uint8_t& value) { Integer(value); }
-void ByteStream::Serialize(std::int16_t& value) { Integer(value); }
-void ByteStream::Serialize(std::uint16_t& value) { Integer(value); }
-void ByteStream::Serialize(std::int32_t& value) { Integer(value); }
-void ByteStream::Serialize(std::uint32_t& value) { Integer(value); }
-void ByteStream::Serialize(std::int64_t& value) { Integer(value); }
-void ByteStream::Serialize(std::uint64_t& value) { Integer(value); }
-void ByteStream::Serialize(FP& value) { Integer(value.RawValue); }
+void ByteStream::Serialize(std::uint8_t& value) {
+    Integer(value);
+}
+void ByteStream::Serialize(std::int16_t& value) {
+    Integer(value);
+}
+void ByteStream::Serialize(std::uint16_t& value) {
+    Integer(value);
+}
+void ByteStream::Serialize(std::int32_t& value) {
+    Integer(value);
+}
+void ByteStream::Serialize(std::uint32_t& value) {
+    Integer(value);
+}
+void ByteStream::Serialize(std::int64_t& value) {
+    Integer(value);
+}
+void ByteStream::Serialize(std::uint64_t& value) {
+    Integer(value);
+}
+void ByteStream::Serialize(FP& value) {
+    Integer(value.RawValue);
+}
 void ByteStream::Serialize(FPVector2& value) {
     Serialize(value.X);
     Serialize(value.Y);

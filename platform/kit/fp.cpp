@@ -60,8 +60,8 @@ FP FP::Parse(std::string_view text) {
 
     unsigned __int128 fractionRaw = (numerator * OneRaw * 2 + denominator) / (denominator * 2);
     unsigned __int128 magnitude = (whole << FractionBits) + fractionRaw;
-    const unsigned __int128 maxMagnitude = negative ? (static_cast<unsigned __int128>(1) << 63)
-                                                    : (static_cast<unsigned __int128>(1) << 63) - 1;
+    const unsigned __int128 maxMagnitude =
+        negative ? (static_cast<unsigned __int128>(1) << 63) : (static_cast<unsigned __int128>(1) << 63) - 1;
     if (magnitude > maxMagnitude) throw std::out_of_range("number out of FP range: \"" + std::string(original) + "\"");
     const auto raw = static_cast<std::int64_t>(static_cast<std::uint64_t>(negative ? -magnitude : magnitude));
     return FromRaw(raw);
@@ -77,8 +77,8 @@ FP FP::FromDouble(double value) {
 std::string FP::ToString() const {
     // Exact binary fractions: at most 16 decimals, and trailing zeros are dropped.
     const bool negative = RawValue < 0;
-    const unsigned __int128 magnitude =
-        negative ? static_cast<unsigned __int128>(-static_cast<__int128>(RawValue)) : static_cast<unsigned __int128>(RawValue);
+    const unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-static_cast<__int128>(RawValue))
+                                                 : static_cast<unsigned __int128>(RawValue);
     const auto whole = static_cast<std::uint64_t>(magnitude >> FractionBits);
     auto fraction = static_cast<std::uint64_t>(magnitude & (OneRaw - 1));
     std::string result = negative ? "-" : "";

@@ -25,7 +25,9 @@ struct FP {
         return result;
     }
     /// Wraps around for values beyond +-2^47.
-    static constexpr FP FromInt(std::int64_t value) { return FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(value) << FractionBits)); }
+    static constexpr FP FromInt(std::int64_t value) {
+        return FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(value) << FractionBits));
+    }
     /// Exact decimal text such as "-12.375" or "0.1", rounded to the nearest raw value (ties away from zero).
     /// Throws std::invalid_argument for anything else, and std::out_of_range beyond the representable range.
     static FP Parse(std::string_view text);
@@ -33,9 +35,13 @@ struct FP {
     static FP FromDouble(double value);
 
     constexpr FP() = default;
-    constexpr FP(int value) : RawValue(static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)) << FractionBits)) {} // NOLINT(google-explicit-constructor)
+    constexpr FP(int value)
+        : RawValue(static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
+                                             << FractionBits)) {} // NOLINT(google-explicit-constructor)
 
-    [[nodiscard]] constexpr double AsDouble() const { return static_cast<double>(RawValue) / static_cast<double>(OneRaw); }
+    [[nodiscard]] constexpr double AsDouble() const {
+        return static_cast<double>(RawValue) / static_cast<double>(OneRaw);
+    }
     [[nodiscard]] constexpr float AsFloat() const { return static_cast<float>(AsDouble()); }
     /// Rounds toward negative infinity.
     [[nodiscard]] constexpr std::int64_t AsLongFloor() const { return RawValue >> FractionBits; }
@@ -49,9 +55,17 @@ struct FP {
     friend constexpr auto operator<=>(FP a, FP b) { return a.RawValue <=> b.RawValue; }
     friend constexpr bool operator==(FP a, FP b) { return a.RawValue == b.RawValue; }
 
-    friend constexpr FP operator+(FP a, FP b) { return FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.RawValue) + static_cast<std::uint64_t>(b.RawValue))); }
-    friend constexpr FP operator-(FP a, FP b) { return FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(a.RawValue) - static_cast<std::uint64_t>(b.RawValue))); }
-    constexpr FP operator-() const { return FromRaw(static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(RawValue))); }
+    friend constexpr FP operator+(FP a, FP b) {
+        return FromRaw(
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(a.RawValue) + static_cast<std::uint64_t>(b.RawValue)));
+    }
+    friend constexpr FP operator-(FP a, FP b) {
+        return FromRaw(
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(a.RawValue) - static_cast<std::uint64_t>(b.RawValue)));
+    }
+    constexpr FP operator-() const {
+        return FromRaw(static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(RawValue)));
+    }
     constexpr FP operator+() const { return *this; }
     /// (a * b) >> 16 with the sign kept, that is rounded toward negative infinity.
     friend constexpr FP operator*(FP a, FP b) {
@@ -68,8 +82,8 @@ struct FP {
     constexpr FP& operator*=(FP other) { return *this = *this * other; }
     FP& operator/=(FP other) { return *this = *this / other; }
 
-    static const FP Zero, One, MinusOne, Two, Half, Pi, PiTimes2, PiOver2, PiOver4, Deg2Rad, Rad2Deg, Epsilon,
-        MaxValue, MinValue, UseableMax, UseableMin;
+    static const FP Zero, One, MinusOne, Two, Half, Pi, PiTimes2, PiOver2, PiOver4, Deg2Rad, Rad2Deg, Epsilon, MaxValue,
+        MinValue, UseableMax, UseableMin;
 };
 #pragma pack(pop)
 
@@ -114,6 +128,8 @@ consteval FP operator""_fp(const char* text) {
     const std::int64_t fractionRaw = (fraction * FP::OneRaw * 2 + scale) / (scale * 2);
     return FP::FromRaw(whole * FP::OneRaw + fractionRaw);
 }
-consteval FP operator""_fp(unsigned long long value) { return FP::FromRaw(static_cast<std::int64_t>(value) * FP::OneRaw); }
+consteval FP operator""_fp(unsigned long long value) {
+    return FP::FromRaw(static_cast<std::int64_t>(value) * FP::OneRaw);
+}
 
 } // namespace kit

@@ -42,15 +42,27 @@ void Log::SetProcessSink(Sink sink) {
     processSink = std::move(sink);
 }
 
-ScopedLogSink::ScopedLogSink(Log::Sink sink) : previous_(std::move(threadSink)) { threadSink = std::move(sink); }
-ScopedLogSink::~ScopedLogSink() { threadSink = std::move(previous_); }
+ScopedLogSink::ScopedLogSink(Log::Sink sink) : previous_(std::move(threadSink)) {
+    threadSink = std::move(sink);
+}
+ScopedLogSink::~ScopedLogSink() {
+    threadSink = std::move(previous_);
+}
 
 namespace detail {
 
-std::string ToDisplayText(std::string_view value) { return std::string(value); }
-std::string ToDisplayText(const char* value) { return value != nullptr ? value : "null"; }
-std::string ToDisplayText(const std::string& value) { return value; }
-std::string ToDisplayText(bool value) { return value ? "True" : "False"; }
+std::string ToDisplayText(std::string_view value) {
+    return std::string(value);
+}
+std::string ToDisplayText(const char* value) {
+    return value != nullptr ? value : "null";
+}
+std::string ToDisplayText(const std::string& value) {
+    return value;
+}
+std::string ToDisplayText(bool value) {
+    return value ? "True" : "False";
+}
 std::string ToDisplayText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);

@@ -58,8 +58,8 @@ TEST(FP, ParsesDecimalsExactly) {
 }
 
 TEST(FP, PrintsExactDecimalsThatParseBack) {
-    for (std::int64_t raw : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{65536}, std::int64_t{-98304},
-                             std::int64_t{6554}, std::int64_t{123456789}, INT64_MAX, INT64_MIN}) {
+    for (std::int64_t raw : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{65536},
+                             std::int64_t{-98304}, std::int64_t{6554}, std::int64_t{123456789}, INT64_MAX, INT64_MIN}) {
         const FP value = FP::FromRaw(raw);
         EXPECT_EQ(FP::Parse(value.ToString()), value) << value.ToString();
     }

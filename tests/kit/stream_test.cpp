@@ -59,8 +59,8 @@ TEST(BitStream, OneFunctionWritesAndReadsARecord) {
 }
 
 TEST(BitStream, NullTextDiffersFromEmptyText) {
-    for (std::optional<std::string> text : {std::optional<std::string>{}, std::optional<std::string>{""},
-                                            std::optional<std::string>{"ünïcode"}}) {
+    for (std::optional<std::string> text :
+         {std::optional<std::string>{}, std::optional<std::string>{""}, std::optional<std::string>{"ünïcode"}}) {
         auto out = BitStream::ForWriting(64);
         out.Serialize(text);
         auto in = BitStream::ForReading(out.ToArray());

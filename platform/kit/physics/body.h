@@ -25,20 +25,20 @@ enum BodyFlags : std::uint32_t {
 /// The physics scene reads and writes bodies in place in the frame's entity block, so copying the block copies
 /// every body. Polygons are named by the asset id of a baked polygon, never by address.
 struct PhysicsBody2D {
-    std::uint32_t Flags = 0;          ///< `BodyFlags`.
-    std::int32_t Layer = 0;           ///< 0..31, see the layer matrix of the scene settings.
+    std::uint32_t Flags = 0; ///< `BodyFlags`.
+    std::int32_t Layer = 0;  ///< 0..31, see the layer matrix of the scene settings.
     ShapeType Shape = ShapeType::None;
-    std::int32_t PolygonAsset = 0;    ///< Asset id of the polygon when `Shape` is Polygon.
-    FP Radius;                        ///< Circle radius, or the rounding of a box.
-    FPVector2 Extents;                ///< Half width and half height of a box.
-    FPVector2 ShapeOffset;            ///< Centre of the shape in body space.
-    FP Mass;                          ///< Kilograms; 0 counts as 1.
-    FPVector2 Velocity;               ///< Units per second.
-    FP AngularVelocity;               ///< Radians per second.
-    FPVector2 Force;                  ///< Accumulated until the next step, then cleared.
-    FP LinearDrag;                    ///< Per second: the only thing that slows a body down.
-    FP AngularDrag;                   ///< Per second.
-    FP Restitution;                   ///< 0 (no bounce) to 1.
+    std::int32_t PolygonAsset = 0; ///< Asset id of the polygon when `Shape` is Polygon.
+    FP Radius;                     ///< Circle radius, or the rounding of a box.
+    FPVector2 Extents;             ///< Half width and half height of a box.
+    FPVector2 ShapeOffset;         ///< Centre of the shape in body space.
+    FP Mass;                       ///< Kilograms; 0 counts as 1.
+    FPVector2 Velocity;            ///< Units per second.
+    FP AngularVelocity;            ///< Radians per second.
+    FPVector2 Force;               ///< Accumulated until the next step, then cleared.
+    FP LinearDrag;                 ///< Per second: the only thing that slows a body down.
+    FP AngularDrag;                ///< Per second.
+    FP Restitution;                ///< 0 (no bounce) to 1.
     FP Friction;
     std::int32_t Reserved = 0;
 };
