@@ -26,6 +26,8 @@ public:
     std::unique_ptr<Component> Create() const;
     /// Whether `component` is of this class or derives from it.
     bool IsInstance(const Component& component) const { return isInstance_(component); }
+    /// The address of `component`'s fields as this class sees them; `component` must be an instance.
+    void* Address(Component& component) const { return address_(component); }
     /// The operation of that name, or null.
     const Operation* FindOperation(std::string_view name) const;
 
@@ -39,6 +41,7 @@ private:
     const FieldTable* fields_ = nullptr;
     std::function<std::unique_ptr<Component>()> create_;
     std::function<bool(const Component&)> isInstance_;
+    std::function<void*(Component&)> address_;
     std::map<std::string, ComponentType::Operation, std::less<>> operations_;
 };
 
@@ -64,6 +67,7 @@ const ComponentType& ComponentType::Of() {
         made.fields_ = &FieldsOf<T>();
         if constexpr (std::is_default_constructible_v<T>) made.create_ = [] { return std::make_unique<T>(); };
         made.isInstance_ = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+        made.address_ = [](Component& component) { return static_cast<void*>(static_cast<T*>(&component)); };
         if constexpr (boost::describe::has_describe_members<T>::value) {
             using Functions =
                 boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited |
