@@ -17,12 +17,12 @@ void ReadContext::Refer(std::string path, Assign assign) {
     pending_.push_back(Pending{std::move(path), place_, std::move(assign)});
 }
 
-void ReadContext::ResolveReferences(Object& root) {
+void ReadContext::ResolveReferences(const std::function<Object*(std::string_view path)>& find) {
     auto pending = std::exchange(pending_, {});
     const std::string outer = place_;
     for (auto& reference : pending) {
         place_ = reference.place;
-        Object* target = root.Find(reference.path);
+        Object* target = find(reference.path);
         if (!target) Fail("no object at \"" + reference.path + "\"");
         reference.assign(*target, *this);
     }

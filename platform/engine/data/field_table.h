@@ -51,8 +51,9 @@ public:
     void Refer(std::string path, Assign assign);
     /// Whether references can be resolved here (only inside templates and scenes).
     bool AcceptsReferences() const { return acceptsReferences_; }
-    /// Resolves every pending reference against `root`; a path that names no object is an error.
-    void ResolveReferences(Object& root);
+    /// Resolves every pending reference through `find` (path to object or null); a path that names no
+    /// object is an error.
+    void ResolveReferences(const std::function<Object*(std::string_view path)>& find);
     void SetAcceptsReferences(bool accepts) { acceptsReferences_ = accepts; }
 
 private:
