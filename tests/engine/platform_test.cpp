@@ -142,21 +142,25 @@ TEST(App, WithoutADisplayTheGameSaysSoAndFails) {
 }
 
 TEST(App, RunsFramesInAnOffscreenWindow) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    World world;
-    std::vector<std::string> calls;
-    engine::testing::AddRecorder(world.CreateObject("A"), calls, "a");
-    AppOptions options;
-    options.frames = 3;
-    options.window.width = 320;
-    options.window.height = 200;
-    glm::ivec2 size{0};
-    const int result = RunGame(options, world, [&](World&, Window& window) -> FrameRenderer* {
-        size = window.SizeInPixels();
-        return nullptr;
-    });
-    unsetenv("SDL_VIDEODRIVER");
-    if (result != 0) GTEST_SKIP() << "no OpenGL ES under the offscreen driver here";
-    EXPECT_EQ(size, glm::ivec2(320, 200));
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.update"), 3);
+    // In a child process: the system's graphics driver keeps memory to the end, which the leak checker of
+    // the sanitizer builds would report.
+    auto run = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        World world;
+        std::vector<std::string> calls;
+        engine::testing::AddRecorder(world.CreateObject("A"), calls, "a");
+        AppOptions options;
+        options.frames = 3;
+        options.window.width = 320;
+        options.window.height = 200;
+        glm::ivec2 size{0};
+        const int result = RunGame(options, world, [&](World&, Window& window) -> FrameRenderer* {
+            size = window.SizeInPixels();
+            return nullptr;
+        });
+        if (result != 0) _exit(2);
+        _exit(size == glm::ivec2(320, 200) && std::count(calls.begin(), calls.end(), "a.update") == 3 ? 0 : 1);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
