@@ -83,6 +83,13 @@ glm::ivec2 Window::SizeInPixels() const {
     return {width, height};
 }
 
+void Window::SetScreenSleep(bool allowed) {
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }

@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include "platform/engine/frame_renderer.h"
+#include "platform/engine/platform/address_opener.h"
 #include "platform/engine/platform/logger.h"
 
 #include <algorithm>
@@ -198,6 +199,11 @@ Object* World::FindWithTag(std::string_view tag) const {
     for (Object* root : Roots())
         if (Object* found = search(*root)) return found;
     return nullptr;
+}
+
+bool World::OpenAddress(std::string_view address) {
+    if (!environment_.addressOpener) environment_.addressOpener = std::make_shared<DesktopAddressOpener>();
+    return environment_.addressOpener->Open(address);
 }
 
 void World::NotifyFocus(bool focused) {

@@ -78,6 +78,12 @@ public:
         return all.empty() ? nullptr : all.front();
     }
 
+    /// Opens a web or mail address through the environment's opener; gives whether it was handed on.
+    bool OpenAddress(std::string_view address);
+    /// The current UTC time and the local zone's offset, from the environment.
+    Environment::TimePoint UtcNow() const { return environment_.utcNow(); }
+    std::chrono::minutes ZoneOffset() const { return environment_.zoneOffset(environment_.utcNow()); }
+
     /// Tells every component that the window gained or lost focus.
     void NotifyFocus(bool focused);
     /// Tells every component that the game quits, and asks the loop to stop after this frame.

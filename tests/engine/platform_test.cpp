@@ -1,4 +1,5 @@
 #include "platform/engine/app.h"
+#include "platform/engine/app_options.h"
 #include "platform/engine/platform/address_opener.h"
 #include "platform/engine/platform/device_id.h"
 #include "platform/engine/platform/preferences.h"
@@ -115,6 +116,25 @@ TEST(AddressOpener, AcceptsOnlyWebAndMailAddresses) {
         EXPECT_EQ(IsOpenableAddress(address), openable) << address;
     DesktopAddressOpener opener;
     EXPECT_FALSE(opener.Open("file:///etc/passwd"));
+    EXPECT_EQ(EscapeUrl("Hi there & bye/ü"), "Hi%20there%20%26%20bye%2F%C3%BC");
+}
+
+TEST(AddressOpener, TheWorldUsesTheInjectedOpener) {
+    struct Recording : AddressOpener {
+        std::vector<std::string> opened;
+        bool Open(std::string_view address) override {
+            if (!IsOpenableAddress(address)) return false;
+            opened.emplace_back(address);
+            return true;
+        }
+    };
+    auto recording = std::make_shared<Recording>();
+    Environment environment;
+    environment.addressOpener = recording;
+    World world(environment);
+    EXPECT_TRUE(world.OpenAddress("mailto:a@b.example"));
+    EXPECT_FALSE(world.OpenAddress("ftp://b.example"));
+    EXPECT_EQ(recording->opened, std::vector<std::string>{"mailto:a@b.example"});
 }
 
 TEST(Resources, TheBuildWritesItsIdAsATextResource) {
@@ -122,6 +142,19 @@ TEST(Resources, TheBuildWritesItsIdAsATextResource) {
     EXPECT_EQ(id.size(), 8u);
     EXPECT_THROW(Resources().LoadText("No such thing"), std::runtime_error);
     EXPECT_THROW(Resources().LoadText("../etc/passwd"), std::invalid_argument);
+}
+
+TEST(App, SharedOptionsReadTheProfileAndPlatform) {
+    CLI::App cli;
+    AppOptions options;
+    AddAppOptions(cli, options);
+    const char* argv[] = {"skirlane", "--profile", "/tmp/p", "--platform", "phone", "--frames", "5"};
+    cli.parse(7, argv);
+    EXPECT_EQ(options.profile, fs::path("/tmp/p"));
+    EXPECT_TRUE(options.phone);
+    EXPECT_EQ(options.frames, 5);
+    const char* bad[] = {"skirlane", "--platform", "fridge"};
+    EXPECT_THROW(cli.parse(3, bad), CLI::ValidationError);
 }
 
 TEST(App, WithoutADisplayTheGameSaysSoAndFails) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/platform/logger.h"
 
+#include <cctype>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -20,6 +21,22 @@ bool IsOpenableAddress(std::string_view address) {
     for (char c : address)
         if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
     return true;
+}
+
+std::string EscapeUrl(std::string_view text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += digits[byte >> 4];
+            escaped += digits[byte & 0xF];
+        }
+    }
+    return escaped;
 }
 
 bool DesktopAddressOpener::Open(std::string_view address) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -7,6 +8,10 @@ namespace engine {
 /// Whether `address` may be handed to the desktop: an http, https or mailto address without blanks or
 /// control characters.
 bool IsOpenableAddress(std::string_view address);
+
+/// `text` with every byte outside the unreserved set (letters, digits, "-", ".", "_", "~") written as "%XX",
+/// for use inside a query or mail address.
+std::string EscapeUrl(std::string_view text);
 
 /// Opens web and mail addresses in the user's programs.
 class AddressOpener {
