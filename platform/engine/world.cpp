@@ -27,13 +27,34 @@ World::World(Environment environment)
 }
 
 World::~World() {
-    for (Object* root : Roots()) MarkDestroyed(*root);
+    // Destroy hooks may make new objects; those go too.
+    for (int round = 0; round < 8 && !Roots().empty(); ++round) {
+        for (Object* root : Roots()) {
+            MarkDestroyed(*root);
+            doomedObjects_.push_back(root);
+        }
+        ProcessDestruction();
+    }
+}
+
+bool World::Settled() const {
+    return !inFrame_ && hookDepth_ == 0;
+}
+
+void World::Settle() {
+    if (!Settled()) return;
     ProcessDestruction();
+    if (pendingLoad_) ApplySceneLoad(*std::exchange(pendingLoad_, std::nullopt));
 }
 
 template <class Hook>
 void World::Call(Component& component, const char* hookName, Hook&& hook) {
     TaskOwnerScope scope(&component.tasks_);
+    ++hookDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{hookDepth_};
     try {
         hook(component);
     } catch (...) {
@@ -110,7 +131,7 @@ void World::Destroy(Object& object) {
     if (object.IsDestroyed()) return;
     MarkDestroyed(object);
     doomedObjects_.push_back(&object);
-    if (!inFrame_) ProcessDestruction();
+    Settle();
 }
 
 void World::MarkDestroyed(Object& object) {
@@ -148,10 +169,8 @@ void World::LoadScene(std::string_view name) {
 void World::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= scenes_.Count())
         throw std::out_of_range("No scene with index " + std::to_string(buildIndex));
-    if (inFrame_)
-        pendingLoad_ = buildIndex;
-    else
-        ApplySceneLoad(buildIndex);
+    pendingLoad_ = buildIndex;
+    Settle();
 }
 
 void World::ApplySceneLoad(int buildIndex) {
@@ -208,12 +227,14 @@ bool World::OpenAddress(std::string_view address) {
 
 void World::NotifyFocus(bool focused) {
     ForEachStarted("OnFocus", [focused](Component& c) { c.OnFocus(focused); });
+    Settle();
 }
 
 void World::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
     ForEachStarted("OnQuit", [](Component& c) { c.OnQuit(); });
+    Settle();
 }
 
 void World::Register(Component& component) {

@@ -43,14 +43,16 @@ public:
 
     /// A new active root object of the active scene, or the last child of `parent`.
     Object& CreateObject(std::string name, Object* parent = nullptr);
-    /// Destroys `object` with its children at the end of the frame; they read as missing at once.
+    /// Destroys `object` with its children at the end of the frame (at once outside frames and hooks); they
+    /// read as missing at once.
     void Destroy(Object& object);
     /// Moves the root of `object` into the scene of objects that survive scene loads.
     void KeepAcrossScenes(Object& object);
 
     SceneList& Scenes() { return scenes_; }
     Scene& ActiveScene() { return *active_; }
-    /// Replaces the active scene at the end of this frame (at once outside a frame). Unknown scenes are errors.
+    /// Replaces the active scene at the end of this frame (at once outside frames and hooks). Unknown scenes
+    /// are errors.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
     /// Raised after a loaded scene's objects were made.
@@ -100,6 +102,9 @@ private:
     void MarkDestroyed(Object& object);
     void MarkDestroyed(Component& component);
     void ProcessDestruction();
+    /// Outside frames and hooks: carries out waiting destructions and scene loads.
+    bool Settled() const;
+    void Settle();
     void Teardown(Object& object);
     void Teardown(Component& component);
     void ApplySceneLoad(int buildIndex);
@@ -123,6 +128,7 @@ private:
     std::optional<int> pendingLoad_;
     Event<Scene*> sceneLoaded_;
     bool inFrame_ = false;
+    int hookDepth_ = 0;
     bool quitRequested_ = false;
 };
 

@@ -179,8 +179,8 @@ TEST(App, RunsFramesInAnOffscreenWindow) {
     // the sanitizer builds would report.
     auto run = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        World world;
         std::vector<std::string> calls;
+        World world;
         engine::testing::AddRecorder(world.CreateObject("A"), calls, "a");
         AppOptions options;
         options.frames = 3;

@@ -36,8 +36,8 @@ protected:
 } // namespace
 
 TEST(Lifecycle, HooksRunInFrameOrder) {
-    World world;
     std::vector<std::string> calls;
+    World world;
     DrawCounter renderer;
     renderer.calls = &calls;
     world.SetRenderer(&renderer);
@@ -55,8 +55,8 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
 }
 
 TEST(Lifecycle, ActivationDrivesCreateEnableAndDisable) {
-    World world;
     std::vector<std::string> calls;
+    World world;
     Object& parent = world.CreateObject("Parent");
     Object& child = world.CreateObject("Child", &parent);
     parent.SetActive(false);
@@ -79,9 +79,9 @@ TEST(Lifecycle, ActivationDrivesCreateEnableAndDisable) {
 }
 
 TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameButStopsUpdatesAtOnce) {
+    std::vector<std::string> calls;
     World world;
     world.Clock().fixedDeltaTime = 0;
-    std::vector<std::string> calls;
     Object& killer = world.CreateObject("Killer");
     Object& victim = world.CreateObject("Victim");
     Object& child = world.CreateObject("Child", &victim);
@@ -103,9 +103,9 @@ TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameButStopsUpdatesAtOnce) {
 }
 
 TEST(Lifecycle, AComponentDestroyedByAnEarlierOneGetsNoUpdateThatFrame) {
+    std::vector<std::string> calls;
     World world;
     world.Clock().fixedDeltaTime = 0;
-    std::vector<std::string> calls;
     Object& object = world.CreateObject("A");
     auto& destroyer = object.AddComponent<DestroyOther>();
     Recorder& victim = AddRecorder(object, calls, "v");
@@ -120,9 +120,9 @@ TEST(Lifecycle, AComponentDestroyedByAnEarlierOneGetsNoUpdateThatFrame) {
 }
 
 TEST(Lifecycle, AnErrorInOneHookIsLoggedAndTheFrameGoesOn) {
+    std::vector<std::string> calls;
     World world;
     LogCapture log;
-    std::vector<std::string> calls;
     Object& object = world.CreateObject("Broken");
     object.AddComponent<Thrower>();
     AddRecorder(object, calls, "r");
@@ -132,8 +132,8 @@ TEST(Lifecycle, AnErrorInOneHookIsLoggedAndTheFrameGoesOn) {
 }
 
 TEST(Lifecycle, FocusAndQuitReachStartedComponents) {
-    World world;
     std::vector<std::string> calls;
+    World world;
     AddRecorder(world.CreateObject("A"), calls, "a");
     world.RunFrame(0.016f);
     calls.clear();
@@ -144,8 +144,8 @@ TEST(Lifecycle, FocusAndQuitReachStartedComponents) {
 }
 
 TEST(SceneTree, FindsComponentsByBaseClassOnSelfParentsAndChildren) {
-    World world;
     std::vector<std::string> calls;
+    World world;
     Object& root = world.CreateObject("Root");
     Object& middle = world.CreateObject("Middle", &root);
     Object& leaf = world.CreateObject("Leaf", &middle);
@@ -200,9 +200,9 @@ TEST(Transforms, YawTurnsForwardToRightAndParentsCompose) {
 }
 
 TEST(Scenes, LoadByNameOrIndexAndKeepSurvivors) {
+    std::vector<std::string> calls;
     World world;
     world.Clock().fixedDeltaTime = 0;
-    std::vector<std::string> calls;
     world.Scenes().Add("Menu", [&](World& w, Scene&) { AddRecorder(w.CreateObject("MenuRoot"), calls, "menu"); });
     world.Scenes().Add("Match", [&](World& w, Scene&) { w.CreateObject("Arena"); });
     std::vector<std::string> loaded;
@@ -250,4 +250,17 @@ TEST(Events, SubscriptionsEndWithTheirObjectEvenDuringARaise) {
     Subscription late = outlived->Subscribe([](int) {});
     outlived.reset();
     late.Reset();
+}
+
+TEST(Lifecycle, EndingTheWorldDisablesAndDestroysEverything) {
+    std::vector<std::string> calls;
+    {
+        World world;
+        Object& keeper = world.CreateObject("Keeper");
+        AddRecorder(keeper, calls, "k");
+        world.KeepAcrossScenes(keeper);
+        AddRecorder(world.CreateObject("Plain"), calls, "p");
+        calls.clear();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"k.disable", "k.destroy", "p.disable", "p.destroy"}));
 }

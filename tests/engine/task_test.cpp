@@ -182,7 +182,9 @@ TEST(Tasks, UnobservedFailuresAreLogged) {
     LogCapture log;
     {
         World world;
-        { Task<int> dropped = Fail(); }
+        {
+            Task<int> dropped = Fail();
+        }
         world.RunFrame(0.1f);
     }
     EXPECT_TRUE(log.Contains("Unobserved task error: no luck"));

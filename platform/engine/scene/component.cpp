@@ -32,7 +32,7 @@ void Component::Destroy() {
     World& world = GetWorld();
     world.MarkDestroyed(*this);
     world.doomedComponents_.push_back(this);
-    if (!world.inFrame_) world.ProcessDestruction();
+    world.Settle();
 }
 
 DelayedCall Component::Invoke(float seconds, std::function<void()> function) {
