@@ -1,3 +1,5 @@
+#include "platform/engine/render/canvas.h"
+#include "platform/engine/render/font_files.h"
 #include "platform/engine/render/mesh_builder.h"
 #include "platform/engine/render/render_texture.h"
 #include "platform/engine/render/renderer.h"
@@ -94,6 +96,62 @@ MeshData Scenery() {
     return builder.Build();
 }
 
+constexpr const char* panelSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+  <rect x="3" y="3" width="58" height="58" rx="18" fill="#fff4e3" stroke="#3b2f4a" stroke-width="5"/></svg>)";
+
+constexpr const char* boltSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+  <path d="M13 2 L4 14 H11 L10 22 L20 9 H13 Z" fill="#fff6c2" stroke="#3b2f4a" stroke-width="1.6"
+        stroke-linejoin="round"/></svg>)";
+
+constexpr const char* shieldSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+  <path d="M12 2 L20 5 V11 C20 16 16.5 20 12 22 C7.5 20 4 16 4 11 V5 Z" fill="#c9f1ff" stroke="#3b2f4a"
+        stroke-width="1.6" stroke-linejoin="round"/><path d="M12 5 V19" stroke="#3b2f4a" stroke-width="1.2"/></svg>)";
+
+/// The arena with two heroes, an aim line, a glowing pad and sparkles, seen from the match camera.
+struct Arena {
+    Renderer renderer;
+    Mesh floor{ArenaFloor()}, scenery{Scenery()}, pad{Torus(0.9f, 0.14f, 28, 10)};
+    Figure red{Hex(0xff5a5f)}, blue{Hex(0x3d8bff)};
+    Camera camera = Camera::Perspective(34);
+
+    Arena() { camera.LookAt({0, 9.0f, 11.0f}, {0, 0.6f, 0.6f}); }
+
+    void Draw(glm::ivec2 size) {
+        Material toon;
+        toon.outlineWidth = 0.035f;
+        Material ground;
+        ground.rim = 0;
+        Material glow;
+        glow.shading = Shading::Unlit;
+        glow.colour = {0.55f, 0.95f, 1.0f, 0.85f};
+        glow.transparent = true;
+        ParticleSystem sparkles({.lifetimeMin = 0.6f,
+                                 .lifetimeMax = 1.2f,
+                                 .velocityMin = {-0.6f, 1.2f, -0.6f},
+                                 .velocityMax = {0.6f, 2.4f, 0.6f},
+                                 .acceleration = {0, -1.5f, 0},
+                                 .sizeStart = 0.22f,
+                                 .sizeEnd = 0.04f,
+                                 .colourStart = {1, 0.95f, 0.55f, 1},
+                                 .colourEnd = {1, 0.6f, 0.3f, 0}},
+                                42);
+        for (int step = 0; step < 20; ++step) {
+            sparkles.Emit(3, {2.4f, 0.2f, 1.0f}, 0.6f);
+            sparkles.Update(1.0f / 30);
+        }
+        Renderer::Clear(Hex(0xbfe3f2));
+        renderer.Begin(camera, Lighting{}, size);
+        renderer.Draw(floor, glm::mat4(1), ground);
+        renderer.Draw(scenery, glm::mat4(1), toon);
+        renderer.Draw(pad, Place({2.4f, 0.08f, 1.0f}), glow);
+        red.Draw(renderer, toon, {-1.1f, 0, 0.6f}, 20, 0.0f);
+        blue.Draw(renderer, toon, {2.4f, 0, 1.0f}, -35, 0.05f);
+        renderer.DrawLine({-0.6f, 0.05f, 1.0f}, {1.6f, 0.05f, 1.6f}, 0.22f, {1, 1, 1, 0.7f}, glm::vec3{0, 1, 0});
+        renderer.DrawParticles(sparkles, ParticleBlend::Additive);
+        renderer.End();
+    }
+};
+
 } // namespace
 
 class SceneLook : public RenderTest {};
@@ -101,56 +159,156 @@ class SceneLook : public RenderTest {};
 TEST_F(SceneLook, ToonFigureOnTheArenaFloor) {
     constexpr int width = 1280, height = 720;
     RenderTexture target(width, height, {.samples = 4});
-    Renderer renderer;
-    const Mesh floor(ArenaFloor()), scenery(Scenery());
-    const Mesh pad(Torus(0.9f, 0.14f, 28, 10));
-    const Figure red(Hex(0xff5a5f)), blue(Hex(0x3d8bff));
-    Material toon;
-    toon.outlineWidth = 0.035f;
-    Material ground;
-    ground.rim = 0;
-    Material glow;
-    glow.shading = Shading::Unlit;
-    glow.colour = {0.55f, 0.95f, 1.0f, 0.85f};
-    glow.transparent = true;
-
-    Camera camera = Camera::Perspective(34);
-    camera.LookAt({0, 9.0f, 11.0f}, {0, 0.6f, 0.6f});
-    ParticleSystem sparkles({.lifetimeMin = 0.6f,
-                             .lifetimeMax = 1.2f,
-                             .velocityMin = {-0.6f, 1.2f, -0.6f},
-                             .velocityMax = {0.6f, 2.4f, 0.6f},
-                             .acceleration = {0, -1.5f, 0},
-                             .sizeStart = 0.22f,
-                             .sizeEnd = 0.04f,
-                             .colourStart = {1, 0.95f, 0.55f, 1},
-                             .colourEnd = {1, 0.6f, 0.3f, 0}},
-                            42);
-    for (int step = 0; step < 20; ++step) {
-        sparkles.Emit(3, {2.4f, 0.2f, 1.0f}, 0.6f);
-        sparkles.Update(1.0f / 30);
-    }
-
+    Arena arena;
     target.Bind();
-    Renderer::Clear(Hex(0xbfe3f2));
-    renderer.Begin(camera, Lighting{}, {width, height});
-    renderer.Draw(floor, glm::mat4(1), ground);
-    renderer.Draw(scenery, glm::mat4(1), toon);
-    renderer.Draw(pad, Place({2.4f, 0.08f, 1.0f}), glow);
-    red.Draw(renderer, toon, {-1.1f, 0, 0.6f}, 20, 0.0f);
-    blue.Draw(renderer, toon, {2.4f, 0, 1.0f}, -35, 0.05f);
-    renderer.DrawLine({-0.6f, 0.05f, 1.0f}, {1.6f, 0.05f, 1.6f}, 0.22f, {1, 1, 1, 0.7f}, glm::vec3{0, 1, 0});
-    renderer.DrawParticles(sparkles, ParticleBlend::Additive);
-    renderer.End();
+    arena.Draw({width, height});
     const Image image = target.ReadPixels();
     image.SavePng("render_figure.png");
 
     const auto screen = [&](glm::vec3 world) {
-        const glm::vec3 p = *camera.WorldToScreen(world, {width, height});
+        const glm::vec3 p = *arena.camera.WorldToScreen(world, {width, height});
         return image.At(static_cast<int>(p.x), static_cast<int>(p.y));
     };
     const glm::u8vec4 body = screen({-1.1f, 0.75f, 1.0f});
     EXPECT_GT(body.r, body.b + 60) << "the red hero's body is red";
     const glm::u8vec4 blueBody = screen({2.4f, 0.8f, 1.4f});
     EXPECT_GT(blueBody.b, blueBody.r + 60) << "the blue hero's body is blue";
+}
+
+namespace {
+
+struct Theme {
+    Font title{FindFontFile(FontFace::Display), 56, 4, {FindFontFile(FontFace::TextBold)}};
+    Font button{FindFontFile(FontFace::Display), 28, 3, {FindFontFile(FontFace::TextBold)}};
+    Font body{FindFontFile(FontFace::Text), 22};
+    Font label{FindFontFile(FontFace::TextBold), 18, 2};
+    glm::vec4 ink = Hex(0x3b2f4a);
+};
+
+/// A chunky button: a darker lip under a rounded face, the face sunk onto the lip when pressed.
+void DrawButton(Canvas& canvas, Theme& theme, const Rect& rect, glm::vec4 face, std::string_view text, bool pressed,
+                bool disabled) {
+    const float lip = pressed ? 2 : 7;
+    canvas.PushAlpha(disabled ? 0.55f : 1);
+    if (disabled) face = Hex(0xb9b3c4);
+    const glm::vec4 shade{face.r * 0.62f, face.g * 0.58f, face.b * 0.7f, 1};
+    canvas.DrawRoundedRect({rect.position + glm::vec2(0, 6), rect.size}, 22, {0, 0, 0, 0.25f}, {.softness = 6});
+    canvas.DrawRoundedRect(rect, 22, theme.ink);
+    const Rect inner{rect.position + glm::vec2(3), rect.size - glm::vec2(6)};
+    canvas.DrawRoundedRect(inner, 19, shade);
+    const Rect top{inner.position + glm::vec2(0, 7 - lip), inner.size - glm::vec2(0, 7)};
+    canvas.DrawRoundedRect(top, 19, face);
+    canvas.DrawRoundedRect({top.position + glm::vec2(10, 5), {top.size.x - 20, top.size.y * 0.38f}}, 12,
+                           {1, 1, 1, 0.22f});
+    canvas.DrawTextCentred(theme.button, text, top,
+                           {.colour = {1, 1, 1, 1},
+                            .outlineColour = theme.ink,
+                            .shadowOffset = {0, 3},
+                            .shadowColour = {0.1f, 0.06f, 0.16f, 0.5f}});
+    canvas.PopAlpha();
+}
+
+void DrawAbility(Canvas& canvas, Theme& theme, const Texture& icon, glm::vec2 centre, float radius, glm::vec4 colour,
+                 float cooldown, std::string_view seconds) {
+    const Rect ring{centre - radius, glm::vec2(radius * 2)};
+    canvas.DrawRoundedRect({ring.position + glm::vec2(0, 5), ring.size}, radius, {0, 0, 0, 0.3f}, {.softness = 5});
+    canvas.DrawRoundedRect(ring, radius, theme.ink);
+    canvas.DrawRoundedRect({ring.position + glm::vec2(4), ring.size - glm::vec2(8)}, radius - 4, colour);
+    canvas.DrawImage(icon, {centre - radius * 0.62f, glm::vec2(radius * 1.24f)});
+    if (cooldown <= 0) return;
+    canvas.DrawRadialFill(nullptr, {ring.position + glm::vec2(4), ring.size - glm::vec2(8)}, cooldown,
+                          {0.1f, 0.06f, 0.16f, 0.62f}, {.clockwise = false, .cornerRadius = radius});
+    canvas.DrawTextCentred(theme.button, seconds, ring, {.outlineColour = theme.ink});
+}
+
+} // namespace
+
+TEST_F(SceneLook, WidgetsOverTheArena) {
+    constexpr int width = 1280, height = 720;
+    RenderTexture world(width, height, {.samples = 4});
+    world.Bind();
+    Arena arena;
+    arena.Draw({width, height});
+    world.Resolve();
+
+    RenderTexture target(width, height);
+    target.Bind();
+    Canvas canvas;
+    Theme theme;
+    const Texture panel(Image::RasteriseSvg(panelSvg, 64, 64));
+    const Texture bolt(Image::RasteriseSvg(boltSvg, 96, 96), {.filter = TextureFilter::LinearMipmaps});
+    const Texture shield(Image::RasteriseSvg(shieldSvg, 96, 96), {.filter = TextureFilter::LinearMipmaps});
+
+    canvas.Begin({width, height});
+    canvas.DrawImage(world.Colour(), {{0, 0}, {width, height}}, {.uv = RenderTexture::UvRect()});
+    canvas.FillRect({{0, 0}, {width, height}}, {0.11f, 0.08f, 0.2f, 0.45f});
+
+    // The score pill at the top.
+    const Rect pill{{width / 2.0f - 150, 18}, {300, 58}};
+    canvas.DrawRoundedRect({pill.position + glm::vec2(0, 5), pill.size}, 29, {0, 0, 0, 0.3f}, {.softness = 6});
+    canvas.DrawRoundedRect(pill, 29, theme.ink);
+    canvas.DrawRoundedRect({pill.position + glm::vec2(4), {146, 50}}, 25, Hex(0xff5a5f));
+    canvas.DrawRoundedRect({pill.position + glm::vec2(150, 4), {146, 50}}, 25, Hex(0x3d8bff));
+    canvas.DrawTextCentred(theme.button, "3", {pill.position + glm::vec2(4), {146, 50}}, {.outlineColour = theme.ink});
+    canvas.DrawTextCentred(theme.button, "2", {pill.position + glm::vec2(150, 4), {146, 50}},
+                           {.outlineColour = theme.ink});
+
+    // The results panel: drop shadow, nine-slice frame, ribbon and title.
+    const Rect frame{{width / 2.0f - 300, 150}, {600, 430}};
+    canvas.DrawRoundedRect({frame.position + glm::vec2(0, 14), frame.size}, 36, {0.05f, 0.02f, 0.1f, 0.45f},
+                           {.softness = 22});
+    canvas.DrawNineSlice(panel, frame, {24, 24, 24, 24}, 1.5f);
+    const Rect ribbon{{frame.position.x + 90, frame.position.y - 38}, {420, 84}};
+    canvas.DrawRoundedRect({ribbon.position + glm::vec2(0, 6), ribbon.size}, 26, {0, 0, 0, 0.25f}, {.softness = 6});
+    canvas.DrawRoundedRect(ribbon, 26, theme.ink);
+    canvas.DrawRoundedRect({ribbon.position + glm::vec2(4), ribbon.size - glm::vec2(8)}, 22, Hex(0xffc93c));
+    canvas.DrawRoundedRect({ribbon.position + glm::vec2(14, 9), {ribbon.size.x - 28, 26}}, 13, {1, 1, 1, 0.3f});
+    canvas.DrawTextCentred(
+        theme.title, "VICTORY!", ribbon,
+        {.outlineColour = theme.ink, .shadowOffset = {0, 4}, .shadowColour = {0.1f, 0.06f, 0.16f, 0.6f}});
+
+    const glm::vec2 bodyAt{frame.position.x + 56, frame.position.y + 78};
+    const TextLayout body = canvas.DrawText(
+        theme.body,
+        "You earned <color=#e0891a>120 medals</color> and moved three steps along the road to "
+        "<color=#2a86d6>Yssolin, the lamplighter</color>.",
+        bodyAt, {.colour = theme.ink}, {.maxWidth = 488, .align = TextAlign::Centre, .lineSpacing = 1.2f});
+
+    // Progress along the road.
+    const Rect track{{frame.position.x + 70, frame.position.y + 200}, {460, 34}};
+    canvas.DrawRoundedRect(track, 17, theme.ink);
+    canvas.DrawRoundedRect({track.position + glm::vec2(4), track.size - glm::vec2(8)}, 13, Hex(0xe9dcc9));
+    canvas.DrawRoundedRect({track.position + glm::vec2(4), {(track.size.x - 8) * 0.35f, track.size.y - 8}}, 13,
+                           Hex(0x4cd07d));
+    canvas.DrawRoundedRect({track.position + glm::vec2(10, 7), {(track.size.x - 20) * 0.35f - 6, 7}}, 3,
+                           {1, 1, 1, 0.35f});
+    canvas.DrawTextCentred(theme.label, "7 / 20", track, {.outlineColour = theme.ink});
+
+    DrawButton(canvas, theme, {{frame.position.x + 56, frame.position.y + 268}, {236, 72}}, Hex(0x4cd07d), "CONTINUE",
+               false, false);
+    DrawButton(canvas, theme, {{frame.position.x + 308, frame.position.y + 268}, {236, 72}}, Hex(0x3d8bff), "SHARE",
+               true, false);
+    DrawButton(canvas, theme, {{frame.position.x + 182, frame.position.y + 352}, {236, 60}}, Hex(0x3d8bff), "RANKED",
+               false, true);
+
+    // The abilities in the corner, one cooling down; a player's chat line with its tags shown as typed.
+    DrawAbility(canvas, theme, bolt, {width - 210.0f, height - 86.0f}, 46, Hex(0xffb545), 0, "");
+    DrawAbility(canvas, theme, shield, {width - 90.0f, height - 120.0f}, 58, Hex(0x5fc9f0), 0.4f, "3");
+    canvas.DrawRoundedRect({{24, height - 70.0f}, {440, 46}}, 23, {0.1f, 0.06f, 0.16f, 0.55f});
+    canvas.PushClip({{44, height - 70.0f}, {400, 46}});
+    canvas.DrawText(theme.body, "Pemmet: gg <color=#f00>wp</color> that last trap was something else entirely",
+                    {44, height - 60.0f}, {.colour = {1, 1, 1, 0.95f}}, {.markup = false});
+    canvas.PopClip();
+    canvas.End();
+
+    const Image image = target.ReadPixels();
+    image.SavePng("render_widgets.png");
+    const glm::u8vec4 continueFace =
+        image.At(static_cast<int>(frame.position.x) + 80, static_cast<int>(frame.position.y) + 300);
+    EXPECT_GT(continueFace.g, continueFace.r + 60) << "the primary button is green";
+    int ink = 0;
+    for (int y = static_cast<int>(bodyAt.y); y < static_cast<int>(bodyAt.y + body.size.y); ++y)
+        for (int x = static_cast<int>(bodyAt.x); x < static_cast<int>(bodyAt.x + body.size.x); ++x)
+            if (image.At(x, y).r < 120) ++ink;
+    EXPECT_GT(ink, 500) << "the body text is drawn dark on the panel";
 }
