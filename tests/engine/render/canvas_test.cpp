@@ -162,3 +162,20 @@ TEST_F(CanvasDrawing, UnbalancedStacksAreErrors) {
     canvas.Begin({10, 10});
     canvas.End();
 }
+
+TEST_F(CanvasDrawing, ARenderTextureIsUsedUpright) {
+    RenderTexture card(20, 20, {.samples = 4});
+    card.Bind();
+    Canvas canvas;
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    canvas.Begin({20, 20});
+    canvas.FillRect({{0, 0}, {20, 10}}, red); // red on top, blue below
+    canvas.End();
+    card.Resolve();
+    Board board;
+    const Image image = board.Draw(
+        [&](Canvas& c) { c.DrawImage(card.Colour(), {{0, 0}, {100, 100}}, {.uv = RenderTexture::UvRect()}); });
+    EXPECT_EQ(image.At(50, 20), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(image.At(50, 80), glm::u8vec4(0, 0, 255, 255));
+}
