@@ -59,6 +59,22 @@ TEST_F(Renderer3D, UnlitQuadIsItsColourWhereItStands) {
     EXPECT_EQ(image.At(24, 72), glm::u8vec4(0, 0, 0, 255));
 }
 
+TEST_F(Renderer3D, TexturesMapUprightOntoSolids) {
+    View view;
+    Image picture(2, 2, {0, 0, 255, 255});
+    picture.Set(0, 0, {255, 0, 0, 255}); // top left red
+    picture.Set(1, 1, {0, 255, 0, 255}); // bottom right green
+    Material material = Unlit({1, 1, 1, 1});
+    material.texture = std::make_shared<Texture>(picture, TextureOptions{.filter = TextureFilter::Nearest});
+    Camera top = Camera::Orthographic(4);
+    top.LookAt({0, 10, 0}, {0, 0, 0}, {0, 0, -1});
+    const Mesh plane(Plane(4, 4));
+    const Image image = view.Draw([&](Renderer& r) { r.Draw(plane, glm::mat4(1), material); }, top);
+    EXPECT_EQ(image.At(20, 20), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(image.At(76, 76), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(image.At(76, 20), glm::u8vec4(0, 0, 255, 255));
+}
+
 TEST_F(Renderer3D, ToonLightIsBrighterOnTheSunnySide) {
     View view;
     const Mesh ball(Sphere(1.6f, 32, 16));

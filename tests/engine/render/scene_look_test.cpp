@@ -59,7 +59,7 @@ struct Figure {
         renderer.Draw(head, root * Place({0, 1.55f + bob * 1.5f, 0}, 8), material);
         renderer.Draw(hat, root * Place({0, 1.55f + bob * 1.5f, 0}) * glm::rotate(glm::mat4(1), -0.25f, {1, 0, 0}),
                       material);
-        renderer.DrawBlobShadow(at, 0.75f, 0.5f);
+        renderer.DrawBlobShadow(at, 0.8f, 0.6f);
     }
 };
 
@@ -80,6 +80,10 @@ MeshData Scenery() {
     MeshBuilder builder;
     const glm::vec2 star[] = {{0, 1},      {0.25f, 0.3f},  {1, 0.3f},       {0.4f, -0.15f}, {0.6f, -0.9f},
                               {0, -0.45f}, {-0.6f, -0.9f}, {-0.4f, -0.15f}, {-1, 0.3f},     {-0.25f, 0.3f}};
+    for (const float side : {-1.0f, 1.0f}) {
+        builder.Add(RoundedBox({15.4f, 0.7f, 0.5f}, 0.2f), Place({0, 0.2f, side * 5.6f}), Hex(0xe9b97c));
+        builder.Add(RoundedBox({0.5f, 0.7f, 10.7f}, 0.2f), Place({side * 7.45f, 0.2f, 0}), Hex(0xe9b97c));
+    }
     for (const glm::vec3 crate : {glm::vec3{-4.2f, 0.45f, -2.2f}, {-3.3f, 0.45f, -2.6f}, {-3.8f, 1.3f, -2.4f}})
         builder.Add(RoundedBox({0.85f, 0.85f, 0.85f}, 0.12f), Place(crate, 12), Hex(0xd89b5b));
     for (const glm::vec3 tree : {glm::vec3{4.6f, 0, -2.8f}, {5.6f, 0, -1.2f}, {-5.8f, 0, 1.8f}}) {

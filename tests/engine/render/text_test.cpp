@@ -112,3 +112,33 @@ TEST_F(TextDrawing, InkStaysInsideTheMeasuredBox) {
     EXPECT_EQ(outside, 0);
     EXPECT_GT(red, 20) << "the marked-up price is red";
 }
+
+TEST_F(TextDrawing, TextLooksTheSameAfterTheAtlasGrows) {
+    RenderTexture target(200, 60);
+    Canvas canvas;
+    Font font(FindFontFile(FontFace::Text), 40, 2);
+    const auto draw = [&](std::string_view text) {
+        target.Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        canvas.Begin({200, 60});
+        canvas.DrawText(font, "Ag", {10, 5}, {.outlineColour = {0, 0, 1, 1}});
+        canvas.DrawText(font, text, {100, 5}, {.outlineColour = {0, 0, 1, 1}});
+        canvas.End();
+        return target.ReadPixels();
+    };
+    const Image before = draw("x");
+    const glm::ivec2 smallAtlas = font.Atlas().Size();
+    std::string many;
+    for (char32_t c = 0x400; c < 0x4FF; ++c) { // Cyrillic, as UTF-8
+        many.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        many.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    draw(many);
+    ASSERT_GT(font.Atlas().Size().x, smallAtlas.x) << "enough glyphs to outgrow the first atlas";
+    const Image after = draw("x");
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) differing += before.At(x, y) != after.At(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
