@@ -311,7 +311,8 @@ void Canvas::DrawRadialFill(const Texture* texture, const Rect& rect, float fill
          .radius = style.cornerRadius < 0 ? -1.0f : std::min(style.cornerRadius, limit),
          .fill = fill,
          .fillStart = style.startDegrees / 360.0f,
-         .mirror = !style.clockwise});
+         .mirror = !style.clockwise,
+         .grow = style.cornerRadius < 0 ? 0.0f : 1.0f});
 }
 
 void Canvas::DrawText(Font& font, const TextLayout& layout, glm::vec2 position, const TextStyle& style) {

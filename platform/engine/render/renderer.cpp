@@ -278,6 +278,8 @@ void Renderer::DrawItem(const Item& item, bool outline) {
     surface_.Set("uFlashColour", item.properties.flashColour);
     surface_.Set("uRim", material.rim);
     (material.texture ? *material.texture : white_).Bind(0);
+    // A mirroring transform turns the triangles' winding around.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CW : GL_CCW);
     if (outline) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
@@ -350,6 +352,7 @@ void Renderer::End() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     items_.clear();
     ThrowOnGlError("drawing the 3D view");
 }

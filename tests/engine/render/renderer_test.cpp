@@ -93,6 +93,23 @@ TEST_F(Renderer3D, ToonLightIsBrighterOnTheSunnySide) {
     EXPECT_GT(dark.g, 60) << "the ambient keeps the dark side readable";
 }
 
+TEST_F(Renderer3D, MirroredDrawsKeepTheirOutsideOut) {
+    View view;
+    const Mesh ball(Sphere(1.6f, 32, 16));
+    Material white;
+    white.rim = 0;
+    Lighting frontal;
+    frontal.sunDirection = {0, 0, -1}; // from the camera
+    for (const glm::vec3 scale : {glm::vec3{1, 1, 1}, {-1, 1, 1}}) {
+        view.target.Bind();
+        Renderer::Clear({0, 0, 0, 1});
+        view.renderer.Begin(FrontCamera(), frontal, {size, size});
+        view.renderer.Draw(ball, glm::scale(glm::mat4(1), scale), white);
+        view.renderer.End();
+        EXPECT_GT(view.target.ReadPixels().At(48, 48).g, 200) << "the near side faces the light, scale x " << scale.x;
+    }
+}
+
 TEST_F(Renderer3D, OutlineRimsTheSilhouetteOnly) {
     View view;
     const Mesh ball(Sphere(1, 32, 16));
