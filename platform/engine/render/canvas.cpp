@@ -112,6 +112,7 @@ struct Canvas::Quad {
     Rect rect;
     glm::vec4 uv{0, 0, 1, 1};
     glm::vec4 colour{1};
+    std::optional<glm::vec4> bottomColour = std::nullopt;
     int sampling = SampleNone;
     float radius = -1;
     float softness = 0;
@@ -189,7 +190,8 @@ void Canvas::Add(const Quad& quad) {
     if (Clipped() || quad.rect.size.x <= 0 || quad.rect.size.y <= 0) return;
     const float alpha = alphas_.empty() ? 1.0f : alphas_.back();
     const glm::vec4 colour = Premultiply(quad.colour, alpha);
-    if (colour.a <= 0) return;
+    const glm::vec4 bottom = quad.bottomColour ? Premultiply(*quad.bottomColour, alpha) : colour;
+    if (colour.a <= 0 && bottom.a <= 0) return;
     const glm::vec2 half = quad.rect.size / 2.0f, grown = half + quad.grow;
     const glm::vec2 centre = quad.rect.Centre();
     const glm::vec2 pivot = quad.rect.position + quad.rect.size * quad.pivot;
@@ -203,9 +205,11 @@ void Canvas::Add(const Quad& quad) {
         // Texture coordinates follow the grown corner so that the picture stays in place.
         const glm::vec2 t = (local / half + 1.0f) / 2.0f;
         const glm::vec2 uv{quad.uv.x + (quad.uv.z - quad.uv.x) * t.x, quad.uv.y + (quad.uv.w - quad.uv.y) * t.y};
+        // The grown rim carries the gradient on past the edge so that it keeps its slope.
+        const float down = std::clamp((local.y / half.y + 1) / 2, -1.0f, 2.0f);
         made[i] = {pivot + turned,
                    uv,
-                   colour,
+                   colour + (bottom - colour) * down,
                    {quad.mirror ? -local.x : local.x, local.y, half},
                    {static_cast<float>(quad.sampling), quad.radius, quad.softness, quad.border},
                    {quad.fill, quad.fillStart}};
@@ -260,6 +264,7 @@ void Canvas::DrawRoundedRect(const Rect& rect, float radius, const glm::vec4& co
     const float limit = std::min(rect.size.x, rect.size.y) / 2;
     Add({.rect = rect,
          .colour = colour,
+         .bottomColour = style.bottomColour,
          .radius = std::clamp(radius, 0.0f, limit),
          .softness = std::max(style.softness, 0.0f),
          .border = std::max(style.borderWidth, 0.0f),

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct ImageStyle {
 struct ShapeStyle {
     float borderWidth = 0; ///< Pixels; 0 fills the shape, more draws only a ring of that width inside its edge.
     float softness = 0;    ///< Pixels of blur across the edge, for soft drop shadows and glows; 0 is crisp.
+    std::optional<glm::vec4> bottomColour =
+        std::nullopt; ///< Blends from the shape's colour at the top to this at the bottom.
 };
 
 struct RadialStyle {

@@ -18,9 +18,9 @@ enum class Shading : std::uint8_t {
 /// `DrawProperties` instead of making a new material.
 struct Material {
     Shading shading = Shading::Toon;
-    glm::vec4 colour{1, 1, 1, 1};           ///< Multiplies the vertex colours and the texture.
-    std::shared_ptr<const Texture> texture; ///< Optional; sampled with the mesh's uv.
-    float outlineWidth = 0;                 ///< Metres; 0 for none. Drawn as an inverted hull.
+    glm::vec4 colour{1, 1, 1, 1};                     ///< Multiplies the vertex colours and the texture.
+    std::shared_ptr<const Texture> texture = nullptr; ///< Optional; sampled with the mesh's uv.
+    float outlineWidth = 0;                           ///< Metres; 0 for none. Drawn as an inverted hull.
     glm::vec4 outlineColour{0.16f, 0.12f, 0.2f, 1};
     bool transparent = false; ///< Blended and drawn after the opaque world, farthest first.
     bool doubleSided = false;

@@ -222,15 +222,42 @@ void Renderer::DrawBlobShadow(const glm::vec3& groundPoint, float radius, float 
 
 void Renderer::DrawLine(const glm::vec3& from, const glm::vec3& to, float width, const glm::vec4& colour,
                         std::optional<glm::vec3> planeNormal) {
-    const glm::vec3 along = to - from;
-    if (glm::dot(along, along) < 1e-12f) return;
-    const glm::vec3 facing = planeNormal ? *planeNormal : camera_.Position() - (from + to) * 0.5f;
-    glm::vec3 side = glm::cross(along, facing);
-    if (glm::dot(side, side) < 1e-12f) return;
-    side = glm::normalize(side) * (width / 2);
-    const glm::vec3 corners[] = {from - side, to - side, to + side, from + side};
-    const glm::vec2 uvs[] = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
-    for (const int i : {0, 1, 2, 0, 2, 3}) lines_.push_back({corners[i], uvs[i], colour});
+    const glm::vec3 points[] = {from, to};
+    DrawPolyline(points, width, colour, planeNormal);
+}
+
+void Renderer::DrawPolyline(std::span<const glm::vec3> input, float width, const glm::vec4& colour,
+                            std::optional<glm::vec3> planeNormal, bool closed) {
+    std::vector<glm::vec3> points;
+    for (const glm::vec3& point : input)
+        if (points.empty() || glm::distance(points.back(), point) > 1e-6f) points.push_back(point);
+    if (closed && points.size() > 2 && glm::distance(points.front(), points.back()) <= 1e-6f) points.pop_back();
+    if (points.size() < 2) return;
+    const std::size_t count = points.size();
+    const auto side = [&](std::size_t from, std::size_t to) {
+        const glm::vec3 facing = planeNormal ? *planeNormal : camera_.Position() - (points[from] + points[to]) * 0.5f;
+        const glm::vec3 across = glm::cross(points[to] - points[from], facing);
+        return glm::dot(across, across) > 1e-12f ? glm::normalize(across) : glm::vec3(0);
+    };
+    // Each point's offset to the band's edge: the mean of its two segments' sides, lengthened to keep the width.
+    std::vector<glm::vec3> offsets(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool hasBefore = closed || i > 0, hasAfter = closed || i + 1 < count;
+        const glm::vec3 before = hasBefore ? side((i + count - 1) % count, i) : side(i, i + 1);
+        const glm::vec3 after = hasAfter ? side(i, (i + 1) % count) : before;
+        glm::vec3 mitre = before + after;
+        if (glm::dot(mitre, mitre) < 1e-12f) mitre = after;
+        mitre = glm::normalize(mitre);
+        offsets[i] = mitre * (width / 2 / std::max(glm::dot(mitre, after), 0.3f));
+    }
+    const std::size_t segments = closed ? count : count - 1;
+    for (std::size_t s = 0; s < segments; ++s) {
+        const std::size_t a = s, b = (s + 1) % count;
+        const glm::vec3 corners[] = {points[a] - offsets[a], points[b] - offsets[b], points[b] + offsets[b],
+                                     points[a] + offsets[a]};
+        const glm::vec2 uvs[] = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
+        for (const int i : {0, 1, 2, 0, 2, 3}) lines_.push_back({corners[i], uvs[i], colour});
+    }
 }
 
 void Renderer::AddBillboard(std::vector<EffectVertex>& vertices, const glm::vec3& centre, float size,

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,10 @@ public:
     /// when given (an aim indicator on the ground), otherwise it turns to face the camera.
     void DrawLine(const glm::vec3& from, const glm::vec3& to, float width, const glm::vec4& colour,
                   std::optional<glm::vec3> planeNormal = std::nullopt);
+    /// A band through `points` with mitred joins, like `DrawLine`; `closed` joins the last point to the first
+    /// (a ring around an area of effect). Fewer than two distinct points draw nothing.
+    void DrawPolyline(std::span<const glm::vec3> points, float width, const glm::vec4& colour,
+                      std::optional<glm::vec3> planeNormal = std::nullopt, bool closed = false);
     /// The live particles of `system` as camera-facing soft discs, or as `texture` when given.
     void DrawParticles(const ParticleSystem& system, ParticleBlend blend = ParticleBlend::Alpha,
                        std::shared_ptr<const Texture> texture = nullptr);

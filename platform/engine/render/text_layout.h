@@ -24,7 +24,7 @@ struct TextOptions {
 struct PlacedGlyph {
     char32_t codepoint = 0;
     glm::vec2 pen{};
-    std::optional<glm::vec4> colour; ///< From markup; empty for the text's own colour.
+    std::optional<glm::vec4> colour = std::nullopt; ///< From markup; empty for the text's own colour.
 };
 
 /// Text broken into lines and placed glyph by glyph, ready to draw, with the box it fills.

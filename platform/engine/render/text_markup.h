@@ -11,8 +11,8 @@ namespace engine {
 
 /// A stretch of text in one colour; no colour means the text's own.
 struct TextRun {
-    std::u32string text;
-    std::optional<glm::vec4> colour;
+    std::u32string text = {};
+    std::optional<glm::vec4> colour = std::nullopt;
 };
 
 /// Splits UTF-8 text into runs by colour tags: "<color=#rgb>", "#rgba", "#rrggbb" or "#rrggbbaa", closed by

@@ -118,6 +118,12 @@ TEST_F(CanvasDrawing, RoundedRectsCutTheirCornersAndRingsKeepTheirMiddleClear) {
     EXPECT_EQ(image.At(30, 11), glm::u8vec4(255, 0, 0, 255)) << "the straight edge is kept";
     EXPECT_EQ(image.At(75, 12), glm::u8vec4(0, 255, 0, 255));
     EXPECT_EQ(image.At(75, 30), black);
+
+    const Image gradient = board.Draw(
+        [](Canvas& c) { c.DrawRoundedRect({{0, 0}, {100, 100}}, 10, red, {.bottomColour = glm::vec4{0, 0, 1, 1}}); });
+    EXPECT_GT(gradient.At(50, 3).r, 240);
+    EXPECT_GT(gradient.At(50, 96).b, 240);
+    EXPECT_NEAR(gradient.At(50, 50).r, 128, 4);
 }
 
 TEST_F(CanvasDrawing, GroupAlphaFadesEverythingInside) {

@@ -189,6 +189,20 @@ TEST_F(Renderer3D, ShadowsLinesAndParticlesDrawAndAreCounted) {
     EXPECT_LT(spark.b, 40);
 }
 
+TEST_F(Renderer3D, ClosedPolylinesJoinWithoutGaps) {
+    View view;
+    Camera top = Camera::Orthographic(4);
+    top.LookAt({0, 10, 0}, {0, 0, 0}, {0, 0, -1});
+    const glm::vec3 square[] = {{-1.5f, 0, -1.5f}, {1.5f, 0, -1.5f}, {1.5f, 0, 1.5f}, {-1.5f, 0, 1.5f}};
+    const Image image =
+        view.Draw([&](Renderer& r) { r.DrawPolyline(square, 0.5f, {1, 0, 0, 1}, glm::vec3{0, 1, 0}, true); }, top);
+    for (const glm::ivec2 corner : {glm::ivec2{87, 87}, {8, 8}, {87, 8}, {8, 87}})
+        EXPECT_GT(image.At(corner.x, corner.y).r, 200) << "mitred corner " << corner.x << "," << corner.y;
+    EXPECT_GT(image.At(48, 84).r, 200) << "the closing side";
+    EXPECT_EQ(image.At(48, 48), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(image.At(94, 94), glm::u8vec4(0, 0, 0, 255));
+}
+
 TEST_F(Renderer3D, MisuseOfTheFrameIsAnError) {
     Renderer renderer;
     const Mesh quad(Plane(1, 1));

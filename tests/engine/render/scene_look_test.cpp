@@ -6,6 +6,7 @@
 #include "platform/engine/render/solids.h"
 #include "tests/engine/render/render_fixture.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
@@ -111,6 +112,22 @@ constexpr const char* shieldSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" vie
   <path d="M12 2 L20 5 V11 C20 16 16.5 20 12 22 C7.5 20 4 16 4 11 V5 Z" fill="#c9f1ff" stroke="#3b2f4a"
         stroke-width="1.6" stroke-linejoin="round"/><path d="M12 5 V19" stroke="#3b2f4a" stroke-width="1.2"/></svg>)";
 
+/// An aim indicator on the ground: the reach as a faint ring, the shot as a line ending in a chevron.
+void DrawAim(Renderer& renderer, glm::vec3 from, glm::vec3 to) {
+    const glm::vec3 up{0, 1, 0};
+    const float reach = glm::distance(from, to);
+    std::vector<glm::vec3> ring;
+    for (int i = 0; i < 48; ++i) {
+        const float angle = glm::two_pi<float>() * static_cast<float>(i) / 48;
+        ring.push_back(from + glm::vec3{std::cos(angle), 0, std::sin(angle)} * reach);
+    }
+    renderer.DrawPolyline(ring, 0.08f, {1, 1, 1, 0.35f}, up, true);
+    const glm::vec3 along = glm::normalize(to - from), side = glm::cross(along, up);
+    renderer.DrawLine(from + along * 0.7f, to - along * 0.2f, 0.2f, {1, 1, 1, 0.75f}, up);
+    const glm::vec3 chevron[] = {to - along * 0.5f + side * 0.4f, to, to - along * 0.5f - side * 0.4f};
+    renderer.DrawPolyline(chevron, 0.2f, {1, 1, 1, 0.75f}, up);
+}
+
 /// The arena with two heroes, an aim line, a glowing pad and sparkles, seen from the match camera.
 struct Arena {
     Renderer renderer;
@@ -150,7 +167,7 @@ struct Arena {
         renderer.Draw(pad, Place({2.4f, 0.08f, 1.0f}), glow);
         red.Draw(renderer, toon, {-1.1f, 0, 0.6f}, 20, 0.0f);
         blue.Draw(renderer, toon, {2.4f, 0, 1.0f}, -35, 0.05f);
-        renderer.DrawLine({-0.6f, 0.05f, 1.0f}, {1.6f, 0.05f, 1.6f}, 0.22f, {1, 1, 1, 0.7f}, glm::vec3{0, 1, 0});
+        DrawAim(renderer, {-1.1f, 0.04f, 0.6f}, {0.9f, 0.04f, 2.6f});
         renderer.DrawParticles(sparkles, ParticleBlend::Additive);
         renderer.End();
     }
@@ -201,7 +218,8 @@ void DrawButton(Canvas& canvas, Theme& theme, const Rect& rect, glm::vec4 face, 
     const Rect inner{rect.position + glm::vec2(3), rect.size - glm::vec2(6)};
     canvas.DrawRoundedRect(inner, 19, shade);
     const Rect top{inner.position + glm::vec2(0, 7 - lip), inner.size - glm::vec2(0, 7)};
-    canvas.DrawRoundedRect(top, 19, face);
+    canvas.DrawRoundedRect(top, 19, face,
+                           {.bottomColour = glm::vec4{face.r * 0.86f, face.g * 0.84f, face.b * 0.9f, 1}});
     canvas.DrawRoundedRect({top.position + glm::vec2(10, 5), {top.size.x - 20, top.size.y * 0.38f}}, 12,
                            {1, 1, 1, 0.22f});
     canvas.DrawTextCentred(theme.button, text, top,
