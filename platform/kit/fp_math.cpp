@@ -9,9 +9,6 @@
 namespace kit {
 namespace {
 
-using Int128 = __int128;
-using UInt128 = unsigned __int128;
-
 constexpr int WideBits = 60;
 constexpr std::int64_t WideOne = std::int64_t{1} << WideBits;
 // pi / 2 and pi / 4 with 60 fraction bits, and a whole turn with 76, rounded to nearest.

@@ -28,8 +28,8 @@ FP RngSession::Next(FP min, FP max) {
     const std::uint64_t draw = NextUInt();
     if (max <= min) return min;
     // The span is scaled by a 32-bit fraction below one, so the result never reaches max.
-    const auto span = static_cast<unsigned __int128>(static_cast<std::uint64_t>(max.RawValue) -
-                                                     static_cast<std::uint64_t>(min.RawValue));
+    const auto span =
+        static_cast<UInt128>(static_cast<std::uint64_t>(max.RawValue) - static_cast<std::uint64_t>(min.RawValue));
     return FP::FromRaw(min.RawValue + static_cast<std::int64_t>((span * draw) >> 32));
 }
 

@@ -21,12 +21,12 @@ void CheckCount(std::size_t count) {
 }
 
 /// Twice the signed area, in 128 bits so that large polygons do not wrap.
-__int128 DoubleArea(std::span<const FPVector2> vertices) {
-    __int128 area = 0;
+Int128 DoubleArea(std::span<const FPVector2> vertices) {
+    Int128 area = 0;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const FPVector2 a = vertices[i];
         const FPVector2 b = vertices[(i + 1) % vertices.size()];
-        area += static_cast<__int128>(a.X.RawValue) * b.Y.RawValue - static_cast<__int128>(a.Y.RawValue) * b.X.RawValue;
+        area += static_cast<Int128>(a.X.RawValue) * b.Y.RawValue - static_cast<Int128>(a.Y.RawValue) * b.X.RawValue;
     }
     return area;
 }
@@ -44,8 +44,8 @@ ConvexPolygon2D ConvexPolygon2D::FromVertices(std::span<const FPVector2> vertice
         const FPVector2 b = polygon.Vertices[(i + 1) % n];
         const FPVector2 c = polygon.Vertices[(i + 2) % n];
         if (a == b) throw std::invalid_argument("a convex polygon has a repeated vertex");
-        const __int128 turn = static_cast<__int128>((b - a).X.RawValue) * (c - b).Y.RawValue -
-                              static_cast<__int128>((b - a).Y.RawValue) * (c - b).X.RawValue;
+        const Int128 turn = static_cast<Int128>((b - a).X.RawValue) * (c - b).Y.RawValue -
+                            static_cast<Int128>((b - a).Y.RawValue) * (c - b).X.RawValue;
         if (turn <= 0) throw std::invalid_argument("the polygon is not strictly convex");
         const FPVector2 edge = b - a;
         polygon.Normals.push_back(FPMath::Normalize(FPVector2(edge.Y, -edge.X)));

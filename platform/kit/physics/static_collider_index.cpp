@@ -78,9 +78,9 @@ const StaticCollider2D& StaticColliderIndex::Collider(std::int32_t index) const 
 
 StaticColliderIndex::CellRange StaticColliderIndex::CellsOf(const Bounds2D& bounds) const {
     const auto cell = [this](FP value, FP origin, std::int64_t cells) {
-        const __int128 offset = static_cast<__int128>(value.RawValue) - origin.RawValue;
+        const Int128 offset = static_cast<Int128>(value.RawValue) - origin.RawValue;
         if (offset < 0) return std::int64_t{0};
-        const __int128 index = offset / cellSize_.RawValue;
+        const Int128 index = offset / cellSize_.RawValue;
         return index >= cells ? cells - 1 : static_cast<std::int64_t>(index);
     };
     return {cell(bounds.Min.X, extent_.Min.X, columns_), cell(bounds.Min.Y, extent_.Min.Y, rows_),

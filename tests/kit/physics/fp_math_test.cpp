@@ -103,7 +103,7 @@ TEST(FPMath, ClampRadiansMatchesRepeatedWholeTurns) {
         const FP wrapped = FPMath::ClampRadians(extreme);
         EXPECT_GE(wrapped, -FP::Pi);
         EXPECT_LE(wrapped, FP::Pi);
-        EXPECT_EQ((static_cast<__int128>(extreme.RawValue) - wrapped.RawValue) % FP::PiTimes2.RawValue, 0);
+        EXPECT_EQ((static_cast<kit::Int128>(extreme.RawValue) - wrapped.RawValue) % FP::PiTimes2.RawValue, 0);
     }
 }
 
