@@ -30,7 +30,8 @@ FP RngSession::Next(FP min, FP max) {
     // The span is scaled by a 32-bit fraction below one, so the result never reaches max.
     const auto span =
         static_cast<UInt128>(static_cast<std::uint64_t>(max.RawValue) - static_cast<std::uint64_t>(min.RawValue));
-    return FP::FromRaw(min.RawValue + static_cast<std::int64_t>((span * draw) >> 32));
+    const auto offset = static_cast<std::uint64_t>((span * draw) >> 32);
+    return FP::FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(min.RawValue) + offset));
 }
 
 } // namespace kit
