@@ -217,6 +217,8 @@ void PhysicsScene2D::Solve(std::int32_t iterations) {
         for (const Resolution& r : resolutions_) {
             PhysicsBody2D& a = *entries_[static_cast<std::size_t>(r.pair.a)].Body;
             PhysicsBody2D* b = r.pair.bIsStatic ? nullptr : entries_[static_cast<std::size_t>(r.pair.b)].Body;
+            // A later report's listener may have disabled either side.
+            if (!a.IsEnabled() || (b != nullptr && !b->IsEnabled())) continue;
             const FP inverseA = a.MassInverse();
             const FP inverseB = b != nullptr ? b->MassInverse() : FP::Zero;
             const FPVector2 normal = r.manifold.Normal;
@@ -245,6 +247,7 @@ void PhysicsScene2D::Solve(std::int32_t iterations) {
         if (excess.RawValue <= 0 || share.RawValue <= 0) continue;
         PhysicsBody2D& a = *entries_[static_cast<std::size_t>(r.pair.a)].Body;
         PhysicsBody2D* b = r.pair.bIsStatic ? nullptr : entries_[static_cast<std::size_t>(r.pair.b)].Body;
+        if (!a.IsEnabled() || (b != nullptr && !b->IsEnabled())) continue;
         const FP inverseA = a.MassInverse();
         const FP inverseB = b != nullptr ? b->MassInverse() : FP::Zero;
         const FPVector2 push = r.manifold.Normal * (excess * share / (inverseA + inverseB));
