@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -18,33 +20,58 @@ struct CountingListener final : ContactListener2D {
 
 // A match-sized map: 400 static boxes in a 20 x 20 lattice with lanes between them, and 15 heroes running about.
 // Each hero's slot sits among 160 slots as it does in an entity block, most of them disabled.
-void PhysicsStepHeroesAmongStaticBoxes(benchmark::State& state) {
+struct Arena {
     std::vector<StaticCollider2D> statics;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            statics.push_back({Shape2D::Box({FP::One, FP::Half + FP::FromRaw(1000 * (x % 7))}),
-                               {FP(x * 6 - 60), FP(y * 6 - 60)},
-                               FP::FromRaw(9000 * ((x + y) % 5)),
-                               0,
-                               x % 11 == 0,
-                               {}});
-    const StaticColliderIndex index(statics, {});
+    std::unique_ptr<StaticColliderIndex> index;
     PhysicsSettings settings = DefaultPhysicsSettings();
-    std::vector<PhysicsBody2D> bodies(160);
-    std::vector<Transform2D> transforms(160);
-    std::vector<BodyEntry> entries;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (i % 10 == 3 && i / 10 < 15) {
-            bodies[i] = PhysicsBody2D::CreateDynamic(Shape2D::Circle(FP::Half), FP::One, {});
-            const auto k = static_cast<int>(i / 10);
-            bodies[i].Velocity = {FP(k % 5 - 2) * FP(3), FP(k % 3 - 1) * FP(4) + FP::Half};
-            transforms[i].Position = {FP(k * 6 - 45) + FP(3), FP(k % 4 * 6) + FP(3)};
+    std::vector<PhysicsBody2D> bodies = std::vector<PhysicsBody2D>(160);
+    std::vector<Transform2D> transforms = std::vector<Transform2D>(160);
+    std::unique_ptr<PhysicsScene2D> scene;
+
+    Arena() {
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                statics.push_back({Shape2D::Box({FP::One, FP::Half + FP::FromRaw(1000 * (x % 7))}),
+                                   {FP(x * 6 - 60), FP(y * 6 - 60)},
+                                   FP::FromRaw(9000 * ((x + y) % 5)),
+                                   0,
+                                   x % 11 == 0,
+                                   {}});
+        index = std::make_unique<StaticColliderIndex>(statics, PolygonLookup{});
+        std::vector<BodyEntry> entries;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (i % 10 == 3 && i / 10 < 15) {
+                bodies[i] = PhysicsBody2D::CreateDynamic(Shape2D::Circle(FP::Half), FP::One, {});
+                const auto k = static_cast<int>(i / 10);
+                bodies[i].Velocity = {FP(k % 5 - 2) * FP(3), FP(k % 3 - 1) * FP(4) + FP::Half};
+                transforms[i].Position = {FP(k * 6 - 45) + FP(3), FP(k % 4 * 6) + FP(3)};
+            }
+            entries.push_back({&bodies[i], &bodies[i], &transforms[i], static_cast<std::uint32_t>(i)});
         }
-        entries.push_back({&bodies[i], &bodies[i], &transforms[i], static_cast<std::uint32_t>(i)});
+        for (std::int32_t& mask : settings.LayerMasks) mask = -1;
+        scene = std::make_unique<PhysicsScene2D>(&settings, entries, index.get(), PolygonLookup{}, nullptr);
     }
-    PhysicsScene2D scene(&settings, entries, &index, {}, nullptr);
-    const CollisionLayerMatrix all = CollisionLayerMatrix::AllTouching();
-    for (std::int32_t a = 0; a < 32; ++a) settings.LayerMasks[a] = static_cast<std::int32_t>(all.Masks[0]);
+};
+
+// Line-of-sight tests as collision filters run them: a short overlap and a line cast between two heroes.
+void PhysicsLineOfSightQueries(benchmark::State& state) {
+    Arena arena;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        const FPVector2 from = arena.transforms[3].Position;
+        const FPVector2 to = arena.transforms[53].Position;
+        hits += arena.scene->OverlapCircle(from, FP::FromRaw(655), 1).Size();
+        hits += arena.scene->LineCastAll(from, to, 1).Size();
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(PhysicsLineOfSightQueries);
+
+// One tick of the arena, every contact resolved.
+void PhysicsStepHeroesAmongStaticBoxes(benchmark::State& state) {
+    Arena arena;
+    PhysicsScene2D& scene = *arena.scene;
+    std::vector<PhysicsBody2D>& bodies = arena.bodies;
     CountingListener listener;
     const FP dt = FP::One / FP(60);
     std::int64_t ticks = 0;

@@ -56,6 +56,11 @@ bool PhysicsScene2D::LayersTouch(std::int32_t a, std::int32_t b) const {
     return matrix.Touch(a, b);
 }
 
+FP PhysicsScene2D::BroadRadius(const PhysicsBody2D& body) const {
+    const Bounds2D bounds = BroadBounds(body.GetShape(), {}, PolygonOf(body));
+    return bounds.Max.X - body.ShapeOffset.X;
+}
+
 const ConvexPolygon2D* PhysicsScene2D::PolygonOf(const PhysicsBody2D& body) const {
     if (body.Shape != ShapeType::Polygon) return nullptr;
     const ConvexPolygon2D* polygon = polygons_ ? polygons_(body.PolygonAsset) : nullptr;

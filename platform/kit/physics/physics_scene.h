@@ -51,6 +51,8 @@ public:
     [[nodiscard]] std::span<const BodyEntry> Entries() const { return entries_; }
     [[nodiscard]] const StaticColliderIndex* Statics() const { return statics_; }
     [[nodiscard]] const PhysicsSettings& Settings() const { return *settings_; }
+    /// Radius of a circle around the body's shape centre that holds the shape whatever its rotation.
+    [[nodiscard]] FP BroadRadius(const PhysicsBody2D& body) const;
     /// Whether bodies on these two layers may touch.
     [[nodiscard]] bool LayersTouch(std::int32_t a, std::int32_t b) const;
 

@@ -202,6 +202,20 @@ TEST(SceneStep, EachPairIsReportedOncePerStepWhateverTheSubsteps) {
         EXPECT_EQ(body.Velocity, FPVector2::Zero) << "vetoed in every substep";
 }
 
+TEST(SceneStep, BroadRadiusHoldsTheShape) {
+    TestWorld world;
+    world.polygons[4] = ConvexPolygon2D::FromVertices(std::vector<FPVector2>{{0, 3}, {-1, -1}, {1, -1}});
+    world.Build();
+    PhysicsBody2D circle = Circle(FP(2));
+    circle.ShapeOffset = {5, 5};
+    PhysicsBody2D box = Box({3, 4});
+    box.Radius = FP::Half;
+    const PhysicsBody2D polygon = PhysicsBody2D::CreateDynamic(Shape2D::Polygon(4), FP::One, {});
+    EXPECT_EQ(world.scene->BroadRadius(circle), FP(2));
+    EXPECT_EQ(world.scene->BroadRadius(box), FP(5) + FP::Half);
+    EXPECT_EQ(world.scene->BroadRadius(polygon), FP(3));
+}
+
 TEST(SceneStep, DisabledAndShapelessBodiesAreInert) {
     TestWorld world;
     world.Add(PhysicsBody2D{}, {0, 0});
