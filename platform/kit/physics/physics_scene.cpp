@@ -212,7 +212,9 @@ void PhysicsScene2D::ReportAndCollect(ContactListener2D* listener) {
         if (inverseMass.RawValue <= 0) continue;
         const PhysicsMaterial other = wall != nullptr ? wall->Material : b->GetMaterial();
         const FP restitution = FPMath::Max(a.Restitution, other.Restitution);
-        const FP friction = FPMath::Sqrt(FPMath::Max(FP::Zero, a.Friction) * FPMath::Max(FP::Zero, other.Friction));
+        // Absurd coefficients may wrap when multiplied; they then give no friction rather than an error.
+        const FP friction = FPMath::Sqrt(
+            FPMath::Max(FP::Zero, FPMath::Max(FP::Zero, a.Friction) * FPMath::Max(FP::Zero, other.Friction)));
         resolutions_.push_back({c, manifold, restitution, friction});
     }
 }

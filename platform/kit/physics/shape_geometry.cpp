@@ -2,6 +2,8 @@
 
 #include "platform/kit/fp_math.h"
 
+#include <stdexcept>
+
 namespace kit {
 namespace {
 
@@ -173,6 +175,8 @@ WorldShape PlaceShape(const Shape2D& shape, const Transform2D& transform, const 
     }
     case ShapeType::Polygon:
         if (polygon == nullptr || polygon->Vertices.empty()) return placed;
+        if (polygon->Vertices.size() > storage.Vertices.size() || polygon->Normals.size() != polygon->Vertices.size())
+            throw std::invalid_argument("a polygon needs at most 32 vertices and one normal for each");
         placed.Count = static_cast<int>(polygon->Vertices.size());
         for (std::size_t i = 0; i < polygon->Vertices.size(); ++i) {
             storage.Vertices[i] = placed.Centre + turn.Apply(polygon->Vertices[i]);

@@ -48,8 +48,13 @@ StaticColliderIndex::StaticColliderIndex(std::span<const StaticCollider2D> colli
         extent_.Min = {FPMath::Min(extent_.Min.X, shape.Bounds.Min.X), FPMath::Min(extent_.Min.Y, shape.Bounds.Min.Y)};
         extent_.Max = {FPMath::Max(extent_.Max.X, shape.Bounds.Max.X), FPMath::Max(extent_.Max.Y, shape.Bounds.Max.Y)};
     }
-    const std::int64_t width = (extent_.Max.X - extent_.Min.X).RawValue;
-    const std::int64_t height = (extent_.Max.Y - extent_.Min.Y).RawValue;
+    // Spans are measured in 128 bits and capped, so colliders at absurd coordinates still give a small grid.
+    const auto span = [](FP low, FP high) {
+        const Int128 wide = static_cast<Int128>(high.RawValue) - low.RawValue;
+        return wide > (Int128{1} << 62) ? std::int64_t{1} << 62 : static_cast<std::int64_t>(wide);
+    };
+    const std::int64_t width = span(extent_.Min.X, extent_.Max.X);
+    const std::int64_t height = span(extent_.Min.Y, extent_.Max.Y);
     const std::int64_t longest = std::max(width, height);
     cellSize_ = FP::FromRaw(std::max(SmallestCell.RawValue, longest / MaxCellsPerSide + 1));
     columns_ = width / cellSize_.RawValue + 1;

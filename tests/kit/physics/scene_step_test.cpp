@@ -230,3 +230,36 @@ TEST(SceneStep, DisabledAndShapelessBodiesAreInert) {
     EXPECT_EQ(world.transforms[0].Position, FPVector2::Zero);
     EXPECT_EQ(world.transforms[moving].Position, FPVector2(Dt, 0)) << "moves, but touches nothing";
 }
+
+// Bodies come from snapshots and maps from files: odd values must not crash the step.
+TEST(SceneStep, OddValuesAreContained) {
+    TestWorld world;
+    ConvexPolygon2D tooLarge;
+    for (int i = 0; i < 40; ++i) {
+        tooLarge.Vertices.push_back(FPMath::Forward(FP::PiTimes2 * FP(i) / FP(40)));
+        tooLarge.Normals.push_back(tooLarge.Vertices.back());
+    }
+    world.polygons[1] = tooLarge;
+    world.AddStatic(Shape2D::Circle(1), {FP::FromInt(std::int64_t{1} << 46), 0});
+    world.AddStatic(Shape2D::Circle(1), {-FP::FromInt(std::int64_t{1} << 46), 0});
+    PhysicsBody2D strange = Circle(FP::One);
+    strange.Shape = static_cast<ShapeType>(77);
+    world.Add(strange, {0, 0});
+    PhysicsBody2D highLayer = Circle(FP::One);
+    highLayer.Layer = 40;
+    highLayer.Friction = FP::MaxValue;
+    world.Add(highLayer, {0, 0});
+    PhysicsBody2D rough = Circle(FP::One, {0, 1});
+    rough.Friction = FP::MaxValue;
+    world.Add(rough, {1, 0});
+    world.layers = {};
+    world.layers.Set(8, 0, true);
+    world.Build();
+    Recorder recorder;
+    EXPECT_NO_THROW(world.Step(&recorder));
+    ASSERT_EQ(recorder.contacts.size(), 1u) << "layer 40 is layer 8; the unknown shape touches nothing";
+    EXPECT_EQ(world.scene->OverlapCircle({FP::FromInt(std::int64_t{1} << 46), 0}, FP::One, ~0u).Size(), 1u);
+
+    world.bodies[0] = PhysicsBody2D::CreateDynamic(Shape2D::Polygon(1), FP::One, {});
+    EXPECT_THROW(world.Step(&recorder), std::invalid_argument);
+}
