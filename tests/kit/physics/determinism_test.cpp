@@ -13,8 +13,7 @@ namespace {
 
 // A small arena: walls, a turned box, a polygon pillar, a trigger pad, and circles, boxes and a polygon bouncing
 // about with mixed materials, drag and a kinematic sweeper.
-std::uint64_t RunArena(int ticks) {
-    TestWorld world;
+void BuildArena(TestWorld& world) {
     const FPVector2 pentagon[] = {{0, 2},
                                   {FP(-19) / FP(10), FP(6) / FP(10)},
                                   {FP(-12) / FP(10), FP(-16) / FP(10)},
@@ -44,22 +43,33 @@ std::uint64_t RunArena(int ticks) {
     sweeper.Velocity = {2, 0};
     world.Add(sweeper, {-15, -7});
     world.Build();
-    Recorder recorder;
-    std::uint64_t crc = 0;
-    for (int t = 0; t < ticks; ++t) {
+}
+
+void StepArena(TestWorld& world, int from, int to, ContactListener2D* listener) {
+    for (int t = from; t < to; ++t) {
         if (t % 150 == 149) world.bodies[10].Velocity = -world.bodies[10].Velocity;
-        world.Step(&recorder);
+        world.Step(listener);
     }
+}
+
+std::uint64_t Checksum(const TestWorld& world) {
+    const auto* bodies = reinterpret_cast<const std::uint8_t*>(world.bodies.data());
+    const std::uint64_t crc = Crc64({bodies, world.used * sizeof(PhysicsBody2D)});
+    const auto* transforms = reinterpret_cast<const std::uint8_t*>(world.transforms.data());
+    return Crc64({transforms, world.used * sizeof(Transform2D)}, crc);
+}
+
+std::uint64_t RunArena(int ticks) {
+    TestWorld world;
+    BuildArena(world);
+    Recorder recorder;
+    StepArena(world, 0, ticks, &recorder);
     for (std::size_t i = 0; i < 10; ++i) {
         const FPVector2 at = world.transforms[i].Position;
         if (FPMath::Abs(at.X) > FP(20) || FPMath::Abs(at.Y) > FP(10))
             ADD_FAILURE() << "body " << i << " left the arena";
     }
-    const auto* bodies = reinterpret_cast<const std::uint8_t*>(world.bodies.data());
-    crc = Crc64({bodies, world.used * sizeof(PhysicsBody2D)});
-    const auto* transforms = reinterpret_cast<const std::uint8_t*>(world.transforms.data());
-    crc = Crc64({transforms, world.used * sizeof(Transform2D)}, crc);
-    return crc ^ (static_cast<std::uint64_t>(recorder.contacts.size()) << 40);
+    return Checksum(world) ^ (static_cast<std::uint64_t>(recorder.contacts.size()) << 40);
 }
 
 } // namespace
@@ -67,4 +77,29 @@ std::uint64_t RunArena(int ticks) {
 TEST(PhysicsDeterminism, ASmallArenaGivesThePinnedChecksumAfter600Ticks) {
     EXPECT_EQ(RunArena(600), RunArena(600));
     EXPECT_EQ(RunArena(600), 0xfdc41ad8c78dab76ull);
+}
+
+// Rolling back is copying the bodies and transforms: a scene keeps nothing that would make a re-simulation, in the
+// same scene or in another frame's, differ from the first run.
+TEST(PhysicsDeterminism, ACopiedFrameResimulatesIdentically) {
+    TestWorld first;
+    BuildArena(first);
+    Recorder recorder;
+    StepArena(first, 0, 200, &recorder);
+    const std::vector<PhysicsBody2D> savedBodies = first.bodies;
+    const std::vector<Transform2D> savedTransforms = first.transforms;
+    StepArena(first, 200, 400, &recorder);
+    const std::uint64_t expected = Checksum(first);
+
+    first.bodies = savedBodies;
+    first.transforms = savedTransforms;
+    StepArena(first, 200, 400, nullptr);
+    EXPECT_EQ(Checksum(first), expected) << "rolled back in the same scene";
+
+    TestWorld second;
+    BuildArena(second);
+    second.bodies = savedBodies;
+    second.transforms = savedTransforms;
+    StepArena(second, 200, 400, &recorder);
+    EXPECT_EQ(Checksum(second), expected) << "copied into another frame";
 }
