@@ -48,12 +48,11 @@ PhysicsScene2D::PhysicsScene2D(const PhysicsSettings* settings, std::span<const 
 
 bool PhysicsScene2D::LayersTouch(std::int32_t a, std::int32_t b) const {
     if (layers_ != nullptr) return layers_->Touch(a, b);
-    CollisionLayerMatrix matrix;
-    const auto la = static_cast<std::size_t>(static_cast<std::uint32_t>(a) & 31u);
-    const auto lb = static_cast<std::size_t>(static_cast<std::uint32_t>(b) & 31u);
-    matrix.Masks[la] = static_cast<std::uint32_t>(settings_->LayerMasks[la]);
-    matrix.Masks[lb] = static_cast<std::uint32_t>(settings_->LayerMasks[lb]);
-    return matrix.Touch(a, b);
+    const auto la = static_cast<std::uint32_t>(a) & 31u;
+    const auto lb = static_cast<std::uint32_t>(b) & 31u;
+    const auto maskA = static_cast<std::uint32_t>(settings_->LayerMasks[la]);
+    const auto maskB = static_cast<std::uint32_t>(settings_->LayerMasks[lb]);
+    return ((maskA >> lb) & 1u) != 0 && ((maskB >> la) & 1u) != 0;
 }
 
 FP PhysicsScene2D::BroadRadius(const PhysicsBody2D& body) const {
