@@ -91,7 +91,7 @@ void PhysicsScene2D::Step(FP deltaTime, ContactListener2D* listener) {
         ~Guard() { flag = false; }
     } guard{stepping_};
 
-    const std::int32_t substeps = std::max(1, settings_->Substeps);
+    const std::int32_t substeps = std::max({1, settings_->Substeps, SubstepsAgainstTunnelling(deltaTime)});
     const std::int32_t iterations = std::max(1, settings_->SolverIterations);
     const FP dt = substeps == 1 ? deltaTime : deltaTime / FP(substeps);
     // Forces are taken off the bodies first, so that a step left by an exception never applies them twice.
@@ -106,6 +106,40 @@ void PhysicsScene2D::Step(FP deltaTime, ContactListener2D* listener) {
         FindCandidates();
         ReportAndCollect(listener);
         Solve(iterations);
+    }
+}
+
+std::int32_t PhysicsScene2D::SubstepsAgainstTunnelling(FP deltaTime) const {
+    constexpr std::int64_t most = 16;
+    std::int64_t needed = 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!Participates(static_cast<std::int32_t>(i))) continue;
+        const PhysicsBody2D& body = *entries_[i].Body;
+        if (body.Velocity == FPVector2::Zero) continue;
+        const FP travel = FPMath::Magnitude(body.Velocity) * FPMath::Abs(deltaTime);
+        const FP size = FPMath::Max(FP::FromRaw(FP::OneRaw / 64), ThinnestReach(body));
+        if (travel <= size) continue;
+        const std::int64_t steps = travel >= size * FP(most) ? most : (travel / size).AsLongFloor() + 1;
+        needed = std::max(needed, std::min(steps, most));
+    }
+    return static_cast<std::int32_t>(needed);
+}
+
+FP PhysicsScene2D::ThinnestReach(const PhysicsBody2D& body) const {
+    switch (body.Shape) {
+    case ShapeType::Circle:
+        return body.Radius;
+    case ShapeType::Box:
+        return FPMath::Min(body.Extents.X, body.Extents.Y) + body.Radius;
+    case ShapeType::Polygon: {
+        const ConvexPolygon2D* polygon = PolygonOf(body);
+        FP reach = FP::MaxValue;
+        for (std::size_t i = 0; i < polygon->Vertices.size() && i < polygon->Normals.size(); ++i)
+            reach = FPMath::Min(reach, FPVector2::Dot(polygon->Normals[i], polygon->Vertices[i]));
+        return reach + body.Radius;
+    }
+    default:
+        return FP::MaxValue;
     }
 }
 

@@ -31,7 +31,9 @@ struct BodyEntry {
 /// A step integrates velocities (gravity, forces, linear drag) and positions, finds every touching pair, reports
 /// each pair once, in entry order and then static index order, to the listener, and resolves the pairs it lets
 /// through: impulses with the combined restitution (the larger) and friction (the geometric mean) and a push
-/// apart of the overlap beyond the allowance. Triggers, kinematic pairs and kinematic-static pairs are reported
+/// apart of the overlap beyond the allowance. The step is split into the settings' substeps, or into more (up to
+/// 16) when a body would otherwise move further in one substep than its thinnest half-width, so that fast bodies
+/// do not pass through thin colliders. Triggers, kinematic pairs and kinematic-static pairs are reported
 /// but never resolved. Bodies do not sleep; contacts change velocities but not spins.
 class PhysicsScene2D {
 public:
@@ -43,7 +45,7 @@ public:
     PhysicsScene2D(const PhysicsScene2D&) = delete;
     PhysicsScene2D& operator=(const PhysicsScene2D&) = delete;
 
-    /// Advances every enabled body by `deltaTime` seconds (split into the settings' substeps), reporting
+    /// Advances every enabled body by `deltaTime` seconds, reporting
     /// contacts to `listener` (null resolves every pair). Throws std::logic_error when called from a listener, and
     /// passes on whatever a listener throws; std::out_of_range for a polygon body whose polygon is unknown.
     void Step(FP deltaTime, ContactListener2D* listener);
@@ -89,6 +91,8 @@ private:
     [[nodiscard]] bool Participates(std::int32_t entry) const;
     [[nodiscard]] WorldShape PlaceEntry(std::int32_t entry, WorldShapeStorage& storage) const;
     [[nodiscard]] ColliderRef2D RefOf(std::int32_t index, bool isStatic) const;
+    [[nodiscard]] std::int32_t SubstepsAgainstTunnelling(FP deltaTime) const;
+    [[nodiscard]] FP ThinnestReach(const PhysicsBody2D& body) const;
     void Integrate(FP dt, std::span<const FPVector2> forces);
     void FindCandidates();
     void CollectStatics(const Bounds2D& bounds);

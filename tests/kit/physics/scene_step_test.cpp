@@ -263,3 +263,24 @@ TEST(SceneStep, OddValuesAreContained) {
     world.bodies[0] = PhysicsBody2D::CreateDynamic(Shape2D::Polygon(1), FP::One, {});
     EXPECT_THROW(world.Step(&recorder), std::invalid_argument);
 }
+
+TEST(SceneStep, FastBodiesDoNotPassThroughThinWalls) {
+    for (bool trigger : {false, true}) {
+        TestWorld world;
+        PhysicsBody2D bullet = Circle(FP::One / FP(10), {120, 0});
+        bullet.Restitution = FP::One;
+        bullet.SetTrigger(trigger);
+        const std::int32_t b = world.Add(bullet, {0, 0});
+        world.AddStatic(Shape2D::Box({FP::One / FP(20), 5}), {FP(1) + FP::Half, 0});
+        world.Build();
+        Recorder recorder;
+        world.Step(&recorder);
+        ASSERT_EQ(recorder.contacts.size(), 1u) << "two units in one tick still meet the wall";
+        if (trigger) {
+            EXPECT_EQ(world.bodies[b].Velocity, FPVector2(120, 0));
+        } else {
+            EXPECT_EQ(world.bodies[b].Velocity, FPVector2(-120, 0));
+            EXPECT_LT(world.transforms[b].Position.X, FP(1) + FP::Half);
+        }
+    }
+}
