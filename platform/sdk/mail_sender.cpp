@@ -107,7 +107,6 @@ void MailSender::Send(std::string_view to, std::string_view subject, std::string
     SetOption(handle, CURLOPT_READDATA, &upload);
     SetOption(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mail.size()));
     SetOption(handle, CURLOPT_ERRORBUFFER, errorText);
-    SetOption(handle, CURLOPT_NOSIGNAL, 1L);
     SetOption(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.timeout.count()));
     SetOption(handle, CURLOPT_TIMEOUT, static_cast<long>(settings_.timeout.count()));
     const CURLcode result = curl_easy_perform(handle);

@@ -1,0 +1,34 @@
+#include "platform/sdk/share_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace sdk;
+
+namespace {
+
+class RecordingClipboard final : public Clipboard {
+public:
+    std::vector<std::string> texts;
+    void SetText(std::string_view text) override { texts.emplace_back(text); }
+};
+
+} // namespace
+
+TEST(ShareSheet, CopiesThePendingTextUntilClosed) {
+    RecordingClipboard clipboard;
+    ShareSheet sheet(clipboard);
+    EXPECT_FALSE(sheet.CopyText());
+    sheet.Share({"Skirlane", "Let's be friends on Skirlane! https://play.skirlane.example/open"});
+    ASSERT_TRUE(sheet.Pending());
+    EXPECT_EQ(sheet.Pending()->title, "Skirlane");
+    EXPECT_TRUE(sheet.CopyText());
+    sheet.Close();
+    EXPECT_FALSE(sheet.CopyText());
+    EXPECT_EQ(clipboard.texts,
+              (std::vector<std::string>{"Let's be friends on Skirlane! https://play.skirlane.example/open"}));
+    EXPECT_THROW(sheet.Share({"Skirlane", std::string("cut\0short", 9)}), std::invalid_argument);
+    EXPECT_FALSE(sheet.Pending());
+}
