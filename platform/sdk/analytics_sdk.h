@@ -14,7 +14,8 @@ namespace sdk {
 /// How the game sets the analytics SDK up when it starts.
 struct AnalyticsOptions {
     bool sdkLogging = false;            ///< The SDK's own log lines of every call.
-    bool automaticSessionEvents = true; ///< "session_start" at start and after each pause, "session_end" at pause.
+    bool automaticSessionEvents = true; ///< "session_start" before the first event and the first after a pause,
+                                        ///< "session_end" at the pause.
 };
 
 /// The desktop analytics SDK: named events with property maps and the player's user properties, kept on this

@@ -1,5 +1,7 @@
 #include "platform/sdk/deep_link.h"
 
+#include "platform/sdk/utf8.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -51,39 +53,11 @@ std::string PercentDecode(std::string_view text) {
     return decoded;
 }
 
-/// Valid UTF-8 (no overlong forms, no surrogates) with no control characters.
+/// Valid UTF-8 with no control characters.
 bool IsCleanText(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        if (lead < 0x80) {
-            if (lead < 0x20 || lead == 0x7f) return false;
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if ((lead & 0xe0) == 0xc0) {
-            length = 2;
-            code = lead & 0x1fu;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3;
-            code = lead & 0x0fu;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4;
-            code = lead & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t j = 1; j < length; ++j) {
-            const auto next = static_cast<std::uint8_t>(text[i + j]);
-            if ((next & 0xc0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3fu);
-        }
-        constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
-        if (code >= 0x80 && code < 0xa0) return false;
-        i += length;
+    for (std::size_t position = 0; position < text.size();) {
+        const auto code = DecodeUtf8(text, position);
+        if (!code || *code < 0x20 || (*code >= 0x7f && *code < 0xa0)) return false;
     }
     return true;
 }

@@ -1,11 +1,13 @@
 #include "platform/sdk/json_lines_file.h"
 
 #include "platform/sdk/atomic_file.h"
+#include "platform/sdk/utf8.h"
 
 #include <boost/json/serialize.hpp>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -75,8 +77,11 @@ void JsonLinesFile::Rotate() {
 }
 
 void JsonLinesFile::Append(const boost::json::value& record) {
-    std::string line = boost::json::serialize(record);
+    // JSON's structure is ASCII, so repairing the whole line repairs just the texts inside it.
+    std::string line = RepairUtf8(boost::json::serialize(record));
     line += '\n';
+    if (line.size() > maxBytes_)
+        throw std::length_error("a record of " + std::to_string(line.size()) + " bytes does not fit " + path_.string());
     std::scoped_lock lock(mutex_);
     if (size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
     for (;;) {

@@ -25,7 +25,8 @@ public:
     JsonLinesFile(const JsonLinesFile&) = delete;
     JsonLinesFile& operator=(const JsonLinesFile&) = delete;
 
-    /// Appends `record` as one line; safe from any thread. Throws std::system_error when the write fails.
+    /// Appends `record` as one line; safe from any thread. Texts that are not valid UTF-8 are repaired. Throws
+    /// std::length_error for a record longer than the bound and std::system_error when the write fails.
     void Append(const boost::json::value& record);
     /// Forces the written lines to the disk.
     void Sync();

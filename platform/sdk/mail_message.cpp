@@ -75,14 +75,14 @@ std::vector<std::string> SplitMailAddresses(std::string_view list) {
 std::string EncodeQuotedPrintable(std::string_view text) {
     std::string encoded;
     std::size_t lineLength = 0;
-    const auto put = [&](std::string_view piece) {
+    const auto put = [&](std::string_view chunk) {
         // Soft line breaks keep every line within 76 characters.
-        if (lineLength + piece.size() > 75) {
+        if (lineLength + chunk.size() > 75) {
             encoded += "=\r\n";
             lineLength = 0;
         }
-        encoded += piece;
-        lineLength += piece.size();
+        encoded += chunk;
+        lineLength += chunk.size();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

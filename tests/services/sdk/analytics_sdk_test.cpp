@@ -128,3 +128,8 @@ TEST_F(AnalyticsTest, AutomaticSessionsEndAtPauseAndStartAgainWithTheNextEvent) 
     EXPECT_EQ(types,
               (std::vector<std::string>{"session_start", "event", "event", "session_end", "session_start", "event"}));
 }
+
+TEST_F(AnalyticsTest, UserPropertiesThatAreNotUtf8AreRepairedAndReadBack) {
+    Open()->SetUserProperties({{"username", "A\xff"}});
+    EXPECT_EQ(Open()->UserProperties(), (PropertyMap{{"username", "A\xef\xbf\xbd"}}));
+}

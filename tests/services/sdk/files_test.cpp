@@ -38,14 +38,24 @@ TEST(JsonLinesFile, RotatesToOneOlderFileWhenABoundIsPassed) {
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".2"));
 }
 
-TEST(JsonLinesFile, ARecordLargerThanTheBoundIsStillKept) {
+TEST(JsonLinesFile, RefusesARecordLargerThanTheBound) {
     const TempFolder folder;
     JsonLinesFile file(folder.Path() / "e.jsonl", 50);
     file.Append(Record(1, 10));
-    file.Append(Record(2, 500));
+    EXPECT_THROW(file.Append(Record(2, 500)), std::length_error);
     const auto records = ReadRecords(file.Path());
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].at("index").as_int64(), 2);
+    EXPECT_EQ(records[0].at("index").as_int64(), 1);
+}
+
+TEST(JsonLinesFile, RepairsTextsThatAreNotUtf8SoThatTheLineStaysReadable) {
+    const TempFolder folder;
+    JsonLinesFile file(folder.Path() / "e.jsonl");
+    file.Append(boost::json::object{{"text", "ok \xff \xc3\xa9 \xe2\x82"}, {"\xc0\xaf", 1}});
+    const auto records = ReadRecords(file.Path());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("text"), "ok \xef\xbf\xbd \xc3\xa9 \xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_TRUE(records[0].contains("\xef\xbf\xbd\xef\xbf\xbd"));
 }
 
 TEST(JsonLinesFile, CutsATornTailWhenOpenedAgain) {
