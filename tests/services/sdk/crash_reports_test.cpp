@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <sys/wait.h>
 
 using namespace sdk;
 using sdk::test::TempFolder;
@@ -14,6 +15,14 @@ namespace {
 
 [[gnu::noinline]] void WriteThrough(volatile int* pointer) {
     *pointer = 1;
+}
+
+/// Whether the process ended through the handler that was there before: the system's, which dies of the
+/// signal, or a sanitizer's, which reports the fault and exits with a failure.
+auto EndedByPreviousHandler(int signal) {
+    return [signal](int status) {
+        return (WIFSIGNALED(status) && WTERMSIG(status) == signal) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    };
 }
 
 std::vector<CrashReport> Collect(const std::filesystem::path& folder) {
@@ -34,7 +43,7 @@ TEST(CrashReportsDeathTest, EachCrashSignalLeavesAReportAndStillEndsTheProcess) 
                 InstallCrashHandler(folder.Path());
                 std::raise(signal);
             },
-            ::testing::KilledBySignal(signal), "")
+            EndedByPreviousHandler(signal), "")
             << name;
         const auto reports = Collect(folder.Path());
         ASSERT_EQ(reports.size(), 1u) << name;
@@ -54,7 +63,7 @@ TEST(CrashReportsDeathTest, ARealFaultIsReported) {
             volatile int* volatile nowhere = nullptr;
             WriteThrough(nowhere);
         },
-        ::testing::KilledBySignal(SIGSEGV), "");
+        EndedByPreviousHandler(SIGSEGV), "");
     const auto reports = Collect(folder.Path());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find("SIGSEGV"), std::string::npos);
