@@ -1,5 +1,6 @@
 #include "platform/sdk/share_sheet.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,4 +32,16 @@ TEST(ShareSheet, CopiesThePendingTextUntilClosed) {
               (std::vector<std::string>{"Let's be friends on Skirlane! https://play.skirlane.example/open"}));
     EXPECT_THROW(sheet.Share({"Skirlane", std::string("cut\0short", 9)}), std::invalid_argument);
     EXPECT_FALSE(sheet.Pending());
+}
+
+TEST(SdlClipboard, SetsTheTextWhileVideoRunsAndFailsLoudlyWithoutIt) {
+    SdlClipboard clipboard;
+    EXPECT_THROW(clipboard.SetText("no video yet"), std::runtime_error);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    clipboard.SetText("Let's be friends on Skirlane! \xc3\xa9");
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, "Let's be friends on Skirlane! \xc3\xa9");
+    SDL_free(text);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
