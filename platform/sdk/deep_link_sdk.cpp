@@ -1,6 +1,7 @@
 #include "platform/sdk/deep_link_sdk.h"
 
 #include "platform/sdk/deep_link.h"
+#include "platform/sdk/host_name.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -23,14 +24,6 @@ std::map<std::string, std::string> TextMembers(std::string_view resultJson) {
     for (const auto& [key, value] : parsed.as_object())
         if (const auto* text = value.if_string()) members.emplace(std::string(key), std::string(*text));
     return members;
-}
-
-bool IsHostName(std::string_view host) {
-    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
-    for (const char c : host)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -68,14 +61,15 @@ std::string ContentObject::ToJson() const {
 LinkProperties LinkProperties::FromSessionResult(std::string_view resultJson) {
     LinkProperties properties;
     for (auto& [key, value] : TextMembers(resultJson)) {
-        if (key == "~channel")
+        if (key == "~channel") {
             properties.channel = value;
-        else if (key == "~feature")
+        } else if (key == "~feature") {
             properties.feature = value;
-        else if (key == "~campaign")
+        } else if (key == "~campaign") {
             properties.campaign = value;
-        else if (!key.starts_with('~'))
+        } else if (!key.starts_with('~')) {
             properties.controlParameters.emplace(key, value);
+        }
     }
     return properties;
 }

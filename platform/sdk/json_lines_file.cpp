@@ -39,7 +39,7 @@ std::filesystem::path JsonLinesFile::RotatedPath() const {
 }
 
 void JsonLinesFile::Open() {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) ThrowErrno("cannot open " + path_.string());
     struct stat status{};
     if (::fstat(fd_, &status) != 0) ThrowErrno("cannot inspect " + path_.string());

@@ -1,6 +1,7 @@
 #include "platform/sdk/mail_sender.h"
 
 #include "platform/sdk/atomic_file.h"
+#include "platform/sdk/host_name.h"
 #include "platform/sdk/mail_message.h"
 
 #include <curl/curl.h>
@@ -17,16 +18,11 @@ namespace sdk {
 namespace {
 
 bool IsHost(std::string_view host) {
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-        for (const char c : host.substr(1, host.size() - 2))
-            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.'))
-                return false;
-        return true;
-    }
-    if (host.empty() || host.size() > 253 || host.front() == '-' || host.front() == '.') return false;
-    for (const char c : host)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
+    if (host.size() <= 2 || host.front() != '[' || host.back() != ']') return IsHostName(host);
+    for (const char c : host.substr(1, host.size() - 2)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.'))
             return false;
+    }
     return true;
 }
 
@@ -84,8 +80,7 @@ void MailSender::Send(std::string_view to, std::string_view subject, std::string
     for (const std::string& address : message.to) {
         curl_slist* longer = curl_slist_append(recipients.get(), ("<" + address + ">").c_str());
         if (longer == nullptr) throw MailError("out of memory for the recipients");
-        static_cast<void>(recipients.release());
-        recipients.reset(longer);
+        if (!recipients) recipients.reset(longer);
     }
     const std::string url = "smtp://" + settings_.smtpHost + ":" + std::to_string(settings_.port);
     const std::string from = "<" + settings_.senderAddress + ">";

@@ -85,10 +85,11 @@ void PushMessages::ReadLaunchArguments(std::span<const std::string> launchArgume
     for (std::size_t i = 0; i < launchArguments.size(); ++i) {
         std::string_view argument = launchArguments[i];
         std::optional<std::string_view> json;
-        if (argument == messageOption && i + 1 < launchArguments.size())
+        if (argument == messageOption && i + 1 < launchArguments.size()) {
             json = launchArguments[i + 1];
-        else if (argument.starts_with(messageOption) && argument.substr(messageOption.size()).starts_with('='))
+        } else if (argument.starts_with(messageOption) && argument.substr(messageOption.size()).starts_with('=')) {
             json = argument.substr(messageOption.size() + 1);
+        }
         if (!json) continue;
         try {
             opened_ = ParseOpenedMessage(*json);

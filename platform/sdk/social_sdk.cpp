@@ -24,7 +24,7 @@ void SocialSdk::Init(InitCallback callback) {
         if (!state) return;
         if (!state->initialized && !appId.empty()) {
             try {
-                state->events.emplace(path);
+                state->events = std::make_unique<JsonLinesFile>(path);
                 state->initialized = true;
             } catch (const std::exception& error) {
                 spdlog::warn("The social SDK cannot open its event file: {}", error.what());
@@ -35,7 +35,7 @@ void SocialSdk::Init(InitCallback callback) {
 }
 
 void SocialSdk::Append(boost::json::object record) {
-    if (!state_->initialized) throw std::logic_error("the social SDK is not initialised");
+    if (!state_->initialized || !state_->events) throw std::logic_error("the social SDK is not initialised");
     record["time"] = FormatUtcTimestamp(clock_.Now());
     record["appId"] = settings_.AppId();
     state_->events->Append(record);

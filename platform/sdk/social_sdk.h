@@ -52,7 +52,7 @@ public:
 
 private:
     struct State {
-        std::optional<JsonLinesFile> events;
+        std::unique_ptr<JsonLinesFile> events;
         bool initialized = false;
     };
 

@@ -39,10 +39,11 @@ std::string RepairUtf8(std::string_view text) {
     repaired.reserve(text.size());
     for (std::size_t position = 0; position < text.size();) {
         const std::size_t start = position;
-        if (DecodeUtf8(text, position))
+        if (DecodeUtf8(text, position)) {
             repaired.append(text.substr(start, position - start));
-        else
+        } else {
             repaired += "\xef\xbf\xbd";
+        }
     }
     return repaired;
 }
