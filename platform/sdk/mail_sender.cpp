@@ -90,6 +90,7 @@ void MailSender::Send(std::string_view to, std::string_view subject, std::string
     SetOption(handle, CURLOPT_URL, url.c_str());
     SetOption(handle, CURLOPT_PROTOCOLS_STR, "smtp");
     SetOption(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    SetOption(handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     SetOption(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings_.caFile.empty()) SetOption(handle, CURLOPT_CAINFO, settings_.caFile.c_str());
