@@ -120,7 +120,8 @@ std::string DeepLinkSdk::BuildShareLink(std::string_view requestJson) const {
         {"branch", "branch"},   {"referrerId", "ReferrerId"},
     };
     if (request->size() != std::size(members)) throw std::invalid_argument("the share-link request has other members");
-    std::string link = "https://" + settings_.shareLinkDomain + "/open";
+    const std::string origin = "https://" + settings_.shareLinkDomain + "/";
+    std::string link = origin + "open";
     char separator = '?';
     for (const auto& [member, parameter] : members) {
         const auto* value = request->if_contains(member);
@@ -133,6 +134,12 @@ std::string DeepLinkSdk::BuildShareLink(std::string_view requestJson) const {
         link += '=';
         link += EscapeQueryValue(value->get_string());
         separator = '&';
+    }
+    // Hand out only links that the game will open again.
+    try {
+        static_cast<void>(ParseDeepLink("skirlane://" + link.substr(origin.size())));
+    } catch (const InvalidDeepLink& error) {
+        throw std::invalid_argument(std::string("the share link would not open: ") + error.what());
     }
     return link;
 }

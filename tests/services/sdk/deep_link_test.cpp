@@ -122,10 +122,10 @@ TEST_F(DeepLinkSdkTest, AMalformedShareRequestIsAnsweredWithAnEmptyLink) {
     sdk.SetShareLinkResponder([&](const std::string& url) { answers.push_back(url); });
     for (const std::string& request :
          {std::string("not json"), std::string("[]"), Request(""), std::string(R"({"channel":"Referral"})"),
-          Request("a").replace(1, 9, "\"extra\":1,\"channel\"")})
+          Request("a").replace(1, 9, "\"extra\":1,\"channel\""), Request(std::string(2000, 'a')), Request("a\\u0001")})
         sdk.GetShareLink(request);
     executor.RunPending();
-    EXPECT_EQ(answers, std::vector<std::string>(5, ""));
+    EXPECT_EQ(answers, std::vector<std::string>(7, ""));
 }
 
 TEST(DeepLinkSdk, AnAnswerAfterTheSdkIsGoneReachesNobody) {
