@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace sdk;
 using sdk::test::TempFolder;
@@ -67,6 +69,18 @@ TEST(CrashReportsDeathTest, ARealFaultIsReported) {
     const auto reports = Collect(folder.Path());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find("SIGSEGV"), std::string::npos);
+}
+
+TEST(CrashReportsDeathTest, TheHandlerThatWasThereBeforeRunsAfterTheReport) {
+    const TempFolder folder;
+    EXPECT_EXIT(
+        {
+            std::signal(SIGABRT, [](int) { ::_exit(42); });
+            InstallCrashHandler(folder.Path());
+            std::abort();
+        },
+        ::testing::ExitedWithCode(42), "");
+    EXPECT_EQ(Collect(folder.Path()).size(), 1u);
 }
 
 TEST(CrashReports, AreHandedOverOldestFirstAndDeletedOnceTaken) {
