@@ -32,6 +32,7 @@ public:
     /// The rectangle of option `index` in the open list, in pixels.
     Rect OptionRect(int index) const;
 
+    void OnLayout(const WidgetPlace& place) override { place_ = place; }
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
     bool TakesPointer() const override { return true; }
     void OnClick(const PointerEvent& event) override;

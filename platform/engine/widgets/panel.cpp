@@ -29,6 +29,10 @@ void Panel::Draw(UiPainter& painter, const WidgetPlace& place) {
     }
 }
 
+void Modal::Open() {
+    GetObject().SetActive(true);
+}
+
 void Modal::Close() {
     GetObject().SetActive(false);
     closed.Raise();

@@ -37,13 +37,16 @@ public:
     bool closeOnBackdrop = false;
     Event<> closed;
 
+    /// Shows the dialog (activates its object).
+    void Open();
+    /// Hides the dialog and raises `closed`.
     void Close();
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
     bool HitTest(glm::vec2 point, const WidgetPlace& place) const override { return place.canvasRect.Contains(point); }
     bool TakesPointer() const override { return true; }
     void OnClick(const PointerEvent& event) override;
 
-    BOOST_DESCRIBE_CLASS(Modal, (Widget), (closeOnBackdrop, Close), (), ())
+    BOOST_DESCRIBE_CLASS(Modal, (Widget), (closeOnBackdrop, Open, Close), (), ())
 };
 
 } // namespace engine

@@ -103,6 +103,7 @@ void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
         if (!widget->IsEnabled()) continue;
         nodes_.push_back({widget, {rect, inherited.scale, canvasRect_, inherited.interactable}, inherited.clip,
                           inherited.alpha, inherited.blocks});
+        widget->OnLayout(nodes_.back().place);
     }
     PlaceChildren(object, rect, inherited);
 }

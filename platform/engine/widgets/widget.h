@@ -70,6 +70,8 @@ public:
 
     /// Draws the widget at `place`.
     virtual void Draw(UiPainter& painter, const WidgetPlace& place) = 0;
+    /// Tells the widget where it was laid out for this frame, before any pointer reaches it or it is drawn.
+    virtual void OnLayout(const WidgetPlace& place) { static_cast<void>(place); }
     /// Whether a pointer at `point` lands on the widget laid out at `place`.
     virtual bool HitTest(glm::vec2 point, const WidgetPlace& place) const { return place.rect.Contains(point); }
     /// Pop-ups (an open drop-down's list) draw over every canvas and take pointers first.
