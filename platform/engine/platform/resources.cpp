@@ -20,9 +20,7 @@ std::string Resources::LoadText(std::string_view name) const {
     if (!stream) throw std::runtime_error("No text resource \"" + std::string(name) + "\" in " + folder_.string());
     std::stringstream text;
     text << stream.rdbuf();
-    std::string result = text.str();
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
-    return result;
+    return text.str();
 }
 
 } // namespace engine

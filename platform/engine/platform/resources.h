@@ -15,7 +15,7 @@ public:
     static std::filesystem::path DefaultFolder();
 
     const std::filesystem::path& Folder() const { return folder_; }
-    /// The text resource `name` without a trailing line break; throws `std::runtime_error` when missing.
+    /// The text resource `name` exactly as stored; throws `std::runtime_error` when missing.
     std::string LoadText(std::string_view name) const;
 
 private:

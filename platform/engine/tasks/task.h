@@ -216,7 +216,12 @@ public:
 
     bool Valid() const { return state_ != nullptr; }
     bool Done() const { return state_ && state_->done; }
-    bool Failed() const { return Done() && state_->error != nullptr; }
+    /// Whether the task failed; asking counts as observing the error.
+    bool Failed() const {
+        if (!Done()) return false;
+        state_->observed = true;
+        return state_->error != nullptr;
+    }
     bool Cancelled() const { return Done() && state_->cancelled; }
     /// The error of a failed task, else null; reading it counts as observing it.
     std::exception_ptr Error() const {
