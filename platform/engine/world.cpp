@@ -131,7 +131,6 @@ void World::Destroy(Object& object) {
     if (object.IsDestroyed()) return;
     MarkDestroyed(object);
     doomedObjects_.push_back(&object);
-    Settle();
 }
 
 void World::MarkDestroyed(Object& object) {

@@ -43,8 +43,8 @@ public:
 
     /// A new active root object of the active scene, or the last child of `parent`.
     Object& CreateObject(std::string name, Object* parent = nullptr);
-    /// Destroys `object` with its children at the end of the frame (at once outside frames and hooks); they
-    /// read as missing at once.
+    /// Destroys `object` with its children at the end of this frame (or of the next one, when called between
+    /// frames); they read as missing at once.
     void Destroy(Object& object);
     /// Moves the root of `object` into the scene of objects that survive scene loads.
     void KeepAcrossScenes(Object& object);

@@ -90,19 +90,23 @@ TEST(Tasks, EndWithTheirOwnerAndAreNeverResumedAfter) {
     Object& object = world.CreateObject("W");
     auto& worker = object.AddComponent<Worker>();
     bool localsDestroyed = false;
-    auto longTask = [&](Worker& self) -> Task<int> {
+    bool resumed = false;
+    auto longTask = [&](Worker&) -> Task<int> {
         Guard guard{&localsDestroyed};
         co_await NextFrame();
-        self.steps.push_back("resumed");
+        resumed = true;
         co_return 1;
     };
     Task<int> owned = longTask(worker);
     auto& watcher = world.CreateObject("Watcher").AddComponent<Worker>();
     Task<> watching = watcher.Await(owned);
     world.Destroy(object);
-    EXPECT_TRUE(localsDestroyed) << "outside a frame destruction is immediate";
+    EXPECT_FALSE(localsDestroyed) << "destruction waits for the end of a frame";
     world.RunFrame(0.1f);
+    EXPECT_TRUE(localsDestroyed);
     EXPECT_TRUE(owned.Cancelled());
+    EXPECT_FALSE(resumed) << "never resumed once its owner was destroyed";
+    world.RunFrame(0.1f);
     EXPECT_EQ(watcher.steps, std::vector<std::string>{"error The task's owner is gone"});
 }
 

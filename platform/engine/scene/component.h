@@ -39,7 +39,8 @@ public:
     /// Enabled, on an object active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return !life_.Alive(); }
-    /// Destroys this component at the end of the frame; from now on it reads as missing.
+    /// Destroys this component at the end of this frame (or of the next one, between frames); from now on it
+    /// reads as missing.
     void Destroy();
 
     template <class T>
