@@ -22,6 +22,11 @@ void RunLoop(World& world, Window& window, FrameRenderer* renderer, int frames) 
         last = now;
         world.RunFrame(static_cast<float>(std::clamp(seconds, 0.0, 0.25)));
         if (renderer) window.SwapBuffers();
+        if (const int rate = world.Clock().targetFrameRate; rate > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            const double wait = 1.0 / rate - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
     }
     world.SetRenderer(nullptr);
 }

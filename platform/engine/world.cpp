@@ -3,6 +3,7 @@
 #include "platform/engine/frame_renderer.h"
 #include "platform/engine/platform/address_opener.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/platform/preferences.h"
 
 #include <algorithm>
 #include <random>
@@ -24,6 +25,7 @@ World::World(Environment environment)
       random_(SeedOf(environment_)), persistent_(std::make_unique<Scene>("Surviving objects", -1)),
       active_(std::make_unique<Scene>("", -1)) {
     Logger::RouteKitLog();
+    if (!environment_.preferences) environment_.preferences = std::make_shared<Preferences>();
 }
 
 World::~World() {
@@ -229,6 +231,11 @@ void World::NotifyFocus(bool focused) {
     Settle();
 }
 
+void World::NotifyPause(bool paused) {
+    ForEachStarted("OnPause", [paused](Component& c) { c.OnPause(paused); });
+    Settle();
+}
+
 void World::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
@@ -263,6 +270,7 @@ void World::Teardown(Component& component) {
     Sleep(component);
     if (component.created_) Call(component, "OnDestroy", [](Component& c) { c.OnDestroy(); });
     component.tasks_.EndAll();
+    component.subscriptions_.clear();
     for (auto& invoke : component.invokes_)
         if (auto timer = invoke.lock()) timer->cancelled = true;
 }

@@ -80,6 +80,9 @@ public:
         return all.empty() ? nullptr : all.front();
     }
 
+    /// The player's preferences, from the environment (or kept in memory).
+    Preferences& Prefs() { return *environment_.preferences; }
+    const std::string& DeviceId() const { return environment_.deviceId; }
     /// Opens a web or mail address through the environment's opener; gives whether it was handed on.
     bool OpenAddress(std::string_view address);
     /// The current UTC time and the local zone's offset, from the environment.
@@ -88,6 +91,11 @@ public:
 
     /// Tells every component that the window gained or lost focus.
     void NotifyFocus(bool focused);
+    /// Tells every component that the game went to the background (or came back).
+    void NotifyPause(bool paused);
+    /// The size of the screen (the window's drawable) in pixels; the loop keeps it current, tests set it.
+    glm::ivec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(glm::ivec2 pixels) { screenSize_ = pixels; }
     /// Tells every component that the game quits, and asks the loop to stop after this frame.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
@@ -130,6 +138,7 @@ private:
     bool inFrame_ = false;
     int hookDepth_ = 0;
     bool quitRequested_ = false;
+    glm::ivec2 screenSize_{1280, 720};
 };
 
 } // namespace engine
