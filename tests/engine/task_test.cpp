@@ -1,4 +1,5 @@
 #include "platform/engine/tasks/awaitables.h"
+#include "platform/engine/tasks/task_source.h"
 #include "tests/engine/recorder.h"
 
 #include <gtest/gtest.h>
@@ -205,4 +206,23 @@ TEST(Tasks, OtherThreadsHandWorkToTheMainThread) {
     EXPECT_TRUE(order.empty());
     world.RunFrame(0.1f);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(Tasks, ASourceCompletedOnAnotherThreadFinishesOnTheMainThread) {
+    World world;
+    auto& worker = world.CreateObject("W").AddComponent<Worker>();
+    TaskSource<int> reply;
+    Task<> awaiting = worker.Await(reply.GetTask());
+    std::thread socket([&] {
+        reply.SetResult(7);
+        reply.SetResult(8);
+    });
+    socket.join();
+    EXPECT_FALSE(awaiting.Done()) << "nothing runs off the main thread";
+    world.RunFrame(0.1f);
+    EXPECT_EQ(worker.steps, std::vector<std::string>{"got 7"});
+
+    TaskSource<int> failed;
+    failed.SetError(std::make_exception_ptr(std::runtime_error("refused")));
+    EXPECT_TRUE(failed.GetTask().Failed()) << "on the main thread it finishes at once";
 }

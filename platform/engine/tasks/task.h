@@ -214,6 +214,9 @@ public:
         return Task(state);
     }
 
+    /// A task over `state`, which its producer finishes (see `TaskSource`).
+    static Task FromState(std::shared_ptr<State> state) { return Task(std::move(state)); }
+
     bool Valid() const { return state_ != nullptr; }
     bool Done() const { return state_ && state_->done; }
     /// Whether the task failed; asking counts as observing the error.
