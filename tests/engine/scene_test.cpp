@@ -240,13 +240,13 @@ TEST(Events, ComponentsHearEventsOnlyWhileActiveAndNotOnceDestroyed) {
     Event<int> hit;
     struct Listener : Component {
         Event<int>* event;
-        Object* victim = nullptr;
+        Handle<Object> victim;
         std::vector<int> heard;
         explicit Listener(Event<int>* e) : event(e) {}
         void OnCreate() override {
             Listen(*event, [this](int value) {
                 heard.push_back(value);
-                if (victim) GetWorld().Destroy(*victim);
+                if (Object* target = victim.Get()) GetWorld().Destroy(*target);
             });
         }
     };
