@@ -226,3 +226,23 @@ TEST(Tasks, ASourceCompletedOnAnotherThreadFinishesOnTheMainThread) {
     failed.SetError(std::make_exception_ptr(std::runtime_error("refused")));
     EXPECT_TRUE(failed.GetTask().Failed()) << "on the main thread it finishes at once";
 }
+
+TEST(Tasks, ACoroutineThatDestroysItsOwnObjectStopsAtItsNextWait) {
+    World world;
+    Object& object = world.CreateObject("W");
+    auto& worker = object.AddComponent<Worker>();
+    int reached = 0;
+    auto selfDestruct = [&](Worker& self) -> Task<> {
+        ++reached;
+        self.GetWorld().Destroy(self.GetObject());
+        ++reached;
+        co_await NextFrame();
+        ++reached;
+    };
+    Task<> task = selfDestruct(worker);
+    EXPECT_EQ(reached, 2) << "the rest of the step runs; the object lives until the frame ends";
+    world.RunFrame(0.1f);
+    world.RunFrame(0.1f);
+    EXPECT_EQ(reached, 2);
+    EXPECT_TRUE(task.Cancelled());
+}
