@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+thread_local World* currentWorld = nullptr;
+
 std::uint64_t SeedOf(const Environment& environment) {
     if (environment.seed != 0) return environment.seed;
     std::random_device device;
@@ -26,6 +28,11 @@ World::World(Environment environment)
       active_(std::make_unique<Scene>("", -1)) {
     Logger::RouteKitLog();
     if (!environment_.preferences) environment_.preferences = std::make_shared<Preferences>();
+    previous_ = std::exchange(currentWorld, this);
+}
+
+World* World::Current() {
+    return currentWorld;
 }
 
 World::~World() {
@@ -37,6 +44,7 @@ World::~World() {
         }
         ProcessDestruction();
     }
+    currentWorld = previous_;
 }
 
 bool World::Settled() const {

@@ -29,6 +29,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    /// The world running on this thread, or null.
+    static World* Current();
+
     /// Runs one frame `seconds` long (real time; scaled by the clock's time scale).
     void RunFrame(float seconds);
     const FrameClock& Clock() const { return clock_; }
@@ -135,6 +138,7 @@ private:
     std::vector<Component*> doomedComponents_;
     std::optional<int> pendingLoad_;
     Event<Scene*> sceneLoaded_;
+    World* previous_ = nullptr;
     bool inFrame_ = false;
     int hookDepth_ = 0;
     bool quitRequested_ = false;

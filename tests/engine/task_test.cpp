@@ -246,3 +246,20 @@ TEST(Tasks, ACoroutineThatDestroysItsOwnObjectStopsAtItsNextWait) {
     EXPECT_EQ(reached, 2);
     EXPECT_TRUE(task.Cancelled());
 }
+
+TEST(Tasks, RealtimeDelaysIgnoreTheTimeScaleAndWhenAnyGivesTheFirst) {
+    World world;
+    EXPECT_EQ(World::Current(), &world);
+    world.Clock().timeScale = 0;
+    auto& worker = world.CreateObject("W").AddComponent<Worker>();
+    auto paused = []() -> Task<> { co_await DelayRealtime(0.15); };
+    Task<> menu = paused();
+    Task<> scaled = worker.WaitSeconds(0.1);
+    Task<std::size_t> first = WhenAny({scaled, menu});
+    world.RunFrame(0.1f);
+    world.RunFrame(0.1f);
+    EXPECT_TRUE(menu.Done());
+    EXPECT_FALSE(scaled.Done()) << "scaled time stands still";
+    ASSERT_TRUE(first.Done());
+    EXPECT_EQ(first.Result(), 1u);
+}
