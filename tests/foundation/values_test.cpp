@@ -1,10 +1,13 @@
 #include "client/foundation/build_identity.h"
 #include "client/foundation/cached_string.h"
-#include "client/foundation/collections.h"
+#include "client/foundation/char_array_builder.h"
+#include "client/foundation/collection_extensions.h"
 #include "client/foundation/config_file.h"
 #include "client/foundation/date_time_helper.h"
 #include "client/foundation/dictionary_conversions.h"
-#include "client/foundation/text_builders.h"
+#include "client/foundation/serializable_dictionary.h"
+#include "client/foundation/time_formatter.h"
+#include "client/foundation/with_diff.h"
 #include "platform/engine/platform/logger.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/data/data_error.h"
-#include "platform/engine/scene/life.h"
+#include "platform/engine/scene/handle.h"
 
 #include <boost/describe.hpp>
 #include <boost/json.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/event.h"
-#include "platform/engine/scene/life.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task_owner.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/scene/life.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task_owner.h"
 
 #include <concepts>

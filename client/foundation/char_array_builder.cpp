@@ -1,4 +1,4 @@
-#include "client/foundation/text_builders.h"
+#include "client/foundation/char_array_builder.h"
 
 #include <stdexcept>
 #include <utility>
@@ -42,12 +42,6 @@ int CharArrayBuilder::NextPowerOf2(int x) {
     value |= value >> 8;
     value |= value >> 16;
     return static_cast<int>(value + 1);
-}
-
-std::string TimeFormatter::ToMinSeconds(float seconds) {
-    const int minutes = static_cast<int>(seconds / 60);
-    const int rest = static_cast<int>(seconds - static_cast<float>(minutes) * 60);
-    return std::to_string(minutes) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
 } // namespace client
