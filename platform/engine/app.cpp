@@ -2,6 +2,9 @@
 
 #include "platform/engine/audio/audio_device.h"
 #include "platform/engine/frame_renderer.h"
+#include "platform/engine/platform/device_id.h"
+#include "platform/engine/platform/preferences.h"
+#include "platform/engine/platform/profile.h"
 #include "platform/engine/world.h"
 
 #include <SDL.h>
@@ -10,6 +13,15 @@
 #include <cstdio>
 
 namespace engine {
+
+Environment DesktopEnvironment(const AppOptions& options) {
+    const Profile profile(options.profile.value_or(Profile::DefaultFolder()));
+    Environment environment;
+    environment.isPhone = options.phone;
+    environment.preferences = std::make_shared<Preferences>(profile.File("preferences.json"));
+    environment.deviceId = LoadOrCreateDeviceId(profile.File("device_id"));
+    return environment;
+}
 
 void RunLoop(World& world, Window& window, FrameRenderer* renderer, int frames) {
     world.SetRenderer(renderer);

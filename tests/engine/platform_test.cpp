@@ -145,6 +145,19 @@ TEST(Resources, TheBuildWritesItsIdAsATextResource) {
     EXPECT_THROW(Resources().LoadText("../etc/passwd"), std::invalid_argument);
 }
 
+TEST_F(ProfileFolder, ADesktopRunKeepsItsFilesInTheProfile) {
+    AppOptions options;
+    options.profile = folder_;
+    options.phone = true;
+    const Environment environment = DesktopEnvironment(options);
+    EXPECT_TRUE(environment.isPhone);
+    EXPECT_EQ(environment.deviceId, DesktopEnvironment(options).deviceId);
+    environment.preferences->SetString("region", "US");
+    environment.preferences->Save();
+    EXPECT_TRUE(fs::exists(folder_ / "preferences.json"));
+    EXPECT_TRUE(fs::exists(folder_ / "device_id"));
+}
+
 TEST_F(ProfileFolder, ResourcesLoadJsonAndListFolders) {
     fs::create_directories(folder_ / "DB" / "Constants");
     std::ofstream(folder_ / "DB" / "Hero.json") << R"({"name": "Ann"})";
