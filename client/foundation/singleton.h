@@ -48,7 +48,8 @@ class PersistentSingleton : public Singleton<T> {
 protected:
     void OnCreate() override {
         Singleton<T>::OnCreate();
-        this->GetWorld().KeepAcrossScenes(this->GetObject());
+        // A duplicate's object is already on its way out; moving its root would keep unrelated siblings.
+        if (!this->GetObject().IsDestroyed()) this->GetWorld().KeepAcrossScenes(this->GetObject());
     }
 };
 
