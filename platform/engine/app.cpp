@@ -2,6 +2,9 @@
 
 #include "platform/engine/audio/audio_device.h"
 #include "platform/engine/frame_renderer.h"
+#include "platform/engine/platform/device_id.h"
+#include "platform/engine/platform/preferences.h"
+#include "platform/engine/platform/profile.h"
 #include "platform/engine/world.h"
 
 #include <SDL.h>
@@ -10,6 +13,15 @@
 #include <cstdio>
 
 namespace engine {
+
+Environment DesktopEnvironment(const AppOptions& options) {
+    const Profile profile(options.profile.value_or(Profile::DefaultFolder()));
+    Environment environment;
+    environment.isPhone = options.phone;
+    environment.preferences = std::make_shared<Preferences>(profile.File("preferences.json"));
+    environment.deviceId = LoadOrCreateDeviceId(profile.File("device_id"));
+    return environment;
+}
 
 void RunLoop(World& world, Window& window, FrameRenderer* renderer, int frames) {
     world.SetRenderer(renderer);
@@ -22,6 +34,11 @@ void RunLoop(World& world, Window& window, FrameRenderer* renderer, int frames) 
         last = now;
         world.RunFrame(static_cast<float>(std::clamp(seconds, 0.0, 0.25)));
         if (renderer) window.SwapBuffers();
+        if (const int rate = world.Clock().targetFrameRate; rate > 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            const double wait = 1.0 / rate - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
     }
     world.SetRenderer(nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/platform/environment.h"
 #include "platform/engine/window.h"
 
 #include <filesystem>
@@ -19,6 +20,10 @@ struct AppOptions {
     bool phone = false;                           ///< `--platform phone`: the mouse acts as a finger.
     int frames = 0;                               ///< Stop after this many frames; 0 runs until quit.
 };
+
+/// The environment of a desktop game run: the platform from `options`, and the preferences and device id kept
+/// in the profile folder (`--profile DIR` or the default), which is made when missing.
+Environment DesktopEnvironment(const AppOptions& options);
 
 /// Runs `world` in `window` until it quits (or for `frames` frames): pumps events, runs a frame with the real
 /// time that passed (at most a quarter second), lets `renderer` draw at the drawing step and shows the frame.

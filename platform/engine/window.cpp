@@ -97,6 +97,7 @@ void Window::SwapBuffers() {
 void Window::PumpEvents(World& world) {
     Input& input = world.GetInput();
     const glm::ivec2 pixels = SizeInPixels();
+    world.SetScreenSize(pixels);
     int pointsWide = 1;
     int pointsHigh = 1;
     SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
@@ -112,9 +113,17 @@ void Window::PumpEvents(World& world) {
         case SDL_QUIT:
             world.Quit();
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            world.NotifyPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            world.NotifyPause(false);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.NotifyFocus(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.NotifyFocus(false);
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) world.NotifyPause(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) world.NotifyPause(false);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

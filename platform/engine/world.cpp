@@ -3,6 +3,7 @@
 #include "platform/engine/frame_renderer.h"
 #include "platform/engine/platform/address_opener.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/platform/preferences.h"
 
 #include <algorithm>
 #include <random>
@@ -10,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+thread_local World* currentWorld = nullptr;
 
 std::uint64_t SeedOf(const Environment& environment) {
     if (environment.seed != 0) return environment.seed;
@@ -24,6 +27,12 @@ World::World(Environment environment)
       random_(SeedOf(environment_)), persistent_(std::make_unique<Scene>("Surviving objects", -1)),
       active_(std::make_unique<Scene>("", -1)) {
     Logger::RouteKitLog();
+    if (!environment_.preferences) environment_.preferences = std::make_shared<Preferences>();
+    previous_ = std::exchange(currentWorld, this);
+}
+
+World* World::Current() {
+    return currentWorld;
 }
 
 World::~World() {
@@ -35,6 +44,7 @@ World::~World() {
         }
         ProcessDestruction();
     }
+    currentWorld = previous_;
 }
 
 bool World::Settled() const {
@@ -131,7 +141,6 @@ void World::Destroy(Object& object) {
     if (object.IsDestroyed()) return;
     MarkDestroyed(object);
     doomedObjects_.push_back(&object);
-    Settle();
 }
 
 void World::MarkDestroyed(Object& object) {
@@ -230,6 +239,11 @@ void World::NotifyFocus(bool focused) {
     Settle();
 }
 
+void World::NotifyPause(bool paused) {
+    ForEachStarted("OnPause", [paused](Component& c) { c.OnPause(paused); });
+    Settle();
+}
+
 void World::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
@@ -264,6 +278,7 @@ void World::Teardown(Component& component) {
     Sleep(component);
     if (component.created_) Call(component, "OnDestroy", [](Component& c) { c.OnDestroy(); });
     component.tasks_.EndAll();
+    component.subscriptions_.clear();
     for (auto& invoke : component.invokes_)
         if (auto timer = invoke.lock()) timer->cancelled = true;
 }

@@ -29,6 +29,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    /// The world running on this thread, or null.
+    static World* Current();
+
     /// Runs one frame `seconds` long (real time; scaled by the clock's time scale).
     void RunFrame(float seconds);
     const FrameClock& Clock() const { return clock_; }
@@ -43,8 +46,8 @@ public:
 
     /// A new active root object of the active scene, or the last child of `parent`.
     Object& CreateObject(std::string name, Object* parent = nullptr);
-    /// Destroys `object` with its children at the end of the frame (at once outside frames and hooks); they
-    /// read as missing at once.
+    /// Destroys `object` with its children at the end of this frame (or of the next one, when called between
+    /// frames); they read as missing at once.
     void Destroy(Object& object);
     /// Moves the root of `object` into the scene of objects that survive scene loads.
     void KeepAcrossScenes(Object& object);
@@ -80,6 +83,9 @@ public:
         return all.empty() ? nullptr : all.front();
     }
 
+    /// The player's preferences, from the environment (or kept in memory).
+    Preferences& Prefs() { return *environment_.preferences; }
+    const std::string& DeviceId() const { return environment_.deviceId; }
     /// Opens a web or mail address through the environment's opener; gives whether it was handed on.
     bool OpenAddress(std::string_view address);
     /// The current UTC time and the local zone's offset, from the environment.
@@ -88,6 +94,11 @@ public:
 
     /// Tells every component that the window gained or lost focus.
     void NotifyFocus(bool focused);
+    /// Tells every component that the game went to the background (or came back).
+    void NotifyPause(bool paused);
+    /// The size of the screen (the window's drawable) in pixels; the loop keeps it current, tests set it.
+    glm::ivec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(glm::ivec2 pixels) { screenSize_ = pixels; }
     /// Tells every component that the game quits, and asks the loop to stop after this frame.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
@@ -127,9 +138,11 @@ private:
     std::vector<Component*> doomedComponents_;
     std::optional<int> pendingLoad_;
     Event<Scene*> sceneLoaded_;
+    World* previous_ = nullptr;
     bool inFrame_ = false;
     int hookDepth_ = 0;
     bool quitRequested_ = false;
+    glm::ivec2 screenSize_{1280, 720};
 };
 
 } // namespace engine

@@ -129,3 +129,34 @@ TEST(Animator, ClipsDriveTransformsAndComponentFieldsAndRaiseEvents) {
     EXPECT_FALSE(animator.IsInTransition());
     EXPECT_NEAR(needle.local.position.x, 10.0f, 1e-4f);
 }
+
+namespace {
+
+/// Destroys the animator's object as soon as its state is entered.
+class SelfDestruct : public StateBehaviour {
+public:
+    void OnStateEnter(Animator& animator, const StateInfo&, int) override {
+        animator.GetWorld().Destroy(animator.GetObject());
+        animator.Evaluate(0);
+    }
+};
+
+} // namespace
+
+TEST(Animator, AStateMayDestroyItsOwnObject) {
+    StateBehaviourTypes::Register<SelfDestruct>();
+    World world;
+    Object& object = world.CreateObject("Popup");
+    auto& animator = object.AddComponent<Animator>();
+    animator.SetController(std::make_shared<Controller>(ReadRecord<Controller>(boost::json::parse(R"({
+        "parameters": [{"name": "close", "type": "Trigger"}],
+        "layers": [{"name": "Base", "states": [{"name": "Open"}, {"name": "Closed", "behaviours": ["SelfDestruct"]}],
+          "transitions": [{"from": "Open", "to": "Closed", "conditions": [{"parameter": "close", "mode": "If"}]}]}]
+    })"))));
+    Handle<Object> handle = &object;
+    world.RunFrame(0.1f);
+    animator.SetTrigger("close");
+    world.RunFrame(0.1f);
+    EXPECT_FALSE(handle);
+    world.RunFrame(0.1f);
+}

@@ -1,6 +1,9 @@
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/data/template_library.h"
+#include "platform/engine/engine_components.h"
 #include "platform/engine/world.h"
+#include "tests/engine/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 #include <fstream>
 
 using namespace engine;
+using engine::testing::LogCapture;
 namespace json = boost::json;
 
 namespace {
@@ -133,6 +137,23 @@ TEST_F(DataFiles, FaultsNameTheFileAndThePlace) {
     }
     world.RunFrame(0.1f);
     EXPECT_TRUE(world.Roots().empty()) << "a failed build leaves nothing behind";
+}
+
+TEST_F(DataFiles, EngineComponentsAreNamedInData) {
+    RegisterEngineComponents();
+    auto controller = std::make_shared<Controller>();
+    controller->parameters.push_back(Parameter{"shown", ParameterType::Bool, 1});
+    AnimatorControllers::Add("Menu", controller);
+    Write("menu_root.json", R"({"components": [{"type": "Animator", "fields": {"controller": "Menu"}},
+                                               {"type": "SoundSource", "fields": {"clip": "menu.ogg", "loop": true}}]})");
+    World world;
+    TemplateLibrary library(folder_);
+    Object& root = library.Instantiate(world, "menu_root.json");
+    EXPECT_TRUE(root.GetComponent<Animator>()->GetBool("shown"));
+    Write("bad_menu.json", R"({"components": [{"type": "Animator", "fields": {"controller": "Nope"}}]})");
+    LogCapture log;
+    library.Instantiate(world, "bad_menu.json");
+    EXPECT_TRUE(log.Contains("No animator controller named \"Nope\""));
 }
 
 TEST_F(DataFiles, ScenesLoadFromFilesWithReferencesAcrossRoots) {

@@ -1,5 +1,6 @@
 #include "platform/engine/app.h"
 #include "platform/engine/app_options.h"
+#include "platform/engine/audio/sound_source.h"
 #include "platform/engine/platform/address_opener.h"
 #include "platform/engine/platform/device_id.h"
 #include "platform/engine/platform/preferences.h"
@@ -142,6 +143,44 @@ TEST(Resources, TheBuildWritesItsIdAsATextResource) {
     EXPECT_EQ(id.size(), 8u);
     EXPECT_THROW(Resources().LoadText("No such thing"), std::runtime_error);
     EXPECT_THROW(Resources().LoadText("../etc/passwd"), std::invalid_argument);
+}
+
+TEST_F(ProfileFolder, ADesktopRunKeepsItsFilesInTheProfile) {
+    AppOptions options;
+    options.profile = folder_;
+    options.phone = true;
+    const Environment environment = DesktopEnvironment(options);
+    EXPECT_TRUE(environment.isPhone);
+    EXPECT_EQ(environment.deviceId, DesktopEnvironment(options).deviceId);
+    environment.preferences->SetString("region", "US");
+    environment.preferences->Save();
+    EXPECT_TRUE(fs::exists(folder_ / "preferences.json"));
+    EXPECT_TRUE(fs::exists(folder_ / "device_id"));
+}
+
+TEST_F(ProfileFolder, ResourcesLoadJsonAndListFolders) {
+    fs::create_directories(folder_ / "DB" / "Constants");
+    std::ofstream(folder_ / "DB" / "Hero.json") << R"({"name": "Ann"})";
+    std::ofstream(folder_ / "DB" / "Bot.json") << "{";
+    const Resources resources(folder_);
+    EXPECT_EQ(resources.LoadJson("DB/Hero").at("name"), "Ann");
+    EXPECT_THROW(resources.LoadJson("DB/Bot"), std::runtime_error);
+    EXPECT_EQ(resources.List("DB"), (std::vector<std::string>{"Bot", "Hero"}));
+    EXPECT_TRUE(resources.List("Nowhere").empty());
+}
+
+TEST(Sound, WithoutADeviceSourcesPlaySilence) {
+    World world;
+    auto& source = world.CreateObject("Music").AddComponent<SoundSource>();
+    source.clip = "menu.ogg";
+    source.loop = true;
+    source.offset = 2.5f;
+    ASSERT_TRUE(AudioDevice::Get().Silent());
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    source.SetVolume(0.5f);
+    source.Stop();
+    world.RunFrame(0.1f);
 }
 
 TEST(App, SharedOptionsReadTheProfileAndPlatform) {

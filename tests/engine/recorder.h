@@ -34,6 +34,7 @@ protected:
     void OnDestroy() override { Note("destroy"); }
     void OnFocus(bool focused) override { Note(focused ? "focus" : "blur"); }
     void OnQuit() override { Note("quit"); }
+    void OnPause(bool paused) override { Note(paused ? "pause" : "resume"); }
 };
 
 inline Recorder& AddRecorder(Object& object, std::vector<std::string>& calls, std::string label) {

@@ -138,8 +138,9 @@ TEST(Lifecycle, FocusAndQuitReachStartedComponents) {
     world.RunFrame(0.016f);
     calls.clear();
     world.NotifyFocus(false);
+    world.NotifyPause(true);
     world.Quit();
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.blur", "a.quit"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.blur", "a.pause", "a.quit"}));
     EXPECT_TRUE(world.QuitRequested());
 }
 
@@ -232,6 +233,38 @@ TEST(Scenes, LoadByNameOrIndexAndKeepSurvivors) {
     EXPECT_EQ(loaded, (std::vector<std::string>{"Menu", "Match"}));
     EXPECT_THROW(world.LoadScene("Nowhere"), std::invalid_argument);
     EXPECT_THROW(world.LoadScene(7), std::out_of_range);
+}
+
+TEST(Events, ComponentsHearEventsOnlyWhileActiveAndNotOnceDestroyed) {
+    World world;
+    Event<int> hit;
+    struct Listener : Component {
+        Event<int>* event;
+        Handle<Object> victim;
+        std::vector<int> heard;
+        explicit Listener(Event<int>* e) : event(e) {}
+        void OnCreate() override {
+            Listen(*event, [this](int value) {
+                heard.push_back(value);
+                if (Object* target = victim.Get()) GetWorld().Destroy(*target);
+            });
+        }
+    };
+    Object& a = world.CreateObject("A");
+    Object& b = world.CreateObject("B");
+    auto& first = a.AddComponent<Listener>(&hit);
+    auto& second = b.AddComponent<Listener>(&hit);
+    hit.Raise(1);
+    second.SetEnabled(false);
+    hit.Raise(2);
+    second.SetEnabled(true);
+    first.victim = &b;
+    hit.Raise(3);
+    EXPECT_EQ(first.heard, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(second.heard, (std::vector<int>{1})) << "disabled, then destroyed by the first listener";
+    world.RunFrame(0.1f);
+    hit.Raise(4);
+    EXPECT_EQ(first.heard.back(), 4);
 }
 
 TEST(Events, SubscriptionsEndWithTheirObjectEvenDuringARaise) {

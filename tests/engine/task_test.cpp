@@ -1,4 +1,5 @@
 #include "platform/engine/tasks/awaitables.h"
+#include "platform/engine/tasks/task_source.h"
 #include "tests/engine/recorder.h"
 
 #include <gtest/gtest.h>
@@ -90,19 +91,23 @@ TEST(Tasks, EndWithTheirOwnerAndAreNeverResumedAfter) {
     Object& object = world.CreateObject("W");
     auto& worker = object.AddComponent<Worker>();
     bool localsDestroyed = false;
-    auto longTask = [&](Worker& self) -> Task<int> {
+    bool resumed = false;
+    auto longTask = [&](Worker&) -> Task<int> {
         Guard guard{&localsDestroyed};
         co_await NextFrame();
-        self.steps.push_back("resumed");
+        resumed = true;
         co_return 1;
     };
     Task<int> owned = longTask(worker);
     auto& watcher = world.CreateObject("Watcher").AddComponent<Worker>();
     Task<> watching = watcher.Await(owned);
     world.Destroy(object);
-    EXPECT_TRUE(localsDestroyed) << "outside a frame destruction is immediate";
+    EXPECT_FALSE(localsDestroyed) << "destruction waits for the end of a frame";
     world.RunFrame(0.1f);
+    EXPECT_TRUE(localsDestroyed);
     EXPECT_TRUE(owned.Cancelled());
+    EXPECT_FALSE(resumed) << "never resumed once its owner was destroyed";
+    world.RunFrame(0.1f);
     EXPECT_EQ(watcher.steps, std::vector<std::string>{"error The task's owner is gone"});
 }
 
@@ -201,4 +206,60 @@ TEST(Tasks, OtherThreadsHandWorkToTheMainThread) {
     EXPECT_TRUE(order.empty());
     world.RunFrame(0.1f);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(Tasks, ASourceCompletedOnAnotherThreadFinishesOnTheMainThread) {
+    World world;
+    auto& worker = world.CreateObject("W").AddComponent<Worker>();
+    TaskSource<int> reply;
+    Task<> awaiting = worker.Await(reply.GetTask());
+    std::thread socket([&] {
+        reply.SetResult(7);
+        reply.SetResult(8);
+    });
+    socket.join();
+    EXPECT_FALSE(awaiting.Done()) << "nothing runs off the main thread";
+    world.RunFrame(0.1f);
+    EXPECT_EQ(worker.steps, std::vector<std::string>{"got 7"});
+
+    TaskSource<int> failed;
+    failed.SetError(std::make_exception_ptr(std::runtime_error("refused")));
+    EXPECT_TRUE(failed.GetTask().Failed()) << "on the main thread it finishes at once";
+}
+
+TEST(Tasks, ACoroutineThatDestroysItsOwnObjectStopsAtItsNextWait) {
+    World world;
+    Object& object = world.CreateObject("W");
+    auto& worker = object.AddComponent<Worker>();
+    int reached = 0;
+    auto selfDestruct = [&](Worker& self) -> Task<> {
+        ++reached;
+        self.GetWorld().Destroy(self.GetObject());
+        ++reached;
+        co_await NextFrame();
+        ++reached;
+    };
+    Task<> task = selfDestruct(worker);
+    EXPECT_EQ(reached, 2) << "the rest of the step runs; the object lives until the frame ends";
+    world.RunFrame(0.1f);
+    world.RunFrame(0.1f);
+    EXPECT_EQ(reached, 2);
+    EXPECT_TRUE(task.Cancelled());
+}
+
+TEST(Tasks, RealtimeDelaysIgnoreTheTimeScaleAndWhenAnyGivesTheFirst) {
+    World world;
+    EXPECT_EQ(World::Current(), &world);
+    world.Clock().timeScale = 0;
+    auto& worker = world.CreateObject("W").AddComponent<Worker>();
+    auto paused = []() -> Task<> { co_await DelayRealtime(0.15); };
+    Task<> menu = paused();
+    Task<> scaled = worker.WaitSeconds(0.1);
+    Task<std::size_t> first = WhenAny({scaled, menu});
+    world.RunFrame(0.1f);
+    world.RunFrame(0.1f);
+    EXPECT_TRUE(menu.Done());
+    EXPECT_FALSE(scaled.Done()) << "scaled time stands still";
+    ASSERT_TRUE(first.Done());
+    EXPECT_EQ(first.Result(), 1u);
 }

@@ -26,6 +26,23 @@ void StateBehaviourTypes::Add(std::string name, Factory factory) {
     BehaviourTypes()[std::move(name)] = std::move(factory);
 }
 
+static std::mutex controllersMutex;
+static std::map<std::string, std::shared_ptr<const Controller>, std::less<>>& Controllers() {
+    static std::map<std::string, std::shared_ptr<const Controller>, std::less<>> controllers;
+    return controllers;
+}
+
+void AnimatorControllers::Add(std::string name, std::shared_ptr<const Controller> controller) {
+    std::scoped_lock lock(controllersMutex);
+    Controllers()[std::move(name)] = std::move(controller);
+}
+
+std::shared_ptr<const Controller> AnimatorControllers::Find(std::string_view name) {
+    std::scoped_lock lock(controllersMutex);
+    auto found = Controllers().find(name);
+    return found == Controllers().end() ? nullptr : found->second;
+}
+
 std::unique_ptr<StateBehaviour> StateBehaviourTypes::Create(std::string_view name) {
     std::scoped_lock lock(behaviourTypesMutex);
     auto found = BehaviourTypes().find(name);
@@ -47,14 +64,21 @@ std::uint32_t Animator::StringToHash(std::string_view text) {
     return hash;
 }
 
-void Animator::SetController(std::shared_ptr<const Controller> controller) {
-    controller_ = std::move(controller);
+void Animator::OnCreate() {
+    if (controller.empty() || playing_) return;
+    auto found = AnimatorControllers::Find(controller);
+    if (!found) throw std::invalid_argument("No animator controller named \"" + controller + "\"");
+    SetController(std::move(found));
+}
+
+void Animator::SetController(std::shared_ptr<const Controller> next) {
+    playing_ = std::move(next);
     values_.clear();
     layers_.clear();
     reported_.clear();
-    if (!controller_) return;
-    for (const Parameter& parameter : controller_->parameters) values_[parameter.name] = parameter.defaultValue;
-    for (const Layer& layer : controller_->layers) {
+    if (!playing_) return;
+    for (const Parameter& parameter : playing_->parameters) values_[parameter.name] = parameter.defaultValue;
+    for (const Layer& layer : playing_->layers) {
         LayerRun& run = layers_.emplace_back();
         for (const State& state : layer.states) {
             auto& behaviours = run.behaviours.emplace_back();
@@ -68,8 +92,8 @@ void Animator::SetController(std::shared_ptr<const Controller> controller) {
 }
 
 const Parameter& Animator::Find(std::string_view name, ParameterType type) const {
-    if (controller_)
-        for (const Parameter& parameter : controller_->parameters)
+    if (playing_)
+        for (const Parameter& parameter : playing_->parameters)
             if (parameter.name == name) {
                 if (parameter.type != type) break;
                 return parameter;
@@ -108,26 +132,26 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 
 int Animator::StateIndex(int layer, std::string_view name) const {
-    const auto& states = controller_->layers.at(static_cast<std::size_t>(layer)).states;
+    const auto& states = playing_->layers.at(static_cast<std::size_t>(layer)).states;
     for (std::size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) return static_cast<int>(i);
     throw std::invalid_argument("No state \"" + std::string(name) + "\" in layer " + std::to_string(layer));
 }
 
 float Animator::Length(int layer, int state) const {
-    const State& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    const Clip* clip = s.clip.empty() ? nullptr : controller_->FindClip(s.clip);
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
     return clip && clip->length > 0 ? clip->length : 1.0f;
 }
 
 float Animator::NormalizedTime(int layer, int state, float time) const {
-    const State& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     if (!s.timeParameter.empty()) return GetFloat(s.timeParameter);
     return time / Length(layer, state);
 }
 
 StateInfo Animator::Info(int layer, int state, float time) const {
-    const Layer& l = controller_->layers[static_cast<std::size_t>(layer)];
+    const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
     const State& s = l.states[static_cast<std::size_t>(state)];
     return StateInfo{s.name, StringToHash(s.name), StringToHash(l.name + "." + s.name),
                      NormalizedTime(layer, state, time), Length(layer, state)};
@@ -137,7 +161,7 @@ StateInfo Animator::CurrentState(int layer) const {
     if (layer < 0 || layer >= LayerCount()) throw std::out_of_range("No animator layer " + std::to_string(layer));
     const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     if (run.current < 0) {
-        const Layer& l = controller_->layers[static_cast<std::size_t>(layer)];
+        const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
         if (l.states.empty()) return StateInfo{};
         return Info(layer, l.defaultState.empty() ? 0 : StateIndex(layer, l.defaultState), 0);
     }
@@ -154,9 +178,9 @@ void Animator::Notify(int layer, int state, Callback callback) {
     std::vector<StateBehaviour*> behaviours;
     for (auto& behaviour : layers_[static_cast<std::size_t>(layer)].behaviours[static_cast<std::size_t>(state)])
         behaviours.push_back(behaviour.get());
-    const auto* controller = controller_.get();
+    const auto* started = playing_.get();
     for (StateBehaviour* behaviour : behaviours) {
-        if (controller_.get() != controller) return;
+        if (playing_.get() != started) return;
         try {
             switch (callback) {
             case Callback::Enter:
@@ -176,12 +200,12 @@ void Animator::Notify(int layer, int state, Callback callback) {
 }
 
 void Animator::Evaluate(float deltaSeconds) {
-    if (!controller_ || depth_ >= MaxNestedEvaluations) return;
+    if (!playing_ || depth_ >= MaxNestedEvaluations) return;
     ++depth_;
-    const auto* controller = controller_.get();
-    for (int layer = 0; layer < LayerCount() && controller_.get() == controller; ++layer) {
+    const auto* started = playing_.get();
+    for (int layer = 0; layer < LayerCount() && playing_.get() == started; ++layer) {
         LayerRun& run = layers_[static_cast<std::size_t>(layer)];
-        const Layer& l = controller_->layers[static_cast<std::size_t>(layer)];
+        const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
         if (l.states.empty()) continue;
         if (!run.entered) {
             run.entered = true;
@@ -190,19 +214,20 @@ void Animator::Evaluate(float deltaSeconds) {
             Notify(layer, run.current, Callback::Enter);
         }
         if (deltaSeconds > 0) Advance(layer, deltaSeconds);
-        for (int i = 0; i < MaxTransitionsPerEvaluation && controller_.get() == controller; ++i) {
+        for (int i = 0; i < MaxTransitionsPerEvaluation && playing_.get() == started; ++i) {
             const Transition* transition = DueTransition(layer);
             if (!transition) break;
             Begin(layer, *transition);
         }
     }
     --depth_;
-    if (controller_.get() == controller) ApplyPose();
+    if (playing_.get() == started) ApplyPose();
 }
 
 void Animator::Advance(int layer, float deltaSeconds) {
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
-    const State& state = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.current)];
+    const State& state =
+        playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.current)];
     float rate = state.speed;
     if (!state.speedParameter.empty()) rate *= GetFloat(state.speedParameter);
     const float before = run.time;
@@ -239,7 +264,7 @@ bool Animator::Holds(const Condition& condition) const {
 }
 
 const Transition* Animator::DueTransition(int layer) const {
-    const Layer& l = controller_->layers[static_cast<std::size_t>(layer)];
+    const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
     const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     const std::string& current = l.states[static_cast<std::size_t>(run.current)].name;
     auto due = [&](const Transition& transition) {
@@ -265,7 +290,7 @@ void Animator::FinishFade(int layer) {
 
 void Animator::Begin(int layer, const Transition& transition) {
     for (const Condition& condition : transition.conditions) {
-        const Parameter& parameter = *std::find_if(controller_->parameters.begin(), controller_->parameters.end(),
+        const Parameter& parameter = *std::find_if(playing_->parameters.begin(), playing_->parameters.end(),
                                                    [&](const Parameter& p) { return p.name == condition.parameter; });
         if (parameter.type == ParameterType::Trigger) values_[parameter.name] = 0;
     }
@@ -301,8 +326,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 void Animator::FireEvents(int layer, int state, float from, float to) {
-    const State& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    const Clip* clip = s.clip.empty() ? nullptr : controller_->FindClip(s.clip);
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
     if (!clip || clip->events.empty() || to <= from) return;
     const float length = Length(layer, state);
     std::vector<std::string> due;
@@ -321,12 +346,13 @@ void Animator::FireEvents(int layer, int state, float from, float to) {
 
 void Animator::Sample(int layer, int state, float time,
                       std::map<std::pair<std::string, std::string>, float>& values) const {
-    const State& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    const Clip* clip = s.clip.empty() ? nullptr : controller_->FindClip(s.clip);
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
     if (!clip) return;
     const float length = Length(layer, state);
     float clipTime = s.timeParameter.empty() ? time : NormalizedTime(layer, state, time) * length;
-    clipTime = clip->loop ? std::fmod(std::fmod(clipTime, length) + length, length) : std::clamp(clipTime, 0.0f, length);
+    clipTime =
+        clip->loop ? std::fmod(std::fmod(clipTime, length) + length, length) : std::clamp(clipTime, 0.0f, length);
     for (const Curve& curve : clip->curves) values[{curve.path, curve.property}] = curve.Sample(clipTime);
 }
 

@@ -12,15 +12,28 @@
 
 namespace engine {
 
+/// The controllers that data may name, registered once at start-up.
+class AnimatorControllers {
+public:
+    static void Add(std::string name, std::shared_ptr<const Controller> controller);
+    /// The named controller, or null.
+    static std::shared_ptr<const Controller> Find(std::string_view name);
+};
+
 /// Plays a controller's state machine on its object: parameters, ordered and any-state transitions,
 /// cross-fades, state behaviours, key-framed clips on transforms and component fields, and clip events. The
 /// world evaluates it at the animators step; `Evaluate(0)` evaluates it at once without advancing time and may
 /// be called from a state behaviour's own callback.
 class Animator : public Component {
 public:
+    /// The name of a registered controller (see `AnimatorControllers`) to play from creation; authored data
+    /// names controllers this way.
+    std::string controller;
+    BOOST_DESCRIBE_CLASS(Animator, (), (controller), (), ())
+
     /// Plays `controller` from the default states; parameters take their defaults.
     void SetController(std::shared_ptr<const Controller> controller);
-    const Controller* GetController() const { return controller_.get(); }
+    const Controller* GetController() const { return playing_.get(); }
 
     /// Parameter access; an unknown name or a parameter of another type is an error.
     bool GetBool(std::string_view name) const;
@@ -56,6 +69,7 @@ public:
     static std::uint32_t StringToHash(std::string_view text);
 
 protected:
+    void OnCreate() override;
     void Animate(float deltaSeconds) override { Evaluate(deltaSeconds); }
 
 private:
@@ -87,7 +101,7 @@ private:
     void Sample(int layer, int state, float time, std::map<std::pair<std::string, std::string>, float>& values) const;
     void Apply(const std::string& path, const std::string& property, float value);
 
-    std::shared_ptr<const Controller> controller_;
+    std::shared_ptr<const Controller> playing_;
     std::map<std::string, float, std::less<>> values_;
     std::vector<LayerRun> layers_;
     int depth_ = 0;

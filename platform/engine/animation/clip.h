@@ -8,7 +8,7 @@
 namespace engine {
 
 struct Keyframe {
-    float time = 0;  ///< Seconds from the clip's start.
+    float time = 0; ///< Seconds from the clip's start.
     float value = 0;
     BOOST_DESCRIBE_CLASS(Keyframe, (), (time, value), (), ())
 };
@@ -36,7 +36,7 @@ struct ClipEvent {
 /// A key-framed animation.
 struct Clip {
     std::string name;
-    float length = 1;   ///< Seconds; a clip without keys still lasts this long.
+    float length = 1; ///< Seconds; a clip without keys still lasts this long.
     bool loop = false;
     std::vector<Curve> curves;
     std::vector<ClipEvent> events;

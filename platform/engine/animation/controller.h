@@ -41,8 +41,8 @@ struct Transition {
     std::string from;
     std::string to;
     std::vector<Condition> conditions;
-    float exitTime = -1;             ///< Normalised time of the source; negative for none.
-    float duration = 0;              ///< Seconds of cross-fade.
+    float exitTime = -1;              ///< Normalised time of the source; negative for none.
+    float duration = 0;               ///< Seconds of cross-fade.
     bool canTransitionToSelf = false; ///< For transitions from any state.
     BOOST_DESCRIBE_CLASS(Transition, (), (from, to, conditions, exitTime, duration, canTransitionToSelf), (), ())
 };
@@ -78,10 +78,10 @@ public:
 
 struct State {
     std::string name;
-    std::string clip;                ///< Name of a clip of the controller; empty for none.
-    float speed = 1;                 ///< Playback rate.
-    std::string speedParameter;      ///< A float parameter multiplying `speed`, if named.
-    std::string timeParameter;       ///< A float parameter giving the normalised time, if named.
+    std::string clip;                    ///< Name of a clip of the controller; empty for none.
+    float speed = 1;                     ///< Playback rate.
+    std::string speedParameter;          ///< A float parameter multiplying `speed`, if named.
+    std::string timeParameter;           ///< A float parameter giving the normalised time, if named.
     std::vector<std::string> behaviours; ///< Registered state behaviour classes.
     BOOST_DESCRIBE_CLASS(State, (), (name, clip, speed, speedParameter, timeParameter, behaviours), (), ())
 };

@@ -368,6 +368,26 @@ FieldType MakeRecordType(std::string name, const FieldTable& fields, std::functi
     return t;
 }
 
+FieldType MakeOptionalType(const FieldType& element, std::function<void*(void*)> emplace,
+                           std::function<void(void*)> reset, std::function<const void*(const void*)> get) {
+    FieldType t = MakeSimple("optional " + element.name, FieldKind::Optional);
+    t.element = &element;
+    t.write = [&element, get](const void* v) {
+        const void* value = get(v);
+        return value ? element.write(value) : json::value(nullptr);
+    };
+    t.read = [&element, emplace, reset](void* v, const json::value& j, ReadContext& c) {
+        if (j.is_null()) return reset(v);
+        element.read(emplace(v), j, c);
+    };
+    t.copy = [&element, emplace, reset, get](void* to, const void* from, const CopyContext& c) {
+        const void* value = get(from);
+        if (!value) return reset(to);
+        element.copy(emplace(to), value, c);
+    };
+    return t;
+}
+
 } // namespace detail
 
 const Field* FieldTable::Find(std::string_view name) const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/data/data_error.h"
-#include "platform/engine/scene/life.h"
+#include "platform/engine/scene/handle.h"
 
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -74,7 +75,21 @@ struct CopyContext {
     std::function<Component*(Component*)> component = [](Component* original) { return original; };
 };
 
-enum class FieldKind { Bool, Integer, Float, String, Enum, Vector, List, Map, Record, Reference, Action, Json };
+enum class FieldKind {
+    Bool,
+    Integer,
+    Float,
+    String,
+    Enum,
+    Vector,
+    List,
+    Map,
+    Record,
+    Reference,
+    Action,
+    Json,
+    Optional
+};
 
 /// The run-time form of one field type: how to read, write and copy a value of it, made once per C++ type
 /// from its field list.
@@ -155,6 +170,9 @@ FieldType MakeMapType(const FieldType& element, std::function<std::vector<std::s
                       std::function<void(void*)> clear, std::function<void*(void*, std::string_view)> entry,
                       std::function<const void*(const void*, std::string_view)> constEntry);
 FieldType MakeRecordType(std::string name, const FieldTable& fields, std::function<void(void*, const void*)> assign);
+/// A value that may be none (written as null).
+FieldType MakeOptionalType(const FieldType& element, std::function<void*(void*)> emplace,
+                           std::function<void(void*)> reset, std::function<const void*(const void*)> get);
 /// A reference to a component: resolved on the object at the path through `find`, which gives the first
 /// component of the right type or null.
 FieldType MakeComponentReferenceType(std::string name, std::function<Component*(Object&)> find,
@@ -171,6 +189,10 @@ template <class T>
 struct IsStringMap : std::false_type {};
 template <class V, class C, class A>
 struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct IsHandle : std::false_type {};
 template <class T>
@@ -247,6 +269,15 @@ FieldType MakeFieldType() {
             [](void* v, std::size_t n) { static_cast<T*>(v)->resize(n); },
             [](void* v, std::size_t i) -> void* { return &(*static_cast<T*>(v))[i]; },
             [](const void* v, std::size_t i) -> const void* { return &(*static_cast<const T*>(v))[i]; });
+    } else if constexpr (IsOptional<T>::value) {
+        using E = typename T::value_type;
+        return MakeOptionalType(
+            FieldTypeOf<E>(), [](void* v) -> void* { return &static_cast<T*>(v)->emplace(); },
+            [](void* v) { static_cast<T*>(v)->reset(); },
+            [](const void* v) -> const void* {
+                const T& optional = *static_cast<const T*>(v);
+                return optional ? &*optional : nullptr;
+            });
     } else if constexpr (IsStringMap<T>::value) {
         using V = typename T::mapped_type;
         return MakeMapType(

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 
 class AddressOpener;
+class Preferences;
 
 /// What the world takes from its surroundings; tests replace any of it.
 struct Environment {
@@ -23,6 +25,10 @@ struct Environment {
     std::uint64_t seed = 0;
     /// Opens web and mail addresses; null uses the desktop's opener.
     std::shared_ptr<AddressOpener> addressOpener;
+    /// The player's preferences; null keeps them in memory only.
+    std::shared_ptr<Preferences> preferences;
+    /// The device's id (see `LoadOrCreateDeviceId`); tests give a fixed one.
+    std::string deviceId = "00000000000000000000000000000000";
 
     static std::chrono::minutes LocalZoneOffset(TimePoint time);
 };

@@ -15,6 +15,7 @@ struct FrameClock {
     float fixedDeltaTime = 0.02f; ///< Scaled length of one fixed step.
     double fixedTime = 0;         ///< Scaled time of the last fixed step.
     std::uint64_t frameCount = 0; ///< Frames begun, counting this one.
+    int targetFrameRate = 0;      ///< Frames a second the loop aims at; 0 follows the display.
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 namespace engine {
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    if (file_.empty()) return;
     std::ifstream stream(file_, std::ios::binary);
     if (!stream) return;
     std::stringstream text;
@@ -41,6 +42,7 @@ float Preferences::GetFloat(std::string_view key, float fallback) const {
 }
 
 void Preferences::Save() const {
+    if (file_.empty()) return;
     WriteFileAtomically(file_, boost::json::serialize(values_));
 }
 

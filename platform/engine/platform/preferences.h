@@ -13,7 +13,8 @@ namespace engine {
 /// a damaged file is logged and read as empty.
 class Preferences {
 public:
-    explicit Preferences(std::filesystem::path file);
+    /// Reads `file` when it exists; an empty path keeps the preferences in memory only.
+    explicit Preferences(std::filesystem::path file = {});
 
     bool HasKey(std::string_view key) const { return values_.contains(key); }
     void DeleteKey(std::string_view key) { values_.erase(key); }
@@ -26,7 +27,8 @@ public:
     float GetFloat(std::string_view key, float fallback = 0) const;
     void SetFloat(std::string_view key, float value) { values_[key] = static_cast<double>(value); }
 
-    /// Writes every value to the file; throws `std::runtime_error` and keeps the old file on failure.
+    /// Writes every value to the file (nothing without one); throws `std::runtime_error` and keeps the old
+    /// file on failure.
     void Save() const;
 
 private:

@@ -32,7 +32,6 @@ void Component::Destroy() {
     World& world = GetWorld();
     world.MarkDestroyed(*this);
     world.doomedComponents_.push_back(this);
-    world.Settle();
 }
 
 DelayedCall Component::Invoke(float seconds, std::function<void()> function) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/engine/scene/life.h"
+#include "platform/engine/event.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task_owner.h"
 
 #include <functional>
@@ -39,7 +40,8 @@ public:
     /// Enabled, on an object active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return !life_.Alive(); }
-    /// Destroys this component at the end of the frame; from now on it reads as missing.
+    /// Destroys this component at the end of this frame (or of the next one, between frames); from now on it
+    /// reads as missing.
     void Destroy();
 
     template <class T>
@@ -51,6 +53,16 @@ public:
     DelayedCall Invoke(std::string_view operation, float seconds);
     /// Cancels every pending delayed call of this component.
     void CancelInvokes();
+
+    /// Calls `handler` for each raise of `event` while this component is active and enabled; the
+    /// subscription ends with the component, and a destroyed component hears nothing more.
+    template <class... Args, class Handler>
+    void Listen(Event<Args...>& event, Handler handler) {
+        subscriptions_.push_back(
+            event.Subscribe([this, watch = Watch(), handler = std::move(handler)](const Args&... args) {
+                if (IsAlive(watch) && IsActiveAndEnabled()) handler(args...);
+            }));
+    }
 
     std::weak_ptr<const bool> Watch() const { return life_.Watch(); }
     /// The coroutines that belong to this component; they end with it.
@@ -77,6 +89,8 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnFocus(bool focused) { static_cast<void>(focused); }
     virtual void OnQuit() {}
+    /// The game was sent to the background (or minimised) and came back.
+    virtual void OnPause(bool paused) { static_cast<void>(paused); }
     /// An event of a clip played by an animator on this object.
     virtual void OnAnimationEvent(std::string_view name) { static_cast<void>(name); }
 
@@ -95,6 +109,7 @@ private:
     bool enableSent_ = false;
     bool tornDown_ = false;
     std::vector<std::weak_ptr<detail::Timer>> invokes_;
+    std::vector<Subscription> subscriptions_;
 };
 
 } // namespace engine

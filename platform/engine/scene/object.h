@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/data/component_type.h"
-#include "platform/engine/scene/life.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/scene/transform.h"
 
 #include <memory>

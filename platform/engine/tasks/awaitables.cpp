@@ -1,5 +1,7 @@
 #include "platform/engine/tasks/awaitables.h"
 
+#include "platform/engine/tasks/task_source.h"
+
 namespace engine {
 
 Task<> WaitUntil(std::function<bool()> condition) {
@@ -16,6 +18,13 @@ Task<> WhenAll(std::vector<Task<>> tasks) {
         }
     }
     if (first) std::rethrow_exception(first);
+}
+
+Task<std::size_t> WhenAny(std::vector<Task<>> tasks) {
+    if (tasks.empty()) throw std::invalid_argument("WhenAny needs at least one task");
+    TaskSource<std::size_t> first;
+    for (std::size_t i = 0; i < tasks.size(); ++i) tasks[i].OnDone([first, i]() mutable { first.SetResult(i); });
+    return first.GetTask();
 }
 
 DelayedCall CallLater(double seconds, std::function<void()> function) {

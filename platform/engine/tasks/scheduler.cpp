@@ -84,6 +84,10 @@ void Scheduler::ResumeAt(double time, std::shared_ptr<detail::Wakeup> wakeup) {
     timed_.push_back(Timed{time, clock_.frameCount, ++sequence_, std::move(wakeup)});
 }
 
+void Scheduler::ResumeAtRealtime(double time, std::shared_ptr<detail::Wakeup> wakeup) {
+    timed_.push_back(Timed{time, clock_.frameCount, ++sequence_, std::move(wakeup), true});
+}
+
 void Scheduler::ResumeSoon(std::shared_ptr<detail::Wakeup> wakeup) {
     soon_.push_back(std::move(wakeup));
 }
@@ -113,7 +117,8 @@ void Scheduler::RunStep() {
     std::vector<Timed> due;
     std::erase_if(timed_, [&](Timed& entry) {
         if (entry.wakeup->cancelled) return true;
-        if (entry.afterFrame >= clock_.frameCount || entry.due > clock_.time) return false;
+        const double now = entry.realtime ? clock_.unscaledTime : clock_.time;
+        if (entry.afterFrame >= clock_.frameCount || entry.due > now) return false;
         due.push_back(std::move(entry));
         return true;
     });

@@ -44,6 +44,8 @@ public:
     void ResumeNextFrame(std::shared_ptr<detail::Wakeup> wakeup);
     /// Fires `wakeup` at the first task step at or after scaled time `time` (seconds), never this frame.
     void ResumeAt(double time, std::shared_ptr<detail::Wakeup> wakeup);
+    /// Fires `wakeup` at the first task step at or after real time `time` (the clock's unscaled time).
+    void ResumeAtRealtime(double time, std::shared_ptr<detail::Wakeup> wakeup);
     /// Fires `wakeup` at the next task step (this frame's if it has not run yet).
     void ResumeSoon(std::shared_ptr<detail::Wakeup> wakeup);
     /// Runs `function` after `seconds` of scaled time, unless cancelled or `ownerAlive` ends first.
@@ -64,6 +66,7 @@ private:
         std::uint64_t afterFrame;
         std::uint64_t sequence;
         std::shared_ptr<detail::Wakeup> wakeup;
+        bool realtime = false;
     };
 
     const FrameClock& clock_;

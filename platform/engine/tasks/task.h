@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/scene/life.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task_owner.h"
 
 #include <concepts>
@@ -214,9 +214,17 @@ public:
         return Task(state);
     }
 
+    /// A task over `state`, which its producer finishes (see `TaskSource`).
+    static Task FromState(std::shared_ptr<State> state) { return Task(std::move(state)); }
+
     bool Valid() const { return state_ != nullptr; }
     bool Done() const { return state_ && state_->done; }
-    bool Failed() const { return Done() && state_->error != nullptr; }
+    /// Whether the task failed; asking counts as observing the error.
+    bool Failed() const {
+        if (!Done()) return false;
+        state_->observed = true;
+        return state_->error != nullptr;
+    }
     bool Cancelled() const { return Done() && state_->cancelled; }
     /// The error of a failed task, else null; reading it counts as observing it.
     std::exception_ptr Error() const {
