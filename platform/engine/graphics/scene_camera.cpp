@@ -8,9 +8,9 @@
 namespace engine {
 
 Camera SceneCamera::View() const {
-    Camera camera = projection == Projection::Perspective ? Camera::Perspective(fovY, nearPlane, farPlane)
-                                                          : Camera::Orthographic(orthographicHeight, nearPlane,
-                                                                                 farPlane);
+    Camera camera = projection == Projection::Perspective
+                        ? Camera::Perspective(fovY, nearPlane, farPlane)
+                        : Camera::Orthographic(orthographicHeight, nearPlane, farPlane);
     const Object& object = GetObject();
     const glm::vec3 eye = object.Position();
     camera.LookAt(eye, eye + object.Forward(), object.Up());

@@ -21,17 +21,17 @@ class World;
 class SceneCamera : public Component {
 public:
     Projection projection = Projection::Perspective;
-    float fovY = 40;                ///< Degrees, vertical; perspective only.
-    float orthographicHeight = 10;  ///< Metres from the bottom of the view to the top; orthographic only.
-    float nearPlane = 0.1f;         ///< Metres.
-    float farPlane = 200;           ///< Metres.
+    float fovY = 40;               ///< Degrees, vertical; perspective only.
+    float orthographicHeight = 10; ///< Metres from the bottom of the view to the top; orthographic only.
+    float nearPlane = 0.1f;        ///< Metres.
+    float farPlane = 200;          ///< Metres.
     int depth = 0;
-    bool clear = true;              ///< Fills the target with `clearColour` first; otherwise clears depth only.
+    bool clear = true; ///< Fills the target with `clearColour` first; otherwise clears depth only.
     glm::vec4 clearColour{0.55f, 0.72f, 0.86f, 1};
-    int cullingMask = -1;           ///< Bit n set: objects on layer n are drawn.
-    int textureWidth = 0;           ///< Pixels of the own render texture; 0 draws to the screen.
+    int cullingMask = -1; ///< Bit n set: objects on layer n are drawn.
+    int textureWidth = 0; ///< Pixels of the own render texture; 0 draws to the screen.
     int textureHeight = 0;
-    int samples = 4;                ///< Multisampling of the own render texture.
+    int samples = 4; ///< Multisampling of the own render texture.
 
     /// The renderer's camera as this component stands now.
     Camera View() const;

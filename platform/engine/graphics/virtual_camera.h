@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/scene/component.h"
-#include "platform/engine/scene/life.h"
+#include "platform/engine/scene/handle.h"
 
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
@@ -30,13 +30,13 @@ CameraPose BlendPoses(const CameraPose& from, const CameraPose& to, float t);
 class VirtualCamera : public Component {
 public:
     int priority = 10;
-    Handle<Object> follow;                 ///< Null: stays where it is placed.
-    glm::vec3 followOffset{0, 8, -8};      ///< Metres from the followed object, in world axes.
-    float followDamping = 0;               ///< Seconds to close most of a gap; 0 follows exactly.
-    Handle<Object> lookAt;                 ///< Null: keeps its own rotation.
+    Handle<Object> follow;            ///< Null: stays where it is placed.
+    glm::vec3 followOffset{0, 8, -8}; ///< Metres from the followed object, in world axes.
+    float followDamping = 0;          ///< Seconds to close most of a gap; 0 follows exactly.
+    Handle<Object> lookAt;            ///< Null: keeps its own rotation.
     glm::vec3 lookAtOffset{0.0f};
-    float fovY = 40;                       ///< Degrees.
-    float orthographicHeight = 10;         ///< Metres.
+    float fovY = 40;               ///< Degrees.
+    float orthographicHeight = 10; ///< Metres.
 
     /// What it proposes now.
     CameraPose Pose() const;

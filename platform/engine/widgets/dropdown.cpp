@@ -49,15 +49,14 @@ void Dropdown::Draw(UiPainter& painter, const WidgetPlace& place) {
                            {.borderWidth = std::max(1.0f, 2 * place.scale)});
     const float pad = 16 * place.scale;
     const float caret = place.rect.size.y * 0.6f;
-    const Rect label{place.rect.position + glm::vec2(pad, 0),
-                     {place.rect.size.x - 2 * pad - caret, place.rect.size.y}};
+    const Rect label{place.rect.position + glm::vec2(pad, 0), {place.rect.size.x - 2 * pad - caret, place.rect.size.y}};
     const TextStyle style{.colour = enabled ? colours.text : colours.disabledText};
     DrawFittedText(painter, SelectedText(), FontFace::Text, fontSize * place.scale, 12 * place.scale, label, style,
                    {.markup = false}, VerticalAlign::Middle);
     const Rect caretRect{{place.rect.position.x + place.rect.size.x - pad - caret, place.rect.position.y},
                          {caret, place.rect.size.y}};
-    DrawFittedText(painter, open_ ? "\u25B2" : "\u25BC", FontFace::Text, fontSize * 0.7f * place.scale,
-                   8 * place.scale, caretRect, {.colour = colours.textMuted}, {.markup = false, .align = TextAlign::Centre},
+    DrawFittedText(painter, open_ ? "\u25B2" : "\u25BC", FontFace::Text, fontSize * 0.7f * place.scale, 8 * place.scale,
+                   caretRect, {.colour = colours.textMuted}, {.markup = false, .align = TextAlign::Centre},
                    VerticalAlign::Middle);
 }
 

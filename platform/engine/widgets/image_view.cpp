@@ -28,18 +28,19 @@ void ImageView::SetTexture(std::shared_ptr<const Texture> texture, glm::vec4 uv)
 void ImageView::Draw(UiPainter& painter, const WidgetPlace& place) {
     Canvas& canvas = painter.GetCanvas();
     const Texture* texture = texture_ ? texture_.get() : painter.Picture(source, place.rect.size);
-    const float radius = cornerRadius < 0 ? std::min(place.rect.size.x, place.rect.size.y) / 2
-                                          : cornerRadius * place.scale;
+    const float radius =
+        cornerRadius < 0 ? std::min(place.rect.size.x, place.rect.size.y) / 2 : cornerRadius * place.scale;
     if (kind == ImageKind::Radial) {
-        const RadialStyle style{.startDegrees = fillStart, .clockwise = clockwise,
-                                .cornerRadius = cornerRadius == 0 ? -1 : radius};
+        const RadialStyle style{
+            .startDegrees = fillStart, .clockwise = clockwise, .cornerRadius = cornerRadius == 0 ? -1 : radius};
         return canvas.DrawRadialFill(texture, place.rect, std::clamp(fillAmount, 0.0f, 1.0f), colour, style);
     }
     if (!texture) {
         if (radius > 0) return canvas.DrawRoundedRect(place.rect, radius, colour);
         return canvas.FillRect(place.rect, colour);
     }
-    if (kind == ImageKind::NineSlice) return canvas.DrawNineSlice(*texture, place.rect, insets, sliceScale * place.scale, colour);
+    if (kind == ImageKind::NineSlice)
+        return canvas.DrawNineSlice(*texture, place.rect, insets, sliceScale * place.scale, colour);
     const glm::vec2 pictureSize = glm::vec2(texture->Size()) * glm::abs(glm::vec2(uv_.z - uv_.x, uv_.w - uv_.y));
     const Rect rect = preserveAspect ? Fitted(place.rect, pictureSize) : place.rect;
     canvas.DrawImage(*texture, rect, {.uv = uv_, .tint = colour, .rotationDegrees = rotation});

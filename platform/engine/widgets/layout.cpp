@@ -72,7 +72,8 @@ std::vector<Rect> GridLayout::Arrange(const Rect& rect, std::size_t count, float
 
 float GridLayout::ContentHeight(std::size_t count, float width) const {
     const int across = ColumnsFor(width - padding.x - padding.z);
-    const auto rows = static_cast<float>((count + static_cast<std::size_t>(across) - 1) / static_cast<std::size_t>(across));
+    const auto rows =
+        static_cast<float>((count + static_cast<std::size_t>(across) - 1) / static_cast<std::size_t>(across));
     return padding.y + padding.w + (rows > 0 ? rows * cellSize.y + (rows - 1) * spacing.y : 0);
 }
 

@@ -19,8 +19,8 @@ void Panel::Draw(UiPainter& painter, const WidgetPlace& place) {
                                  shadow);
     case PanelLook::Sunken:
         painter.GetCanvas().DrawRoundedRect(place.rect, radius, colours.surfaceSunken * colour);
-        painter.GetCanvas().DrawRoundedRect({place.rect.position, {place.rect.size.x, 4 * place.scale}}, radius,
-                                            Faded(colours.shadow, colour.w), {.softness = 3 * place.scale});
+        painter.GetCanvas().DrawRoundedRect(place.rect, radius, Faded(colours.shadow, colour.w),
+                                            {.borderWidth = 3 * place.scale, .softness = 4 * place.scale});
         return;
     case PanelLook::Custom:
         return painter.DrawPanel(place.rect, radius, colour,

@@ -19,9 +19,9 @@ BOOST_DESCRIBE_ENUM(PanelLook, Surface, Raised, Sunken, Custom)
 class Panel : public Widget {
 public:
     PanelLook look = PanelLook::Surface;
-    glm::vec4 colour{1.0f};          ///< Custom: the colour; other looks: a tint over the theme's colour.
-    glm::vec4 bottomColour{0.0f};    ///< Custom only.
-    float cornerRadius = -1;         ///< Reference units; -1 takes the theme's.
+    glm::vec4 colour{1.0f};       ///< Custom: the colour; other looks: a tint over the theme's colour.
+    glm::vec4 bottomColour{0.0f}; ///< Custom only.
+    float cornerRadius = -1;      ///< Reference units; -1 takes the theme's.
     bool shadow = true;
 
     void Draw(UiPainter& painter, const WidgetPlace& place) override;

@@ -30,8 +30,7 @@ public:
     const Rect& LaidOut() const { return laidOut_; }
     void SetLaidOut(const Rect& rect) { laidOut_ = rect; }
 
-    BOOST_DESCRIBE_CLASS(RectTransform, (), (anchorMin, anchorMax, pivot, anchoredPosition, size, ignoreLayout), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(RectTransform, (), (anchorMin, anchorMax, pivot, anchoredPosition, size, ignoreLayout), (), ())
 
 private:
     Rect laidOut_;

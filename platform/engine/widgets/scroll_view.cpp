@@ -37,8 +37,9 @@ void ScrollView::Draw(UiPainter& painter, const WidgetPlace& place) {
     const float length = std::max(track * view_.y / content_.y, 24 * place.scale);
     const float travel = track - length;
     const float at = MaxOffset().y > 0 ? offset.y / MaxOffset().y : 0;
-    const Rect bar{{place.rect.position.x + place.rect.size.x - width - inset, place.rect.position.y + inset + travel * at},
-                   {width, length}};
+    const Rect bar{
+        {place.rect.position.x + place.rect.size.x - width - inset, place.rect.position.y + inset + travel * at},
+        {width, length}};
     painter.GetCanvas().DrawRoundedRect(bar, width / 2, {1, 1, 1, 0.28f});
 }
 

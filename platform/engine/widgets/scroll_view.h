@@ -13,8 +13,8 @@ class ScrollView : public Widget {
 public:
     bool vertical = true;
     bool horizontal = false;
-    glm::vec2 offset{0.0f};  ///< Reference units the content is moved up and left.
-    float wheelStep = 60;    ///< Reference units a wheel notch scrolls.
+    glm::vec2 offset{0.0f}; ///< Reference units the content is moved up and left.
+    float wheelStep = 60;   ///< Reference units a wheel notch scrolls.
     bool showScrollbar = true;
 
     /// Called by the layout: the view's and the content's sizes (units) and the pixels per unit; keeps

@@ -57,8 +57,8 @@ void Slider::Draw(UiPainter& painter, const WidgetPlace& place) {
                            enabled ? colours.accent : colours.disabled);
     const float knob = place.rect.size.y;
     const Rect knobRect{{x - knob / 2, middle - knob / 2}, {knob, knob}};
-    canvas.DrawRoundedRect({knobRect.position + glm::vec2(0, 2 * place.scale), knobRect.size}, knob / 2,
-                           colours.shadow, {.softness = 5 * place.scale});
+    canvas.DrawRoundedRect({knobRect.position + glm::vec2(0, 2 * place.scale), knobRect.size}, knob / 2, colours.shadow,
+                           {.softness = 5 * place.scale});
     canvas.DrawRoundedRect(knobRect, knob / 2, enabled ? glm::vec4(1) : colours.disabledText);
     canvas.DrawRoundedRect({knobRect.position + glm::vec2(knob * 0.3f), glm::vec2(knob * 0.4f)}, knob * 0.2f,
                            enabled ? colours.accent : colours.disabled);

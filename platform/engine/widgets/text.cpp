@@ -49,10 +49,10 @@ void Text::Draw(UiPainter& painter, const WidgetPlace& place) {
     TextStyle style{.colour = colour};
     if (outline) style.outlineColour = {0.09f, 0.05f, 0.16f, 0.95f};
     if (shadow) style.shadowOffset = glm::vec2(0, 2.5f * place.scale);
-    TextOptions options{.maxWidth = wrap ? place.rect.size.x : 0, .markup = markup, .align = align,
-                        .lineSpacing = lineSpacing};
-    drawnPixelSize_ = DrawFittedText(painter, text, face, fontSize * place.scale, minFontSize * place.scale,
-                                     place.rect, style, options, verticalAlign, outline);
+    TextOptions options{
+        .maxWidth = wrap ? place.rect.size.x : 0, .markup = markup, .align = align, .lineSpacing = lineSpacing};
+    drawnPixelSize_ = DrawFittedText(painter, text, face, fontSize * place.scale, minFontSize * place.scale, place.rect,
+                                     style, options, verticalAlign, outline);
 }
 
 } // namespace engine

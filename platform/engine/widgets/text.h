@@ -40,8 +40,8 @@ public:
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
 
     BOOST_DESCRIBE_CLASS(Text, (Widget),
-                         (text, face, fontSize, minFontSize, colour, align, verticalAlign, wrap, markup, outline, shadow,
-                          lineSpacing),
+                         (text, face, fontSize, minFontSize, colour, align, verticalAlign, wrap, markup, outline,
+                          shadow, lineSpacing),
                          (), ())
 
 private:

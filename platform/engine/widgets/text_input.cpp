@@ -104,8 +104,8 @@ void TextInput::Draw(UiPainter& painter, const WidgetPlace& place) {
     const std::string& shown = empty ? placeholder : text;
     const TextLayout layout = LayoutText(font, shown, {.markup = false});
     const float overflow = std::max(0.0f, layout.size.x + 3 * place.scale - inner.size.x);
-    const float baselineTop = inner.Centre().y + static_cast<float>(font.CapHeight()) / 2 -
-                              static_cast<float>(font.Ascent());
+    const float baselineTop =
+        inner.Centre().y + static_cast<float>(font.CapHeight()) / 2 - static_cast<float>(font.Ascent());
     canvas.PushClip(inner);
     canvas.DrawText(font, layout, {inner.position.x - (empty ? 0 : overflow), baselineTop},
                     {.colour = empty ? colours.textMuted : colours.text});
@@ -113,7 +113,8 @@ void TextInput::Draw(UiPainter& painter, const WidgetPlace& place) {
     if (focused_ && blinkOn) {
         const float x = inner.position.x + (empty ? 0 : layout.size.x - overflow) + place.scale;
         const float height = static_cast<float>(font.LineHeight()) * 0.9f;
-        canvas.FillRect({{x, inner.Centre().y - height / 2}, {std::max(2 * place.scale, 1.0f), height}}, colours.accent);
+        canvas.FillRect({{x, inner.Centre().y - height / 2}, {std::max(2 * place.scale, 1.0f), height}},
+                        colours.accent);
     }
     canvas.PopClip();
 }

@@ -39,8 +39,8 @@ public:
     void OnText(std::string_view typed) override;
     void OnKey(Key key) override;
 
-    BOOST_DESCRIBE_CLASS(TextInput, (Widget), (text, placeholder, maxLength, face, fontSize, interactable, onSubmit), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(TextInput, (Widget), (text, placeholder, maxLength, face, fontSize, interactable, onSubmit),
+                         (), ())
 
 protected:
     void OnDisable() override;

@@ -101,8 +101,11 @@ void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
     }
     for (Widget* widget : object.GetComponents<Widget>()) {
         if (!widget->IsEnabled()) continue;
-        nodes_.push_back({widget, {rect, inherited.scale, canvasRect_, inherited.interactable}, inherited.clip,
-                          inherited.alpha, inherited.blocks});
+        nodes_.push_back({widget,
+                          {rect, inherited.scale, canvasRect_, inherited.interactable},
+                          inherited.clip,
+                          inherited.alpha,
+                          inherited.blocks});
         widget->OnLayout(nodes_.back().place);
     }
     PlaceChildren(object, rect, inherited);

@@ -29,8 +29,8 @@ Font& UiResources::FontFor(FontFace face, float pixelSize, bool outline) {
     auto& font = fonts_[{face, size, outline}];
     if (!font) {
         const int stroke = outline ? std::max(1, size / 12) : 0;
-        font = std::make_unique<Font>(theme_.FontFile(face), size, stroke,
-                                      std::vector<std::string>{theme_.textFontFile});
+        font =
+            std::make_unique<Font>(theme_.FontFile(face), size, stroke, std::vector<std::string>{theme_.textFontFile});
     }
     return *font;
 }
@@ -43,8 +43,8 @@ const Texture* UiResources::Picture(const std::string& file, glm::ivec2 pixelSiz
     if (texture) return texture.get();
     const std::filesystem::path path = assetFolder_ / file;
     try {
-        const Image image = IsSvg(file) ? Image::LoadSvgFile(path.string(), size.x, size.y)
-                                        : Image::LoadFile(path.string());
+        const Image image =
+            IsSvg(file) ? Image::LoadSvgFile(path.string(), size.x, size.y) : Image::LoadFile(path.string());
         texture = std::make_unique<Texture>(image, TextureOptions{.filter = TextureFilter::LinearMipmaps});
         return texture.get();
     } catch (const std::exception& error) {

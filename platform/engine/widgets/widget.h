@@ -34,9 +34,9 @@ struct PointerEvent {
 
 /// Where and how one widget is drawn this frame.
 struct WidgetPlace {
-    Rect rect;         ///< Pixels.
-    float scale = 1;   ///< Pixels per reference unit, the object's own scale included.
-    Rect canvasRect;   ///< The whole canvas, pixels: what a modal backdrop covers.
+    Rect rect;       ///< Pixels.
+    float scale = 1; ///< Pixels per reference unit, the object's own scale included.
+    Rect canvasRect; ///< The whole canvas, pixels: what a modal backdrop covers.
     bool interactable = true;
 };
 

@@ -167,8 +167,10 @@ void WidgetInput::Update() {
     const Input& input = GetWorld().GetInput();
     if (!input.IsPhone()) {
         const glm::vec2 mouse = FromInput(input.MousePosition());
-        if (input.GetMouseButtonDown(MouseButton::Left)) Down(MousePointerId, mouse);
-        else Move(MousePointerId, mouse);
+        if (input.GetMouseButtonDown(MouseButton::Left))
+            Down(MousePointerId, mouse);
+        else
+            Move(MousePointerId, mouse);
         if (input.GetMouseButtonUp(MouseButton::Left)) Up(MousePointerId, mouse, false);
         if (input.MouseScrollDelta() != glm::vec2(0)) Wheel(mouse, input.MouseScrollDelta());
     }

@@ -53,8 +53,8 @@ TEST(UiCanvasTest, ScalesFromTheReferenceResolution) {
         float scale;
     };
     const Case cases[] = {
-        {{1280, 720}, 1, 1},      {{2560, 1080}, 1, 1.5f},         {{1024, 768}, 1, 768.0f / 720},
-        {{2560, 1080}, 0, 2},     {{2560, 1440}, 0.5f, 2},         {{1280, 720}, 0.5f, 1},
+        {{1280, 720}, 1, 1},  {{2560, 1080}, 1, 1.5f}, {{1024, 768}, 1, 768.0f / 720},
+        {{2560, 1080}, 0, 2}, {{2560, 1440}, 0.5f, 2}, {{1280, 720}, 0.5f, 1},
         {{0, 0}, 1, 1},
     };
     UiCanvas canvas;
@@ -146,7 +146,8 @@ TEST_F(WidgetTest, ScrollViewMovesAndClipsItsContentWithinReach) {
 
 TEST_F(WidgetTest, EveryInterfaceTemplateBuilds) {
     TemplateLibrary library(std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content");
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content/ui")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content/ui")) {
         const std::string file = "ui/" + entry.path().filename().string();
         SCOPED_TRACE(file);
         Object* made = nullptr;
