@@ -5,6 +5,7 @@
 #include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/render/frame_stats.h"
 #include "platform/engine/render/image.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/dropdown.h"
@@ -228,6 +229,8 @@ TEST_F(GalleryTest, ClicksTypesDragsAndScrollsThroughHitTesting) {
     auto& region = Get<Dropdown>("UI/Controls/Items/Region");
     Click(Centre("UI/Controls/Items/Region"));
     ASSERT_TRUE(region.IsOpen());
+    std::filesystem::create_directories(SKIRLANE_SHOTS_DIR);
+    shown.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/widget_gallery_dropdown.png");
     const glm::ivec4 listPixel =
         Pixel(region.OptionRect(3).Centre() + glm::vec2(region.OptionRect(3).size.x * 0.4f, 0));
     EXPECT_NEAR(listPixel.x, 61, 25) << "the raised list is drawn over the field below";
@@ -242,6 +245,8 @@ TEST_F(GalleryTest, ClicksTypesDragsAndScrollsThroughHitTesting) {
     Click(Centre("UI/Controls/Items/Actions/Quit"));
     ASSERT_TRUE(Find("UI/Dialog").ActiveSelf());
     Frames(1);
+    std::filesystem::create_directories(SKIRLANE_SHOTS_DIR);
+    shown.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/widget_gallery_dialog.png");
     const glm::ivec4 dimmed = Pixel({4, 4});
     EXPECT_LT(dimmed.x + dimmed.y + dimmed.z, (before.x + before.y + before.z) * 2 / 3) << "the backdrop dims the view";
     sparks.Stop();
@@ -251,6 +256,23 @@ TEST_F(GalleryTest, ClicksTypesDragsAndScrollsThroughHitTesting) {
     EXPECT_FALSE(Find("UI/Dialog").ActiveSelf());
     Click(Centre("UI/Controls/Items/Actions/Play"));
     EXPECT_TRUE(sparks.playing);
+}
+
+TEST_F(GalleryTest, TheInterfaceIsDrawnInAFewBatches) {
+    Frames(2);
+    auto& canvas = Get<UiCanvas>("UI");
+    canvas.SetEnabled(false);
+    TakeFrameStats();
+    Frames(1);
+    const FrameStats world = TakeFrameStats();
+    canvas.SetEnabled(true);
+    Frames(1);
+    const FrameStats withInterface = TakeFrameStats();
+    const auto widgets = static_cast<std::int64_t>(canvas.Nodes().size());
+    ASSERT_GT(widgets, 80);
+    // Batches break only where the clip changes (the list, the name field) and where text switches between the
+    // atlases of its faces and sizes, so far fewer draws than widgets.
+    EXPECT_LT(withInterface.drawCalls - world.drawCalls, widgets / 2) << widgets << " widgets";
 }
 
 } // namespace
