@@ -11,7 +11,7 @@ namespace engine {
 /// The interface's colours, straight alpha.
 struct Palette {
     glm::vec4 backdrop{0.07f, 0.06f, 0.14f, 0.62f};  ///< Dims what lies under a modal dialog.
-    glm::vec4 surface{0.16f, 0.15f, 0.29f, 0.96f};   ///< Panels.
+    glm::vec4 surface{0.16f, 0.15f, 0.29f, 1};       ///< Panels.
     glm::vec4 surfaceRaised{0.24f, 0.22f, 0.40f, 1}; ///< Title bars, rows and cards on a panel.
     glm::vec4 surfaceSunken{0.10f, 0.09f, 0.19f, 1}; ///< Fields, tracks and wells.
     glm::vec4 border{1, 1, 1, 0.10f};

@@ -59,6 +59,15 @@ TEST_F(CameraRigTest, AVirtualCameraFollowsLooksAtAndDamps) {
     EXPECT_NEAR(follow.GetObject().Position().x, 10, 1e-3f);
     follow.Snap();
     EXPECT_EQ(follow.GetObject().Position(), glm::vec3(10, 6, -8));
+
+    const Ray ray = camera->ScreenToWorldRay({400, 300}, {800, 600});
+    const auto ground = ray.IntersectPlane({0, 0, 0}, {0, 1, 0});
+    ASSERT_TRUE(ground);
+    EXPECT_NEAR(glm::distance(*ground, glm::vec3(10, 0, 0)), 0, 1e-3f) << "the middle of the view is the hero";
+
+    world.Destroy(*hero);
+    Frames(2);
+    EXPECT_EQ(follow.GetObject().Position(), glm::vec3(10, 6, -8)) << "stays put once its target is gone";
 }
 
 TEST_F(CameraRigTest, TheDriverBlendsToTheHighestPriorityCamera) {

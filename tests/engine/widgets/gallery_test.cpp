@@ -9,6 +9,7 @@
 #include "platform/engine/render/image.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/dropdown.h"
+#include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/scroll_view.h"
 #include "platform/engine/widgets/slider.h"
@@ -273,6 +274,34 @@ TEST_F(GalleryTest, TheInterfaceIsDrawnInAFewBatches) {
     // Batches break only where the clip changes (the list, the name field) and where text switches between the
     // atlases of its faces and sizes, so far fewer draws than widgets.
     EXPECT_LT(withInterface.drawCalls - world.drawCalls, widgets / 2) << widgets << " widgets";
+}
+
+TEST_F(GalleryTest, ACameraDrawsIntoATextureThatAWidgetShows) {
+    Object& portrait = world->CreateObject("Portrait camera");
+    portrait.local.position = {0, 1.6f, 3};
+    portrait.local.SetEulerDegrees({0, 180, 0});
+    auto& camera = portrait.AddComponent<SceneCamera>();
+    camera.projection = Projection::Orthographic;
+    camera.orthographicHeight = 2.4f;
+    camera.textureWidth = camera.textureHeight = 128;
+    camera.clearColour = {1, 0, 1, 1};
+    camera.depth = 5;
+    Object& card = world->CreateObject("Card", &Find("UI"));
+    auto& place = card.AddComponent<RectTransform>();
+    place.anchorMin = place.anchorMax = place.pivot = {0, 0};
+    place.anchoredPosition = {540, 300};
+    place.size = {200, 200};
+    card.AddComponent<CameraImage>().camera = &camera;
+    EXPECT_EQ(SceneCamera::Main(*world), &Get<SceneCamera>("Camera")) << "texture cameras are not the main one";
+
+    Frames(3);
+    const glm::ivec4 corner = Pixel({545, 305});
+    EXPECT_GT(corner.x, 230);
+    EXPECT_LT(corner.y, 30);
+    EXPECT_GT(corner.z, 230) << "the card's clear colour";
+    const glm::ivec4 middle = Pixel({640, 470});
+    EXPECT_GT(middle.x, middle.y + 40) << "the hero's red coat low in the card";
+    EXPECT_LT(middle.z, 200);
 }
 
 } // namespace
