@@ -7,6 +7,8 @@
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/render/frame_stats.h"
 #include "platform/engine/render/image.h"
+#include "platform/engine/render/render_texture.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/dropdown.h"
 #include "platform/engine/widgets/image_view.h"
@@ -302,6 +304,69 @@ TEST_F(GalleryTest, ACameraDrawsIntoATextureThatAWidgetShows) {
     const glm::ivec4 middle = Pixel({640, 470});
     EXPECT_GT(middle.x, middle.y + 40) << "the hero's red coat low in the card";
     EXPECT_LT(middle.z, 200);
+}
+
+TEST_F(GalleryTest, PicturesAreSlicedFilledAndKeptInProportion) {
+    Find("UI").SetActive(false);
+    Object& holder = world->CreateObject("Pictures");
+    holder.AddComponent<UiCanvas>();
+    // An 8 x 4 picture: a red frame one pixel wide around white.
+    Image inner(8, 4, {255, 255, 255, 255});
+    for (int x = 0; x < 8; ++x) {
+        inner.Set(x, 0, {255, 0, 0, 255});
+        inner.Set(x, 3, {255, 0, 0, 255});
+    }
+    for (int y = 0; y < 4; ++y) {
+        inner.Set(0, y, {255, 0, 0, 255});
+        inner.Set(7, y, {255, 0, 0, 255});
+    }
+    auto texture = std::make_shared<Texture>(inner, TextureOptions{.filter = TextureFilter::Nearest});
+    auto make = [&](std::string name, glm::vec2 at, glm::vec2 size) -> ImageView& {
+        Object& object = world->CreateObject(std::move(name), &holder);
+        auto& place = object.AddComponent<RectTransform>();
+        place.anchorMin = place.anchorMax = place.pivot = {0, 0};
+        place.anchoredPosition = at;
+        place.size = size;
+        auto& image = object.AddComponent<ImageView>();
+        image.SetTexture(texture);
+        return image;
+    };
+    ImageView& sliced = make("Sliced", {100, 100}, {400, 200});
+    sliced.kind = ImageKind::NineSlice;
+    sliced.insets = {1, 1, 1, 1};
+    sliced.sliceScale = 10;
+    sliced.colour = {1, 1, 0.5f, 1};
+    EXPECT_TRUE(make("Kept", {600, 100}, {200, 200}).preserveAspect);
+    ImageView& pie = make("Pie", {900, 100}, {200, 200});
+    pie.kind = ImageKind::Radial;
+    pie.fillAmount = 0.25f;
+    pie.SetTexture(nullptr);
+    pie.colour = {1, 0, 0, 1};
+
+    Frames(1);
+    EXPECT_EQ(Pixel({105, 200}), glm::ivec4(255, 0, 0, 255)) << "the left slice keeps ten units of red";
+    const glm::ivec4 middle = Pixel({300, 200});
+    EXPECT_EQ(glm::ivec2(middle), glm::ivec2(255, 255)) << "the stretched middle";
+    EXPECT_NEAR(middle.z, 128, 2) << "tinted";
+    EXPECT_EQ(glm::ivec3(Pixel({300, 105})), glm::ivec3(255, 0, 0)) << "the top slice, ten units high";
+    const glm::ivec4 above = Pixel({700, 140});
+    EXPECT_NE(glm::ivec3(above), glm::ivec3(255, 0, 0)) << "a 2:1 picture in a square leaves room above";
+    EXPECT_EQ(glm::ivec3(Pixel({700, 160})), glm::ivec3(255, 0, 0)) << "its top edge";
+    auto red = [](glm::ivec4 pixel) { return pixel.x > 200 && pixel.y < 60; };
+    EXPECT_TRUE(red(Pixel({1050, 150}))) << "a quarter from the top, clockwise: the upper right";
+    EXPECT_FALSE(red(Pixel({950, 150})));
+    EXPECT_FALSE(red(Pixel({1050, 250})));
+}
+
+TEST_F(GalleryTest, TheWorldDrawsThroughItAtItsDrawingStep) {
+    const glm::ivec2 size = context->DrawableSize();
+    SceneRenderer screen([size] { return size; });
+    world->SetRenderer(&screen);
+    Get<SceneCamera>("Camera").clearColour = {0, 1, 0, 1};
+    world->RunFrame(1.0f / 60);
+    const Image drawn = ReadFramebufferPixels(size);
+    world->SetRenderer(nullptr);
+    EXPECT_EQ(drawn.At(0, 0), glm::u8vec4(0, 255, 0, 255)) << "the sky of the main camera, top left";
 }
 
 } // namespace

@@ -148,6 +148,7 @@ TEST_F(WidgetTest, EveryInterfaceTemplateBuilds) {
     TemplateLibrary library(std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content");
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content/ui")) {
+        if (entry.path().extension() != ".json") continue;
         const std::string file = "ui/" + entry.path().filename().string();
         SCOPED_TRACE(file);
         Object* made = nullptr;
