@@ -12,6 +12,7 @@ namespace engine {
 
 /// Births particles at its object: a steady `rate` while playing and a `burst` when it starts. The particles
 /// live in world space, so they stay behind when the object moves, and step on the scaled frame time.
+/// `settings` and `seed` are read when the first particles are born.
 class ParticleEmitter : public Drawable {
 public:
     ParticleSettings settings;
