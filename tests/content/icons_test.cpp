@@ -28,8 +28,8 @@ const std::vector<std::string> kRequired = {
     "hero_tarvick", "hero_yssolin", "hero_oolmara", "hero_sivrel", "hero_pemmet", "hero_krundle", "hero_fennowy",
     "hero_maudrin",
     // Modes.
-    "mode_deathmatch", "mode_team_deathmatch", "mode_last_man_standing", "mode_last_team_standing",
-    "mode_bomb_defusal", "mode_singleplayer",
+    "mode_deathmatch", "mode_team_deathmatch", "mode_last_man_standing", "mode_last_team_standing", "mode_bomb_defusal",
+    "mode_singleplayer",
     // Progression.
     "medal", "trophy", "experience", "lootbox_common", "lootbox_grand", "rank_tier_1", "rank_tier_2", "rank_tier_3",
     "rank_tier_4", "rank_tier_5",
@@ -57,7 +57,9 @@ void Blend(engine::Image& sheet, const engine::Image& icon, int left, int top) {
     for (int y = 0; y < icon.Height(); ++y)
         for (int x = 0; x < icon.Width(); ++x) {
             const glm::u8vec4 over = icon.At(x, y), under = sheet.At(left + x, top + y);
-            const auto mix = [&](int i) { return static_cast<std::uint8_t>((over[i] * over.a + under[i] * (255 - over.a)) / 255); };
+            const auto mix = [&](int i) {
+                return static_cast<std::uint8_t>((over[i] * over.a + under[i] * (255 - over.a)) / 255);
+            };
             sheet.Set(left + x, top + y, {mix(0), mix(1), mix(2), 255});
         }
 }

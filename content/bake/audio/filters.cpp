@@ -11,10 +11,10 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-/// sin(x) for x in [0, pi/2], to about 1e-7.
+/// sin(x) for x in [0, pi/2], to about 1e-7: the Taylor series to its x^11 term.
 double QuarterSine(double x) {
     const double x2 = x * x;
-    return x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72))));
+    return x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
 }
 
 } // namespace
