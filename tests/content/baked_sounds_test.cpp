@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -77,17 +78,21 @@ std::vector<std::uint8_t> Bytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// Bakes the content once for the suite into a folder of this process's own, since the test runner starts each case
+/// in a process of its own and side by side; removes it afterwards.
 class BakedSounds : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        fs::remove_all(Out());
+        fs::remove_all(Root());
         baked_ = new std::vector<fs::path>(bake::BakeSounds(SKIRLANE_CONTENT_DIR, Out()));
     }
     static void TearDownTestSuite() {
         delete baked_;
         baked_ = nullptr;
+        fs::remove_all(Root());
     }
-    static fs::path Out() { return fs::path(SKIRLANE_BAKED_DIR) / "first"; }
+    static fs::path Root() { return fs::path(SKIRLANE_BAKED_DIR) / std::to_string(getpid()); }
+    static fs::path Out() { return Root() / "first"; }
     static void NeedSox() {
         if (std::string(SKIRLANE_SOX).empty()) GTEST_SKIP() << "sox is not installed";
     }
@@ -141,8 +146,7 @@ TEST_F(BakedSounds, MusicIsStereoLoopsOfTheRightLength) {
 }
 
 TEST_F(BakedSounds, BakingAgainGivesTheSameBytes) {
-    const fs::path again = fs::path(SKIRLANE_BAKED_DIR) / "again";
-    fs::remove_all(again);
+    const fs::path again = Root() / "again";
     const std::vector<fs::path> second = bake::BakeSounds(SKIRLANE_CONTENT_DIR, again);
     ASSERT_EQ(second.size(), baked_->size());
     for (std::size_t i = 0; i < second.size(); ++i)
