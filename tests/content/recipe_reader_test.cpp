@@ -141,6 +141,11 @@ TEST(Songs, FaultsNameTheirPlaceAndReason) {
         {withPatterns("  tune: {instrument: lead, notes: \"| |\"}\n"), "5:35", "at least one step"},
         {withPatterns("  tune: {instrument: lead, notes: \"x\"}\n", "[tune, chorus]"), "7:19",
          "no pattern is named 'chorus'"},
+        {withPatterns("  tune: {instrument: lead}\n"), "5:9", "a pattern needs its 'notes'"},
+        {"tempo: 40\nsteps_per_beat: 1\ninstruments:\n  lead: {wave: sine}\npatterns:\n"
+         "  tune: {instrument: lead, notes: \"x - - -\"}\narrangement:\n  - {play: [tune], times: 64}\n"
+         "  - {play: [tune], times: 64}\n",
+         "8:3", "lasts 768 seconds, longer than 600"},
         {"tempo: 500\n", "1:8", "'tempo' is 500"},
         {head + "arrangement: []\n", "1:1", "a map of 'patterns'"},
     };

@@ -3,11 +3,20 @@
 #include "content/bake/audio/recipe_fields.h"
 #include "platform/kit/log.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace bake {
 
 namespace {
+
+constexpr double kLongestSeconds = 600;
+
+int SectionSteps(const Song& song, const Section& section) {
+    int steps = 0;
+    for (const std::string& name : section.patterns) steps = std::max(steps, song.patterns.at(name).steps);
+    return steps;
+}
 
 /// Splits a chord token ("C4+E4") into its pitches; `own` stands for "x".
 std::vector<double> TokenPitches(const RecipeFields& fields, const YAML::Node& at, const std::string& token, double own,
@@ -28,6 +37,8 @@ std::vector<double> TokenPitches(const RecipeFields& fields, const YAML::Node& a
 
 Pattern ReadPattern(const RecipeFields& fields, const YAML::Node& node, const Song& song) {
     fields.ExpectMap(node, "pattern", {"instrument", "notes", "volume"});
+    for (const char* part : {"instrument", "notes"})
+        if (!node[part]) fields.Fail(node, kit::Format("a pattern needs its '{0}'", part));
     Pattern pattern;
     pattern.instrument = fields.Text(node["instrument"], "instrument");
     const auto instrument = song.instruments.find(pattern.instrument);
@@ -96,7 +107,14 @@ Song ParseSong(std::string_view text, const std::string& file) {
     const YAML::Node arrangement = root["arrangement"];
     if (!arrangement || !arrangement.IsSequence() || arrangement.size() == 0)
         fields.Fail(root, "a song needs an 'arrangement': a list of sections");
-    for (const YAML::Node& section : arrangement) song.arrangement.push_back(ReadSection(fields, section, song));
+    double seconds = 0;
+    for (const YAML::Node& section : arrangement) {
+        song.arrangement.push_back(ReadSection(fields, section, song));
+        seconds += song.arrangement.back().times * SectionSteps(song, song.arrangement.back()) * 60.0 /
+                   (song.tempo * song.stepsPerBeat);
+    }
+    if (seconds > kLongestSeconds)
+        fields.Fail(arrangement, kit::Format("the song lasts {0} seconds, longer than {1}", seconds, kLongestSeconds));
     return song;
 }
 

@@ -46,7 +46,8 @@ double Oscillate(Wave wave, double turns, double duty) {
     case Wave::Sine:
         return SineOfTurns(x);
     case Wave::Square:
-        return x < duty ? 1 : -1;
+        // Less its average, so that a narrow pulse carries no constant offset.
+        return (x < duty ? 1 : -1) - (2 * duty - 1);
     case Wave::Saw:
         return 2 * x - 1;
     case Wave::Triangle:
