@@ -39,17 +39,34 @@ double Glide(double from, double to, double progress) {
     return from * std::exp(std::clamp(progress, 0.0, 1.0) * std::log(to / from));
 }
 
-/// The oscillator's value at `turns` into its cycle.
-double Oscillate(Wave wave, double turns, double duty) {
+/// The correction that smooths a jump of 2 at the start of a cycle over the samples next to it (a polynomial
+/// band-limited step), so that square and saw waves do not fold high partials back down as whistles.
+double StepCorrection(double x, double step) {
+    if (x < step) {
+        const double t = x / step;
+        return t + t - t * t - 1;
+    }
+    if (x > 1 - step) {
+        const double t = (x - 1) / step;
+        return t * t + t + t + 1;
+    }
+    return 0;
+}
+
+/// The oscillator's value at `turns` into its cycle; `step` is the part of a cycle that one sample moves.
+double Oscillate(Wave wave, double turns, double duty, double step) {
     const double x = turns - std::floor(turns);
+    step = std::clamp(step, 1e-9, 0.5);
     switch (wave) {
     case Wave::Sine:
         return SineOfTurns(x);
-    case Wave::Square:
+    case Wave::Square: {
         // Less its average, so that a narrow pulse carries no constant offset.
-        return (x < duty ? 1 : -1) - (2 * duty - 1);
+        const double fall = x - duty - std::floor(x - duty);
+        return (x < duty ? 1 : -1) - (2 * duty - 1) + StepCorrection(x, step) - StepCorrection(fall, step);
+    }
     case Wave::Saw:
-        return 2 * x - 1;
+        return 2 * x - 1 - StepCorrection(x, step);
     case Wave::Triangle:
         return 4 * std::abs(x - 0.5) - 1;
     case Wave::Noise:
@@ -122,7 +139,7 @@ std::vector<double> RenderVoice(const Voice& voice, double pitch, double gateSec
                 modulatorPhase += hertz * voice.fm->ratio / kSampleRate;
                 modulatorPhase -= std::floor(modulatorPhase);
             }
-            value = Oscillate(voice.wave, turns, voice.duty);
+            value = Oscillate(voice.wave, turns, voice.duty, hertz / kSampleRate);
             phase += hertz / kSampleRate;
             phase -= std::floor(phase);
         }
