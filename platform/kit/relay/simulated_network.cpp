@@ -15,6 +15,8 @@ private:
 
 SimulatedNetwork::SimulatedNetwork(std::uint64_t seed) : random_(seed) {}
 
+SimulatedNetwork::~SimulatedNetwork() = default;
+
 SimulatedNetwork::Node& SimulatedNetwork::NodeOf(PeerId id) {
     auto& node = nodes_[id];
     if (!node.link) node.link = std::make_unique<Link>(*this, id);

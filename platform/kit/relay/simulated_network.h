@@ -31,6 +31,9 @@ struct LinkProfile {
 class SimulatedNetwork {
 public:
     explicit SimulatedNetwork(std::uint64_t seed);
+    ~SimulatedNetwork();
+    SimulatedNetwork(const SimulatedNetwork&) = delete;
+    SimulatedNetwork& operator=(const SimulatedNetwork&) = delete;
 
     /// The link of node `id`, made on first use and owned by the network.
     [[nodiscard]] DatagramLink& Endpoint(PeerId id);

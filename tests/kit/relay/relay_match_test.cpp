@@ -1,0 +1,90 @@
+#include "tests/kit/relay/relay_harness.h"
+#include "tests/kit/session/session_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kit::testing::RelayMatch;
+using kit::testing::TestFrame;
+
+const TestFrame& AsTest(const kit::FrameBase& frame) {
+    return dynamic_cast<const TestFrame&>(frame);
+}
+
+TEST(RelayMatch, TwelvePeersOverARoughNetworkAgreeOnEveryVerifiedFrame) {
+    RelayMatch match(12, 2024);
+    match.MakeRough(10);
+    match.RunFor(6'000'000);
+    match.Vanish(7);
+    match.RunFor(14'000'000);
+
+    const auto& reference = match.peers[0];
+    ASSERT_TRUE(reference.session);
+    const auto verified = reference.session->VerifiedTick();
+    EXPECT_GT(verified, 60 * 18);
+    std::int64_t compared = 0;
+    for (std::size_t slot = 1; slot < match.peers.size(); ++slot) {
+        const auto& peer = match.peers[slot];
+        ASSERT_TRUE(peer.session) << slot;
+        EXPECT_FALSE(peer.session->Ended()) << slot;
+        for (const auto& [tick, checksum] : peer.checksums) {
+            const auto same = reference.checksums.find(tick);
+            if (same == reference.checksums.end()) continue;
+            ++compared;
+            ASSERT_EQ(checksum, same->second) << "peer " << slot << " tick " << tick;
+        }
+    }
+    EXPECT_GT(compared, 10 * 60 * 10);
+    EXPECT_TRUE(match.relay->Divergences().empty());
+
+    // Everybody's join data landed, and the vanished peer is marked absent from the time it was dropped.
+    const auto& frame = AsTest(match.peers[0].session->Verified());
+    for (std::size_t slot = 0; slot < 12; ++slot) EXPECT_NE(frame.Joined[slot], 0) << slot;
+    EXPECT_FALSE(match.relay->IsPresent(7));
+    EXPECT_GT(frame.AbsentTicks[7], 60 * 10);
+    EXPECT_GT(frame.ReplacedTicks[7], 0);
+    for (std::size_t slot = 0; slot < 12; ++slot)
+        if (slot != 7) EXPECT_LT(frame.AbsentTicks[slot], 60) << slot;
+
+    // A replay of any peer's recording computes the same checksums.
+    std::vector<kit::Divergence> divergences;
+    const auto replayed = kit::testing::PlayReplay(match.peers[11].session->Recording()->Bytes(), &divergences);
+    EXPECT_TRUE(divergences.empty());
+    EXPECT_EQ(replayed, match.peers[11].checksums);
+}
+
+TEST(RelayMatch, ClientsReceiveAtMostTwentyFourKilobytesASecond) {
+    RelayMatch match(12, 77);
+    match.MakeRough(10);
+    match.RunFor(4'000'000);
+    const kit::PeerId measured = 11; // the slowest connection, which retransmits most
+    const auto bytes = match.network.BytesReceived(measured);
+    const auto datagrams = match.network.DatagramsReceived(measured);
+    match.RunFor(10'000'000);
+    // Payload plus the 28 bytes of IP and UDP headers of every datagram.
+    const auto perSecond = (match.network.BytesReceived(measured) - bytes +
+                            28 * (match.network.DatagramsReceived(measured) - datagrams)) / 10;
+    EXPECT_LE(perSecond, 24 * 1024);
+    const auto raw = 12 * kit::InputBytes * kit::SimulationRate;
+    EXPECT_GT(raw, 46'000);
+    RecordProperty("BytesPerSecond", static_cast<int>(perSecond));
+    std::printf("client receives %lld bytes a second\n", static_cast<long long>(perSecond));
+}
+
+TEST(RelayMatch, PeersThatNeverLoadAreAbsentAfterTheWait) {
+    kit::RelaySettings settings;
+    settings.LoadTimeoutMicroseconds = 2'000'000;
+    RelayMatch match(3, 5, settings);
+    match.Vanish(2);
+    match.RunFor(1'500'000);
+    EXPECT_FALSE(match.relay->Started());
+    match.RunFor(3'000'000);
+    ASSERT_TRUE(match.relay->Started());
+    const auto& frame = AsTest(match.peers[0].session->Verified());
+    EXPECT_EQ(frame.AbsentTicks[2], match.peers[0].session->VerifiedTick());
+    EXPECT_EQ(frame.AbsentTicks[1], 0);
+    EXPECT_GT(match.peers[1].session->VerifiedTick(), 60);
+}
+
+} // namespace
