@@ -44,8 +44,12 @@ TEST(RelayMatch, TwelvePeersOverARoughNetworkAgreeOnEveryVerifiedFrame) {
     EXPECT_FALSE(match.relay->IsPresent(7));
     EXPECT_GT(frame.AbsentTicks[7], 60 * 10);
     EXPECT_GT(frame.ReplacedTicks[7], 0);
-    for (std::size_t slot = 0; slot < 12; ++slot)
-        if (slot != 7) EXPECT_LT(frame.AbsentTicks[slot], 60) << slot;
+    for (std::size_t slot = 0; slot < 12; ++slot) {
+        if (slot == 7) continue;
+        EXPECT_EQ(frame.AbsentTicks[slot], 0) << slot;
+        // Only while the clocks settle, and rarely after: inputs come in time.
+        EXPECT_LT(frame.ReplacedTicks[slot], 40) << slot;
+    }
 
     // A replay of any peer's recording computes the same checksums.
     std::vector<kit::Divergence> divergences;
@@ -69,7 +73,6 @@ TEST(RelayMatch, ClientsReceiveAtMostTwentyFourKilobytesASecond) {
     const auto raw = 12 * kit::InputBytes * kit::SimulationRate;
     EXPECT_GT(raw, 46'000);
     RecordProperty("BytesPerSecond", static_cast<int>(perSecond));
-    std::printf("client receives %lld bytes a second\n", static_cast<long long>(perSecond));
 }
 
 TEST(RelayMatch, PeersThatNeverLoadAreAbsentAfterTheWait) {

@@ -104,9 +104,11 @@ TEST(RelayServer, ConfirmsInTimeWhoeverIsLateOrGone) {
     f.link.From(10, WithInput(2, 8));
     f.link.From(10, WithInput(1, 99)); // a duplicate of an older tick changes nothing
     f.ConfirmThrough(2);
-    f.now += 4'000'000; // slot 1 and 2 fall silent; slot 0 keeps talking
-    for (std::int32_t tick = 3; tick <= 300; ++tick) f.link.From(10, WithInput(tick, 1));
-    f.Update();
+    // Slots 1 and 2 fall silent; slot 0 keeps talking.
+    for (std::int32_t tick = 3; tick <= 300; ++tick) {
+        f.link.From(10, WithInput(tick, 1));
+        if (tick % 20 == 0) f.ConfirmThrough(tick);
+    }
 
     const auto ticks = f.link.TicksTo(10, 3);
     ASSERT_GE(ticks.size(), 2u);
@@ -136,19 +138,26 @@ TEST(RelayServer, ConfirmsInTimeWhoeverIsLateOrGone) {
 
 TEST(RelayServer, DropsMalformedAndFloodingPeersAndIgnoresStrangers) {
     Fixture f(3);
-    f.link.inbox.push_back({10, {3, 1, 2}});
-    for (int i = 0; i < 400; ++i) f.link.From(11, Ready());
+    f.link.inbox.push_back({10, {1, 1, 2}});
     f.link.From(99, WithInput(1, 1)); // nobody admitted this peer
     f.link.From(12, Ready());
     f.Update();
     EXPECT_NE(f.link.CloseTo(10)->find("malformed datagram"), std::string::npos);
+    EXPECT_EQ(f.relay->Stats().IgnoredDatagrams, 1);
+    // A burst is fine; a flood is not.
+    for (int i = 0; i < 100; ++i) f.link.From(11, Ready());
+    f.now += 1'000'000;
+    f.Update();
+    EXPECT_FALSE(f.link.CloseTo(11));
+    for (int i = 0; i < 400; ++i) f.link.From(11, Ready());
+    f.Update();
     EXPECT_EQ(f.link.CloseTo(11), "flooding");
     EXPECT_FALSE(f.link.CloseTo(12));
-    EXPECT_EQ(f.relay->Stats().IgnoredDatagrams, 1);
     // A dropped peer stays silent to the relay.
+    const auto ignored = f.relay->Stats().IgnoredDatagrams;
     f.link.From(10, WithInput(1, 1));
-    f.ConfirmThrough(3);
-    EXPECT_EQ(f.relay->Stats().IgnoredDatagrams, 2);
+    f.Update();
+    EXPECT_EQ(f.relay->Stats().IgnoredDatagrams, ignored + 1);
     EXPECT_FALSE(f.relay->IsPresent(0));
     EXPECT_TRUE(f.relay->IsPresent(2));
 }
@@ -176,6 +185,7 @@ TEST(RelayServer, HandsOutTheConfigurationInPieces) {
 TEST(RelayServer, ReportsTheTickAndPeerOfADivergence) {
     Fixture f(3);
     for (kit::PeerId peer : {10, 11, 12}) f.link.From(peer, Ready());
+    f.Update();
     f.ConfirmThrough(10);
     for (kit::PeerId peer : {10, 11, 12}) {
         auto packet = Ready();
@@ -199,6 +209,7 @@ TEST(RelayServer, SpreadsJoinDataOverTicksAndTakesItOnlyForTheSendersSlot) {
         packet.PlayerData = std::vector<std::uint8_t>(1000, static_cast<std::uint8_t>(peer));
         f.link.From(peer, packet);
     }
+    f.Update();
     f.ConfirmThrough(5);
     const auto ticks = f.link.TicksTo(10, 3);
     ASSERT_GE(ticks.size(), 3u);
