@@ -78,9 +78,10 @@ void Rollback(benchmark::State& state) {
     const auto before = session.Stats();
     for (auto _ : state) nextTick();
     const auto& after = session.Stats();
-    state.counters["ResimulatedPerTick"] = benchmark::Counter(
-        static_cast<double>(after.SimulatedTicks - before.SimulatedTicks - 2 * (after.VerifiedTicks - before.VerifiedTicks)) /
-        static_cast<double>(std::max<std::int64_t>(1, after.Rollbacks - before.Rollbacks)));
+    state.counters["ResimulatedPerTick"] =
+        benchmark::Counter(static_cast<double>(after.SimulatedTicks - before.SimulatedTicks -
+                                               2 * (after.VerifiedTicks - before.VerifiedTicks)) /
+                           static_cast<double>(std::max<std::int64_t>(1, after.Rollbacks - before.Rollbacks)));
 }
 BENCHMARK(Rollback)->Arg(15);
 
@@ -94,7 +95,9 @@ void RelayBandwidth(benchmark::State& state) {
         match.RunFor(3'000'000);
         const auto bytes = match.network.BytesReceived(11) + 28 * match.network.DatagramsReceived(11);
         match.RunFor(10'000'000);
-        perSecond = static_cast<double>(match.network.BytesReceived(11) + 28 * match.network.DatagramsReceived(11) - bytes) / 10;
+        perSecond =
+            static_cast<double>(match.network.BytesReceived(11) + 28 * match.network.DatagramsReceived(11) - bytes) /
+            10;
     }
     state.counters["ClientBytesPerSecond"] = perSecond;
 }

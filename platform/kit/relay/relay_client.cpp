@@ -58,8 +58,8 @@ void RelayClient::Handle(const RelayConfigPacket& packet) {
     configComplete_ = true;
     codec_.emplace(playerCount_);
     held_ = newestSeen_ = inputsHeld_ = initialTick_;
-    Log::Info(Format("Relay client: player {0} of {1}, configuration of {2} bytes", slot_, playerCount_,
-                     config_.size()));
+    Log::Info(
+        Format("Relay client: player {0} of {1}, configuration of {2} bytes", slot_, playerCount_, config_.size()));
 }
 
 void RelayClient::Echo(const RelayEcho& echo) {
@@ -187,7 +187,8 @@ void RelayClient::Flush() {
     }
     auto bytes = EncodeRelayPacket(packet);
     while (bytes.size() > RelayMaxDatagramBytes && packet.Inputs.size() > 1) {
-        packet.Inputs.erase(packet.Inputs.begin(), packet.Inputs.begin() + static_cast<std::ptrdiff_t>(packet.Inputs.size() / 2));
+        packet.Inputs.erase(packet.Inputs.begin(),
+                            packet.Inputs.begin() + static_cast<std::ptrdiff_t>(packet.Inputs.size() / 2));
         packet.FirstInputTick = run.front().first - static_cast<std::int32_t>(packet.Inputs.size()) + 1;
         bytes = EncodeRelayPacket(packet);
     }

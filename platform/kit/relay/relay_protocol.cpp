@@ -38,10 +38,9 @@ void SerializeChunk(ByteStream& s, std::vector<std::uint8_t>& chunk) {
 }
 
 void Serialize(ByteStream& s, RelayClientPacket& p) {
-    std::uint8_t bits = static_cast<std::uint8_t>((p.Ready ? ReadyBit : 0) | (p.ConfigComplete ? ConfigCompleteBit : 0) |
-                                                  (p.Inputs.empty() ? 0 : InputsBit) |
-                                                  (p.Checksums.empty() ? 0 : ChecksumsBit) |
-                                                  (p.PlayerData ? PlayerDataBit : 0));
+    std::uint8_t bits = static_cast<std::uint8_t>(
+        (p.Ready ? ReadyBit : 0) | (p.ConfigComplete ? ConfigCompleteBit : 0) | (p.Inputs.empty() ? 0 : InputsBit) |
+        (p.Checksums.empty() ? 0 : ChecksumsBit) | (p.PlayerData ? PlayerDataBit : 0));
     auto version = RelayProtocolVersion;
     s.Serialize(version);
     if (version != RelayProtocolVersion) throw std::invalid_argument("relay: protocol version");
@@ -57,7 +56,8 @@ void Serialize(ByteStream& s, RelayClientPacket& p) {
         auto count = static_cast<std::uint8_t>(p.Inputs.size());
         if (s.Writing() && p.Inputs.size() > MaxInputsPerPacket) throw std::length_error("relay: too many inputs");
         s.Serialize(count);
-        if (s.Reading() && (count == 0 || count > MaxInputsPerPacket)) throw std::invalid_argument("relay: input count");
+        if (s.Reading() && (count == 0 || count > MaxInputsPerPacket))
+            throw std::invalid_argument("relay: input count");
         InputDeltaCodec codec(1);
         if (s.Reading()) p.Inputs.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -75,7 +75,8 @@ void Serialize(ByteStream& s, RelayClientPacket& p) {
         auto count = static_cast<std::uint8_t>(p.Checksums.size());
         if (s.Writing() && p.Checksums.size() > MaxChecksumsPerPacket) throw std::length_error("relay: checksums");
         s.Serialize(count);
-        if (s.Reading() && (count == 0 || count > MaxChecksumsPerPacket)) throw std::invalid_argument("relay: checksums");
+        if (s.Reading() && (count == 0 || count > MaxChecksumsPerPacket))
+            throw std::invalid_argument("relay: checksums");
         if (s.Reading()) p.Checksums.resize(count);
         for (auto& [tick, checksum] : p.Checksums) {
             s.Serialize(tick);
@@ -141,11 +142,20 @@ RelayPacket DecodeRelayPacket(std::span<const std::uint8_t> bytes) {
     s.Serialize(type);
     RelayPacket packet;
     switch (static_cast<RelayPacketType>(type)) {
-    case RelayPacketType::Client: packet = RelayClientPacket{}; break;
-    case RelayPacketType::Config: packet = RelayConfigPacket{}; break;
-    case RelayPacketType::Ticks: packet = RelayTicksPacket{}; break;
-    case RelayPacketType::Close: packet = RelayClosePacket{}; break;
-    default: throw std::invalid_argument("relay: unknown datagram type");
+    case RelayPacketType::Client:
+        packet = RelayClientPacket{};
+        break;
+    case RelayPacketType::Config:
+        packet = RelayConfigPacket{};
+        break;
+    case RelayPacketType::Ticks:
+        packet = RelayTicksPacket{};
+        break;
+    case RelayPacketType::Close:
+        packet = RelayClosePacket{};
+        break;
+    default:
+        throw std::invalid_argument("relay: unknown datagram type");
     }
     std::visit([&s](auto& p) { Serialize(s, p); }, packet);
     if (!s.AtEnd()) throw std::invalid_argument("relay: bytes after the datagram");

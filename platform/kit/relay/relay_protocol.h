@@ -56,8 +56,8 @@ struct RelayConfigPacket {
 
 struct RelayTicksPacket {
     RelayEcho Echo;
-    std::int32_t InputsHeld = 0;       ///< The relay holds or has used the client's inputs up to this tick.
-    std::uint16_t LateInputs = 0;      ///< Inputs of the client that came after their tick was confirmed.
+    std::int32_t InputsHeld = 0;  ///< The relay holds or has used the client's inputs up to this tick.
+    std::uint16_t LateInputs = 0; ///< Inputs of the client that came after their tick was confirmed.
     std::uint8_t PlayerDataAcknowledged = 0;
     std::int32_t FirstTick = 0;
     /// Consecutive ticks from `FirstTick`, each as `InputDeltaCodec` writes it.

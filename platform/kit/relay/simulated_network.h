@@ -55,9 +55,7 @@ private:
         std::uint64_t order;
         PeerId from;
         std::vector<std::uint8_t> bytes;
-        bool operator>(const InFlight& other) const {
-            return due != other.due ? due > other.due : order > other.order;
-        }
+        bool operator>(const InFlight& other) const { return due != other.due ? due > other.due : order > other.order; }
     };
     struct Node {
         LinkProfile profile;

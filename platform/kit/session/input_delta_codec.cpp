@@ -58,7 +58,8 @@ InputDeltaCodec::InputDeltaCodec(std::int32_t playerCount) : playerCount_(player
 
 void InputDeltaCodec::Seed(const std::array<PlayerInput, MaxPlayers>& beforePrevious,
                            const std::array<PlayerInput, MaxPlayers>& previous) {
-    for (std::size_t p = 0; p < MaxPlayers; ++p) slots_[p] = {previous[p], ChangedWords(beforePrevious[p], previous[p])};
+    for (std::size_t p = 0; p < MaxPlayers; ++p)
+        slots_[p] = {previous[p], ChangedWords(beforePrevious[p], previous[p])};
 }
 
 std::vector<std::uint8_t> InputDeltaCodec::Encode(const TickInputs& tick) {

@@ -24,7 +24,8 @@ public:
     explicit InputDeltaCodec(std::int32_t playerCount);
 
     /// Starts from the given inputs of the two ticks before the next one; all zero for a new match.
-    void Seed(const std::array<PlayerInput, MaxPlayers>& beforePrevious, const std::array<PlayerInput, MaxPlayers>& previous);
+    void Seed(const std::array<PlayerInput, MaxPlayers>& beforePrevious,
+              const std::array<PlayerInput, MaxPlayers>& previous);
 
     /// The tick's bytes, byte-aligned; advances the state.
     [[nodiscard]] std::vector<std::uint8_t> Encode(const TickInputs& tick);

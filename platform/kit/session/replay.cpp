@@ -86,7 +86,8 @@ Replay Replay::Read(std::span<const std::uint8_t> file) {
     std::optional<InputDeltaCodec> codec;
     std::size_t at = Magic.size() + 2;
     while (at < file.size()) {
-        if (file.size() - at < BlockHeaderBytes) throw ReplayError(Format("replay: file ends inside the block at byte {0}", at));
+        if (file.size() - at < BlockHeaderBytes)
+            throw ReplayError(Format("replay: file ends inside the block at byte {0}", at));
         auto head = ByteStream::ForReading(file.subspan(at, BlockHeaderBytes));
         std::uint32_t length = 0;
         std::uint64_t crc = 0;
@@ -120,8 +121,7 @@ Replay Replay::ReadFile(const std::string& path) {
     return Read(bytes);
 }
 
-ReplayWriter::ReplayWriter(ReplayHeader header)
-    : codec_(header.Config.PlayerCount), nextTick_(header.InitialTick + 1) {
+ReplayWriter::ReplayWriter(ReplayHeader header) : codec_(header.Config.PlayerCount), nextTick_(header.InitialTick + 1) {
     file_.assign(Magic.begin(), Magic.end());
     file_.push_back(static_cast<std::uint8_t>(FormatVersion & 0xFF));
     file_.push_back(static_cast<std::uint8_t>(FormatVersion >> 8));

@@ -19,11 +19,11 @@ constexpr std::int64_t ClockSnapMicroseconds = 100'000;
 constexpr std::int64_t ClockDriftDivisor = 8;
 
 SessionConfig CheckedConfig(const SessionStart& start) {
-    const SessionConfig config = start.Mode == SessionMode::Replay && start.Source ? start.Source->Header.Config
-                                                                                    : start.Config;
+    const SessionConfig config =
+        start.Mode == SessionMode::Replay && start.Source ? start.Source->Header.Config : start.Config;
     if (config.PlayerCount < 1 || config.PlayerCount > MaxPlayers)
-        throw std::invalid_argument(Format("session: player count {0} is outside 1 to {1}", config.PlayerCount,
-                                           MaxPlayers));
+        throw std::invalid_argument(
+            Format("session: player count {0} is outside 1 to {1}", config.PlayerCount, MaxPlayers));
     if (config.InputDelayTicks < 0 || config.RollbackWindow < 1 || config.ChecksumInterval < 1)
         throw std::invalid_argument("session: input delay, rollback window or checksum interval out of range");
     return config;
@@ -47,7 +47,8 @@ Session::Session(Simulation& simulation, SessionStart start)
     : simulation_(simulation), mode_(start.Mode), config_(CheckedConfig(start)),
       matchConfig_(std::move(start.MatchConfig)), rollbackEveryTick_(start.RollbackEveryTick),
       poll_(std::move(start.PollInput)), channel_(start.Channel), source_(std::move(start.Source)) {
-    if (mode_ == SessionMode::Multiplayer && !channel_) throw std::invalid_argument("session: multiplayer needs a channel");
+    if (mode_ == SessionMode::Multiplayer && !channel_)
+        throw std::invalid_argument("session: multiplayer needs a channel");
     if (mode_ == SessionMode::Replay && !source_) throw std::invalid_argument("session: replay needs a recording");
     if (mode_ == SessionMode::Multiplayer) {
         localPlayers_ = {channel_->LocalPlayer()};
@@ -104,8 +105,8 @@ void Session::Step() {
 void Session::SetPlayerData(std::int32_t player, std::vector<std::uint8_t> data) {
     if (!IsLocal(player)) throw std::invalid_argument(Format("session: player {0} is not local", player));
     if (data.size() > MaxPlayerDataBytes)
-        throw std::invalid_argument(Format("session: join data of {0} bytes, at most {1}", data.size(),
-                                           MaxPlayerDataBytes));
+        throw std::invalid_argument(
+            Format("session: join data of {0} bytes, at most {1}", data.size(), MaxPlayerDataBytes));
     if (mode_ == SessionMode::Multiplayer) {
         channel_->SendPlayerData(std::move(data));
     } else {
@@ -209,7 +210,8 @@ void Session::RunMultiplayer(std::int64_t elapsedMicroseconds) {
              ++ran)
             AdvancePrediction();
         const std::int64_t start = TickMicroseconds(TickAt(clock_));
-        interpolation_ = static_cast<double>(clock_ - start) / static_cast<double>(TickMicroseconds(TickAt(clock_) + 1) - start);
+        interpolation_ =
+            static_cast<double>(clock_ - start) / static_cast<double>(TickMicroseconds(TickAt(clock_) + 1) - start);
     }
     channel_->Flush();
 }

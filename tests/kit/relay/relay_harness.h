@@ -89,7 +89,9 @@ struct RelayMatch {
             input = SteeringInput(player, tick);
         };
         peer.session = std::make_unique<Session>(*peer.game, std::move(start));
-        peer.session->OnVerifiedChecksum = [&peer](std::int32_t tick, std::uint64_t sum) { peer.checksums[tick] = sum; };
+        peer.session->OnVerifiedChecksum = [&peer](std::int32_t tick, std::uint64_t sum) {
+            peer.checksums[tick] = sum;
+        };
         const auto slot = peer.client->LocalPlayer();
         peer.session->SetPlayerData(slot, std::vector<std::uint8_t>(200 + static_cast<std::size_t>(slot), 3));
         peer.client->SetReady(true);

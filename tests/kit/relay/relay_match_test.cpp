@@ -67,8 +67,9 @@ TEST(RelayMatch, ClientsReceiveAtMostTwentyFourKilobytesASecond) {
     const auto datagrams = match.network.DatagramsReceived(measured);
     match.RunFor(10'000'000);
     // Payload plus the 28 bytes of IP and UDP headers of every datagram.
-    const auto perSecond = (match.network.BytesReceived(measured) - bytes +
-                            28 * (match.network.DatagramsReceived(measured) - datagrams)) / 10;
+    const auto perSecond =
+        (match.network.BytesReceived(measured) - bytes + 28 * (match.network.DatagramsReceived(measured) - datagrams)) /
+        10;
     EXPECT_LE(perSecond, 24 * 1024);
     const auto raw = 12 * kit::InputBytes * kit::SimulationRate;
     EXPECT_GT(raw, 46'000);

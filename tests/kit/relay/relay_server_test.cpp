@@ -218,7 +218,9 @@ TEST(RelayServer, SpreadsJoinDataOverTicksAndTakesItOnlyForTheSendersSlot) {
         ASSERT_TRUE(data) << slot;
         EXPECT_EQ(data->front(), 10 + slot);
         for (std::size_t other = 0; other < 3; ++other)
-            if (other != slot) EXPECT_FALSE(ticks[slot].PlayerData[other]);
+            if (other != slot) {
+                EXPECT_FALSE(ticks[slot].PlayerData[other]);
+            }
     }
 }
 

@@ -34,8 +34,7 @@ TEST(EventFilter, RaisesEachEventOncePerFrameNumberAndSyncedOnesOnlyWhenVerified
         {&verified5, 4, false, 100, false},  // the verified run repeats the prediction
         {&verified5, 4, false, 555, true},   // ...unless its payload says verified
         {&predicted5, 6, true, 61, false},   // synced events wait for the verified frame
-        {&verified5, 6, true, 61, true},
-        {&verified5, 6, true, 61, true},     // and are not de-duplicated
+        {&verified5, 6, true, 61, true},     {&verified5, 6, true, 61, true}, // and are not de-duplicated
     };
     for (const auto& c : cases)
         EXPECT_EQ(filter.ShouldRaise(*c.frame, c.id, c.synced, c.hash), c.raised)

@@ -1,5 +1,4 @@
 #include "platform/kit/session/input_delta_codec.h"
-
 #include "tests/kit/session/test_game.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +45,13 @@ TEST(InputDeltaCodec, RejectsDamagedTicksAndKeepsItsState) {
     const auto first = SteeringTick(1, 2);
     const auto encoded = writer.Encode(first);
     const std::vector<std::vector<std::uint8_t>> damaged{
-        {},                                                       // nothing
-        {encoded.begin(), encoded.begin() + 3},                   // cut short
-        [&] { auto b = encoded; b.push_back(0); return b; }(),    // trailing byte
+        {},                                     // nothing
+        {encoded.begin(), encoded.begin() + 3}, // cut short
+        [&] {
+            auto b = encoded;
+            b.push_back(0);
+            return b;
+        }(), // trailing byte
     };
     for (const auto& bytes : damaged) EXPECT_ANY_THROW((void)reader.Decode(bytes, 1)) << bytes.size();
     EXPECT_EQ(reader.Decode(encoded, 1), first);

@@ -1,5 +1,4 @@
 #include "platform/kit/session/replay.h"
-
 #include "tests/kit/session/session_harness.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,7 @@ namespace kit::testing {
 
 /// A local session of the test game with steering players, keeping every verified checksum.
 struct LocalRun {
-    explicit LocalRun(std::int32_t players, bool record = true, bool rollbackEveryTick = false)
-        : game(players) {
+    explicit LocalRun(std::int32_t players, bool record = true, bool rollbackEveryTick = false) : game(players) {
         SessionStart start;
         start.Config.PlayerCount = players;
         start.MatchConfig = {1, 2, 3};

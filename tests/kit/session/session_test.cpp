@@ -1,6 +1,5 @@
-#include "platform/kit/session/session.h"
-
 #include "platform/kit/log.h"
+#include "platform/kit/session/session.h"
 #include "tests/kit/session/session_harness.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +142,8 @@ TEST(Session, RollingBackEveryTickExposesStateKeptOutsideTheFrame) {
 /// player's input when it was sent and the scripted input of everybody else.
 class ScriptedChannel final : public kit::InputChannel {
 public:
-    ScriptedChannel(std::int32_t players, std::int32_t lag, std::function<kit::PlayerInput(std::int32_t, std::int32_t)> remote)
+    ScriptedChannel(std::int32_t players, std::int32_t lag,
+                    std::function<kit::PlayerInput(std::int32_t, std::int32_t)> remote)
         : players_(players), lag_(lag), remote_(std::move(remote)) {}
 
     std::int64_t now = 0;

@@ -141,7 +141,8 @@ public:
             f.Y[p] += InputValue(input, 1) - InputValue(input, 3);
         }
         if (KeepHiddenState) f.X[0] += FP::FromRaw(++hidden_);
-        if (f.IsVerified && VerifiedOnlyPeriod > 0 && f.Number % VerifiedOnlyPeriod == 0) f.VerifiedOnly = f.VerifiedOnly * 31 + f.X[0].RawValue + f.Number;
+        if (f.IsVerified && VerifiedOnlyPeriod > 0 && f.Number % VerifiedOnlyPeriod == 0)
+            f.VerifiedOnly = f.VerifiedOnly * 31 + f.X[0].RawValue + f.Number;
     }
     void AfterTick(FrameBase& frame, EventFilter& events) override {
         const auto& f = dynamic_cast<const TestFrame&>(frame);
