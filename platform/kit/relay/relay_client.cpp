@@ -80,7 +80,9 @@ void RelayClient::Echo(const RelayEcho& echo) {
 }
 
 void RelayClient::Handle(const RelayTicksPacket& packet) {
-    if (!codec_ || packet.Ticks.empty() || packet.FirstTick <= initialTick_) return;
+    if (!codec_ || packet.Ticks.empty() || packet.FirstTick <= initialTick_ ||
+        packet.FirstTick > held_ + MaxWaitingTicks)
+        return;
     Echo(packet.Echo);
     inputsHeld_ = std::max(inputsHeld_, packet.InputsHeld);
     inputs_.erase(inputs_.begin(), inputs_.upper_bound(inputsHeld_));
@@ -155,6 +157,17 @@ void RelayClient::SendPlayerData(std::vector<std::uint8_t> data) {
 
 void RelayClient::SendChecksum(std::int32_t tick, std::uint64_t checksum) {
     checksums_.push_back({tick, checksum, ChecksumRepeats});
+}
+
+void RelayClient::Leave() {
+    if (closed_) return;
+    RelayClientPacket packet;
+    packet.Echo.SendTime = Clock32(now_) == 0 ? 1u : Clock32(now_);
+    packet.Leaving = true;
+    const auto bytes = EncodeRelayPacket(packet);
+    // Said three times, since a datagram may be lost; the relay acts on the first.
+    for (int i = 0; i < 3; ++i) link_.Send(relay_, bytes);
+    closed_ = "left the match";
 }
 
 void RelayClient::Flush() {

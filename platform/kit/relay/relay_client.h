@@ -27,6 +27,9 @@ public:
 
     /// Tells the relay that the match is loaded and the session runs; the relay waits a bounded time for it.
     void SetReady(bool ready) { ready_ = ready; }
+    /// Tells the relay, at once, that this peer leaves the match, so that its player is marked absent from the
+    /// next tick on; nothing more is sent afterwards.
+    void Leave();
     [[nodiscard]] bool HasConfiguration() const { return configComplete_; }
     /// The match configuration; empty until `HasConfiguration`.
     [[nodiscard]] const std::vector<std::uint8_t>& Configuration() const { return config_; }

@@ -14,6 +14,7 @@ constexpr std::uint8_t ConfigCompleteBit = 2;
 constexpr std::uint8_t InputsBit = 4;
 constexpr std::uint8_t ChecksumsBit = 8;
 constexpr std::uint8_t PlayerDataBit = 16;
+constexpr std::uint8_t LeavingBit = 32;
 constexpr std::size_t MaxInputsPerPacket = 32;
 constexpr std::size_t MaxChecksumsPerPacket = 32;
 constexpr std::size_t MaxTicksPerPacket = 255;
@@ -40,7 +41,7 @@ void SerializeChunk(ByteStream& s, std::vector<std::uint8_t>& chunk) {
 void Serialize(ByteStream& s, RelayClientPacket& p) {
     std::uint8_t bits = static_cast<std::uint8_t>(
         (p.Ready ? ReadyBit : 0) | (p.ConfigComplete ? ConfigCompleteBit : 0) | (p.Inputs.empty() ? 0 : InputsBit) |
-        (p.Checksums.empty() ? 0 : ChecksumsBit) | (p.PlayerData ? PlayerDataBit : 0));
+        (p.Checksums.empty() ? 0 : ChecksumsBit) | (p.PlayerData ? PlayerDataBit : 0) | (p.Leaving ? LeavingBit : 0));
     auto version = RelayProtocolVersion;
     s.Serialize(version);
     if (version != RelayProtocolVersion) throw std::invalid_argument("relay: protocol version");
@@ -51,6 +52,7 @@ void Serialize(ByteStream& s, RelayClientPacket& p) {
     s.Serialize(p.TicksAhead);
     p.Ready = bits & ReadyBit;
     p.ConfigComplete = bits & ConfigCompleteBit;
+    p.Leaving = bits & LeavingBit;
     if (bits & InputsBit) {
         s.Serialize(p.FirstInputTick);
         auto count = static_cast<std::uint8_t>(p.Inputs.size());

@@ -35,6 +35,7 @@ struct RelayClientPacket {
     RelayEcho Echo;
     bool Ready = false;              ///< The client has loaded the match and runs its session.
     bool ConfigComplete = false;     ///< The client holds the whole match configuration.
+    bool Leaving = false;            ///< The client leaves the match for good.
     std::uint32_t ConfigHave = 0;    ///< Bytes of the configuration held.
     std::int32_t TicksHeld = 0;      ///< Every confirmed tick up to this one has arrived.
     std::uint32_t TicksAhead = 0;    ///< Bit i: tick `TicksHeld + 2 + i` has arrived too.

@@ -130,6 +130,10 @@ void RelayServer::Handle(Peer& peer, const RelayClientPacket& packet) {
             }
         }
     }
+    if (packet.Leaving) {
+        Drop(peer, "left the match");
+        return;
+    }
     if (!packet.ConfigComplete) SendConfig(peer, packet.ConfigHave);
     if (packet.Ready && !peer.ready) {
         peer.ready = true;
@@ -139,7 +143,9 @@ void RelayServer::Handle(Peer& peer, const RelayClientPacket& packet) {
         peer.ticksHeld = std::min(packet.TicksHeld, confirmed_);
         peer.ticksAhead = packet.TicksHeld <= confirmed_ ? packet.TicksAhead : 0;
     }
-    for (std::size_t i = 0; i < packet.Inputs.size(); ++i) {
+    const bool plausible =
+        packet.FirstInputTick > confirmed_ - MaxInputLead && packet.FirstInputTick < confirmed_ + MaxInputLead;
+    for (std::size_t i = 0; plausible && i < packet.Inputs.size(); ++i) {
         const std::int32_t tick = packet.FirstInputTick + static_cast<std::int32_t>(i);
         if (tick <= confirmed_) {
             const auto index = static_cast<std::int64_t>(tick) - settings_.InitialTick - 1;

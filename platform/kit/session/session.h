@@ -112,7 +112,8 @@ public:
     [[nodiscard]] const std::vector<std::uint8_t>& MatchConfig() const { return matchConfig_; }
     [[nodiscard]] const std::vector<std::int32_t>& LocalPlayers() const { return localPlayers_; }
 
-    /// True once the session stopped: a replay ran out or the simulation threw (see `Failure`).
+    /// True once the session stopped: a replay ran out, or the simulation threw (see `Failure`), in which case
+    /// the frames stay as the failing tick left them.
     [[nodiscard]] bool Ended() const { return ended_; }
     [[nodiscard]] const std::string& Failure() const { return failure_; }
     [[nodiscard]] const std::vector<Divergence>& Divergences() const { return divergences_; }

@@ -49,6 +49,14 @@ struct RelayMatch {
         }
     }
 
+    /// A new connection of the peer of `slot`, under a new id, which starts its session from the first tick.
+    void Reconnect(std::int32_t slot, PeerId id) {
+        auto& peer = peers[static_cast<std::size_t>(slot)];
+        peer = Peer{};
+        peer.client = std::make_unique<RelayClient>(network.Endpoint(id), RelayNode);
+        relay->Admit(id, slot);
+    }
+
     void Vanish(std::int32_t slot) {
         network.Vanish(static_cast<PeerId>(slot));
         peers[static_cast<std::size_t>(slot)].vanished = true;

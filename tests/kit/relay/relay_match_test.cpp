@@ -76,6 +76,38 @@ TEST(RelayMatch, ClientsReceiveAtMostTwentyFourKilobytesASecond) {
     RecordProperty("BytesPerSecond", static_cast<int>(perSecond));
 }
 
+TEST(RelayMatch, APeerThatLeavesIsAbsentAtOnceAndOneThatReconnectsCatchesUp) {
+    RelayMatch match(4, 11);
+    match.MakeRough(10);
+    match.RunFor(3'000'000);
+    match.peers[1].client->Leave();
+    match.RunFor(500'000);
+    EXPECT_FALSE(match.relay->IsPresent(1));
+    match.Vanish(2);
+    match.RunFor(4'000'000);
+    match.Reconnect(2, 50);
+    match.network.SetProfile(50, {120'000, 20'000, 5, 5, 5});
+    match.RunFor(6'000'000);
+
+    const auto& reference = match.peers[0];
+    const auto& returned = match.peers[2];
+    ASSERT_TRUE(returned.session);
+    EXPECT_TRUE(match.relay->IsPresent(2));
+    EXPECT_GT(returned.session->VerifiedTick(), reference.session->VerifiedTick() - 30);
+    std::size_t compared = 0;
+    for (const auto& [tick, checksum] : returned.checksums) {
+        const auto same = reference.checksums.find(tick);
+        if (same == reference.checksums.end()) continue;
+        ++compared;
+        ASSERT_EQ(checksum, same->second) << tick;
+    }
+    EXPECT_GT(compared, 60u * 12);
+    const auto& frame = AsTest(reference.session->Verified());
+    EXPECT_GT(frame.AbsentTicks[1], 60 * 10);
+    EXPECT_GT(frame.AbsentTicks[2], 60);
+    EXPECT_TRUE(match.relay->Divergences().empty());
+}
+
 TEST(RelayMatch, PeersThatNeverLoadAreAbsentAfterTheWait) {
     kit::RelaySettings settings;
     settings.LoadTimeoutMicroseconds = 2'000'000;

@@ -1,3 +1,4 @@
+#include "platform/kit/log.h"
 #include "platform/kit/session/replay.h"
 #include "tests/kit/session/session_harness.h"
 
@@ -34,12 +35,15 @@ TEST(Replay, ReportsTheTickWhereAPlaybackDiverges) {
     run.Steps(60);
     auto replay = std::make_shared<kit::Replay>(kit::Replay::Read(run.session->Recording()->Bytes()));
     replay->Ticks[29].Inputs[1].Bytes[4] ^= 0x40;
+    int errors = 0;
+    kit::ScopedLogSink sink([&](kit::LogLevel level, std::string_view) { errors += level == kit::LogLevel::Error; });
     kit::testing::TestGame game(2);
     kit::Session session(game, kit::SessionStart::ForReplay(replay));
     while (!session.Ended()) session.Step();
     ASSERT_FALSE(session.Divergences().empty());
     EXPECT_EQ(session.Divergences().front().Tick, 30);
     EXPECT_EQ(session.Divergences().front().Player, -1);
+    EXPECT_EQ(errors, static_cast<int>(session.Divergences().size()));
     EXPECT_TRUE(session.Failure().empty());
 }
 

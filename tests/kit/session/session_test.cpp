@@ -133,6 +133,7 @@ TEST(Session, RollingBackEveryTickExposesStateKeptOutsideTheFrame) {
         EXPECT_EQ(run.session->Stats().Rollbacks, 40);
         EXPECT_EQ(run.session->Stats().SimulatedTicks, 80);
         std::vector<kit::Divergence> divergences;
+        kit::ScopedLogSink quiet([](kit::LogLevel, std::string_view) {});
         (void)PlayReplay(run.session->Recording()->Bytes(), &divergences);
         EXPECT_EQ(divergences.empty(), !hidden) << hidden;
     }
