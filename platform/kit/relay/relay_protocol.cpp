@@ -35,7 +35,7 @@ void SerializeChunk(ByteStream& s, std::vector<std::uint8_t>& chunk) {
         if (length > s.Remaining()) throw std::out_of_range("relay: chunk beyond the datagram");
         chunk.resize(length);
     }
-    s.SerializeRaw(chunk);
+    if (!chunk.empty()) s.SerializeRaw(chunk);
 }
 
 void Serialize(ByteStream& s, RelayClientPacket& p) {

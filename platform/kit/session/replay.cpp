@@ -60,7 +60,7 @@ void ReadRecords(std::span<const std::uint8_t> body, InputDeltaCodec& codec, Rep
             if (length > stream.Remaining()) throw std::out_of_range("tick beyond the block");
             const auto at = body.subspan(stream.Position(), length);
             std::vector<std::uint8_t> skip(length);
-            stream.SerializeRaw(skip);
+            if (length != 0) stream.SerializeRaw(skip);
             const auto tick = replay.Header.InitialTick + 1 + static_cast<std::int32_t>(replay.Ticks.size());
             replay.Ticks.push_back(codec.Decode(at, tick));
         } else if (type == ChecksumRecord) {

@@ -128,9 +128,9 @@ public:
         for (std::size_t p = 0; p < static_cast<std::size_t>(playerCount_); ++p) {
             const PlayerInput& input = f.Inputs[p];
             if (f.DeliveredPlayerData[p]) {
-                std::int32_t sum = 1;
+                std::uint32_t sum = 1;
                 for (auto b : *f.DeliveredPlayerData[p]) sum = sum * 31 + b;
-                f.Joined[p] = sum;
+                f.Joined[p] = static_cast<std::int32_t>(sum);
             }
             if (input.Flags & InputPlayerNotPresent) {
                 ++f.AbsentTicks[p];
@@ -142,7 +142,8 @@ public:
         }
         if (KeepHiddenState) f.X[0] += FP::FromRaw(++hidden_);
         if (f.IsVerified && VerifiedOnlyPeriod > 0 && f.Number % VerifiedOnlyPeriod == 0)
-            f.VerifiedOnly = f.VerifiedOnly * 31 + f.X[0].RawValue + f.Number;
+            f.VerifiedOnly = static_cast<std::int64_t>(static_cast<std::uint64_t>(f.VerifiedOnly) * 31 +
+                                                        static_cast<std::uint64_t>(f.X[0].RawValue + f.Number));
     }
     void AfterTick(FrameBase& frame, EventFilter& events) override {
         const auto& f = dynamic_cast<const TestFrame&>(frame);
