@@ -93,6 +93,7 @@ void RelayClient::Handle(const RelayTicksPacket& packet) {
         late_ = packet.LateInputs;
     }
     playerDataAcknowledged_ = packet.PlayerDataAcknowledged;
+    if (packet.DivergedTick != 0 && !divergence_) divergence_.emplace(packet.DivergedTick, packet.DivergedExpected);
     const std::int32_t newest = packet.FirstTick + static_cast<std::int32_t>(packet.Ticks.size()) - 1;
     if (newest > newestSeen_) {
         newestSeen_ = newest;

@@ -50,6 +50,9 @@ public:
     void SendInput(std::int32_t tick, const PlayerInput& input) override;
     void SendPlayerData(std::vector<std::uint8_t> data) override;
     void SendChecksum(std::int32_t tick, std::uint64_t checksum) override;
+    [[nodiscard]] std::optional<std::pair<std::int32_t, std::uint64_t>> Divergence() const override {
+        return divergence_;
+    }
 
 private:
     void Handle(const RelayClientPacket&) {}
@@ -96,6 +99,7 @@ private:
     std::int64_t latePenalty_ = 0;
     std::int64_t penaltySince_ = 0;
     std::optional<std::string> closed_;
+    std::optional<std::pair<std::int32_t, std::uint64_t>> divergence_;
 };
 
 } // namespace kit

@@ -110,6 +110,12 @@ void Serialize(ByteStream& s, RelayTicksPacket& p) {
     s.Serialize(p.InputsHeld);
     s.Serialize(p.LateInputs);
     s.Serialize(p.PlayerDataAcknowledged);
+    std::uint8_t diverged = p.DivergedTick != 0 ? 1 : 0;
+    s.Serialize(diverged);
+    if (diverged != 0) {
+        s.Serialize(p.DivergedTick);
+        s.Serialize(p.DivergedExpected);
+    }
     s.Serialize(p.FirstTick);
     auto count = static_cast<std::uint8_t>(p.Ticks.size());
     if (s.Writing() && p.Ticks.size() > MaxTicksPerPacket) throw std::length_error("relay: too many ticks");

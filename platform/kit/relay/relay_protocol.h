@@ -60,6 +60,10 @@ struct RelayTicksPacket {
     std::int32_t InputsHeld = 0;  ///< The relay holds or has used the client's inputs up to this tick.
     std::uint16_t LateInputs = 0; ///< Inputs of the client that came after their tick was confirmed.
     std::uint8_t PlayerDataAcknowledged = 0;
+    /// The first tick at which the client's checksum differed from the majority, 0 while none did, and the
+    /// majority's checksum.
+    std::int32_t DivergedTick = 0;
+    std::uint64_t DivergedExpected = 0;
     std::int32_t FirstTick = 0;
     /// Consecutive ticks from `FirstTick`, each as `InputDeltaCodec` writes it.
     std::vector<std::vector<std::uint8_t>> Ticks;

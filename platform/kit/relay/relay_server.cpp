@@ -244,6 +244,11 @@ void RelayServer::CompareChecksums(bool force) {
             Log::Error(Format("Relay: player {0} diverged at tick {1}: checksum {2}, the others have {3}", p, tick,
                               *value, *majority));
             divergences_.push_back(divergence);
+            const auto& slot = slots_[static_cast<std::size_t>(p)];
+            if (slot.peer && peers_[*slot.peer].divergedTick == 0) {
+                peers_[*slot.peer].divergedTick = tick;
+                peers_[*slot.peer].divergedExpected = *majority;
+            }
             if (OnDivergence) OnDivergence(divergence);
         }
         comparedThrough_ = std::max(comparedThrough_, tick);
@@ -310,6 +315,8 @@ void RelayServer::SendRange(Peer& peer, std::int32_t first, std::int32_t last) {
     packet.InputsHeld = InputsHeld(peer);
     packet.LateInputs = peer.late;
     packet.PlayerDataAcknowledged = peer.playerDataSequence;
+    packet.DivergedTick = peer.divergedTick;
+    packet.DivergedExpected = peer.divergedExpected;
     packet.FirstTick = first;
     for (std::int32_t tick = first; tick <= last; ++tick) {
         packet.Ticks.push_back(Chunk(tick));

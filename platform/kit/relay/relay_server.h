@@ -98,6 +98,8 @@ private:
         std::int32_t newestSent = 0;
         std::uint16_t late = 0;
         std::uint8_t playerDataSequence = 0;
+        std::int32_t divergedTick = 0;
+        std::uint64_t divergedExpected = 0;
         std::map<std::int32_t, PlayerInput> inputs;
         std::vector<std::int64_t> sentAt;
         std::vector<bool> replaced;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -34,6 +35,11 @@ public:
     virtual void SendPlayerData(std::vector<std::uint8_t> data) = 0;
     /// Queues the checksum of the verified frame `tick`, for comparison with the other peers.
     virtual void SendChecksum(std::int32_t tick, std::uint64_t checksum) = 0;
+    /// The first tick whose checksum of this peer the far side found different from the others', with the
+    /// checksum that the others agree on; empty while none was.
+    [[nodiscard]] virtual std::optional<std::pair<std::int32_t, std::uint64_t>> Divergence() const {
+        return std::nullopt;
+    }
 };
 
 } // namespace kit

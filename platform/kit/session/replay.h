@@ -42,7 +42,8 @@ struct ReplayHeader {
 ///     1, a tick: its length (u16) and the tick as `InputDeltaCodec` writes it, chained from all-zero inputs;
 ///        ticks follow one another from the tick after the initial one;
 ///     2, a checksum: the tick (i32) and the checksum (u64).
-/// A block that fails its CRC or ends early makes the whole file unreadable, with the block's byte offset.
+/// A block that fails its CRC or ends early makes the whole file unreadable, with the block's byte offset; a file
+/// cut between blocks, as a session that died leaves it, reads as the shorter match that it holds.
 struct Replay {
     ReplayHeader Header;
     /// Consecutive ticks from `Header.InitialTick + 1`.

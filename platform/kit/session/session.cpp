@@ -193,6 +193,12 @@ void Session::RunMultiplayer(std::int64_t elapsedMicroseconds) {
         advanced = true;
     }
     if (needRollback_ || (advanced && rollbackEveryTick_) || predicted_->Number < verified_->Number) Rollback();
+    if (const auto divergence = channel_->Divergence(); divergence && !divergenceReported_) {
+        divergenceReported_ = true;
+        const auto own = recentChecksums_.find(divergence->first);
+        Report({divergence->first, channel_->LocalPlayer(), divergence->second,
+                own != recentChecksums_.end() ? own->second : 0});
+    }
 
     if (const auto target = channel_->InputClock()) {
         if (!clockSynced_) {
@@ -252,7 +258,12 @@ void Session::AdvanceVerified(const TickInputs& tick) {
     if (!checksum) checksum = verified_->CalculateChecksum();
     if (OnVerifiedChecksum) OnVerifiedChecksum(tick.Tick, *checksum);
     if (recording_) recording_->AddChecksum(tick.Tick, *checksum);
-    if (channel_) channel_->SendChecksum(tick.Tick, *checksum);
+    if (channel_) {
+        channel_->SendChecksum(tick.Tick, *checksum);
+        recentChecksums_[tick.Tick] = *checksum;
+        constexpr std::int32_t Kept = 600;
+        recentChecksums_.erase(recentChecksums_.begin(), recentChecksums_.lower_bound(tick.Tick - Kept));
+    }
     if (mode_ == SessionMode::Replay) {
         const auto recorded = source_->Checksums.find(tick.Tick);
         if (recorded != source_->Checksums.end() && recorded->second != *checksum)

@@ -23,10 +23,10 @@ enum class SessionMode : std::uint8_t {
     Replay = 2,      ///< From a recording, checked against its checksums.
 };
 
-/// A verified checksum that differs from what another peer or the recording computed for the same tick.
+/// A verified checksum that differs from what the other peers or the recording computed for the same tick.
 struct Divergence {
     std::int32_t Tick = 0;
-    /// The peer that differs, or -1 when the session differs from its recording.
+    /// The peer that differs (in a multiplayer session, this one), or -1 when a replay differs from its recording.
     std::int32_t Player = -1;
     std::uint64_t Expected = 0;
     std::uint64_t Actual = 0;
@@ -171,6 +171,8 @@ private:
     std::map<std::int32_t, Prediction> predictions_;
     std::array<std::optional<std::vector<std::uint8_t>>, MaxPlayers> pendingPlayerData_{};
     std::optional<ReplayWriter> recording_;
+    std::map<std::int32_t, std::uint64_t> recentChecksums_;
+    bool divergenceReported_ = false;
     std::vector<Divergence> divergences_;
     Statistics stats_;
     bool ended_ = false;

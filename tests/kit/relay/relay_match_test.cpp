@@ -1,3 +1,4 @@
+#include "platform/kit/log.h"
 #include "tests/kit/relay/relay_harness.h"
 #include "tests/kit/session/session_harness.h"
 
@@ -106,6 +107,27 @@ TEST(RelayMatch, APeerThatLeavesIsAbsentAtOnceAndOneThatReconnectsCatchesUp) {
     EXPECT_GT(frame.AbsentTicks[1], 60 * 10);
     EXPECT_GT(frame.AbsentTicks[2], 60);
     EXPECT_TRUE(match.relay->Divergences().empty());
+}
+
+TEST(RelayMatch, ADivergingPeerIsNamedByTheRelayAndByItsOwnSession) {
+    RelayMatch match(3, 13);
+    match.MakeRough(10);
+    match.RunFor(2'000'000);
+    ASSERT_TRUE(match.peers[1].session);
+    match.peers[1].game->KeepHiddenState = true;
+    kit::ScopedLogSink quiet([](kit::LogLevel, std::string_view) {});
+    match.RunFor(2'000'000);
+
+    const auto& divergences = match.relay->Divergences();
+    ASSERT_FALSE(divergences.empty());
+    for (const auto& divergence : divergences) EXPECT_EQ(divergence.Player, 1);
+    const auto& own = match.peers[1].session->Divergences();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].Tick, divergences[0].Tick);
+    EXPECT_EQ(own[0].Player, 1);
+    EXPECT_EQ(own[0].Expected, divergences[0].Expected);
+    EXPECT_EQ(own[0].Actual, divergences[0].Actual);
+    EXPECT_TRUE(match.peers[0].session->Divergences().empty());
 }
 
 TEST(RelayMatch, PeersThatNeverLoadAreAbsentAfterTheWait) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 
 namespace {
 
@@ -222,6 +223,54 @@ TEST(RelayServer, SpreadsJoinDataOverTicksAndTakesItOnlyForTheSendersSlot) {
                 EXPECT_FALSE(ticks[slot].PlayerData[other]);
             }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RelayProtocol, RandomBytesAreRejectedOrReadNeverMisread) {
+    std::mt19937_64 random(5);
+    kit::RelayClientPacket sample = WithInput(7, 3);
+    sample.Checksums = {{3, 9}};
+    sample.PlayerData = std::vector<std::uint8_t>(20, 1);
+    const auto valid = kit::EncodeRelayPacket(sample);
+    int decoded = 0;
+    for (int round = 0; round < 5000; ++round) {
+        auto bytes = valid;
+        if (round % 2 == 0) {
+            bytes.resize(random() % 64);
+            for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        } else {
+            bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        }
+        try {
+            const auto packet = kit::DecodeRelayPacket(bytes);
+            ++decoded;
+            // Whatever was read survives another round trip unchanged.
+            const auto again = kit::EncodeRelayPacket(packet);
+            EXPECT_EQ(kit::EncodeRelayPacket(kit::DecodeRelayPacket(again)), again) << round;
+        } catch (const std::exception&) {
+        }
+    }
+    EXPECT_GT(decoded, 0);
+}
+
+TEST(RelayServer, SurvivesPeersThatSendGarbage) {
+    Fixture f(4);
+    std::mt19937_64 random(8);
+    for (int round = 0; round < 3000; ++round) {
+        const auto slot = static_cast<std::int32_t>(random() % 4);
+        const auto peer = static_cast<kit::PeerId>(1000 + round);
+        if (round % 50 == 0) f.relay->Admit(peer, slot);
+        std::vector<std::uint8_t> bytes(random() % 80);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        if (!bytes.empty()) bytes[0] = 1;
+        f.link.inbox.push_back({static_cast<kit::PeerId>(1000 + round - round % 50), bytes});
+        f.now += 5'000;
+        f.Update();
+    }
+    EXPECT_GT(f.relay->ConfirmedTick(), 100);
 }
 
 } // namespace

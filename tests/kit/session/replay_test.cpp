@@ -79,6 +79,18 @@ TEST(Replay, DamagedFilesGiveClearErrors) {
     }
 }
 
+TEST(Replay, EveryFlippedBitOrCutIsAReplayError) {
+    LocalRun run(3);
+    run.Steps(40);
+    const auto good = run.session->Recording()->Bytes();
+    for (std::size_t at = 0; at < good.size(); at += 3) {
+        auto flipped = good;
+        flipped[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+        EXPECT_THROW((void)kit::Replay::Read(flipped), kit::ReplayError) << at;
+        EXPECT_THROW((void)kit::Replay::Read(std::span(good).first(at)), kit::ReplayError) << at;
+    }
+}
+
 TEST(Replay, SurvivesTheFileSystem) {
     LocalRun run(3);
     run.Steps(50);
