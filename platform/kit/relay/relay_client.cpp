@@ -173,7 +173,8 @@ void RelayClient::Leave() {
 
 void RelayClient::Flush() {
     if (closed_) return;
-    const bool due = newInput_ || !checksums_.empty() || now_ - lastSent_ >= KeepAliveMicroseconds;
+    const bool freshChecksum = !checksums_.empty() && checksums_.back().repeats == ChecksumRepeats;
+    const bool due = newInput_ || freshChecksum || now_ - lastSent_ >= KeepAliveMicroseconds;
     if (!due) return;
     RelayClientPacket packet;
     packet.Echo = {Clock32(now_) == 0 ? 1u : Clock32(now_), echoTime_, Clock32(now_ - echoReceivedAt_)};

@@ -22,8 +22,10 @@ enum class RelayPacketType : std::uint8_t { Client = 1, Config = 2, Ticks = 3, C
 
 /// Newest protocol; a client of another version is dropped.
 inline constexpr std::uint8_t RelayProtocolVersion = 1;
-/// Largest datagram either side sends or accepts.
-inline constexpr std::size_t RelayMaxDatagramBytes = 1400;
+/// Largest datagram either side sends or accepts. Common ones are a few hundred bytes; only a tick that carries
+/// join data with the inputs of twelve players in full motion comes near this, and the transport splits such a
+/// datagram for the path as it must.
+inline constexpr std::size_t RelayMaxDatagramBytes = 4096;
 
 struct RelayEcho {
     std::uint32_t SendTime = 0; ///< The sender's clock when sending.

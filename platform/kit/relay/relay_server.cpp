@@ -19,6 +19,10 @@ constexpr std::int32_t MaxInputLead = 512;
 /// Checksums that not every peer sent within this many ticks are compared among those that did.
 constexpr std::int32_t ChecksumPatienceTicks = 300;
 constexpr std::int64_t DefaultResendTimeout = 250'000;
+/// Most bytes of a datagram that packs several ticks.
+constexpr std::size_t PackedDatagramBytes = 1200;
+/// Bytes that the coded form of a tick spends on one player's join data besides the data itself.
+constexpr std::size_t PlayerDataOverheadBytes = 3;
 
 std::uint32_t Clock32(std::int64_t now) {
     return static_cast<std::uint32_t>(now);
@@ -201,11 +205,15 @@ void RelayServer::ConfirmTick(std::int32_t tick) {
         slot.last = input;
         confirmed.Inputs[static_cast<std::size_t>(p)] = input;
     }
-    std::size_t budget = settings_.PlayerDataBytesPerTick;
+    // Join data waits for a later tick when it would not fit into one datagram with the inputs.
+    InputDeltaCodec probe = codec_;
+    const std::size_t inputBytes = probe.Encode(confirmed).size();
+    const std::size_t room = RelayMaxDatagramBytes - TicksHeaderBytes - 2;
+    std::size_t budget = std::min(settings_.PlayerDataBytesPerTick, room > inputBytes ? room - inputBytes : 0);
     for (std::size_t p = 0; p < static_cast<std::size_t>(settings_.PlayerCount); ++p) {
         auto& pending = slots_[p].pendingPlayerData;
-        if (!pending || pending->size() > budget) continue;
-        budget -= pending->size();
+        if (!pending || pending->size() + PlayerDataOverheadBytes > budget) continue;
+        budget -= pending->size() + PlayerDataOverheadBytes;
         confirmed.PlayerData[p] = std::move(*pending);
         pending.reset();
     }
@@ -272,7 +280,8 @@ bool RelayServer::NeedsResend(const Peer& peer, std::int32_t tick, std::int64_t 
 
 void RelayServer::SendTicks(Peer& peer) {
     if (peer.dropped || !peer.heard) return;
-    const std::size_t room = RelayMaxDatagramBytes - TicksHeaderBytes;
+    // Several ticks share a datagram only up to a size that no path needs to split; a single tick may be larger.
+    const std::size_t room = PackedDatagramBytes - TicksHeaderBytes;
     const std::int32_t newest = confirmed_;
     std::int32_t first = newest + 1;
     if (newest > peer.newestSent) {

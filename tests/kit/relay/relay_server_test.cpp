@@ -274,3 +274,38 @@ TEST(RelayServer, SurvivesPeersThatSendGarbage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RelayServer, KeepsEveryDatagramWithinBoundsWhenInputsAreWildAndEveryoneJoinsAtOnce) {
+    Fixture f(12);
+    std::mt19937_64 random(3);
+    for (kit::PeerId peer = 10; peer < 22; ++peer) {
+        auto packet = Ready();
+        packet.PlayerDataSequence = 1;
+        packet.PlayerData = std::vector<std::uint8_t>(1024, static_cast<std::uint8_t>(peer));
+        f.link.From(peer, packet);
+    }
+    f.Update();
+    for (std::int32_t tick = 1; tick <= 40; ++tick) {
+        for (kit::PeerId peer = 10; peer < 22; ++peer) {
+            auto packet = Ready();
+            packet.FirstInputTick = tick;
+            kit::PlayerInput input;
+            for (auto& b : input.Bytes) b = static_cast<std::uint8_t>(random());
+            input.Flags = kit::InputRepeatable;
+            packet.Inputs.push_back(input);
+            f.link.From(peer, packet);
+        }
+        f.ConfirmThrough(tick);
+    }
+    for (const auto& datagram : f.link.sent) EXPECT_LE(datagram.Bytes.size(), kit::RelayMaxDatagramBytes);
+    const auto ticks = f.link.TicksTo(10, 12);
+    ASSERT_EQ(ticks.size(), 40u);
+    int joined = 0;
+    for (const auto& tick : ticks)
+        for (const auto& data : tick.PlayerData) joined += data ? 1 : 0;
+    EXPECT_EQ(joined, 12);
+}
+
+} // namespace
