@@ -23,6 +23,9 @@ struct RelayMatch {
         std::unique_ptr<Session> session;
         std::map<std::int32_t, std::uint64_t> checksums;
         bool vanished = false;
+        /// When set, the session starts from this snapshot of the verified frame `snapshotTick`.
+        std::vector<std::uint8_t> snapshot;
+        std::int32_t snapshotTick = 0;
     };
 
     RelayMatch(std::int32_t players, std::uint64_t seed, RelaySettings settings = {}) : network(seed) {
@@ -93,6 +96,8 @@ struct RelayMatch {
         start.MatchConfig = peer.client->Configuration();
         start.Channel = peer.client.get();
         start.Record = true;
+        start.Snapshot = peer.snapshot;
+        start.InitialTick = peer.snapshot.empty() ? peer.client->InitialTick() : peer.snapshotTick;
         start.PollInput = [](std::int32_t player, std::int32_t tick, PlayerInput& input) {
             input = SteeringInput(player, tick);
         };

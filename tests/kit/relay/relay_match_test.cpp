@@ -109,6 +109,37 @@ TEST(RelayMatch, APeerThatLeavesIsAbsentAtOnceAndOneThatReconnectsCatchesUp) {
     EXPECT_TRUE(match.relay->Divergences().empty());
 }
 
+TEST(RelayMatch, APeerRejoinsFromAnotherPeersSnapshot) {
+    RelayMatch match(3, 21);
+    match.MakeRough(10);
+    match.RunFor(2'000'000);
+    match.Vanish(2);
+    match.RunFor(4'000'000);
+    auto& donor = match.peers[0].session->Verified();
+    const auto snapshot = donor.Serialize();
+    const auto tick = donor.Number;
+    match.Reconnect(2, 60);
+    match.peers[2].snapshot = snapshot;
+    match.peers[2].snapshotTick = tick;
+    match.RunFor(3'000'000);
+
+    const auto& returned = match.peers[2];
+    ASSERT_TRUE(returned.session);
+    EXPECT_EQ(returned.game->InitializeCalls, 0);
+    EXPECT_GT(returned.session->Stats().VerifiedTicks, 60);
+    EXPECT_LT(returned.session->Stats().VerifiedTicks, 60 * 4);
+    std::size_t compared = 0;
+    for (const auto& [t, checksum] : returned.checksums) {
+        const auto same = match.peers[0].checksums.find(t);
+        if (same == match.peers[0].checksums.end()) continue;
+        ++compared;
+        ASSERT_EQ(checksum, same->second) << t;
+    }
+    EXPECT_GT(compared, 60u);
+    EXPECT_LE(returned.checksums.begin()->first, tick + 1);
+    EXPECT_TRUE(match.relay->Divergences().empty());
+}
+
 TEST(RelayMatch, ADivergingPeerIsNamedByTheRelayAndByItsOwnSession) {
     RelayMatch match(3, 13);
     match.MakeRough(10);
