@@ -10,8 +10,6 @@ namespace kit {
 namespace {
 
 constexpr std::int64_t KeepAliveMicroseconds = 50'000;
-/// Largest match configuration that a client accepts.
-constexpr std::uint32_t MaxConfigBytes = 1u << 20;
 constexpr std::size_t ClockSamples = 120;
 constexpr std::size_t MaxInputsPerDatagram = 24;
 constexpr std::size_t MaxChecksumsPerDatagram = 16;
@@ -51,7 +49,7 @@ void RelayClient::Advance(std::int64_t elapsedMicroseconds) {
 
 void RelayClient::Handle(const RelayConfigPacket& packet) {
     if (configComplete_ || packet.Offset != config_.size()) return;
-    if (packet.Total > MaxConfigBytes) {
+    if (packet.Total > RelayMaxConfigBytes) {
         closed_ = Format("the relay announced a configuration of {0} bytes", packet.Total);
         Log::Error(Format("Relay client: {0}", *closed_));
         return;

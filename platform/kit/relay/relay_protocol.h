@@ -22,6 +22,8 @@ enum class RelayPacketType : std::uint8_t { Client = 1, Config = 2, Ticks = 3, C
 
 /// Newest protocol; a client of another version is dropped.
 inline constexpr std::uint8_t RelayProtocolVersion = 1;
+/// Largest match configuration that the relay hands out.
+inline constexpr std::uint32_t RelayMaxConfigBytes = 1u << 20;
 /// Largest datagram either side sends or accepts. Common ones are a few hundred bytes; only a tick that carries
 /// join data with the inputs of twelve players in full motion comes near this, and the transport splits such a
 /// datagram for the path as it must.

@@ -30,9 +30,23 @@ std::uint32_t Clock32(std::int64_t now) {
 
 } // namespace
 
+namespace {
+
+RelaySettings Checked(RelaySettings settings) {
+    if (settings.PlayerCount < 1 || settings.PlayerCount > MaxPlayers)
+        throw std::invalid_argument(
+            Format("relay: player count {0} is outside 1 to {1}", settings.PlayerCount, MaxPlayers));
+    if (settings.MatchConfig.size() > RelayMaxConfigBytes)
+        throw std::invalid_argument(
+            Format("relay: a configuration of {0} bytes is too large", settings.MatchConfig.size()));
+    return settings;
+}
+
+} // namespace
+
 RelayServer::RelayServer(DatagramLink& link, RelaySettings settings)
-    : link_(link), settings_(std::move(settings)), codec_(settings_.PlayerCount), confirmed_(settings_.InitialTick),
-      comparedThrough_(settings_.InitialTick) {}
+    : link_(link), settings_(Checked(std::move(settings))), codec_(settings_.PlayerCount),
+      confirmed_(settings_.InitialTick), comparedThrough_(settings_.InitialTick) {}
 
 bool RelayServer::Active(std::int32_t slot) const {
     const auto& s = slots_[static_cast<std::size_t>(slot)];

@@ -60,7 +60,8 @@ public:
         std::int64_t Retransmissions = 0;
     };
 
-    /// Throws std::invalid_argument for a player count outside 1 to 12.
+    /// Throws std::invalid_argument for a player count outside 1 to 12 or a configuration over
+    /// `RelayMaxConfigBytes`.
     RelayServer(DatagramLink& link, RelaySettings settings);
 
     /// Lets `peer` speak for `slot`; a peer already there is replaced.
