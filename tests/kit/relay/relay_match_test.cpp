@@ -60,21 +60,22 @@ TEST(RelayMatch, TwelvePeersOverARoughNetworkAgreeOnEveryVerifiedFrame) {
 }
 
 TEST(RelayMatch, ClientsReceiveAtMostTwentyFourKilobytesASecond) {
+    // Every player steers every tick: the raw inputs alone would be 12 x 64 x 60 = 46,080 bytes a second.
     RelayMatch match(12, 77);
     match.MakeRough(10);
     match.RunFor(4'000'000);
-    const kit::PeerId measured = 11; // the slowest connection, which retransmits most
-    const auto bytes = match.network.BytesReceived(measured);
-    const auto datagrams = match.network.DatagramsReceived(measured);
-    match.RunFor(10'000'000);
     // Payload plus the 28 bytes of IP and UDP headers of every datagram.
-    const auto perSecond =
-        (match.network.BytesReceived(measured) - bytes + 28 * (match.network.DatagramsReceived(measured) - datagrams)) /
-        10;
-    EXPECT_LE(perSecond, 24 * 1024);
-    const auto raw = 12 * kit::InputBytes * kit::SimulationRate;
-    EXPECT_GT(raw, 46'000);
-    RecordProperty("BytesPerSecond", static_cast<int>(perSecond));
+    const auto received = [&](kit::PeerId peer) {
+        return match.network.BytesReceived(peer) + 28 * match.network.DatagramsReceived(peer);
+    };
+    std::vector<std::int64_t> before;
+    for (kit::PeerId peer = 0; peer < 12; ++peer) before.push_back(received(peer));
+    match.RunFor(10'000'000);
+    for (kit::PeerId peer = 0; peer < 12; ++peer) {
+        const auto perSecond = (received(peer) - before[peer]) / 10;
+        EXPECT_LE(perSecond, 24 * 1024) << peer;
+        EXPECT_GT(perSecond, 4 * 1024) << peer; // it did receive the match
+    }
 }
 
 TEST(RelayMatch, APeerThatLeavesIsAbsentAtOnceAndOneThatReconnectsCatchesUp) {
