@@ -21,8 +21,8 @@ inline constexpr int InputBytes = 64;
 /// What the session says of one player's input in one tick.
 enum InputFlags : std::uint8_t {
     InputRepeatable = 1,       ///< May be repeated as the prediction of later ticks.
-    InputPlayerNotPresent = 2, ///< The player is gone or has not sent this tick in time.
-    InputReplacedByServer = 4, ///< The relay confirmed the tick without the player's input.
+    InputPlayerNotPresent = 2, ///< The player's peer has not loaded the match, or left it; the bytes are zero.
+    InputReplacedByServer = 4, ///< The player's input came late: the relay repeated its last repeatable one.
 };
 
 /// What every frame of a session shares: the number of player slots and the checksum mode.

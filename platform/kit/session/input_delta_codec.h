@@ -14,11 +14,11 @@ namespace kit {
 /// An input is read as sixteen 32-bit little-endian words. Each tick of a player is written against the same
 /// player's previous tick: one bit when nothing changed; else the flags when they changed, the set of changed
 /// words (one bit when it is the same set as in the previous tick), and for each changed word the wrapping
-/// difference, zig-zagged, as a 5-bit width and that many bits. Fixed-point values that move a little each tick
-/// thus cost two or three bytes. Join data follows the inputs, whole.
+/// difference, zig-zagged, as its width in bits (5 bits, less one) and those bits. Fixed-point values that move a
+/// little each tick thus cost two or three bytes. Join data follows the inputs, whole.
 ///
-/// The coder's state after a tick depends only on the ticks coded so far, so a writer and a reader that start
-/// from the same two ticks agree whatever they did before; `Seed` starts them there.
+/// The coder's state depends only on the last two ticks coded, so a writer and a reader that hold the same two
+/// ticks agree whatever each did before; `Seed` starts a coder there.
 class InputDeltaCodec {
 public:
     explicit InputDeltaCodec(std::int32_t playerCount);
