@@ -204,12 +204,14 @@ void Session::RunMultiplayer(std::int64_t elapsedMicroseconds) {
         if (!clockSynced_) {
             clock_ = *target;
             clockSynced_ = true;
+            polledThrough_ = verified_->Number;
         } else {
             clock_ += elapsedMicroseconds;
             const std::int64_t gap = *target - clock_;
             const std::int64_t drift = elapsedMicroseconds / ClockDriftDivisor;
             clock_ = std::abs(gap) > ClockSnapMicroseconds ? *target : clock_ + std::clamp(gap, -drift, drift);
         }
+        PollLocalInputs();
         const std::int64_t wanted = TickAt(clock_) - config_.InputDelayTicks;
         for (std::int64_t ran = 0; predicted_->Number < wanted && ran < MaxTicksPerUpdate &&
                                    predicted_->Number - verified_->Number < config_.RollbackWindow;
@@ -289,14 +291,23 @@ TickInputs Session::PredictInputs(std::int32_t tick) const {
     return result;
 }
 
+void Session::PollLocalInputs() {
+    // The local player's inputs follow the clock, also while prediction waits at the end of its window, so that
+    // a late confirmation here does not make this player's inputs late at the relay too.
+    const auto now = static_cast<std::int32_t>(TickAt(clock_));
+    const std::int32_t most = verified_->Number + 2 * config_.RollbackWindow + config_.InputDelayTicks;
+    polledThrough_ = std::max(polledThrough_, now - static_cast<std::int32_t>(MaxTicksPerUpdate));
+    while (polledThrough_ < now && polledThrough_ < most) {
+        const std::int32_t tick = ++polledThrough_;
+        PlayerInput input;
+        if (poll_) poll_(localPlayers_.front(), tick, input);
+        localInputs_[tick] = input;
+        channel_->SendInput(tick, input);
+    }
+}
+
 void Session::AdvancePrediction() {
     const std::int32_t tick = predicted_->Number + 1;
-    const std::int32_t inputTick = tick + config_.InputDelayTicks;
-    PlayerInput input;
-    if (poll_) poll_(localPlayers_.front(), inputTick, input);
-    localInputs_[inputTick] = input;
-    channel_->SendInput(inputTick, input);
-
     previous_->CopyFrom(*predicted_);
     const TickInputs inputs = PredictInputs(tick);
     Simulate(*predicted_, inputs, false);

@@ -138,6 +138,7 @@ private:
     void RunMultiplayer(std::int64_t elapsedMicroseconds);
     void AdvanceVerified(const TickInputs& tick);
     void AdvancePrediction();
+    void PollLocalInputs();
     void Rollback();
     void Simulate(FrameBase& frame, const TickInputs& tick, bool verified);
     [[nodiscard]] TickInputs PredictInputs(std::int32_t tick) const;
@@ -163,6 +164,7 @@ private:
 
     std::int64_t clock_ = 0;
     std::int64_t ticksRun_ = 0;
+    std::int32_t polledThrough_ = 0;
     bool clockSynced_ = false;
     double interpolation_ = 0;
     bool needRollback_ = false;

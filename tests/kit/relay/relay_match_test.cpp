@@ -48,8 +48,8 @@ TEST(RelayMatch, TwelvePeersOverARoughNetworkAgreeOnEveryVerifiedFrame) {
     for (std::size_t slot = 0; slot < 12; ++slot) {
         if (slot == 7) continue;
         EXPECT_EQ(frame.AbsentTicks[slot], 0) << slot;
-        // Only while the clocks settle, and rarely after: inputs come in time.
-        EXPECT_LT(frame.ReplacedTicks[slot], 40) << slot;
+        // Only while the clocks settle at the start, for about the round trip: after that inputs come in time.
+        EXPECT_LT(frame.ReplacedTicks[slot], 25) << slot;
     }
 
     // A replay of any peer's recording computes the same checksums.
