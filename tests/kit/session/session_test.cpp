@@ -152,9 +152,12 @@ public:
     std::vector<std::uint8_t> pendingPlayerData;
     std::map<std::int32_t, std::uint64_t> checksums;
 
+    /// While set, nothing more is confirmed, as when the relay's datagrams stop coming.
+    bool silent = false;
+
     void Advance(std::int64_t elapsed) override {
         now += elapsed;
-        while (kit::TickMicroseconds(next_ + lag_) <= now) {
+        while (!silent && kit::TickMicroseconds(next_ + lag_) <= now) {
             kit::TickInputs tick;
             tick.Tick = next_;
             for (std::int32_t p = 0; p < players_; ++p) tick.Inputs[static_cast<std::size_t>(p)] = remote_(p, next_);
@@ -175,7 +178,11 @@ public:
         return tick;
     }
     std::optional<std::int64_t> InputClock() const override { return now; }
-    void SendInput(std::int32_t tick, const kit::PlayerInput& input) override { sent_[tick] = input; }
+    void SendInput(std::int32_t tick, const kit::PlayerInput& input) override {
+        sent_[tick] = input;
+        newestSent = std::max(newestSent, tick);
+    }
+    std::int32_t newestSent = 0;
     void SendPlayerData(std::vector<std::uint8_t> data) override { pendingPlayerData = std::move(data); }
     void SendChecksum(std::int32_t tick, std::uint64_t checksum) override { checksums[tick] = checksum; }
 
@@ -257,13 +264,14 @@ TEST(MultiplayerSession, NeverPredictsBeyondTheRollbackWindow) {
     run.Run(100);
     // The channel goes silent: nothing more is confirmed, but the clock keeps running.
     auto& channel = run.channel;
+    channel.silent = true;
     const auto before = run.session->VerifiedTick();
-    for (int i = 0; i < 400; ++i) {
-        channel.now -= 5'000; // the relay stands still
-        run.session->UpdateMicroseconds(5'000);
-    }
+    run.Run(400);
+    const auto& config = run.session->Config();
     EXPECT_EQ(run.session->VerifiedTick(), before);
-    EXPECT_LE(run.session->PredictedTick() - before, run.session->Config().RollbackWindow);
+    EXPECT_EQ(run.session->PredictedTick() - before, config.RollbackWindow);
+    // The local player's inputs keep going out with the clock, for a while longer than prediction runs.
+    EXPECT_EQ(channel.newestSent, before + 2 * config.RollbackWindow + config.InputDelayTicks);
 }
 
 } // namespace
