@@ -99,7 +99,7 @@ void RelayServer::Update(std::int64_t nowMicroseconds) {
     if (started_) {
         while (now_ >= startTime_ + TickMicroseconds(confirmed_ + 1 - settings_.InitialTick))
             ConfirmTick(confirmed_ + 1);
-        CompareChecksums(false);
+        CompareChecksums();
     }
     for (auto& peer : peers_)
         if (!peer.dropped && now_ - peer.lastHeard > settings_.PeerTimeoutMicroseconds) Drop(peer, "timed out");
@@ -239,13 +239,13 @@ void RelayServer::ConfirmTick(std::int32_t tick) {
     }
 }
 
-void RelayServer::CompareChecksums(bool force) {
+void RelayServer::CompareChecksums() {
     for (auto entry = checksums_.begin(); entry != checksums_.end();) {
         const auto& [tick, values] = *entry;
         bool complete = true;
         for (std::int32_t p = 0; p < settings_.PlayerCount; ++p)
             complete = complete && (!Active(p) || values[static_cast<std::size_t>(p)]);
-        if (!complete && !force && tick + ChecksumPatienceTicks > confirmed_) {
+        if (!complete && tick + ChecksumPatienceTicks > confirmed_) {
             ++entry;
             continue;
         }

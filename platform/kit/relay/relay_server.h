@@ -116,7 +116,7 @@ private:
     bool Admits(Peer& peer);
     void Start();
     void ConfirmTick(std::int32_t tick);
-    void CompareChecksums(bool force);
+    void CompareChecksums();
     void SendTicks(Peer& peer);
     [[nodiscard]] bool NeedsResend(const Peer& peer, std::int32_t tick, std::int64_t timeout) const;
     void SendRange(Peer& peer, std::int32_t first, std::int32_t last);
