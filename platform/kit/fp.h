@@ -7,7 +7,7 @@
 
 namespace kit {
 
-/// 128-bit integers for exact intermediates; every compiler the kit builds with has them.
+/// 128-bit integers for exact intermediates; `__extension__` keeps pedantic builds of every compiler quiet.
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
