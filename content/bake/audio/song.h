@@ -2,6 +2,7 @@
 
 #include "content/bake/audio/sound_recipe.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,5 +45,12 @@ struct Song {
     std::map<std::string, Pattern> patterns;
     std::vector<Section> arrangement;
 };
+
+/// The steps that one play of `section` lasts: those of its longest pattern, which must all be in `song`.
+inline int SectionSteps(const Song& song, const Section& section) {
+    int steps = 0;
+    for (const std::string& name : section.patterns) steps = std::max(steps, song.patterns.at(name).steps);
+    return steps;
+}
 
 } // namespace bake

@@ -12,12 +12,6 @@ namespace {
 
 constexpr double kLongestSeconds = 600;
 
-int SectionSteps(const Song& song, const Section& section) {
-    int steps = 0;
-    for (const std::string& name : section.patterns) steps = std::max(steps, song.patterns.at(name).steps);
-    return steps;
-}
-
 /// Splits a chord token ("C4+E4") into its pitches; `own` stands for "x".
 std::vector<double> TokenPitches(const RecipeFields& fields, const YAML::Node& at, const std::string& token, double own,
                                  int step) {

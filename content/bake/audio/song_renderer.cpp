@@ -16,12 +16,6 @@ std::size_t StepFrame(const Song& song, std::int64_t step) {
                                     (static_cast<std::int64_t>(song.tempo) * song.stepsPerBeat));
 }
 
-int SectionSteps(const Song& song, const Section& section) {
-    int steps = 0;
-    for (const std::string& name : section.patterns) steps = std::max(steps, song.patterns.at(name).steps);
-    return steps;
-}
-
 /// Stereo frames: left and right interleaved.
 class StereoMix {
 public:
