@@ -83,6 +83,7 @@ TEST(SoundRecipes, FaultsNameTheirPlaceAndReason) {
         {"layers:\n  - wave: sine\n    pitch: H4\n", "3:12", "note name"},
         {"layers:\n  - wave: sine\n    filter: {cutoff: 300}\n", "3:13", "needs a 'type'"},
         {"layers:\n  - wave: sine\n    sweep: {time: 1}\n", "3:12", "sweep needs 'to'"},
+        {"layers:\n  - wave: noise\n    sweep: {to: 300}\n", "3:12", "white noise has no pitch to sweep from"},
         {"layers:\n  - pitch: 300\n", "2:5", "needs a 'wave'"},
         {"peak: 0\nlayers: [{wave: sine}]\n", "1:7", "'peak' is 0"},
         {"peak: -3\n", "1:1", "needs a list of 'layers'"},

@@ -162,6 +162,7 @@ Voice RecipeFields::ReadVoice(const YAML::Node& node, bool instrument) const {
     if (const YAML::Node sweep = node["sweep"]) {
         ExpectMap(sweep, "sweep", {"to", "time"});
         if (!sweep["to"]) Fail(sweep, "sweep needs 'to', the pitch it ends on");
+        if (voice.pitch <= 0) Fail(sweep, "white noise has no pitch to sweep from; give the noise a 'pitch'");
         voice.sweep = Sweep{Pitch(sweep, "to", 0, 1, noise ? kSampleRate : 20000), Number(sweep, "time", 0, 0, 10)};
     }
     if (const YAML::Node vibrato = node["vibrato"]) {
