@@ -76,6 +76,7 @@ TEST(WavFiles, ScaleTheLoudestSampleToThePeak) {
     EXPECT_EQ(pcm[0], 3284);
     EXPECT_EQ(pcm[2], 8211);
     EXPECT_THROW(bake::ToPcm(std::vector<double>(100, 0.0), -1), std::domain_error);
+    EXPECT_THROW(bake::ToPcm(std::vector<double>{0.5, std::nan("")}, -1), std::domain_error);
 }
 
 TEST(Oscillators, PlayTheirPitch) {

@@ -23,7 +23,10 @@ void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int 
 
 std::vector<std::int16_t> ToPcm(std::span<const double> samples, double peakDecibels) {
     double loudest = 0;
-    for (const double sample : samples) loudest = std::max(loudest, std::abs(sample));
+    for (const double sample : samples) {
+        if (!std::isfinite(sample)) throw std::domain_error("it computes to a sample that is not a number");
+        loudest = std::max(loudest, std::abs(sample));
+    }
     if (loudest <= 1e-9) throw std::domain_error("it is silent");
     const double gain = std::pow(10.0, peakDecibels / 20) * 32767 / loudest;
     std::vector<std::int16_t> pcm;
