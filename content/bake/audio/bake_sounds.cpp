@@ -59,8 +59,21 @@ void CheckName(const fs::path& recipe) {
     if (!plain) throw RecipeError(recipe.string(), 0, 0, "a recipe's name is lower-case letters, digits and '_'");
 }
 
+/// Removes the WAV files of recipes that are gone, so that a removed sound never ships from an old bake.
+void RemoveStale(const fs::path& to, const std::vector<fs::path>& recipes) {
+    if (!fs::is_directory(to)) return;
+    std::vector<fs::path> stale;
+    for (const fs::directory_entry& entry : fs::directory_iterator(to)) {
+        const bool ours = std::any_of(recipes.begin(), recipes.end(),
+                                      [&](const fs::path& recipe) { return recipe.stem() == entry.path().stem(); });
+        if (entry.is_regular_file() && entry.path().extension() == ".wav" && !ours) stale.push_back(entry.path());
+    }
+    for (const fs::path& file : stale) fs::remove(file);
+}
+
 void BakeFolder(const fs::path& from, const fs::path& to, const Baker& bake, std::vector<fs::path>& written) {
     const std::vector<fs::path> recipes = Recipes(from);
+    RemoveStale(to, recipes);
     if (recipes.empty()) return;
     fs::create_directories(to);
     for (const fs::path& recipe : recipes) {
