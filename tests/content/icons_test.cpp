@@ -70,6 +70,21 @@ TEST(Icons, EveryRequiredIconExists) {
     for (const std::string& name : kRequired) EXPECT_TRUE(names.contains(name)) << name;
 }
 
+/// The rasteriser reads a small part of SVG: drawings keep to plain shapes, groups and linear gradients.
+TEST(Icons, UseOnlyTheElementsTheRasteriserDraws) {
+    const std::set<std::string> drawn = {"svg",     "g",        "path", "circle",         "rect", "ellipse",
+                                         "polygon", "polyline", "line", "linearGradient", "stop", "defs"};
+    for (const fs::path& file : IconFiles()) {
+        const std::string text = Text(file);
+        for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+            const std::size_t end = text.find_first_of(" />", at + 1);
+            const std::string element = text.substr(at + 1, end - at - 1);
+            if (element.empty() || element[0] == '/' || element[0] == '?' || element[0] == '!') continue;
+            EXPECT_TRUE(drawn.contains(element)) << file.filename() << ": <" << element << ">";
+        }
+    }
+}
+
 /// Every icon rasterises, fills a fair part of its square and keeps clear of the edge (nothing is clipped);
 /// they all go on one contact sheet to be looked at.
 TEST(Icons, RasteriseWhole) {
