@@ -1,10 +1,12 @@
 #include "content/bake/audio/song_renderer.h"
 
+#include "content/bake/audio/filters.h"
 #include "content/bake/audio/voice_renderer.h"
 #include "content/bake/audio/wav_file.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace bake {
 
@@ -20,9 +22,9 @@ std::size_t StepFrame(const Song& song, std::int64_t step) {
 class StereoMix {
 public:
     void Add(std::size_t frame, const std::vector<double>& samples, double volume, double pan) {
-        // Equal-power panning: a quarter turn from hard left to hard right.
-        const double angle = (std::clamp(pan, -1.0, 1.0) + 1) * 0.7853981633974483;
-        const double left = volume * std::cos(angle), right = volume * std::sin(angle);
+        // Equal-power panning: an eighth of a turn from hard left to the middle, another to hard right.
+        const double turns = (std::clamp(pan, -1.0, 1.0) + 1) / 8;
+        const double left = volume * SineOfTurns(turns + 0.25), right = volume * SineOfTurns(turns);
         if (frames_.size() < 2 * (frame + samples.size())) frames_.resize(2 * (frame + samples.size()), 0.0);
         for (std::size_t i = 0; i < samples.size(); ++i) {
             frames_[2 * (frame + i)] += samples[i] * left;
@@ -32,6 +34,7 @@ public:
 
     /// Folds everything past `frames` back onto the start, so that tails ring on into the next loop.
     std::vector<double> Looped(std::size_t frames) {
+        if (frames == 0) throw std::domain_error("it has no steps");
         frames_.resize(std::max(frames_.size(), 2 * frames), 0.0);
         std::vector<double> looped(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(2 * frames));
         for (std::size_t i = 2 * frames; i < frames_.size(); ++i) looped[i % (2 * frames)] += frames_[i];
