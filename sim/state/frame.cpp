@@ -164,7 +164,7 @@ std::uint64_t Frame::CalculateChecksum() {
     if (_sessionConfig.ChecksumCrossPlatformDeterminism) return kit::Crc64(Serialize());
     const std::uint64_t g = kit::Crc64(BytesOf(_globals.get()));
     const std::uint64_t e = kit::Crc64(BytesOf(_entities.get()));
-    return 31 * g + e + 16337;
+    return CombineChecksums(g, e);
 }
 
 void Frame::CopyFrom(const kit::FrameBase& other) {

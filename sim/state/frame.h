@@ -97,6 +97,10 @@ public:
     Frame& operator=(const Frame&) = delete;
 
     [[nodiscard]] std::uint64_t CalculateChecksum() override;
+    /// The raw-memory checksum from the CRCs of the two blocks: 31 x G + E + 16337, wrapping.
+    [[nodiscard]] static constexpr std::uint64_t CombineChecksums(std::uint64_t globals, std::uint64_t entities) {
+        return 31 * globals + entities + 16337;
+    }
     /// This frame's state becomes a copy of the other's: its blocks, join data, number and status. The event
     /// chain and the destroy queue stay this frame's own.
     void CopyFrom(const kit::FrameBase& other) override;

@@ -22,9 +22,16 @@ void Guarded(SystemBase& system, const char* operation, Call call) {
 MatchSimulation::MatchSimulation(const kit::SessionConfig& sessionConfig,
                                  std::shared_ptr<const RuntimeConfig> runtimeConfig,
                                  const SimulationConfig* simulationConfig, kit::Game* game)
+    : MatchSimulation(sessionConfig, runtimeConfig, simulationConfig,
+                      SystemSetup::CreateSystems(runtimeConfig.get(), simulationConfig), game) {}
+
+MatchSimulation::MatchSimulation(const kit::SessionConfig& sessionConfig,
+                                 std::shared_ptr<const RuntimeConfig> runtimeConfig,
+                                 const SimulationConfig* simulationConfig, SystemList systems, kit::Game* game)
     : sessionConfig_(sessionConfig), runtimeConfig_(std::move(runtimeConfig)), simulationConfig_(simulationConfig),
-      game_(game), systems_(std::make_shared<SystemList>(
-                       SystemSetup::CreateSystems(runtimeConfig_.get(), simulationConfig_))) {}
+      game_(game), systems_(std::make_shared<SystemList>(std::move(systems))) {
+    for (std::size_t i = 0; i < systems_->size(); ++i) (*systems_)[i]->SetRuntimeIndex(static_cast<int>(i));
+}
 
 kit::FP MatchSimulation::TickLength() {
     return kit::FP::One / kit::FP(kit::SimulationRate);

@@ -18,8 +18,12 @@ namespace sim {
 /// destroys always follow.
 class MatchSimulation : public kit::Simulation {
 public:
+    /// A session over the game's system list.
     MatchSimulation(const kit::SessionConfig& sessionConfig, std::shared_ptr<const RuntimeConfig> runtimeConfig,
                     const SimulationConfig* simulationConfig, kit::Game* game = nullptr);
+    /// A session over a given system list, whose runtime indices are set to their positions.
+    MatchSimulation(const kit::SessionConfig& sessionConfig, std::shared_ptr<const RuntimeConfig> runtimeConfig,
+                    const SimulationConfig* simulationConfig, SystemList systems, kit::Game* game = nullptr);
 
     [[nodiscard]] std::unique_ptr<kit::FrameBase> CreateFrame() override;
     /// `OnInit` of every system, then `OnEnabled` of those that start enabled, then the events raised meanwhile.
