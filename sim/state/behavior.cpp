@@ -66,7 +66,8 @@ void Behavior::Collision(Object parent, Object collided, IsFirstCollisionFrame f
 void Behavior::Update(Object parent) {
     Frame& frame = CurrentFrame();
     if (Entity* entity = frame.GetEntity(state)) {
-        if (sim::Duration* duration = Entity::GetDuration(entity); duration != nullptr && !duration->Update(frame.DeltaTime())) {
+        if (sim::Duration* duration = Entity::GetDuration(entity);
+            duration != nullptr && !duration->Update(frame.DeltaTime())) {
             Destroy(false);
             return;
         }

@@ -3,18 +3,16 @@
 #include "platform/kit/log.h"
 #include "sim/state/frame.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 namespace sim {
 namespace {
 
-const char* const KindNames[] = {
-    "",
+const char* const KindNames[] = {"",
 #define SIM_KIND_NAME(Kind, id, capacity, bytes, members) #Kind,
-    SIM_ENTITY_KINDS(SIM_KIND_NAME)
+                                 SIM_ENTITY_KINDS(SIM_KIND_NAME)
 #undef SIM_KIND_NAME
 };
 
@@ -22,7 +20,8 @@ template <class Result, class Pick>
 Result* ComponentOf(Entity* entity, Pick pick) {
     if (entity == nullptr) throw NullReferenceError("Object reference not set to an instance of an object.");
     return WithKind(
-        entity->Type(), [entity, pick]<class K>(std::type_identity<K> kind) { return pick(reinterpret_cast<K*>(entity), kind); },
+        entity->Type(),
+        [entity, pick]<class K>(std::type_identity<K> kind) { return pick(reinterpret_cast<K*>(entity), kind); },
         static_cast<Result*>(nullptr));
 }
 
@@ -63,7 +62,8 @@ void Entity::Serialize(Entity* entity, kit::BitStream& stream) {
 }
 
 bool Entity::SupportsDynamicBehaviors(const Entity* entity) {
-    return entity != nullptr && (entity->Type() == EntityTypes::Character || entity->Type() == EntityTypes::ActiveObject);
+    return entity != nullptr &&
+           (entity->Type() == EntityTypes::Character || entity->Type() == EntityTypes::ActiveObject);
 }
 
 kit::Transform2D* Entity::GetTransform2D(Entity* entity) {
@@ -95,11 +95,12 @@ Duration* Entity::GetDuration(Entity* entity) {
 }
 
 BehaviorComponent* Entity::GetBehaviorComponent(Entity* entity) {
-    return ComponentOf<sim::BehaviorComponent>(
-        entity, []<class K>(K* slot, std::type_identity<K>) -> sim::BehaviorComponent* {
-            if constexpr (HasBehaviorComponent<K>) return &slot->BehaviorComponent;
-            return nullptr;
-        });
+    return ComponentOf<sim::BehaviorComponent>(entity,
+                                               []<class K>(K* slot, std::type_identity<K>) -> sim::BehaviorComponent* {
+                                                   if constexpr (HasBehaviorComponent<K>)
+                                                       return &slot->BehaviorComponent;
+                                                   return nullptr;
+                                               });
 }
 
 int Entity::BehaviorsSize(const Entity* entity) {
@@ -137,6 +138,5 @@ std::string SystemBase::Name() const {
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     return name.starts_with("sim::") ? name.substr(5) : name;
 }
-
 
 } // namespace sim

@@ -37,20 +37,22 @@ namespace sim {
 
 #pragma pack(push, 4)
 /// The slot record of each kind: the header, the kind's components in slot order, then its fields record.
-#define SIM_DECLARE_KIND(Kind, id, capacity, bytes, members)                                                          \
+#define SIM_DECLARE_KIND(Kind, id, capacity, bytes, members)                                                           \
     struct Kind {                                                                                                      \
         static constexpr EntityTypes Type = EntityTypes::Kind;                                                         \
         static constexpr int MAX_COUNT = capacity;                                                                     \
         static constexpr const char* Name = #Kind;                                                                     \
         using Ref = EntityRef##Kind;                                                                                   \
         BOOST_PP_SEQ_FOR_EACH(SIM_MEMBER, Kind, members)                                                               \
-        [[nodiscard]] Ref GetRef() const { return Ref(_entity._ref._index, _entity._ref._version); }                   \
-        /** The header, the components in slot order, then the fields. */                                            \
+        [[nodiscard]] Ref GetRef() const {                                                                             \
+            return Ref(_entity._ref._index, _entity._ref._version);                                                    \
+        }                                                                                                              \
+        /** The header, the components in slot order, then the fields. */                                              \
         static void Serialize(Kind* slot, kit::BitStream& stream) {                                                    \
             BOOST_PP_SEQ_FOR_EACH(SIM_SERIALIZE_MEMBER, Kind, members)                                                 \
         }                                                                                                              \
     };                                                                                                                 \
-    static_assert(sizeof(Kind) == (bytes), #Kind " slot size");                                                       \
+    static_assert(sizeof(Kind) == (bytes), #Kind " slot size");                                                        \
     static_assert(std::is_standard_layout_v<Kind> && offsetof(Kind, _entity) == 0);
 SIM_ENTITY_KINDS(SIM_DECLARE_KIND)
 #undef SIM_DECLARE_KIND
@@ -61,7 +63,7 @@ SIM_ENTITY_KINDS(SIM_DECLARE_KIND)
 template <class F, class R>
 R WithKind(EntityTypes type, F&& f, R fallback) {
     switch (type) {
-#define SIM_KIND_CASE(Kind, id, capacity, bytes, members)                                                             \
+#define SIM_KIND_CASE(Kind, id, capacity, bytes, members)                                                              \
     case EntityTypes::Kind:                                                                                            \
         return f(std::type_identity<Kind>{});
         SIM_ENTITY_KINDS(SIM_KIND_CASE)
@@ -101,7 +103,7 @@ struct entities_ {
 };
 #pragma pack(pop)
 
-#define SIM_BLOCK_SLOTS(Kind, id, capacity, bytes, members)                                                           \
+#define SIM_BLOCK_SLOTS(Kind, id, capacity, bytes, members)                                                            \
     template <>                                                                                                        \
     inline Kind* entities_::Slots<Kind>() {                                                                            \
         return Kind##_;                                                                                                \

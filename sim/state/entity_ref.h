@@ -32,7 +32,7 @@ inline constexpr int EntityKindCount = 89;
 /// Maps a kind's value to its slot record.
 template <EntityTypes K>
 struct KindRecord;
-#define SIM_KIND_RECORD(Kind, id, capacity, bytes, members)                                                           \
+#define SIM_KIND_RECORD(Kind, id, capacity, bytes, members)                                                            \
     template <>                                                                                                        \
     struct KindRecord<EntityTypes::Kind> {                                                                             \
         using Type = Kind;                                                                                             \
@@ -138,7 +138,7 @@ struct TypedEntityRef {
 template <EntityTypes K>
 inline constexpr TypedEntityRef<K> TypedEntityRef<K>::None{};
 
-#define SIM_TYPED_REF(Kind, id, capacity, bytes, members)                                                             \
+#define SIM_TYPED_REF(Kind, id, capacity, bytes, members)                                                              \
     using EntityRef##Kind = TypedEntityRef<EntityTypes::Kind>;                                                         \
     static_assert(sizeof(EntityRef##Kind) == 8);
 SIM_ENTITY_KINDS(SIM_TYPED_REF)

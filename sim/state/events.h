@@ -95,33 +95,32 @@ protected:
     X(ActiveObjectDestroyed, 0, true, 37, EventRoot,                                                                   \
       ((kit::FPVector2, position))((kit::FP, rotation))((AssetRef<AbilityEffectData>, data)))                          \
     X(AbilityEnteredState, 1, false, 41, EventRoot,                                                                    \
-      ((bool, Verified))((EntityRefCharacter, Character))((AssetRef<MindData>, Mind))((AssetRef<AbilityData>,        \
-                                                                                        Ability))(                   \
-          (AssetRef<AbilityGraphState>, state)))                                                                       \
-    X(CharacterCreated, 2, false, 43, EventRoot, ((EntityRefCharacter, Character)))                                   \
-    X(CharacterDestroyed, 3, false, 47, EventRoot, ((bool, Verified))((bool, Died))((sim::Character, Character)))     \
-    X(TakeHit, 4, false, 53, EventRoot, ((bool, IsVerified))((EntityRefCharacter, who)))                              \
-    X(CharacterDied, 5, false, 59, EventRoot, ((sim::Character, who))((EntityRefMind, killer)))                       \
-    X(GameEnded_Deathmatch, 9, true, 73, EventGameEnded, ((EntityRefMind, winner)))                                   \
-    X(GameEnded_LastManStanding, 10, true, 79, EventGameEnded, ((EntityRefMind, winner)))                             \
-    X(GameEnded_LastTeamStanding, 11, true, 83, EventGameEnded, ((AssetRef<TeamData>, winningTeam)))                  \
+      ((bool, Verified))((EntityRefCharacter, Character))((AssetRef<MindData>, Mind))(                                 \
+          (AssetRef<AbilityData>, Ability))((AssetRef<AbilityGraphState>, state)))                                     \
+    X(CharacterCreated, 2, false, 43, EventRoot, ((EntityRefCharacter, Character)))                                    \
+    X(CharacterDestroyed, 3, false, 47, EventRoot, ((bool, Verified))((bool, Died))((sim::Character, Character)))      \
+    X(TakeHit, 4, false, 53, EventRoot, ((bool, IsVerified))((EntityRefCharacter, who)))                               \
+    X(CharacterDied, 5, false, 59, EventRoot, ((sim::Character, who))((EntityRefMind, killer)))                        \
+    X(GameEnded_Deathmatch, 9, true, 73, EventGameEnded, ((EntityRefMind, winner)))                                    \
+    X(GameEnded_LastManStanding, 10, true, 79, EventGameEnded, ((EntityRefMind, winner)))                              \
+    X(GameEnded_LastTeamStanding, 11, true, 83, EventGameEnded, ((AssetRef<TeamData>, winningTeam)))                   \
     X(GameEnded_BombDefusal, 12, true, 89, EventGameEnded,                                                             \
-      ((AssetRef<TeamData>, winningTeams0))((AssetRef<TeamData>, winningTeams1))((AssetRef<TeamData>,                 \
-                                                                                   winningTeams2))(                    \
+      ((AssetRef<TeamData>, winningTeams0))((AssetRef<TeamData>, winningTeams1))((AssetRef<TeamData>, winningTeams2))( \
           (AssetRef<TeamData>, winningTeams3)))                                                                        \
-    X(GameEnded_TeamDeathmatch, 13, true, 97, EventGameEnded, ((AssetRef<TeamData>, winningTeam)))                    \
-    X(GameEnded_Singleplayer, 14, true, 101, EventGameEnded, ((bool, won)))                                           \
-    X(ResurrectionPointCreated, 15, false, 103, EventRoot, ((EntityRefResurrectionPoint, entityRef)))                 \
-    X(ResurrectionPointDestroyed, 16, false, 107, EventRoot, ((sim::ResurrectionPoint, data)))                        \
-    X(ReviveCompleted, 17, false, 109, EventRoot, ((bool, IsVerified))((sim::ResurrectionPoint, resPoint)))           \
+    X(GameEnded_TeamDeathmatch, 13, true, 97, EventGameEnded, ((AssetRef<TeamData>, winningTeam)))                     \
+    X(GameEnded_Singleplayer, 14, true, 101, EventGameEnded, ((bool, won)))                                            \
+    X(ResurrectionPointCreated, 15, false, 103, EventRoot, ((EntityRefResurrectionPoint, entityRef)))                  \
+    X(ResurrectionPointDestroyed, 16, false, 107, EventRoot, ((sim::ResurrectionPoint, data)))                         \
+    X(ReviveCompleted, 17, false, 109, EventRoot, ((bool, IsVerified))((sim::ResurrectionPoint, resPoint)))            \
     X(ReviveCompletedWithCharacterInfo, 18, false, 113, EventRoot,                                                     \
-      ((bool, IsVerified))((sim::ResurrectionPoint, resPoint))((EntityRefCharacter, reviver))((EntityRefCharacter,   \
-                                                                                               revived)))
+      ((bool, IsVerified))((sim::ResurrectionPoint, resPoint))((EntityRefCharacter, reviver))(                         \
+          (EntityRefCharacter, revived)))
 
 /// The kinds without payload: X(Kind, id, synced, seed).
 #define SIM_EMPTY_EVENTS(X) X(RoundEnded, 6, true, 61) X(RoundStarted, 7, false, 67)
 
-#define SIM_EVENT_FIELD(r, data, field) BOOST_PP_TUPLE_ELEM(2, 0, field) BOOST_PP_CAT(BOOST_PP_TUPLE_ELEM(2, 1, field), _){};
+#define SIM_EVENT_FIELD(r, data, field)                                                                                \
+    BOOST_PP_TUPLE_ELEM(2, 0, field) BOOST_PP_CAT(BOOST_PP_TUPLE_ELEM(2, 1, field), _){};
 #define SIM_EVENT_GETTER(r, data, field)                                                                               \
     [[nodiscard]] const BOOST_PP_TUPLE_ELEM(2, 0, field) & BOOST_PP_TUPLE_ELEM(2, 1, field)() const {                  \
         return BOOST_PP_CAT(BOOST_PP_TUPLE_ELEM(2, 1, field), _);                                                      \
@@ -130,7 +129,7 @@ protected:
     h = h * 31 + static_cast<std::uint32_t>(EventFieldHash(BOOST_PP_CAT(BOOST_PP_TUPLE_ELEM(2, 1, field), _)));
 
 #define SIM_DECLARE_PAYLOAD_EVENT(Kind, id, synced, seed, base, payload)                                               \
-    class Event##Kind final : public SimEvent<Event##Kind, id, synced, seed, base> {                                  \
+    class Event##Kind final : public SimEvent<Event##Kind, id, synced, seed, base> {                                   \
     public:                                                                                                            \
         BOOST_PP_SEQ_FOR_EACH(SIM_EVENT_GETTER, _, payload)                                                            \
         [[nodiscard]] std::uint32_t FoldPayload(std::uint32_t h) const {                                               \
@@ -146,9 +145,11 @@ SIM_PAYLOAD_EVENTS(SIM_DECLARE_PAYLOAD_EVENT)
 #undef SIM_DECLARE_PAYLOAD_EVENT
 
 #define SIM_DECLARE_EMPTY_EVENT(Kind, id, synced, seed)                                                                \
-    class Event##Kind final : public SimEvent<Event##Kind, id, synced, seed, EventRoot> {                             \
+    class Event##Kind final : public SimEvent<Event##Kind, id, synced, seed, EventRoot> {                              \
     public:                                                                                                            \
-        [[nodiscard]] std::uint32_t FoldPayload(std::uint32_t h) const { return h; }                                   \
+        [[nodiscard]] std::uint32_t FoldPayload(std::uint32_t h) const {                                               \
+            return h;                                                                                                  \
+        }                                                                                                              \
     };
 SIM_EMPTY_EVENTS(SIM_DECLARE_EMPTY_EVENT)
 #undef SIM_DECLARE_EMPTY_EVENT

@@ -40,7 +40,8 @@ std::vector<std::span<const std::uint8_t>> Unpack(std::span<const std::uint8_t> 
     while (at < data.size()) {
         if (data.size() - at < 4) throw std::out_of_range("snapshot: truncated block length");
         std::uint32_t length = 0;
-        for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(data[at + static_cast<std::size_t>(i)]) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            length |= static_cast<std::uint32_t>(data[at + static_cast<std::size_t>(i)]) << (8 * i);
         at += 4;
         if (length > data.size() - at) throw std::out_of_range("snapshot: block beyond the end of the data");
         blocks.push_back(data.subspan(at, length));
@@ -75,7 +76,8 @@ std::vector<std::unique_ptr<std::vector<ViewFilter>>> viewPool;
 } // namespace
 
 void LogMissingSystem(const char* name) {
-    kit::Log::Error(kit::Format("System '{0}' not found, did you forget to add it to SystemSetup.CreateSystems ?", name));
+    kit::Log::Error(
+        kit::Format("System '{0}' not found, did you forget to add it to SystemSetup.CreateSystems ?", name));
 }
 
 ViewBuffer::ViewBuffer() {
@@ -414,7 +416,8 @@ void Frame::DestroyKind(K* slot) {
         Signals().KindDestroy(slot);
         Signals().OnEntityDestroy(&slot->_entity);
     } catch (const std::exception& error) {
-        kit::Log::Error(kit::Format("A destroy handler of {0} failed: {1}", slot->_entity._ref.ToString(), error.what()));
+        kit::Log::Error(
+            kit::Format("A destroy handler of {0} failed: {1}", slot->_entity._ref.ToString(), error.what()));
     }
     Entity header = slot->_entity;
     std::memset(static_cast<void*>(slot), 0, sizeof(K));

@@ -194,7 +194,7 @@ public:
     Kind* Get##Kind(EntityRef##Kind ref) { return Get<Kind>(ref); }
 #define SIM_FRAME_GET_OVERRIDE(Kind)                                                                                   \
     Kind* Get##Kind(EntityRef##Kind ref) override { return Get<Kind>(ref); }
-#define SIM_FRAME_KIND_OPS(Kind, id, capacity, bytes, members)                                                        \
+#define SIM_FRAME_KIND_OPS(Kind, id, capacity, bytes, members)                                                         \
     BOOST_PP_IIF(SIM_KIND_IN(SIM_FRAMELIKE_GET, Kind), SIM_FRAME_GET_OVERRIDE, SIM_FRAME_GET_OP)(Kind)
     SIM_ENTITY_KINDS(SIM_FRAME_KIND_OPS)
 #undef SIM_FRAME_KIND_OPS
@@ -202,7 +202,7 @@ public:
 #undef SIM_FRAME_GET_OP
 #define SIM_FRAME_CREATE_OP(Kind)                                                                                      \
     Kind* Create##Kind() { return Create<Kind>(); }
-#define SIM_FRAME_CREATE(Kind, id, capacity, bytes, members)                                                          \
+#define SIM_FRAME_CREATE(Kind, id, capacity, bytes, members)                                                           \
     BOOST_PP_IIF(SIM_KIND_IN(SIM_NO_CREATE, Kind), SIM_KIND_NOTHING, SIM_FRAME_CREATE_OP)(Kind)
     SIM_ENTITY_KINDS(SIM_FRAME_CREATE)
 #undef SIM_FRAME_CREATE
@@ -267,7 +267,8 @@ std::pair<T*, int> Frame::FindSystem() const {
     if (_systems) {
         for (std::size_t i = 0; i < _systems->size(); ++i) {
             SystemBase* system = (*_systems)[i].get();
-            if (system != nullptr && typeid(*system) == typeid(T)) return {static_cast<T*>(system), static_cast<int>(i)};
+            if (system != nullptr && typeid(*system) == typeid(T))
+                return {static_cast<T*>(system), static_cast<int>(i)};
         }
     }
     LogMissingSystem(typeid(T).name());

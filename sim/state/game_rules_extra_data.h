@@ -36,12 +36,16 @@ public:
 #define SIM_DECLARE_EXTRA_DATA(Class, field)                                                                           \
     class Class final : public GameRulesExtraData {                                                                    \
     public:                                                                                                            \
-        static constexpr std::string_view Name = "Skirlane.Simulation." #Class;                                       \
+        static constexpr std::string_view Name = "Skirlane.Simulation." #Class;                                        \
         Class() = default;                                                                                             \
         explicit Class(std::int32_t value) : field(value) {}                                                           \
         std::int32_t field = 0;                                                                                        \
-        [[nodiscard]] std::string_view WireName() const override { return Name; }                                     \
-        void SerializeUserData(kit::BitStream& stream) override { stream.Serialize(field); }                          \
+        [[nodiscard]] std::string_view WireName() const override {                                                     \
+            return Name;                                                                                               \
+        }                                                                                                              \
+        void SerializeUserData(kit::BitStream& stream) override {                                                      \
+            stream.Serialize(field);                                                                                   \
+        }                                                                                                              \
     };
 SIM_EXTRA_DATA_CLASSES(SIM_DECLARE_EXTRA_DATA)
 #undef SIM_DECLARE_EXTRA_DATA

@@ -191,7 +191,9 @@ struct Behavior_KeepObjectSpawnedFields {
 #define SIM_ONE_FP_FIELDS(Record, field)                                                                               \
     struct Record {                                                                                                    \
         kit::FP field;                                                                                                 \
-        static void Serialize(Record* value, kit::BitStream& stream) { stream.Serialize(value->field); }              \
+        static void Serialize(Record* value, kit::BitStream& stream) {                                                 \
+            stream.Serialize(value->field);                                                                            \
+        }                                                                                                              \
     };
 SIM_ONE_FP_FIELDS(Behavior_DestroyAfterFields, Lifetime)
 SIM_ONE_FP_FIELDS(Behavior_CastAfterFields, remaining)

@@ -20,7 +20,7 @@ FrameSignals::FrameSignals(Frame& frame, const SystemList& systems)
       _ISignalObjectDiedSystems(Build<ISignalObjectDied>(systems)),
       _ISignalReviveCompletedSystems(Build<ISignalReviveCompleted>(systems)),
       _ISignalReviveCompletedWithCharacterInfoSystems(Build<ISignalReviveCompletedWithCharacterInfo>(systems)),
-#define SIM_KIND_BUILD(Kind, id, capacity, bytes, members)                                                            \
+#define SIM_KIND_BUILD(Kind, id, capacity, bytes, members)                                                             \
     _ISignalOn##Kind##CreatedSystems(Build<ISignalOn##Kind##Created>(systems)),                                        \
         _ISignalOn##Kind##DestroySystems(Build<ISignalOn##Kind##Destroy>(systems)),
       SIM_ENTITY_KINDS(SIM_KIND_BUILD)
@@ -32,7 +32,8 @@ FrameSignals::FrameSignals(Frame& frame, const SystemList& systems)
       _ISignalOnCollisionDynamicSystems(Build<ISignalOnCollisionDynamic>(systems)),
       _ISignalOnTriggerStaticSystems(Build<ISignalOnTriggerStatic>(systems)),
       _ISignalOnTriggerDynamicSystems(Build<ISignalOnTriggerDynamic>(systems)),
-      _ISignalOnNavMeshTargetReachedSystems(Build<ISignalOnNavMeshTargetReached>(systems)) {}
+      _ISignalOnNavMeshTargetReachedSystems(Build<ISignalOnNavMeshTargetReached>(systems)) {
+}
 
 bool FrameSignals::Enabled(const SystemBase* system) const {
     return _f.SystemIsEnabled(system);

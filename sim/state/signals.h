@@ -36,7 +36,7 @@ public:
                                                   EntityRefCharacter reviver, EntityRefCharacter revived) = 0;
 };
 
-#define SIM_KIND_SIGNAL_INTERFACES(Kind, id, capacity, bytes, members)                                                \
+#define SIM_KIND_SIGNAL_INTERFACES(Kind, id, capacity, bytes, members)                                                 \
     class ISignalOn##Kind##Created {                                                                                   \
     public:                                                                                                            \
         virtual ~ISignalOn##Kind##Created() = default;                                                                 \
@@ -114,9 +114,13 @@ public:
     void ReviveCompleted(EntityRefResurrectionPoint resPoint);
     void ReviveCompletedWithCharacterInfo(EntityRefResurrectionPoint resPoint, EntityRefCharacter reviver,
                                           EntityRefCharacter revived);
-#define SIM_KIND_DISPATCH(Kind, id, capacity, bytes, members)                                                         \
-    void On##Kind##Created(Kind* entity) { Dispatch(_ISignalOn##Kind##CreatedSystems, &ISignalOn##Kind##Created::On##Kind##Created, entity); } \
-    void On##Kind##Destroy(Kind* entity) { Dispatch(_ISignalOn##Kind##DestroySystems, &ISignalOn##Kind##Destroy::On##Kind##Destroy, entity); }
+#define SIM_KIND_DISPATCH(Kind, id, capacity, bytes, members)                                                          \
+    void On##Kind##Created(Kind* entity) {                                                                             \
+        Dispatch(_ISignalOn##Kind##CreatedSystems, &ISignalOn##Kind##Created::On##Kind##Created, entity);              \
+    }                                                                                                                  \
+    void On##Kind##Destroy(Kind* entity) {                                                                             \
+        Dispatch(_ISignalOn##Kind##DestroySystems, &ISignalOn##Kind##Destroy::On##Kind##Destroy, entity);              \
+    }
     SIM_ENTITY_KINDS(SIM_KIND_DISPATCH)
 #undef SIM_KIND_DISPATCH
     void OnPlayerDataSet(int player);
@@ -151,8 +155,8 @@ private:
     Receivers<ISignalObjectDied> _ISignalObjectDiedSystems;
     Receivers<ISignalReviveCompleted> _ISignalReviveCompletedSystems;
     Receivers<ISignalReviveCompletedWithCharacterInfo> _ISignalReviveCompletedWithCharacterInfoSystems;
-#define SIM_KIND_ARRAYS(Kind, id, capacity, bytes, members)                                                           \
-    Receivers<ISignalOn##Kind##Created> _ISignalOn##Kind##CreatedSystems;                                           \
+#define SIM_KIND_ARRAYS(Kind, id, capacity, bytes, members)                                                            \
+    Receivers<ISignalOn##Kind##Created> _ISignalOn##Kind##CreatedSystems;                                              \
     Receivers<ISignalOn##Kind##Destroy> _ISignalOn##Kind##DestroySystems;
     SIM_ENTITY_KINDS(SIM_KIND_ARRAYS)
 #undef SIM_KIND_ARRAYS
@@ -166,7 +170,7 @@ private:
     Receivers<ISignalOnNavMeshTargetReached> _ISignalOnNavMeshTargetReachedSystems;
 };
 
-#define SIM_KIND_GENERIC_DISPATCH(Kind, id, capacity, bytes, members)                                                 \
+#define SIM_KIND_GENERIC_DISPATCH(Kind, id, capacity, bytes, members)                                                  \
     template <>                                                                                                        \
     inline void FrameSignals::KindCreated<Kind>(Kind * entity) {                                                       \
         On##Kind##Created(entity);                                                                                     \

@@ -181,8 +181,7 @@ void AuxiliaryColliders::Update() {
     auto colliders = f.GetAllAuxiliaryColliders();
     while (colliders.Next()) {
         AuxiliaryCollider* collider = colliders.Current;
-        if (f.GetActiveObject(collider->Fields.parent) == nullptr)
-            f.DestroyAuxiliaryCollider(collider->GetRef());
+        if (f.GetActiveObject(collider->Fields.parent) == nullptr) f.DestroyAuxiliaryCollider(collider->GetRef());
     }
 }
 

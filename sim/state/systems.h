@@ -51,7 +51,8 @@ private:
 
 class CollisionHandler::BeforeCollisions final : public SystemBase {
 public:
-    explicit BeforeCollisions(std::shared_ptr<std::vector<Collision>> list) : collisionsInCurrentFrame_(std::move(list)) {}
+    explicit BeforeCollisions(std::shared_ptr<std::vector<Collision>> list)
+        : collisionsInCurrentFrame_(std::move(list)) {}
     void Update() override { collisionsInCurrentFrame_->clear(); }
 
 private:
@@ -60,7 +61,8 @@ private:
 
 class CollisionHandler::AfterCollisions final : public SystemBase {
 public:
-    explicit AfterCollisions(std::shared_ptr<std::vector<Collision>> list) : collisionsInCurrentFrame_(std::move(list)) {}
+    explicit AfterCollisions(std::shared_ptr<std::vector<Collision>> list)
+        : collisionsInCurrentFrame_(std::move(list)) {}
     /// Copies the tick's saved pairs into the globals, at most 64, with a warning beyond.
     void Update() override;
 

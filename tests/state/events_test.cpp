@@ -26,9 +26,8 @@ struct EventsTest : ::testing::Test {
 };
 
 TEST_F(EventsTest, SyncedEventsComeOnlyFromVerifiedRunsAndOthersOnce) {
-    auto hits = EventTakeHit::OnRaised.Add([this](const EventTakeHit& e) {
-        seen.push_back(e.IsVerified() ? "hit verified" : "hit predicted");
-    });
+    auto hits = EventTakeHit::OnRaised.Add(
+        [this](const EventTakeHit& e) { seen.push_back(e.IsVerified() ? "hit verified" : "hit predicted"); });
     auto rounds = EventRoundEnded::OnRaised.Add([this](const EventRoundEnded&) { seen.push_back("round ended"); });
     const auto raise = [](bool verified) {
         return [verified](FrameEvents& events) {
@@ -58,8 +57,9 @@ TEST_F(EventsTest, AChainIsHandedOverNewestFirst) {
 
 TEST_F(EventsTest, GameEndedHandlersHearEveryModeFirst) {
     auto any = EventGameEnded::OnRaised.Add([this](const EventGameEnded&) { seen.push_back("any"); });
-    auto deathmatch = EventGameEnded_Deathmatch::OnRaised.Add(
-        [this](const EventGameEnded_Deathmatch& e) { seen.push_back("deathmatch " + std::to_string(e.winner()._index)); });
+    auto deathmatch = EventGameEnded_Deathmatch::OnRaised.Add([this](const EventGameEnded_Deathmatch& e) {
+        seen.push_back("deathmatch " + std::to_string(e.winner()._index));
+    });
     Run(4, true, [](FrameEvents& events) {
         events.GameEnded_Singleplayer(true);
         events.GameEnded_Deathmatch(EntityRefMind(2, 2));
@@ -69,7 +69,8 @@ TEST_F(EventsTest, GameEndedHandlersHearEveryModeFirst) {
 
 TEST_F(EventsTest, AFailingHandlerIsLoggedAndTheWalkGoesOn) {
     auto failing = EventRoundStarted::OnRaised.Add([](const EventRoundStarted&) { throw std::runtime_error("view"); });
-    auto created = EventCharacterCreated::OnRaised.Add([this](const EventCharacterCreated&) { seen.push_back("created"); });
+    auto created =
+        EventCharacterCreated::OnRaised.Add([this](const EventCharacterCreated&) { seen.push_back("created"); });
     Run(5, false, [](FrameEvents& events) {
         events.CharacterCreated(EntityRefCharacter(0, 2));
         events.RoundStarted();
@@ -85,7 +86,6 @@ TEST_F(EventsTest, ReleasedEventsGoBackToTheirPool) {
     EXPECT_EQ(kit::EventPool<EventRoundStarted>::FreeCount(), free + 1);
     EXPECT_EQ(frame->EventHead(), nullptr);
 }
-
 
 TEST_F(EventsTest, ADestroyedCharactersEventKeepsItsWholeRecord) {
     std::vector<EntityRefMind> minds;

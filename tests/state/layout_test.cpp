@@ -61,14 +61,10 @@ TEST(EntityLayout, ComponentAccessorsFollowEachKindsLayout) {
         std::ptrdiff_t transform, body, duration;
     };
     const Case cases[] = {
-        {&block.Behavior_Health_[0]._entity, 24, -1, -1},
-        {&block.ActiveObject_[0]._entity, 20, 44, -1},
-        {&block.ResurrectionPoint_[0]._entity, 16, 44, -1},
-        {&block.Character_[0]._entity, 16, 40, -1},
-        {&block.Behavior_DoNothing_[0]._entity, -1, -1, 20},
-        {&block.Behavior_Tracked_[0]._entity, 20, -1, 44},
-        {&block.Behavior_Hook_[0]._entity, -1, -1, -1},
-        {&block.Mind_[0]._entity, -1, -1, -1},
+        {&block.Behavior_Health_[0]._entity, 24, -1, -1},    {&block.ActiveObject_[0]._entity, 20, 44, -1},
+        {&block.ResurrectionPoint_[0]._entity, 16, 44, -1},  {&block.Character_[0]._entity, 16, 40, -1},
+        {&block.Behavior_DoNothing_[0]._entity, -1, -1, 20}, {&block.Behavior_Tracked_[0]._entity, 20, -1, 44},
+        {&block.Behavior_Hook_[0]._entity, -1, -1, -1},      {&block.Mind_[0]._entity, -1, -1, -1},
     };
     for (const Case& c : cases) {
         const auto offset = [&c](const void* member) { return member ? OffsetIn(c.header, member) : -1; };

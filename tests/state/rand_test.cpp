@@ -19,7 +19,8 @@ TEST(Rand, SeedPartsChooseEachWordsWarmUp) {
         std::uint32_t seed;
         int x, y, z;
     };
-    for (const Case& c : {Case{0, 20, 20, 20}, Case{0xFFFFFFFF, 1043, 2067, 2067}, Case{(5u << 22) | (3u << 11) | 9, 25, 23, 29}}) {
+    for (const Case& c :
+         {Case{0, 20, 20, 20}, Case{0xFFFFFFFF, 1043, 2067, 2067}, Case{(5u << 22) | (3u << 11) | 9, 25, 23, 29}}) {
         Rand rand;
         rand.Seed2RersRs(c.seed);
         const Rand expected = WarmedUp(c.x, c.y, c.z);

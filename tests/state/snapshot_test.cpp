@@ -23,7 +23,8 @@ std::unique_ptr<Frame> PopulatedFrame(testing::TestSession& session) {
         g->EnableInput = true;
         g->input[2].Data.isPressed[5] = true;
         g->input[2].Data.Rotation_RadiansFromY = kit::FP(3);
-        g->CollisionsInPreviousFrame[0] = Collision::Create(Object::Static(4), Object::Dynamic({0, 2, EntityTypes::Character}));
+        g->CollisionsInPreviousFrame[0] =
+            Collision::Create(Object::Static(4), Object::Dynamic({0, 2, EntityTypes::Character}));
         g->CollisionsInPreviousFrameCount = 1;
         g->GameRules.State.LastTeamStanding.GameState.RoundStart.UnionTag = 1;
         g->GameRules.State.LastTeamStanding.GameState.RoundStart.TimeUntilPlaying = kit::FP(3);
@@ -34,7 +35,8 @@ std::unique_ptr<Frame> PopulatedFrame(testing::TestSession& session) {
         c->Transform2D.Position = {kit::FP(1), kit::FP(-2)};
         c->DynamicBody.Velocity = {kit::FP::Half, kit::FP::One};
         c->Fields.Mind = EntityRefMind(3, 4);
-        c->Fields.Effects[1] = Behavior{AssetRef<BehaviorTemplate>(9), true, {}, EntityRef{0, 2, EntityTypes::Behavior_Health}};
+        c->Fields.Effects[1] =
+            Behavior{AssetRef<BehaviorTemplate>(9), true, {}, EntityRef{0, 2, EntityTypes::Behavior_Health}};
         c->Fields.inputs[2].state.plantBomb.progressInSeconds = kit::FP(2);
         auto* health = frame->CreateBehavior_Health();
         health->Fields.remaining = kit::FP(100);
@@ -128,7 +130,8 @@ TEST(Snapshot, RandomCorruptionIsRefusedOrReadWhole) {
     auto target = session.MakeFrame();
     for (int round = 0; round < 40; ++round) {
         auto data = good;
-        for (int flips = 0; flips < 3; ++flips) data[random() % data.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+        for (int flips = 0; flips < 3; ++flips)
+            data[random() % data.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
         const auto before = target->Serialize();
         try {
             target->Deserialize(data);

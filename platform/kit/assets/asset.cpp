@@ -1,8 +1,7 @@
 #include "platform/kit/assets/asset.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 

@@ -94,7 +94,9 @@ private:
             if (entry.id == id) entry.handler = nullptr;
         if (state.depth == 0) Compact(state);
     }
-    static void Compact(State& state) { std::erase_if(state.entries, [](const Entry& e) { return !e.handler; }); }
+    static void Compact(State& state) {
+        std::erase_if(state.entries, [](const Entry& e) { return !e.handler; });
+    }
 
     std::shared_ptr<State> state_;
 };
