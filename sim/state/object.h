@@ -7,6 +7,9 @@
 
 namespace sim {
 
+struct Entity;
+struct IsFirstCollisionFrame;
+
 #pragma pack(push, 4)
 /// The payload of an `Object`: the collider index shares its storage with the reference's index.
 union Object_Union {
@@ -42,6 +45,29 @@ struct Object {
     [[nodiscard]] std::string ToString() const;
     /// The flag, then both union members although they overlap.
     static void Serialize(Object* value, kit::BitStream& stream);
+
+    /// The entity in `Frame::Current`, or null for a static, none or a vanished entity.
+    [[nodiscard]] Entity* GetEntity() const;
+    /// Statics always exist; none never; a dynamic object while its entity resolves.
+    [[nodiscard]] bool Exists() const;
+    /// A static collider's trigger flag, or the entity's body's.
+    [[nodiscard]] bool IsTrigger() const;
+    /// The contact veto of this side: the collider's slot for a static, `Entity::CollidesWith` for an entity.
+    [[nodiscard]] bool CollidesWith(const Object& collided) const;
+    [[nodiscard]] bool StaticCollidesWith(const Object& collided) const;
+    /// Whether a behaviour of this side needs the first-contact flag.
+    [[nodiscard]] bool DoExtraChecksForCollisionEnter() const;
+    /// Hands a contact to this side's owner: a static collider's slot, or the entity's kind's contact hook.
+    void CollisionCallbacks(const Object& collided, IsFirstCollisionFrame firstCollisionFrame, bool isTrigger) const;
+    void StaticCollisionCallbacks(const Object& collided, IsFirstCollisionFrame firstCollisionFrame,
+                                  bool isTrigger) const;
+
+    /// The contact hook of one entity kind.
+    using KindCollision = void (*)(Entity* entity, const Object& collided, IsFirstCollisionFrame firstCollisionFrame,
+                                   bool isTrigger);
+    /// Sets the contact hook of a kind; active objects hand contacts to their behaviour slots unless replaced. A
+    /// contact of a kind without a hook raises InvalidCastError "Unhandled EntityType " + the kind.
+    static void SetKindCollision(EntityTypes kind, KindCollision hook);
 };
 #pragma pack(pop)
 static_assert(sizeof(Object) == 16);

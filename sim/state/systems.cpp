@@ -1,6 +1,7 @@
 #include "sim/state/systems.h"
 
 #include "platform/kit/log.h"
+#include "sim/state/entity_behaviors.h"
 #include "sim/state/frame.h"
 
 namespace sim {
@@ -11,13 +12,10 @@ Frame& CurrentFrame() {
     return *Frame::Current;
 }
 
-/// The remaining health of the first active slot whose state is a health state; true without one.
-bool HasNoHealthLeft(Frame& f, Character* character) {
-    for (Behavior& slot : character->Fields.Effects) {
-        if (!slot.active) continue;
-        if (auto* health = CastTo<Behavior_Health>(f.GetEntity(slot.state))) return health->Fields.remaining <= 0;
-    }
-    return true;
+/// Whether the character's health state has nothing left; a character without one has not died.
+bool HasNoHealthLeft(Character* character) {
+    const Behavior_Health* health = Entity::FindState<Behavior_Health>(&character->_entity);
+    return health != nullptr && health->Fields.remaining <= 0;
 }
 
 void DestroyActiveSlots(Behavior* slots, int count) {
@@ -40,6 +38,58 @@ std::vector<std::unique_ptr<SystemBase>> CollisionHandler::Create() {
     systems.push_back(std::make_unique<AfterCollisions>(handler->collisionsToSave_));
     systems.push_back(std::move(handler));
     return systems;
+}
+
+CollisionHandler::CollisionHandler()
+    : allCollisionsThisFrame_(NotSharedBetweenFrames::Allocate<PairSet>({}, [](PairSet& set) { set.clear(); })) {}
+
+void CollisionHandler::BeforeFrame() {
+    allCollisionsThisFrame_->Initialize();
+}
+
+void CollisionHandler::OnCollisionDynamic(DynamicCollisionInfo info) {
+    if (!DoCollision(Object::Dynamic(info.EntityA->EntityRef()), Object::Dynamic(info.EntityB->EntityRef())))
+        info.SetIgnoreCollision(true);
+}
+void CollisionHandler::OnTriggerDynamic(DynamicCollisionInfo info) {
+    OnCollisionDynamic(info);
+}
+void CollisionHandler::OnCollisionStatic(StaticCollisionInfo info) {
+    if (!DoCollision(Object::Dynamic(info.Entity->EntityRef()), Object::Static(info.ColliderId - 1)))
+        info.SetIgnoreCollision(true);
+}
+void CollisionHandler::OnTriggerStatic(StaticCollisionInfo info) {
+    OnCollisionStatic(info);
+}
+
+std::optional<Object> CollisionHandler::MapToMainObject(const Object& x) {
+    auto* collider = CastTo<AuxiliaryCollider>(x.GetEntity());
+    if (collider == nullptr) return x;
+    const EntityRef parent = collider->Fields.parent;
+    if (!CurrentFrame().EntityExists(parent)) return std::nullopt;
+    return Object::Dynamic(parent);
+}
+
+bool CollisionHandler::IgnoreCollision(const Object& a, const Object& b) {
+    return !a.CollidesWith(b) || !b.CollidesWith(a);
+}
+
+bool CollisionHandler::DoCollision(const Object& rawA, const Object& rawB) {
+    const auto a = MapToMainObject(rawA);
+    const auto b = MapToMainObject(rawB);
+    if (!a || !b || *a == *b) return false;
+    const Collision pair = Collision::Create(*a, *b);
+    if (!allCollisionsThisFrame_->Read().insert(pair).second) return false;
+    if (IgnoreCollision(*a, *b)) return false;
+    const bool isTrigger = a->IsTrigger() || b->IsTrigger();
+    const bool extraA = a->DoExtraChecksForCollisionEnter();
+    const bool extraB = b->DoExtraChecksForCollisionEnter();
+    const IsFirstCollisionFrame first =
+        extraA || extraB ? IsFirstCollisionFrame::OfBool(!CollidedLastFrame(*a, *b)) : IsFirstCollisionFrame::Unknown();
+    a->CollisionCallbacks(*b, first, isTrigger);
+    b->CollisionCallbacks(*a, first, isTrigger);
+    if (first.value) collisionsToSave_->push_back(pair);
+    return true;
 }
 
 void CollisionHandler::OnInit() {
@@ -114,7 +164,7 @@ void EntitySignalEvents::OnCharacterCreated(Frame& f, Character* entity) {
 void EntitySignalEvents::OnCharacterDestroy(Frame& f, Character* entity) {
     (void)f;
     Frame& current = CurrentFrame();
-    current.Events().CharacterDestroyed(current.IsVerified, HasNoHealthLeft(current, entity), *entity);
+    current.Events().CharacterDestroyed(current.IsVerified, HasNoHealthLeft(entity), *entity);
 }
 
 void EntitySignalEvents::OnActiveObjectDestroy(Frame& f, ActiveObject* entity) {

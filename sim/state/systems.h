@@ -6,6 +6,8 @@
 #include "sim/state/system_base.h"
 
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 /// The 21 systems of the tick, in list order. The systems whose work belongs to the game rules and the behaviour
@@ -27,8 +29,14 @@ public:
     void Update() override;
 };
 
-/// Positions 2, 4 and 12: the contacts of a tick around the physics step.
-class CollisionHandler final : public SystemBase {
+/// Positions 2, 4 and 12: the contacts of a tick around the physics step. Each unordered pair of main objects
+/// (an auxiliary collider counts as its parent) is handled once per tick, both sides may veto it, and the pairs
+/// whose behaviours need the first-contact test are remembered in the globals for the next tick.
+class CollisionHandler final : public SystemBase,
+                               public ISignalOnCollisionDynamic,
+                               public ISignalOnCollisionStatic,
+                               public ISignalOnTriggerDynamic,
+                               public ISignalOnTriggerStatic {
 public:
     using IsFirstCollisionFrame = sim::IsFirstCollisionFrame;
     class BeforeCollisions;
@@ -37,16 +45,33 @@ public:
     /// The handler and its two companions around one shared list of the tick's saved pairs.
     static std::vector<std::unique_ptr<SystemBase>> Create();
 
+    CollisionHandler();
     void OnInit() override;
+    void BeforeFrame() override;
     void Update() override {}
-    [[nodiscard]] const std::vector<Collision>& collisionsToSave() const { return *collisionsToSave_; }
-    /// Appends a pair that needed the first-contact test.
-    void Save(const Collision& pair) { collisionsToSave_->push_back(pair); }
+    void OnCollisionDynamic(DynamicCollisionInfo info) override;
+    void OnCollisionStatic(StaticCollisionInfo info) override;
+    void OnTriggerDynamic(DynamicCollisionInfo info) override;
+    void OnTriggerStatic(StaticCollisionInfo info) override;
+
+    /// Handles one report of the physics step; false when the contact is to be ignored.
+    bool DoCollision(const Object& a, const Object& b);
+    /// An auxiliary collider's parent while it exists (nothing once it is gone); every other object itself.
+    static std::optional<Object> MapToMainObject(const Object& x);
+    /// True when either side vetoes, a asked first.
+    static bool IgnoreCollision(const Object& a, const Object& b);
     /// Whether the canonical pair was saved in the previous tick.
     static bool CollidedLastFrame(const Object& a, const Object& b);
+    [[nodiscard]] const std::vector<Collision>& collisionsToSave() const { return *collisionsToSave_; }
 
 private:
+    struct PairHash {
+        std::size_t operator()(const Collision& c) const { return static_cast<std::size_t>(c.GetHashCode()); }
+    };
+    using PairSet = std::unordered_set<Collision, PairHash>;
+
     std::shared_ptr<std::vector<Collision>> collisionsToSave_ = std::make_shared<std::vector<Collision>>();
+    std::unique_ptr<NotSharedBetweenFrames::Instance<PairSet>> allCollisionsThisFrame_;
 };
 
 class CollisionHandler::BeforeCollisions final : public SystemBase {
