@@ -62,9 +62,12 @@ std::int32_t Rand::GetHashCode() const {
 }
 
 void Rand::Serialize(Rand* rand, kit::BitStream& stream) {
-    stream.Serialize(rand->xx);
-    stream.Serialize(rand->yy);
-    stream.Serialize(rand->zz);
+    // The words may lie at four-byte boundaries inside the globals: go through aligned copies.
+    std::uint64_t words[3] = {rand->xx, rand->yy, rand->zz};
+    for (auto& word : words) stream.Serialize(word);
+    rand->xx = words[0];
+    rand->yy = words[1];
+    rand->zz = words[2];
 }
 
 } // namespace sim

@@ -44,7 +44,7 @@ TEST(Input, BitFormPutsTheRotationLast) {
         InputStruct::Serialize(&input, writer);
         EXPECT_EQ(writer.BitPosition(), 394u);
         auto reader = kit::BitStream::ForReading(writer.ToArray());
-        reader.ReadBits(1 + 128 + 128 + 64 + 8);
+        for (int skipped : {1, 64, 64, 64, 64, 64, 8}) reader.ReadBits(skipped);
         EXPECT_EQ(reader.ReadBits(64), c.value);
         EXPECT_EQ(reader.ReadBits(1) != 0, c.flag);
     }

@@ -157,12 +157,13 @@ TEST(Pipeline, TheSimulationRunsEveryTickWithItsOwnGuards) {
     auto base = simulation.CreateFrame();
     auto& frame = dynamic_cast<Frame&>(*base);
     simulation.InitializeFrame(frame);
-    const Rand seeded = frame.Global()->Rand;
-    EXPECT_NE(seeded.xx, 0u);
+    const std::uint64_t seeded = frame.Global()->Rand.xx;
+    EXPECT_NE(seeded, 0u);
     frame.Inputs[1].Bytes[59] = 7;
     frame.Inputs[1].Bytes[1] = 9;
     simulation.SimulateTick(frame);
-    EXPECT_NE(frame.Global()->Rand.xx, seeded.xx) << "stepped once";
+    const std::uint64_t stepped = frame.Global()->Rand.xx;
+    EXPECT_NE(stepped, seeded) << "stepped once";
     EXPECT_TRUE(frame.GetPlayerInput(1)->Data.isPressed[3]);
     const auto raw = frame.GetPlayerInput(1)->ToBytes();
     EXPECT_EQ(raw[59], 1) << "booleans are kept to 0 and 1";

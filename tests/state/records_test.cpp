@@ -1,10 +1,13 @@
 #include "sim/state/alignment.h"
+#include "sim/state/arrange_in_buckets.h"
 #include "sim/state/bitset256.h"
 #include "sim/state/collision.h"
 #include "sim/state/components.h"
 #include "sim/state/game_rules.h"
 #include "sim/state/not_shared_between_frames.h"
 #include "sim/state/object.h"
+#include "sim/state/quadratic.h"
+#include "test_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,49 @@ TEST(NotSharedBetweenFrames, InstancesLeaveTheRegistryWithTheirOwner) {
     }
     EXPECT_EQ(NotSharedBetweenFrames::JanitorCount(), before);
     NotSharedBetweenFrames::ClearAll();
+}
+
+TEST(ArrangeInBuckets, SpreadsItemsOverBucketsFirstBucketsFirst) {
+    struct Case {
+        int buckets, items;
+        std::vector<int> expected;
+    };
+    for (const Case& c : {Case{3, 7, {0, 0, 0, 1, 1, 2, 2}}, Case{4, 2, {0, 1}}, Case{2, 0, {}}}) {
+        const auto arrangement = ArrangeInBuckets::Sequentially(c.buckets, c.items);
+        std::vector<int> got;
+        for (int i = 0; i < c.items; ++i) got.push_back(arrangement.At(i));
+        EXPECT_EQ(got, c.expected) << c.buckets << " " << c.items;
+    }
+    EXPECT_THROW(ArrangeInBuckets::Sequentially(0, 3), std::domain_error);
+    NotSharedBetweenFrames::ClearAll();
+    EXPECT_THROW((void)ArrangeInBuckets{}.At(0), std::logic_error) << "only in the tick that arranged them";
+}
+
+TEST(ArrangeInBuckets, ShufflesWithTheFramesGenerator) {
+    testing::TestSession session;
+    auto a = session.MakeFrame();
+    auto b = session.MakeFrame();
+    const auto shuffle = [](Frame& frame) {
+        std::vector<int> buckets;
+        testing::InTick(frame, [&] {
+            frame.Global()->Rand.Seed2RersRs(3);
+            const auto arrangement = ArrangeInBuckets::Shuffled(3, 10);
+            for (int i = 0; i < 10; ++i) buckets.push_back(arrangement.At(i));
+        });
+        return buckets;
+    };
+    const auto first = shuffle(*a);
+    EXPECT_EQ(first, shuffle(*b));
+    for (int bucket = 0; bucket < 3; ++bucket) {
+        const auto count = std::count(first.begin(), first.end(), bucket);
+        EXPECT_TRUE(count == 3 || count == 4) << bucket;
+    }
+}
+
+TEST(SmallAssetValues, EvaluateAsWritten) {
+    EXPECT_EQ((Quadratic{kit::FP(1), kit::FP(0), kit::FP(2)}.evaluate(kit::FP(3))), kit::FP(11));
+    EXPECT_EQ(LayerSelector{33}.Mask(), 2);
+    EXPECT_EQ(LayerSelector{4}.LayerIndex(), 4);
 }
 
 } // namespace
