@@ -12,7 +12,11 @@
 namespace sim {
 namespace {
 
-constexpr std::size_t PlayersBlockCapacity = 10240;
+/// Room for a full session: the count, then for each of 12 players its index, its join data of up to 1,024 bytes
+/// behind a presence bit and a 16-bit length, and the decoded record, whose form is no longer than those bytes.
+constexpr std::size_t PlayersBlockBits =
+    32 + kit::MaxPlayers * (32 + 1 + 16 + 8 * RuntimeRecordCapacity + 8 * RuntimeRecordCapacity);
+constexpr std::size_t PlayersBlockCapacity = (PlayersBlockBits + 7) / 8;
 constexpr std::size_t GlobalsBlockCapacity = 2 * sizeof(globals_);
 constexpr std::size_t EntitiesBlockCapacity = 2 * sizeof(entities_);
 
@@ -309,6 +313,7 @@ void Frame::UpdatePlayerData() {
         if (!bytes) continue;
         std::shared_ptr<RuntimePlayer> record;
         try {
+            if (bytes->size() > RuntimeRecordCapacity) throw std::length_error("longer than any join data");
             record = RuntimePlayer::FromByteArray(*bytes);
         } catch (const std::exception& error) {
             kit::Log::Error(kit::Format("Received invalid player data from player {0}, ignored: {1}", p, error.what()));

@@ -141,8 +141,8 @@ public:
     /// The join data of a player, or null when none has arrived.
     [[nodiscard]] const RuntimePlayer* GetPlayerData(int player) const;
     [[nodiscard]] const std::shared_ptr<const PlayerDataMap>& PlayerData() const { return _playerData; }
-    /// Stores and announces the join data that the session delivered in this tick. Data that cannot be decoded
-    /// is logged and ignored; the player's earlier record, if any, stays.
+    /// Stores and announces the join data that the session delivered in this tick. Data that cannot be decoded,
+    /// or is longer than any join data can be, is logged and ignored; the player's earlier record, if any, stays.
     void UpdatePlayerData();
 
     /// The first system whose class is exactly T and its position, or (null, -1) with an error log line.

@@ -171,5 +171,20 @@ TEST(Pipeline, TheSimulationRunsEveryTickWithItsOwnGuards) {
     EXPECT_TRUE(session.errors.empty());
 }
 
+TEST(Pipeline, NothingOfAFinishedSessionIsLeftForTheNext) {
+    const std::size_t janitors = NotSharedBetweenFrames::JanitorCount();
+    {
+        testing::TestSession session;
+        MatchSimulation simulation(session.session, session.config, nullptr);
+        auto frame = simulation.CreateFrame();
+        simulation.InitializeFrame(*frame);
+        simulation.SimulateTick(*frame);
+        simulation.AfterTick(*frame);
+        EXPECT_EQ(Frame::Current, frame.get());
+    }
+    EXPECT_EQ(Frame::Current, nullptr) << "no frame of the last match stays current";
+    EXPECT_EQ(NotSharedBetweenFrames::JanitorCount(), janitors) << "its systems' scratch values are gone";
+}
+
 } // namespace
 } // namespace sim

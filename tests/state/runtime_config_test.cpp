@@ -121,6 +121,12 @@ TEST(JoinData, MalformedDataIsIgnoredAndTheEarlierRecordStays) {
     EXPECT_EQ(frame->GetPlayerData(2)->name, "first");
     EXPECT_EQ(session.errors.size(), 1u);
 
+    auto oversized = JoinData("long");
+    oversized.resize(RuntimeRecordCapacity + 1);
+    frame->DeliveredPlayerData[2] = oversized;
+    testing::InTick(*frame, [&] { frame->UpdatePlayerData(); });
+    EXPECT_EQ(frame->GetPlayerData(2)->name, "first") << "longer than any join data";
+
     frame->DeliveredPlayerData[2] = JoinData("second");
     testing::InTick(*frame, [&] { frame->UpdatePlayerData(); });
     EXPECT_EQ(frame->GetPlayerData(2)->name, "second");

@@ -74,6 +74,23 @@ TEST(Snapshot, ReadIntoAFreshFrameGivesTheSameBytesAndChecksums) {
     session.session.ChecksumCrossPlatformDeterminism = false;
 }
 
+TEST(Snapshot, HoldsTwelvePlayersWithTheLargestJoinData) {
+    testing::TestSession session;
+    session.session.PlayerCount = 12;
+    auto frame = session.MakeFrame();
+    RuntimePlayer player;
+    player.name = std::string(1015, 'n');
+    const auto bytes = RuntimePlayer::ToByteArray(player);
+    ASSERT_EQ(bytes.size(), 1022u);
+    for (auto& delivered : frame->DeliveredPlayerData) delivered = bytes;
+    testing::InTick(*frame, [&] { frame->UpdatePlayerData(); });
+    auto restored = session.MakeFrame();
+    restored->Deserialize(frame->Serialize());
+    ASSERT_NE(restored->GetPlayerData(11), nullptr);
+    EXPECT_EQ(restored->GetPlayerData(11)->name, player.name);
+    EXPECT_EQ(restored->PlayerData()->at(11).Data, bytes);
+}
+
 TEST(Snapshot, RawChecksumCombinesTheBlockCrcs) {
     EXPECT_EQ(Frame::CombineChecksums(1, 2), 16370u);
     EXPECT_EQ(Frame::CombineChecksums(1ull << 63, 2), (1ull << 63) + 2 + 16337);
