@@ -18,7 +18,10 @@ namespace kit {
 class ByteStream {
 public:
     static ByteStream ForWriting() { return ByteStream({}, true); }
-    static ByteStream ForReading(std::span<const std::uint8_t> data) { return ByteStream(data, false); }
+    /// A stream that reads a copy of `data`.
+    static ByteStream ForReading(std::span<const std::uint8_t> data) {
+        return ByteStream({data.begin(), data.end()}, false);
+    }
 
     [[nodiscard]] bool Writing() const { return writing_; }
     [[nodiscard]] bool Reading() const { return !writing_; }
@@ -46,13 +49,13 @@ public:
     void SerializeRaw(std::span<std::uint8_t> data);
 
 private:
-    ByteStream(std::span<const std::uint8_t> input, bool writing) : input_(input), writing_(writing) {}
+    ByteStream(std::vector<std::uint8_t> input, bool writing) : input_(std::move(input)), writing_(writing) {}
     void Put(const void* data, std::size_t size);
     void Take(void* data, std::size_t size);
     template <class T>
     void Integer(T& value);
 
-    std::span<const std::uint8_t> input_;
+    std::vector<std::uint8_t> input_;
     std::vector<std::uint8_t> output_;
     std::size_t position_ = 0;
     bool writing_;

@@ -9,13 +9,13 @@ namespace kit {
 
 FP operator/(FP a, FP b) {
     if (b.RawValue == 0) throw std::domain_error("FP division by zero");
-    const __int128 numerator = static_cast<__int128>(a.RawValue) * FP::OneRaw;
+    const Int128 numerator = static_cast<Int128>(a.RawValue) * FP::OneRaw;
     return FP::FromRaw(static_cast<std::int64_t>(numerator / b.RawValue));
 }
 
 FP operator%(FP a, FP b) {
     if (b.RawValue == 0) throw std::domain_error("FP remainder by zero");
-    return FP::FromRaw(static_cast<std::int64_t>(static_cast<__int128>(a.RawValue) % b.RawValue));
+    return FP::FromRaw(static_cast<std::int64_t>(static_cast<Int128>(a.RawValue) % b.RawValue));
 }
 
 FP FP::Parse(std::string_view text) {
@@ -29,12 +29,12 @@ FP FP::Parse(std::string_view text) {
     if (text.empty()) fail();
 
     // The value is kept exactly as whole + numerator / denominator until the final rounding.
-    unsigned __int128 whole = 0;
-    unsigned __int128 numerator = 0;
-    unsigned __int128 denominator = 1;
+    UInt128 whole = 0;
+    UInt128 numerator = 0;
+    UInt128 denominator = 1;
     bool seenDigit = false;
     bool inFraction = false;
-    constexpr unsigned __int128 limit = static_cast<unsigned __int128>(1) << 64;
+    constexpr UInt128 limit = static_cast<UInt128>(1) << 64;
     for (char c : text) {
         if (c == '.') {
             if (inFraction) fail();
@@ -58,10 +58,9 @@ FP FP::Parse(std::string_view text) {
     }
     if (!seenDigit) fail();
 
-    unsigned __int128 fractionRaw = (numerator * OneRaw * 2 + denominator) / (denominator * 2);
-    unsigned __int128 magnitude = (whole << FractionBits) + fractionRaw;
-    const unsigned __int128 maxMagnitude =
-        negative ? (static_cast<unsigned __int128>(1) << 63) : (static_cast<unsigned __int128>(1) << 63) - 1;
+    UInt128 fractionRaw = (numerator * OneRaw * 2 + denominator) / (denominator * 2);
+    UInt128 magnitude = (whole << FractionBits) + fractionRaw;
+    const UInt128 maxMagnitude = negative ? (static_cast<UInt128>(1) << 63) : (static_cast<UInt128>(1) << 63) - 1;
     if (magnitude > maxMagnitude) throw std::out_of_range("number out of FP range: \"" + std::string(original) + "\"");
     const auto raw = static_cast<std::int64_t>(static_cast<std::uint64_t>(negative ? -magnitude : magnitude));
     return FromRaw(raw);
@@ -77,8 +76,8 @@ FP FP::FromDouble(double value) {
 std::string FP::ToString() const {
     // Exact binary fractions: at most 16 decimals, and trailing zeros are dropped.
     const bool negative = RawValue < 0;
-    const unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-static_cast<__int128>(RawValue))
-                                                 : static_cast<unsigned __int128>(RawValue);
+    const UInt128 magnitude =
+        negative ? static_cast<UInt128>(-static_cast<Int128>(RawValue)) : static_cast<UInt128>(RawValue);
     const auto whole = static_cast<std::uint64_t>(magnitude >> FractionBits);
     auto fraction = static_cast<std::uint64_t>(magnitude & (OneRaw - 1));
     std::string result = negative ? "-" : "";

@@ -7,6 +7,10 @@
 
 namespace kit {
 
+/// 128-bit integers for exact intermediates; `__extension__` keeps pedantic builds of every compiler quiet.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
 #pragma pack(push, 4)
 /// A signed fixed-point number with 16 fraction bits, the only number type of the simulation.
 ///
@@ -69,7 +73,7 @@ struct FP {
     constexpr FP operator+() const { return *this; }
     /// (a * b) >> 16 with the sign kept, that is rounded toward negative infinity.
     friend constexpr FP operator*(FP a, FP b) {
-        const __int128 product = static_cast<__int128>(a.RawValue) * b.RawValue;
+        const Int128 product = static_cast<Int128>(a.RawValue) * b.RawValue;
         return FromRaw(static_cast<std::int64_t>(product >> FractionBits));
     }
     /// (a << 16) / b rounded toward zero; throws std::domain_error when b is zero.

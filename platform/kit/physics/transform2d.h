@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/fp_math.h"
 #include "platform/kit/fp_vector2.h"
 
 namespace kit {
@@ -9,6 +10,9 @@ namespace kit {
 struct Transform2D {
     FPVector2 Position;
     FP Rotation;
+
+    /// The unit vector (0, 1) turned by the rotation: where the transform faces.
+    [[nodiscard]] FPVector2 Forward() const { return FPMath::Forward(Rotation); }
 };
 #pragma pack(pop)
 

@@ -1,0 +1,38 @@
+#include "platform/engine/render/gl.h"
+
+#include "platform/kit/log.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+void ThrowOnGlError(std::string_view what) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    throw std::runtime_error(kit::Format("GL error {0} in {1}", static_cast<int>(error), what));
+}
+
+namespace gl {
+void DeleteBuffer(GLuint name) {
+    glDeleteBuffers(1, &name);
+}
+void DeleteVertexArray(GLuint name) {
+    glDeleteVertexArrays(1, &name);
+}
+void DeleteTexture(GLuint name) {
+    glDeleteTextures(1, &name);
+}
+void DeleteFramebuffer(GLuint name) {
+    glDeleteFramebuffers(1, &name);
+}
+void DeleteRenderbuffer(GLuint name) {
+    glDeleteRenderbuffers(1, &name);
+}
+void DeleteProgram(GLuint name) {
+    glDeleteProgram(name);
+}
+} // namespace gl
+
+} // namespace engine

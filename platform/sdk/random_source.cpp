@@ -1,0 +1,20 @@
+#include "platform/sdk/random_source.h"
+
+#include <cerrno>
+#include <sys/random.h>
+#include <system_error>
+
+namespace sdk {
+
+void SystemRandomSource::Fill(std::span<std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t got = ::getrandom(bytes.data(), bytes.size(), 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "no random bytes");
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace sdk

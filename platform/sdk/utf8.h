@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sdk {
+
+/// Decodes the UTF-8 sequence at `position` of `text` and moves `position` past it; none (with `position`
+/// past the first byte) for a byte that starts no valid sequence: a stray continuation byte, a truncated or
+/// overlong sequence, a surrogate or a value above U+10FFFF.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& position);
+
+/// `text` with every byte that starts no valid sequence replaced by U+FFFD, so that JSON readers, which insist
+/// on valid UTF-8, can read whatever the game passed in.
+std::string RepairUtf8(std::string_view text);
+
+} // namespace sdk
