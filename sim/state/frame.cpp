@@ -124,7 +124,7 @@ Frame::Frame(std::shared_ptr<const SystemList> systems, const kit::SessionConfig
     if (auto* registry = kit::AssetRegistry::Active(); registry != nullptr && _runtimeConfig->Map.Guid) {
         if (auto* map = registry->FindByGuid<kit::Map>(*_runtimeConfig->Map.Guid)) _globals->Map._id = map->Id();
     }
-    _globals->RngSession.Seed = _runtimeConfig->Seed;
+    _globals->RngSession.Seed(_runtimeConfig->Seed);
     _globals->DeltaTime = deltaTime;
     for (std::size_t i = 0; i < _systems->size(); ++i)
         if ((*_systems)[i]->StartEnabled()) BitSet256::Set(&_globals->Systems, static_cast<int>(i));
@@ -132,7 +132,7 @@ Frame::Frame(std::shared_ptr<const SystemList> systems, const kit::SessionConfig
     const auto& physics =
         _simulationConfig != nullptr && _simulationConfig->Physics ? *_simulationConfig->Physics : defaults;
     auto& settings = _globals->PhysicsSettings;
-    for (int i = 0; i < 3; ++i) settings.Gravity[i] = physics.Gravity[i];
+    settings.Gravity = {physics.Gravity[0], physics.Gravity[1], physics.Gravity[2]};
     settings.SolverIterations = physics.SolverIterations;
     settings.Substeps = physics.Substeps;
     settings.UseAngularVelocity = physics.UseAngularVelocity;

@@ -118,7 +118,7 @@ public:
 
     [[nodiscard]] globals_* Global() const { return _globals.get(); }
     [[nodiscard]] entities_* Entities() const { return _entities.get(); }
-    [[nodiscard]] RngSession* RNG() const { return &_globals->RngSession; }
+    [[nodiscard]] kit::RngSession* RNG() const { return &_globals->RngSession; }
     [[nodiscard]] kit::FP DeltaTime() const { return _globals->DeltaTime; }
     [[nodiscard]] int SimulationRate() const { return _simulationRate; }
     [[nodiscard]] int PlayerCount() const { return _sessionConfig.PlayerCount; }

@@ -4,8 +4,10 @@
 
 namespace sim {
 
-void PhysicsSettings::Serialize(PhysicsSettings* value, kit::BitStream& stream) {
-    for (auto& g : value->Gravity) stream.Serialize(g);
+void globals_::SerializePhysics(kit::PhysicsSettings* value, kit::BitStream& stream) {
+    stream.Serialize(value->Gravity.X);
+    stream.Serialize(value->Gravity.Y);
+    stream.Serialize(value->Gravity.Z);
     stream.Serialize(value->SolverIterations);
     stream.Serialize(value->Substeps);
     stream.Serialize(value->UseAngularVelocity);
@@ -20,8 +22,8 @@ void PhysicsSettings::Serialize(PhysicsSettings* value, kit::BitStream& stream) 
     stream.Serialize(value->LinearSleepTolerance);
     stream.Serialize(value->AngularSleepToleranceInRad);
     for (auto& mask : value->LayerMasks) stream.Serialize(mask);
-    stream.Serialize(value->DefaultVerticalPosition);
-    stream.Serialize(value->DefaultVerticalHeight);
+    stream.Serialize(value->DefaultVerticalTransform.Position);
+    stream.Serialize(value->DefaultVerticalTransform.Height);
 }
 
 std::int32_t Player::GetHashCode() const {
@@ -60,8 +62,8 @@ void globals_::Serialize(globals_* block, kit::BitStream& stream) {
     stream.Serialize(block->EnableInput);
     stream.Serialize(block->CollisionsInPreviousFrameCount);
     for (auto& in : block->input) Input::Serialize(&in, stream);
-    PhysicsSettings::Serialize(&block->PhysicsSettings, stream);
-    stream.Serialize(block->RngSession.Seed);
+    SerializePhysics(&block->PhysicsSettings, stream);
+    stream.Serialize(block->RngSession.State);
     stream.Serialize(block->Map._id);
     BitSet256::Serialize(&block->Systems, stream);
     for (auto& collision : block->CollisionsInPreviousFrame) Collision::Serialize(&collision, stream);

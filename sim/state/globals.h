@@ -2,6 +2,8 @@
 
 #include "platform/kit/assets/map.h"
 #include "platform/kit/bit_stream.h"
+#include "platform/kit/physics/physics_settings.h"
+#include "platform/kit/rng_session.h"
 #include "sim/state/asset_ref.h"
 #include "sim/state/behavior.h"
 #include "sim/state/bitset256.h"
@@ -16,39 +18,6 @@
 namespace sim {
 
 #pragma pack(push, 4)
-/// The physics settings that the frame hands to its 2D scene: 232 bytes at fixed offsets.
-struct PhysicsSettings {
-    kit::FP Gravity[3];
-    std::int32_t SolverIterations = 0;
-    std::int32_t Substeps = 0;
-    bool UseAngularVelocity = false;
-    bool RaiseCollisionEventsForStatics = false;
-    bool IsMultithreaded = false;
-    std::uint8_t _padding0 = 0;
-    kit::FP PenetrationAllowance;
-    kit::FP PenetrationCorrection;
-    kit::FP MinLinearIntegration;
-    bool AllowSleeping = false;
-    bool UseIslandsForSleepDetection = false;
-    std::uint8_t _padding1[2] = {};
-    kit::FP SleepTimeSec;
-    kit::FP LinearSleepTolerance;
-    kit::FP AngularSleepToleranceInRad;
-    std::int32_t LayerMasks[32] = {};
-    /// The default vertical transform: position and height.
-    kit::FP DefaultVerticalPosition;
-    kit::FP DefaultVerticalHeight;
-
-    static void Serialize(PhysicsSettings* value, kit::BitStream& stream);
-};
-static_assert(sizeof(PhysicsSettings) == 232 && offsetof(PhysicsSettings, LayerMasks) == 88);
-static_assert(offsetof(PhysicsSettings, SleepTimeSec) == 64);
-
-/// The kit's seeded random session of the frame: one int of state, seeded with the match seed.
-struct RngSession {
-    std::int32_t Seed = 0;
-};
-
 enum class Player_state : std::int32_t { Alive = 0, Dead = 1, Undefined = 2 };
 
 /// A player's slot in the globals: the mind it controls and whether that mind's hero lives. 12 bytes.
@@ -65,8 +34,8 @@ static_assert(sizeof(Player) == 12);
 /// The frame's global block: 12,324 bytes copied raw frame to frame and checksummed, padding included.
 struct globals_ {
     Input input[12];
-    sim::PhysicsSettings PhysicsSettings;
-    sim::RngSession RngSession;
+    kit::PhysicsSettings PhysicsSettings;
+    kit::RngSession RngSession;
     AssetRef<kit::Map> Map;
     BitSet256 Systems;
     kit::FP DeltaTime;
@@ -93,6 +62,8 @@ struct globals_ {
 
     /// The primitive fields first, then the composite ones, each group in declaration order.
     static void Serialize(globals_* block, kit::BitStream& stream);
+    /// The physics settings in their bit form.
+    static void SerializePhysics(kit::PhysicsSettings* settings, kit::BitStream& stream);
 };
 #pragma pack(pop)
 static_assert(sizeof(globals_) == 12324);

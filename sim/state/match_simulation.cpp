@@ -48,7 +48,6 @@ void MatchSimulation::InitializeFrame(kit::FrameBase& frame) {
     for (const auto& system : *systems_) Guarded(*system, "OnInit", [&] { system->OnInit(); });
     for (const auto& system : *systems_)
         if (system->StartEnabled()) Guarded(*system, "OnEnabled", [&] { system->OnEnabled(); });
-    dispatcher_.Walk(f.EventHead(), f.Number, f.IsVerified, game_);
     f.PostSimulateCleanup();
 }
 
@@ -77,10 +76,10 @@ void MatchSimulation::SimulateTick(kit::FrameBase& frame) {
     f.PostSimulateCleanup();
 }
 
-void MatchSimulation::AfterTick(kit::FrameBase& frame) {
+void MatchSimulation::AfterTick(kit::FrameBase& frame, kit::EventFilter& events) {
     auto& f = dynamic_cast<Frame&>(frame);
     Frame::Current = &f;
-    dispatcher_.Walk(f.EventHead(), f.Number, f.IsVerified, game_);
+    kit::EventDispatcher::Walk(f.EventHead(), f, events, game_);
 }
 
 } // namespace sim

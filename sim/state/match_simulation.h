@@ -26,11 +26,13 @@ public:
                     const SimulationConfig* simulationConfig, SystemList systems, kit::Game* game = nullptr);
 
     [[nodiscard]] std::unique_ptr<kit::FrameBase> CreateFrame() override;
-    /// `OnInit` of every system, then `OnEnabled` of those that start enabled, then the events raised meanwhile.
+    /// `OnInit` of every system, then `OnEnabled` of those that start enabled; the session walks the events
+    /// raised meanwhile with `AfterTick`.
     void InitializeFrame(kit::FrameBase& frame) override;
     void SimulateTick(kit::FrameBase& frame) override;
-    /// Points `Frame::Current` at the frame and walks its events.
-    void AfterTick(kit::FrameBase& frame) override;
+    /// Points `Frame::Current` at the frame and hands the events of its tick that `events` lets through to their
+    /// classes' handlers.
+    void AfterTick(kit::FrameBase& frame, kit::EventFilter& events) override;
 
     [[nodiscard]] const SystemList& Systems() const { return *systems_; }
     /// The length of one tick: one second over the simulation rate.
@@ -42,7 +44,6 @@ private:
     const SimulationConfig* simulationConfig_;
     kit::Game* game_;
     std::shared_ptr<SystemList> systems_;
-    kit::EventDispatcher dispatcher_{FrameEvents::EVENT_TYPE_COUNT};
 };
 
 } // namespace sim

@@ -11,7 +11,7 @@ namespace {
 struct EventsTest : ::testing::Test {
     testing::TestSession session;
     std::unique_ptr<Frame> frame = session.MakeFrame();
-    kit::EventDispatcher dispatcher{FrameEvents::EVENT_TYPE_COUNT};
+    kit::EventFilter filter;
     std::vector<std::string> seen;
 
     /// One run of a frame number: its events are raised, then walked as the kit does after a tick.
@@ -21,7 +21,8 @@ struct EventsTest : ::testing::Test {
         frame->Number = number;
         frame->IsVerified = verified;
         raise(frame->Events());
-        dispatcher.Walk(frame->EventHead(), number, verified, nullptr);
+        kit::EventDispatcher::Walk(frame->EventHead(), *frame, filter, nullptr);
+        if (verified) filter.ForgetThrough(number);
     }
 };
 
@@ -40,7 +41,7 @@ TEST_F(EventsTest, SyncedEventsComeOnlyFromVerifiedRunsAndOthersOnce) {
     Run(10, false, raise(false));
     Run(10, true, raise(true));
     EXPECT_EQ(seen, (std::vector<std::string>{"hit predicted", "round ended", "hit verified"})) << "newest first";
-    EXPECT_EQ(dispatcher.RememberedFrames(), 0u);
+    EXPECT_EQ(filter.RememberedFrames(), 0u);
 }
 
 TEST_F(EventsTest, AChainIsHandedOverNewestFirst) {
@@ -104,7 +105,7 @@ TEST_F(EventsTest, ADestroyedCharactersEventKeepsItsWholeRecord) {
         frame->DestroyCharacter(c);
     });
     EXPECT_EQ(frame->Entities()->Character_[0].Fields.Mind, EntityRefMind::None) << "the slot was cleared";
-    dispatcher.Walk(frame->EventHead(), 1, true, nullptr);
+    kit::EventDispatcher::Walk(frame->EventHead(), *frame, filter, nullptr);
     EXPECT_EQ(minds, (std::vector<EntityRefMind>{EntityRefMind(4, 6)}));
     EXPECT_EQ(died, (std::vector<bool>{false}));
     EXPECT_FALSE(frame->Entities()->Behavior_Health_[0]._entity._active) << "its behaviours went with it";

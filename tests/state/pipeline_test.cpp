@@ -179,7 +179,8 @@ TEST(Pipeline, NothingOfAFinishedSessionIsLeftForTheNext) {
         auto frame = simulation.CreateFrame();
         simulation.InitializeFrame(*frame);
         simulation.SimulateTick(*frame);
-        simulation.AfterTick(*frame);
+        kit::EventFilter events;
+        simulation.AfterTick(*frame, events);
         EXPECT_EQ(Frame::Current, frame.get());
     }
     EXPECT_EQ(Frame::Current, nullptr) << "no frame of the last match stays current";

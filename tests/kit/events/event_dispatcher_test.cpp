@@ -32,6 +32,19 @@ private:
     bool throws_;
 };
 
+/// A frame of no game, for its number and status.
+class BareFrame final : public FrameBase {
+public:
+    BareFrame(int number, bool verified) {
+        Number = number;
+        IsVerified = verified;
+    }
+    std::uint64_t CalculateChecksum() override { return 0; }
+    void CopyFrom(const FrameBase&) override {}
+    std::vector<std::uint8_t> Serialize() override { return {}; }
+    void Deserialize(std::span<const std::uint8_t>) override {}
+};
+
 EventBase* Chain(std::vector<std::unique_ptr<TestEvent>>& events) {
     EventBase* head = nullptr;
     for (auto& event : events) {
@@ -43,12 +56,13 @@ EventBase* Chain(std::vector<std::unique_ptr<TestEvent>>& events) {
 
 TEST(EventDispatcher, RaisesSyncedEventsFromVerifiedFramesAndOthersOncePerFrameIdAndHash) {
     std::vector<std::string> log;
-    EventDispatcher dispatcher(4);
+    EventFilter filter;
     const auto run = [&](int frame, bool verified, int hash) {
         std::vector<std::unique_ptr<TestEvent>> events;
         events.push_back(std::make_unique<TestEvent>(log, "synced", 0, true, 1));
         events.push_back(std::make_unique<TestEvent>(log, "hit" + std::to_string(hash), 1, false, hash));
-        dispatcher.Walk(Chain(events), frame, verified, nullptr);
+        EventDispatcher::Walk(Chain(events), BareFrame(frame, verified), filter, nullptr);
+        if (verified) filter.ForgetThrough(frame);
     };
     run(7, false, 10);
     run(7, false, 10);
@@ -58,7 +72,7 @@ TEST(EventDispatcher, RaisesSyncedEventsFromVerifiedFramesAndOthersOncePerFrameI
     run(7, false, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"hit10", "hit10", "hit11", "synced", "hit10"}))
         << "a frame number's hashes are forgotten after its verified run";
-    EXPECT_EQ(dispatcher.RememberedFrames(), 2u);
+    EXPECT_EQ(filter.RememberedFrames(), 2u);
 }
 
 TEST(EventDispatcher, LogsAFailingHandlerAndGoesOn) {
@@ -68,8 +82,8 @@ TEST(EventDispatcher, LogsAFailingHandlerAndGoesOn) {
     std::vector<std::unique_ptr<TestEvent>> events;
     events.push_back(std::make_unique<TestEvent>(log, "older", 0, true, 0));
     events.push_back(std::make_unique<TestEvent>(log, "newer", 1, true, 0, true));
-    EventDispatcher dispatcher(2);
-    dispatcher.Walk(Chain(events), 1, true, nullptr);
+    EventFilter filter;
+    EventDispatcher::Walk(Chain(events), BareFrame(1, true), filter, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"newer", "older"}));
     EXPECT_EQ(errors.size(), 1u);
 }
