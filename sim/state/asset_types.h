@@ -24,14 +24,28 @@ class StaticColliderBakedData;
 class TeamData;
 class VariableTemplate;
 
-#define SIM_ASSET_REFERENCES(X)                                                                                        \
-    X(AbilityData)                                                                                                     \
-    X(AbilityEffectData) X(AbilityGraphState) X(BehaviorTemplate) X(CharacterData) X(CharacterInput)                   \
-        X(CollectibleData) X(GameRulesData) X(MindData) X(SingleplayerObjectiveTemplate) X(TeamData)                   \
-            X(VariableTemplate)
-#define SIM_ASSET_LINKS(X)                                                                                             \
-    SIM_ASSET_REFERENCES(X)                                                                                            \
-    X(AbilityGraphTransition) X(ExtraConstants) X(MapExtraData) X(SimulationConfig) X(StaticColliderBakedData)
+// clang-format off
+#define SIM_ASSET_REFERENCES(X) \
+    X(AbilityData) \
+    X(AbilityEffectData) \
+    X(AbilityGraphState) \
+    X(BehaviorTemplate) \
+    X(CharacterData) \
+    X(CharacterInput) \
+    X(CollectibleData) \
+    X(GameRulesData) \
+    X(MindData) \
+    X(SingleplayerObjectiveTemplate) \
+    X(TeamData) \
+    X(VariableTemplate)
+#define SIM_ASSET_LINKS(X) \
+    SIM_ASSET_REFERENCES(X) \
+    X(AbilityGraphTransition) \
+    X(ExtraConstants) \
+    X(MapExtraData) \
+    X(SimulationConfig) \
+    X(StaticColliderBakedData)
+// clang-format on
 
 #define SIM_ASSET_REF_ALIAS(X) using AssetRef##X = AssetRef<X>;
 SIM_ASSET_REFERENCES(SIM_ASSET_REF_ALIAS)
