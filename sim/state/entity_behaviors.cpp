@@ -10,15 +10,16 @@ Object ParentOf(Entity* entity) {
 }
 
 void WarnNoSpace(Entity* entity, BehaviorTemplate* template_) {
-    std::string text = kit::Format("Could not find space to add {0} to {1}", template_->ClassName(),
-                                   KindName(entity->Type())) +
-                       "\n" + "Current behaviors are:\n";
+    const std::string kind = KindName(entity->Type());
+    std::string text = kit::Format("Could not find space to add {0} to {1}", template_->ClassName(), kind);
+    text += "\nCurrent behaviors are:\n";
     const int size = Entity::BehaviorsSize(entity);
     for (int i = 0; i < size; ++i) {
-        BehaviorTemplate* held = Entity::Behaviors(entity, i)->template_.Asset();
-        text += kit::Format("{0} ({1}", held != nullptr ? held->Guid() : std::string(),
-                            held != nullptr ? held->ClassName() : std::string()) +
-                "\n";
+        const BehaviorTemplate* held = Entity::Behaviors(entity, i)->template_.Asset();
+        const std::string guid = held != nullptr ? held->Guid() : std::string();
+        const std::string name = held != nullptr ? held->ClassName() : std::string();
+        text += kit::Format("{0} ({1}", guid, name);
+        text += "\n";
     }
     kit::Log::Warn(text);
 }

@@ -49,8 +49,8 @@ bool Report(bool passed, std::string_view message, std::string_view callerType) 
 } // namespace
 
 #define SIM_DEFINE_REQUIREMENT(Name, message)                                                                          \
-    bool Name::Check(std::string_view callerType, const Object& parent) {                                             \
-        return Report(Passes##Name(parent), Message, callerType);                                                    \
+    bool Name::Check(std::string_view callerType, const Object& parent) {                                              \
+        return Report(Passes##Name(parent), Message, callerType);                                                      \
     }
 SIM_REQUIREMENTS(SIM_DEFINE_REQUIREMENT)
 #undef SIM_DEFINE_REQUIREMENT
