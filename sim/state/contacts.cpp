@@ -51,7 +51,7 @@ bool Object::IsTrigger() const {
     if (isStatic) {
         const kit::Map* map = CurrentFrame().Map();
         const auto index = static_cast<std::size_t>(Data.staticColliderIdx);
-        return map != nullptr && index < map->StaticColliders.size() && map->StaticColliders[index].IsTrigger;
+        return map != nullptr && index < map->StaticColliders.size() && map->StaticColliders[index].Collider.IsTrigger;
     }
     Entity* entity = GetEntity();
     const kit::PhysicsBody2D* body = entity != nullptr ? Entity::GetDynamicBody(entity) : nullptr;

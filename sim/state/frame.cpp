@@ -146,6 +146,33 @@ Frame::Frame(std::shared_ptr<const SystemList> systems, const kit::SessionConfig
     settings.SleepTimeSec = physics.SleepTimeSec;
     settings.LinearSleepTolerance = physics.LinearSleepTolerance;
     settings.AngularSleepToleranceInRad = physics.AngularSleepToleranceInRad;
+    if (!physics.LayerMatrix.empty()) {
+        _layers = {};
+        for (std::size_t i = 0; i < physics.LayerMatrix.size() && i < _layers.Masks.size(); ++i)
+            _layers.Masks[i] = static_cast<std::uint32_t>(physics.LayerMatrix[i]);
+    }
+    BuildScene();
+}
+
+const kit::ConvexPolygon2D* FindPolygon(std::int32_t polygonAsset) {
+    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const auto* asset = registry != nullptr ? registry->Find<kit::PolygonAsset>(polygonAsset) : nullptr;
+    return asset != nullptr ? &asset->Polygon : nullptr;
+}
+
+void Frame::BuildScene() {
+    std::uint32_t blockIndex = 0;
+    ForEachKind([this, &blockIndex]<class K>(std::type_identity<K>) {
+        K* slots = _entities->Slots<K>();
+        for (int i = 0; i < K::MAX_COUNT; ++i, ++blockIndex) {
+            if constexpr (HasDynamicBody<K>)
+                _bodies.push_back({&slots[i]._entity, &slots[i].DynamicBody, &slots[i].Transform2D, blockIndex});
+        }
+    });
+    const kit::Map* map = Map();
+    const kit::StaticColliderIndex* statics = map != nullptr ? &map->Index(&FindPolygon) : nullptr;
+    _scene =
+        std::make_unique<kit::PhysicsScene2D>(&_globals->PhysicsSettings, _bodies, statics, &FindPolygon, &_layers);
 }
 
 Frame::~Frame() {
@@ -275,6 +302,8 @@ void Frame::Reset() {
 }
 
 void Frame::Free() {
+    _scene.reset();
+    _bodies.clear();
     _globals.reset();
     _entities.reset();
 }

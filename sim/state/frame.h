@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/physics/physics_scene.h"
 #include "platform/kit/session/frame_base.h"
 #include "sim/state/entities.h"
 #include "sim/state/errors.h"
@@ -128,6 +129,8 @@ public:
     [[nodiscard]] const SystemList& Systems() const { return *_systems; }
     [[nodiscard]] FrameEvents& Events() { return _frameEvents; }
     [[nodiscard]] FrameSignals& Signals() { return *_frameSignals; }
+    /// The 2D physics over this frame's bodies and the map's static colliders; null for a frame without context.
+    [[nodiscard]] kit::PhysicsScene2D* Scene() const { return _scene.get(); }
     /// The newest event of this frame's chain.
     [[nodiscard]] kit::EventBase* EventHead() const { return _events; }
     /// The map asset named by the globals, or null.
@@ -243,6 +246,7 @@ private:
     void Disable(SystemBase* system);
     void InitGen();
     void Allocate();
+    void BuildScene();
 
     struct BlockDeleter {
         void operator()(void* block) const;
@@ -260,7 +264,13 @@ private:
     std::vector<EntityRef> _destroy;
     std::size_t _destroyHead = 0;
     std::shared_ptr<const PlayerDataMap> _playerData;
+    kit::CollisionLayerMatrix _layers = kit::CollisionLayerMatrix::AllTouching();
+    std::vector<kit::BodyEntry> _bodies;
+    std::unique_ptr<kit::PhysicsScene2D> _scene;
 };
+
+/// Finds baked polygons in the active registry.
+[[nodiscard]] const kit::ConvexPolygon2D* FindPolygon(std::int32_t polygonAsset);
 
 template <class T>
 std::pair<T*, int> Frame::FindSystem() const {

@@ -115,6 +115,41 @@ void CollisionHandler::AfterCollisions::Update() {
     g->CollisionsInPreviousFrameCount = static_cast<std::int16_t>(count);
 }
 
+namespace {
+
+/// Turns the physics step's contacts into the frame's contact signals.
+class ContactSignals final : public kit::ContactListener2D {
+public:
+    explicit ContactSignals(Frame& frame) : frame_(frame) {}
+
+    bool OnContact(kit::PhysicsScene2D&, const kit::Contact2D& contact) override {
+        bool ignore = false;
+        auto* a = static_cast<Entity*>(contact.A.Header);
+        const auto& m = contact.Manifold;
+        if (contact.B.IsStatic) {
+            const StaticCollisionInfo info{a, contact.B.Index + 1, m.Point, m.Normal, m.Penetration, &ignore};
+            contact.IsTrigger() ? frame_.Signals().OnTriggerStatic(info) : frame_.Signals().OnCollisionStatic(info);
+        } else {
+            auto* b = static_cast<Entity*>(contact.B.Header);
+            const DynamicCollisionInfo info{a, b, m.Point, m.Normal, m.Penetration, &ignore};
+            contact.IsTrigger() ? frame_.Signals().OnTriggerDynamic(info) : frame_.Signals().OnCollisionDynamic(info);
+        }
+        return !ignore;
+    }
+
+private:
+    Frame& frame_;
+};
+
+} // namespace
+
+void PhysicsStep::Update() {
+    Frame& f = CurrentFrame();
+    if (f.Scene() == nullptr) return;
+    ContactSignals signals(f);
+    f.Scene()->Step(f.DeltaTime(), &signals);
+}
+
 void IterateRandom::OnInit() {
     Frame& f = CurrentFrame();
     f.Global()->Rand.Seed2RersRs(static_cast<std::uint32_t>(f.RuntimeConfig()->Seed));

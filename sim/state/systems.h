@@ -95,10 +95,11 @@ private:
     std::shared_ptr<std::vector<Collision>> collisionsInCurrentFrame_;
 };
 
-/// Position 3: the kit's 2D physics step over the frame's scene.
+/// Position 3: the kit's 2D physics step over the frame's scene. Each contact is raised as a collision or trigger
+/// signal, dynamic or static; a receiver that marks it ignored keeps the physics from resolving it.
 class PhysicsStep final : public SystemBase {
 public:
-    void Update() override {}
+    void Update() override;
 };
 
 /// Position 6: seeds the game's generator at game start and steps it once per tick.

@@ -181,6 +181,42 @@ TEST_F(SlotsTest, ContactsAreVetoedHandledOnceAndFlaggedWhenAsked) {
     f.PostSimulateCleanup();
 }
 
+TEST_F(SlotsTest, ThePhysicsStepReportsContactsToTheHandler) {
+    kit::Map::StaticCollider block;
+    block.Name = "block";
+    block.Collider.Shape = kit::Shape2D::Box({kit::FP(1), kit::FP(1)});
+    block.Collider.Position = {kit::FP(10), kit::FP(0)};
+    auto arena = std::make_shared<kit::Map>("arena");
+    arena->StaticColliders = {block};
+    registry.Add(arena);
+    session.config->Map.Guid = "arena";
+    MatchSimulation simulation(session.session, session.config, nullptr, SystemSetup::CreateSystems(nullptr, nullptr));
+    auto base = simulation.CreateFrame();
+    auto& f = dynamic_cast<Frame&>(*base);
+    simulation.InitializeFrame(f);
+    const auto place = [&](kit::FPVector2 at) {
+        ActiveObject* object = f.CreateActiveObject();
+        object->DynamicBody = kit::PhysicsBody2D::CreateDynamic(kit::Shape2D::Circle(kit::FP(1)), kit::FP(1), {});
+        object->Transform2D.Position = at;
+        return object;
+    };
+    testing::InTick(f, [&] {
+        Entity::AddComponent(&place({kit::FP(0), kit::FP(0)})->_entity, longLived.get());
+        place({kit::FP(1), kit::FP(0)});
+        Entity::AddComponent(&place({kit::FP(9), kit::FP(0)})->_entity, longLived.get());
+    });
+    log.clear();
+    simulation.SimulateTick(f);
+    std::vector<std::string> contacts;
+    for (const auto& line : log)
+        if (line.starts_with("contact")) contacts.push_back(line);
+    EXPECT_EQ(contacts, (std::vector<std::string>{
+                            "contact long Entity { entityRef = [EntityRef Type:ActiveObject Index:1] }",
+                            "contact long Static { colliderIdx = 0 }",
+                        }));
+    EXPECT_TRUE(session.errors.empty()) << session.errors.front();
+}
+
 TEST_F(SlotsTest, RequirementsLogTheirTextWithTheClassName) {
     Tick([&] {
         Character* c = frame->CreateCharacter();
