@@ -1,5 +1,6 @@
 #include "sim/state/systems.h"
 
+#include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/frame.h"
@@ -266,7 +267,15 @@ void AuxiliaryColliders::Update() {
     auto colliders = f.GetAllAuxiliaryColliders();
     while (colliders.Next()) {
         AuxiliaryCollider* collider = colliders.Current;
-        if (f.GetActiveObject(collider->Fields.parent) == nullptr) f.DestroyAuxiliaryCollider(collider->GetRef());
+        const ActiveObject* parent = f.GetActiveObject(collider->Fields.parent);
+        if (parent == nullptr) {
+            f.DestroyAuxiliaryCollider(collider->GetRef());
+            continue;
+        }
+        const kit::FP rotation = parent->Transform2D.Rotation;
+        collider->Transform2D.Position =
+            parent->Transform2D.Position + kit::FPMath::Rotate(collider->Fields.offsetFromParentPosition, rotation);
+        collider->Transform2D.Rotation = rotation + collider->Fields.offsetFromParentRotation;
     }
 }
 

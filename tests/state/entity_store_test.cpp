@@ -1,4 +1,5 @@
 #include "sim/state/frame.h"
+#include "sim/state/systems.h"
 #include "test_frame.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,28 @@ TEST_F(StoreTest, WalksSeeDestroyedEntitiesUntilTheEndOfTheTick) {
     EXPECT_EQ(count, 3);
     EXPECT_FALSE(after.Next());
     EXPECT_EQ(after.Current, nullptr);
+}
+
+TEST_F(StoreTest, AuxiliaryCollidersFollowTheirParentOrGoWithIt) {
+    AuxiliaryColliders system;
+    testing::InTick(*frame, [&] {
+        ActiveObject* parent = frame->CreateActiveObject();
+        parent->Transform2D = {{kit::FP(1), kit::FP(1)}, kit::FP(0)};
+        AuxiliaryCollider* collider = frame->CreateAuxiliaryCollider();
+        collider->Fields.parent = parent->GetRef();
+        collider->Fields.offsetFromParentPosition = {kit::FP(0), kit::FP(2)};
+        collider->Fields.offsetFromParentRotation = kit::FP::Half;
+        system.Update();
+        EXPECT_EQ(collider->Transform2D.Position, (kit::FPVector2{kit::FP(1), kit::FP(3)}));
+        EXPECT_EQ(collider->Transform2D.Rotation, kit::FP::Half);
+        parent->Transform2D.Rotation = kit::FP::PiOver2;
+        system.Update();
+        EXPECT_NEAR(collider->Transform2D.Position.X.AsDouble(), -1, 1e-3) << "the offset turns with the parent";
+        EXPECT_NEAR(collider->Transform2D.Position.Y.AsDouble(), 1, 1e-3);
+        frame->DestroyActiveObject(parent);
+    });
+    testing::InTick(*frame, [&] { system.Update(); });
+    EXPECT_FALSE(frame->Entities()->AuxiliaryCollider_[0]._entity._active);
 }
 
 TEST_F(StoreTest, ViewListHoldsLiveEntitiesOfKindsWithAView) {

@@ -7,6 +7,7 @@
 #include "sim/state/not_shared_between_frames.h"
 #include "sim/state/object.h"
 #include "sim/state/quadratic.h"
+#include "sim/state/vector_extensions.h"
 #include "test_frame.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,18 @@ TEST(ArrangeInBuckets, ShufflesWithTheFramesGenerator) {
         const auto count = std::count(first.begin(), first.end(), bucket);
         EXPECT_TRUE(count == 3 || count == 4) << bucket;
     }
+}
+
+TEST(VectorExtensions, ClampLongVectorsOnly) {
+    const auto clamped = FPVector2Extensions::ClampToMagnitude({kit::FP(3), kit::FP(4)}, kit::FP(2));
+    EXPECT_NEAR(clamped.X.AsDouble(), 1.2, 1e-4);
+    EXPECT_NEAR(clamped.Y.AsDouble(), 1.6, 1e-4);
+    const kit::FPVector2 tiny{kit::FP::FromRaw(327), kit::FP(0)};
+    EXPECT_EQ(FPVector2Extensions::ClampToMagnitude(tiny, kit::FP(0)), tiny);
+    const auto kept = FPVector2Extensions::ClampToMagnitude({kit::FP(3), kit::FP(4)}, kit::FP(10));
+    EXPECT_NEAR(kept.X.AsDouble(), 3, 1e-4);
+    const kit::Transform2D facing{{}, kit::FP::PiOver2};
+    EXPECT_NEAR(Transform2DExtensions::Forward(&facing).X.AsDouble(), -1, 1e-4);
 }
 
 TEST(SmallAssetValues, EvaluateAsWritten) {
