@@ -128,6 +128,19 @@ TEST(Animator, ClipsDriveTransformsAndComponentFieldsAndRaiseEvents) {
     animator.Evaluate(0.5f);
     EXPECT_FALSE(animator.IsInTransition());
     EXPECT_NEAR(needle.local.position.x, 10.0f, 1e-4f);
+
+    animator.CrossFade(Animator::StringToHash("Sweeping"), 1.0f);
+    EXPECT_EQ(animator.NextState()->name, "Sweeping");
+    EXPECT_EQ(animator.FadingFrom()->name, "Filling");
+    animator.speed = 0;
+    animator.Evaluate(0.5f);
+    EXPECT_TRUE(animator.IsInTransition()) << "a stopped animator holds its pose";
+    animator.speed = 1;
+    animator.Evaluate(1.0f);
+    EXPECT_FALSE(animator.NextState());
+    animator.Play(Animator::StringToHash("Base.Filling"));
+    EXPECT_EQ(animator.CurrentState().name, "Filling");
+    EXPECT_THROW(animator.Play(Animator::StringToHash("Nowhere")), std::invalid_argument);
 }
 
 namespace {
