@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace server {
+
+/// What the operator gives on the command line.
+struct ServerOptions {
+    std::filesystem::path dataDir;
+    std::string listen = "127.0.0.1";
+    /// 0 picks the standard port: 22222 with TLS, else 7350.
+    std::uint16_t port = 0;
+    /// 0 lets the system choose the relay's UDP port; the room tells clients which one.
+    std::uint16_t relayPort = 0;
+    std::optional<std::filesystem::path> certificate;
+    std::optional<std::filesystem::path> privateKey;
+};
+
+/// The secrets of one server, generated into its data folder at first start (mode 0600) and read from it
+/// afterwards: the key that game clients present (`server.key`) and the key that signs session tokens.
+struct ServerSecrets {
+    std::string serverKey;
+    std::string tokenSecret;
+
+    /// Reads both files, creating any that is missing. Throws when the folder cannot be used.
+    static ServerSecrets LoadOrCreate(const std::filesystem::path& dataDir);
+};
+
+} // namespace server
