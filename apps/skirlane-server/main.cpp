@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     std::string certificate, privateKey;
     app.add_option("--data", options.dataDir, "Data folder (created when missing)")->required();
     app.add_option("--listen", options.listen, "Address to listen on")->capture_default_str();
-    app.add_option("--port", options.port, "HTTP and WebSocket port (default 7350, or 22222 with TLS)");
+    std::uint16_t port = 0;
+    auto* portOption = app.add_option("--port", port, "HTTP and WebSocket port (default 7350, or 22222 with TLS)");
     app.add_option("--relay-port", options.relayPort, "UDP port of the input relay (default: any free one)");
     app.add_option("--certificate", certificate, "PEM certificate chain; enables TLS")->check(CLI::ExistingFile);
     app.add_option("--private-key", privateKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     revoke->add_option("user", user)->required();
     auto* pushes = app.add_subcommand("list-pushes", "List the scheduled push messages");
     CLI11_PARSE(app, argc, argv);
+    if (*portOption) options.port = port;
     if (!certificate.empty() != !privateKey.empty()) {
         std::cerr << "--certificate and --private-key go together\n";
         return 2;

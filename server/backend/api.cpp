@@ -91,9 +91,13 @@ HttpResponse Api::Route(const HttpRequest& request) {
     if (path == "/v1/auth/device") {
         constexpr std::string_view prefix = "Basic ";
         std::string key;
-        if (!request.authorization.starts_with(prefix) ||
-            !Base64UrlDecode(std::string_view(request.authorization).substr(prefix.size()), key) ||
-            !ConstantTimeEquals(key, backend_.secrets.serverKey))
+        std::string encoded =
+            request.authorization.starts_with(prefix) ? request.authorization.substr(prefix.size()) : "";
+        for (auto& c : encoded) c = c == '+' ? '-' : c == '/' ? '_' : c;
+        while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();
+        const bool decoded = Base64UrlDecode(encoded, key);
+        if (decoded && key.ends_with(':')) key.pop_back();
+        if (!decoded || !ConstantTimeEquals(key, backend_.secrets.serverKey))
             throw ApiError::Unauthorized("The server key is wrong");
         const auto body = ParseObject(request.body);
         const auto login = backend_.accounts.AuthenticateDevice(

@@ -72,6 +72,9 @@ void Progression::AddItemInside(std::string_view userId, std::string_view itemGu
                 "(SELECT COALESCE(MAX(seq), 0) + 1 FROM inventory WHERE user_id = ?)) "
                 "ON CONFLICT (user_id, item) DO UPDATE SET count = excluded.count",
                 {std::string(userId), std::string(itemGuid), next, std::string(userId)});
+    if (next == 0)
+        db_.Execute("DELETE FROM inventory WHERE user_id = ? AND item = ?",
+                    {std::string(userId), std::string(itemGuid)});
 }
 
 void Progression::AddItem(std::string_view userId, std::string_view itemGuid, std::int64_t count) {

@@ -104,7 +104,7 @@ void Server::Start() {
     std::optional<HttpServer::Tls> tls;
     if (impl.options.certificate && impl.options.privateKey)
         tls = HttpServer::Tls{*impl.options.certificate, *impl.options.privateKey};
-    const std::uint16_t port = impl.options.port ? impl.options.port : (tls ? 22222 : 7350);
+    const std::uint16_t port = impl.options.port.value_or(tls ? 22222 : 7350);
     HttpServer::Handlers handlers;
     handlers.http = [&impl](const HttpRequest& request) { return impl.api.Handle(request); };
     handlers.openSocket = [&impl](std::string_view path, std::string_view query,

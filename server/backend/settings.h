@@ -11,8 +11,8 @@ namespace server {
 struct ServerOptions {
     std::filesystem::path dataDir;
     std::string listen = "127.0.0.1";
-    /// 0 picks the standard port: 22222 with TLS, else 7350.
-    std::uint16_t port = 0;
+    /// None picks the standard port (22222 with TLS, else 7350); 0 lets the system choose.
+    std::optional<std::uint16_t> port;
     /// 0 lets the system choose the relay's UDP port; the room tells clients which one.
     std::uint16_t relayPort = 0;
     std::optional<std::filesystem::path> certificate;

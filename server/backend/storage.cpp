@@ -3,6 +3,7 @@
 #include "server/backend/api_error.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace server {
 
@@ -43,7 +44,13 @@ std::string ValueText(std::string_view value) {
     if (!member || object.size() != 1) throw ApiError::BadRequest("A stored value holds exactly one member value");
     if (member->is_string()) return std::string(member->as_string());
     if (member->is_bool()) return member->as_bool() ? "True" : "False";
-    if (member->is_number()) return boost::json::serialize(*member);
+    if (member->is_int64()) return std::to_string(member->as_int64());
+    if (member->is_uint64()) return std::to_string(member->as_uint64());
+    if (member->is_double()) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, member->as_double()).ptr;
+        return std::string(text, end);
+    }
     throw ApiError::BadRequest("A stored value is a text, a number or a boolean");
 }
 
