@@ -3,6 +3,9 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/resource.h>
+
 namespace servertest {
 namespace {
 
@@ -238,6 +241,55 @@ TEST_F(Live, FriendRequestsAreAcceptedByAddingBackAndBlocksHideTheBlocker) {
     ASSERT_EQ(codes.size(), 1u);
     EXPECT_EQ(codes[0].code, -2);
     EXPECT_EQ(Stored(a).notifications.at(0).code, -3);
+}
+
+} // namespace
+} // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(Scale, AThousandLiveSocketsInOneProcessShareOneIoThread) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < 5000) GTEST_SKIP() << "The process may not open enough files";
+    RunningServer server;
+    TestLoop loop;
+    online::BackendClient client(server.Endpoint(), server.ServerKey(), loop.Executor());
+    constexpr int count = 1000;
+    std::vector<online::Session> sessions;
+    for (int i = 0; i < count; ++i)
+        client.AuthenticateDevice("device-scale-" + std::to_string(10000 + i), true, [&](auto login) {
+            if (login.Ok()) sessions.push_back(*login.value);
+        });
+    ASSERT_TRUE(loop.RunUntil([&] { return sessions.size() == count; }, std::chrono::seconds(60)));
+    std::vector<std::unique_ptr<online::BackendSocket>> sockets;
+    int connected = 0;
+    for (const auto& session : sessions) {
+        sockets.push_back(client.CreateSocket());
+        sockets.back()->Connect(session, [&](std::string error) { connected += error.empty(); });
+    }
+    ASSERT_TRUE(loop.RunUntil([&] { return connected == count; }, std::chrono::seconds(60)));
+    int acknowledged = 0;
+    for (auto& socket : sockets) socket->UpdateStatus("0", [&](auto reply) { acknowledged += reply.Ok(); });
+    ASSERT_TRUE(loop.RunUntil([&] { return acknowledged == count; }, std::chrono::seconds(60)));
+}
+
+TEST(Scale, PingAndConfigNeedNoSession) {
+    RunningServer server;
+    TestLoop loop;
+    online::BackendClient client(server.Endpoint(), "", loop.Executor());
+    auto ping = loop.Await<online::Result<std::int64_t>>([&](auto done) { client.Ping(done); });
+    ASSERT_TRUE(ping.Ok());
+    EXPECT_GE(*ping.value, 1);
+    auto config = loop.Await<online::Result<std::string>>([&](auto done) { client.FetchConfig(done); });
+    ASSERT_TRUE(config.Ok());
+    EXPECT_EQ(boost::json::parse(*config.value).as_object().at("anyoneCanPlay"), "true");
+    std::ofstream(server.DataDir() / "remote_config.json") << "{\"anyoneCanPlay\": \"false\"}";
+    config = loop.Await<online::Result<std::string>>([&](auto done) { client.FetchConfig(done); });
+    EXPECT_EQ(boost::json::parse(*config.value).as_object().at("anyoneCanPlay"), "false");
 }
 
 } // namespace
