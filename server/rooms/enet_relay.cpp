@@ -97,6 +97,8 @@ void EnetRelay::Run() {
             case ENET_EVENT_TYPE_CONNECT:
                 event.peer->data = new PeerData();
                 enet_peer_timeout(event.peer, 0, 5000, 10000);
+                // Inputs are small and late ones are useless: never slow a peer's unreliable traffic down.
+                enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
