@@ -92,9 +92,10 @@ boost::json::object Friends::List(const std::string& userId, std::int64_t limit,
     }
     boost::json::array list;
     std::int64_t last = after;
-    for (const auto& row : db_.Query("SELECT seq, other_id, state FROM friends WHERE user_id = ? AND seq > ? "
-                                     "ORDER BY seq LIMIT ?",
-                                     {userId, after, limit})) {
+    const auto rows = db_.Query("SELECT seq, other_id, state FROM friends WHERE user_id = ? AND seq > ? "
+                                "ORDER BY seq LIMIT ?",
+                                {userId, after, limit});
+    for (const auto& row : rows) {
         last = row.Int(0);
         const auto user = accounts_.Find(row.Text(1));
         if (!user) continue;
@@ -105,7 +106,7 @@ boost::json::object Friends::List(const std::string& userId, std::int64_t limit,
                                              {"online", hub_.IsOnline(user->id)}}},
                                            {"state", row.Int(2)}});
     }
-    const bool full = static_cast<std::int64_t>(list.size()) == limit;
+    const bool full = static_cast<std::int64_t>(rows.size()) == limit;
     return {{"friends", std::move(list)}, {"cursor", full ? std::to_string(last) : std::string()}};
 }
 

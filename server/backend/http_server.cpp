@@ -59,12 +59,19 @@ public:
 
     void Start(http::request<http::string_body> request, std::string path, std::string query) {
         beast::get_lowest_layer(ws_).expires_never();
-        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeouts.idle_timeout = std::chrono::seconds(60);
+        timeouts.keep_alive_pings = true;
+        ws_.set_option(timeouts);
         ws_.read_message_max(MaxFrameBytes);
         auto self = this->shared_from_this();
         ws_.async_accept(request, [self, path = std::move(path), query = std::move(query)](beast::error_code ec) {
             if (ec) return;
-            self->handler_ = self->server_->handlers.openSocket(path, query, self);
+            try {
+                self->handler_ = self->server_->handlers.openSocket(path, query, self);
+            } catch (const std::exception& error) {
+                spdlog::error("Opening a socket failed: {}", error.what());
+            }
             if (!self->handler_) {
                 self->ws_.async_close(websocket::close_reason(websocket::close_code::policy_error, "unauthorized"),
                                       [self](beast::error_code) {});
@@ -105,7 +112,11 @@ private:
             if (!self->ws_.got_text()) return self->Shutdown();
             const auto text = beast::buffers_to_string(self->buffer_.data());
             self->buffer_.consume(self->buffer_.size());
-            if (self->handler_) self->handler_->OnMessage(text);
+            try {
+                if (self->handler_) self->handler_->OnMessage(text);
+            } catch (const std::exception& error) {
+                spdlog::error("A socket message failed: {}", error.what());
+            }
             if (!self->closing_) self->Read();
         });
     }

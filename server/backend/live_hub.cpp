@@ -149,11 +149,16 @@ std::string LiveHub::HandleMessage(const std::string& userId, std::string_view t
     } catch (const ApiError& error) {
         return boost::json::serialize(
             boost::json::object{{"cid", cid}, {"error", {{"code", error.Status()}, {"message", error.what()}}}});
+    } catch (const std::exception&) {
+        return boost::json::serialize(
+            boost::json::object{{"cid", cid}, {"error", {{"code", 500}, {"message", "Internal error"}}}});
     }
 }
 
 boost::json::object LiveHub::Dispatch(const std::string& userId, const boost::json::object& message) {
-    auto& self = online_.at(userId);
+    auto socket = online_.find(userId);
+    if (socket == online_.end()) throw ApiError::Unauthorized("This socket was replaced");
+    auto& self = socket->second;
     if (const auto* body = message.if_contains("status_update")) {
         if (!body->is_object()) throw ApiError::BadRequest("Bad status update");
         const auto status = OptionalString(body->as_object(), "status", 64);

@@ -79,6 +79,8 @@ void RoomService::Message(std::uint64_t connectionId, std::string_view text) {
         reply = {{"error", {{"code", error.Code()}, {"message", error.what()}}}};
     } catch (const ApiError& error) {
         reply = {{"error", {{"code", error.Status()}, {"message", error.what()}}}};
+    } catch (const std::exception&) {
+        reply = {{"error", {{"code", 500}, {"message", "Internal error"}}}};
     }
     if (cid.empty()) return;
     reply["cid"] = cid;
