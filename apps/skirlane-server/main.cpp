@@ -12,6 +12,8 @@
 namespace {
 
 int RunServer(const server::ServerOptions& options) {
+    // A closed standard output or a peer gone mid-write must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);

@@ -268,6 +268,54 @@ TEST(Durability, KillNineDuringConcurrentGrantsLosesNoAcknowledgedWriteAndHalves
     EXPECT_EQ(records.IntField(session.userId, "rankedPoints"), played + (played - 2));
 }
 
+TEST(Operator, SubCommandsGrantRevokeAndListAndTheServerStopsOnSigterm) {
+    TempDir dir;
+    std::string userId;
+    {
+        ServerProcess process(dir.Path());
+        TestLoop loop;
+        online::Endpoint endpoint;
+        endpoint.port = process.Port();
+        const auto secrets = server::ServerSecrets::LoadOrCreate(dir.Path());
+        EXPECT_EQ(secrets.serverKey.size(), 10u);
+        EXPECT_EQ(std::filesystem::status(dir.Path() / "server.key").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        online::BackendClient client(endpoint, secrets.serverKey, loop.Executor());
+        const auto session = *loop.Await<online::Result<online::Session>>(
+                                      [&](auto done) { client.AuthenticateDevice("device-operator1", true, done); })
+                                  .value;
+        userId = session.userId;
+        auto pushed = loop.Await<online::Result<std::string>>([&](auto done) {
+            client.Rpc(session, "send_push_notification",
+                       "{\"pushAt\":\"2030-01-01T10:00:00Z\",\"title\":\"Come back\",\"body\":\"B\",\"data\":null}",
+                       done);
+        });
+        EXPECT_EQ(*pushed.value, "{}");
+        const int status = process.Kill(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto run = [&](const std::string& arguments) {
+        const auto command = std::string(SKIRLANE_SERVER_BINARY) + " --data " + dir.Path().string() + " " + arguments;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string output;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        return std::make_pair(WEXITSTATUS(pclose(pipe)), output);
+    };
+    server::Database db(dir.Path() / "skirlane.db");
+    server::PlayerRecords records(db);
+    EXPECT_EQ(run("grant-admin " + userId).first, 0);
+    EXPECT_TRUE(records.BoolField(userId, "canBeAdmin"));
+    records.SetField(userId, "viewAsAdmin", "True");
+    EXPECT_EQ(run("revoke-admin " + userId).first, 0);
+    EXPECT_FALSE(records.BoolField(userId, "canBeAdmin"));
+    EXPECT_FALSE(records.BoolField(userId, "viewAsAdmin"));
+    EXPECT_NE(run("grant-admin nobody").first, 0);
+    const auto listed = run("list-pushes");
+    EXPECT_EQ(listed.first, 0);
+    EXPECT_NE(listed.second.find("Come back"), std::string::npos);
+}
+
 #endif
 
 } // namespace

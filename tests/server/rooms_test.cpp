@@ -212,3 +212,67 @@ TEST(Relay, TicketsAdmitPeersAndAnothersInputSlotIsDropped) {
 
 } // namespace
 } // namespace servertest
+
+namespace servertest {
+namespace {
+
+/// Frames a room connection received.
+struct Recorder final : server::LiveConnection {
+    void Send(std::string text) override { frames.push_back(boost::json::parse(text).as_object()); }
+    void Close() override {}
+    /// The reply to request `cid`.
+    boost::json::object Reply(const std::string& cid) const {
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            if (const auto* id = it->if_contains("cid"); id && id->is_string() && id->as_string() == cid) return *it;
+        return {};
+    }
+    std::vector<boost::json::object> frames;
+};
+
+TEST(RoomService, RefusedWritesChangeNothing) {
+    const server::TokenSigner signer("secret");
+    server::RoomService rooms(signer, nullptr, [] { return std::int64_t{1000}; });
+    auto master = std::make_shared<Recorder>();
+    auto guest = std::make_shared<Recorder>();
+    rooms.Open(1, master);
+    rooms.Open(2, guest);
+    rooms.Message(2, R"({"cid":"0","create":{"name":"r"}})");
+    EXPECT_EQ(guest->Reply("0").at("error").at("code"), 401);
+    rooms.Message(1, "{\"cid\":\"a\",\"authenticate\":{\"token\":\"" + signer.Issue("u1", 1000) + "\"}}");
+    rooms.Message(2, "{\"cid\":\"a\",\"authenticate\":{\"token\":\"" + signer.Issue("u2", 1000) + "\"}}");
+    rooms.Message(1, R"({"cid":"c","create":{"name":"r","properties":{"MAP":"Arena"}}})");
+    rooms.Message(2, R"({"cid":"j","join":{"name":"r"}})");
+    ASSERT_TRUE(guest->Reply("j").contains("joined"));
+    const std::string big(9000, 'x');
+    struct Case {
+        const char* what;
+        int connection;
+        std::string message;
+        int code;
+    };
+    const Case cases[] = {
+        {"a non-master's room write", 2, R"({"cid":"w","set_room_properties":{"properties":{"MAP":"Other"}}})", 403},
+        {"a non-master closes", 2, R"({"cid":"w","set_room_state":{"open":false}})", 403},
+        {"an oversized value", 1, "{\"cid\":\"w\",\"set_room_properties\":{\"properties\":{\"MAP\":\"" + big + "\"}}}",
+         400},
+        {"a value of another kind", 1, R"({"cid":"w","set_room_properties":{"properties":{"MAP":[1]}}})", 400},
+        {"a number beyond 32 bits", 1, R"({"cid":"w","set_room_properties":{"properties":{"SEED":4294967296}}})", 400},
+        {"an oversized player table", 2,
+         "{\"cid\":\"w\",\"set_player_properties\":{\"properties\":{\"TEAM\":\"" + big + "\"}}}", 400},
+    };
+    for (const auto& c : cases) {
+        auto& recorder = c.connection == 1 ? *master : *guest;
+        rooms.Message(static_cast<std::uint64_t>(c.connection), c.message);
+        EXPECT_EQ(recorder.Reply("w").at("error").at("code"), c.code) << c.what;
+    }
+    rooms.Message(2, R"({"cid":"p","ping":{}})");
+    EXPECT_TRUE(guest->Reply("p").contains("pong"));
+    rooms.Message(1, R"({"cid":"x","leave":{}})");
+    const auto& room = guest->frames.back().at("room").as_object();
+    EXPECT_EQ(room.at("properties").at("MAP"), "Arena");
+    EXPECT_EQ(room.at("players").as_array().size(), 1u);
+    EXPECT_EQ(room.at("master"), room.at("you"));
+}
+
+} // namespace
+} // namespace servertest
