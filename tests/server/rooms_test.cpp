@@ -1,3 +1,4 @@
+#include "platform/online/relay_client.h"
 #include "platform/online/room_client.h"
 #include "server/backend/tokens.h"
 #include "server/rooms/room_service.h"
@@ -208,6 +209,46 @@ TEST(Relay, TicketsAdmitPeersAndAnothersInputSlotIsDropped) {
 
     RelayPeer replay(roomA.relayPort, roomA.relayTicket);
     EXPECT_EQ(replay.Receive(2000), std::vector<std::uint8_t>{});
+}
+
+TEST(Relay, ClientLibraryExchangesInputsThroughTheRoomsRelay) {
+    RunningServer server;
+    TestLoop loop;
+    RoomPlayer a(loop, server, "device-relay-003");
+    RoomPlayer b(loop, server, "device-relay-004");
+    a.Connect();
+    b.Connect();
+    a.rooms.JoinOrCreateRoom("relay-room-2", {});
+    ASSERT_TRUE(a.Wait([&] { return a.joined == 1; }));
+    b.rooms.JoinOrCreateRoom("relay-room-2", {});
+    ASSERT_TRUE(b.Wait([&] { return b.joined == 1; }));
+    int connected = 0, ended = 0;
+    std::vector<std::vector<std::uint8_t>> atA;
+    const auto events = [&](std::vector<std::vector<std::uint8_t>>* sink) {
+        online::RelayClient::Events e;
+        e.connected = [&] { ++connected; };
+        e.disconnected = [&] { ++ended; };
+        e.packet = [sink](std::vector<std::uint8_t> bytes) {
+            if (sink) sink->push_back(std::move(bytes));
+        };
+        return e;
+    };
+    online::RelayClient relayA(loop.Executor(), events(&atA));
+    online::RelayClient relayB(loop.Executor(), events(nullptr));
+    relayA.Connect("127.0.0.1", a.rooms.Room()->relayPort, a.rooms.Room()->relayTicket);
+    relayB.Connect("127.0.0.1", b.rooms.Room()->relayPort, b.rooms.Room()->relayTicket);
+    ASSERT_TRUE(loop.RunUntil([&] { return connected == 2; }));
+    // The relay may admit A after B's first packet: B repeats until one arrives.
+    for (int attempt = 0; attempt < 50 && atA.empty(); ++attempt) {
+        relayB.Send({1, 7}, true);
+        loop.RunUntil([&] { return !atA.empty(); }, std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(atA.empty());
+    EXPECT_EQ(atA.back(), (std::vector<std::uint8_t>{1, 7}));
+
+    online::RelayClient forged(loop.Executor(), events(nullptr));
+    forged.Connect("127.0.0.1", a.rooms.Room()->relayPort, "not-a-ticket");
+    ASSERT_TRUE(loop.RunUntil([&] { return ended == 1; }));
 }
 
 } // namespace
