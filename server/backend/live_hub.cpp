@@ -198,9 +198,18 @@ boost::json::object LiveHub::Dispatch(const std::string& userId, const boost::js
         if (!body->is_object()) throw ApiError::BadRequest("Bad channel join");
         const auto target = RequireString(body->as_object(), "target", 128);
         if (target.empty()) throw ApiError::BadRequest("A channel needs a name");
-        if (!self.channels.contains(target) && self.channels.size() >= MaxChannels)
-            throw ApiError::BadRequest("Too many channels");
-        self.channels.insert(target);
+        // A join is never refused (the game retries until it succeeds): past the limit, the channel joined
+        // first is left to make room.
+        if (!self.channels.contains(target) && self.channels.size() >= MaxChannels) {
+            const auto oldest = self.joinOrder.front();
+            self.joinOrder.erase(self.joinOrder.begin());
+            self.channels.erase(oldest);
+            if (auto found = channels_.find(oldest); found != channels_.end()) {
+                found->second.erase(userId);
+                if (found->second.empty()) channels_.erase(found);
+            }
+        }
+        if (self.channels.insert(target).second) self.joinOrder.push_back(target);
         channels_[target].insert(userId);
         return {{"channel", {{"id", target}, {"room_name", target}}}};
     }
@@ -208,6 +217,7 @@ boost::json::object LiveHub::Dispatch(const std::string& userId, const boost::js
         if (!body->is_object()) throw ApiError::BadRequest("Bad channel leave");
         const auto channel = RequireString(body->as_object(), "channel_id", 128);
         self.channels.erase(channel);
+        std::erase(self.joinOrder, channel);
         if (auto found = channels_.find(channel); found != channels_.end()) {
             found->second.erase(userId);
             if (found->second.empty()) channels_.erase(found);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace server {
 
@@ -62,6 +63,8 @@ private:
         bool appearOnline = false;
         std::set<std::string> following;
         std::set<std::string> channels;
+        /// The same channels, oldest join first.
+        std::vector<std::string> joinOrder;
     };
 
     boost::json::object Dispatch(const std::string& userId, const boost::json::object& message);

@@ -160,6 +160,12 @@ TEST_F(Live, PartyChatPassesOnlyBetweenMembersAndEchoesToTheSender) {
     ASSERT_TRUE(loop.RunUntil([&] { return a.messages.size() == 1 && b.messages.size() == 1; }));
     EXPECT_EQ(a.messages[0].content, "{\"messageIdx\":3}");
     EXPECT_EQ(b.messages[0].content, "{\"messageIdx\":1}");
+
+    for (int i = 0; i < 40; ++i) {
+        auto joined = loop.Await<online::Result<std::string>>(
+            [&](auto done) { b.socket->JoinChat("room-" + std::to_string(i), done); });
+        EXPECT_TRUE(joined.Ok()) << i;
+    }
 }
 
 TEST_F(Live, InstantMatchmakingMatchesWhoeverWaitsAndKeepsPartiesTogether) {
