@@ -1,7 +1,9 @@
 #include "platform/online/room_client.h"
 
+#include "platform/online/io_service.h"
 #include "platform/online/socket_transport.h"
 
+#include <boost/asio/steady_timer.hpp>
 #include <boost/json.hpp>
 
 #include <chrono>
@@ -87,7 +89,24 @@ RoomClient::RoomClient(Endpoint endpoint, Executor executor, Events events)
     : endpoint_(std::move(endpoint)), executor_(std::move(executor)), events_(std::move(events)) {}
 
 RoomClient::~RoomClient() {
+    *alive_ = false;
     transport_.reset();
+}
+
+void RoomClient::Deadline(std::uint64_t id, std::function<void()> expire) {
+    auto timer = std::make_shared<boost::asio::steady_timer>(IoService::Shared().Context(), endpoint_.timeout);
+    timer->async_wait([this, timer, id, alive = alive_, executor = executor_, expire = std::move(expire)](auto) {
+        if (!*alive) return;
+        executor([this, id, alive, expire] {
+            if (!*alive) return;
+            {
+                std::lock_guard lock(mutex_);
+                if (operation_ != id) return;
+                ++operation_;
+            }
+            expire();
+        });
+    });
 }
 
 RoomClient::State RoomClient::CurrentState() const {
@@ -124,12 +143,15 @@ void RoomClient::Connect(std::string token, bool autoJoinLobby) {
             return;
         }
         std::string body;
+        std::uint64_t id = 0;
         {
             std::lock_guard lock(mutex_);
             body = json::serialize(
                 json::object{{"token", token_}, {"nickname", nickname_}, {"properties", ToJson(playerProperties_)}});
+            id = ++operation_;
         }
         Send("authenticate", body, "auth");
+        Deadline(id, [this] { Disconnect(); });
     });
 }
 
@@ -178,6 +200,7 @@ PropertyTable RoomClient::PlayerProperties() const {
 
 void RoomClient::RoomRequest(const char* kind, const std::string& name, const RoomOptions* options) {
     json::object body{{"name", name}};
+    std::uint64_t id = 0;
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Connected && state_ != State::Joined) {
@@ -188,6 +211,7 @@ void RoomClient::RoomRequest(const char* kind, const std::string& name, const Ro
         state_ = State::Joining;
         room_.reset();
         body["player_properties"] = ToJson(playerProperties_);
+        id = ++operation_;
     }
     if (options) {
         body["max_players"] = options->maxPlayers;
@@ -199,6 +223,15 @@ void RoomClient::RoomRequest(const char* kind, const std::string& name, const Ro
         body["lobby_properties"] = keys;
     }
     Send(kind, json::serialize(body), kind);
+    const bool join = std::string(kind) == "join";
+    Deadline(id, [this, join] {
+        {
+            std::lock_guard lock(mutex_);
+            if (state_ == State::Joining) state_ = State::Connected;
+        }
+        const auto& handler = join ? events_.joinFailed : events_.createFailed;
+        if (handler) handler(0, "No answer from the room service");
+    });
 }
 
 void RoomClient::CreateRoom(std::string name, RoomOptions options) {
@@ -218,6 +251,7 @@ bool RoomClient::LeaveRoom() {
         std::lock_guard lock(mutex_);
         wasIn = room_.has_value() || state_ == State::Joining;
         room_.reset();
+        ++operation_;
         live = state_ == State::Joined || state_ == State::Joining;
         if (live) state_ = State::Connected;
     }
@@ -276,6 +310,10 @@ void RoomClient::OnMessage(const std::string& text) {
     const int code = failure && failure->is_object() ? Int(failure->as_object(), "code") : 0;
     const auto message = failure && failure->is_object() ? Text(failure->as_object(), "message") : std::string();
     if (cid == "auth") {
+        {
+            std::lock_guard lock(mutex_);
+            ++operation_;
+        }
         if (failure) {
             if (code == 401 && events_.customAuthenticationFailed) events_.customAuthenticationFailed();
             Disconnect();
@@ -292,6 +330,10 @@ void RoomClient::OnMessage(const std::string& text) {
         return;
     }
     if (cid == "create" || cid == "join" || cid == "join_or_create") {
+        {
+            std::lock_guard lock(mutex_);
+            ++operation_;
+        }
         if (failure) {
             {
                 std::lock_guard lock(mutex_);

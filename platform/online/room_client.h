@@ -3,6 +3,7 @@
 #include "platform/online/endpoint.h"
 #include "platform/online/executor.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -65,7 +66,8 @@ struct RoomOptions {
 /// The client of the realtime rooms. It authenticates with the backend session token, keeps the local
 /// player's nickname and properties (written before a room too, and sent on joining), and mirrors the room
 /// it is in. An accepted write changes the local state at once; the server's echo follows. Events are posted
-/// to the executor; a connection that fails or breaks raises `disconnected`.
+/// to the executor; a connection that fails or breaks raises `disconnected`. Authentication and room
+/// requests that get no answer within the endpoint's time-out fail as if refused.
 class RoomClient {
 public:
     enum class State { Disconnected, Connecting, Connected, Joining, Joined };
@@ -118,6 +120,8 @@ private:
     void Send(const std::string& kind, const std::string& body, const std::string& cid);
     void OnMessage(const std::string& text);
     void RoomRequest(const char* kind, const std::string& name, const RoomOptions* options);
+    /// After the endpoint's time-out, runs `expire` on the executor unless operation `id` has ended.
+    void Deadline(std::uint64_t id, std::function<void()> expire);
 
     Endpoint endpoint_;
     Executor executor_;
@@ -133,6 +137,10 @@ private:
     bool autoJoinLobby_ = true;
     std::uint64_t nextId_ = 0;
     std::map<std::string, std::int64_t> pings_;
+    /// Counts authentications and room requests; a deadline acts only on the one it was set for.
+    std::uint64_t operation_ = 0;
+    /// Cleared when the client is destroyed: deadlines that fire later do nothing.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 } // namespace online
