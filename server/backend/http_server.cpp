@@ -25,6 +25,7 @@ namespace {
 
 constexpr auto RequestTimeout = std::chrono::seconds(30);
 constexpr std::size_t MaxFrameBytes = 64 * 1024;
+constexpr int MaxKernelSendBytes = 256 * 1024;
 
 class Closable {
 public:
@@ -250,6 +251,9 @@ void HttpServer::Impl::Accept() {
     acceptor.async_accept(asio::make_strand(io), [self](beast::error_code ec, tcp::socket socket) {
         if (self->stopped) return;
         if (!ec) {
+            // A bounded kernel buffer too: a reader that stops reading fills it soon, and then its own queue.
+            boost::system::error_code ignored;
+            socket.set_option(asio::socket_base::send_buffer_size(MaxKernelSendBytes), ignored);
             for (auto it = self->open.begin(); it != self->open.end();)
                 it = it->expired() ? self->open.erase(it) : std::next(it);
             if (self->ssl) {
