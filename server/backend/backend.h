@@ -39,7 +39,7 @@ struct Backend {
     Procedures procedures;
 
     /// The user id of a valid session token, or none.
-    [[nodiscard]] std::optional<std::string> UserOfToken(std::string_view token) const;
+    [[nodiscard]] std::optional<std::string> UserOfToken(std::string_view token);
     /// The remote configuration file, written with playable defaults at first start.
     [[nodiscard]] std::filesystem::path RemoteConfigFile() const { return dataDir / "remote_config.json"; }
 };

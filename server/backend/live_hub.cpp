@@ -254,6 +254,11 @@ boost::json::object LiveHub::Dispatch(const std::string& userId, const boost::js
 
 void LiveHub::DeleteUser(std::string_view userId) {
     db_.Execute("DELETE FROM notifications WHERE user_id = ?", {std::string(userId)});
+    if (auto found = online_.find(std::string(userId)); found != online_.end()) {
+        auto connection = found->second.connection;
+        Detach(std::string(userId), connection.get());
+        connection->Close();
+    }
 }
 
 } // namespace server

@@ -25,9 +25,11 @@ Backend::Backend(const std::filesystem::path& folder, Clock clockSource)
     if (!std::filesystem::exists(RemoteConfigFile())) std::ofstream(RemoteConfigFile()) << DefaultRemoteConfig();
 }
 
-std::optional<std::string> Backend::UserOfToken(std::string_view token) const {
+std::optional<std::string> Backend::UserOfToken(std::string_view token) {
     auto claims = tokens.Verify(token, clock() / 1000);
     if (!claims) return std::nullopt;
+    // A deleted account's tokens die with it.
+    if (!accounts.Find(claims->userId)) return std::nullopt;
     return claims->userId;
 }
 

@@ -151,3 +151,22 @@ TEST(Storage, ClientWritesOwnFieldsInTheSpacedFormAndAdminViewNeedsTheRight) {
 
 } // namespace
 } // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(Accounts, DeletingAnAccountEndsItsTokensAndSocket) {
+    RunningServer server;
+    TestLoop loop;
+    Player a(loop, server, "device-delete-001");
+    a.ConnectSocket();
+    EXPECT_EQ(a.Rpc("delete_user", "{}"), "{}");
+    EXPECT_EQ(a.Rpc("get_inventory", "{}"), "ERROR 401");
+    ASSERT_TRUE(loop.RunUntil([&] { return !a.socket->IsConnected(); }));
+    Player again(loop, server, "device-delete-001");
+    EXPECT_TRUE(again.session.created);
+    EXPECT_NE(again.session.userId, a.session.userId);
+}
+
+} // namespace
+} // namespace servertest
