@@ -39,7 +39,8 @@ std::string NewUserId() {
 
 } // namespace
 
-Accounts::Accounts(Database& db, PlayerRecords& records) : db_(db), records_(records) {
+Accounts::Accounts(Database& db, PlayerRecords& records, std::string deviceKey)
+    : db_(db), records_(records), deviceKey_(std::move(deviceKey)) {
     db_.ExecuteScript("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, device_hash TEXT NOT NULL UNIQUE, "
                       "username TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL, create_time TEXT NOT NULL);");
 }
@@ -56,7 +57,8 @@ bool Accounts::IsValidDeviceId(std::string_view deviceId) {
 
 DeviceLogin Accounts::AuthenticateDevice(std::string_view deviceId, bool create, std::int64_t nowMs) {
     if (!IsValidDeviceId(deviceId)) throw ApiError::BadRequest("Invalid device id");
-    const auto hash = Sha256Hex(deviceId);
+    if (deviceKey_.empty()) throw std::logic_error("Device logins need the device key");
+    const auto hash = Sha256Hex(HmacSha256(deviceKey_, deviceId));
     if (auto row = db_.QueryOne("SELECT id FROM users WHERE device_hash = ?", {hash})) return {row->Text(0), false};
     if (!create) throw ApiError::NotFound("No account for this device");
     Transaction transaction(db_);

@@ -25,12 +25,14 @@ struct DeviceLogin {
     bool created = false;
 };
 
-/// Accounts made by device login. The device id is stored only as its SHA-256. A new account gets a unique
-/// user name and a display name that lower-cases to it, and both player records are seeded in the same
+/// Accounts made by device login. The device id is stored only as its HMAC-SHA-256 under a key of the
+/// server's, so that a copy of the database alone does not give away logins, even of short device ids. A new account
+/// gets a unique user name and a display name that lower-cases to it, and both player records are seeded in the same
 /// transaction, so that no account exists without them.
 class Accounts {
 public:
-    Accounts(Database& db, PlayerRecords& records);
+    /// `deviceKey` keys the stored hashes of device ids; tools that never log in may pass an empty one.
+    Accounts(Database& db, PlayerRecords& records, std::string deviceKey = {});
 
     /// True for 4 to 16 printable ASCII characters without blanks.
     [[nodiscard]] static bool IsValidName(std::string_view name);
@@ -58,6 +60,7 @@ public:
 private:
     Database& db_;
     PlayerRecords& records_;
+    std::string deviceKey_;
 };
 
 } // namespace server

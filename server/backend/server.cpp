@@ -17,8 +17,9 @@ namespace server {
 Backend::Backend(const std::filesystem::path& folder, Clock clockSource)
     : dataDir(folder), clock(std::move(clockSource)), secrets(ServerSecrets::LoadOrCreate(folder)),
       tokens(secrets.tokenSecret), catalogue(Catalogue::Load(folder / "catalogue.json")), db(folder / "skirlane.db"),
-      records(db), accounts(db, records), progression(db, records, *catalogue), hub(db, accounts, clock),
-      friends(db, accounts, hub), parties(accounts, records, hub), matchmaker(parties, hub, clock),
+      records(db), accounts(db, records, secrets.deviceKey), progression(db, records, *catalogue),
+      hub(db, accounts, clock), friends(db, accounts, hub), parties(accounts, records, hub),
+      matchmaker(parties, hub, clock),
       procedures({db, accounts, records, progression, friends, parties, matchmaker, hub, clock}) {
     hub.SetPartyCheck([this](std::string_view user, std::string_view party) { return parties.IsMember(user, party); });
     parties.SetRosterChanged([this](const std::string& party) { matchmaker.RosterChanged(party); });

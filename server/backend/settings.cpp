@@ -53,6 +53,7 @@ ServerSecrets ServerSecrets::LoadOrCreate(const std::filesystem::path& dataDir) 
     ServerSecrets secrets;
     secrets.serverKey = ReadOrCreateSecret(dataDir / "server.key", LowercaseLetters(10));
     secrets.tokenSecret = ReadOrCreateSecret(dataDir / "token.secret", RandomHex(32));
+    secrets.deviceKey = ReadOrCreateSecret(dataDir / "device.key", RandomHex(32));
     return secrets;
 }
 

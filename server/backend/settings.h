@@ -20,10 +20,13 @@ struct ServerOptions {
 };
 
 /// The secrets of one server, generated into its data folder at first start (mode 0600) and read from it
-/// afterwards: the key that game clients present (`server.key`) and the key that signs session tokens.
+/// afterwards: the key that game clients present (`server.key`), the key that signs session tokens
+/// (`token.secret`) and the key of the stored device-id hashes (`device.key`).
 struct ServerSecrets {
     std::string serverKey;
     std::string tokenSecret;
+    /// Keys the stored hashes of device ids (`device.key`); never rotated, or every device loses its account.
+    std::string deviceKey;
 
     /// Reads both files, creating any that is missing. Throws when the folder cannot be used.
     static ServerSecrets LoadOrCreate(const std::filesystem::path& dataDir);

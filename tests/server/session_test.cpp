@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace servertest {
 namespace {
 
@@ -90,6 +93,13 @@ TEST(Accounts, NewAccountHasUniqueNamesAndBothRecordsSeeded) {
     ASSERT_EQ(objects.value->size(), ids.size());
     for (const auto& object : *objects.value) EXPECT_TRUE(object.value.starts_with("{ \"value\": ")) << object.value;
     EXPECT_EQ(objects.value->at(4).value, "{ \"value\": \"-1\" }");
+
+    for (const auto& entry : std::filesystem::directory_iterator(server.DataDir())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("device-seed-0001"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find(a.session.token), std::string::npos) << entry.path();
+    }
 }
 
 TEST(Accounts, NameChangesFollowTheRules) {
