@@ -84,6 +84,7 @@ struct Server::Impl {
     boost::asio::io_context io;
     Backend backend;
     Api api;
+    std::unique_ptr<RelayHost> relayHost;
     std::unique_ptr<EnetRelay> relay;
     std::unique_ptr<RoomService> rooms;
     std::unique_ptr<HttpServer> http;
@@ -92,7 +93,10 @@ struct Server::Impl {
     bool stopped = false;
 };
 
-Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+Server::Server(ServerOptions options, std::unique_ptr<RelayHost> relayHost)
+    : impl_(std::make_unique<Impl>(std::move(options))) {
+    impl_->relayHost = relayHost ? std::move(relayHost) : std::make_unique<ForwardingRelay>();
+}
 
 Server::~Server() {
     Stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/backend/settings.h"
+#include "server/rooms/relay_host.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,8 @@ namespace server {
 /// served by one logic thread plus the relay's thread.
 class Server {
 public:
-    explicit Server(ServerOptions options);
+    /// `relayHost` is the input relay logic hosted over ENet; none takes the forwarding stand-in.
+    explicit Server(ServerOptions options, std::unique_ptr<RelayHost> relayHost = nullptr);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
