@@ -104,8 +104,7 @@ Server::~Server() {
 
 void Server::Start() {
     auto& impl = *impl_;
-    impl.relay =
-        std::make_unique<EnetRelay>(impl.options.listen, impl.options.relayPort, std::make_unique<ForwardingRelay>());
+    impl.relay = std::make_unique<EnetRelay>(impl.options.listen, impl.options.relayPort, std::move(impl.relayHost));
     impl.rooms = std::make_unique<RoomService>(impl.backend.tokens, impl.relay.get(),
                                                [clock = impl.backend.clock] { return clock() / 1000; });
     std::optional<HttpServer::Tls> tls;
