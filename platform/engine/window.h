@@ -41,8 +41,10 @@ public:
     void* Context() const { return context_; }
     /// The drawable size in pixels.
     glm::ivec2 SizeInPixels() const;
-    /// Lets the screen sleep (or keeps it awake) while the game runs.
-    void SetScreenSleep(bool allowed);
+    /// Lets the screen sleep (or keeps it awake) while the game runs; does nothing without a window.
+    static void SetScreenSleep(bool allowed);
+    /// Shows or hides the mouse cursor over the window; does nothing without a window.
+    static void SetCursorVisible(bool visible);
     /// Shows the frame just drawn.
     void SwapBuffers();
     /// Hands pending window events to `world`: input (positions in pixels from the bottom-left corner), focus

@@ -6,12 +6,14 @@
 namespace kit {
 
 void ByteStream::Put(const void* data, std::size_t size) {
+    if (size == 0) return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     output_.insert(output_.end(), bytes, bytes + size);
 }
 
 void ByteStream::Take(void* data, std::size_t size) {
     if (size > Remaining()) throw std::out_of_range("byte stream: index out of range");
+    if (size == 0) return;
     std::memcpy(data, input_.data() + position_, size);
     position_ += size;
 }

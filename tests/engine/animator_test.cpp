@@ -128,6 +128,19 @@ TEST(Animator, ClipsDriveTransformsAndComponentFieldsAndRaiseEvents) {
     animator.Evaluate(0.5f);
     EXPECT_FALSE(animator.IsInTransition());
     EXPECT_NEAR(needle.local.position.x, 10.0f, 1e-4f);
+
+    animator.CrossFade(Animator::StringToHash("Sweeping"), 1.0f);
+    EXPECT_EQ(animator.NextState()->name, "Sweeping");
+    EXPECT_EQ(animator.FadingFrom()->name, "Filling");
+    animator.speed = 0;
+    animator.Evaluate(0.5f);
+    EXPECT_TRUE(animator.IsInTransition()) << "a stopped animator holds its pose";
+    animator.speed = 1;
+    animator.Evaluate(1.0f);
+    EXPECT_FALSE(animator.NextState());
+    animator.Play(Animator::StringToHash("Base.Filling"));
+    EXPECT_EQ(animator.CurrentState().name, "Filling");
+    EXPECT_THROW(animator.Play(Animator::StringToHash("Nowhere")), std::invalid_argument);
 }
 
 namespace {
@@ -159,4 +172,63 @@ TEST(Animator, AStateMayDestroyItsOwnObject) {
     world.RunFrame(0.1f);
     EXPECT_FALSE(handle);
     world.RunFrame(0.1f);
+}
+
+namespace {
+
+std::vector<std::string> shown;
+
+/// Shows its screen in the menu scene, reloading that scene first when another one is active.
+class ShowInMenu : public StateBehaviour {
+public:
+    void OnStateEnter(Animator& animator, const StateInfo& state, int) override {
+        World& world = animator.GetWorld();
+        if (world.ActiveScene().BuildIndex() == 0) {
+            shown.push_back(state.name);
+            return;
+        }
+        loaded_ = world.SceneLoaded().Subscribe([this, name = state.name](Scene*) {
+            loaded_.Reset();
+            shown.push_back(name + " after reload");
+        });
+        world.LoadScene(0);
+    }
+
+private:
+    Subscription loaded_;
+};
+
+} // namespace
+
+TEST(Animator, AMenuStateEnteredDuringAMatchShowsAfterTheMenuSceneReloads) {
+    StateBehaviourTypes::Register<ShowInMenu>();
+    shown.clear();
+    World world;
+    world.Scenes().Add("Menu", [](World&, Scene&) {});
+    world.Scenes().Add("Match", [](World&, Scene&) {});
+    world.LoadScene("Match");
+    Object& driver = world.CreateObject("Menu driver");
+    world.KeepAcrossScenes(driver);
+    auto& animator = driver.AddComponent<Animator>();
+    animator.SetController(std::make_shared<Controller>(ReadRecord<Controller>(boost::json::parse(R"({
+        "parameters": [{"name": "game ended", "type": "Trigger"}],
+        "layers": [{"name": "Base", "states": [{"name": "InGame"}, {"name": "Results", "behaviours": ["ShowInMenu"]}],
+          "transitions": [{"from": "InGame", "to": "Results", "conditions": [{"parameter": "game ended", "mode": "If"}]}]}]
+    })"))));
+    struct Teardown : Component {
+        Animator* menu;
+        bool* sawNothingYet;
+        Teardown(Animator* m, bool* saw) : menu(m), sawNothingYet(saw) {}
+        void Update() override {
+            menu->SetTrigger("game ended");
+            menu->Evaluate(0);
+            *sawNothingYet = shown.empty() && GetWorld().ActiveScene().Name() == "Match";
+        }
+    };
+    bool sawNothingYet = false;
+    world.CreateObject("Teardown").AddComponent<Teardown>(&animator, &sawNothingYet);
+    world.RunFrame(0.1f);
+    EXPECT_TRUE(sawNothingYet) << "the load waits for the end of the frame";
+    EXPECT_EQ(world.ActiveScene().Name(), "Menu");
+    EXPECT_EQ(shown, std::vector<std::string>{"Results after reload"});
 }

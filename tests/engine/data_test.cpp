@@ -31,7 +31,8 @@ struct Settings {
     glm::vec2 offset{0.0f};
     std::vector<Reward> rewards;
     std::map<std::string, int> limits;
-    BOOST_DESCRIBE_CLASS(Settings, (), (enabled, speed, tier, offset, rewards, limits), (), ())
+    std::array<int, 3> slots{};
+    BOOST_DESCRIBE_CLASS(Settings, (), (enabled, speed, tier, offset, rewards, limits, slots), (), ())
 };
 
 class Label : public Component {
@@ -215,5 +216,9 @@ TEST(FieldTables, OneFieldListGivesRecordsPathsTextAndDictionaries) {
     for (const char* path : {"rewards[4].amount", "nothing", "speed.x", "rewards[x]"})
         EXPECT_THROW(fields.SetFromText(&settings, path, "1"), DataError) << path;
     EXPECT_THROW(fields.SetFromText(&settings, "tier", "Platinum"), DataError);
+    fields.SetFromText(&settings, "slots", "[1, 2, 3]");
+    fields.SetFromText(&settings, "slots[1]", "5");
+    EXPECT_EQ(settings.slots, (std::array<int, 3>{1, 5, 3}));
+    EXPECT_THROW(fields.SetFromText(&settings, "slots", "[1, 2]"), DataError) << "a fixed array keeps its size";
     EXPECT_THROW(ReadRecord<Settings>(json::parse(R"({"sped": 2})"), "remote"), DataError);
 }

@@ -138,6 +138,14 @@ int Animator::StateIndex(int layer, std::string_view name) const {
     throw std::invalid_argument("No state \"" + std::string(name) + "\" in layer " + std::to_string(layer));
 }
 
+int Animator::StateIndex(int layer, std::uint32_t hash) const {
+    const Layer& l = playing_->layers.at(static_cast<std::size_t>(layer));
+    for (std::size_t i = 0; i < l.states.size(); ++i)
+        if (StringToHash(l.states[i].name) == hash || StringToHash(l.name + "." + l.states[i].name) == hash)
+            return static_cast<int>(i);
+    throw std::invalid_argument("No state with hash " + std::to_string(hash) + " in layer " + std::to_string(layer));
+}
+
 float Animator::Length(int layer, int state) const {
     const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
@@ -170,6 +178,17 @@ StateInfo Animator::CurrentState(int layer) const {
 
 bool Animator::IsInTransition(int layer) const {
     return layers_.at(static_cast<std::size_t>(layer)).fadingFrom >= 0;
+}
+
+std::optional<StateInfo> Animator::NextState(int layer) const {
+    if (!IsInTransition(layer)) return std::nullopt;
+    return CurrentState(layer);
+}
+
+std::optional<StateInfo> Animator::FadingFrom(int layer) const {
+    const LayerRun& run = layers_.at(static_cast<std::size_t>(layer));
+    if (run.fadingFrom < 0) return std::nullopt;
+    return Info(layer, run.fadingFrom, run.fromTime);
 }
 
 void Animator::Notify(int layer, int state, Callback callback) {
@@ -213,7 +232,7 @@ void Animator::Evaluate(float deltaSeconds) {
             run.time = 0;
             Notify(layer, run.current, Callback::Enter);
         }
-        if (deltaSeconds > 0) Advance(layer, deltaSeconds);
+        if (deltaSeconds > 0 && speed > 0) Advance(layer, deltaSeconds * speed);
         for (int i = 0; i < MaxTransitionsPerEvaluation && playing_.get() == started; ++i) {
             const Transition* transition = DueTransition(layer);
             if (!transition) break;
@@ -314,13 +333,33 @@ void Animator::Begin(int layer, const Transition& transition) {
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-    const int to = StateIndex(layer, state);
+    Switch(layer, StateIndex(layer, state), 0, normalizedTime);
+}
+
+void Animator::Play(std::uint32_t stateHash, int layer, float normalizedTime) {
+    Switch(layer, StateIndex(layer, stateHash), 0, normalizedTime);
+}
+
+void Animator::CrossFade(std::uint32_t stateHash, float seconds, int layer, float normalizedTime) {
+    Switch(layer, StateIndex(layer, stateHash), seconds, normalizedTime);
+}
+
+void Animator::Switch(int layer, int to, float seconds, float normalizedTime) {
     LayerRun& run = layers_.at(static_cast<std::size_t>(layer));
     FinishFade(layer);
-    if (run.entered && run.current >= 0) Notify(layer, run.current, Callback::Exit);
+    const int from = run.entered ? run.current : -1;
+    const float fromTime = run.time;
     run.entered = true;
     run.current = to;
     run.time = normalizedTime * Length(layer, to);
+    if (from >= 0 && seconds > 0) {
+        run.fadingFrom = from;
+        run.fromTime = fromTime;
+        run.fadeElapsed = 0;
+        run.fadeDuration = seconds;
+    } else if (from >= 0) {
+        Notify(layer, from, Callback::Exit);
+    }
     Notify(layer, to, Callback::Enter);
     ApplyPose();
 }

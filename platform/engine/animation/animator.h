@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ public:
     /// The name of a registered controller (see `AnimatorControllers`) to play from creation; authored data
     /// names controllers this way.
     std::string controller;
-    BOOST_DESCRIBE_CLASS(Animator, (), (controller), (), ())
+    float speed = 1; ///< Playback rate of every layer; 0 holds the pose (a hit stun).
+    BOOST_DESCRIBE_CLASS(Animator, (), (controller, speed), (), ())
 
     /// Plays `controller` from the default states; parameters take their defaults.
     void SetController(std::shared_ptr<const Controller> controller);
@@ -52,8 +54,16 @@ public:
     /// The current state of `layer`; during a cross-fade, the state being faded to.
     StateInfo CurrentState(int layer = 0) const;
     bool IsInTransition(int layer = 0) const;
+    /// The state being faded to while a cross-fade runs (the same as `CurrentState`), else none.
+    std::optional<StateInfo> NextState(int layer = 0) const;
+    /// The state being faded from while a cross-fade runs, else none.
+    std::optional<StateInfo> FadingFrom(int layer = 0) const;
     /// Jumps to `state` of `layer` at `normalizedTime`, with the exit and enter callbacks.
     void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+    /// As `Play`, naming the state by its short-name or full-path hash.
+    void Play(std::uint32_t stateHash, int layer = 0, float normalizedTime = 0);
+    /// Fades from the current state to the one with `stateHash` (short-name or full-path) over `seconds`.
+    void CrossFade(std::uint32_t stateHash, float seconds, int layer = 0, float normalizedTime = 0);
     int LayerCount() const { return static_cast<int>(layers_.size()); }
     /// The first behaviour of class T on any state, or null.
     template <class T>
@@ -86,6 +96,8 @@ private:
 
     const Parameter& Find(std::string_view name, ParameterType type) const;
     int StateIndex(int layer, std::string_view name) const;
+    int StateIndex(int layer, std::uint32_t hash) const;
+    void Switch(int layer, int to, float seconds, float normalizedTime);
     StateInfo Info(int layer, int state, float time) const;
     float Length(int layer, int state) const;
     float NormalizedTime(int layer, int state, float time) const;

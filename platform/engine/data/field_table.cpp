@@ -304,7 +304,7 @@ FieldType MakeVectorType(std::string name, int size, std::function<float*(void*)
 }
 
 FieldType MakeListType(const FieldType& element, std::function<std::size_t(const void*)> size,
-                       std::function<void(void*, std::size_t)> resize, std::function<void*(void*, std::size_t)> at,
+                       std::function<bool(void*, std::size_t)> resize, std::function<void*(void*, std::size_t)> at,
                        std::function<const void*(const void*, std::size_t)> constAt) {
     FieldType t = MakeSimple("list of " + element.name, FieldKind::List);
     t.element = &element;
@@ -313,10 +313,10 @@ FieldType MakeListType(const FieldType& element, std::function<std::size_t(const
         for (std::size_t i = 0; i < size(v); ++i) out.push_back(element.write(constAt(v, i)));
         return json::value(out);
     };
-    t.read = [&element, resize, at](void* v, const json::value& j, ReadContext& c) {
+    t.read = [&element, size, resize, at](void* v, const json::value& j, ReadContext& c) {
         if (!j.is_array()) Expected(c, "an array", j);
         const json::array& array = j.get_array();
-        resize(v, array.size());
+        if (!resize(v, array.size())) c.Fail("expected " + std::to_string(size(v)) + " entries");
         for (std::size_t i = 0; i < array.size(); ++i) {
             ReadContext::Step step(c, std::to_string(i));
             element.read(at(v, i), array[i], c);

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 #include <glm/glm.hpp>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -164,7 +165,7 @@ FieldType MakeEnumType(std::string name, std::vector<std::pair<std::string, long
                        std::function<long long(const void*)> get, std::function<void(void*, long long)> set);
 FieldType MakeVectorType(std::string name, int size, std::function<float*(void*)> data);
 FieldType MakeListType(const FieldType& element, std::function<std::size_t(const void*)> size,
-                       std::function<void(void*, std::size_t)> resize, std::function<void*(void*, std::size_t)> at,
+                       std::function<bool(void*, std::size_t)> resize, std::function<void*(void*, std::size_t)> at,
                        std::function<const void*(const void*, std::size_t)> constAt);
 FieldType MakeMapType(const FieldType& element, std::function<std::vector<std::string>(const void*)> keys,
                       std::function<void(void*)> clear, std::function<void*(void*, std::string_view)> entry,
@@ -189,6 +190,10 @@ template <class T>
 struct IsStringMap : std::false_type {};
 template <class V, class C, class A>
 struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class T>
+struct IsArray : std::false_type {};
+template <class E, std::size_t N>
+struct IsArray<std::array<E, N>> : std::true_type {};
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
@@ -266,7 +271,17 @@ FieldType MakeFieldType() {
         using E = typename T::value_type;
         return MakeListType(
             FieldTypeOf<E>(), [](const void* v) { return static_cast<const T*>(v)->size(); },
-            [](void* v, std::size_t n) { static_cast<T*>(v)->resize(n); },
+            [](void* v, std::size_t n) {
+                static_cast<T*>(v)->resize(n);
+                return true;
+            },
+            [](void* v, std::size_t i) -> void* { return &(*static_cast<T*>(v))[i]; },
+            [](const void* v, std::size_t i) -> const void* { return &(*static_cast<const T*>(v))[i]; });
+    } else if constexpr (IsArray<T>::value) {
+        using E = typename T::value_type;
+        return MakeListType(
+            FieldTypeOf<E>(), [](const void* v) { return static_cast<const T*>(v)->size(); },
+            [](void* v, std::size_t n) { return n == static_cast<T*>(v)->size(); },
             [](void* v, std::size_t i) -> void* { return &(*static_cast<T*>(v))[i]; },
             [](const void* v, std::size_t i) -> const void* { return &(*static_cast<const T*>(v))[i]; });
     } else if constexpr (IsOptional<T>::value) {

@@ -10,29 +10,40 @@ namespace {
 struct Copying {
     std::map<const Object*, Object*> objects;
     std::vector<std::pair<Component*, Component*>> components;
+    std::map<const Component*, Component*> copies;
 };
 
-Object& CloneTree(const Object& original, Object* parent, Copying& copying, bool dormant) {
-    Object& copy = original.GetWorld().CreateObject(original.Name(), parent);
+void CloneInto(const Object& original, Object& copy, Copying& copying) {
     copying.objects[&original] = &copy;
     copy.tag = original.tag;
     copy.layer = original.layer;
     copy.local = original.local;
-    copy.SetActive(dormant ? false : original.ActiveSelf());
     for (Component* component : original.Components()) {
         Component& made = copy.AddComponent(component->Type());
         made.SetEnabled(component->IsEnabled());
         copying.components.emplace_back(component, &made);
+        copying.copies[component] = &made;
     }
-    for (Object* child : original.Children()) CloneTree(*child, &copy, copying, false);
-    return copy;
+    for (Object* child : original.Children()) {
+        Object& made = original.GetWorld().CreateObject(child->Name(), &copy);
+        made.SetActive(child->ActiveSelf());
+        CloneInto(*child, made, copying);
+    }
 }
 
 } // namespace
 
 Object& Instantiate(const Object& original, Object* parent) {
     Copying copying;
-    Object& root = CloneTree(original, parent, copying, true);
+    World& world = original.GetWorld();
+    Object& root = world.CreateObject(original.Name(), parent);
+    root.SetActive(false);
+    try {
+        CloneInto(original, root, copying);
+    } catch (...) {
+        world.Destroy(root);
+        throw;
+    }
 
     CopyContext context;
     context.object = [&](Object* from) {
@@ -40,9 +51,8 @@ Object& Instantiate(const Object& original, Object* parent) {
         return found == copying.objects.end() ? from : found->second;
     };
     context.component = [&](Component* from) {
-        for (auto& [source, copy] : copying.components)
-            if (source == from) return copy;
-        return from;
+        auto found = copying.copies.find(from);
+        return found == copying.copies.end() ? from : found->second;
     };
     for (auto& [source, copy] : copying.components) {
         const ComponentType& type = source->Type();

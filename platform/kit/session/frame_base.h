@@ -9,6 +9,8 @@
 
 namespace kit {
 
+class EventFilter;
+
 /// Ticks a second of every session.
 inline constexpr int SimulationRate = 60;
 /// Most players in one session.
@@ -19,8 +21,8 @@ inline constexpr int InputBytes = 64;
 /// What the session says of one player's input in one tick.
 enum InputFlags : std::uint8_t {
     InputRepeatable = 1,       ///< May be repeated as the prediction of later ticks.
-    InputPlayerNotPresent = 2, ///< The player is gone or has not sent this tick in time.
-    InputReplacedByServer = 4, ///< The relay confirmed the tick without the player's input.
+    InputPlayerNotPresent = 2, ///< The player's peer has not loaded the match, or left it; the bytes are zero.
+    InputReplacedByServer = 4, ///< The player's input came late: the relay repeated its last repeatable one.
 };
 
 /// What every frame of a session shares: the number of player slots and the checksum mode.
@@ -32,12 +34,16 @@ struct SessionConfig {
     std::int32_t InputDelayTicks = 2;
     /// Most ticks that prediction may run ahead of the verified frame.
     std::int32_t RollbackWindow = 30;
+    /// Verified frames are checksummed, compared and recorded every this many ticks.
+    std::int32_t ChecksumInterval = 1;
 };
 
 /// One player's input for one tick, with its flags.
 struct PlayerInput {
     std::array<std::uint8_t, InputBytes> Bytes{};
     std::uint8_t Flags = 0;
+
+    friend bool operator==(const PlayerInput&, const PlayerInput&) = default;
 };
 
 /// The kit's part of a frame: its number, whether it is verified, and what the session delivered for the tick
@@ -85,8 +91,12 @@ public:
     virtual void InitializeFrame(FrameBase& frame) = 0;
     /// Advances `frame` by one tick. Errors inside are the game's to catch; one that escapes ends the session.
     virtual void SimulateTick(FrameBase& frame) = 0;
-    /// After each simulated tick, verified or predicted, so that the game can hand its events to the view.
-    virtual void AfterTick(FrameBase& frame) { (void)frame; }
+    /// After each simulated tick, verified or predicted (and once after `InitializeFrame`), so that the game can
+    /// walk the events of the tick and hand to the view those that `events` lets through.
+    virtual void AfterTick(FrameBase& frame, EventFilter& events) {
+        (void)frame;
+        (void)events;
+    }
 };
 
 } // namespace kit

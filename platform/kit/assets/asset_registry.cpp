@@ -1,0 +1,47 @@
+#include "platform/kit/assets/asset_registry.h"
+
+#include "platform/kit/log.h"
+
+namespace kit {
+
+AssetRegistry::~AssetRegistry() {
+    if (active_ == this) active_ = nullptr;
+}
+
+std::int32_t AssetRegistry::Add(std::shared_ptr<Asset> asset) {
+    if (!asset) throw std::invalid_argument("AssetRegistry: null asset");
+    if (asset->id_ != 0) throw std::invalid_argument("AssetRegistry: asset already registered");
+    if (!asset->Guid().empty() && byGuid_.contains(asset->Guid()))
+        throw std::invalid_argument(Format("AssetRegistry: GUID {0} is taken", asset->Guid()));
+    const auto id = static_cast<std::int32_t>(assets_.size() + 1);
+    asset->id_ = id;
+    if (!asset->Guid().empty()) byGuid_.emplace(asset->Guid(), id);
+    assets_.push_back(std::move(asset));
+    return id;
+}
+
+Asset* AssetRegistry::ById(std::int32_t id) const {
+    if (id <= 0 || static_cast<std::size_t>(id) > assets_.size()) return nullptr;
+    return assets_[static_cast<std::size_t>(id - 1)].get();
+}
+
+Asset* AssetRegistry::ByGuid(std::string_view guid) const {
+    if (guid.empty()) return nullptr;
+    const auto found = byGuid_.find(std::string(guid));
+    if (found == byGuid_.end()) {
+        Log::Error(Format("Asset with GUID {0} not found", guid));
+        return nullptr;
+    }
+    return ById(found->second);
+}
+
+std::shared_ptr<Asset> AssetRegistry::Shared(std::int32_t id) const {
+    if (id <= 0 || static_cast<std::size_t>(id) > assets_.size()) return nullptr;
+    return assets_[static_cast<std::size_t>(id - 1)];
+}
+
+void AssetRegistry::ThrowTypeError(const Asset& asset) {
+    throw AssetTypeError(Format("Asset {0} is a {1}, not of the type asked for", asset.Guid(), asset.ClassName()));
+}
+
+} // namespace kit

@@ -1,0 +1,81 @@
+#include "sim/state/alignment.h"
+
+namespace sim {
+namespace {
+
+std::uint32_t Fold(std::uint32_t seed, std::int32_t field) {
+    return seed * 31 + static_cast<std::uint32_t>(field);
+}
+
+Alignment WithValue(Alignment_Union state) {
+    Alignment result;
+    result.hasValue = true;
+    result.state = state;
+    return result;
+}
+
+} // namespace
+
+std::int32_t Alignment_Union::GetHashCode() const {
+    std::uint32_t h = 587;
+    h = Fold(h, static_cast<std::int32_t>(Fold(547, deathmatch.loyalTo.GetHashCode())));
+    h = Fold(h, static_cast<std::int32_t>(Fold(557, lastManStanding.loyalTo.GetHashCode())));
+    h = Fold(h, static_cast<std::int32_t>(Fold(563, lastTeamStanding.TeamIdx)));
+    h = Fold(h, static_cast<std::int32_t>(Fold(577, static_cast<std::int32_t>(singleplayer.Team))));
+    h = Fold(h, static_cast<std::int32_t>(Fold(569, bombDefusal.TeamIdx)));
+    h = Fold(h, static_cast<std::int32_t>(Fold(571, team.teamIdx)));
+    return static_cast<std::int32_t>(h);
+}
+
+void Alignment_Union::Serialize(Alignment_Union* value, kit::BitStream& stream) {
+    EntityRefMind::Serialize(&value->deathmatch.loyalTo, stream);
+    EntityRefMind::Serialize(&value->lastManStanding.loyalTo, stream);
+    stream.Serialize(value->lastTeamStanding.TeamIdx);
+    auto team = static_cast<std::int32_t>(value->singleplayer.Team);
+    stream.Serialize(team);
+    value->singleplayer.Team = static_cast<Alignment_Union_Singleplayer_Team>(team);
+    stream.Serialize(value->bombDefusal.TeamIdx);
+    stream.Serialize(value->team.teamIdx);
+}
+
+Alignment Alignment::Deathmatch(EntityRefMind loyalTo) {
+    Alignment_Union state;
+    state.deathmatch.loyalTo = loyalTo;
+    return WithValue(state);
+}
+Alignment Alignment::LastManStanding(EntityRefMind loyalTo) {
+    Alignment_Union state;
+    state.lastManStanding.loyalTo = loyalTo;
+    return WithValue(state);
+}
+Alignment Alignment::LastTeamStanding(std::int32_t teamIdx) {
+    Alignment_Union state;
+    state.lastTeamStanding.TeamIdx = teamIdx;
+    return WithValue(state);
+}
+Alignment Alignment::BombDefusal(std::int32_t teamIdx) {
+    Alignment_Union state;
+    state.bombDefusal.TeamIdx = teamIdx;
+    return WithValue(state);
+}
+Alignment Alignment::Team(std::int32_t teamIdx) {
+    Alignment_Union state;
+    state.team.teamIdx = teamIdx;
+    return WithValue(state);
+}
+Alignment Alignment::Singleplayer(Alignment_Union_Singleplayer_Team team) {
+    Alignment_Union state;
+    state.singleplayer.Team = team;
+    return WithValue(state);
+}
+
+std::int32_t Alignment::GetHashCode() const {
+    return static_cast<std::int32_t>(Fold(Fold(593, hasValue ? 1 : 0), state.GetHashCode()));
+}
+
+void Alignment::Serialize(Alignment* value, kit::BitStream& stream) {
+    stream.Serialize(value->hasValue);
+    Alignment_Union::Serialize(&value->state, stream);
+}
+
+} // namespace sim

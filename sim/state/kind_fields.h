@@ -1,0 +1,277 @@
+#pragma once
+
+#include "platform/kit/bit_stream.h"
+#include "sim/state/alignment.h"
+#include "sim/state/asset_ref.h"
+#include "sim/state/behavior.h"
+#include "sim/state/entity_ref.h"
+#include "sim/state/object.h"
+
+#include <array>
+#include <cstdint>
+
+/// The fields records of the 89 entity kinds, the last member of each slot.
+///
+/// Records whose members are known to the state layer are written out with them. The others are `FieldsOfSize<N>`,
+/// a record of the size that the layout needs which carries its bytes through copies and snapshots unchanged; the
+/// lane that owns such a kind replaces its alias by the real record of the same size (the slot-size checks of the
+/// entity block keep the layout honest). Serializers write the plain members first, then the references.
+namespace sim {
+
+class AbilityData;
+class AbilityEffectData;
+class AbilityGraphState;
+class CharacterData;
+class CharacterInput;
+class CollectibleData;
+
+#pragma pack(push, 4)
+/// The record of a kind without fields: one byte, never written.
+struct EmptyFields {
+    std::uint8_t _unused = 0;
+    static void Serialize(EmptyFields*, kit::BitStream&) {}
+};
+static_assert(sizeof(EmptyFields) == 1);
+
+/// The stand-in record of a kind whose fields belong to a later layer: N bytes, serialized as they are.
+template <int N>
+struct FieldsOfSize {
+    std::array<std::uint8_t, N> bytes{};
+    static void Serialize(FieldsOfSize* value, kit::BitStream& stream) {
+        for (auto& b : value->bytes) stream.Serialize(b);
+    }
+};
+
+struct AuxiliaryColliderFields {
+    EntityRefActiveObject parent;
+    kit::FPVector2 offsetFromParentPosition;
+    kit::FP offsetFromParentRotation;
+    static void Serialize(AuxiliaryColliderFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(AuxiliaryColliderFields) == 32);
+
+struct ActiveObjectFields {
+    AssetRef<AbilityEffectData> Template;
+    Behavior Components[16];
+    bool hasMultipleColliders = false;
+    std::uint8_t _padding[3] = {};
+    static constexpr int ComponentsSize = 16;
+    static void Serialize(ActiveObjectFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(ActiveObjectFields) == 328);
+
+/// One of a character's four ability slots.
+struct AbilityState {
+    AssetRef<AbilityData> template_;
+    kit::NullableFP ChargeTimeInSeconds;
+    kit::FP CooldownRemainingInSeconds;
+    kit::FP CooldownInitialValue;
+    AssetRef<AbilityGraphState> graphState;
+    EntityRef behaviorsAddedWhileInState[16];
+    kit::FP timeSinceEnteredState;
+    static constexpr int behaviorsAddedWhileInStateSize = 16;
+    static void Serialize(AbilityState* value, kit::BitStream& stream);
+};
+static_assert(sizeof(AbilityState) == 236);
+
+struct Character_Input_State_Ability {
+    std::int32_t abilityIdx = 0;
+};
+struct Character_Input_State_PlantBomb {
+    EntityRefActiveObject bomb;
+    kit::NullableFP progressInSeconds;
+};
+struct Character_Input_State_DefuseBomb {
+    EntityRefActiveObject bomb;
+    kit::NullableFP progressInSeconds;
+};
+/// The per-input state; zero it before writing a shorter member.
+union Character_Input_State {
+    Character_Input_State_Ability ability;
+    Character_Input_State_PlantBomb plantBomb;
+    Character_Input_State_DefuseBomb defuseBomb;
+    constexpr Character_Input_State() : plantBomb{} {}
+};
+
+/// One of a character's eight input slots.
+struct Character_Input {
+    bool active = false;
+    std::uint8_t _padding[3] = {};
+    AssetRef<CharacterInput> template_;
+    Character_Input_State state;
+    static void Serialize(Character_Input* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Character_Input) == 28);
+
+struct CharacterFields {
+    EntityRefMind Mind;
+    AssetRef<CharacterData> Template;
+    Behavior Effects[32];
+    AbilityState Abilities[4];
+    Character_Input inputs[8];
+    bool inBrush = false;
+    std::uint8_t _padding[3] = {};
+    static constexpr int EffectsSize = 32;
+    static constexpr int AbilitiesSize = 4;
+    static constexpr int inputsSize = 8;
+    static void Serialize(CharacterFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(CharacterFields) == 1824);
+
+struct CollectibleFields {
+    AssetRef<CollectibleData> Template;
+    EntityRefMind Owner;
+    static void Serialize(CollectibleFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(CollectibleFields) == 12);
+
+struct ImpendingSpawnFields {
+    kit::FP SecondsUntilSpawn;
+    EntityRefMind WhoToSpawn;
+    AssetRef<BehaviorTemplate> addOnSpawn[4];
+    static constexpr int addOnSpawnSize = 4;
+    static void Serialize(ImpendingSpawnFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(ImpendingSpawnFields) == 32);
+
+using SingleplayerObjectiveEntityFields = FieldsOfSize<12>;
+using SingleplayerFailureConditionEntityFields = FieldsOfSize<12>;
+using MindFields = FieldsOfSize<464>;
+using ResurrectionPointFields = FieldsOfSize<92>;
+using ObjectVariableFields = FieldsOfSize<20>;
+using MindVariableFields = FieldsOfSize<12>;
+
+struct Behavior_HealthFields {
+    kit::FP remaining;
+    kit::FP max;
+    EntityRefMind LastDamagedBy;
+    static void Serialize(Behavior_HealthFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_HealthFields) == 24);
+
+/// The caster record: who cast, its mind and its side. Also the state of the `Caster` behaviour.
+struct Behavior_CasterFields {
+    EntityRef character;
+    EntityRefMind mind;
+    Alignment alignment;
+    static void Serialize(Behavior_CasterFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_CasterFields) == 32);
+
+struct Behavior_HideCharactersFields {
+    std::uint8_t collidingCharactersCount = 0;
+    std::uint8_t _padding[3] = {};
+    EntityRefCharacter collidingCharacters[16];
+    static void Serialize(Behavior_HideCharactersFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_HideCharactersFields) == 132);
+
+struct Behavior_TrackerResourceFields {
+    Object tracking;
+    kit::FP secondsRemaining;
+    static void Serialize(Behavior_TrackerResourceFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_TrackerResourceFields) == 24);
+
+struct Behavior_PowerupStackFields {
+    std::int32_t stackSize = 0;
+    static void Serialize(Behavior_PowerupStackFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->stackSize);
+    }
+};
+
+struct Behavior_KeepObjectSpawnedFields {
+    EntityRefActiveObject spawned;
+    static void Serialize(Behavior_KeepObjectSpawnedFields* value, kit::BitStream& stream) {
+        EntityRefActiveObject::Serialize(&value->spawned, stream);
+    }
+};
+
+/// A behaviour state whose one field is a countdown or a resource in FP.
+#define SIM_ONE_FP_FIELDS(Record, field)                                                                               \
+    struct Record {                                                                                                    \
+        kit::FP field;                                                                                                 \
+        static void Serialize(Record* value, kit::BitStream& stream) {                                                 \
+            stream.Serialize(value->field);                                                                            \
+        }                                                                                                              \
+    };
+SIM_ONE_FP_FIELDS(Behavior_DestroyAfterFields, Lifetime)
+SIM_ONE_FP_FIELDS(Behavior_CastAfterFields, remaining)
+SIM_ONE_FP_FIELDS(Behavior_FPResourceFields, remaining)
+SIM_ONE_FP_FIELDS(Behavior_InvisibilityResourceFields, remaining)
+#undef SIM_ONE_FP_FIELDS
+
+using Behavior_BombFields = FieldsOfSize<12>;
+using Behavior_BombDefenderFields = FieldsOfSize<8>;
+using Behavior_BoostSelfFields = FieldsOfSize<16>;
+using Behavior_BoostDirectionOfObjectFields = FieldsOfSize<32>;
+using Behavior_BoostToCasterFromCollisionFields = FieldsOfSize<24>;
+using Behavior_BoostToObjectFromCollisionFields = FieldsOfSize<32>;
+using Behavior_CasterLineOfSightOnlyFields = FieldsOfSize<16>;
+using Behavior_IfHealthBelowFields = FieldsOfSize<12>;
+using Behavior_CarryingBombFields = FieldsOfSize<8>;
+using Behavior_MaintainSpeedFields = FieldsOfSize<8>;
+using Behavior_DamageOnCollisionFields = FieldsOfSize<272>;
+using Behavior_SavePositionFields = FieldsOfSize<16>;
+using Behavior_MineFields = FieldsOfSize<12>;
+using Behavior_CarrierResourceFields = FieldsOfSize<36>;
+using Behavior_HookFields = FieldsOfSize<48>;
+using Behavior_SetTransformFromCasterFields = FieldsOfSize<32>;
+using Behavior_SpawnObjectOnTimerFields = FieldsOfSize<12>;
+using Behavior_TeleporterFields = FieldsOfSize<8>;
+using Behavior_AddComponentTimerFields = FieldsOfSize<8>;
+
+#define SIM_EMPTY_FIELDS(Kind) using Kind##Fields = EmptyFields;
+SIM_EMPTY_FIELDS(Behavior_AddBehaviorOnCollision)
+SIM_EMPTY_FIELDS(Behavior_BombAttacker)
+SIM_EMPTY_FIELDS(Behavior_BombSite)
+SIM_EMPTY_FIELDS(Behavior_BoostToCaster)
+SIM_EMPTY_FIELDS(Behavior_Callback)
+SIM_EMPTY_FIELDS(Behavior_Carried)
+SIM_EMPTY_FIELDS(Behavior_CasterCollisionOverrides)
+SIM_EMPTY_FIELDS(Behavior_IgnoreCollisionWithLayer)
+SIM_EMPTY_FIELDS(Behavior_CastOnCollision)
+SIM_EMPTY_FIELDS(Behavior_ChangeInvisibilityOverTime)
+SIM_EMPTY_FIELDS(Behavior_ChangeRadius)
+SIM_EMPTY_FIELDS(Behavior_CharacterTeamCollisionOverrides)
+SIM_EMPTY_FIELDS(Behavior_DirectionCollisionOverrides)
+SIM_EMPTY_FIELDS(Behavior_DestroyBehaviors)
+SIM_EMPTY_FIELDS(Behavior_DestroyIfCasterDies)
+SIM_EMPTY_FIELDS(Behavior_DestroyOnCollision)
+SIM_EMPTY_FIELDS(Behavior_EntityFilterCollisionOverrides)
+SIM_EMPTY_FIELDS(Behavior_DoNothing)
+SIM_EMPTY_FIELDS(Behavior_HasComponentCollisionOverrides)
+SIM_EMPTY_FIELDS(Behavior_Hide)
+SIM_EMPTY_FIELDS(Behavior_Invisible)
+SIM_EMPTY_FIELDS(Behavior_FaceMovementDirection)
+SIM_EMPTY_FIELDS(Behavior_HeatSeek)
+SIM_EMPTY_FIELDS(Behavior_MakeChild)
+SIM_EMPTY_FIELDS(Behavior_ObjectCasterTeamCollisionOverrides)
+SIM_EMPTY_FIELDS(Behavior_ResourceChangeInstant)
+SIM_EMPTY_FIELDS(Behavior_DamageTakenModifier)
+SIM_EMPTY_FIELDS(Behavior_ThisCharacterCantHide)
+SIM_EMPTY_FIELDS(Behavior_ThisCharacterDamageDealtModifier)
+SIM_EMPTY_FIELDS(Behavior_FPResourceTakesDamage)
+SIM_EMPTY_FIELDS(Behavior_TakesDamageOverTime)
+SIM_EMPTY_FIELDS(Behavior_DisableInput)
+SIM_EMPTY_FIELDS(Behavior_MaxSpeed)
+SIM_EMPTY_FIELDS(Behavior_ThisCharacterCantTeleport)
+SIM_EMPTY_FIELDS(Behavior_LoseFPResourceOverTime)
+SIM_EMPTY_FIELDS(Behavior_IgnoreCollisions)
+SIM_EMPTY_FIELDS(Behavior_OnDeath)
+SIM_EMPTY_FIELDS(Behavior_FPResourceRegenModifier)
+SIM_EMPTY_FIELDS(Behavior_ObjectLineOfSightOnly)
+SIM_EMPTY_FIELDS(Behavior_ThisCharacterHasMoveSpeedModifier)
+SIM_EMPTY_FIELDS(Behavior_ReflectProjectiles)
+SIM_EMPTY_FIELDS(Behavior_Reflectable)
+SIM_EMPTY_FIELDS(Behavior_SpawnObjectOnCollision)
+SIM_EMPTY_FIELDS(Behavior_SetSpeedFromChargeTime)
+SIM_EMPTY_FIELDS(Behavior_TakeDamage)
+SIM_EMPTY_FIELDS(Behavior_AddViewObject)
+SIM_EMPTY_FIELDS(Behavior_Track)
+SIM_EMPTY_FIELDS(Behavior_Tracked)
+SIM_EMPTY_FIELDS(Behavior_TrackerRecall)
+#undef SIM_EMPTY_FIELDS
+#pragma pack(pop)
+
+} // namespace sim

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "sim/state/collision.h"
+#include "sim/state/not_shared_between_frames.h"
+#include "sim/state/signals.h"
+#include "sim/state/system_base.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+/// The 21 systems of the tick, in list order. The systems whose work belongs to the game rules and the behaviour
+/// layers are declared here with their names and positions and do nothing yet; those layers fill them in.
+namespace sim {
+
+class Frame;
+
+/// Position 0. A slot names its template by asset id, the same on every peer and in every re-simulation, so no
+/// handle needs tracking across rollbacks: the system keeps its place and does nothing.
+class GCHandles final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+/// Position 1: the before-frame hook of every enabled system, in list order.
+class RunBeforeFrame final : public SystemBase {
+public:
+    void Update() override;
+};
+
+/// Positions 2, 4 and 12: the contacts of a tick around the physics step. Each unordered pair of main objects
+/// (an auxiliary collider counts as its parent) is handled once per tick, both sides may veto it, and the pairs
+/// whose behaviours need the first-contact test are remembered in the globals for the next tick.
+class CollisionHandler final : public SystemBase,
+                               public ISignalOnCollisionDynamic,
+                               public ISignalOnCollisionStatic,
+                               public ISignalOnTriggerDynamic,
+                               public ISignalOnTriggerStatic {
+public:
+    using IsFirstCollisionFrame = sim::IsFirstCollisionFrame;
+    class BeforeCollisions;
+    class AfterCollisions;
+
+    /// The handler and its two companions around one shared list of the tick's saved pairs.
+    static std::vector<std::unique_ptr<SystemBase>> Create();
+
+    CollisionHandler();
+    void OnInit() override;
+    void BeforeFrame() override;
+    void Update() override {}
+    void OnCollisionDynamic(DynamicCollisionInfo info) override;
+    void OnCollisionStatic(StaticCollisionInfo info) override;
+    void OnTriggerDynamic(DynamicCollisionInfo info) override;
+    void OnTriggerStatic(StaticCollisionInfo info) override;
+
+    /// Handles one report of the physics step; false when the contact is to be ignored.
+    bool DoCollision(const Object& a, const Object& b);
+    /// An auxiliary collider's parent while it exists (nothing once it is gone); every other object itself.
+    static std::optional<Object> MapToMainObject(const Object& x);
+    /// True when either side vetoes, a asked first.
+    static bool IgnoreCollision(const Object& a, const Object& b);
+    /// Whether the canonical pair was saved in the previous tick.
+    static bool CollidedLastFrame(const Object& a, const Object& b);
+    [[nodiscard]] const std::vector<Collision>& collisionsToSave() const { return *collisionsToSave_; }
+
+private:
+    struct PairHash {
+        std::size_t operator()(const Collision& c) const { return static_cast<std::size_t>(c.GetHashCode()); }
+    };
+    using PairSet = std::unordered_set<Collision, PairHash>;
+
+    std::shared_ptr<std::vector<Collision>> collisionsToSave_ = std::make_shared<std::vector<Collision>>();
+    std::unique_ptr<NotSharedBetweenFrames::Instance<PairSet>> allCollisionsThisFrame_;
+};
+
+class CollisionHandler::BeforeCollisions final : public SystemBase {
+public:
+    explicit BeforeCollisions(std::shared_ptr<std::vector<Collision>> list)
+        : collisionsInCurrentFrame_(std::move(list)) {}
+    void Update() override { collisionsInCurrentFrame_->clear(); }
+
+private:
+    std::shared_ptr<std::vector<Collision>> collisionsInCurrentFrame_;
+};
+
+class CollisionHandler::AfterCollisions final : public SystemBase {
+public:
+    explicit AfterCollisions(std::shared_ptr<std::vector<Collision>> list)
+        : collisionsInCurrentFrame_(std::move(list)) {}
+    /// Copies the tick's saved pairs into the globals, at most 64, with a warning beyond.
+    void Update() override;
+
+private:
+    std::shared_ptr<std::vector<Collision>> collisionsInCurrentFrame_;
+};
+
+/// Position 3: the kit's 2D physics step over the frame's scene. Each contact is raised as a collision or trigger
+/// signal, dynamic or static; a receiver that marks it ignored keeps the physics from resolving it.
+class PhysicsStep final : public SystemBase {
+public:
+    void Update() override;
+};
+
+/// Position 6: seeds the game's generator at game start and steps it once per tick.
+class IterateRandom final : public SystemBase {
+public:
+    void OnInit() override;
+    void Update() override;
+};
+
+/// Position 7: the behaviour slots of the map's static colliders.
+class Statics final : public SystemBase {
+public:
+    void OnInit() override;
+    void BeforeFrame() override;
+    void Update() override;
+};
+
+/// Position 8: the brush visibility model.
+class VisibilitySystem final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+/// Position 9: every mind.
+class Minds final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+/// Position 10: no tick work; reacts to deaths.
+class HealthSystem final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+/// Position 11: effects, input, turning, movement and abilities of every character.
+class Characters final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+/// Position 13: the running mode and the pending spawns.
+class GameRulesSystem final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+/// Position 14: revive points.
+class ResurrectionPoints final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+/// Position 15: the behaviour slots of every active object.
+class ActiveObjects final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+/// Position 16: turns entity signals into events for the view.
+class EntitySignalEvents final : public SystemBase,
+                                 public ISignalOnCharacterCreated,
+                                 public ISignalOnCharacterDestroy,
+                                 public ISignalOnActiveObjectDestroy,
+                                 public ISignalOnResurrectionPointCreated,
+                                 public ISignalOnResurrectionPointDestroy,
+                                 public ISignalReviveCompleted,
+                                 public ISignalReviveCompletedWithCharacterInfo,
+                                 public ISignalTakeHit {
+public:
+    void Update() override {}
+    void OnCharacterCreated(Frame& f, Character* entity) override;
+    void OnCharacterDestroy(Frame& f, Character* entity) override;
+    void OnActiveObjectDestroy(Frame& f, ActiveObject* entity) override;
+    void OnResurrectionPointCreated(Frame& f, ResurrectionPoint* entity) override;
+    void OnResurrectionPointDestroy(Frame& f, ResurrectionPoint* entity) override;
+    void ReviveCompleted(Frame& f, EntityRefResurrectionPoint resPoint) override;
+    void ReviveCompletedWithCharacterInfo(Frame& f, EntityRefResurrectionPoint resPoint, EntityRefCharacter reviver,
+                                          EntityRefCharacter revived) override;
+    void TakeHit(Frame& f, EntityRefCharacter who) override;
+};
+
+/// Position 17: ends the behaviours in a dying owner's slots.
+class DestroyBehaviorComponents final : public SystemBase,
+                                        public ISignalOnCharacterDestroy,
+                                        public ISignalOnActiveObjectDestroy {
+public:
+    void Update() override {}
+    void OnCharacterDestroy(Frame& f, Character* entity) override;
+    void OnActiveObjectDestroy(Frame& f, ActiveObject* entity) override;
+};
+
+/// Position 18: the destroy hook of a dying behaviour state's template.
+class BehaviorOnDestroyCallbacks final : public SystemBase, public ISignalOnEntityDestroy {
+public:
+    void Update() override {}
+    /// Throws NullReferenceError for a behaviour state whose template names no asset.
+    void OnEntityDestroy(Entity* entity) override;
+};
+
+/// Position 19: keeps auxiliary colliders with their parents and removes those whose parent is gone.
+class AuxiliaryColliders final : public SystemBase {
+public:
+    void Update() override;
+};
+
+/// Position 20: the kit's animator update; no entity has an animator.
+class AnimatorSystem final : public SystemBase {
+public:
+    void Update() override {}
+};
+
+class RuntimeConfig;
+class SimulationConfig;
+
+/// The list of the tick, the same for every map and mode.
+class SystemSetup {
+public:
+    static SystemList CreateSystems(const RuntimeConfig* gameConfig, const SimulationConfig* simulationConfig);
+};
+
+} // namespace sim

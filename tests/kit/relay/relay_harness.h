@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/kit/relay/relay_client.h"
+#include "platform/kit/relay/relay_server.h"
+#include "platform/kit/relay/simulated_network.h"
+#include "platform/kit/session/session.h"
+#include "tests/kit/session/test_game.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kit::testing {
+
+inline constexpr PeerId RelayNode = 100;
+
+/// A whole match over the simulated network: one relay and a peer per slot, each running the test game in a
+/// multiplayer session once it has the match configuration.
+struct RelayMatch {
+    struct Peer {
+        std::unique_ptr<RelayClient> client;
+        std::unique_ptr<TestGame> game;
+        std::unique_ptr<Session> session;
+        std::map<std::int32_t, std::uint64_t> checksums;
+        bool vanished = false;
+        /// When set, the session starts from this snapshot of the verified frame `snapshotTick`.
+        std::vector<std::uint8_t> snapshot;
+        std::int32_t snapshotTick = 0;
+    };
+
+    RelayMatch(std::int32_t players, std::uint64_t seed, RelaySettings settings = {}) : network(seed) {
+        settings.PlayerCount = players;
+        if (settings.MatchConfig.empty()) settings.MatchConfig = std::vector<std::uint8_t>(300, 42);
+        relay = std::make_unique<RelayServer>(network.Endpoint(RelayNode), settings);
+        for (std::int32_t slot = 0; slot < players; ++slot) {
+            relay->Admit(static_cast<PeerId>(slot), slot);
+            auto& peer = peers.emplace_back();
+            peer.client = std::make_unique<RelayClient>(network.Endpoint(static_cast<PeerId>(slot)), RelayNode);
+        }
+    }
+
+    /// Gives each peer a round trip between 20 and 250 ms, jitter, loss, duplicates and reordering.
+    void MakeRough(std::int32_t lossPercent) {
+        for (std::size_t slot = 0; slot < peers.size(); ++slot) {
+            LinkProfile profile;
+            profile.LatencyMicroseconds = 20'000 + static_cast<std::int64_t>(slot) * 230'000 / 11;
+            profile.JitterMicroseconds = 30'000;
+            profile.LossPercent = lossPercent / 2 + (lossPercent % 2);
+            profile.DuplicatePercent = 5;
+            profile.ReorderPercent = 5;
+            network.SetProfile(static_cast<PeerId>(slot), profile);
+        }
+    }
+
+    /// A new connection of the peer of `slot`, under a new id, which starts its session from the first tick.
+    void Reconnect(std::int32_t slot, PeerId id) {
+        auto& peer = peers[static_cast<std::size_t>(slot)];
+        peer = Peer{};
+        peer.client = std::make_unique<RelayClient>(network.Endpoint(id), RelayNode);
+        relay->Admit(id, slot);
+    }
+
+    void Vanish(std::int32_t slot) {
+        network.Vanish(static_cast<PeerId>(slot));
+        peers[static_cast<std::size_t>(slot)].vanished = true;
+    }
+
+    /// Moves every clock on by `step` microseconds.
+    void Run(std::int64_t step) {
+        now += step;
+        network.AdvanceTo(now);
+        relay->Update(now);
+        for (std::size_t slot = 0; slot < peers.size(); ++slot) {
+            auto& peer = peers[slot];
+            if (peer.vanished) continue;
+            if (peer.session) {
+                peer.session->UpdateMicroseconds(step);
+                continue;
+            }
+            peer.client->Advance(step);
+            if (peer.client->HasConfiguration()) Join(peer);
+            peer.client->Flush();
+        }
+    }
+
+    void RunFor(std::int64_t duration, std::int64_t step = 4'000) {
+        for (std::int64_t end = now + duration; now < end;) Run(step);
+    }
+
+    void Join(Peer& peer) {
+        const std::int32_t players = peer.client->PlayerCount();
+        peer.game = std::make_unique<TestGame>(players);
+        SessionStart start;
+        start.Mode = SessionMode::Multiplayer;
+        start.Config.PlayerCount = players;
+        start.MatchConfig = peer.client->Configuration();
+        start.Channel = peer.client.get();
+        start.Record = true;
+        start.Snapshot = peer.snapshot;
+        start.InitialTick = peer.snapshot.empty() ? peer.client->InitialTick() : peer.snapshotTick;
+        start.PollInput = [](std::int32_t player, std::int32_t tick, PlayerInput& input) {
+            input = SteeringInput(player, tick);
+        };
+        peer.session = std::make_unique<Session>(*peer.game, std::move(start));
+        peer.session->OnVerifiedChecksum = [&peer](std::int32_t tick, std::uint64_t sum) {
+            peer.checksums[tick] = sum;
+        };
+        const auto slot = peer.client->LocalPlayer();
+        peer.session->SetPlayerData(slot, std::vector<std::uint8_t>(200 + static_cast<std::size_t>(slot), 3));
+        peer.client->SetReady(true);
+    }
+
+    SimulatedNetwork network;
+    std::unique_ptr<RelayServer> relay;
+    std::vector<Peer> peers;
+    std::int64_t now = 0;
+};
+
+} // namespace kit::testing

@@ -1,0 +1,180 @@
+#include "platform/kit/log.h"
+#include "tests/kit/relay/relay_harness.h"
+#include "tests/kit/session/session_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kit::testing::RelayMatch;
+using kit::testing::TestFrame;
+
+const TestFrame& AsTest(const kit::FrameBase& frame) {
+    return dynamic_cast<const TestFrame&>(frame);
+}
+
+TEST(RelayMatch, TwelvePeersOverARoughNetworkAgreeOnEveryVerifiedFrame) {
+    RelayMatch match(12, 2024);
+    match.MakeRough(10);
+    match.RunFor(6'000'000);
+    match.Vanish(7);
+    match.RunFor(14'000'000);
+
+    const auto& reference = match.peers[0];
+    ASSERT_TRUE(reference.session);
+    const auto verified = reference.session->VerifiedTick();
+    EXPECT_GT(verified, 60 * 18);
+    std::int64_t compared = 0;
+    for (std::size_t slot = 1; slot < match.peers.size(); ++slot) {
+        const auto& peer = match.peers[slot];
+        ASSERT_TRUE(peer.session) << slot;
+        EXPECT_FALSE(peer.session->Ended()) << slot;
+        for (const auto& [tick, checksum] : peer.checksums) {
+            const auto same = reference.checksums.find(tick);
+            if (same == reference.checksums.end()) continue;
+            ++compared;
+            ASSERT_EQ(checksum, same->second) << "peer " << slot << " tick " << tick;
+        }
+    }
+    EXPECT_GT(compared, 10 * 60 * 10);
+    EXPECT_TRUE(match.relay->Divergences().empty());
+
+    // Everybody's join data landed, and the vanished peer is marked absent from the time it was dropped.
+    const auto& frame = AsTest(match.peers[0].session->Verified());
+    for (std::size_t slot = 0; slot < 12; ++slot) EXPECT_NE(frame.Joined[slot], 0) << slot;
+    EXPECT_FALSE(match.relay->IsPresent(7));
+    EXPECT_GT(frame.AbsentTicks[7], 60 * 10);
+    EXPECT_GT(frame.ReplacedTicks[7], 0);
+    for (std::size_t slot = 0; slot < 12; ++slot) {
+        if (slot == 7) continue;
+        EXPECT_EQ(frame.AbsentTicks[slot], 0) << slot;
+        // Only while the clocks settle at the start, for about the round trip: after that inputs come in time.
+        EXPECT_LT(frame.ReplacedTicks[slot], 25) << slot;
+    }
+
+    // A replay of any peer's recording computes the same checksums.
+    std::vector<kit::Divergence> divergences;
+    const auto replayed = kit::testing::PlayReplay(match.peers[11].session->Recording()->Bytes(), &divergences);
+    EXPECT_TRUE(divergences.empty());
+    EXPECT_EQ(replayed, match.peers[11].checksums);
+}
+
+TEST(RelayMatch, ClientsReceiveAtMostTwentyFourKilobytesASecond) {
+    // Every player steers every tick: the raw inputs alone would be 12 x 64 x 60 = 46,080 bytes a second.
+    RelayMatch match(12, 77);
+    match.MakeRough(10);
+    match.RunFor(4'000'000);
+    // Payload plus the 28 bytes of IP and UDP headers of every datagram.
+    const auto received = [&](kit::PeerId peer) {
+        return match.network.BytesReceived(peer) + 28 * match.network.DatagramsReceived(peer);
+    };
+    std::vector<std::int64_t> before;
+    for (kit::PeerId peer = 0; peer < 12; ++peer) before.push_back(received(peer));
+    match.RunFor(10'000'000);
+    for (kit::PeerId peer = 0; peer < 12; ++peer) {
+        const auto perSecond = (received(peer) - before[peer]) / 10;
+        EXPECT_LE(perSecond, 24 * 1024) << peer;
+        EXPECT_GT(perSecond, 4 * 1024) << peer; // it did receive the match
+    }
+}
+
+TEST(RelayMatch, APeerThatLeavesIsAbsentAtOnceAndOneThatReconnectsCatchesUp) {
+    RelayMatch match(4, 11);
+    match.MakeRough(10);
+    match.RunFor(3'000'000);
+    match.peers[1].client->Leave();
+    match.RunFor(500'000);
+    EXPECT_FALSE(match.relay->IsPresent(1));
+    match.Vanish(2);
+    match.RunFor(4'000'000);
+    match.Reconnect(2, 50);
+    match.network.SetProfile(50, {120'000, 20'000, 5, 5, 5});
+    match.RunFor(6'000'000);
+
+    const auto& reference = match.peers[0];
+    const auto& returned = match.peers[2];
+    ASSERT_TRUE(returned.session);
+    EXPECT_TRUE(match.relay->IsPresent(2));
+    EXPECT_GT(returned.session->VerifiedTick(), reference.session->VerifiedTick() - 30);
+    std::size_t compared = 0;
+    for (const auto& [tick, checksum] : returned.checksums) {
+        const auto same = reference.checksums.find(tick);
+        if (same == reference.checksums.end()) continue;
+        ++compared;
+        ASSERT_EQ(checksum, same->second) << tick;
+    }
+    EXPECT_GT(compared, 60u * 12);
+    const auto& frame = AsTest(reference.session->Verified());
+    EXPECT_GT(frame.AbsentTicks[1], 60 * 10);
+    EXPECT_GT(frame.AbsentTicks[2], 60);
+    EXPECT_TRUE(match.relay->Divergences().empty());
+}
+
+TEST(RelayMatch, APeerRejoinsFromAnotherPeersSnapshot) {
+    RelayMatch match(3, 21);
+    match.MakeRough(10);
+    match.RunFor(2'000'000);
+    match.Vanish(2);
+    match.RunFor(4'000'000);
+    auto& donor = match.peers[0].session->Verified();
+    const auto snapshot = donor.Serialize();
+    const auto tick = donor.Number;
+    match.Reconnect(2, 60);
+    match.peers[2].snapshot = snapshot;
+    match.peers[2].snapshotTick = tick;
+    match.RunFor(3'000'000);
+
+    const auto& returned = match.peers[2];
+    ASSERT_TRUE(returned.session);
+    EXPECT_EQ(returned.game->InitializeCalls, 0);
+    EXPECT_GT(returned.session->Stats().VerifiedTicks, 60);
+    EXPECT_LT(returned.session->Stats().VerifiedTicks, 60 * 4);
+    std::size_t compared = 0;
+    for (const auto& [t, checksum] : returned.checksums) {
+        const auto same = match.peers[0].checksums.find(t);
+        if (same == match.peers[0].checksums.end()) continue;
+        ++compared;
+        ASSERT_EQ(checksum, same->second) << t;
+    }
+    EXPECT_GT(compared, 60u);
+    EXPECT_LE(returned.checksums.begin()->first, tick + 1);
+    EXPECT_TRUE(match.relay->Divergences().empty());
+}
+
+TEST(RelayMatch, ADivergingPeerIsNamedByTheRelayAndByItsOwnSession) {
+    RelayMatch match(3, 13);
+    match.MakeRough(10);
+    match.RunFor(2'000'000);
+    ASSERT_TRUE(match.peers[1].session);
+    match.peers[1].game->KeepHiddenState = true;
+    kit::ScopedLogSink quiet([](kit::LogLevel, std::string_view) {});
+    match.RunFor(2'000'000);
+
+    const auto& divergences = match.relay->Divergences();
+    ASSERT_FALSE(divergences.empty());
+    for (const auto& divergence : divergences) EXPECT_EQ(divergence.Player, 1);
+    const auto& own = match.peers[1].session->Divergences();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].Tick, divergences[0].Tick);
+    EXPECT_EQ(own[0].Player, 1);
+    EXPECT_EQ(own[0].Expected, divergences[0].Expected);
+    EXPECT_EQ(own[0].Actual, divergences[0].Actual);
+    EXPECT_TRUE(match.peers[0].session->Divergences().empty());
+}
+
+TEST(RelayMatch, PeersThatNeverLoadAreAbsentAfterTheWait) {
+    kit::RelaySettings settings;
+    settings.LoadTimeoutMicroseconds = 2'000'000;
+    RelayMatch match(3, 5, settings);
+    match.Vanish(2);
+    match.RunFor(1'500'000);
+    EXPECT_FALSE(match.relay->Started());
+    match.RunFor(3'000'000);
+    ASSERT_TRUE(match.relay->Started());
+    const auto& frame = AsTest(match.peers[0].session->Verified());
+    EXPECT_EQ(frame.AbsentTicks[2], match.peers[0].session->VerifiedTick());
+    EXPECT_EQ(frame.AbsentTicks[1], 0);
+    EXPECT_GT(match.peers[1].session->VerifiedTick(), 60);
+}
+
+} // namespace
