@@ -33,7 +33,7 @@ void ImageView::Draw(UiPainter& painter, const WidgetPlace& place) {
     if (kind == ImageKind::Radial) {
         const RadialStyle style{
             .startDegrees = fillStart, .clockwise = clockwise, .cornerRadius = cornerRadius == 0 ? -1 : radius};
-        return canvas.DrawRadialFill(texture, place.rect, std::clamp(fillAmount, 0.0f, 1.0f), colour, style);
+        return canvas.DrawRadialFill(texture, place.rect, std::clamp(fill, 0.0f, 1.0f), colour, style);
     }
     if (!texture) {
         if (radius > 0) return canvas.DrawRoundedRect(place.rect, radius, colour);
@@ -42,7 +42,7 @@ void ImageView::Draw(UiPainter& painter, const WidgetPlace& place) {
     if (kind == ImageKind::NineSlice)
         return canvas.DrawNineSlice(*texture, place.rect, insets, sliceScale * place.scale, colour);
     const glm::vec2 pictureSize = glm::vec2(texture->Size()) * glm::abs(glm::vec2(uv_.z - uv_.x, uv_.w - uv_.y));
-    const Rect rect = preserveAspect ? Fitted(place.rect, pictureSize) : place.rect;
+    const Rect rect = keepProportions ? Fitted(place.rect, pictureSize) : place.rect;
     canvas.DrawImage(*texture, rect, {.uv = uv_, .tint = colour, .rotationDegrees = rotation});
 }
 

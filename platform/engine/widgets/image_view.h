@@ -14,9 +14,9 @@ namespace engine {
 class Texture;
 
 enum class ImageKind : std::uint8_t {
-    Simple,    ///< The whole picture, kept in proportion when `preserveAspect`.
+    Simple,    ///< The whole picture, kept in proportion when `keepProportions`.
     NineSlice, ///< Corners of `insets` texture pixels kept, the rest stretched.
-    Radial,    ///< The part `fillAmount` of a turn, clockwise from `fillStart` degrees (0 at the top).
+    Radial,    ///< The part `fill` of a turn, clockwise from `fillStart` degrees (0 at the top).
 };
 BOOST_DESCRIBE_ENUM(ImageKind, Simple, NineSlice, Radial)
 
@@ -24,17 +24,17 @@ BOOST_DESCRIBE_ENUM(ImageKind, Simple, NineSlice, Radial)
 /// it is a plain shape of `colour`, rounded by `cornerRadius`. Lets pointers through by default.
 class ImageView : public Widget {
 public:
-    ImageView() { raycastTarget = false; }
+    ImageView() { blocksPointers = false; }
 
     std::string source;
     glm::vec4 colour{1.0f};
     ImageKind kind = ImageKind::Simple;
     glm::vec4 insets{0.0f}; ///< Left, top, right, bottom, texture pixels.
     float sliceScale = 1;   ///< Reference units a texture pixel of the slices takes.
-    float fillAmount = 1;   ///< 0 to 1.
+    float fill = 1;         ///< 0 to 1.
     float fillStart = 0;    ///< Degrees.
     bool clockwise = true;
-    bool preserveAspect = true;
+    bool keepProportions = true;
     float cornerRadius = 0; ///< Reference units; rounds plain shapes and masks radial fills (-1: a circle).
     float rotation = 0;     ///< Degrees clockwise.
 
@@ -43,7 +43,7 @@ public:
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
 
     BOOST_DESCRIBE_CLASS(ImageView, (Widget),
-                         (source, colour, kind, insets, sliceScale, fillAmount, fillStart, clockwise, preserveAspect,
+                         (source, colour, kind, insets, sliceScale, fill, fillStart, clockwise, keepProportions,
                           cornerRadius, rotation),
                          (), ())
 
@@ -55,7 +55,7 @@ private:
 /// Shows what a camera with its own render texture sees: a hero card, an ability's demo clip.
 class CameraImage : public Widget {
 public:
-    CameraImage() { raycastTarget = false; }
+    CameraImage() { blocksPointers = false; }
 
     Handle<SceneCamera> camera;
     glm::vec4 colour{1.0f};

@@ -27,7 +27,7 @@ float Slider::ValueAt(float x, const Rect& rect) const {
     const Rect track = Track(rect);
     const float fraction = std::clamp((x - track.position.x) / track.size.x, 0.0f, 1.0f);
     float picked = minValue + (maxValue - minValue) * fraction;
-    if (wholeNumbers) picked = std::round(picked);
+    if (integerSteps) picked = std::round(picked);
     return std::clamp(picked, std::min(minValue, maxValue), std::max(minValue, maxValue));
 }
 

@@ -12,13 +12,13 @@ namespace engine {
 
 /// A value picked along a track by pressing or dragging its knob. Code may set `value` anywhere, even outside
 /// the range: it is kept as set and only drawn clamped. A pointer sets values inside the range (whole numbers
-/// when `wholeNumbers`), runs `onChanged` and raises `changed`.
+/// when `integerSteps`), runs `onChanged` and raises `changed`.
 class Slider : public Widget {
 public:
     float value = 0;
     float minValue = 0;
     float maxValue = 1;
-    bool wholeNumbers = false;
+    bool integerSteps = false;
     bool interactable = true;
     std::vector<Action> onChanged;
     Event<float> changed;
@@ -36,7 +36,7 @@ public:
     void OnPointerDown(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
 
-    BOOST_DESCRIBE_CLASS(Slider, (Widget), (value, minValue, maxValue, wholeNumbers, interactable, onChanged), (), ())
+    BOOST_DESCRIBE_CLASS(Slider, (Widget), (value, minValue, maxValue, integerSteps, interactable, onChanged), (), ())
 
 private:
     void Pick(glm::vec2 point);

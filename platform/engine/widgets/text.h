@@ -20,7 +20,7 @@ BOOST_DESCRIBE_ENUM(VerticalAlign, Top, Middle, Bottom)
 /// tags work while `markup` is on; turn it off for anything a player typed. Lets pointers through by default.
 class Text : public Widget {
 public:
-    Text() { raycastTarget = false; }
+    Text() { blocksPointers = false; }
 
     std::string text;
     FontFace face = FontFace::Text;

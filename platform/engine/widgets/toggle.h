@@ -13,20 +13,20 @@ namespace engine {
 /// An on-off switch: a pill whose knob slides across. A click flips it, runs `onChanged` and raises `changed`.
 class Toggle : public Widget {
 public:
-    bool isOn = false;
+    bool on = false;
     bool interactable = true;
     std::vector<Action> onChanged;
     Event<bool> changed;
 
     /// Sets the state; with `notify` it runs `onChanged` and raises `changed` when the state changes.
-    void SetOn(bool on, bool notify = true);
-    void Flip() { SetOn(!isOn); }
+    void SetOn(bool value, bool notify = true);
+    void Flip() { SetOn(!on); }
 
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
     bool TakesPointer() const override { return true; }
     void OnClick(const PointerEvent& event) override;
 
-    BOOST_DESCRIBE_CLASS(Toggle, (Widget), (isOn, interactable, onChanged, Flip), (), ())
+    BOOST_DESCRIBE_CLASS(Toggle, (Widget), (on, interactable, onChanged, Flip), (), ())
 
 protected:
     void Update() override;

@@ -61,7 +61,7 @@ float UiCanvas::ScaleFor(glm::vec2 screenSize) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
     const float byWidth = std::log(screenSize.x / referenceResolution.x);
     const float byHeight = std::log(screenSize.y / referenceResolution.y);
-    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float match = std::clamp(heightWeight, 0.0f, 1.0f);
     return std::exp(byWidth + (byHeight - byWidth) * match);
 }
 
@@ -94,10 +94,10 @@ void UiCanvas::Layout(glm::vec2 screenSize, const SceneCamera* camera) {
 }
 
 void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
-    if (auto* group = EnabledComponent<CanvasGroup>(object)) {
+    if (auto* group = EnabledComponent<WidgetGroup>(object)) {
         inherited.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         inherited.interactable = inherited.interactable && group->interactable;
-        inherited.blocks = inherited.blocks && group->blocksRaycasts;
+        inherited.blocks = inherited.blocks && group->blocksPointers;
     }
     for (Widget* widget : object.GetComponents<Widget>()) {
         if (!widget->IsEnabled()) continue;
@@ -159,7 +159,7 @@ void UiCanvas::PlaceChildren(Object& object, const Rect& rect, const Inherited& 
 const WidgetNode* UiCanvas::HitTest(glm::vec2 point) const {
     for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
         Widget* widget = node->widget.Get();
-        if (!widget || !widget->raycastTarget || !node->blocksRaycasts) continue;
+        if (!widget || !widget->blocksPointers || !node->blocksPointers) continue;
         if (node->clip && !node->clip->Contains(point)) continue;
         if (widget->HitTest(point, node->place)) return &*node;
     }

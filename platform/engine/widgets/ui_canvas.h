@@ -25,19 +25,19 @@ struct WidgetNode {
     WidgetPlace place;
     std::optional<Rect> clip; ///< Pixels; from the scroll views above it.
     float alpha = 1;
-    bool blocksRaycasts = true;
+    bool blocksPointers = true;
 };
 
 /// The root of a tree of widgets. On the screen it scales everything by one factor from `referenceResolution`
 /// so that layouts keep their proportions from 4:3 to 21:9: the factor follows the width at
-/// `matchWidthOrHeight` 0 and the height at 1, geometrically in between. Canvases draw in `sortOrder`, lowest
+/// `heightWeight` 0 and the height at 1, geometrically in between. Canvases draw in `sortOrder`, lowest
 /// first, and the higher ones take pointers first. A world canvas is `RectTransform.size` units large,
 /// `metresPerUnit` each, centred on its object as the main camera sees it.
 class UiCanvas : public Component {
 public:
     CanvasSpace space = CanvasSpace::Screen;
     glm::vec2 referenceResolution{1280, 720};
-    float matchWidthOrHeight = 1;
+    float heightWeight = 1;
     int sortOrder = 0;
     float metresPerUnit = 0.01f;
 
@@ -55,8 +55,7 @@ public:
     /// Draws the widgets as last laid out.
     void Draw(UiPainter& painter) const;
 
-    BOOST_DESCRIBE_CLASS(UiCanvas, (), (space, referenceResolution, matchWidthOrHeight, sortOrder, metresPerUnit), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(UiCanvas, (), (space, referenceResolution, heightWeight, sortOrder, metresPerUnit), (), ())
 
 protected:
     /// Makes sure the world routes input to widgets.

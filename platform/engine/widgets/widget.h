@@ -66,7 +66,7 @@ private:
 /// that land on them. Widgets keep their look in fields, so templates set it and animators drive it.
 class Widget : public Component {
 public:
-    bool raycastTarget = true; ///< Whether pointers stop at it; off lets them through to what lies beneath.
+    bool blocksPointers = true; ///< Whether pointers stop at it; off lets them through to what lies beneath.
 
     /// Draws the widget at `place`.
     virtual void Draw(UiPainter& painter, const WidgetPlace& place) = 0;
@@ -107,17 +107,17 @@ public:
     Rect LaidOut() const;
     RectTransform* Transform() const;
 
-    BOOST_DESCRIBE_CLASS(Widget, (), (raycastTarget), (), ())
+    BOOST_DESCRIBE_CLASS(Widget, (), (blocksPointers), (), ())
 };
 
 /// Multiplies the alpha of a subtree, and can make it inert or let pointers through (fades, locked panels).
-class CanvasGroup : public Component {
+class WidgetGroup : public Component {
 public:
     float alpha = 1;
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool blocksPointers = true;
 
-    BOOST_DESCRIBE_CLASS(CanvasGroup, (), (alpha, interactable, blocksRaycasts), (), ())
+    BOOST_DESCRIBE_CLASS(WidgetGroup, (), (alpha, interactable, blocksPointers), (), ())
 };
 
 struct Action;

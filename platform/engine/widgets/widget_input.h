@@ -16,7 +16,7 @@ struct WidgetNode;
 
 /// Hands the world's pointers, wheel and keys to the widgets of every canvas, each update. Each pointer
 /// (the mouse, or a finger by its touch id) presses the topmost widget under it that takes pointers, found
-/// upward from the widget hit, unless a canvas group makes it inert; a release on it clicks it. A press that
+/// upward from the widget hit, unless a widget group makes it inert; a release on it clicks it. A press that
 /// moves further than `dragThreshold` inside a scroll view becomes the scroll view's drag instead. Open
 /// pop-ups take presses first, and a press elsewhere closes them. A press on a text field gives it the
 /// keyboard, a press elsewhere takes it away. One lives per world, made on first use and kept across scenes.

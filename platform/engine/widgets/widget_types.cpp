@@ -19,7 +19,7 @@ namespace engine {
 void RegisterWidgetTypes() {
     ComponentTypes::Register<UiCanvas>();
     ComponentTypes::Register<RectTransform>();
-    ComponentTypes::Register<CanvasGroup>();
+    ComponentTypes::Register<WidgetGroup>();
     ComponentTypes::Register<RowLayout>();
     ComponentTypes::Register<ColumnLayout>();
     ComponentTypes::Register<GridLayout>();

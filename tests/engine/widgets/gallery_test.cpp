@@ -242,7 +242,7 @@ TEST_F(GalleryTest, ClicksTypesDragsAndScrollsThroughHitTesting) {
 
     auto& music = Get<Toggle>("UI/Controls/Items/Music/Toggle");
     Click(Centre("UI/Controls/Items/Music/Toggle"));
-    EXPECT_FALSE(music.isOn);
+    EXPECT_FALSE(music.on);
 
     const glm::ivec4 before = Pixel({4, 4});
     Click(Centre("UI/Controls/Items/Actions/Quit"));
@@ -291,7 +291,7 @@ TEST_F(GalleryTest, ACameraDrawsIntoATextureThatAWidgetShows) {
     Object& card = world->CreateObject("Card", &Find("UI"));
     auto& place = card.AddComponent<RectTransform>();
     place.anchorMin = place.anchorMax = place.pivot = {0, 0};
-    place.anchoredPosition = {540, 300};
+    place.offset = {540, 300};
     place.size = {200, 200};
     card.AddComponent<CameraImage>().camera = &camera;
     EXPECT_EQ(SceneCamera::Main(*world), &Get<SceneCamera>("Camera")) << "texture cameras are not the main one";
@@ -325,7 +325,7 @@ TEST_F(GalleryTest, PicturesAreSlicedFilledAndKeptInProportion) {
         Object& object = world->CreateObject(std::move(name), &holder);
         auto& place = object.AddComponent<RectTransform>();
         place.anchorMin = place.anchorMax = place.pivot = {0, 0};
-        place.anchoredPosition = at;
+        place.offset = at;
         place.size = size;
         auto& image = object.AddComponent<ImageView>();
         image.SetTexture(texture);
@@ -336,10 +336,10 @@ TEST_F(GalleryTest, PicturesAreSlicedFilledAndKeptInProportion) {
     sliced.insets = {1, 1, 1, 1};
     sliced.sliceScale = 10;
     sliced.colour = {1, 1, 0.5f, 1};
-    EXPECT_TRUE(make("Kept", {600, 100}, {200, 200}).preserveAspect);
+    EXPECT_TRUE(make("Kept", {600, 100}, {200, 200}).keepProportions);
     ImageView& pie = make("Pie", {900, 100}, {200, 200});
     pie.kind = ImageKind::Radial;
-    pie.fillAmount = 0.25f;
+    pie.fill = 0.25f;
     pie.SetTexture(nullptr);
     pie.colour = {1, 0, 0, 1};
 

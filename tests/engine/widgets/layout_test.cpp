@@ -21,7 +21,7 @@ void ExpectRect(const Rect& rect, glm::vec2 position, glm::vec2 size) {
 TEST(RectTransformTest, PlacesByAnchorsPivotAndScale) {
     struct Case {
         const char* name;
-        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, size;
+        glm::vec2 anchorMin, anchorMax, pivot, offset, size;
         float scale;
         glm::vec2 position, extent;
     };
@@ -40,7 +40,7 @@ TEST(RectTransformTest, PlacesByAnchorsPivotAndScale) {
         transform.anchorMin = c.anchorMin;
         transform.anchorMax = c.anchorMax;
         transform.pivot = c.pivot;
-        transform.anchoredPosition = c.anchoredPosition;
+        transform.offset = c.offset;
         transform.size = c.size;
         ExpectRect(transform.Place(parent, c.scale), c.position, c.extent);
     }
@@ -59,7 +59,7 @@ TEST(UiCanvasTest, ScalesFromTheReferenceResolution) {
     };
     UiCanvas canvas;
     for (const Case& c : cases) {
-        canvas.matchWidthOrHeight = c.match;
+        canvas.heightWeight = c.match;
         EXPECT_NEAR(canvas.ScaleFor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " at " << c.match;
     }
 }
@@ -110,7 +110,7 @@ TEST_F(WidgetTest, RowsColumnsAndGridsPlaceActiveChildrenInOrder) {
 TEST_F(WidgetTest, ObjectScaleGrowsARectangleAboutItsPivotWithItsChildren) {
     Object& badge = Box("Badge", {100, 100}, {100, 100});
     badge.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-    badge.GetComponent<RectTransform>()->anchoredPosition = {150, 150};
+    badge.GetComponent<RectTransform>()->offset = {150, 150};
     badge.local.scale = {2, 2, 1};
     Object& inner = Box("Inner", {0, 0}, {50, 50}, &badge);
     auto& text = inner.AddComponent<Text>();

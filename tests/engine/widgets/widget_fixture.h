@@ -33,7 +33,7 @@ protected:
         engine::Object& object = world.CreateObject(std::move(name), parent ? parent : root);
         auto& transform = object.AddComponent<engine::RectTransform>();
         transform.anchorMin = transform.anchorMax = transform.pivot = glm::vec2(0);
-        transform.anchoredPosition = position;
+        transform.offset = position;
         transform.size = size;
         return object;
     }

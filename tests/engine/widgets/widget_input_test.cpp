@@ -62,11 +62,11 @@ TEST_F(WidgetInputTest, GroupsModalsAndOverlapsDecideWhoIsPressed) {
     EXPECT_EQ(above->clicks, 1) << "the later sibling is drawn on top";
     EXPECT_EQ(below->clicks, 0);
 
-    auto& group = above->button->GetObject().AddComponent<CanvasGroup>();
-    group.blocksRaycasts = false;
+    auto& group = above->button->GetObject().AddComponent<WidgetGroup>();
+    group.blocksPointers = false;
     Click({170, 130});
     EXPECT_EQ(below->clicks, 1) << "a group that lets pointers through";
-    group.blocksRaycasts = true;
+    group.blocksPointers = true;
     group.interactable = false;
     Click({170, 130});
     EXPECT_EQ(above->clicks + below->clicks, 2) << "an inert group swallows the press";
@@ -152,7 +152,7 @@ TEST_F(WidgetInputTest, SlidersAreClampedWhenDraggedNotWhenSet) {
     auto& slider = Box("Slider", {100, 100}, {440, 40}).AddComponent<Slider>();
     slider.minValue = 0;
     slider.maxValue = 10;
-    slider.wholeNumbers = true;
+    slider.integerSteps = true;
     std::vector<float> reported;
     auto subscription = slider.changed.Subscribe([&](float value) { reported.push_back(value); });
 
@@ -241,9 +241,9 @@ TEST_F(WidgetInputTest, TogglesFlipAndButtonsRunTheirNamedOperations) {
     button.onClick = {flip};
 
     Click({120, 120});
-    EXPECT_TRUE(music.isOn);
+    EXPECT_TRUE(music.on);
     Click({350, 130});
-    EXPECT_FALSE(music.isOn);
+    EXPECT_FALSE(music.on);
     world.Destroy(music.GetObject());
     Frame();
     EXPECT_NO_THROW(Click({350, 130})) << "an action whose target is gone is logged, not thrown";
