@@ -32,6 +32,12 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
+std::string EncodeUtf8(const std::u32string& codes) {
+    std::string out;
+    for (char32_t code : codes) AppendUtf8(out, code);
+    return out;
+}
+
 bool IsControl(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
 }
@@ -52,6 +58,7 @@ std::string CleanTypedText(std::string_view text, int maxLength) {
 
 void TextInput::SetText(std::string_view newText) {
     std::string cleaned = CleanTypedText(newText, std::max(maxLength, 0));
+    caret_ = DecodeUtf8(cleaned).size();
     if (cleaned == text) return;
     text = std::move(cleaned);
     Changed();
@@ -61,19 +68,44 @@ void TextInput::Changed() {
     changed.Raise(text);
 }
 
+std::size_t TextInput::Caret() const {
+    return std::min(caret_, DecodeUtf8(text).size());
+}
+
+void TextInput::OnFocus(bool focused) {
+    focused_ = focused;
+    if (focused) caret_ = DecodeUtf8(text).size();
+}
+
 void TextInput::OnText(std::string_view typed) {
     if (!interactable) return;
-    SetText(text + std::string(typed));
+    std::u32string codes = DecodeUtf8(text);
+    const int room = std::max(maxLength - static_cast<int>(codes.size()), 0);
+    const std::u32string added = DecodeUtf8(CleanTypedText(typed, room));
+    if (added.empty()) return;
+    const std::size_t at = Caret();
+    codes.insert(at, added);
+    caret_ = at + added.size();
+    text = EncodeUtf8(codes);
+    Changed();
 }
 
 void TextInput::OnKey(Key key) {
-    if (key == Key::Backspace && !text.empty()) {
-        std::u32string codes = DecodeUtf8(text);
-        codes.pop_back();
-        std::string shorter;
-        for (char32_t code : codes) AppendUtf8(shorter, code);
-        text = std::move(shorter);
+    std::u32string codes = DecodeUtf8(text);
+    const std::size_t at = Caret();
+    if (key == Key::Backspace && at > 0) {
+        codes.erase(at - 1, 1);
+        caret_ = at - 1;
+        text = EncodeUtf8(codes);
         Changed();
+    } else if (key == Key::Delete && at < codes.size()) {
+        codes.erase(at, 1);
+        text = EncodeUtf8(codes);
+        Changed();
+    } else if (key == Key::Left) {
+        caret_ = at > 0 ? at - 1 : 0;
+    } else if (key == Key::Right) {
+        caret_ = std::min(at + 1, codes.size());
     } else if (key == Key::Return) {
         const std::string sent = text;
         WidgetInput::Of(GetWorld()).Focus(nullptr);
@@ -103,7 +135,9 @@ void TextInput::Draw(UiPainter& painter, const WidgetPlace& place) {
     const bool empty = text.empty();
     const std::string& shown = empty ? placeholder : text;
     const TextLayout layout = LayoutText(font, shown, {.markup = false});
-    const float overflow = std::max(0.0f, layout.size.x + 3 * place.scale - inner.size.x);
+    const float caretX =
+        empty ? 0 : MeasureText(font, EncodeUtf8(DecodeUtf8(text).substr(0, Caret())), {.markup = false}).x;
+    const float overflow = std::max(0.0f, caretX + 3 * place.scale - inner.size.x);
     const float baselineTop =
         inner.Centre().y + static_cast<float>(font.CapHeight()) / 2 - static_cast<float>(font.Ascent());
     canvas.PushClip(inner);
@@ -111,7 +145,7 @@ void TextInput::Draw(UiPainter& painter, const WidgetPlace& place) {
                     {.colour = empty ? colours.textMuted : colours.text});
     const bool blinkOn = std::fmod(GetWorld().Clock().unscaledTime, 1.0) < 0.6;
     if (focused_ && blinkOn) {
-        const float x = inner.position.x + (empty ? 0 : layout.size.x - overflow) + place.scale;
+        const float x = inner.position.x + caretX - overflow + place.scale;
         const float height = static_cast<float>(font.LineHeight()) * 0.9f;
         canvas.FillRect({{x, inner.Centre().y - height / 2}, {std::max(2 * place.scale, 1.0f), height}},
                         colours.accent);

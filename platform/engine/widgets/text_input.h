@@ -12,10 +12,11 @@
 
 namespace engine {
 
-/// A one-line field for a name, a room code or a chat line. A press gives it the keyboard; typed text is added
-/// at the end (control characters dropped, at most `maxLength` code points), Backspace removes the last code
-/// point, Return submits (runs `onSubmit`, raises `submitted`) and lets the keyboard go, as does Escape. What
-/// is typed is always shown as written, never as markup; a long text shows its end.
+/// A one-line field for a name, a room code or a chat line. A press gives it the keyboard with the caret at the
+/// end; typed text goes in at the caret (control characters dropped, at most `maxLength` code points in all),
+/// Backspace and Delete remove the code point before and after it, Left and Right move it, Return submits
+/// (runs `onSubmit`, raises `submitted`) and lets the keyboard go, as does Escape. What is typed is always
+/// shown as written, never as markup; a text longer than the field scrolls to keep the caret in view.
 class TextInput : public Widget {
 public:
     std::string text;
@@ -28,14 +29,16 @@ public:
     Event<std::string> changed;
     Event<std::string> submitted;
 
-    /// Replaces the text (cut to `maxLength`), reporting a change.
+    /// Replaces the text (cleaned and cut to `maxLength`) with the caret at its end, reporting a change.
     void SetText(std::string_view newText);
     bool HasFocus() const { return focused_; }
+    /// The caret's place, in code points from the start.
+    std::size_t Caret() const;
 
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
     bool TakesPointer() const override { return interactable; }
     bool TakesKeyboard() const override { return interactable; }
-    void OnFocus(bool focused) override { focused_ = focused; }
+    void OnFocus(bool focused) override;
     void OnText(std::string_view typed) override;
     void OnKey(Key key) override;
 
@@ -49,6 +52,7 @@ private:
     void Changed();
 
     bool focused_ = false;
+    std::size_t caret_ = 0;
 };
 
 /// `text` cut to at most `maxLength` code points, without control characters, malformed bytes replaced.

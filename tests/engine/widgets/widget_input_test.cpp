@@ -199,8 +199,19 @@ TEST_F(WidgetInputTest, TextFieldsTakeTheKeyboardWhileFocused) {
     EXPECT_EQ(field.text, "P\xC3\xADp");
     key(Key::Backspace);
     EXPECT_EQ(field.text, "P\xC3\xAD") << "Backspace removes whole code points";
+    key(Key::Left);
+    key(Key::Left);
+    world.GetInput().Push(TextEvent{"o"});
+    Frame();
+    key(Key::Right);
+    key(Key::Delete);
+    key(Key::Right);
+    world.GetInput().Push(TextEvent{"!"});
+    Frame();
+    EXPECT_EQ(field.text, "oP!") << "typed and deleted at the caret";
+    EXPECT_EQ(field.Caret(), 3u);
     key(Key::Return);
-    EXPECT_EQ(submitted, std::vector<std::string>{"P\xC3\xAD"});
+    EXPECT_EQ(submitted, std::vector<std::string>{"oP!"});
     EXPECT_FALSE(field.HasFocus());
 
     Click({150, 130});
