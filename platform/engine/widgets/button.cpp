@@ -6,16 +6,17 @@ namespace engine {
 
 namespace {
 
-glm::vec4 Darker(glm::vec4 colour, float by) {
+glm::vec4 Shaded(glm::vec4 colour, float by) {
     return {colour.x * by, colour.y * by, colour.z * by, colour.w};
 }
 
 } // namespace
 
 void DrawButtonBody(UiPainter& painter, const Rect& rect, float radius, ButtonLook look, bool enabled, bool pressed,
-                    float scale) {
+                    float scale, bool hovered) {
     if (look == ButtonLook::Plain) {
-        if (pressed) painter.GetCanvas().DrawRoundedRect(rect, radius, {1, 1, 1, 0.12f});
+        if (pressed || (hovered && enabled))
+            painter.GetCanvas().DrawRoundedRect(rect, radius, {1, 1, 1, pressed ? 0.12f : 0.06f});
         return;
     }
     const Palette& colours = painter.Colours();
@@ -23,13 +24,14 @@ void DrawButtonBody(UiPainter& painter, const Rect& rect, float radius, ButtonLo
     if (look == ButtonLook::Secondary) top = colours.secondary, low = colours.secondaryLow;
     if (look == ButtonLook::Danger) top = colours.danger, low = colours.dangerLow;
     if (!enabled) top = colours.disabled, low = colours.disabledLow;
-    if (pressed) top = Darker(top, 0.86f), low = Darker(low, 0.86f);
+    if (pressed) top = Shaded(top, 0.86f), low = Shaded(low, 0.86f);
+    if (hovered && enabled && !pressed) top = glm::min(Shaded(top, 1.08f), glm::vec4(1));
     const float lip = painter.GetTheme().buttonLip * scale * (pressed ? 0.4f : 1.0f);
     Canvas& canvas = painter.GetCanvas();
     const Theme& theme = painter.GetTheme();
     canvas.DrawRoundedRect({rect.position + glm::vec2(0, theme.shadowOffset.y * scale), rect.size}, radius,
                            colours.shadow, {.softness = theme.shadowSoftness * scale * 0.7f});
-    canvas.DrawRoundedRect(rect, radius, Darker(low, 0.72f));
+    canvas.DrawRoundedRect(rect, radius, Shaded(low, 0.72f));
     const Rect body{rect.position, {rect.size.x, rect.size.y - lip}};
     canvas.DrawRoundedRect(body, radius, top, {.bottomColour = low});
     const Rect sheen{body.position + glm::vec2(radius * 0.6f, 3 * scale),
@@ -45,7 +47,8 @@ void Button::Click() {
 
 void Button::Draw(UiPainter& painter, const WidgetPlace& place) {
     const float radius = (cornerRadius >= 0 ? cornerRadius : painter.GetTheme().buttonRadius) * place.scale;
-    DrawButtonBody(painter, place.rect, radius, look, interactable && place.interactable, pressed_, place.scale);
+    DrawButtonBody(painter, place.rect, radius, look, interactable && place.interactable, pressed_, place.scale,
+                   hovered_);
 }
 
 void Button::OnPointerDown(const PointerEvent& event) {

@@ -18,7 +18,8 @@ enum class ButtonLook : std::uint8_t {
 };
 BOOST_DESCRIBE_ENUM(ButtonLook, Primary, Secondary, Danger, Plain)
 
-/// A pressable rounded button in the theme's look; its label and icon are child widgets. A press darkens it
+/// A pressable rounded button in the theme's look; its label and icon are child widgets. The mouse over it
+/// brightens it a little, a press darkens it
 /// and shrinks it a little (children too); while not `interactable` it is grey and swallows presses. A click
 /// runs the `onClick` operations and raises `clicked`.
 class Button : public Widget {
@@ -36,6 +37,8 @@ public:
 
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
     bool TakesPointer() const override { return true; }
+    void OnHover(bool hovered) override { hovered_ = hovered; }
+    bool IsHovered() const { return hovered_; }
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
     void OnPointerCancel() override;
@@ -50,11 +53,12 @@ private:
     void Release();
 
     bool pressed_ = false;
+    bool hovered_ = false;
     glm::vec2 restScale_{1.0f};
 };
 
 /// Draws a themed button body in `rect`: a lip below, a body blending down, a sheen on top.
 void DrawButtonBody(UiPainter& painter, const Rect& rect, float radius, ButtonLook look, bool enabled, bool pressed,
-                    float scale);
+                    float scale, bool hovered = false);
 
 } // namespace engine

@@ -83,6 +83,8 @@ public:
     virtual bool TakesPointer() const { return false; }
     /// Whether a press starts a drag at once (sliders), rather than a click that a scroll view may take over.
     virtual bool DragsAtOnce() const { return false; }
+    /// The mouse came over the widget or left it (never on a phone).
+    virtual void OnHover(bool hovered) { static_cast<void>(hovered); }
     virtual void OnPointerDown(const PointerEvent& event) { static_cast<void>(event); }
     /// The press ended, on the widget or not.
     virtual void OnPointerUp(const PointerEvent& event) { static_cast<void>(event); }

@@ -45,6 +45,27 @@ Widget* WidgetInput::WidgetAt(glm::vec2 point) const {
     return node ? node->widget.Get() : nullptr;
 }
 
+Widget* WidgetInput::PressableAt(glm::vec2 point) const {
+    UiCanvas* canvas = nullptr;
+    const WidgetNode* node = Hit(point, &canvas);
+    for (Object* object = node ? &node->widget->GetObject() : nullptr; object; object = object->Parent()) {
+        for (Widget* widget : object->GetComponents<Widget>()) {
+            const WidgetNode* own = canvas->NodeOf(*widget);
+            if (widget->IsEnabled() && own && own->place.interactable && widget->TakesPointer()) return widget;
+        }
+        if (object == &canvas->GetObject()) break;
+    }
+    return nullptr;
+}
+
+void WidgetInput::Hover(Widget* widget) {
+    Widget* old = hovered_.Get();
+    if (old == widget) return;
+    hovered_ = widget;
+    if (old) old->OnHover(false);
+    if (widget) widget->OnHover(true);
+}
+
 void WidgetInput::Focus(Widget* widget) {
     Widget* old = focus_.Get();
     if (old == widget) return;
@@ -173,6 +194,7 @@ void WidgetInput::Update() {
             Move(MousePointerId, mouse);
         if (input.GetMouseButtonUp(MouseButton::Left)) Up(MousePointerId, mouse, false);
         if (input.MouseScrollDelta() != glm::vec2(0)) Wheel(mouse, input.MouseScrollDelta());
+        Hover(PressableAt(mouse));
     }
     for (const Touch& touch : input.Touches()) {
         const glm::vec2 point = FromInput(touch.position);

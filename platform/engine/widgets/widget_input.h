@@ -19,7 +19,8 @@ struct WidgetNode;
 /// upward from the widget hit, unless a widget group makes it inert; a release on it clicks it. A press that
 /// moves further than `dragThreshold` inside a scroll view becomes the scroll view's drag instead. Open
 /// pop-ups take presses first, and a press elsewhere closes them. A press on a text field gives it the
-/// keyboard, a press elsewhere takes it away. One lives per world, made on first use and kept across scenes.
+/// keyboard, a press elsewhere takes it away. The mouse (not on a phone) also tells widgets it hovers over
+/// them. One lives per world, made on first use and kept across scenes.
 class WidgetInput : public Component {
 public:
     float dragThreshold = 10; ///< Reference units.
@@ -53,6 +54,9 @@ private:
         glm::vec2 last{0.0f};
     };
     const WidgetNode* Hit(glm::vec2 point, UiCanvas** canvas) const;
+    /// The nearest widget at or above the one hit at `point` that takes pointers and is interactable.
+    Widget* PressableAt(glm::vec2 point) const;
+    void Hover(Widget* widget);
     bool PressPopup(glm::vec2 point);
     void ClosePopupsExcept(const Object* keep);
     void Down(int id, glm::vec2 point);
@@ -66,6 +70,7 @@ private:
     glm::vec2 screenSize_{1280, 720};
     std::map<int, Press> presses_;
     Handle<Widget> focus_;
+    Handle<Widget> hovered_;
 };
 
 } // namespace engine

@@ -36,6 +36,9 @@ TEST_F(WidgetInputTest, AClickIsAPressAndReleaseOnTheSameButton) {
     auto play = MakeButton("Play", {100, 100}, {200, 80});
     Box("Label", {0, 0}, {200, 80}, &play->button->GetObject()).AddComponent<Text>().text = "Play";
 
+    MouseTo({150, 130});
+    Frame();
+    EXPECT_TRUE(play->button->IsHovered());
     Click({150, 130});
     EXPECT_EQ(play->clicks, 1) << "a label lets the press through to its button";
 
@@ -48,6 +51,7 @@ TEST_F(WidgetInputTest, AClickIsAPressAndReleaseOnTheSameButton) {
     MouseUp({600, 600});
     Frame();
     EXPECT_EQ(play->clicks, 1) << "released elsewhere";
+    EXPECT_FALSE(play->button->IsHovered());
     EXPECT_FLOAT_EQ(play->button->GetObject().local.scale.x, 1);
 
     play->button->interactable = false;
