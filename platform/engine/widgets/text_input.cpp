@@ -118,7 +118,8 @@ void TextInput::OnKey(Key key) {
 
 void TextInput::OnDisable() {
     if (!focused_) return;
-    WidgetInput::Of(GetWorld()).Focus(nullptr);
+    focused_ = false;
+    if (WidgetInput* input = WidgetInput::Find(GetWorld()); input && input->Focused() == this) input->Focus(nullptr);
 }
 
 void TextInput::Draw(UiPainter& painter, const WidgetPlace& place) {

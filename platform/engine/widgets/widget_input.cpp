@@ -17,8 +17,12 @@ bool WithinOrBelow(const Object& object, const Object& ancestor) {
 
 } // namespace
 
+WidgetInput* WidgetInput::Find(const World& world) {
+    return world.FindFirst<WidgetInput>();
+}
+
 WidgetInput& WidgetInput::Of(World& world) {
-    if (auto* existing = world.FindFirst<WidgetInput>()) return *existing;
+    if (auto* existing = Find(world)) return *existing;
     Object& object = world.CreateObject("Widget input");
     world.KeepAcrossScenes(object);
     return object.AddComponent<WidgetInput>();

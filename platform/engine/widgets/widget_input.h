@@ -27,6 +27,8 @@ public:
 
     /// The world's one widget input, made when missing.
     static WidgetInput& Of(World& world);
+    /// The world's widget input, or null while there is none (as when the world is being torn down).
+    static WidgetInput* Find(const World& world);
     /// The screen's size in pixels, which positions are measured on; the interface renderer sets it each frame.
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
     glm::vec2 ScreenSize() const { return screenSize_; }

@@ -222,6 +222,13 @@ TEST_F(WidgetInputTest, TextFieldsTakeTheKeyboardWhileFocused) {
     EXPECT_TRUE(field.HasFocus());
     Click({900, 600});
     EXPECT_FALSE(field.HasFocus()) << "a press elsewhere takes the keyboard away";
+
+    Click({150, 130});
+    field.GetObject().SetActive(false);
+    EXPECT_EQ(WidgetInput::Of(world).Focused(), nullptr) << "a hidden field lets the keyboard go";
+    field.GetObject().SetActive(true);
+    Click({150, 130});
+    EXPECT_TRUE(field.HasFocus()) << "and the world is torn down with a focused field";
 }
 
 TEST_F(WidgetInputTest, DropDownsOpenOverEverythingAndPickAnOption) {
