@@ -24,11 +24,17 @@ std::string Dropdown::SelectedText() const {
 
 Rect Dropdown::OptionRect(int index) const {
     const Rect& field = place_.rect;
-    const float row = field.size.y;
-    const float listHeight = row * static_cast<float>(options.size());
-    const float below = field.position.y + field.size.y + 4 * place_.scale;
-    const bool roomBelow = below + listHeight <= place_.canvasRect.position.y + place_.canvasRect.size.y;
-    const float top = roomBelow ? below : field.position.y - 4 * place_.scale - listHeight;
+    const Rect& canvas = place_.canvasRect;
+    const float gap = 4 * place_.scale;
+    const auto count = static_cast<float>(std::max<std::size_t>(options.size(), 1));
+    const float below = field.position.y + field.size.y + gap;
+    const float roomBelow = canvas.position.y + canvas.size.y - below;
+    const float roomAbove = field.position.y - gap - canvas.position.y;
+    // Rows keep the field's height while the list fits on one side; else they shrink to fit the roomier side.
+    const bool downward = field.size.y * count <= roomBelow || roomBelow >= roomAbove;
+    const float room = std::max(downward ? roomBelow : roomAbove, 0.0f);
+    const float row = std::min(field.size.y, room / count);
+    const float top = downward ? below : field.position.y - gap - row * count;
     return {{field.position.x, top + row * static_cast<float>(index)}, {field.size.x, row}};
 }
 

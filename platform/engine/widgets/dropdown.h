@@ -12,8 +12,8 @@
 namespace engine {
 
 /// A field showing one of `options`; a click opens the list over everything (below the field, or above it
-/// when there is no room), a press on an option picks it, a press elsewhere closes the list. Picking runs
-/// `onChanged` and raises `changed` with the index.
+/// when there is no room; rows shrink when neither side holds them all), a press on an option picks it, a press
+/// elsewhere closes the list. Picking runs `onChanged` and raises `changed` with the index.
 class Dropdown : public Widget {
 public:
     std::vector<std::string> options;

@@ -252,6 +252,14 @@ TEST_F(WidgetInputTest, DropDownsOpenOverEverythingAndPickAnOption) {
     Click({150, 125});
     Click({150, 125});
     EXPECT_FALSE(region.IsOpen()) << "a second click on the field closes it";
+
+    region.options.assign(40, "Somewhere");
+    Click({150, 125});
+    ASSERT_TRUE(region.IsOpen());
+    const Rect last = region.OptionRect(39);
+    EXPECT_LE(last.position.y + last.size.y, Screen.y + 0.01f) << "a long list shrinks its rows to stay on screen";
+    Click(last.Centre());
+    EXPECT_EQ(region.selected, 39);
 }
 
 TEST_F(WidgetInputTest, TogglesFlipAndButtonsRunTheirNamedOperations) {
