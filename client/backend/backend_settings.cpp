@@ -12,10 +12,13 @@ BackendSettings::Address BackendSettings::ParseAddress(std::string_view text, in
     Address address;
     address.port = port;
     std::string_view host = text;
-    // A bracketed IPv6 address keeps its colons.
+    // A bracketed IPv6 address keeps its colons; a bare one has no port.
     const auto close = text.rfind(']');
     const auto colon = text.rfind(':');
-    if (colon != text.npos && (close == text.npos || colon > close) && text.find(':') == colon) {
+    const bool bracketed = !text.empty() && text.front() == '[' && close != text.npos;
+    const bool hasPort =
+        bracketed ? colon != text.npos && colon > close : colon != text.npos && text.find(':') == colon;
+    if (hasPort) {
         host = text.substr(0, colon);
         const std::string_view digits = text.substr(colon + 1);
         int value = 0;

@@ -23,6 +23,8 @@ std::int32_t LevelCurve::LevelToExperience(std::int32_t level) {
     if (level == 1) return 0;
     if (level == 2) return 25;
     const std::int64_t steps = static_cast<std::int64_t>(level) - 2;
+    // Beyond this the experience leaves the 32-bit range anyway; the square would leave 64 bits.
+    if (steps > 5000 || steps < -5000) return std::numeric_limits<std::int32_t>::max();
     return Saturate(steps * steps * 100);
 }
 

@@ -1,0 +1,102 @@
+#include "client/backend/backend_connection.h"
+#include "client/backend/game_region.h"
+#include "client/foundation/main_thread_task_queue.h"
+#include "tests/backend/server_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace client;
+using backendtest::Await;
+using backendtest::BringUp;
+using backendtest::Pump;
+
+namespace {
+
+struct Stepper {
+    BackendConnection& connection;
+    engine::Task<> step;
+    void Tick() {
+        if (!step.Valid() || step.Done()) step = connection.Update();
+    }
+};
+
+} // namespace
+
+TEST(Reconnection, AKilledServerIsFoundAgainPastTheTokensLifeWithItsStoredNotifications) {
+    backendtest::TempDir dir;
+    auto server = std::make_unique<backendtest::ServerProcess>(dir.Path());
+    const std::uint16_t port = server->Port();
+    auto clockShift = std::make_shared<std::chrono::hours>(0);
+    engine::Environment environment;
+    environment.utcNow = [clockShift] { return std::chrono::system_clock::now() + *clockShift; };
+    engine::World world(environment);
+    world.CreateObject("Queue").AddComponent<MainThreadTaskQueue>();
+    GameRegion::SaveToPreferences(GameRegion::Tag::US);
+
+    std::vector<std::optional<std::string>> invitesToAlice;
+    BackendConnection::Handlers handlers;
+    handlers.partyInviteReceived = [&](auto party, auto) { invitesToAlice.push_back(party); };
+    auto alice = backendtest::Connect(*server, "alice-reconnect-01", handlers);
+    auto bob = backendtest::Connect(*server, "bob-reconnect-0001");
+    BringUp(world, *alice);
+    BringUp(world, *bob);
+    Stepper aliceSteps{*alice, {}};
+    Stepper bobSteps{*bob, {}};
+
+    backendtest::LogLines log;
+    server->Stop(SIGKILL);
+    server.reset();
+    // The server is away for longer than a session lasts.
+    *clockShift = std::chrono::hours(2);
+    for (int i = 0; i < 30; ++i) {
+        aliceSteps.Tick();
+        bobSteps.Tick();
+        world.RunFrame(0.02f);
+    }
+    EXPECT_TRUE(log.Contains("Error connecting websocket: "));
+    EXPECT_FALSE(alice->WebsocketIsConnected());
+    server = std::make_unique<backendtest::ServerProcess>(dir.Path(), port);
+
+    // Bob comes back first; what he sends Alice meanwhile is stored for her.
+    ASSERT_TRUE(Pump(world, [&] {
+        bobSteps.Tick();
+        return bob->WebsocketIsConnected() && !bob->NotificationsCatchingUp();
+    }));
+    ASSERT_TRUE(Await(world, bob->AddFriendById(alice->GetUID())));
+    ASSERT_TRUE(Await(world, bob->InviteToParty(alice->GetUID())));
+
+    const std::size_t publishedBefore = log.Count("Send rpc update_party_status");
+    ASSERT_TRUE(Pump(world, [&] {
+        aliceSteps.Tick();
+        bobSteps.Tick();
+        return alice->WebsocketIsConnected() && !alice->NotificationsCatchingUp() && !invitesToAlice.empty() &&
+               !alice->GetFriendRequestsReceieved().empty();
+    }));
+    EXPECT_EQ(invitesToAlice[0], bob->GetPartyId());
+    EXPECT_GT(log.Count("Send rpc update_party_status"), publishedBefore);
+    EXPECT_TRUE(log.Contains("Catching up on notifications received while offline.."));
+    EXPECT_TRUE(log.Contains("All notifications handled!"));
+    EXPECT_GE(log.Count("Creating a backend session from the device id"), 2u);
+    EXPECT_TRUE(alice->Initialized());
+}
+
+TEST(Reconnection, LiveNotificationsWaitForTheCatchUp) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto world = backendtest::MakeWorld();
+    auto connection = backendtest::Connect(server, "catching-up-device");
+    BringUp(*world, *connection);
+    backendtest::LogLines log;
+    connection->OnWebsocketDisconnect();
+    connection->SocketReceivedNotification({"live-1", 9, "{}", "2024-01-01T00:00:00Z"});
+    const auto skipped = connection->HandleQueuedNotifications();
+    ASSERT_TRUE(Pump(*world, [&] { return skipped.Done(); }));
+    EXPECT_TRUE(log.Contains("Skipping HandleQueuedNotifications because we're catching up on missed notifications"));
+    EXPECT_FALSE(log.Contains("Unhandled code 9"));
+    Await(*world, connection->CatchUpOnNotifications());
+    EXPECT_FALSE(connection->NotificationsCatchingUp());
+    Await(*world, connection->HandleQueuedNotifications());
+    EXPECT_TRUE(log.Contains("Unhandled code 9"));
+}
