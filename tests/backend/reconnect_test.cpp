@@ -50,12 +50,11 @@ TEST(Reconnection, AKilledServerIsFoundAgainPastTheTokensLifeWithItsStoredNotifi
     server.reset();
     // The server is away for longer than a session lasts.
     *clockShift = std::chrono::hours(2);
-    for (int i = 0; i < 30; ++i) {
+    EXPECT_TRUE(Pump(world, [&] {
         aliceSteps.Tick();
         bobSteps.Tick();
-        world.RunFrame(0.02f);
-    }
-    EXPECT_TRUE(log.Contains("Error connecting websocket: "));
+        return log.Count("Error logging in with device id: ") >= 2;
+    }));
     EXPECT_FALSE(alice->WebsocketIsConnected());
     server = std::make_unique<backendtest::ServerProcess>(dir.Path(), port);
 
@@ -71,10 +70,12 @@ TEST(Reconnection, AKilledServerIsFoundAgainPastTheTokensLifeWithItsStoredNotifi
     ASSERT_TRUE(Pump(world, [&] {
         aliceSteps.Tick();
         bobSteps.Tick();
-        return alice->WebsocketIsConnected() && !alice->NotificationsCatchingUp() && !invitesToAlice.empty() &&
+        return alice->WebsocketIsConnected() && !alice->NotificationsCatchingUp() &&
                !alice->GetFriendRequestsReceieved().empty();
     }));
-    EXPECT_EQ(invitesToAlice[0], bob->GetPartyId());
+    // By Alice's clock the stored invitation is two hours old: it is declined, not shown.
+    EXPECT_TRUE(invitesToAlice.empty());
+    EXPECT_TRUE(log.Contains("Send rpc reject_party_invite { \"sender_id\": \"" + bob->GetUID()));
     EXPECT_GT(log.Count("Send rpc update_party_status"), publishedBefore);
     EXPECT_TRUE(log.Contains("Catching up on notifications received while offline.."));
     EXPECT_TRUE(log.Contains("All notifications handled!"));

@@ -84,7 +84,9 @@ TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
     ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return !bob.invites.empty(); }));
     EXPECT_EQ(bob.invites[0].second, alice->GetUID());
     ASSERT_EQ(AwaitBoth(*world, alice, bob, bob->JoinParty(*bob.invites[0].first)), JoinPartyResult::Success);
-    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return alice->GetPartySize() == 2 && bob->GetPartySize() == 2; }));
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] {
+        return alice->GetPartySize() == 2 && bob->GetPartySize() == 2 && !alice.joined.empty();
+    }));
     EXPECT_EQ(alice->GetPartyId(), bob->GetPartyId());
     EXPECT_TRUE(alice->IsUserInParty(bob->GetUID()));
     EXPECT_FALSE(alice->HasInvitedFriendToParty(bob->GetUID()));
