@@ -2,6 +2,7 @@
 
 #include "platform/engine/audio/audio_device.h"
 #include "platform/engine/frame_renderer.h"
+#include "platform/engine/platform/crash_reports.h"
 #include "platform/engine/platform/device_id.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/engine/platform/profile.h"
@@ -20,6 +21,8 @@ Environment DesktopEnvironment(const AppOptions& options) {
     environment.isPhone = options.phone;
     environment.preferences = std::make_shared<Preferences>(profile.File("preferences.json"));
     environment.deviceId = LoadOrCreateDeviceId(profile.File("device_id"));
+    environment.crashReports = std::make_shared<CrashReports>(profile.File("crashes"));
+    environment.crashReports->Install();
     return environment;
 }
 

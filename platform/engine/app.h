@@ -21,8 +21,9 @@ struct AppOptions {
     int frames = 0;                               ///< Stop after this many frames; 0 runs until quit.
 };
 
-/// The environment of a desktop game run: the platform from `options`, and the preferences and device id kept
-/// in the profile folder (`--profile DIR` or the default), which is made when missing.
+/// The environment of a desktop game run: the platform from `options`, and the preferences, device id and
+/// crash reports (installed for this run) kept in the profile folder (`--profile DIR` or the default), which
+/// is made when missing.
 Environment DesktopEnvironment(const AppOptions& options);
 
 /// Runs `world` in `window` until it quits (or for `frames` frames): pumps events, runs a frame with the real

@@ -86,6 +86,8 @@ public:
     /// The player's preferences, from the environment (or kept in memory).
     Preferences& Prefs() { return *environment_.preferences; }
     const std::string& DeviceId() const { return environment_.deviceId; }
+    /// The crash reports of earlier runs, or null when none are kept.
+    CrashReports* CrashReportList() const { return environment_.crashReports.get(); }
     /// Opens a web or mail address through the environment's opener; gives whether it was handed on.
     bool OpenAddress(std::string_view address);
     /// The current UTC time and the local zone's offset, from the environment.

@@ -173,3 +173,62 @@ TEST(Animator, AStateMayDestroyItsOwnObject) {
     EXPECT_FALSE(handle);
     world.RunFrame(0.1f);
 }
+
+namespace {
+
+std::vector<std::string> shown;
+
+/// Shows its screen in the menu scene, reloading that scene first when another one is active.
+class ShowInMenu : public StateBehaviour {
+public:
+    void OnStateEnter(Animator& animator, const StateInfo& state, int) override {
+        World& world = animator.GetWorld();
+        if (world.ActiveScene().BuildIndex() == 0) {
+            shown.push_back(state.name);
+            return;
+        }
+        loaded_ = world.SceneLoaded().Subscribe([this, name = state.name](Scene*) {
+            loaded_.Reset();
+            shown.push_back(name + " after reload");
+        });
+        world.LoadScene(0);
+    }
+
+private:
+    Subscription loaded_;
+};
+
+} // namespace
+
+TEST(Animator, AMenuStateEnteredDuringAMatchShowsAfterTheMenuSceneReloads) {
+    StateBehaviourTypes::Register<ShowInMenu>();
+    shown.clear();
+    World world;
+    world.Scenes().Add("Menu", [](World&, Scene&) {});
+    world.Scenes().Add("Match", [](World&, Scene&) {});
+    world.LoadScene("Match");
+    Object& driver = world.CreateObject("Menu driver");
+    world.KeepAcrossScenes(driver);
+    auto& animator = driver.AddComponent<Animator>();
+    animator.SetController(std::make_shared<Controller>(ReadRecord<Controller>(boost::json::parse(R"({
+        "parameters": [{"name": "game ended", "type": "Trigger"}],
+        "layers": [{"name": "Base", "states": [{"name": "InGame"}, {"name": "Results", "behaviours": ["ShowInMenu"]}],
+          "transitions": [{"from": "InGame", "to": "Results", "conditions": [{"parameter": "game ended", "mode": "If"}]}]}]
+    })"))));
+    struct Teardown : Component {
+        Animator* menu;
+        bool* sawNothingYet;
+        Teardown(Animator* m, bool* saw) : menu(m), sawNothingYet(saw) {}
+        void Update() override {
+            menu->SetTrigger("game ended");
+            menu->Evaluate(0);
+            *sawNothingYet = shown.empty() && GetWorld().ActiveScene().Name() == "Match";
+        }
+    };
+    bool sawNothingYet = false;
+    world.CreateObject("Teardown").AddComponent<Teardown>(&animator, &sawNothingYet);
+    world.RunFrame(0.1f);
+    EXPECT_TRUE(sawNothingYet) << "the load waits for the end of the frame";
+    EXPECT_EQ(world.ActiveScene().Name(), "Menu");
+    EXPECT_EQ(shown, std::vector<std::string>{"Results after reload"});
+}

@@ -2,6 +2,7 @@
 #include "platform/engine/app_options.h"
 #include "platform/engine/audio/sound_source.h"
 #include "platform/engine/platform/address_opener.h"
+#include "platform/engine/platform/crash_reports.h"
 #include "platform/engine/platform/device_id.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/engine/platform/profile.h"
@@ -23,8 +24,10 @@ namespace {
 class ProfileFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) / ("skirlane_profile_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
+        // Named for the test, not the process: a death test's child must find the same folder.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::path(::testing::TempDir()) / ("skirlane_profile_" + std::string(test->name()));
+        if (!::testing::internal::InDeathTestChild()) fs::remove_all(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
     std::size_t FileCount() const {
@@ -156,6 +159,26 @@ TEST_F(ProfileFolder, ADesktopRunKeepsItsFilesInTheProfile) {
     environment.preferences->Save();
     EXPECT_TRUE(fs::exists(folder_ / "preferences.json"));
     EXPECT_TRUE(fs::exists(folder_ / "device_id"));
+}
+
+TEST_F(ProfileFolder, AFatalSignalLeavesAReportForTheNextRun) {
+    const fs::path crashes = folder_ / "crashes";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CrashReports reports(crashes);
+            reports.Install();
+            Logger::Info("loading the lobby");
+            std::abort();
+        },
+        "");
+    CrashReports reports(crashes);
+    auto listed = reports.List();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_NE(listed[0].text.find("Fatal signal: Aborted"), std::string::npos) << listed[0].text;
+    EXPECT_NE(listed[0].text.find("loading the lobby"), std::string::npos);
+    reports.Remove(listed[0]);
+    EXPECT_TRUE(reports.List().empty());
 }
 
 TEST_F(ProfileFolder, ResourcesLoadJsonAndListFolders) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 class AddressOpener;
+class CrashReports;
 class Preferences;
 
 /// What the world takes from its surroundings; tests replace any of it.
@@ -27,6 +28,8 @@ struct Environment {
     std::shared_ptr<AddressOpener> addressOpener;
     /// The player's preferences; null keeps them in memory only.
     std::shared_ptr<Preferences> preferences;
+    /// The crash reports of earlier runs; null when none are kept.
+    std::shared_ptr<CrashReports> crashReports;
     /// The device's id (see `LoadOrCreateDeviceId`); tests give a fixed one.
     std::string deviceId = "00000000000000000000000000000000";
 
