@@ -6,6 +6,8 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace servertest {
 namespace {
 
@@ -168,6 +170,29 @@ TEST_F(Procedures, MatchReportsKeepRankedPointsNonNegativeAndRewardAThirdWin) {
                     "{\"won\":true,\"medals\":12,\"experience\":40,\"rankedPoints\":101,\"onlineMatch\":true}"),
               "ERROR 400");
     EXPECT_EQ(a.Rpc("completed_match_rpc", "{\"won\":true}"), "ERROR 400");
+}
+
+} // namespace
+} // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST(Catalogue, AFileInTheDataFolderReplacesTheBuiltInTable) {
+    TempDir dir;
+    std::ofstream(dir.Path() / "catalogue.json") << R"({"items": ["gem"],
+        "rewards": [{"guid": "gems", "item": "gem", "count": 3, "unlockMedals": 0}],
+        "lootboxes": [], "countdown": {"intervalMinutes": 1, "grants": [{"item": "gem", "count": 1}]}})";
+    RunningServer server(false, dir.Path());
+    TestLoop loop;
+    Player a(loop, server, "device-catalog-01");
+    EXPECT_EQ(a.Rpc("add_item_and_reward",
+                    "{ \"reward_guid\": \"reward_rookie\", \"item_guid\": \"rookie_box\", \"count\": 1 }"),
+              "ERROR 404");
+    EXPECT_EQ(a.Rpc("add_item_and_reward", "{ \"reward_guid\": \"gems\", \"item_guid\": \"gem\", \"count\": 3 }"),
+              "{}");
+    EXPECT_EQ(a.Rpc("give_countdown_reward", "{}"), "{}");
+    EXPECT_EQ(a.Rpc("get_inventory", "{}"), "{\"gem\":{\"count\":4}}");
 }
 
 } // namespace

@@ -17,13 +17,17 @@ class TestLoop {
 public:
     online::Executor Executor() {
         return [this](std::function<void()> task) {
-            {
-                std::lock_guard lock(mutex_);
-                tasks_.push_back(std::move(task));
-            }
+            // Notified under the lock, so that the destructor (which takes it) never ends mid-post.
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
             ready_.notify_one();
         };
     }
+
+    TestLoop() = default;
+    ~TestLoop() { std::lock_guard lock(mutex_); }
+    TestLoop(const TestLoop&) = delete;
+    TestLoop& operator=(const TestLoop&) = delete;
 
     /// Runs posted tasks until `done()` holds; false when the deadline passed first.
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
