@@ -1,7 +1,10 @@
 #include "client/backend/backend_settings.h"
 
+#include "client/backend/backend_singleton.h"
 #include "client/backend/game_region.h"
+#include "client/backend/remote_config_sdk.h"
 #include "client/foundation/config_file.h"
+#include "platform/online/backend_client.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -64,6 +67,28 @@ BackendSettings BackendSettings::Load(const std::filesystem::path& profileFolder
 void BackendSettings::ApplyRegions() const {
     GameRegion::EndpointOf(GameRegion::Tag::US) = {regionUS.host, regionUS.port};
     GameRegion::EndpointOf(GameRegion::Tag::SEA) = {regionSEA.host, regionSEA.port};
+}
+
+void BackendSettings::ApplyTo(BackendSingleton& facade) const {
+    facade.useProduction = false;
+    facade.ipAddress = backend.host;
+    facade.useCustomPort = true;
+    facade.port = backend.port;
+    facade.useSsl = tls;
+    facade.serverKey = serverKey;
+    facade.surroundings.caFile = caFile;
+}
+
+std::shared_ptr<RemoteConfigSdk> BackendSettings::ConfigService() const {
+    online::Endpoint endpoint;
+    endpoint.host = config.host;
+    endpoint.port = static_cast<std::uint16_t>(config.port);
+    endpoint.tls = tls;
+    endpoint.caFile = caFile;
+    auto client =
+        std::make_shared<online::BackendClient>(endpoint, serverKey, [](std::function<void()> work) { work(); });
+    return std::make_shared<RemoteConfigSdk>(
+        [client](std::function<void(online::Result<std::string>)> done) { client->FetchConfig(std::move(done)); });
 }
 
 } // namespace client

@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace client {
+
+class BackendSingleton;
+class RemoteConfigSdk;
 
 /// Where the backend, the remote configuration and the two regions' endpoints are, and the key that the
 /// backend requires from its game clients. Read from the profile's "backend.cfg" (key=value lines: backend,
@@ -36,6 +40,10 @@ struct BackendSettings {
     static Address ParseAddress(std::string_view text, int port = 7350);
     /// Hands the region endpoints to the game region.
     void ApplyRegions() const;
+    /// Points the backend facade at the backend, with the server key.
+    void ApplyTo(BackendSingleton& facade) const;
+    /// The remote-configuration service of the configured server.
+    std::shared_ptr<RemoteConfigSdk> ConfigService() const;
 };
 
 } // namespace client

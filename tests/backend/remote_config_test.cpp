@@ -1,3 +1,4 @@
+#include "client/backend/backend_settings.h"
 #include "client/backend/remote_config_store.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/online/backend_client.h"
@@ -129,11 +130,8 @@ TEST(RemoteConfig, TheLocalServersConfigurationApplies) {
     backendtest::TempDir dir;
     backendtest::ServerProcess server(dir.Path());
     auto world = backendtest::MakeWorld();
-    online::Endpoint endpoint;
-    endpoint.port = server.Port();
-    auto backend = std::make_shared<online::BackendClient>(endpoint, server.ServerKey(), [](auto work) { work(); });
-    auto sdk = std::make_shared<RemoteConfigSdk>([backend](auto done) { backend->FetchConfig(std::move(done)); });
-    world->CreateObject("Config").AddComponent<RemoteConfigStore>(sdk);
+    const auto settings = BackendSettings::Load(dir.Path(), "127.0.0.1:" + std::to_string(server.Port()));
+    world->CreateObject("Config").AddComponent<RemoteConfigStore>(settings.ConfigService());
     ASSERT_TRUE(Pump(*world, [] { return RemoteConfigStore::InstanceInitialized(); }));
     EXPECT_GT(RemoteConfigStore::Instance()->GetData()->matchmakingMaxTime, 0);
 }
