@@ -1,3 +1,4 @@
+#include "client/backend/remote_config_store.h"
 #include "client/foundation/player_events.h"
 #include "tests/backend/server_process.h"
 
@@ -149,4 +150,16 @@ TEST(AnalyticsHub, AttributionIsSetOnceAndUsernamesGoEverywhere) {
     EXPECT_FALSE(properties.contains("deeplink_Feature"));
     EXPECT_EQ(std::get<std::string>(properties.at("username")), "alice");
     EXPECT_EQ(hub.Last("username_set")->at("username").as_string(), "alice");
+}
+
+TEST(AnalyticsHub, TheCohortIsSetOnceFromTheRemoteConfiguration) {
+    Hub hub;
+    hub.events.customAttribution = "-ads";
+    auto sdk = std::make_shared<RemoteConfigSdk>([](std::function<void(online::Result<std::string>)> done) {
+        done(online::Result<std::string>::Success(R"({"cohort":"spring"})"));
+    });
+    hub.world->CreateObject("Config").AddComponent<RemoteConfigStore>(sdk);
+    ASSERT_TRUE(backendtest::Pump(*hub.world, [] { return RemoteConfigStore::InstanceInitialized(); }));
+    hub.world->RunFrame(0.02f);
+    EXPECT_EQ(std::get<std::string>(hub.sdk->UserProperties().at("cohort")), "spring-ads");
 }

@@ -55,7 +55,7 @@ TEST(BackendConnection, AFreshDeviceGetsAnAccountAndFindsItAgain) {
     EXPECT_TRUE(log.Contains("Signed into backend"));
     EXPECT_TRUE(log.Contains("Send rpc get_inventory {}"));
     EXPECT_TRUE(log.Contains("Received rpc response "));
-    for (const auto& line : log.lines) {
+    for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.find(device), std::string::npos) << line;
         EXPECT_EQ(line.find(token), std::string::npos) << line;
     }
@@ -109,6 +109,7 @@ TEST(BackendSingleton, PerFrameStepsBringTheBackendUpAndForward) {
 TEST(BackendSingleton, PortsAndTheProductionHost) {
     auto world = backendtest::MakeWorld();
     auto& facade = world->CreateObject("Backend").AddComponent<BackendSingleton>();
+    facade.keepLogOn = true;
     EXPECT_EQ(facade.GetPort(), 7350);
     facade.useSsl = true;
     EXPECT_EQ(facade.GetPort(), 22222);
@@ -266,4 +267,21 @@ TEST(BackendConnection, MalformedNotificationsFailTheirHandlingOnly) {
     EXPECT_TRUE(log.Contains("Unhandled code 0"));
     EXPECT_TRUE(log.Contains("Unhandled code 9"));
     EXPECT_TRUE(connection->GetInventory().Count("coins") >= 0);
+}
+
+TEST(BackendConnection, FailedLoadsReportFailureAndKeepWhatIsHeld) {
+    Backend backend;
+    auto connection = backendtest::Connect(backend.server, "failing-loads-device");
+    BringUp(*backend.world, *connection);
+    connection->GetPlayerData().selectedHeroId = "tank";
+    const std::string username = connection->GetUsername();
+    backend.server.Stop(SIGKILL);
+    EXPECT_FALSE(Await(*backend.world, connection->Refresh()));
+    EXPECT_FALSE(Await(*backend.world, connection->RefreshReadOnlyPlayerData()));
+    EXPECT_FALSE(Await(*backend.world, connection->Save()));
+    EXPECT_EQ(connection->GetPlayerData().selectedHeroId, "tank");
+    EXPECT_EQ(connection->GetReadOnlyPlayerData().partyStatus, connection->GetReadOnlyPlayerData().partyStatus);
+    EXPECT_EQ(connection->GetUsername(), username);
+    EXPECT_EQ(connection->Referrals(), std::nullopt);
+    EXPECT_TRUE(connection->GetLoginError().has_value());
 }

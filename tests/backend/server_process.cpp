@@ -88,6 +88,7 @@ bool LogLines::Contains(std::string_view text) const {
 }
 
 std::size_t LogLines::Count(std::string_view text) const {
+    std::scoped_lock lock(mutex);
     return static_cast<std::size_t>(
         std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.find(text) != line.npos; }));
 }

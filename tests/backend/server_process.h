@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,13 +60,21 @@ T Await(engine::World& world, const engine::Task<T>& task) {
     return task.Result();
 }
 
-/// Every log line written while it lives.
+/// Every log line written while it lives, from any thread (the socket's lines come from its own).
 struct LogLines {
+    mutable std::mutex mutex;
     std::vector<std::string> lines;
-    engine::Subscription subscription = engine::Logger::MessageLogged().Subscribe(
-        [this](const engine::LogMessage& message) { lines.push_back(message.text); });
+    engine::Subscription subscription =
+        engine::Logger::MessageLogged().Subscribe([this](const engine::LogMessage& message) {
+            std::scoped_lock lock(mutex);
+            lines.push_back(message.text);
+        });
     bool Contains(std::string_view text) const;
     std::size_t Count(std::string_view text) const;
+    std::vector<std::string> Lines() const {
+        std::scoped_lock lock(mutex);
+        return lines;
+    }
 };
 
 /// A world with a main-thread queue, its preferences in memory and the region saved.
