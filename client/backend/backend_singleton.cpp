@@ -109,6 +109,12 @@ engine::Task<bool> BackendSingleton::TryToLoginAndLoad() {
     const std::optional<std::string> host = GetIPAddress();
     if (!host) co_return false;
     if (!connection_) {
+        if (!surroundings.matchmakingMaxTime)
+            surroundings.matchmakingMaxTime = [] {
+                return RemoteConfigStore::InstanceInitialized()
+                           ? RemoteConfigStore::Instance()->GetData()->matchmakingMaxTime
+                           : RemoteConfigData().matchmakingMaxTime;
+            };
         connection_ = std::make_unique<BackendConnection>(
             *host, GetPort(), useSsl, [this] { return DeviceId(); }, nullptr, nullptr, serverKey, Relays(),
             surroundings);
