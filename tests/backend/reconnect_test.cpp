@@ -101,3 +101,66 @@ TEST(Reconnection, LiveNotificationsWaitForTheCatchUp) {
     Await(*world, connection->HandleQueuedNotifications());
     EXPECT_TRUE(log.Contains("Unhandled code 9"));
 }
+
+TEST(Reconnection, StoredMatchmakingNotificationsKeepToTheirWindows) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto clockShift = std::make_shared<std::chrono::seconds>(0);
+    engine::Environment environment;
+    environment.utcNow = [clockShift] { return std::chrono::system_clock::now() + *clockShift; };
+    engine::World world(environment);
+    world.CreateObject("Queue").AddComponent<MainThreadTaskQueue>();
+    GameRegion::SaveToPreferences(GameRegion::Tag::US);
+
+    int abandoned = 0;
+    std::vector<std::string> tickets;
+    int matches = 0;
+    BackendConnection::Handlers handlers;
+    handlers.matchmakingStarted = [&](auto ticket) { tickets.push_back(ticket.value_or("")); };
+    handlers.matchmakingSucceeded = [&](auto, std::int32_t, std::int32_t) { ++matches; };
+    BackendConnection::Surroundings surroundings;
+    surroundings.isMatchmaking = [] { return true; };
+    surroundings.silentAbandon = [&] { ++abandoned; };
+    auto alice = backendtest::Connect(server, "alice-stored-mm-01", handlers, surroundings);
+    auto bob = backendtest::Connect(server, "bob-stored-mm-0001");
+    BringUp(world, *alice);
+    BringUp(world, *bob);
+    Stepper aliceSteps{*alice, {}};
+    Stepper bobSteps{*bob, {}};
+    ASSERT_TRUE(Pump(world, [&] {
+        bobSteps.Tick();
+        return bob->GetPartyId().has_value();
+    }));
+    ASSERT_TRUE(Await(world, bob->InviteToParty(alice->GetUID())));
+    ASSERT_EQ(Await(world, alice->JoinParty(*bob->GetPartyId())), JoinPartyResult::Success);
+    ASSERT_TRUE(Pump(world, [&] {
+        aliceSteps.Tick();
+        bobSteps.Tick();
+        return alice->GetPartySize() == 2 && bob->GetPartySize() == 2;
+    }));
+
+    // Alice is away while her party is matched: the notifications are stored for her.
+    ASSERT_TRUE(Pump(world, [&] { return aliceSteps.step.Done(); }));
+    alice->Dispose();
+    ASSERT_TRUE(Pump(world, [&] { return !alice->WebsocketIsConnected(); }));
+    ASSERT_TRUE(std::holds_alternative<Ticket>(Await(world, bob->JoinMatchmakingPool(2, 2))));
+    ASSERT_TRUE(Pump(world, [&] {
+        bobSteps.Tick();
+        return bob->Status() == UserStatus::InParty && bobSteps.step.Done();
+    }));
+    for (int i = 0; i < 20; ++i) {
+        bobSteps.Tick();
+        world.RunFrame(0.02f);
+    }
+
+    // Twenty seconds later by Alice's clock the match found is stale, the ticket is not.
+    *clockShift = std::chrono::seconds(20);
+    tickets.clear();
+    ASSERT_TRUE(Pump(world, [&] {
+        aliceSteps.Tick();
+        return alice->WebsocketIsConnected() && !alice->NotificationsCatchingUp();
+    }));
+    EXPECT_EQ(tickets.size(), 1u);
+    EXPECT_EQ(matches, 0);
+    EXPECT_EQ(abandoned, 1);
+}
