@@ -1,5 +1,6 @@
 #include "client/backend/backend_singleton.h"
 #include "client/backend/chat.h"
+#include "client/backend/game_region.h"
 #include "client/backend/party_invites.h"
 #include "client/backend/reward.h"
 #include "client/foundation/player_events.h"
@@ -149,4 +150,37 @@ TEST(Rewards, ClassRewardsReportBothEventsAndCollectOnce) {
     ReferralReward referral;
     referral.unlockMedals = 0;
     EXPECT_FALSE(referral.IsUnlocked());
+}
+
+TEST(AnalyticsHub, ThePeriodicRefreshReportsThePlayerAndLeavesAnUnsavedRegionOut) {
+    Game game;
+    game.BringUp();
+    GameRegion::DeleteFromPreferences();
+    PlayerEvents& hub = *PlayerEvents::Instance();
+    Await(*game.world, hub.UpdateAsync());
+    auto properties = game.sdk->UserProperties();
+    EXPECT_EQ(std::get<std::int64_t>(properties.at("experience")), 0);
+    EXPECT_EQ(std::get<std::string>(properties.at("username")), game.backend.GetUsername());
+    EXPECT_EQ(std::get<std::int64_t>(properties.at("friends")), 0);
+    EXPECT_TRUE(properties.contains("user_age_in_days"));
+    EXPECT_FALSE(properties.contains("region"));
+    EXPECT_GE(game.backend.GetPlayerData().userAgeInHours, 0);
+    GameRegion::SaveToPreferences(GameRegion::Tag::SEA);
+    Await(*game.world, hub.UpdateAsync());
+    EXPECT_EQ(std::get<std::string>(game.sdk->UserProperties().at("region")), "SEA");
+}
+
+TEST(AnalyticsHub, OnboardingCompletionIsReportedOncePerAccount) {
+    Game game;
+    std::vector<std::string> deepLinks;
+    PlayerEvents::Instance()->deepLinkEvent = [&](const std::string& name, const auto&) { deepLinks.push_back(name); };
+    game.BringUp();
+    for (const char* flag :
+         {"controlsLearned", "practiceGameComplete", "rookieSelectionComplete", "hasPlayedMultiplayerGame"})
+        ASSERT_TRUE(Await(*game.world, game.backend.SetOnboardingState(flag, true)));
+    ASSERT_TRUE(Pump(*game.world, [&] { return game.backend.GetOnboardingState().hasTrackedCompletion; }));
+    for (int i = 0; i < 10; ++i) game.world->RunFrame(0.02f);
+    EXPECT_EQ(std::count(deepLinks.begin(), deepLinks.end(), "COMPLETE_TUTORIAL"), 1);
+    const auto names = game.EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "all_onboarding_complete"), 1);
 }
