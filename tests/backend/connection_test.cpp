@@ -1,4 +1,5 @@
 #include "client/backend/backend_singleton.h"
+#include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
 #include "tests/backend/server_process.h"
 
@@ -284,4 +285,24 @@ TEST(BackendConnection, FailedLoadsReportFailureAndKeepWhatIsHeld) {
     EXPECT_EQ(connection->GetUsername(), username);
     EXPECT_EQ(connection->Referrals(), std::nullopt);
     EXPECT_TRUE(connection->GetLoginError().has_value());
+}
+
+TEST(BackendConnection, PushMessagesCarryTheirLocalTime) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    engine::Environment environment;
+    environment.zoneOffset = [](auto) { return std::chrono::minutes(60); };
+    engine::World world(environment);
+    world.CreateObject("Queue").AddComponent<MainThreadTaskQueue>();
+    auto connection = backendtest::Connect(server, "push-device-00001");
+    BringUp(world, *connection);
+    backendtest::LogLines log;
+    // 2021-03-01 17:30:00 UTC
+    const auto pushAt = std::chrono::system_clock::time_point(std::chrono::seconds(1614619800));
+    EXPECT_TRUE(Await(world, connection->SchedulePushNotification(pushAt, "T", "B", std::nullopt)));
+    EXPECT_TRUE(log.Contains(
+        R"(Send rpc send_push_notification {"pushAt":"2021-03-01T18:30:00+01:00","title":"T","body":"B","data":null})"));
+    EXPECT_TRUE(Await(world, connection->SchedulePushNotification(pushAt + std::chrono::milliseconds(250), "T", "B",
+                                                                  std::map<std::string, std::string>{{"k", "v"}})));
+    EXPECT_TRUE(log.Contains(R"("pushAt":"2021-03-01T18:30:00.25+01:00","title":"T","body":"B","data":{"k":"v"}})"));
 }
