@@ -111,6 +111,19 @@ TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
     EXPECT_EQ(alice.matches[0], bob.matches[0]);
     EXPECT_FALSE(alice.tickets.empty());
 
+    // Presence texts as the socket could send them.
+    backendtest::LogLines log;
+    const online::UserPresence odd{bob->GetUID(), "bob", "abc"};
+    Await(*world, alice->OnStatusUpdated({{odd}, {}}));
+    EXPECT_EQ(alice->GetUserStatus(bob->GetUID()), UserStatus::Unknown);
+    EXPECT_TRUE(log.Contains("BackendConnection: This user status string is not valid: abc"));
+    Await(*world, alice->OnStatusUpdated({{{bob->GetUID(), "bob", "12"}}, {{bob->GetUID(), "bob", "5"}}}));
+    EXPECT_EQ(static_cast<int>(alice->GetUserStatus(bob->GetUID())), 12);
+    EXPECT_TRUE(log.Contains("BackendConnection: This status int is not defined in the client: 12"));
+    EXPECT_TRUE(log.Contains("bob has updated their status."));
+    Await(*world, alice->OnStatusUpdated({{{"stranger", "carol", "0"}}, {}}));
+    EXPECT_TRUE(log.Contains("Skipping update for carol because we are not following them"));
+
     EXPECT_TRUE(AwaitBoth(*world, alice, bob, bob->LeaveParty()));
     ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return alice->GetPartySize() == 1 && bob->GetPartySize() == 1; }));
     EXPECT_TRUE(AwaitBoth(*world, alice, bob, alice->RemoveFriendByUsername(bob->GetUsername())));
