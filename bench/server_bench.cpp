@@ -1,4 +1,5 @@
 #include "server/rooms/enet_relay.h"
+#include "server/rooms/match_relay.h"
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
@@ -32,7 +33,7 @@ double CpuSeconds() {
 /// simulated peers together) and how late the 99th percentile of confirmations is, in ticks.
 void RelaySixPlayerMatches(benchmark::State& state) {
     const int ticks = static_cast<int>(state.range(0));
-    server::EnetRelay relay("127.0.0.1", 0, std::make_unique<server::ForwardingRelay>());
+    server::EnetRelay relay("127.0.0.1", 0, std::make_unique<server::MatchRelay>());
     ENetHost* host = enet_host_create(nullptr, Rooms * PeersPerRoom, 2, 0, 0);
     std::vector<ENetPeer*> peers;
     std::vector<std::string> tickets;
