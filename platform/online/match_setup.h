@@ -7,7 +7,7 @@
 namespace online {
 
 /// The relay's ENet channels: the ticket and the master's match set-up travel reliably on the first, the input
-/// relay's datagrams unreliably on the second.
+/// relay's datagrams on the second (unreliably, but for the relay's last word to a peer that it drops).
 inline constexpr std::uint8_t RelayControlChannel = 0;
 inline constexpr std::uint8_t RelayDatagramChannel = 1;
 inline constexpr std::uint8_t RelayChannelCount = 2;

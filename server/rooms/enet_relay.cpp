@@ -42,7 +42,7 @@ struct EnetRelay::Impl final : RelayOutput {
         if (found == peers.end()) return;
         auto* packet = enet_packet_create(bytes.data(), bytes.size(),
                                           reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
-        enet_peer_send(found->second, reliable ? online::RelayControlChannel : online::RelayDatagramChannel, packet);
+        enet_peer_send(found->second, online::RelayDatagramChannel, packet);
     }
 
     void Disconnect(const std::string& room, int slot) override {

@@ -31,7 +31,10 @@ struct MatchRelay::Room final : kit::DatagramLink {
 
     void Send(kit::PeerId peer, std::span<const std::uint8_t> bytes) override {
         const auto found = slotOfPeer.find(peer);
-        if (found != slotOfPeer.end()) output->SendTo(name, found->second, bytes, false);
+        if (found == slotOfPeer.end()) return;
+        // The close datagram goes reliably, since the link ends right after it and must not overtake it.
+        const bool closing = !bytes.empty() && bytes[0] == static_cast<std::uint8_t>(kit::RelayPacketType::Close);
+        output->SendTo(name, found->second, bytes, closing);
     }
 
     std::optional<kit::Datagram> Receive() override {
@@ -49,7 +52,7 @@ struct MatchRelay::Room final : kit::DatagramLink {
             return;
         }
         spdlog::warn("Relay: room {} turns away slot {}: the match has {} players", name, slot, playerCount);
-        output->SendTo(name, slot, kit::EncodeRelayPacket(kit::RelayClosePacket{"no place in this match"}), false);
+        output->SendTo(name, slot, kit::EncodeRelayPacket(kit::RelayClosePacket{"no place in this match"}), true);
         output->Disconnect(name, slot);
     }
 };

@@ -12,7 +12,8 @@ namespace server {
 class RelayOutput {
 public:
     virtual ~RelayOutput() = default;
-    /// Sends `bytes` to the peer in `slot` of `room`, reliably or not; nothing when no peer is there.
+    /// Sends `bytes` to the peer in `slot` of `room` on the datagram channel, reliably or not; nothing when no peer
+    /// is there.
     virtual void SendTo(const std::string& room, int slot, std::span<const std::uint8_t> bytes, bool reliable) = 0;
     /// Ends the link of the peer in `slot` of `room` once what was sent to it has gone; nothing more of that
     /// peer reaches the relay.

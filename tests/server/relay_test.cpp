@@ -189,5 +189,117 @@ TEST(MatchRelay, PlayersAgreeOnEveryVerifiedChecksumAndGoOnWithoutALeaver) {
     for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(match[i].session->Divergences().empty()) << i;
 }
 
+/// A client datagram of a ready peer that carries `count` inputs from `firstTick` on, every byte `value`.
+std::vector<std::uint8_t> Inputs(std::int32_t firstTick, std::uint8_t value, int count = 20) {
+    kit::RelayClientPacket packet;
+    packet.Echo.SendTime = 1;
+    packet.Ready = true;
+    packet.ConfigComplete = true;
+    packet.ConfigHave = static_cast<std::uint32_t>(ThreePlayers.configuration.size());
+    packet.FirstInputTick = firstTick;
+    kit::PlayerInput input;
+    input.Bytes.fill(value);
+    input.Flags = kit::InputRepeatable;
+    packet.Inputs.assign(static_cast<std::size_t>(count), input);
+    return kit::EncodeRelayPacket(packet);
+}
+
+TEST(MatchRelay, OnlyTheMastersFirstSetUpHoldsAndEachPeerSpeaksOnlyForItsOwnSlot) {
+    Match match(3, "own-slot");
+    auto& rogue = match[2];
+    rogue.startSession = false;
+    ASSERT_TRUE(match.Run([&] { return match[0].linked && match[1].linked && rogue.linked; }));
+
+    // A member that is not the master sets the match up first: nothing is adopted.
+    rogue.link->SendMatchSetup({2, {1, 2, 3}});
+    const auto settle = std::chrono::steady_clock::now() + milliseconds(300);
+    ASSERT_TRUE(match.Run([&] { return std::chrono::steady_clock::now() > settle; }));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(match[i].relay->HasConfiguration()) << i;
+
+    // The master's first set-up holds for everybody; its second changes nothing.
+    match[0].link->SendMatchSetup(ThreePlayers);
+    match[0].link->SendMatchSetup({3, std::vector<std::uint8_t>(10, 7)});
+    ASSERT_TRUE(match.Run([&] { return rogue.relay->HasConfiguration(); }));
+    rogue.relay->SetReady(true);
+
+    // Spent and forged tickets admit nobody.
+    MatchPlayer& second = match[1];
+    online::RelayClient::Events events;
+    int ended = 0;
+    events.disconnected = [&ended] { ++ended; };
+    online::RelayClient spent(match.loop.Executor(), events);
+    online::RelayClient forged(match.loop.Executor(), events);
+    spent.Connect("127.0.0.1", second.rooms.Room()->relayPort, second.rooms.Room()->relayTicket);
+    forged.Connect("127.0.0.1", second.rooms.Room()->relayPort, std::string(32, 'a'));
+
+    // The rogue sends inputs of its own between its relay client's datagrams, within its share.
+    auto nextRogue = std::chrono::steady_clock::now();
+    ASSERT_TRUE(match.Run([&] {
+        if (std::chrono::steady_clock::now() >= nextRogue) {
+            rogue.link->Send(online::RelayClient::Relay, Inputs(match[0].Verified() + 1, 0x55));
+            nextRogue += milliseconds(25);
+        }
+        return ended == 2 && match[0].Verified() > 200 && match[1].Verified() > 200;
+    }));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(match[i].relay->Configuration(), ThreePlayers.configuration) << i;
+    EXPECT_GT(CompareChecksums(match[0], match[1]), 100);
+
+    // Every confirmed input of the two players is the one that it polled, or its last one repeated by the relay;
+    // the rogue's inputs landed in its own slot.
+    const auto replay = kit::Replay::Read(match[0].session->Recording()->Bytes());
+    int rogueInputs = 0;
+    for (const auto& tick : replay.Ticks) {
+        for (std::int32_t p = 0; p < 2; ++p) {
+            const auto& input = tick.Inputs[static_cast<std::size_t>(p)];
+            if (input.Flags & kit::InputReplacedByServer) continue;
+            EXPECT_EQ(input.Bytes, kit::testing::SteeringInput(p, tick.Tick).Bytes) << p << " tick " << tick.Tick;
+        }
+        rogueInputs += tick.Inputs[2].Bytes[0] == 0x55 ? 1 : 0;
+    }
+    EXPECT_GT(rogueInputs, 0);
+}
+
+TEST(MatchRelay, AMalformedOrFloodingPeerIsDroppedAndTheOthersGoOn) {
+    const std::vector<std::uint8_t> truncated{1, 0xff, 0xff};
+    for (const bool flooding : {false, true}) {
+        SCOPED_TRACE(flooding ? "flooding" : "malformed");
+        Match match(3, flooding ? "flood" : "malformed");
+        auto& rogue = match[2];
+        ASSERT_TRUE(match.Run([&] { return match[0].linked && match[1].linked && rogue.linked; }));
+        match[0].link->SendMatchSetup(ThreePlayers);
+        ASSERT_TRUE(match.Run([&] { return rogue.Verified() > 60 && match[0].Verified() > 60; }));
+        rogue.startSession = false;
+        rogue.session.reset();
+        if (flooding) {
+            for (int i = 0; i < 400; ++i)
+                rogue.link->Send(online::RelayClient::Relay, Inputs(match[0].Verified() + 1, 1, 1));
+        } else {
+            rogue.link->Send(online::RelayClient::Relay, truncated);
+        }
+        const auto before = match[0].Verified();
+        ASSERT_TRUE(match.Run([&] {
+            return rogue.unlinked && match[0].Verified() > before + 120 && match[1].Verified() > before + 120;
+        }));
+        ASSERT_TRUE(rogue.relay->Closed());
+        EXPECT_NE(rogue.relay->Closed()->find(flooding ? "flooding" : "malformed"), std::string::npos)
+            << *rogue.relay->Closed();
+        EXPECT_GT(match[0].Frame().AbsentTicks[2], 60);
+        EXPECT_EQ(match[1].Frame().AbsentTicks[0], 0);
+        EXPECT_GT(CompareChecksums(match[0], match[1]), 150);
+    }
+}
+
+TEST(MatchRelay, APeerOutsideTheMatchIsTurnedAway) {
+    Match match(3, "turned-away");
+    for (auto& player : match.players) player->startSession = false;
+    ASSERT_TRUE(match.Run([&] { return match[0].linked && match[1].linked && match[2].linked; }));
+    match[0].link->SendMatchSetup({2, ThreePlayers.configuration});
+    ASSERT_TRUE(match.Run(
+        [&] { return match[2].unlinked && match[0].relay->HasConfiguration() && match[1].relay->HasConfiguration(); }));
+    EXPECT_EQ(match[1].relay->PlayerCount(), 2);
+    EXPECT_FALSE(match[2].relay->HasConfiguration());
+    EXPECT_EQ(match[2].relay->Closed(), "no place in this match");
+}
+
 } // namespace
 } // namespace servertest
