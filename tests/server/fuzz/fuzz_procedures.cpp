@@ -1,6 +1,7 @@
 #include "server/backend/api.h"
 #include "server/backend/secrets.h"
 #include "tests/server/fuzz/fuzz_backend.h"
+#include "tests/server/fuzz/fuzz_message.h"
 
 #include <array>
 #include <cstddef>
@@ -60,7 +61,8 @@ std::string Session(server::Api& api, server::Backend& backend) {
 
 } // namespace
 
-// One request of the signed-in player: the first byte picks the route, the rest is the body. The procedures and
+// One request of the signed-in player: the first byte picks the route and whether the rest is the body's text or
+// builds a JSON body. The procedures and
 // the other routes answer every body with a response, never an exception or a crash, and every answer is JSON
 // unless it is a procedure's own text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.method = "POST";
     request.path = std::string(Paths[data[0] % Paths.size()]);
     request.authorization = "Bearer " + token;
-    request.body.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (data[0] & 0x80)
+        request.body = boost::json::serialize(fuzzing::ValueReader(data + 1, size - 1).Read());
+    else
+        request.body.assign(reinterpret_cast<const char*>(data + 1), size - 1);
     const auto response = api.Handle(request);
     if (response.status < 100 || response.status > 599) std::abort();
     if (response.contentType == "application/json") {
