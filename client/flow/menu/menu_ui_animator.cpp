@@ -17,7 +17,9 @@ std::function<NavigationFacts()>& FactSource() {
 
 } // namespace
 
-void MenuUIAnimator::SetFactSource(std::function<NavigationFacts()> source) { FactSource() = std::move(source); }
+void MenuUIAnimator::SetFactSource(std::function<NavigationFacts()> source) {
+    FactSource() = std::move(source);
+}
 
 engine::Animator* MenuUIAnimator::GetAnimator() const {
     if (!animator_) animator_ = GetComponent<engine::Animator>();

@@ -82,10 +82,10 @@ public:
     void Ok() { SetTrigger(MenuParameter::Ok); }
     void ReferralRewardsScreen() { SetTrigger(MenuParameter::ReferralReward); }
     void SetInRewardSummary() { SetTrigger(MenuParameter::RewardSummary); }
-    BOOST_DESCRIBE_CLASS(MenuUIAnimator, (), (),
+    BOOST_DESCRIBE_CLASS(MenuUIAnimator, (),
                          (ConnectingToRealtime, Loading, GameStarted, GameEnded, GameAbandoned, Singleplayer,
                           TutorialGame, Cancel, Ok, ReferralRewardsScreen, SetInRewardSummary),
-                         ())
+                         (), ())
 
     /// Fires the named trigger; one the graph lacks is reported and ignored.
     void SetTrigger(std::string_view trigger);

@@ -25,8 +25,12 @@ void PlayMenuSound(std::string_view key) {
     player->PlaySound(key);
 }
 
-void SoundTrigger::Trigger() { PlayMenuSound(key); }
+void SoundTrigger::Trigger() {
+    PlayMenuSound(key);
+}
 
-void StartSoundTrigger::Start() { PlayMenuSound(key); }
+void StartSoundTrigger::Start() {
+    PlayMenuSound(key);
+}
 
 } // namespace client

@@ -16,8 +16,8 @@ namespace client {
 /// second, to 0.1 for the menus and 0.05 in battle. Lives for the whole run.
 class MusicController : public PersistentSingleton<MusicController> {
 public:
-    std::string menuMusic;   ///< Sound name of the menu track.
-    std::string battleMusic; ///< Sound name of the battle track.
+    std::string menuMusic;    ///< Sound name of the menu track.
+    std::string battleMusic;  ///< Sound name of the battle track.
     bool playOnCreate = true; ///< Whether the menu track starts when the controller is made.
     BOOST_DESCRIBE_CLASS(MusicController, (), (menuMusic, battleMusic, playOnCreate), (), ())
 

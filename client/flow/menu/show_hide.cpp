@@ -4,9 +4,13 @@
 
 namespace client {
 
-void ShowAndHideWithEnableAndDisable::Show() { GetObject().SetActive(true); }
+void ShowAndHideWithEnableAndDisable::Show() {
+    GetObject().SetActive(true);
+}
 
-void ShowAndHideWithEnableAndDisable::Hide() { GetObject().SetActive(false); }
+void ShowAndHideWithEnableAndDisable::Hide() {
+    GetObject().SetActive(false);
+}
 
 void ShowAndHideByDelegatingToChildren::CacheChildren() {
     children.clear();
