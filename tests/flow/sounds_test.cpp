@@ -1,3 +1,4 @@
+#include "client/flow/menu/menu_sound.h"
 #include "client/flow/menu/menu_ui_sound_singleton.h"
 #include "client/flow/menu/music_controller.h"
 #include "tests/flow/menu_fixture.h"
@@ -94,6 +95,29 @@ TEST_F(SoundPlayerTest, KeysPlayTheirSoundOneAtATimeAndUnknownKeysOrNoPlayerWarn
     start.SetActive(true);
     world.RunFrame(0.1f);
     EXPECT_EQ(player.Source()->clip, "ui_click.wav");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundPlayerTest, ASoundTemplatePlaysACopyFromItsStartPositionThatRemovesItselfWhenDone) {
+    engine::Object& sounds = world.CreateObject("Sounds");
+    engine::Object& press = world.CreateObject("Press", &sounds);
+    press.SetActive(false);
+    auto& sound = press.AddComponent<client::MenuSound>();
+    sound.source = &press.AddComponent<engine::SoundSource>();
+    sound.source->clip = "ui_click.wav";
+    sound.audioStartPosition = 0.25f;
+    press.SetActive(true);
+
+    client::MenuSound& copy = sound.CreateNew();
+    EXPECT_EQ(copy.GetObject().Parent(), &sounds);
+    EXPECT_EQ(copy.source->offset, 0.25f);
+    EXPECT_EQ(sound.source->offset, 0) << "the template is left as it was";
+    world.RunFrame(0.1f);
+    world.RunFrame(0.1f);
+    EXPECT_EQ(sounds.ChildCount(), 1u) << "without a sound device the copy has nothing left to play";
 }
 
 } // namespace
