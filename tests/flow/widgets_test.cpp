@@ -1,3 +1,5 @@
+#include "client/flow/menu/animator_button.h"
+#include "client/flow/menu/disable_button_when_disconnected.h"
 #include "client/flow/menu/labeled_toggle.h"
 #include "client/flow/menu/menu_motion.h"
 #include "client/flow/menu/popup_dialog.h"
@@ -165,6 +167,51 @@ TEST_F(WidgetsTest, APopupIsMadeUnderTheMainCanvasWithItsMessage) {
     EXPECT_TRUE(shown.GetObject().ActiveInHierarchy());
     EXPECT_EQ(shown.text->text, "Matchmaking failed");
     EXPECT_EQ(popup.text->text, "") << "the template keeps its own text";
+}
+
+TEST_F(WidgetsTest, AButtonThatNeedsTheLobbyFollowsTheConnection) {
+    bool inLobby = false;
+    client::UI::DisableButtonWhenDisconnected::SetLobbyCheck([&] { return inLobby; });
+    engine::Object& object = world.CreateObject("Battle");
+    auto& button = object.AddComponent<engine::Button>();
+    object.AddComponent<client::UI::DisableButtonWhenDisconnected>();
+    world.RunFrame(0.1f);
+    EXPECT_FALSE(button.interactable);
+    inLobby = true;
+    world.RunFrame(0.1f);
+    EXPECT_TRUE(button.interactable);
+    client::UI::DisableButtonWhenDisconnected::SetLobbyCheck(nullptr);
+    world.RunFrame(0.1f);
+    EXPECT_FALSE(button.interactable);
+}
+
+struct Pressed : engine::Component {
+    std::vector<std::string> heard;
+    void Heard() { heard.push_back("pressed"); }
+    BOOST_DESCRIBE_CLASS(Pressed, (), (Heard), (), ())
+};
+
+TEST_F(WidgetsTest, AnAnimatedButtonDrivesItsAnimatorOnPressAndClick) {
+    engine::Object& object = world.CreateObject("Play");
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(ControllerFrom(R"({
+      "parameters": [{"name": "Press", "type": "Trigger"}, {"name": "Click", "type": "Trigger"}],
+      "layers": [{"name": "Base", "states": [{"name": "Rest"}, {"name": "Down"}, {"name": "Bounce"}],
+                  "transitions": [{"from": "Rest", "to": "Down", "conditions": [{"parameter": "Press"}]},
+                                  {"from": "Down", "to": "Bounce", "conditions": [{"parameter": "Click"}]}]}]})"));
+    auto& listener = object.AddComponent<Pressed>();
+    auto& button = object.AddComponent<client::UI::AnimatorButton>();
+    button.animator = &animator;
+    button.pressed.push_back({&listener, "Heard"});
+    world.RunFrame(0.1f);
+
+    button.OnPointerDown({});
+    animator.Evaluate(0);
+    EXPECT_EQ(animator.CurrentState().name, "Down");
+    button.OnClick({});
+    animator.Evaluate(0);
+    EXPECT_EQ(animator.CurrentState().name, "Bounce");
+    EXPECT_THAT(listener.heard, testing::ElementsAre("pressed"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "client/flow/menu/menu_types.h"
 
 #include "client/flow/menu/animator_button.h"
+#include "client/flow/menu/disable_button_when_disconnected.h"
 #include "client/flow/menu/labeled_toggle.h"
 #include "client/flow/menu/menu_motion.h"
 #include "client/flow/menu/menu_sound.h"
@@ -39,6 +40,7 @@ void RegisterMenuTypes() {
     ComponentTypes::Register<AbilitySoundPlayer>();
     ComponentTypes::Register<ScrollViewButton>();
     ComponentTypes::Register<UI::AnimatorButton>();
+    ComponentTypes::Register<UI::DisableButtonWhenDisconnected>();
     ComponentTypes::Register<MainCanvas>();
     ComponentTypes::Register<PopupDialog>();
     ComponentTypes::Register<SpinnerScript>();
