@@ -1,7 +1,7 @@
 #include "platform/sdk/analytics_sdk.h"
 
+#include "platform/kit/utf8.h"
 #include "platform/sdk/atomic_file.h"
-#include "platform/sdk/utf8.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -169,7 +169,7 @@ void AnalyticsSdk::LoadUserProperties() {
 }
 
 void AnalyticsSdk::StoreUserProperties() {
-    WriteFileAtomically(userPropertiesPath_, RepairUtf8(boost::json::serialize(ToJson(userProperties_))), 0600);
+    WriteFileAtomically(userPropertiesPath_, kit::RepairUtf8(boost::json::serialize(ToJson(userProperties_))), 0600);
 }
 
 } // namespace sdk

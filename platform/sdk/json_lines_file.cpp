@@ -1,7 +1,7 @@
 #include "platform/sdk/json_lines_file.h"
 
+#include "platform/kit/utf8.h"
 #include "platform/sdk/atomic_file.h"
-#include "platform/sdk/utf8.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -78,7 +78,7 @@ void JsonLinesFile::Rotate() {
 
 void JsonLinesFile::Append(const boost::json::value& record) {
     // JSON's structure is ASCII, so repairing the whole line repairs just the texts inside it.
-    std::string line = RepairUtf8(boost::json::serialize(record));
+    std::string line = kit::RepairUtf8(boost::json::serialize(record));
     line += '\n';
     if (line.size() > maxBytes_)
         throw std::length_error("a record of " + std::to_string(line.size()) + " bytes does not fit " + path_.string());

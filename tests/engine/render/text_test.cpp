@@ -3,28 +3,10 @@
 #include "platform/engine/render/render_texture.h"
 #include "platform/engine/render/text_layout.h"
 #include "platform/engine/render/text_markup.h"
-#include "platform/engine/render/utf8.h"
+#include "platform/kit/utf8.h"
 #include "tests/engine/render/render_fixture.h"
 
 using namespace engine;
-
-TEST(Utf8, DecodesAndReplacesWhatIsMalformed) {
-    const std::pair<std::string, std::u32string> cases[] = {
-        {"abc", U"abc"},
-        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
-        {"\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u20AC\U0001F600"},
-        {"\xC0\xAF", U"\uFFFD"},     // overlong slash
-        {"\xED\xA0\x80", U"\uFFFD"}, // surrogate
-        {"a\xE2\x82", U"a\uFFFD"},   // cut short at the end
-        {"\xFF"
-         "b",
-         U"\uFFFDb"},
-        {"\xE2\x82"
-         "x",
-         U"\uFFFDx"}, // cut short before a plain byte
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(DecodeUtf8(text), expected) << text;
-}
 
 TEST(Markup, ColoursRunsAndLeavesTheRestAsWritten) {
     const auto runs = ParseMarkup("a<color=#ff0>b<color=#00f8>c</color>d</color>e", true);
@@ -41,7 +23,7 @@ TEST(Markup, ColoursRunsAndLeavesTheRestAsWritten) {
          {"<color=red>x</color>", "<b>x</b>", "x</color>", "<color=#ff0", "<color=#ggg>x"}) {
         const auto plain = ParseMarkup(literal, true);
         ASSERT_EQ(plain.size(), 1u) << literal;
-        EXPECT_EQ(plain[0].text, DecodeUtf8(literal)) << literal;
+        EXPECT_EQ(plain[0].text, kit::DecodeUtf8(literal)) << literal;
     }
     const auto typed = ParseMarkup("<color=#f00>hi</color>", false);
     ASSERT_EQ(typed.size(), 1u);
