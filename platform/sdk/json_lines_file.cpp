@@ -1,7 +1,7 @@
 #include "platform/sdk/json_lines_file.h"
 
+#include "platform/kit/atomic_file.h"
 #include "platform/kit/utf8.h"
-#include "platform/sdk/atomic_file.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -24,7 +24,7 @@ namespace {
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path path, std::uintmax_t maxBytes)
     : path_(std::move(path)), maxBytes_(maxBytes) {
-    if (path_.has_parent_path()) EnsureFolder(path_.parent_path());
+    if (path_.has_parent_path()) kit::EnsureFolder(path_.parent_path());
     Open();
 }
 

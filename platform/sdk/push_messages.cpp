@@ -1,6 +1,6 @@
 #include "platform/sdk/push_messages.h"
 
-#include "platform/sdk/atomic_file.h"
+#include "platform/kit/atomic_file.h"
 
 #include <boost/json/parse.hpp>
 #include <spdlog/spdlog.h>
@@ -35,7 +35,7 @@ std::string MakeToken(RandomSource& random) {
 
 std::string LoadOrMakeToken(const std::filesystem::path& path, RandomSource& random) {
     try {
-        const auto stored = ReadSmallFile(path, 1024);
+        const auto stored = kit::ReadSmallFile(path, 1024);
         if (stored && IsToken(*stored)) {
             // An older or copied file may be readable by others; a token is a secret of this profile.
             std::filesystem::permissions(path,
@@ -47,7 +47,7 @@ std::string LoadOrMakeToken(const std::filesystem::path& path, RandomSource& ran
         spdlog::warn("The stored push token cannot be read and is made anew: {}", error.what());
     }
     std::string token = MakeToken(random);
-    WriteFileAtomically(path, token, 0600);
+    kit::WriteFileAtomically(path, token, 0600);
     return token;
 }
 
@@ -55,7 +55,7 @@ std::string LoadOrMakeToken(const std::filesystem::path& path, RandomSource& ran
 
 PushMessages::PushMessages(const std::filesystem::path& profileFolder, RandomSource& random, Executor& executor)
     : executor_(executor), handlers_(std::make_shared<Handlers>()) {
-    EnsureFolder(profileFolder / "push");
+    kit::EnsureFolder(profileFolder / "push");
     token_ = LoadOrMakeToken(profileFolder / "push" / "token", random);
 }
 

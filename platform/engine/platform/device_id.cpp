@@ -1,6 +1,6 @@
 #include "platform/engine/platform/device_id.h"
 
-#include "platform/engine/platform/atomic_file.h"
+#include "platform/kit/atomic_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -30,7 +30,7 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& file) {
             text += digits[byte & 0xF];
         }
     }
-    WriteFileAtomically(file, text + "\n", 0600);
+    kit::WriteFileAtomically(file, text + "\n", 0600);
     return text;
 }
 
