@@ -1,6 +1,7 @@
 #include "platform/online/backend_client.h"
 
 #include "platform/online/backend_socket.h"
+#include "platform/online/base64.h"
 #include "platform/online/http_transport.h"
 
 #include <boost/json.hpp>
@@ -53,24 +54,6 @@ void Parsed(Result<std::string> reply, const std::function<void(Result<T>)>& don
     }
 }
 
-std::string Base64(std::string_view bytes) {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            text.push_back(alphabet[(buffer >> bits) & 63]);
-        }
-    }
-    if (bits > 0) text.push_back(alphabet[(buffer << (6 - bits)) & 63]);
-    while (text.size() % 4) text.push_back('=');
-    return text;
-}
-
 } // namespace
 
 BackendClient::BackendClient(Endpoint endpoint, std::string serverKey, Executor executor)
@@ -96,7 +79,7 @@ void BackendClient::Post(const std::string& path, const std::string& authorizati
 
 void BackendClient::AuthenticateDevice(std::string deviceId, bool create, Callback<Session> done) {
     const json::object body{{"id", deviceId}, {"create", create}};
-    Post("/v1/auth/device", "Basic " + Base64(serverKey_ + ":"), json::serialize(body),
+    Post("/v1/auth/device", "Basic " + EncodeBase64(serverKey_ + ":"), json::serialize(body),
          [done = std::move(done)](Result<std::string> reply) {
              Parsed<Session>(std::move(reply), done, [](const json::object& object) {
                  const auto* created = object.if_contains("created");
