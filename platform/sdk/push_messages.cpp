@@ -1,6 +1,7 @@
 #include "platform/sdk/push_messages.h"
 
 #include "platform/kit/atomic_file.h"
+#include "platform/kit/hex.h"
 
 #include <boost/json/parse.hpp>
 #include <spdlog/spdlog.h>
@@ -24,13 +25,7 @@ bool IsToken(std::string_view text) {
 std::string MakeToken(RandomSource& random) {
     std::array<std::byte, tokenBytes> bytes{};
     random.Fill(bytes);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string token;
-    for (const std::byte b : bytes) {
-        token += hex[std::to_integer<unsigned>(b) >> 4];
-        token += hex[std::to_integer<unsigned>(b) & 0x0f];
-    }
-    return token;
+    return kit::ToHex(bytes);
 }
 
 std::string LoadOrMakeToken(const std::filesystem::path& path, RandomSource& random) {

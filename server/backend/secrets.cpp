@@ -1,35 +1,23 @@
 #include "server/backend/secrets.h"
 
+#include "platform/kit/hex.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <array>
+#include <span>
 #include <stdexcept>
 
 namespace server {
-
-namespace {
-
-std::string ToHex(const unsigned char* data, std::size_t size) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(size * 2);
-    for (std::size_t i = 0; i < size; ++i) {
-        text.push_back(digits[data[i] >> 4]);
-        text.push_back(digits[data[i] & 15]);
-    }
-    return text;
-}
-
-} // namespace
 
 std::string RandomHex(std::size_t bytes) {
     std::string raw(bytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
         throw std::runtime_error("The secure random generator failed");
-    return ToHex(reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
+    return kit::ToHex(std::as_bytes(std::span(raw)));
 }
 
 std::string Sha256Hex(std::string_view text) {
@@ -37,7 +25,7 @@ std::string Sha256Hex(std::string_view text) {
     unsigned int size = 0;
     if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1)
         throw std::runtime_error("SHA-256 failed");
-    return ToHex(digest.data(), size);
+    return kit::ToHex(std::as_bytes(std::span(digest.data(), size)));
 }
 
 std::string HmacSha256(std::string_view key, std::string_view message) {
