@@ -3,6 +3,7 @@
 #include "platform/online/backend_socket.h"
 #include "platform/online/base64.h"
 #include "platform/online/http_transport.h"
+#include "platform/online/json_fields.h"
 
 #include <boost/json.hpp>
 
@@ -14,26 +15,10 @@ namespace json = boost::json;
 
 namespace {
 
-std::string Text(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_string() ? std::string(value->as_string()) : std::string();
-}
-
-std::int64_t Int(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_int64() ? value->as_int64() : 0;
-}
-
 User ReadUser(const json::object& object) {
     const auto* online = object.if_contains("online");
-    return {Text(object, "id"), Text(object, "username"), Text(object, "display_name"), Text(object, "create_time"),
-            online && online->is_bool() && online->as_bool()};
-}
-
-json::array Strings(const std::vector<std::string>& items) {
-    json::array list;
-    for (const auto& item : items) list.push_back(json::string(item));
-    return list;
+    return {TextField(object, "id"), TextField(object, "username"), TextField(object, "display_name"),
+            TextField(object, "create_time"), online && online->is_bool() && online->as_bool()};
 }
 
 std::string Bearer(const Session& session) {
@@ -70,7 +55,7 @@ void BackendClient::Post(const std::string& path, const std::string& authorizati
             std::string message = "HTTP " + std::to_string(reply.value->status);
             boost::system::error_code error;
             const auto value = json::parse(reply.value->body, error);
-            if (!error && value.is_object()) message += ": " + Text(value.as_object(), "error");
+            if (!error && value.is_object()) message += ": " + TextField(value.as_object(), "error");
             return done(Result<std::string>::Failure(message, reply.value->status));
         }
         done(Result<std::string>::Success(std::move(reply.value->body)));
@@ -83,8 +68,8 @@ void BackendClient::AuthenticateDevice(std::string deviceId, bool create, Callba
          [done = std::move(done)](Result<std::string> reply) {
              Parsed<Session>(std::move(reply), done, [](const json::object& object) {
                  const auto* created = object.if_contains("created");
-                 return Session{Text(object, "token"), Text(object, "user_id"), Int(object, "expires_at"),
-                                created && created->is_bool() && created->as_bool()};
+                 return Session{TextField(object, "token"), TextField(object, "user_id"),
+                                IntField(object, "expires_at"), created && created->is_bool() && created->as_bool()};
              });
          });
 }
@@ -105,7 +90,7 @@ void BackendClient::UpdateAccount(const Session& session, std::string username, 
 }
 
 void BackendClient::GetUsers(const Session& session, std::vector<std::string> ids, Callback<std::vector<User>> done) {
-    const json::object body{{"ids", Strings(ids)}};
+    const json::object body{{"ids", TextList(ids)}};
     Post("/v1/users", Bearer(session), json::serialize(body), [done = std::move(done)](auto reply) {
         Parsed<std::vector<User>>(std::move(reply), done, [](const json::object& object) {
             std::vector<User> users;
@@ -126,7 +111,8 @@ void BackendClient::ReadStorage(const Session& session, std::vector<StorageObjec
                  std::vector<StorageObject> objects;
                  for (const auto& item : object.at("objects").as_array()) {
                      const auto& o = item.as_object();
-                     objects.push_back({Text(o, "collection"), Text(o, "key"), Text(o, "user_id"), Text(o, "value")});
+                     objects.push_back({TextField(o, "collection"), TextField(o, "key"), TextField(o, "user_id"),
+                                        TextField(o, "value")});
                  }
                  return objects;
              });
@@ -155,17 +141,17 @@ void BackendClient::ListNotifications(const Session& session, int limit, std::st
             NotificationPage page;
             for (const auto& item : object.at("notifications").as_array()) {
                 const auto& n = item.as_object();
-                page.notifications.push_back({Text(n, "id"), static_cast<std::int32_t>(Int(n, "code")),
-                                              Text(n, "content"), Text(n, "create_time")});
+                page.notifications.push_back({TextField(n, "id"), static_cast<std::int32_t>(IntField(n, "code")),
+                                              TextField(n, "content"), TextField(n, "create_time")});
             }
-            page.cursor = Text(object, "cursor");
+            page.cursor = TextField(object, "cursor");
             return page;
         });
     });
 }
 
 void BackendClient::DeleteNotifications(const Session& session, std::vector<std::string> ids, Callback<Done> done) {
-    Post("/v1/notifications/delete", Bearer(session), json::serialize(json::object{{"ids", Strings(ids)}}),
+    Post("/v1/notifications/delete", Bearer(session), json::serialize(json::object{{"ids", TextList(ids)}}),
          [done = std::move(done)](auto reply) {
              Parsed<Done>(std::move(reply), done, [](const json::object&) { return Done{}; });
          });
@@ -179,9 +165,9 @@ void BackendClient::ListFriends(const Session& session, int limit, std::string c
             for (const auto& item : object.at("friends").as_array()) {
                 const auto& f = item.as_object();
                 page.friends.push_back(
-                    {ReadUser(f.at("user").as_object()), static_cast<std::int32_t>(Int(f, "state"))});
+                    {ReadUser(f.at("user").as_object()), static_cast<std::int32_t>(IntField(f, "state"))});
             }
-            page.cursor = Text(object, "cursor");
+            page.cursor = TextField(object, "cursor");
             return page;
         });
     });
@@ -189,7 +175,7 @@ void BackendClient::ListFriends(const Session& session, int limit, std::string c
 
 void BackendClient::FriendCall(const char* path, const Session& session, std::vector<std::string> ids,
                                std::vector<std::string> usernames, Callback<Done> done) {
-    const json::object body{{"ids", Strings(ids)}, {"usernames", Strings(usernames)}};
+    const json::object body{{"ids", TextList(ids)}, {"usernames", TextList(usernames)}};
     Post(path, Bearer(session), json::serialize(body), [done = std::move(done)](auto reply) {
         Parsed<Done>(std::move(reply), done, [](const json::object&) { return Done{}; });
     });
