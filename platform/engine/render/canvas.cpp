@@ -126,17 +126,12 @@ struct Canvas::Quad {
 };
 
 Canvas::Canvas() : shader_("canvas", canvasVertex, canvasFragment), white_(Image(1, 1, {255, 255, 255, 255})) {
-    GLuint array = 0, buffer = 0;
-    glGenVertexArrays(1, &array);
-    glGenBuffers(1, &buffer);
-    vertexArray_ = GlVertexArray(array);
-    buffer_ = GlBuffer(buffer);
-    glBindVertexArray(array);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    vertexArray_ = NewGlVertexArray();
+    buffer_ = NewGlBuffer();
+    glBindVertexArray(vertexArray_.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_.Get());
     const auto attribute = [](GLuint location, int components, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offset));
+        FloatAttribute(location, components, sizeof(Vertex), offset);
     };
     attribute(0, 2, offsetof(Vertex, position));
     attribute(1, 2, offsetof(Vertex, uv));
