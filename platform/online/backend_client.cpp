@@ -89,7 +89,8 @@ void BackendClient::UpdateAccount(const Session& session, std::string username, 
     });
 }
 
-void BackendClient::GetUsers(const Session& session, std::vector<std::string> ids, Callback<std::vector<User>> done) {
+void BackendClient::GetUsers(const Session& session, const std::vector<std::string>& ids,
+                             Callback<std::vector<User>> done) {
     const json::object body{{"ids", TextList(ids)}};
     Post("/v1/users", Bearer(session), json::serialize(body), [done = std::move(done)](auto reply) {
         Parsed<std::vector<User>>(std::move(reply), done, [](const json::object& object) {
@@ -100,7 +101,7 @@ void BackendClient::GetUsers(const Session& session, std::vector<std::string> id
     });
 }
 
-void BackendClient::ReadStorage(const Session& session, std::vector<StorageObjectId> ids,
+void BackendClient::ReadStorage(const Session& session, const std::vector<StorageObjectId>& ids,
                                 Callback<std::vector<StorageObject>> done) {
     json::array list;
     for (const auto& id : ids)
@@ -119,7 +120,8 @@ void BackendClient::ReadStorage(const Session& session, std::vector<StorageObjec
          });
 }
 
-void BackendClient::WriteStorage(const Session& session, std::vector<StorageObject> objects, Callback<Done> done) {
+void BackendClient::WriteStorage(const Session& session, const std::vector<StorageObject>& objects,
+                                 Callback<Done> done) {
     json::array list;
     for (const auto& object : objects)
         list.push_back(json::object{{"collection", object.collection}, {"key", object.key}, {"value", object.value}});
@@ -129,7 +131,8 @@ void BackendClient::WriteStorage(const Session& session, std::vector<StorageObje
          });
 }
 
-void BackendClient::Rpc(const Session& session, std::string name, std::string payload, Callback<std::string> done) {
+void BackendClient::Rpc(const Session& session, const std::string& name, std::string payload,
+                        Callback<std::string> done) {
     Post("/v1/rpc/" + name, Bearer(session), std::move(payload), std::move(done));
 }
 
@@ -150,7 +153,8 @@ void BackendClient::ListNotifications(const Session& session, int limit, std::st
     });
 }
 
-void BackendClient::DeleteNotifications(const Session& session, std::vector<std::string> ids, Callback<Done> done) {
+void BackendClient::DeleteNotifications(const Session& session, const std::vector<std::string>& ids,
+                                        Callback<Done> done) {
     Post("/v1/notifications/delete", Bearer(session), json::serialize(json::object{{"ids", TextList(ids)}}),
          [done = std::move(done)](auto reply) {
              Parsed<Done>(std::move(reply), done, [](const json::object&) { return Done{}; });
@@ -173,8 +177,8 @@ void BackendClient::ListFriends(const Session& session, int limit, std::string c
     });
 }
 
-void BackendClient::FriendCall(const char* path, const Session& session, std::vector<std::string> ids,
-                               std::vector<std::string> usernames, Callback<Done> done) {
+void BackendClient::FriendCall(const char* path, const Session& session, const std::vector<std::string>& ids,
+                               const std::vector<std::string>& usernames, Callback<Done> done) {
     const json::object body{{"ids", TextList(ids)}, {"usernames", TextList(usernames)}};
     Post(path, Bearer(session), json::serialize(body), [done = std::move(done)](auto reply) {
         Parsed<Done>(std::move(reply), done, [](const json::object&) { return Done{}; });
@@ -199,16 +203,17 @@ void BackendClient::BlockFriends(const Session& session, std::vector<std::string
 void BackendClient::FetchConfig(Callback<std::string> done) {
     http_->Request("GET", "/v1/config", {}, {}, [done = std::move(done)](auto reply) {
         if (!reply.Ok()) return done(Result<std::string>::Failure(reply.error));
-        if (reply.value->status != 200)
+        if (reply.value->status != 200) {
             return done(
                 Result<std::string>::Failure("HTTP " + std::to_string(reply.value->status), reply.value->status));
+        }
         done(Result<std::string>::Success(std::move(reply.value->body)));
     });
 }
 
 void BackendClient::Ping(Callback<std::int64_t> done) {
     const auto start = std::chrono::steady_clock::now();
-    http_->Request("GET", "/v1/ping", {}, {}, [done = std::move(done), start](auto reply) {
+    http_->Request("GET", "/v1/ping", {}, {}, [done = std::move(done), start](const auto& reply) {
         if (!reply.Ok()) return done(Result<std::int64_t>::Failure(reply.error));
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

@@ -42,13 +42,13 @@ void BackendSocket::SetEvents(Events events) {
 
 void BackendSocket::Connect(const Session& session, std::function<void(std::string)> done) {
     SocketTransport::Events events;
-    events.message = [this](std::string text) { OnMessage(text); };
-    events.closed = [this](std::string reason) {
+    events.message = [this](const std::string& text) { OnMessage(text); };
+    events.closed = [this](const std::string& reason) {
         FailAll("The socket closed: " + reason);
         if (events_.disconnected) events_.disconnected(reason);
     };
     transport_ = std::make_unique<SocketTransport>(endpoint_, executor_, std::move(events));
-    transport_->Connect("/v1/socket?token=" + session.token, [this, done = std::move(done)](std::string error) {
+    transport_->Connect("/v1/socket?token=" + session.token, [this, done = std::move(done)](const std::string& error) {
         if (error.empty() && events_.connected) events_.connected();
         done(error);
     });
@@ -72,7 +72,7 @@ void BackendSocket::FailAll(const std::string& reason) {
         executor_([done = std::move(entry.second), reason] { done(Result<std::string>::Failure(reason)); });
 }
 
-void BackendSocket::Request(const char* kind, std::string body, std::function<void(Result<std::string>)> done) {
+void BackendSocket::Request(const char* kind, const std::string& body, std::function<void(Result<std::string>)> done) {
     if (!IsConnected()) {
         executor_([done = std::move(done)] { done(Result<std::string>::Failure("The socket is not connected")); });
         return;
@@ -121,27 +121,30 @@ void BackendSocket::OnMessage(const std::string& text) {
     if (const auto* n = frame.if_contains("notification"); n && n->is_object()) {
         const auto& o = n->as_object();
         const auto* code = o.if_contains("code");
-        if (events_.notification)
+        if (events_.notification) {
             events_.notification({TextField(o, "id"),
                                   code && code->is_int64() ? static_cast<std::int32_t>(code->as_int64()) : 0,
                                   TextField(o, "content"), TextField(o, "create_time")});
+        }
         return;
     }
     if (const auto* p = frame.if_contains("status_presence"); p && p->is_object()) {
-        if (events_.presence)
+        if (events_.presence) {
             events_.presence(
                 {Presences(p->as_object().if_contains("joins")), Presences(p->as_object().if_contains("leaves"))});
+        }
         return;
     }
     if (const auto* m = frame.if_contains("channel_message"); m && m->is_object()) {
         const auto& o = m->as_object();
-        if (events_.channelMessage)
+        if (events_.channelMessage) {
             events_.channelMessage({TextField(o, "channel_id"), TextField(o, "message_id"), TextField(o, "sender_id"),
                                     TextField(o, "content"), TextField(o, "update_time")});
+        }
     }
 }
 
-void BackendSocket::Follow(std::vector<std::string> userIds,
+void BackendSocket::Follow(const std::vector<std::string>& userIds,
                            std::function<void(Result<std::vector<UserPresence>>)> done) {
     Request("follow", json::serialize(json::object{{"user_ids", TextList(userIds)}}),
             [done = std::move(done)](Result<std::string> reply) {
@@ -156,7 +159,7 @@ void BackendSocket::Follow(std::vector<std::string> userIds,
 namespace {
 
 std::function<void(Result<std::string>)> Ack(std::function<void(Result<Done>)> done) {
-    return [done = std::move(done)](Result<std::string> reply) {
+    return [done = std::move(done)](const Result<std::string>& reply) {
         if (!reply.Ok()) return done(Result<Done>::Failure(reply.error));
         done(Result<Done>::Success({}));
     };
@@ -164,7 +167,7 @@ std::function<void(Result<std::string>)> Ack(std::function<void(Result<Done>)> d
 
 } // namespace
 
-void BackendSocket::Unfollow(std::vector<std::string> userIds, std::function<void(Result<Done>)> done) {
+void BackendSocket::Unfollow(const std::vector<std::string>& userIds, std::function<void(Result<Done>)> done) {
     Request("unfollow", json::serialize(json::object{{"user_ids", TextList(userIds)}}), Ack(std::move(done)));
 }
 

@@ -19,11 +19,11 @@ struct RoomPlayer {
     online::RoomClient::Events Events() {
         online::RoomClient::Events events;
         events.connected = [this] { ++connected; };
-        events.disconnected = [this](std::string) { ++disconnected; };
+        events.disconnected = [this](const std::string&) { ++disconnected; };
         events.customAuthenticationFailed = [this] { ++authFailed; };
         events.joinedRoom = [this] { ++joined; };
-        events.joinFailed = [this](int code, std::string) { failures.push_back(code); };
-        events.createFailed = [this](int code, std::string) { failures.push_back(code); };
+        events.joinFailed = [this](int code, const std::string&) { failures.push_back(code); };
+        events.createFailed = [this](int code, const std::string&) { failures.push_back(code); };
         events.roomChanged = [this] { ++changed; };
         events.pong = [this](std::int64_t ms) { pong = ms; };
         return events;

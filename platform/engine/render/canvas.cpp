@@ -291,12 +291,14 @@ void Canvas::DrawNineSlice(const Texture& texture, const Rect& rect, const glm::
                         rect.position.y + rect.size.y};
     const float us[] = {0, insets.x / textureSize.x, 1 - insets.z / textureSize.x, 1};
     const float vs[] = {0, insets.y / textureSize.y, 1 - insets.w / textureSize.y, 1};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
             Add({.rect = {{xs[column], ys[row]}, {xs[column + 1] - xs[column], ys[row + 1] - ys[row]}},
                  .uv = {us[column], vs[row], us[column + 1], vs[row + 1]},
                  .colour = tint,
                  .sampling = SampleImage});
+        }
+    }
 }
 
 void Canvas::DrawRadialFill(const Texture* texture, const Rect& rect, float fill, const glm::vec4& colour,

@@ -362,10 +362,11 @@ void Renderer::End() {
         effects_.Use();
     }
     for (const EffectBatch& batch : particles_) {
-        if (batch.blend == ParticleBlend::Additive)
+        if (batch.blend == ParticleBlend::Additive) {
             glBlendFunc(GL_ONE, GL_ONE);
-        else
+        } else {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
         DrawEffects(batch.vertices, batch.texture ? 2 : 1, batch.texture.get());
     }
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -59,10 +59,11 @@ struct TaskStateBase {
         auto wakeups = std::move(waiters);
         auto calls = std::move(callbacks);
         for (auto& wakeup : wakeups) {
-            if (later)
+            if (later) {
                 FireLater(wakeup);
-            else
+            } else {
                 wakeup->Fire();
+            }
         }
         for (auto& call : calls) call();
     }
@@ -240,10 +241,11 @@ public:
     }
     /// Calls `callback` on the main thread once the task is done (at once if it is).
     void OnDone(std::function<void()> callback) const {
-        if (Done())
+        if (Done()) {
             callback();
-        else
+        } else {
             state_->callbacks.push_back(std::move(callback));
+        }
     }
 
     class Awaiter : public detail::WakeupHolder {

@@ -81,7 +81,7 @@ TEST_F(TextDrawing, InkStaysInsideTheMeasuredBox) {
     const Image image = target.ReadPixels();
     int inside = 0, outside = 0, red = 0;
     const int margin = font.OutlinePixels() + 2;
-    for (int y = 0; y < 80; ++y)
+    for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 240; ++x) {
             const glm::u8vec4 pixel = image.At(x, y);
             if (pixel.r + pixel.g + pixel.b < 60) continue;
@@ -90,6 +90,7 @@ TEST_F(TextDrawing, InkStaysInsideTheMeasuredBox) {
             (inBox ? inside : outside) += 1;
             if (pixel.r > 200 && pixel.g < 60 && pixel.b < 60) ++red;
         }
+    }
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(red, 20) << "the marked-up price is red";
