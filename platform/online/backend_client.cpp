@@ -28,7 +28,7 @@ std::string Bearer(const Session& session) {
 /// Turns a reply text into a value, or the reader's error.
 template <class T, class Read>
 void Parsed(Result<std::string> reply, const std::function<void(Result<T>)>& done, Read read) {
-    if (!reply.Ok()) return done(Result<T>::Failure(reply.error, reply.status));
+    if (!reply.value) return done(Result<T>::Failure(reply.error, reply.status));
     boost::system::error_code error;
     const auto value = json::parse(*reply.value, error);
     if (error || !value.is_object()) return done(Result<T>::Failure("The reply is not a JSON object", 200));

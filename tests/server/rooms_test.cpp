@@ -8,6 +8,9 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+// NOLINTBEGIN(bugprone-unchecked-optional-access): each optional is ASSERTed first; the check cannot see it.
+// follow.
+
 namespace servertest {
 namespace {
 
@@ -317,3 +320,5 @@ TEST(RoomService, RefusedWritesChangeNothing) {
 
 } // namespace
 } // namespace servertest
+
+// NOLINTEND(bugprone-unchecked-optional-access)

@@ -133,6 +133,10 @@ std::shared_ptr<Wakeup> MakeWakeup(std::coroutine_handle<P> frame) {
 template <class T, class Promise>
 struct PromiseReturn {
     void return_value(T value) { static_cast<Promise*>(this)->state->value.emplace(std::move(value)); }
+
+private:
+    PromiseReturn() = default;
+    friend Promise;
 };
 template <class Promise>
 struct PromiseReturn<void, Promise> {

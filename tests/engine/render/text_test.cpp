@@ -8,6 +8,9 @@
 
 using namespace engine;
 
+// NOLINTBEGIN(bugprone-unchecked-optional-access): each optional is ASSERTed first; the check cannot see it.
+// follow.
+
 TEST(Markup, ColoursRunsAndLeavesTheRestAsWritten) {
     const auto runs = ParseMarkup("a<color=#ff0>b<color=#00f8>c</color>d</color>e", true);
     ASSERT_EQ(runs.size(), 5u);
@@ -15,6 +18,7 @@ TEST(Markup, ColoursRunsAndLeavesTheRestAsWritten) {
     EXPECT_FALSE(runs[0].colour);
     EXPECT_EQ(runs[1].colour, glm::vec4(1, 1, 0, 1));
     EXPECT_EQ(runs[2].text, U"c");
+    ASSERT_TRUE(runs[2].colour);
     EXPECT_NEAR(runs[2].colour->a, 136.0f / 255, 1e-6f);
     EXPECT_EQ(runs[3].colour, glm::vec4(1, 1, 0, 1));
     EXPECT_FALSE(runs[4].colour);
@@ -125,3 +129,5 @@ TEST_F(TextDrawing, TextLooksTheSameAfterTheAtlasGrows) {
         for (int x = 0; x < 200; ++x) differing += before.At(x, y) != after.At(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0);
 }
+
+// NOLINTEND(bugprone-unchecked-optional-access)
