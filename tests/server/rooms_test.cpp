@@ -6,6 +6,9 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+// NOLINTBEGIN(bugprone-unchecked-optional-access): each optional is ASSERTed first; the check cannot see it.
+// follow.
+
 namespace servertest {
 namespace {
 
@@ -17,11 +20,11 @@ struct RoomPlayer {
     online::RoomClient::Events Events() {
         online::RoomClient::Events events;
         events.connected = [this] { ++connected; };
-        events.disconnected = [this](std::string) { ++disconnected; };
+        events.disconnected = [this](const std::string&) { ++disconnected; };
         events.customAuthenticationFailed = [this] { ++authFailed; };
         events.joinedRoom = [this] { ++joined; };
-        events.joinFailed = [this](int code, std::string) { failures.push_back(code); };
-        events.createFailed = [this](int code, std::string) { failures.push_back(code); };
+        events.joinFailed = [this](int code, const std::string&) { failures.push_back(code); };
+        events.createFailed = [this](int code, const std::string&) { failures.push_back(code); };
         events.roomChanged = [this] { ++changed; };
         events.pong = [this](std::int64_t ms) { pong = ms; };
         return events;
@@ -201,3 +204,5 @@ TEST(RoomService, RefusedWritesChangeNothing) {
 
 } // namespace
 } // namespace servertest
+
+// NOLINTEND(bugprone-unchecked-optional-access)
