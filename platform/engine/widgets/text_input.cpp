@@ -2,10 +2,10 @@
 
 #include "platform/engine/render/font.h"
 #include "platform/engine/render/text_layout.h"
-#include "platform/engine/render/utf8.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/world.h"
+#include "platform/kit/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,7 @@ bool IsControl(char32_t code) {
 std::string CleanTypedText(std::string_view text, int maxLength) {
     std::string result;
     int count = 0;
-    for (char32_t code : DecodeUtf8(text)) {
+    for (char32_t code : kit::DecodeUtf8(text)) {
         if (IsControl(code)) continue;
         if (count >= maxLength) break;
         AppendUtf8(result, code);
@@ -58,7 +58,7 @@ std::string CleanTypedText(std::string_view text, int maxLength) {
 
 void TextInput::SetText(std::string_view newText) {
     std::string cleaned = CleanTypedText(newText, std::max(maxLength, 0));
-    caret_ = DecodeUtf8(cleaned).size();
+    caret_ = kit::DecodeUtf8(cleaned).size();
     if (cleaned == text) return;
     text = std::move(cleaned);
     Changed();
@@ -69,19 +69,19 @@ void TextInput::Changed() {
 }
 
 std::size_t TextInput::Caret() const {
-    return std::min(caret_, DecodeUtf8(text).size());
+    return std::min(caret_, kit::DecodeUtf8(text).size());
 }
 
 void TextInput::OnFocus(bool focused) {
     focused_ = focused;
-    if (focused) caret_ = DecodeUtf8(text).size();
+    if (focused) caret_ = kit::DecodeUtf8(text).size();
 }
 
 void TextInput::OnText(std::string_view typed) {
     if (!interactable) return;
-    std::u32string codes = DecodeUtf8(text);
+    std::u32string codes = kit::DecodeUtf8(text);
     const int room = std::max(maxLength - static_cast<int>(codes.size()), 0);
-    const std::u32string added = DecodeUtf8(CleanTypedText(typed, room));
+    const std::u32string added = kit::DecodeUtf8(CleanTypedText(typed, room));
     if (added.empty()) return;
     const std::size_t at = Caret();
     codes.insert(at, added);
@@ -91,7 +91,7 @@ void TextInput::OnText(std::string_view typed) {
 }
 
 void TextInput::OnKey(Key key) {
-    std::u32string codes = DecodeUtf8(text);
+    std::u32string codes = kit::DecodeUtf8(text);
     const std::size_t at = Caret();
     if (key == Key::Backspace && at > 0) {
         codes.erase(at - 1, 1);
@@ -137,7 +137,7 @@ void TextInput::Draw(UiPainter& painter, const WidgetPlace& place) {
     const std::string& shown = empty ? placeholder : text;
     const TextLayout layout = LayoutText(font, shown, {.markup = false});
     const float caretX =
-        empty ? 0 : MeasureText(font, EncodeUtf8(DecodeUtf8(text).substr(0, Caret())), {.markup = false}).x;
+        empty ? 0 : MeasureText(font, EncodeUtf8(kit::DecodeUtf8(text).substr(0, Caret())), {.markup = false}).x;
     const float overflow = std::max(0.0f, caretX + 3 * place.scale - inner.size.x);
     const float baselineTop =
         inner.Centre().y + static_cast<float>(font.CapHeight()) / 2 - static_cast<float>(font.Ascent());

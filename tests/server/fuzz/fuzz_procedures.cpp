@@ -1,3 +1,4 @@
+#include "platform/online/base64.h"
 #include "server/backend/api.h"
 #include "server/backend/secrets.h"
 #include "tests/server/fuzz/fuzz_backend.h"
@@ -53,7 +54,7 @@ constexpr std::array<std::string_view, 40> Paths{"/v1/rpc/add_experience",
                                                  "/v1/auth/device"};
 
 std::string Session(server::Api& api, server::Backend& backend) {
-    const auto encoded = server::Base64UrlEncode(backend.secrets.serverKey + ":");
+    const auto encoded = online::EncodeBase64Url(backend.secrets.serverKey + ":");
     const auto reply = api.Handle({"POST", "/v1/auth/device", "Basic " + encoded, R"({"id":"fuzz-device-0001"})"});
     const auto body = boost::json::parse(reply.body).as_object();
     return std::string(body.at("token").as_string());
