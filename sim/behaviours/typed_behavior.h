@@ -42,6 +42,7 @@ public:
         if (state == nullptr) {
             kit::Log::Warn(std::string("Create") + (State::Name + 9) + " returned null");
             slot->state = EntityRef::None;
+            OnStateTableFull(slot, parent);
             return;
         }
         state->BehaviorComponent._template.SetAsset(this);
@@ -80,6 +81,12 @@ protected:
         (void)slot, (void)state, (void)parent, (void)collided, (void)firstCollisionFrame, (void)isTrigger;
     }
     virtual void OnDestroy(State* state) { (void)state; }
+    /// After the full-table warning. A timed kind without its countdown would act for ever, so its slot is freed;
+    /// the others keep their slot, active and without state.
+    virtual void OnStateTableFull(Behavior* slot, Object parent) {
+        (void)parent;
+        if constexpr (HasDuration<State>) slot->Destroy(false);
+    }
 
     /// Shows the named view on the state and places it at the parent's pose.
     static void InitializeView(State* state, Object parent, const std::optional<std::string>& viewName)
