@@ -78,6 +78,8 @@ public:
 class GameRulesData : public kit::Asset {
 public:
     using kit::Asset::Asset;
+    /// Whether two sides are friends under this mode; both must have a value.
+    [[nodiscard]] virtual bool IsFriendly(const Alignment& a, const Alignment& b) const;
 };
 class BombDefusal : public GameRulesData {
 public:
@@ -87,6 +89,24 @@ public:
     };
     using GameRulesData::GameRulesData;
     std::vector<Team> teams;
+};
+
+/// Which dynamic objects count: any of its clauses including the entity. Provided by behaviours.
+struct EntityCollisionFilter {
+    enum class Clause : std::int32_t {
+        Mortals = 0,
+        UnfriendlyMortals = 1,
+        ActiveObjects = 2,
+        Abilities = 3,
+        UnfriendlyAbilities = 4,
+        Anything = 5,
+        Characters = 6,
+        UnfriendlyCharacters = 7,
+    };
+    std::vector<Clause> anyOf{Clause::Anything};
+
+    /// Throws std::logic_error "Unhandled clause N" for another clause value.
+    [[nodiscard]] bool Includes(const Object& parent, Entity* entity) const;
 };
 
 /// The mind's side: the last member of its fields. Provided by rules.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/log.h"
+#include "sim/state/asset_types.h"
 #include "sim/state/behavior.h"
 #include "sim/state/entities.h"
 #include "sim/state/frame.h"
