@@ -34,16 +34,6 @@ void HideCharacters::Collision(Behavior* slot, Behavior_HideCharacters* state, O
     fields.collidingCharactersCount += 1;
 }
 
-void Hide::OnStateTableFull(Behavior* slot, Object parent) {
-    (void)parent;
-    slot->Destroy(false);
-}
-
-void Invisible::OnStateTableFull(Behavior* slot, Object parent) {
-    (void)parent;
-    slot->Destroy(false);
-}
-
 void InvisibilityResource::Change(Behavior_InvisibilityResource* state, Object parent, kit::FP changeBy) {
     (void)parent;
     if (state == nullptr) return;
@@ -79,7 +69,7 @@ void ThisCharacterCantHide::Initialize(Behavior* slot, Behavior_ThisCharacterCan
 
 void ThisCharacterCantHide::Reset(Behavior* slot, Behavior_ThisCharacterCantHide* state, Object parent) {
     (void)slot, (void)parent;
-    if (state != nullptr) duration.Initialize(state->Duration);
+    if (state != nullptr) state->Duration.Initialize(duration);
 }
 
 } // namespace sim

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "sim/behaviours/typed_behavior.h"
+#include "sim/state/asset_types.h"
 
 /// How hard a character is to see: brushes that record who stands in them, markers for hiding and invisibility,
 /// an effect that reveals its character, and an invisibility gauge with its drain.
 namespace sim {
 
-using HideCharactersBase = TypedBehavior<Behavior_HideCharacters>;
-using HideBase = TypedBehavior<Behavior_Hide>;
-using InvisibleBase = TypedBehavior<Behavior_Invisible>;
-using InvisibilityResourceBase = TypedBehavior<Behavior_InvisibilityResource, DynamicParent>;
-using ChangeInvisibilityOverTimeBase = TypedBehavior<Behavior_ChangeInvisibilityOverTime>;
-using ThisCharacterCantHideBase = TypedBehavior<Behavior_ThisCharacterCantHide, AttachedToCharacter>;
 
 /// A brush: records, every tick, the characters touching its parent (at most 16) and marks them in a brush.
 class HideCharacters : public HideCharactersBase {
@@ -29,19 +24,12 @@ protected:
 class Hide : public HideBase {
 public:
     using HideBase::HideBase;
-
-protected:
-    /// A marker without its state would hide its character for ever: the slot is freed.
-    void OnStateTableFull(Behavior* slot, Object parent) override;
 };
 
 /// Marker: the character is drawn for nobody.
 class Invisible : public InvisibleBase {
 public:
     using InvisibleBase::InvisibleBase;
-
-protected:
-    void OnStateTableFull(Behavior* slot, Object parent) override;
 };
 
 /// A gauge between 0 and `max`, regenerating by `regenRate` per second.

@@ -8,11 +8,6 @@
 /// contact, behaviours attached on contact, and behaviours attached after a delay.
 namespace sim {
 
-using CastAfterBase = TypedBehavior<Behavior_CastAfter>;
-using CastOnCollisionBase = TypedBehavior<Behavior_CastOnCollision>;
-using AddBehaviorOnCollisionBase = TypedBehavior<Behavior_AddBehaviorOnCollision>;
-using AddComponentTimerBase = TypedBehavior<Behavior_AddComponentTimer>;
-
 class CastAfter : public CastAfterBase {
 public:
     enum class Mode : std::int32_t { OnceAfter = 0, Regularly = 1, RegularlyAndImmediately = 2 };

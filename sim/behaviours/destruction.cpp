@@ -11,14 +11,14 @@ void DestroyAfter::Reset(Behavior* slot, Behavior_DestroyAfter* state, Object pa
 
 void DestroyAfter::Update(Behavior* slot, Behavior_DestroyAfter* state, Object parent) {
     (void)slot;
-    if (state == nullptr) return;
+    if (state == nullptr) {
+        // Without its countdown the lifetime could never end: an active object goes at once.
+        if (parent.GetEntityRef().Type() == EntityTypes::ActiveObject)
+            Frame::Current->DestroyEntity(parent.GetEntityRef());
+        return;
+    }
     state->Fields.Lifetime -= Frame::Current->DeltaTime();
     if (state->Fields.Lifetime <= kit::FP::Zero) Frame::Current->DestroyEntity(parent.GetEntityRef());
-}
-
-void DestroyAfter::OnStateTableFull(Behavior* slot, Object parent) {
-    (void)slot;
-    if (parent.GetEntityRef().Type() == EntityTypes::ActiveObject) Frame::Current->DestroyEntity(parent.GetEntityRef());
 }
 
 void DestroyIfCasterDies::Update(Behavior* slot, Behavior_DestroyIfCasterDies* state, Object parent) {

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "sim/behaviours/typed_behavior.h"
+#include "sim/state/asset_types.h"
 
 #include <vector>
 
 /// Behaviours that end things: a lifetime, the death of the caster, the removal of listed behaviours, and
 /// destruction on contact. Destroying an entity queues it for the end of the tick.
 namespace sim {
-
-using DestroyAfterBase = TypedBehavior<Behavior_DestroyAfter, DynamicParent>;
-using DestroyIfCasterDiesBase = TypedBehavior<Behavior_DestroyIfCasterDies, DynamicParent, ParentHasCaster>;
-using DestroyBehaviorsBase = TypedBehavior<Behavior_DestroyBehaviors, DynamicParent>;
-using DestroyOnCollisionBase = TypedBehavior<Behavior_DestroyOnCollision>;
 
 /// Destroys its parent once `lifetimeInSeconds` have passed since its reset.
 class DestroyAfter : public DestroyAfterBase {
@@ -23,8 +19,6 @@ public:
 protected:
     void Reset(Behavior* slot, Behavior_DestroyAfter* state, Object parent) override;
     void Update(Behavior* slot, Behavior_DestroyAfter* state, Object parent) override;
-    /// Without its countdown the lifetime could never end: an active object parent is destroyed at once.
-    void OnStateTableFull(Behavior* slot, Object parent) override;
 };
 
 /// Destroys its parent once the body in its Caster behaviour is gone or has no health left.

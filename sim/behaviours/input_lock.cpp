@@ -63,7 +63,7 @@ void DisableInput::Initialize(Behavior* slot, Behavior_DisableInput* state, Obje
 
 void DisableInput::Reset(Behavior* slot, Behavior_DisableInput* state, Object parent) {
     (void)slot, (void)parent;
-    if (state != nullptr) duration.Initialize(state->Duration);
+    if (state != nullptr) state->Duration.Initialize(duration);
 }
 
 InputStruct ApplyInputLocks(Character* character, InputStruct input) {
@@ -116,7 +116,7 @@ void ThisCharacterCantTeleport::Initialize(Behavior* slot, Behavior_ThisCharacte
 
 void ThisCharacterCantTeleport::Reset(Behavior* slot, Behavior_ThisCharacterCantTeleport* state, Object parent) {
     (void)slot, (void)parent;
-    if (state != nullptr) duration.Initialize(state->Duration);
+    if (state != nullptr) state->Duration.Initialize(duration);
 }
 
 } // namespace sim

@@ -10,10 +10,6 @@
 /// that makes pads ignore its character.
 namespace sim {
 
-using DisableInputBase = TypedBehavior<Behavior_DisableInput, AttachedToCharacter>;
-using TeleporterBase = TypedBehavior<Behavior_Teleporter, StaticParent>;
-using ThisCharacterCantTeleportBase = TypedBehavior<Behavior_ThisCharacterCantTeleport>;
-
 class DisableInput : public DisableInputBase {
 public:
     enum class DisableAbilities : std::int32_t { No = 0, All = 1, ExceptCurrentlyActiveOnes = 2 };
