@@ -18,10 +18,18 @@ public:
     kit::FP defuseTimeInSeconds;
     kit::FP fuseTimeInSeconds;
 
-    [[nodiscard]] static bool IsDropped(const Behavior_Bomb* state) { return Is(state, Behavior_Bomb_StateType::Dropped); }
-    [[nodiscard]] static bool IsCarried(const Behavior_Bomb* state) { return Is(state, Behavior_Bomb_StateType::Carried); }
-    [[nodiscard]] static bool IsPlanted(const Behavior_Bomb* state) { return Is(state, Behavior_Bomb_StateType::Planted); }
-    [[nodiscard]] static bool IsDefused(const Behavior_Bomb* state) { return Is(state, Behavior_Bomb_StateType::Defused); }
+    [[nodiscard]] static bool IsDropped(const Behavior_Bomb* state) {
+        return Is(state, Behavior_Bomb_StateType::Dropped);
+    }
+    [[nodiscard]] static bool IsCarried(const Behavior_Bomb* state) {
+        return Is(state, Behavior_Bomb_StateType::Carried);
+    }
+    [[nodiscard]] static bool IsPlanted(const Behavior_Bomb* state) {
+        return Is(state, Behavior_Bomb_StateType::Planted);
+    }
+    [[nodiscard]] static bool IsDefused(const Behavior_Bomb* state) {
+        return Is(state, Behavior_Bomb_StateType::Defused);
+    }
     [[nodiscard]] static bool IsExploded(const Behavior_Bomb* state) {
         return Is(state, Behavior_Bomb_StateType::Exploded);
     }

@@ -16,7 +16,7 @@ Character_Input* FindInput(Character* character) {
 }
 
 template <class InputClass>
-Character_Input* AddOrGetInput(Character* character, const CharacterInputLink ExtraConstants::*link) {
+Character_Input* AddOrGetInput(Character* character, const CharacterInputLink ExtraConstants::* link) {
     if (character == nullptr) return nullptr;
     if (Character_Input* found = FindInput<InputClass>(character)) return found;
     const ExtraConstants* constants = CurrentExtraConstants();

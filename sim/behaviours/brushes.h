@@ -7,7 +7,6 @@
 /// an effect that reveals its character, and an invisibility gauge with its drain.
 namespace sim {
 
-
 /// A brush: records, every tick, the characters touching its parent (at most 16) and marks them in a brush.
 class HideCharacters : public HideCharactersBase {
 public:

@@ -27,8 +27,7 @@ int CarrierResource::CarriedCount(const Behavior_CarrierResource* state) {
 }
 
 EntityRefActiveObject& CarrierResource::carried(Behavior_CarrierResource* state, int index) {
-    if (index < 0 || index >= Behavior_CarrierResourceFields::carriedSize)
-        throw ArgumentOutOfRangeError("index");
+    if (index < 0 || index >= Behavior_CarrierResourceFields::carriedSize) throw ArgumentOutOfRangeError("index");
     return state->Fields.carried[index];
 }
 
@@ -47,7 +46,8 @@ void Carried::InitializeCaster(Behavior* slot, Behavior_Carried* state, Object p
         return;
     }
     // Without a carrier of that template there is no limit to count against: the object stays.
-    Behavior_CarrierResource* carrier = CarrierResource::Find(Frame::Current->GetEntity(caster.character), carrierResource);
+    Behavior_CarrierResource* carrier =
+        CarrierResource::Find(Frame::Current->GetEntity(caster.character), carrierResource);
     if (carrier == nullptr) return;
     if (CarrierResource::AddCarried(carrier, parent.GetEntityRef())) return;
     kit::Log::Warn("Failed to add Carried to " + caster.character.ToString());

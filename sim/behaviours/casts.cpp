@@ -23,7 +23,8 @@ void CastAfter::Update(Behavior* slot, Behavior_CastAfter* state, Object parent)
     const bool posed = ObjectHasPose(parent);
     const kit::FPVector2 position = posed ? ObjectPosition(parent) : kit::FPVector2::Zero;
     const kit::FPVector2 direction = posed ? ObjectForward(parent) : kit::FPVector2::Zero;
-    for (const Entry& entry : cast) CastEffect(entry.effect, Caster::FromObject(parent, entry.castTarget), position, direction);
+    for (const Entry& entry : cast)
+        CastEffect(entry.effect, Caster::FromObject(parent, entry.castTarget), position, direction);
     if (mode == Mode::OnceAfter && slot->active) slot->Destroy(false);
 }
 

@@ -1,6 +1,7 @@
 #include "sim/behaviours/neighbours.h"
 
 #include "platform/kit/log.h"
+#include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 

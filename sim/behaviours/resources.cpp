@@ -20,7 +20,8 @@ State* StateOfSlot(Behavior* slot) {
 void CastAll(const std::vector<AbilityEffectDataLink>& effects, const Object& parent) {
     if (effects.empty()) return;
     const Behavior_CasterFields caster = Caster::FromObject(parent);
-    for (const AbilityEffectDataLink& link : effects) CastEffect(link, caster, ObjectPosition(parent), ObjectForward(parent));
+    for (const AbilityEffectDataLink& link : effects)
+        CastEffect(link, caster, ObjectPosition(parent), ObjectForward(parent));
 }
 
 } // namespace
