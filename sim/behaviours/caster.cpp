@@ -2,6 +2,7 @@
 
 #include "platform/kit/log.h"
 #include "sim/behaviours/object_pose.h"
+#include "sim/state/entity_behaviors.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -78,6 +78,17 @@ public:
 class GameRulesData : public kit::Asset {
 public:
     using kit::Asset::Asset;
+    /// Whether the two sides are friends under this mode.
+    [[nodiscard]] virtual bool IsFriendly(const Alignment& p1, const Alignment& p2) const = 0;
+};
+
+/// A variable named by an asset that holds a mind. Provided by characters.
+class MindVariableTemplate : public kit::Asset {
+public:
+    using kit::Asset::Asset;
+    virtual void Create() = 0;
+    virtual void Delete() = 0;
+    virtual void Set(EntityRefMind value) = 0;
 };
 class BombDefusal : public GameRulesData {
 public:
