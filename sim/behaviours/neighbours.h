@@ -82,6 +82,16 @@ public:
     [[nodiscard]] virtual bool IsFriendly(const Alignment& p1, const Alignment& p2) const = 0;
 };
 
+/// The last-team-standing mode: sides are friends when they hold the same team. Provided by rules.
+class LastTeamStanding : public GameRulesData {
+public:
+    using GameRulesData::GameRulesData;
+    std::vector<TeamDataLink> teams;
+    [[nodiscard]] bool IsFriendly(const Alignment& p1, const Alignment& p2) const override {
+        return p1.hasValue && p2.hasValue && p1.state.lastTeamStanding.TeamIdx == p2.state.lastTeamStanding.TeamIdx;
+    }
+};
+
 /// A variable named by an asset that holds a mind. Provided by characters.
 class MindVariableTemplate : public kit::Asset {
 public:
@@ -95,9 +105,13 @@ public:
     struct Team {
         enum class Side : std::int32_t { Attacking = 0, Defending = 1 };
         Side side = Side::Attacking;
+        TeamDataLink link;
     };
     using GameRulesData::GameRulesData;
     std::vector<Team> teams;
+    [[nodiscard]] bool IsFriendly(const Alignment& p1, const Alignment& p2) const override {
+        return p1.hasValue && p2.hasValue && p1.state.bombDefusal.TeamIdx == p2.state.bombDefusal.TeamIdx;
+    }
 };
 
 /// The mind's side: the last member of its fields. Provided by rules.
@@ -109,6 +123,8 @@ public:
 /// The first inactive input slot, given the template, or null with "Ran out of spaces for character inputs".
 /// Provided by characters.
 Character_Input* CharacterAddInput(Character* character, CharacterInput* input);
+/// Changes a resource pool by `delta`, kept within its bounds. Provided by the resources family.
+void ChangeFPResource(Behavior_FPResource* pool, const Object& parent, kit::FP delta);
 /// The map's simulation data in the frame being simulated, or null.
 [[nodiscard]] MapExtraData* CurrentMapExtraData();
 /// The match's game-wide constants, or null.
