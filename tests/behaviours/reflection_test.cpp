@@ -73,8 +73,7 @@ TEST_P(ReflectionTest, AShotKeepsItsOwnerWhenItMayNotBeHandedOver) {
     EXPECT_EQ(body->Velocity.X, FP(-10)) << "a head-on shot is mirrored straight back at half speed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Arena, ReflectionTest,
-                         ::testing::Values(testing::Rollback::Off, testing::Rollback::EveryTick),
+INSTANTIATE_TEST_SUITE_P(Arena, ReflectionTest, ::testing::Values(testing::Rollback::Off, testing::Rollback::EveryTick),
                          testing::RollbackName);
 
 } // namespace
