@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/behaviours/caster.h"
+#include "sim/behaviours/entity_collision_filter.h"
 
 #include <vector>
 
@@ -60,7 +61,7 @@ public:
     bool applyHitEffects = true;
     When when = When::FirstCollisionFrame;
     Who who = Who::Collided;
-    EntityCollisionFilter entityFilter;
+    EntityCollisionFilter entityFilter{{EntityCollisionFilter::Clause::Anything}};
     std::vector<BehaviorTemplateLink> behaviors;
     Entity::BehaviorIfAlreadyExists stackingBehavior = Entity::BehaviorIfAlreadyExists::AddNewCopy;
 

@@ -78,35 +78,40 @@ public:
 class GameRulesData : public kit::Asset {
 public:
     using kit::Asset::Asset;
-    /// Whether two sides are friends under this mode; both must have a value.
-    [[nodiscard]] virtual bool IsFriendly(const Alignment& a, const Alignment& b) const;
+    /// Whether the two sides are friends under this mode.
+    [[nodiscard]] virtual bool IsFriendly(const Alignment& p1, const Alignment& p2) const = 0;
+};
+
+/// The last-team-standing mode: sides are friends when they hold the same team. Provided by rules.
+class LastTeamStanding : public GameRulesData {
+public:
+    using GameRulesData::GameRulesData;
+    std::vector<TeamDataLink> teams;
+    [[nodiscard]] bool IsFriendly(const Alignment& p1, const Alignment& p2) const override {
+        return p1.hasValue && p2.hasValue && p1.state.lastTeamStanding.TeamIdx == p2.state.lastTeamStanding.TeamIdx;
+    }
+};
+
+/// A variable named by an asset that holds a mind. Provided by characters.
+class MindVariableTemplate : public kit::Asset {
+public:
+    using kit::Asset::Asset;
+    virtual void Create() = 0;
+    virtual void Delete() = 0;
+    virtual void Set(EntityRefMind value) = 0;
 };
 class BombDefusal : public GameRulesData {
 public:
     struct Team {
         enum class Side : std::int32_t { Attacking = 0, Defending = 1 };
         Side side = Side::Attacking;
+        TeamDataLink link;
     };
     using GameRulesData::GameRulesData;
     std::vector<Team> teams;
-};
-
-/// Which dynamic objects count: any of its clauses including the entity. Provided by behaviours.
-struct EntityCollisionFilter {
-    enum class Clause : std::int32_t {
-        Mortals = 0,
-        UnfriendlyMortals = 1,
-        ActiveObjects = 2,
-        Abilities = 3,
-        UnfriendlyAbilities = 4,
-        Anything = 5,
-        Characters = 6,
-        UnfriendlyCharacters = 7,
-    };
-    std::vector<Clause> anyOf{Clause::Anything};
-
-    /// Throws std::logic_error "Unhandled clause N" for another clause value.
-    [[nodiscard]] bool Includes(const Object& parent, Entity* entity) const;
+    [[nodiscard]] bool IsFriendly(const Alignment& p1, const Alignment& p2) const override {
+        return p1.hasValue && p2.hasValue && p1.state.bombDefusal.TeamIdx == p2.state.bombDefusal.TeamIdx;
+    }
 };
 
 /// The mind's side: the last member of its fields. Provided by rules.
@@ -118,6 +123,8 @@ struct EntityCollisionFilter {
 /// The first inactive input slot, given the template, or null with "Ran out of spaces for character inputs".
 /// Provided by characters.
 Character_Input* CharacterAddInput(Character* character, CharacterInput* input);
+/// Changes a resource pool by `delta`, kept within its bounds. Provided by the resources family.
+void ChangeFPResource(Behavior_FPResource* pool, const Object& parent, kit::FP delta);
 /// The map's simulation data in the frame being simulated, or null.
 [[nodiscard]] MapExtraData* CurrentMapExtraData();
 /// The match's game-wide constants, or null.

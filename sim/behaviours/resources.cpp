@@ -39,6 +39,10 @@ void FPResource::Change(Behavior_FPResource* state, Object parent, kit::FP chang
     if (now >= pool->max && now > old && changeBy > kit::FP::Zero) CastAll(pool->whenResourceFull, parent);
 }
 
+void ChangeFPResource(Behavior_FPResource* pool, const Object& parent, kit::FP delta) {
+    FPResource::Change(pool, parent, delta);
+}
+
 Behavior_FPResource* FPResource::Find(Entity* entity, const BehaviorTemplateLink& resource) {
     return Entity::GetComponentState<FPResource, Behavior_FPResource>(entity,
                                                                       resource.Guid ? resource.Guid->c_str() : nullptr);

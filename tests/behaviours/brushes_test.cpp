@@ -6,7 +6,7 @@
 namespace sim {
 namespace {
 
-using testing::Arena;
+using effects_testing::Arena;
 
 class Brushes : public Arena {
 public:

@@ -6,8 +6,8 @@
 namespace sim {
 namespace {
 
-using testing::Arena;
-using testing::RecordingEffect;
+using effects_testing::Arena;
+using effects_testing::RecordingEffect;
 
 class Casting : public Arena {
 public:

@@ -7,7 +7,7 @@
 namespace sim {
 namespace {
 
-using testing::Arena;
+using effects_testing::Arena;
 
 class Destruction : public Arena {
 public:

@@ -6,7 +6,7 @@
 namespace sim {
 namespace {
 
-using testing::Arena;
+using effects_testing::Arena;
 using Abilities = DisableInput::DisableAbilities;
 
 class InputLock : public Arena {
