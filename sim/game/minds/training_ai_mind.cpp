@@ -8,7 +8,6 @@
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/world_services.h"
-#include "sim/state/arrange_in_buckets.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
@@ -106,9 +105,12 @@ void TrainingAIMind::RedistributeUpdatesAmongFrames() {
     while (all.Next())
         if (MindOps::TemplateIs<TrainingAIMind>(all.Current)) minds.push_back(all.Current);
     const auto count = static_cast<int>(minds.size());
-    const auto buckets = ArrangeInBuckets::Sequentially(updateEveryNFrames, count);
-    for (int k = 0; k < count; ++k)
-        minds[static_cast<std::size_t>(k)]->Fields.State.TrainingAIMind.WhichFramesToUpdateOn = buckets.At(k);
+    const int q = count / updateEveryNFrames;
+    const int r = count % updateEveryNFrames;
+    int k = 0;
+    for (int bucket = 0; bucket < updateEveryNFrames && k < count; ++bucket)
+        for (int n = 0; n < q + (bucket < r ? 1 : 0) && k < count; ++n)
+            minds[static_cast<std::size_t>(k++)]->Fields.State.TrainingAIMind.WhichFramesToUpdateOn = bucket;
 }
 
 EntityRef TrainingAIMind::DeathCircle() {
