@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/kit/bit_stream.h"
+#include "sim/game/minds/mind_fields.h"
+#include "sim/game/rules/singleplayer_objective.h"
 #include "sim/state/alignment.h"
 #include "sim/state/asset_ref.h"
 #include "sim/state/behavior.h"
@@ -134,9 +136,6 @@ struct ImpendingSpawnFields {
 };
 static_assert(sizeof(ImpendingSpawnFields) == 32);
 
-using SingleplayerObjectiveEntityFields = FieldsOfSize<12>;
-using SingleplayerFailureConditionEntityFields = FieldsOfSize<12>;
-using MindFields = FieldsOfSize<464>;
 class VariableTemplate;
 
 struct ResurrectionPointFields {

@@ -132,10 +132,10 @@ private:
     std::unique_ptr<Visibility> model_;
 };
 
-/// Position 9: every mind.
+/// Position 9: spreads the training bots over the ticks on which they think, then updates every mind.
 class Minds final : public SystemBase {
 public:
-    void Update() override {}
+    void Update() override;
 };
 
 /// Position 10: no tick work; runs a dead entity's on-death behaviours.
@@ -157,10 +157,19 @@ public:
     void TakeHit(Frame& f, EntityRefCharacter who) override;
 };
 
-/// Position 13: the running mode and the pending spawns.
-class GameRulesSystem final : public SystemBase {
+/// Position 13: starts the running mode once its players are in, ticks it, turns due pending spawns into heroes
+/// and hands deaths and revives to the mode.
+class GameRulesSystem final : public SystemBase,
+                              public ISignalObjectDied,
+                              public ISignalReviveCompletedWithCharacterInfo {
 public:
-    void Update() override {}
+    void OnInit() override;
+    void Update() override;
+    void ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) override;
+    void ReviveCompletedWithCharacterInfo(Frame& f, EntityRefResurrectionPoint resPoint, EntityRefCharacter reviver,
+                                          EntityRefCharacter revived) override;
+    /// Names the configured mode in the globals and asks it to start; true once it has.
+    static bool Initialize();
 };
 
 /// Position 14: revive points: lifetimes, activation and the revive.

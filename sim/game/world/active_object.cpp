@@ -94,13 +94,6 @@ void Destroy(ActiveObject* object) {
 
 } // namespace ActiveObjectOps
 
-bool AttachedToCharacter::Check(std::string_view callerType, const Object& parent) {
-    Entity* entity = parent.GetEntity();
-    if (entity != nullptr && entity->Type() == EntityTypes::Character) return true;
-    kit::Log::Error(kit::Format("{0} behavior must be attached to a character", std::string(callerType)));
-    return false;
-}
-
 void ActiveObjects::BeforeFrame() {
     auto objects = CurrentFrame().GetAllActiveObjects();
     while (objects.Next())

@@ -55,10 +55,4 @@ void Destroy(ActiveObject* object);
 
 } // namespace ActiveObjectOps
 
-/// `Check` of behaviours that may only sit on characters.
-struct AttachedToCharacter {
-    /// True when the parent's entity is a character; else logs "{0} behavior must be attached to a character".
-    static bool Check(std::string_view callerType, const Object& parent);
-};
-
 } // namespace sim
