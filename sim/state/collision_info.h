@@ -26,7 +26,7 @@ struct DynamicCollisionInfo {
 /// A contact between a dynamic body and one of the map's static colliders; `ColliderId` is the collider's index
 /// plus one.
 struct StaticCollisionInfo {
-    Entity* Entity = nullptr;
+    sim::Entity* Entity = nullptr;
     std::int32_t ColliderId = 0;
     kit::FPVector2 ContactPoint;
     kit::FPVector2 ContactNormal;

@@ -21,11 +21,22 @@ static_assert(sizeof(View) == 4);
 
 enum class Duration_Units : std::int32_t { Seconds = 0, Frames = 1 };
 
+/// A countdown as assets set it.
+struct DurationTemplate {
+    kit::FP duration;
+    Duration_Units units{};
+};
+
 /// The countdown of a timed behaviour state: 12 bytes.
 struct Duration {
     Duration_Units units{};
     kit::FP durationRemaining;
 
+    /// Starts the countdown from the template.
+    void Initialize(const DurationTemplate& from) {
+        durationRemaining = from.duration;
+        units = from.units;
+    }
     /// One tick of countdown by `deltaTime` seconds or one frame; false once the time has run out (below 0).
     /// Throws std::logic_error "Unhandled units N" for another unit.
     bool Update(kit::FP deltaTime);

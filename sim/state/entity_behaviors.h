@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 /// The behaviour slots of characters and active objects: walking them by template class or GUID, and the
 /// templated lookups of `Entity`.
@@ -60,7 +61,13 @@ private:
 /// The slots in use whose template is a T (its class or a subclass).
 template <class T>
 auto Components(Entity* entity) {
-    return BehaviorEnumerator(entity, [](const BehaviorTemplate& t) { return dynamic_cast<const T*>(&t) != nullptr; });
+    return BehaviorEnumerator(entity, [](const BehaviorTemplate& t) {
+        if constexpr (std::is_same_v<T, BehaviorTemplate>) {
+            return true;
+        } else {
+            return dynamic_cast<const T*>(&t) != nullptr;
+        }
+    });
 }
 /// Every slot in use.
 inline auto ActiveComponents(Entity* entity) {

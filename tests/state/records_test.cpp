@@ -78,7 +78,8 @@ TEST(BitSet256, ChangesOnlyTheAddressedBit) {
 }
 
 TEST(Duration, CountsFramesOrSeconds) {
-    Duration frames{Duration_Units::Frames, kit::FP(2)};
+    Duration frames;
+    frames.Initialize({kit::FP(2), Duration_Units::Frames});
     EXPECT_TRUE(frames.Update(kit::FP::Half));
     EXPECT_TRUE(frames.Update(kit::FP::Half));
     EXPECT_FALSE(frames.Update(kit::FP::Half));
