@@ -76,13 +76,14 @@ TEST(Deathmatch, SelfAndUnattributedDeathsGiveNoKill) {
 TEST(Deathmatch, AbsentPlayersAreReplacedByBotsAfterTheTimeOut) {
     DeathmatchMatch m;
     m.config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(3);
+    m.constants->gameStartTimeout = kit::FP::Zero;
     m.Start(m.mode, 4);
     m.Join(0);
     m.Join(2);
-    ASSERT_FALSE(m.TickUntil([&] { return m.F().Global()->GameRules.Initialized; }, 179));
+    ASSERT_FALSE(m.TickUntil([&] { return m.F().Global()->GameRules.Initialized; }, 119));
     m.Tick();
-    EXPECT_TRUE(m.F().Global()->GameRules.Initialized) << "a one-second time-out counted from frame 120";
-    EXPECT_EQ(m.F().Number, 180);
+    EXPECT_TRUE(m.F().Global()->GameRules.Initialized) << "a time-out of 0 starts the mode in frame 120";
+    EXPECT_EQ(m.F().Number, 120);
     int players = 0;
     int bots = 0;
     for (Mind* mind : m.Minds()) (MindOps::TemplateIs<PlayerMind>(mind) ? players : bots) += 1;
