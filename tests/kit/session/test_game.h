@@ -143,7 +143,7 @@ public:
         if (KeepHiddenState) f.X[0] += FP::FromRaw(++hidden_);
         if (f.IsVerified && VerifiedOnlyPeriod > 0 && f.Number % VerifiedOnlyPeriod == 0)
             f.VerifiedOnly = static_cast<std::int64_t>(static_cast<std::uint64_t>(f.VerifiedOnly) * 31 +
-                                                        static_cast<std::uint64_t>(f.X[0].RawValue + f.Number));
+                                                       static_cast<std::uint64_t>(f.X[0].RawValue + f.Number));
     }
     void AfterTick(FrameBase& frame, EventFilter& events) override {
         const auto& f = dynamic_cast<const TestFrame&>(frame);

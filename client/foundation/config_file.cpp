@@ -1,0 +1,53 @@
+#include "client/foundation/config_file.h"
+
+#include "platform/engine/platform/logger.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace client {
+namespace {
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return "";
+    const auto last = text.find_last_not_of(" \t\r\n\f\v");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+void ConfigFile::LoadValues() {
+    values_.clear();
+    std::ifstream stream(fileName_);
+    if (!stream) throw std::runtime_error("Cannot open " + fileName_.string());
+    try {
+        stream.exceptions(std::ios::badbit);
+        std::string line;
+        for (int number = 1; std::getline(stream, line); ++number) {
+            const std::string trimmed = Trim(line);
+            if (trimmed.empty() || trimmed[0] == '#') continue;
+            const std::size_t equals = trimmed.find('=');
+            if (equals == std::string::npos) {
+                engine::Logger::Warn("ConfigFile: Invalid line: " + std::to_string(number) + ": " + trimmed);
+                continue;
+            }
+            std::string key = trimmed.substr(0, equals);
+            if (values_.contains(key)) {
+                engine::Logger::Warn("ConfigFile: Key collision: " + key);
+                continue;
+            }
+            values_.emplace(std::move(key), trimmed.substr(equals + 1));
+        }
+    } catch (const std::exception& error) {
+        engine::Logger::Error(std::string("ConfigFile: ") + error.what());
+    }
+}
+
+std::optional<std::string> ConfigFile::GetValue(std::string_view key) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+} // namespace client

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/engine/data/field_table.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace client {
+
+namespace detail {
+/// The ordinary text of a field value: texts as they are, flags as "True" or "False", numbers in decimal,
+/// anything else as compact JSON.
+std::string ValueText(const boost::json::value& value);
+} // namespace detail
+
+/// Turns a record into a dictionary keyed by its field names, in declaration order, from the record's field
+/// list. Fields whose value is none (null) are left out.
+class DictionaryConversions {
+public:
+    template <class T>
+    static boost::json::object ToDictionary(const T& value) {
+        boost::json::object dictionary;
+        for (auto& entry : engine::WriteRecord(value))
+            if (!entry.value().is_null()) dictionary.emplace(entry.key(), entry.value());
+        return dictionary;
+    }
+    /// The same entries with each value turned into its ordinary text.
+    template <class T>
+    static std::vector<std::pair<std::string, std::string>> ToStringDictionary(const T& value) {
+        std::vector<std::pair<std::string, std::string>> dictionary;
+        for (const auto& entry : ToDictionary(value))
+            dictionary.emplace_back(std::string(entry.key()), detail::ValueText(entry.value()));
+        return dictionary;
+    }
+};
+
+} // namespace client

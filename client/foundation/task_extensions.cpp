@@ -1,0 +1,35 @@
+#include "client/foundation/task_extensions.h"
+
+namespace client {
+namespace {
+
+engine::Task<> Wait(double seconds) {
+    co_await engine::Delay(seconds);
+}
+
+} // namespace
+
+void detail::ReportTaskError(std::exception_ptr error, bool quietly) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        if (quietly)
+            engine::Logger::Info(exception.what());
+        else
+            engine::Logger::Error(std::string("Unhandled error in a task: ") + exception.what());
+    } catch (...) {
+        engine::Logger::Error("Unhandled error in a task");
+    }
+}
+
+engine::Task<> TaskExtensions::RunEvery(std::function<engine::Task<>()> run, std::chrono::milliseconds every,
+                                        std::function<bool()> until) {
+    while (!until()) {
+        engine::Task<> running = run();
+        engine::Task<> pause = Wait(static_cast<double>(every.count()) / 1000.0);
+        co_await running;
+        co_await pause;
+    }
+}
+
+} // namespace client

@@ -1,0 +1,459 @@
+#include "platform/engine/animation/animator.h"
+
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/scene/object.h"
+
+#include <cmath>
+#include <mutex>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+constexpr int MaxNestedEvaluations = 4;
+constexpr int MaxTransitionsPerEvaluation = 8;
+
+std::mutex behaviourTypesMutex;
+std::map<std::string, StateBehaviourTypes::Factory, std::less<>>& BehaviourTypes() {
+    static std::map<std::string, StateBehaviourTypes::Factory, std::less<>> types;
+    return types;
+}
+
+} // namespace
+
+void StateBehaviourTypes::Add(std::string name, Factory factory) {
+    std::scoped_lock lock(behaviourTypesMutex);
+    BehaviourTypes()[std::move(name)] = std::move(factory);
+}
+
+static std::mutex controllersMutex;
+static std::map<std::string, std::shared_ptr<const Controller>, std::less<>>& Controllers() {
+    static std::map<std::string, std::shared_ptr<const Controller>, std::less<>> controllers;
+    return controllers;
+}
+
+void AnimatorControllers::Add(std::string name, std::shared_ptr<const Controller> controller) {
+    std::scoped_lock lock(controllersMutex);
+    Controllers()[std::move(name)] = std::move(controller);
+}
+
+std::shared_ptr<const Controller> AnimatorControllers::Find(std::string_view name) {
+    std::scoped_lock lock(controllersMutex);
+    auto found = Controllers().find(name);
+    return found == Controllers().end() ? nullptr : found->second;
+}
+
+std::unique_ptr<StateBehaviour> StateBehaviourTypes::Create(std::string_view name) {
+    std::scoped_lock lock(behaviourTypesMutex);
+    auto found = BehaviourTypes().find(name);
+    return found == BehaviourTypes().end() ? nullptr : found->second();
+}
+
+const Clip* Controller::FindClip(std::string_view name) const {
+    for (const Clip& clip : clips)
+        if (clip.name == name) return &clip;
+    return nullptr;
+}
+
+std::uint32_t Animator::StringToHash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void Animator::OnCreate() {
+    if (controller.empty() || playing_) return;
+    auto found = AnimatorControllers::Find(controller);
+    if (!found) throw std::invalid_argument("No animator controller named \"" + controller + "\"");
+    SetController(std::move(found));
+}
+
+void Animator::SetController(std::shared_ptr<const Controller> next) {
+    playing_ = std::move(next);
+    values_.clear();
+    layers_.clear();
+    reported_.clear();
+    if (!playing_) return;
+    for (const Parameter& parameter : playing_->parameters) values_[parameter.name] = parameter.defaultValue;
+    for (const Layer& layer : playing_->layers) {
+        LayerRun& run = layers_.emplace_back();
+        for (const State& state : layer.states) {
+            auto& behaviours = run.behaviours.emplace_back();
+            for (const std::string& name : state.behaviours) {
+                auto behaviour = StateBehaviourTypes::Create(name);
+                if (!behaviour) throw std::invalid_argument("Unknown state behaviour \"" + name + "\"");
+                behaviours.push_back(std::move(behaviour));
+            }
+        }
+    }
+}
+
+const Parameter& Animator::Find(std::string_view name, ParameterType type) const {
+    if (playing_)
+        for (const Parameter& parameter : playing_->parameters)
+            if (parameter.name == name) {
+                if (parameter.type != type) break;
+                return parameter;
+            }
+    throw std::invalid_argument("The animator on \"" + GetObject().Path() + "\" has no parameter \"" +
+                                std::string(name) + "\" of that type");
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return values_.find(name) != values_.end();
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    return values_.find(Find(name, ParameterType::Bool).name)->second != 0;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    values_[Find(name, ParameterType::Bool).name] = value ? 1.0f : 0.0f;
+}
+float Animator::GetFloat(std::string_view name) const {
+    return values_.find(Find(name, ParameterType::Float).name)->second;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    values_[Find(name, ParameterType::Float).name] = value;
+}
+int Animator::GetInteger(std::string_view name) const {
+    return static_cast<int>(values_.find(Find(name, ParameterType::Int).name)->second);
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    values_[Find(name, ParameterType::Int).name] = static_cast<float>(value);
+}
+void Animator::SetTrigger(std::string_view name) {
+    values_[Find(name, ParameterType::Trigger).name] = 1.0f;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    values_[Find(name, ParameterType::Trigger).name] = 0.0f;
+}
+
+int Animator::StateIndex(int layer, std::string_view name) const {
+    const auto& states = playing_->layers.at(static_cast<std::size_t>(layer)).states;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == name) return static_cast<int>(i);
+    throw std::invalid_argument("No state \"" + std::string(name) + "\" in layer " + std::to_string(layer));
+}
+
+int Animator::StateIndex(int layer, std::uint32_t hash) const {
+    const Layer& l = playing_->layers.at(static_cast<std::size_t>(layer));
+    for (std::size_t i = 0; i < l.states.size(); ++i)
+        if (StringToHash(l.states[i].name) == hash || StringToHash(l.name + "." + l.states[i].name) == hash)
+            return static_cast<int>(i);
+    throw std::invalid_argument("No state with hash " + std::to_string(hash) + " in layer " + std::to_string(layer));
+}
+
+float Animator::Length(int layer, int state) const {
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
+    return clip && clip->length > 0 ? clip->length : 1.0f;
+}
+
+float Animator::NormalizedTime(int layer, int state, float time) const {
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    if (!s.timeParameter.empty()) return GetFloat(s.timeParameter);
+    return time / Length(layer, state);
+}
+
+StateInfo Animator::Info(int layer, int state, float time) const {
+    const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
+    const State& s = l.states[static_cast<std::size_t>(state)];
+    return StateInfo{s.name, StringToHash(s.name), StringToHash(l.name + "." + s.name),
+                     NormalizedTime(layer, state, time), Length(layer, state)};
+}
+
+StateInfo Animator::CurrentState(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) throw std::out_of_range("No animator layer " + std::to_string(layer));
+    const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    if (run.current < 0) {
+        const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
+        if (l.states.empty()) return StateInfo{};
+        return Info(layer, l.defaultState.empty() ? 0 : StateIndex(layer, l.defaultState), 0);
+    }
+    return Info(layer, run.current, run.time);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layers_.at(static_cast<std::size_t>(layer)).fadingFrom >= 0;
+}
+
+std::optional<StateInfo> Animator::NextState(int layer) const {
+    if (!IsInTransition(layer)) return std::nullopt;
+    return CurrentState(layer);
+}
+
+std::optional<StateInfo> Animator::FadingFrom(int layer) const {
+    const LayerRun& run = layers_.at(static_cast<std::size_t>(layer));
+    if (run.fadingFrom < 0) return std::nullopt;
+    return Info(layer, run.fadingFrom, run.fromTime);
+}
+
+void Animator::Notify(int layer, int state, Callback callback) {
+    const StateInfo info = Info(layer, state, layers_[static_cast<std::size_t>(layer)].time);
+    // Copy the list: a callback may replace the controller.
+    std::vector<StateBehaviour*> behaviours;
+    for (auto& behaviour : layers_[static_cast<std::size_t>(layer)].behaviours[static_cast<std::size_t>(state)])
+        behaviours.push_back(behaviour.get());
+    const auto* started = playing_.get();
+    for (StateBehaviour* behaviour : behaviours) {
+        if (playing_.get() != started) return;
+        try {
+            switch (callback) {
+            case Callback::Enter:
+                behaviour->OnStateEnter(*this, info, layer);
+                break;
+            case Callback::Update:
+                behaviour->OnStateUpdate(*this, info, layer);
+                break;
+            case Callback::Exit:
+                behaviour->OnStateExit(*this, info, layer);
+                break;
+            }
+        } catch (...) {
+            Logger::Exception("Error in a behaviour of state " + info.name, std::current_exception());
+        }
+    }
+}
+
+void Animator::Evaluate(float deltaSeconds) {
+    if (!playing_ || depth_ >= MaxNestedEvaluations) return;
+    ++depth_;
+    const auto* started = playing_.get();
+    for (int layer = 0; layer < LayerCount() && playing_.get() == started; ++layer) {
+        LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+        const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
+        if (l.states.empty()) continue;
+        if (!run.entered) {
+            run.entered = true;
+            run.current = l.defaultState.empty() ? 0 : StateIndex(layer, l.defaultState);
+            run.time = 0;
+            Notify(layer, run.current, Callback::Enter);
+        }
+        if (deltaSeconds > 0 && speed > 0) Advance(layer, deltaSeconds * speed);
+        for (int i = 0; i < MaxTransitionsPerEvaluation && playing_.get() == started; ++i) {
+            const Transition* transition = DueTransition(layer);
+            if (!transition) break;
+            Begin(layer, *transition);
+        }
+    }
+    --depth_;
+    if (playing_.get() == started) ApplyPose();
+}
+
+void Animator::Advance(int layer, float deltaSeconds) {
+    LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    const State& state =
+        playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.current)];
+    float rate = state.speed;
+    if (!state.speedParameter.empty()) rate *= GetFloat(state.speedParameter);
+    const float before = run.time;
+    run.time += deltaSeconds * rate;
+    if (run.fadingFrom >= 0) {
+        run.fromTime += deltaSeconds;
+        run.fadeElapsed += deltaSeconds;
+        if (run.fadeElapsed >= run.fadeDuration) FinishFade(layer);
+    }
+    FireEvents(layer, run.current, before, run.time);
+    Notify(layer, run.current, Callback::Update);
+}
+
+bool Animator::Holds(const Condition& condition) const {
+    auto found = values_.find(condition.parameter);
+    if (found == values_.end())
+        throw std::invalid_argument("A transition tests the unknown parameter \"" + condition.parameter + "\"");
+    const float value = found->second;
+    switch (condition.mode) {
+    case ConditionMode::If:
+        return value != 0;
+    case ConditionMode::IfNot:
+        return value == 0;
+    case ConditionMode::Greater:
+        return value > condition.threshold;
+    case ConditionMode::Less:
+        return value < condition.threshold;
+    case ConditionMode::Equals:
+        return value == condition.threshold;
+    case ConditionMode::NotEqual:
+        return value != condition.threshold;
+    }
+    return false;
+}
+
+const Transition* Animator::DueTransition(int layer) const {
+    const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
+    const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    const std::string& current = l.states[static_cast<std::size_t>(run.current)].name;
+    auto due = [&](const Transition& transition) {
+        if (transition.exitTime >= 0 && NormalizedTime(layer, run.current, run.time) < transition.exitTime)
+            return false;
+        for (const Condition& condition : transition.conditions)
+            if (!Holds(condition)) return false;
+        return true;
+    };
+    for (const Transition& transition : l.transitions)
+        if (transition.from.empty() && (transition.to != current || transition.canTransitionToSelf) && due(transition))
+            return &transition;
+    for (const Transition& transition : l.transitions)
+        if (transition.from == current && due(transition)) return &transition;
+    return nullptr;
+}
+
+void Animator::FinishFade(int layer) {
+    LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    const int from = std::exchange(run.fadingFrom, -1);
+    if (from >= 0) Notify(layer, from, Callback::Exit);
+}
+
+void Animator::Begin(int layer, const Transition& transition) {
+    for (const Condition& condition : transition.conditions) {
+        const Parameter& parameter = *std::find_if(playing_->parameters.begin(), playing_->parameters.end(),
+                                                   [&](const Parameter& p) { return p.name == condition.parameter; });
+        if (parameter.type == ParameterType::Trigger) values_[parameter.name] = 0;
+    }
+    const int to = StateIndex(layer, transition.to);
+    FinishFade(layer);
+    LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+    const int from = run.current;
+    const float fromTime = run.time;
+    run.current = to;
+    run.time = 0;
+    if (transition.duration > 0) {
+        run.fadingFrom = from;
+        run.fromTime = fromTime;
+        run.fadeElapsed = 0;
+        run.fadeDuration = transition.duration;
+    } else {
+        Notify(layer, from, Callback::Exit);
+    }
+    if (layers_.size() > static_cast<std::size_t>(layer) && layers_[static_cast<std::size_t>(layer)].current == to)
+        Notify(layer, to, Callback::Enter);
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    Switch(layer, StateIndex(layer, state), 0, normalizedTime);
+}
+
+void Animator::Play(std::uint32_t stateHash, int layer, float normalizedTime) {
+    Switch(layer, StateIndex(layer, stateHash), 0, normalizedTime);
+}
+
+void Animator::CrossFade(std::uint32_t stateHash, float seconds, int layer, float normalizedTime) {
+    Switch(layer, StateIndex(layer, stateHash), seconds, normalizedTime);
+}
+
+void Animator::Switch(int layer, int to, float seconds, float normalizedTime) {
+    LayerRun& run = layers_.at(static_cast<std::size_t>(layer));
+    FinishFade(layer);
+    const int from = run.entered ? run.current : -1;
+    const float fromTime = run.time;
+    run.entered = true;
+    run.current = to;
+    run.time = normalizedTime * Length(layer, to);
+    if (from >= 0 && seconds > 0) {
+        run.fadingFrom = from;
+        run.fromTime = fromTime;
+        run.fadeElapsed = 0;
+        run.fadeDuration = seconds;
+    } else if (from >= 0) {
+        Notify(layer, from, Callback::Exit);
+    }
+    Notify(layer, to, Callback::Enter);
+    ApplyPose();
+}
+
+void Animator::FireEvents(int layer, int state, float from, float to) {
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
+    if (!clip || clip->events.empty() || to <= from) return;
+    const float length = Length(layer, state);
+    std::vector<std::string> due;
+    for (const ClipEvent& event : clip->events) {
+        if (!clip->loop) {
+            if (from < event.time && event.time <= to) due.push_back(event.name);
+            continue;
+        }
+        // Every pass over the event's time in [from, to) of a looping clip counts once.
+        for (float pass = std::floor((from - event.time) / length) + 1; event.time + pass * length <= to; ++pass)
+            if (event.time + pass * length > from) due.push_back(event.name);
+    }
+    for (const std::string& name : due)
+        for (Component* component : GetObject().Components()) component->OnAnimationEvent(name);
+}
+
+void Animator::Sample(int layer, int state, float time,
+                      std::map<std::pair<std::string, std::string>, float>& values) const {
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
+    if (!clip) return;
+    const float length = Length(layer, state);
+    float clipTime = s.timeParameter.empty() ? time : NormalizedTime(layer, state, time) * length;
+    clipTime =
+        clip->loop ? std::fmod(std::fmod(clipTime, length) + length, length) : std::clamp(clipTime, 0.0f, length);
+    for (const Curve& curve : clip->curves) values[{curve.path, curve.property}] = curve.Sample(clipTime);
+}
+
+void Animator::ApplyPose() {
+    using Values = std::map<std::pair<std::string, std::string>, float>;
+    Values pose;
+    for (int layer = 0; layer < LayerCount(); ++layer) {
+        const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+        if (run.current < 0) continue;
+        Values target;
+        Sample(layer, run.current, run.time, target);
+        if (run.fadingFrom >= 0) {
+            Values source;
+            Sample(layer, run.fadingFrom, run.fromTime, source);
+            const float weight = std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f);
+            for (auto& [key, value] : target)
+                if (auto found = source.find(key); found != source.end())
+                    value = found->second + (value - found->second) * weight;
+            for (auto& [key, value] : source) target.emplace(key, value);
+        }
+        for (auto& [key, value] : target) pose[key] = value;
+    }
+    for (const auto& [key, value] : pose) {
+        try {
+            Apply(key.first, key.second, value);
+        } catch (const std::exception& error) {
+            if (reported_.insert(key.first + ":" + key.second).second)
+                Logger::Warn("Animator on \"" + GetObject().Path() + "\" cannot drive " + key.first + ":" + key.second +
+                             ": " + error.what());
+        }
+    }
+}
+
+void Animator::Apply(const std::string& path, const std::string& property, float value) {
+    Object* target = GetObject().Find(path);
+    if (!target) throw std::invalid_argument("no object");
+    if (property == "active") return target->SetActive(value > 0.5f);
+    const std::size_t dot = property.find('.');
+    if (dot == std::string::npos) throw std::invalid_argument("no such property");
+    const std::string head = property.substr(0, dot);
+    const std::string rest = property.substr(dot + 1);
+    auto axis = [&]() -> int {
+        if (rest == "x") return 0;
+        if (rest == "y") return 1;
+        if (rest == "z") return 2;
+        throw std::invalid_argument("no axis " + rest);
+    };
+    if (head == "position") {
+        target->local.position[axis()] = value;
+    } else if (head == "scale") {
+        target->local.scale[axis()] = value;
+    } else if (head == "rotation") {
+        glm::vec3 euler = target->local.EulerDegrees();
+        euler[axis()] = value;
+        target->local.SetEulerDegrees(euler);
+    } else {
+        const ComponentType* type = ComponentTypes::Find(head);
+        if (!type) throw std::invalid_argument("no component type " + head);
+        Component* component = detail::FindFirstComponent(*target, [&](Component& c) { return type->IsInstance(c); });
+        if (!component) throw std::invalid_argument("no " + head + " on the object");
+        type->Fields().SetNumber(type->Address(*component), rest, value);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/engine/event.h"
+#include "platform/kit/log.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct LogMessage {
+    kit::LogLevel level;
+    std::string text;
+};
+
+/// The engine's log: lines go to standard error and to the message event, on the thread that writes them.
+/// While switched off, lines are dropped altogether. The kit's log is routed here once a world exists.
+class Logger {
+public:
+    static void Info(std::string_view text) { Write(kit::LogLevel::Info, text); }
+    static void Warn(std::string_view text) { Write(kit::LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(kit::LogLevel::Error, text); }
+    static void Write(kit::LogLevel level, std::string_view text);
+    /// Logs the error held by `error` as "<context>: <message>".
+    static void Exception(std::string_view context, std::exception_ptr error);
+
+    /// Raised for every line written while the logger is on.
+    static Event<LogMessage>& MessageLogged();
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+    /// Sends the kit's log lines through this logger.
+    static void RouteKitLog();
+};
+
+} // namespace engine

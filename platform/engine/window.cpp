@@ -1,0 +1,175 @@
+#include "platform/engine/window.h"
+
+#include "platform/engine/world.h"
+
+#include <SDL.h>
+
+#include <map>
+
+namespace engine {
+namespace {
+
+std::map<SDL_FingerID, int>& FingerIds() {
+    static std::map<SDL_FingerID, int> ids;
+    return ids;
+}
+
+int FingerId(SDL_FingerID finger) {
+    auto& ids = FingerIds();
+    if (auto found = ids.find(finger); found != ids.end()) return found->second;
+    int id = 0;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& entry : ids) taken = taken || entry.second == id;
+        if (!taken) break;
+    }
+    ids[finger] = id;
+    return id;
+}
+
+std::optional<MouseButton> ButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+Window::Window(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("Cannot open the window: " + error);
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("Cannot make an OpenGL ES 3.0 context: " + error);
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::SizeInPixels() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return {width, height};
+}
+
+void Window::SetScreenSleep(bool allowed) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+void Window::SetCursorVisible(bool visible) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void Window::PumpEvents(World& world) {
+    Input& input = world.GetInput();
+    const glm::ivec2 pixels = SizeInPixels();
+    world.SetScreenSize(pixels);
+    int pointsWide = 1;
+    int pointsHigh = 1;
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    const glm::vec2 scale(static_cast<float>(pixels.x) / static_cast<float>(std::max(1, pointsWide)),
+                          static_cast<float>(pixels.y) / static_cast<float>(std::max(1, pointsHigh)));
+    auto fromPoints = [&](int x, int y) {
+        return glm::vec2(static_cast<float>(x) * scale.x,
+                         static_cast<float>(pixels.y) - static_cast<float>(y) * scale.y);
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            world.Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            world.NotifyPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            world.NotifyPause(false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.NotifyFocus(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.NotifyFocus(false);
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) world.NotifyPause(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) world.NotifyPause(false);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!event.key.repeat)
+                input.Push(KeyEvent{static_cast<Key>(event.key.keysym.sym), event.type == SDL_KEYDOWN});
+            break;
+        case SDL_TEXTINPUT:
+            input.Push(TextEvent{event.text.text});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                input.Push(MouseMoveEvent{fromPoints(event.motion.x, event.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            if (auto button = ButtonOf(event.button.button))
+                input.Push(MouseButtonEvent{*button, event.type == SDL_MOUSEBUTTONDOWN,
+                                            fromPoints(event.button.x, event.button.y)});
+            break;
+        case SDL_MOUSEWHEEL:
+            input.Push(WheelEvent{glm::vec2(event.wheel.preciseX, event.wheel.preciseY)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const glm::vec2 position(event.tfinger.x * static_cast<float>(pixels.x),
+                                     (1.0f - event.tfinger.y) * static_cast<float>(pixels.y));
+            const int id = FingerId(event.tfinger.fingerId);
+            const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+            if (phase == TouchPhase::Ended) FingerIds().erase(event.tfinger.fingerId);
+            input.Push(TouchEvent{id, phase, position});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace engine

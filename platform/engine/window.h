@@ -1,0 +1,59 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+
+/// Raised when the program finds no display to open its window on.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    std::string title = "Skirlane";
+    int width = 1280; ///< Screen points; the drawable size in pixels may be larger.
+    int height = 720;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+/// The game's window with its OpenGL ES 3.0 context, current on the main thread. It also turns the window
+/// system's events into input events, focus and quit for a world. Runs under Xvfb and with
+/// SDL_VIDEODRIVER=offscreen.
+class Window {
+public:
+    /// Opens the window; throws `NoDisplayError` without a display and `std::runtime_error` on other failures.
+    explicit Window(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    /// The OpenGL context (an SDL_GLContext).
+    void* Context() const { return context_; }
+    /// The drawable size in pixels.
+    glm::ivec2 SizeInPixels() const;
+    /// Lets the screen sleep (or keeps it awake) while the game runs; does nothing without a window.
+    static void SetScreenSleep(bool allowed);
+    /// Shows or hides the mouse cursor over the window; does nothing without a window.
+    static void SetCursorVisible(bool visible);
+    /// Shows the frame just drawn.
+    void SwapBuffers();
+    /// Hands pending window events to `world`: input (positions in pixels from the bottom-left corner), focus
+    /// changes and the request to quit.
+    void PumpEvents(World& world);
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,200 @@
+#include "platform/online/http_transport.h"
+
+#include "platform/online/io_service.h"
+#include "platform/online/tls_context.h"
+
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <atomic>
+#include <deque>
+
+namespace online {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr std::size_t MaxReplyBytes = 8 * 1024 * 1024;
+constexpr std::size_t MaxIdleConnections = 4;
+
+struct Job {
+    http::request<http::string_body> request;
+    HttpTransport::Callback callback;
+    bool retried = false;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    /// Sends the job; `done` gets the reply or an error and whether the connection may be kept.
+    virtual void Send(std::shared_ptr<Job> job,
+                      std::function<void(beast::error_code, http::response<http::string_body>, bool reused)> done) = 0;
+};
+
+template <class Stream>
+class StreamConnection final : public Connection, public std::enable_shared_from_this<StreamConnection<Stream>> {
+public:
+    StreamConnection(Stream stream, const Endpoint& endpoint) : stream_(std::move(stream)), endpoint_(endpoint) {}
+
+    void Send(std::shared_ptr<Job> job,
+              std::function<void(beast::error_code, http::response<http::string_body>, bool)> done) override {
+        job_ = std::move(job);
+        done_ = std::move(done);
+        auto self = this->shared_from_this();
+        beast::get_lowest_layer(stream_).expires_after(endpoint_.timeout);
+        if (connected_) return Write(true);
+        auto resolver = std::make_shared<tcp::resolver>(IoService::Shared().Context());
+        resolver->async_resolve(endpoint_.host, std::to_string(endpoint_.port),
+                                [self, resolver](beast::error_code ec, tcp::resolver::results_type results) {
+                                    if (ec) return self->Fail(ec, false);
+                                    beast::get_lowest_layer(self->stream_)
+                                        .async_connect(results, [self](beast::error_code connectError, auto) {
+                                            if (connectError) return self->Fail(connectError, false);
+                                            self->Handshake();
+                                        });
+                                });
+    }
+
+private:
+    void Handshake() {
+        auto self = this->shared_from_this();
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            connected_ = true;
+            Write(false);
+        } else {
+            if (!SSL_set_tlsext_host_name(stream_.native_handle(), endpoint_.host.c_str()))
+                return Fail(beast::error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category()),
+                            false);
+            stream_.set_verify_callback(asio::ssl::host_name_verification(endpoint_.host));
+            stream_.async_handshake(asio::ssl::stream_base::client, [self](beast::error_code ec) {
+                if (ec) return self->Fail(ec, false);
+                self->connected_ = true;
+                self->Write(false);
+            });
+        }
+    }
+
+    void Write(bool reused) {
+        auto self = this->shared_from_this();
+        http::async_write(stream_, job_->request, [self, reused](beast::error_code ec, std::size_t) {
+            if (ec) return self->Fail(ec, reused);
+            self->parser_.emplace();
+            self->parser_->body_limit(MaxReplyBytes);
+            http::async_read(self->stream_, self->buffer_, *self->parser_,
+                             [self, reused](beast::error_code readError, std::size_t) {
+                                 if (readError) return self->Fail(readError, reused);
+                                 auto response = self->parser_->release();
+                                 const bool keep = response.keep_alive();
+                                 beast::get_lowest_layer(self->stream_).expires_never();
+                                 auto done = std::move(self->done_);
+                                 done({}, std::move(response), keep);
+                             });
+        });
+    }
+
+    void Fail(beast::error_code ec, bool reused) {
+        connected_ = false;
+        auto done = std::move(done_);
+        if (done) done(ec, {}, reused);
+    }
+
+    Stream stream_;
+    const Endpoint& endpoint_;
+    bool connected_ = false;
+    std::shared_ptr<Job> job_;
+    std::function<void(beast::error_code, http::response<http::string_body>, bool)> done_;
+    beast::flat_buffer buffer_;
+    std::optional<http::response_parser<http::string_body>> parser_;
+};
+
+} // namespace
+
+struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
+    Impl(Endpoint e, Executor x) : endpoint(std::move(e)), executor(std::move(x)) {
+        if (endpoint.tls) tls = MakeClientTlsContext(endpoint);
+    }
+
+    Endpoint endpoint;
+    Executor executor;
+    std::shared_ptr<asio::ssl::context> tls;
+    std::vector<std::shared_ptr<Connection>> idle;
+    /// Cleared when the owner is destroyed: no callback is posted after that.
+    std::atomic<bool> alive{true};
+
+    std::shared_ptr<Connection> NewConnection() {
+        auto& io = IoService::Shared().Context();
+        if (tls)
+            return std::make_shared<StreamConnection<beast::ssl_stream<beast::tcp_stream>>>(
+                beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(io), *tls), endpoint);
+        return std::make_shared<StreamConnection<beast::tcp_stream>>(beast::tcp_stream(io), endpoint);
+    }
+
+    void Run(std::shared_ptr<Job> job) {
+        std::shared_ptr<Connection> connection;
+        bool reused = false;
+        if (!idle.empty() && !job->retried) {
+            connection = idle.back();
+            idle.pop_back();
+            reused = true;
+        } else {
+            connection = NewConnection();
+        }
+        auto self = shared_from_this();
+        connection->Send(job, [self, job, connection, reused](beast::error_code ec,
+                                                              http::response<http::string_body> response, bool keep) {
+            if (ec) {
+                if (reused && !job->retried) {
+                    job->retried = true;
+                    return self->Run(job);
+                }
+                return self->Post(job, Result<Reply>::Failure(ec.message()));
+            }
+            if (keep && self->idle.size() < MaxIdleConnections) self->idle.push_back(connection);
+            Reply reply{static_cast<int>(response.result_int()), std::move(response.body())};
+            self->Post(job, Result<Reply>::Success(std::move(reply)));
+        });
+    }
+
+    void Post(const std::shared_ptr<Job>& job, Result<Reply> result) {
+        if (!alive) return;
+        auto callback = std::move(job->callback);
+        executor(
+            [callback = std::move(callback), result = std::move(result)]() mutable { callback(std::move(result)); });
+    }
+};
+
+HttpTransport::HttpTransport(Endpoint endpoint, Executor executor)
+    : impl_(std::make_shared<Impl>(std::move(endpoint), std::move(executor))) {}
+
+HttpTransport::~HttpTransport() {
+    impl_->alive = false;
+    asio::post(IoService::Shared().Context(), [impl = impl_] { impl->idle.clear(); });
+}
+
+const Endpoint& HttpTransport::Target() const {
+    return impl_->endpoint;
+}
+
+void HttpTransport::Request(std::string method, std::string path, std::string authorization, std::string body,
+                            Callback callback) {
+    auto job = std::make_shared<Job>();
+    job->request.method_string(method);
+    job->request.target(path);
+    job->request.version(11);
+    job->request.set(http::field::host, impl_->endpoint.host);
+    job->request.set(http::field::content_type, "application/json");
+    if (!authorization.empty()) job->request.set(http::field::authorization, authorization);
+    job->request.body() = std::move(body);
+    job->request.keep_alive(true);
+    job->request.prepare_payload();
+    job->callback = std::move(callback);
+    asio::post(IoService::Shared().Context(), [impl = impl_, job] { impl->Run(job); });
+}
+
+} // namespace online

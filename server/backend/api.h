@@ -1,0 +1,43 @@
+#pragma once
+
+#include "server/backend/backend.h"
+
+#include <string>
+
+namespace server {
+
+/// One HTTP request as the API sees it.
+struct HttpRequest {
+    std::string method;
+    /// The path without the query, for example "/v1/rpc/get_inventory".
+    std::string path;
+    std::string authorization;
+    std::string body;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+/// The request/response side of the backend's protocol (docs/protocol.md): device login, account, users,
+/// storage, procedures, notifications, friends, remote configuration and ping. Never throws: every refusal
+/// is an error status with `{"error":"text"}`.
+class Api {
+public:
+    explicit Api(Backend& backend) : backend_(backend) {}
+
+    HttpResponse Handle(const HttpRequest& request);
+
+private:
+    HttpResponse Route(const HttpRequest& request);
+    std::string RequireSession(const HttpRequest& request);
+
+    Backend& backend_;
+};
+
+/// The remote configuration served when the data folder has none yet: playable settings.
+std::string_view DefaultRemoteConfig();
+
+} // namespace server

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "server/backend/accounts.h"
+#include "server/backend/catalogue.h"
+#include "server/backend/clock.h"
+#include "server/backend/database.h"
+#include "server/backend/friends.h"
+#include "server/backend/live_hub.h"
+#include "server/backend/matchmaker.h"
+#include "server/backend/parties.h"
+#include "server/backend/procedures.h"
+#include "server/backend/progression.h"
+#include "server/backend/settings.h"
+#include "server/backend/storage.h"
+#include "server/backend/tokens.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace server {
+
+/// Every service of one backend over one data folder, wired together. Used from the server's logic thread.
+struct Backend {
+    Backend(const std::filesystem::path& dataDir, Clock clock);
+
+    std::filesystem::path dataDir;
+    Clock clock;
+    ServerSecrets secrets;
+    TokenSigner tokens;
+    std::unique_ptr<Catalogue> catalogue;
+    Database db;
+    PlayerRecords records;
+    Accounts accounts;
+    Progression progression;
+    LiveHub hub;
+    Friends friends;
+    Parties parties;
+    Matchmaker matchmaker;
+    Procedures procedures;
+
+    /// The user id of a valid session token, or none.
+    [[nodiscard]] std::optional<std::string> UserOfToken(std::string_view token);
+    /// The remote configuration file, written with playable defaults at first start.
+    [[nodiscard]] std::filesystem::path RemoteConfigFile() const { return dataDir / "remote_config.json"; }
+};
+
+} // namespace server

@@ -1,0 +1,112 @@
+#include "server/backend/catalogue.h"
+
+#include "server/backend/api_error.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace server {
+
+namespace {
+
+constexpr std::string_view builtIn = R"({
+  "items": ["coins", "rookie_box", "hero_token_mage", "hero_token_tank", "hero_token_rogue"],
+  "rewards": [
+    {"guid": "reward_rookie", "item": "rookie_box", "count": 1, "unlockMedals": 0},
+    {"guid": "reward_coins_50", "item": "coins", "count": 50, "unlockMedals": 50},
+    {"guid": "reward_mage", "item": "hero_token_mage", "count": 1, "unlockMedals": 150},
+    {"guid": "reward_referral", "item": "hero_token_rogue", "count": 1, "referral": true}
+  ],
+  "lootboxes": [
+    {"item": "rookie_box", "rolls": 2, "entries": [
+      {"item": "coins", "count": 20, "weight": 6},
+      {"item": "hero_token_mage", "count": 1, "weight": 2},
+      {"item": "hero_token_tank", "count": 1, "weight": 2}
+    ]}
+  ],
+  "countdown": {"intervalMinutes": 240, "grants": [{"item": "rookie_box", "count": 1}]}
+})";
+
+class JsonCatalogue final : public Catalogue {
+public:
+    explicit JsonCatalogue(const boost::json::object& root) {
+        for (const auto& item : root.at("items").as_array()) items_.insert(std::string(item.as_string()));
+        for (const auto& value : root.at("rewards").as_array()) {
+            const auto& object = value.as_object();
+            CatalogueReward reward;
+            reward.guid = RequireString(object, "guid");
+            reward.itemGuid = RequireString(object, "item");
+            reward.count = static_cast<std::int32_t>(RequireInt(object, "count"));
+            if (object.contains("unlockMedals"))
+                reward.unlockMedals = static_cast<std::int32_t>(RequireInt(object, "unlockMedals"));
+            reward.referral = object.contains("referral") && RequireBool(object, "referral");
+            rewards_[reward.guid] = reward;
+        }
+        for (const auto& value : root.at("lootboxes").as_array()) {
+            const auto& object = value.as_object();
+            CatalogueLootbox box;
+            box.itemGuid = RequireString(object, "item");
+            box.rolls = static_cast<std::int32_t>(RequireInt(object, "rolls"));
+            for (const auto& entry : object.at("entries").as_array()) {
+                const auto& e = entry.as_object();
+                box.entries.push_back({RequireString(e, "item"), static_cast<std::int32_t>(RequireInt(e, "count")),
+                                       static_cast<std::int32_t>(RequireInt(e, "weight"))});
+            }
+            lootboxes_[box.itemGuid] = box;
+        }
+        const auto& countdown = root.at("countdown").as_object();
+        intervalMs_ = RequireInt(countdown, "intervalMinutes") * 60'000;
+        for (const auto& grant : countdown.at("grants").as_array())
+            countdown_.emplace_back(RequireString(grant.as_object(), "item"),
+                                    static_cast<std::int32_t>(RequireInt(grant.as_object(), "count")));
+    }
+
+    bool IsItem(std::string_view guid) const override { return items_.contains(std::string(guid)); }
+
+    std::optional<CatalogueReward> Reward(std::string_view guid) const override {
+        auto found = rewards_.find(std::string(guid));
+        if (found == rewards_.end()) return std::nullopt;
+        return found->second;
+    }
+
+    std::optional<CatalogueLootbox> Lootbox(std::string_view itemGuid) const override {
+        auto found = lootboxes_.find(std::string(itemGuid));
+        if (found == lootboxes_.end()) return std::nullopt;
+        return found->second;
+    }
+
+    std::vector<std::pair<std::string, std::int32_t>> CountdownGrant() const override { return countdown_; }
+    std::int64_t CountdownIntervalMs() const override { return intervalMs_; }
+
+private:
+    std::set<std::string> items_;
+    std::map<std::string, CatalogueReward> rewards_;
+    std::map<std::string, CatalogueLootbox> lootboxes_;
+    std::vector<std::pair<std::string, std::int32_t>> countdown_;
+    std::int64_t intervalMs_ = 0;
+};
+
+} // namespace
+
+std::string_view Catalogue::BuiltInJson() {
+    return builtIn;
+}
+
+std::unique_ptr<Catalogue> Catalogue::FromJson(std::string_view json) {
+    boost::system::error_code error;
+    auto value = boost::json::parse(json, error);
+    if (error || !value.is_object()) throw std::runtime_error("The catalogue is not a JSON object");
+    return std::make_unique<JsonCatalogue>(value.as_object());
+}
+
+std::unique_ptr<Catalogue> Catalogue::Load(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) return FromJson(builtIn);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromJson(text.str());
+}
+
+} // namespace server

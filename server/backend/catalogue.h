@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+/// A victory-road reward: collected once, granting `count` of `itemGuid`, unlocked by a medal count or,
+/// for the referral reward, by having referred another player.
+struct CatalogueReward {
+    std::string guid;
+    std::string itemGuid;
+    std::int32_t count = 1;
+    std::int32_t unlockMedals = 0;
+    bool referral = false;
+};
+
+/// One possible content of a lootbox, drawn with probability weight / total weight.
+struct LootboxEntry {
+    std::string itemGuid;
+    std::int32_t count = 1;
+    std::int32_t weight = 1;
+};
+
+struct CatalogueLootbox {
+    std::string itemGuid;
+    /// How many draws one opening makes.
+    std::int32_t rolls = 1;
+    std::vector<LootboxEntry> entries;
+};
+
+/// The rewards, lootboxes and items that client and server share. Read from `catalogue.json` in the data
+/// folder when there is one, else a built-in minimal table; the baked game content will take its place
+/// behind this interface.
+class Catalogue {
+public:
+    virtual ~Catalogue() = default;
+
+    [[nodiscard]] virtual bool IsItem(std::string_view guid) const = 0;
+    [[nodiscard]] virtual std::optional<CatalogueReward> Reward(std::string_view guid) const = 0;
+    [[nodiscard]] virtual std::optional<CatalogueLootbox> Lootbox(std::string_view itemGuid) const = 0;
+    /// What the countdown reward grants, and how long until the next one (milliseconds).
+    [[nodiscard]] virtual std::vector<std::pair<std::string, std::int32_t>> CountdownGrant() const = 0;
+    [[nodiscard]] virtual std::int64_t CountdownIntervalMs() const = 0;
+
+    /// The table of `file` (JSON form in docs/protocol.md), or the built-in one when it does not exist.
+    static std::unique_ptr<Catalogue> Load(const std::filesystem::path& file);
+    /// The built-in table from its JSON text.
+    static std::unique_ptr<Catalogue> FromJson(std::string_view json);
+    static std::string_view BuiltInJson();
+};
+
+} // namespace server

@@ -1,0 +1,145 @@
+#include "server/backend/database.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <unordered_map>
+
+namespace server {
+
+std::int64_t DbRow::Int(std::size_t index) const {
+    const auto& value = columns.at(index);
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return *number;
+    if (const auto* text = std::get_if<std::string>(&value)) return std::stoll(*text);
+    return 0;
+}
+
+std::string DbRow::Text(std::size_t index) const {
+    const auto& value = columns.at(index);
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
+    return {};
+}
+
+bool DbRow::IsNull(std::size_t index) const {
+    return std::holds_alternative<std::monostate>(columns.at(index));
+}
+
+Database::Database(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw std::runtime_error("Cannot open database " + file.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+}
+
+Database::~Database() {
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* Database::Prepare(std::string_view sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
+    return statement;
+}
+
+namespace {
+
+void Bind(sqlite3* db, sqlite3_stmt* statement, const std::vector<DbValue>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        int rc = SQLITE_OK;
+        if (const auto* number = std::get_if<std::int64_t>(&values[i]))
+            rc = sqlite3_bind_int64(statement, index, *number);
+        else if (const auto* text = std::get_if<std::string>(&values[i]))
+            rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        else
+            rc = sqlite3_bind_null(statement, index);
+        if (rc != SQLITE_OK) throw std::runtime_error(std::string("SQL bind error: ") + sqlite3_errmsg(db));
+    }
+}
+
+DbValue Column(sqlite3_stmt* statement, int index) {
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(statement, index));
+    case SQLITE_NULL:
+        return std::monostate{};
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+        return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+    }
+    }
+}
+
+struct StatementGuard {
+    sqlite3_stmt* statement;
+    ~StatementGuard() { sqlite3_finalize(statement); }
+};
+
+} // namespace
+
+std::vector<DbRow> Database::Query(std::string_view sql, const std::vector<DbValue>& values) {
+    StatementGuard guard{Prepare(sql)};
+    Bind(db_, guard.statement, values);
+    std::vector<DbRow> rows;
+    for (;;) {
+        const int rc = sqlite3_step(guard.statement);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
+        DbRow row;
+        const int count = sqlite3_column_count(guard.statement);
+        for (int c = 0; c < count; ++c) row.columns.push_back(Column(guard.statement, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<DbRow> Database::QueryOne(std::string_view sql, const std::vector<DbValue>& values) {
+    auto rows = Query(sql, values);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+int Database::Execute(std::string_view sql, const std::vector<DbValue>& values) {
+    Query(sql, values);
+    return sqlite3_changes(db_);
+}
+
+void Database::ExecuteScript(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown";
+        sqlite3_free(error);
+        throw std::runtime_error("SQL error: " + message);
+    }
+}
+
+void Database::Begin() {
+    ExecuteScript("BEGIN IMMEDIATE");
+}
+void Database::Commit() {
+    ExecuteScript("COMMIT");
+}
+void Database::Rollback() {
+    ExecuteScript("ROLLBACK");
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        db_.Rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::Commit() {
+    db_.Commit();
+    done_ = true;
+}
+
+} // namespace server

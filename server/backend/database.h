@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+/// A value bound to or read from a statement column.
+using DbValue = std::variant<std::monostate, std::int64_t, std::string>;
+
+/// One result row, columns in the order of the query.
+struct DbRow {
+    std::vector<DbValue> columns;
+
+    [[nodiscard]] std::int64_t Int(std::size_t index) const;
+    [[nodiscard]] std::string Text(std::size_t index) const;
+    [[nodiscard]] bool IsNull(std::size_t index) const;
+};
+
+/// The server's one SQLite database, in write-ahead-log mode with full syncs, so that a write acknowledged
+/// to a client survives a killed process. Every statement binds its values; no outside text is ever spliced
+/// into SQL. Used from one thread.
+class Database {
+public:
+    explicit Database(const std::filesystem::path& file);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// Runs `sql` with `values` bound to its "?" in order and gives every row. Throws on any error.
+    std::vector<DbRow> Query(std::string_view sql, const std::vector<DbValue>& values = {});
+    /// The first row of `Query`, or none.
+    std::optional<DbRow> QueryOne(std::string_view sql, const std::vector<DbValue>& values = {});
+    /// Runs `sql` and gives the number of rows it changed.
+    int Execute(std::string_view sql, const std::vector<DbValue>& values = {});
+    /// Runs several statements without values (the schema).
+    void ExecuteScript(const char* sql);
+
+    /// Starts an immediate transaction; nested transactions are an error.
+    void Begin();
+    void Commit();
+    void Rollback();
+
+private:
+    sqlite3_stmt* Prepare(std::string_view sql);
+
+    sqlite3* db_ = nullptr;
+};
+
+/// Runs the enclosing block as one transaction: it commits when `Commit` is called and rolls back when the
+/// scope ends without it, so that a grant is either whole or absent.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) { db_.Begin(); }
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+} // namespace server

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "server/backend/api.h"
+#include "server/backend/live_hub.h"
+
+#include <boost/asio/io_context.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+/// What the server does with one open WebSocket's frames.
+class SocketHandler {
+public:
+    virtual ~SocketHandler() = default;
+    virtual void OnMessage(std::string_view text) = 0;
+    virtual void OnClose() = 0;
+};
+
+/// HTTP/1.1 with keep-alive and WebSocket upgrade, over TCP or TLS, on one io_context. Bodies and frames are
+/// bounded, half-sent requests time out, and each socket's outgoing queue is bounded: a reader too slow to
+/// drain it is disconnected rather than allowed to grow the server's memory.
+class HttpServer {
+public:
+    static constexpr std::size_t MaxQueuedFrames = 512;
+    static constexpr std::size_t MaxQueuedBytes = 4 * 1024 * 1024;
+
+    struct Handlers {
+        std::function<HttpResponse(const HttpRequest&)> http;
+        /// Opens a socket at `path` with the query text `query`; none refuses it (401).
+        std::function<std::shared_ptr<SocketHandler>(std::string_view path, std::string_view query,
+                                                     std::shared_ptr<LiveConnection> connection)>
+            openSocket;
+    };
+
+    struct Tls {
+        std::filesystem::path certificate;
+        std::filesystem::path privateKey;
+    };
+
+    HttpServer(boost::asio::io_context& io, const std::string& address, std::uint16_t port, std::optional<Tls> tls,
+               Handlers handlers);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    /// The port actually bound (useful with port 0).
+    [[nodiscard]] std::uint16_t Port() const;
+    /// Stops accepting and closes every open connection; call on the io thread.
+    void Stop();
+
+    /// The shared state of the listener and its sessions.
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace server

@@ -1,0 +1,81 @@
+#include "server/backend/matchmaker.h"
+
+#include "server/backend/secrets.h"
+
+#include <algorithm>
+
+namespace server {
+
+Matchmaker::Matchmaker(Parties& parties, LiveHub& hub, Clock clock)
+    : parties_(parties), hub_(hub), clock_(std::move(clock)) {}
+
+boost::json::object Matchmaker::Start(const std::string& userId, bool instant, std::int64_t minCount,
+                                      std::int64_t maxCount) {
+    if (maxCount < 1 || maxCount > 12 || (!instant && (minCount < 1 || minCount > maxCount))) return {{"error", 0}};
+    const auto party = parties_.PartyOf(userId);
+    const auto members = parties_.Members(party);
+    if (static_cast<std::int64_t>(members.size()) > maxCount) return {{"error", 0}};
+    if (auto found = tickets_.find(party); found != tickets_.end()) {
+        auto& ticket = found->second;
+        if (ticket.matched && clock_() - ticket.matchedAt > MatchedTicketMs) {
+            tickets_.erase(found);
+        } else {
+            if (!ticket.matched && instant) TryMatch(ticket.maxCount, true);
+            return {{"ticket", ticket.id}};
+        }
+    }
+    Ticket ticket{RandomHex(16), party, members, maxCount, false, 0};
+    const auto id = ticket.id;
+    tickets_[party] = std::move(ticket);
+    queue_.push_back(party);
+    for (const auto& member : members) hub_.Notify(member, 2, {{"ticket", id}});
+    TryMatch(maxCount, instant);
+    return {{"ticket", id}};
+}
+
+void Matchmaker::TryMatch(std::int64_t maxCount, bool instant) {
+    std::vector<std::string> chosen;
+    std::int64_t humans = 0;
+    for (const auto& party : queue_) {
+        const auto& ticket = tickets_.at(party);
+        if (ticket.maxCount != maxCount) continue;
+        const auto size = static_cast<std::int64_t>(ticket.members.size());
+        if (humans + size > maxCount) continue;
+        chosen.push_back(party);
+        humans += size;
+        if (humans == maxCount) break;
+    }
+    if (chosen.empty() || (humans < maxCount && !instant)) return;
+    const auto matchId = RandomHex(16);
+    std::int64_t teams[2] = {0, 0};
+    for (const auto& party : chosen) {
+        auto& ticket = tickets_.at(party);
+        const int team = teams[0] <= teams[1] ? 0 : 1;
+        teams[team] += static_cast<std::int64_t>(ticket.members.size());
+        ticket.matched = true;
+        ticket.matchedAt = clock_();
+        queue_.remove(party);
+        for (const auto& member : ticket.members)
+            hub_.Notify(member, 3, {{"match_id", matchId}, {"team_id", team}, {"player_count", humans}});
+    }
+}
+
+void Matchmaker::Cancel(const std::string& partyId) {
+    auto found = tickets_.find(partyId);
+    if (found == tickets_.end()) return;
+    const auto ticket = std::move(found->second);
+    tickets_.erase(found);
+    if (ticket.matched) return;
+    queue_.remove(partyId);
+    for (const auto& member : ticket.members) hub_.Notify(member, 7, {});
+}
+
+void Matchmaker::Stop(const std::string& userId) {
+    Cancel(parties_.PartyOf(userId));
+}
+
+void Matchmaker::RosterChanged(const std::string& partyId) {
+    Cancel(partyId);
+}
+
+} // namespace server

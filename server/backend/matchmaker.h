@@ -1,0 +1,55 @@
+#pragma once
+
+#include "server/backend/clock.h"
+#include "server/backend/live_hub.h"
+#include "server/backend/parties.h"
+
+#include <boost/json.hpp>
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace server {
+
+/// Matchmaking: one ticket a party. Parties stay together on team 0 or 1; a match forms when the waiting
+/// humans of one game size fill it, or at once when a member asks for an "instant" start, with whoever
+/// waits, even alone. A member who asks after the match formed gets the old ticket and no second match.
+/// Code 2 tells every member the ticket, code 3 the match, code 7 the cancellation of a live ticket.
+class Matchmaker {
+public:
+    /// How long a matched ticket answers late requests of its party.
+    static constexpr std::int64_t MatchedTicketMs = 60'000;
+
+    Matchmaker(Parties& parties, LiveHub& hub, Clock clock);
+
+    /// Gives `{"ticket":"..."}` or `{"error":n}`.
+    boost::json::object Start(const std::string& userId, bool instant, std::int64_t minCount, std::int64_t maxCount);
+    /// Cancels the caller's party's live ticket, if any.
+    void Stop(const std::string& userId);
+    /// A party's roster changed: its live ticket no longer describes it.
+    void RosterChanged(const std::string& partyId);
+
+private:
+    struct Ticket {
+        std::string id;
+        std::string partyId;
+        std::vector<std::string> members;
+        std::int64_t maxCount = 0;
+        bool matched = false;
+        std::int64_t matchedAt = 0;
+    };
+
+    void TryMatch(std::int64_t maxCount, bool instant);
+    void Cancel(const std::string& partyId);
+
+    Parties& parties_;
+    LiveHub& hub_;
+    Clock clock_;
+    /// party id -> ticket
+    std::unordered_map<std::string, Ticket> tickets_;
+    /// live tickets' parties in arrival order
+    std::list<std::string> queue_;
+};
+
+} // namespace server

@@ -1,0 +1,162 @@
+#include "server/backend/server.h"
+
+#include "server/backend/api.h"
+#include "server/backend/backend.h"
+#include "server/backend/http_server.h"
+#include "server/rooms/enet_relay.h"
+#include "server/rooms/room_service.h"
+
+#include <boost/asio.hpp>
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <thread>
+
+namespace server {
+
+Backend::Backend(const std::filesystem::path& folder, Clock clockSource)
+    : dataDir(folder), clock(std::move(clockSource)), secrets(ServerSecrets::LoadOrCreate(folder)),
+      tokens(secrets.tokenSecret), catalogue(Catalogue::Load(folder / "catalogue.json")), db(folder / "skirlane.db"),
+      records(db), accounts(db, records, secrets.deviceKey), progression(db, records, *catalogue),
+      hub(db, accounts, clock), friends(db, accounts, hub), parties(accounts, records, hub),
+      matchmaker(parties, hub, clock),
+      procedures({db, accounts, records, progression, friends, parties, matchmaker, hub, clock}) {
+    hub.SetPartyCheck([this](std::string_view user, std::string_view party) { return parties.IsMember(user, party); });
+    parties.SetRosterChanged([this](const std::string& party) { matchmaker.RosterChanged(party); });
+    if (!std::filesystem::exists(RemoteConfigFile())) std::ofstream(RemoteConfigFile()) << DefaultRemoteConfig();
+}
+
+std::optional<std::string> Backend::UserOfToken(std::string_view token) {
+    auto claims = tokens.Verify(token, clock() / 1000);
+    if (!claims) return std::nullopt;
+    // A deleted account's tokens die with it.
+    if (!accounts.Find(claims->userId)) return std::nullopt;
+    return claims->userId;
+}
+
+namespace {
+
+std::string QueryValue(std::string_view query, std::string_view key) {
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const auto pair = query.substr(0, amp);
+        if (pair.starts_with(key) && pair.size() > key.size() && pair[key.size()] == '=')
+            return std::string(pair.substr(key.size() + 1));
+        if (amp == std::string_view::npos) break;
+        query.remove_prefix(amp + 1);
+    }
+    return {};
+}
+
+class LiveSocketHandler final : public SocketHandler {
+public:
+    LiveSocketHandler(Backend& backend, std::string userId, std::shared_ptr<LiveConnection> connection)
+        : backend_(backend), userId_(std::move(userId)), connection_(std::move(connection)) {}
+    void OnMessage(std::string_view text) override {
+        auto reply = backend_.hub.HandleMessage(userId_, text);
+        if (!reply.empty()) connection_->Send(std::move(reply));
+    }
+    void OnClose() override { backend_.hub.Detach(userId_, connection_.get()); }
+
+private:
+    Backend& backend_;
+    std::string userId_;
+    std::shared_ptr<LiveConnection> connection_;
+};
+
+class RoomSocketHandler final : public SocketHandler {
+public:
+    RoomSocketHandler(RoomService& rooms, std::uint64_t id) : rooms_(rooms), id_(id) {}
+    void OnMessage(std::string_view text) override { rooms_.Message(id_, text); }
+    void OnClose() override { rooms_.Close(id_); }
+
+private:
+    RoomService& rooms_;
+    std::uint64_t id_;
+};
+
+} // namespace
+
+struct Server::Impl {
+    explicit Impl(ServerOptions o) : options(std::move(o)), backend(options.dataDir, SystemNowMs), api(backend) {}
+
+    ServerOptions options;
+    boost::asio::io_context io;
+    Backend backend;
+    Api api;
+    std::unique_ptr<RelayHost> relayHost;
+    std::unique_ptr<EnetRelay> relay;
+    std::unique_ptr<RoomService> rooms;
+    std::unique_ptr<HttpServer> http;
+    std::thread thread;
+    std::uint64_t nextSocket = 0;
+    bool stopped = false;
+};
+
+Server::Server(ServerOptions options, std::unique_ptr<RelayHost> relayHost)
+    : impl_(std::make_unique<Impl>(std::move(options))) {
+    impl_->relayHost = relayHost ? std::move(relayHost) : std::make_unique<ForwardingRelay>();
+}
+
+Server::~Server() {
+    Stop();
+}
+
+void Server::Start() {
+    auto& impl = *impl_;
+    impl.relay = std::make_unique<EnetRelay>(impl.options.listen, impl.options.relayPort, std::move(impl.relayHost));
+    impl.rooms = std::make_unique<RoomService>(impl.backend.tokens, impl.relay.get(),
+                                               [clock = impl.backend.clock] { return clock() / 1000; });
+    std::optional<HttpServer::Tls> tls;
+    if (impl.options.certificate && impl.options.privateKey)
+        tls = HttpServer::Tls{*impl.options.certificate, *impl.options.privateKey};
+    const std::uint16_t port = impl.options.port.value_or(tls ? 22222 : 7350);
+    HttpServer::Handlers handlers;
+    handlers.http = [&impl](const HttpRequest& request) { return impl.api.Handle(request); };
+    handlers.openSocket = [&impl](std::string_view path, std::string_view query,
+                                  std::shared_ptr<LiveConnection> connection) -> std::shared_ptr<SocketHandler> {
+        if (path == "/v1/socket") {
+            auto user = impl.backend.UserOfToken(QueryValue(query, "token"));
+            if (!user) return nullptr;
+            impl.backend.hub.Attach(*user, connection);
+            return std::make_shared<LiveSocketHandler>(impl.backend, *user, connection);
+        }
+        if (path == "/v1/rooms") {
+            const auto id = ++impl.nextSocket;
+            impl.rooms->Open(id, connection);
+            return std::make_shared<RoomSocketHandler>(*impl.rooms, id);
+        }
+        return nullptr;
+    };
+    impl.http = std::make_unique<HttpServer>(impl.io, impl.options.listen, port, tls, std::move(handlers));
+    impl.thread = std::thread([&impl] {
+        auto guard = boost::asio::make_work_guard(impl.io);
+        impl.io.run();
+    });
+}
+
+void Server::Stop() {
+    auto& impl = *impl_;
+    if (impl.stopped || !impl.thread.joinable()) return;
+    impl.stopped = true;
+    boost::asio::post(impl.io, [&impl] {
+        impl.http->Stop();
+        impl.io.stop();
+    });
+    impl.thread.join();
+    impl.http.reset();
+    impl.rooms.reset();
+    impl.relay.reset();
+}
+
+std::uint16_t Server::Port() const {
+    return impl_->http->Port();
+}
+std::uint16_t Server::RelayPort() const {
+    return impl_->relay->Port();
+}
+const std::string& Server::ServerKey() const {
+    return impl_->backend.secrets.serverKey;
+}
+
+} // namespace server

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "server/backend/database.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+/// One stored object as clients name it: the collection is the owner's user id, the key a field name.
+struct StorageObjectId {
+    std::string collection;
+    std::string key;
+    std::string userId;
+};
+
+struct StorageObject {
+    std::string collection;
+    std::string key;
+    std::string userId;
+    std::string value;
+};
+
+/// The player records, one object per field. Values are always stored in the spaced form
+/// `{ "value": "text" }`, which the client reads back by dropping its first ten characters and the last one.
+/// Clients write only their own client-written fields and read only the public fields of others; the server
+/// writes the rest.
+class PlayerRecords {
+public:
+    static constexpr std::size_t MaxValueBytes = 4096;
+
+    explicit PlayerRecords(Database& db);
+
+    /// The client-written fields, the server-written fields and the public ones, in declaration order.
+    static const std::vector<std::string>& ClientFields();
+    static const std::vector<std::string>& ServerFields();
+    [[nodiscard]] static bool IsPublic(std::string_view key);
+    [[nodiscard]] static bool IsClientField(std::string_view key);
+
+    /// `{ "value": ` + `text` as a JSON string + ` }`.
+    [[nodiscard]] static std::string Jsonify(std::string_view text);
+
+    /// Writes every field of both records at its default; run inside the transaction that creates the user.
+    void Seed(std::string_view userId);
+    void DeleteUser(std::string_view userId);
+
+    /// A field's text, or none when it is not stored.
+    [[nodiscard]] std::optional<std::string> Field(std::string_view userId, std::string_view key);
+    [[nodiscard]] std::int64_t IntField(std::string_view userId, std::string_view key);
+    [[nodiscard]] bool BoolField(std::string_view userId, std::string_view key);
+    /// Server-side write of one field.
+    void SetField(std::string_view userId, std::string_view key, std::string_view text);
+
+    /// The objects of `ids` that `callerId` may read and that exist, in the order asked.
+    [[nodiscard]] std::vector<StorageObject> Read(std::string_view callerId, const std::vector<StorageObjectId>& ids);
+    /// Writes the caller's own client fields atomically; another's collection, a server field or an unreadable
+    /// value refuses the whole write. `viewAsAdmin` is stored as false unless `canBeAdmin`. Gives the keys
+    /// written.
+    std::vector<std::string> Write(std::string_view callerId, const std::vector<StorageObject>& objects);
+
+private:
+    Database& db_;
+};
+
+} // namespace server

@@ -1,0 +1,271 @@
+#include "server/rooms/room_service.h"
+
+#include "server/backend/api_error.h"
+
+#include <algorithm>
+
+namespace server {
+
+namespace {
+
+class RoomError : public std::runtime_error {
+public:
+    RoomError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    [[nodiscard]] int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+const boost::json::object& ObjectMember(const boost::json::object& object, std::string_view key) {
+    static const boost::json::object empty;
+    const auto* value = object.if_contains(key);
+    if (!value || value->is_null()) return empty;
+    if (!value->is_object()) throw ApiError::BadRequest("Expected an object: " + std::string(key));
+    return value->as_object();
+}
+
+/// Applies `changes` to `table`: a null value removes its key.
+void Merge(boost::json::object& table, const boost::json::object& changes) {
+    for (const auto& [key, value] : changes) {
+        if (value.is_null())
+            table.erase(key);
+        else
+            table[key] = value;
+    }
+    CheckProperties(table);
+}
+
+} // namespace
+
+void CheckProperties(const boost::json::object& properties) {
+    if (properties.size() > RoomService::MaxProperties) throw ApiError::BadRequest("Too many properties");
+    std::size_t bytes = 0;
+    for (const auto& [key, value] : properties) {
+        if (key.empty() || key.size() > 64) throw ApiError::BadRequest("Bad property key");
+        const bool int32 = value.is_int64() && value.as_int64() >= INT32_MIN && value.as_int64() <= INT32_MAX;
+        if (!value.is_bool() && !value.is_string() && !int32 && !value.is_null())
+            throw ApiError::BadRequest("A property is a boolean, a 32-bit number or a text");
+        bytes += key.size() + (value.is_string() ? value.as_string().size() : 8);
+    }
+    if (bytes > RoomService::MaxPropertyBytes) throw ApiError::BadRequest("Properties too large");
+}
+
+RoomService::RoomService(const TokenSigner& tokens, EnetRelay* relay, std::function<std::int64_t()> nowSeconds)
+    : tokens_(tokens), relay_(relay), nowSeconds_(std::move(nowSeconds)) {}
+
+void RoomService::Open(std::uint64_t connectionId, std::shared_ptr<LiveConnection> connection) {
+    clients_[connectionId].connection = std::move(connection);
+}
+
+void RoomService::Close(std::uint64_t connectionId) {
+    auto found = clients_.find(connectionId);
+    if (found == clients_.end()) return;
+    LeaveRoom(connectionId, found->second);
+    clients_.erase(found);
+}
+
+void RoomService::Message(std::uint64_t connectionId, std::string_view text) {
+    auto found = clients_.find(connectionId);
+    if (found == clients_.end()) return;
+    auto& client = found->second;
+    std::string cid;
+    boost::json::object reply;
+    try {
+        const auto message = ParseObject(text);
+        if (const auto* id = message.if_contains("cid"); id && id->is_string()) cid = std::string(id->as_string());
+        reply = Dispatch(connectionId, client, message);
+    } catch (const RoomError& error) {
+        reply = {{"error", {{"code", error.Code()}, {"message", error.what()}}}};
+    } catch (const ApiError& error) {
+        reply = {{"error", {{"code", error.Status()}, {"message", error.what()}}}};
+    } catch (const std::exception&) {
+        reply = {{"error", {{"code", 500}, {"message", "Internal error"}}}};
+    }
+    if (cid.empty()) return;
+    reply["cid"] = cid;
+    if (clients_.contains(connectionId)) client.connection->Send(boost::json::serialize(reply));
+}
+
+boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, const boost::json::object& message) {
+    if (message.contains("ping")) return {{"pong", boost::json::object{}}};
+    if (const auto* body = message.if_contains("authenticate")) {
+        if (!body->is_object()) throw ApiError::BadRequest("Bad authentication");
+        const auto claims = tokens_.Verify(RequireString(body->as_object(), "token", 1024), nowSeconds_());
+        if (!claims) throw ApiError::Unauthorized("Custom authentication failed");
+        client.userId = claims->userId;
+        client.nickname = OptionalString(body->as_object(), "nickname", 64);
+        client.properties = ObjectMember(body->as_object(), "properties");
+        CheckProperties(client.properties);
+        return {{"authenticated", {{"user_id", claims->userId}}}};
+    }
+    if (!client.userId) throw ApiError::Unauthorized("Not authenticated");
+    if (message.contains("lobby_join")) {
+        client.inLobby = true;
+        return {{"room_list", RoomList()}};
+    }
+    if (const auto* body = message.if_contains("set_nickname")) {
+        if (!body->is_object()) throw ApiError::BadRequest("Bad nickname");
+        client.nickname = RequireString(body->as_object(), "nickname", 64);
+        if (client.room) Broadcast(rooms_.at(*client.room));
+        return {};
+    }
+    if (const auto* body = message.if_contains("set_player_properties")) {
+        if (!body->is_object()) throw ApiError::BadRequest("Bad properties");
+        auto table = client.properties;
+        Merge(table, ObjectMember(body->as_object(), "properties"));
+        client.properties = std::move(table);
+        if (client.room) Broadcast(rooms_.at(*client.room));
+        return {};
+    }
+    const bool create = message.contains("create");
+    const bool joinOrCreate = message.contains("join_or_create");
+    if (create || joinOrCreate || message.contains("join")) {
+        const auto* body = message.if_contains(create ? "create" : joinOrCreate ? "join_or_create" : "join");
+        if (!body->is_object()) throw ApiError::BadRequest("Bad room request");
+        const auto& request = body->as_object();
+        auto name = OptionalString(request, "name", 128);
+        if (const auto& player = ObjectMember(request, "player_properties"); !player.empty()) {
+            auto table = client.properties;
+            Merge(table, player);
+            client.properties = std::move(table);
+        }
+        if (client.room) LeaveRoom(id, client);
+        auto found = name.empty() ? rooms_.end() : rooms_.find(name);
+        if (found != rooms_.end()) {
+            if (create) throw RoomError(ErrorExists, "A room of this name exists");
+            return Enter(id, client, found->second);
+        }
+        if (!create && !joinOrCreate) throw RoomError(ErrorNoSuchRoom, "No such room");
+        while (name.empty() || rooms_.contains(name)) name = "room-" + std::to_string(++roomSeq_);
+        Room room;
+        room.name = name;
+        room.maxPlayers = static_cast<int>(request.contains("max_players") ? RequireInt(request, "max_players") : 12);
+        if (room.maxPlayers < 1 || room.maxPlayers > MaxPlayersLimit) throw ApiError::BadRequest("Bad room size");
+        room.visible = !request.contains("visible") || RequireBool(request, "visible");
+        room.open = !request.contains("open") || RequireBool(request, "open");
+        room.properties = ObjectMember(request, "properties");
+        CheckProperties(room.properties);
+        if (const auto* keys = request.if_contains("lobby_properties"); keys && keys->is_array())
+            for (const auto& key : keys->as_array())
+                if (key.is_string() && room.lobbyKeys.size() < MaxProperties)
+                    room.lobbyKeys.emplace_back(key.as_string());
+        auto& stored = rooms_[name] = std::move(room);
+        return Enter(id, client, stored);
+    }
+    if (message.contains("leave")) {
+        LeaveRoom(id, client);
+        return {};
+    }
+    if (!client.room) throw ApiError::BadRequest("Not in a room");
+    auto& room = rooms_.at(*client.room);
+    const bool master = room.members.front().connection == id;
+    if (const auto* body = message.if_contains("set_room_properties")) {
+        if (!master) throw ApiError::Forbidden("Only the master client writes room properties");
+        if (!body->is_object()) throw ApiError::BadRequest("Bad properties");
+        auto table = room.properties;
+        Merge(table, ObjectMember(body->as_object(), "properties"));
+        room.properties = std::move(table);
+        Broadcast(room);
+        if (room.visible) PushRoomList();
+        return {};
+    }
+    if (const auto* body = message.if_contains("set_room_state")) {
+        if (!master) throw ApiError::Forbidden("Only the master client opens or closes the room");
+        if (!body->is_object()) throw ApiError::BadRequest("Bad room state");
+        const auto& state = body->as_object();
+        if (state.contains("open")) room.open = RequireBool(state, "open");
+        if (state.contains("visible")) room.visible = RequireBool(state, "visible");
+        Broadcast(room);
+        PushRoomList();
+        return {};
+    }
+    throw ApiError::BadRequest("Unknown message");
+}
+
+boost::json::object RoomService::Enter(std::uint64_t id, Client& client, Room& room) {
+    if (!room.open) throw RoomError(ErrorClosed, "The room is closed");
+    if (static_cast<int>(room.members.size()) >= room.maxPlayers) throw RoomError(ErrorFull, "The room is full");
+    int slot = 0;
+    while (std::any_of(room.members.begin(), room.members.end(), [&](const Member& m) { return m.slot == slot; }))
+        ++slot;
+    room.members.push_back({id, *client.userId, room.nextActor++, slot, relay_ ? relay_->Issue(room.name, slot) : ""});
+    client.room = room.name;
+    Broadcast(room);
+    if (room.visible) PushRoomList();
+    return {{"joined", Snapshot(room, id)}};
+}
+
+void RoomService::LeaveRoom(std::uint64_t id, Client& client) {
+    if (!client.room) return;
+    const auto name = *client.room;
+    client.room.reset();
+    auto found = rooms_.find(name);
+    if (found == rooms_.end()) return;
+    auto& members = found->second.members;
+    members.erase(std::remove_if(members.begin(), members.end(), [&](const Member& m) { return m.connection == id; }),
+                  members.end());
+    if (members.empty()) {
+        if (relay_) relay_->Revoke(name);
+        rooms_.erase(found);
+    } else {
+        Broadcast(found->second);
+    }
+    PushRoomList();
+}
+
+boost::json::object RoomService::Snapshot(Room& room, std::uint64_t receiver) {
+    boost::json::array players;
+    int you = 0;
+    for (const auto& member : room.members) {
+        const auto& client = clients_.at(member.connection);
+        if (member.connection == receiver) you = member.actor;
+        players.push_back(boost::json::object{{"actor", member.actor},
+                                              {"user_id", member.userId},
+                                              {"nickname", client.nickname},
+                                              {"properties", client.properties}});
+    }
+    boost::json::object snapshot{{"name", room.name},
+                                 {"max_players", room.maxPlayers},
+                                 {"open", room.open},
+                                 {"visible", room.visible},
+                                 {"master", room.members.front().actor},
+                                 {"you", you},
+                                 {"properties", room.properties},
+                                 {"players", players}};
+    const auto self = std::find_if(room.members.begin(), room.members.end(),
+                                   [&](const Member& m) { return m.connection == receiver; });
+    if (relay_ && self != room.members.end())
+        snapshot["relay"] = {{"port", relay_->Port()}, {"slot", self->slot}, {"ticket", self->ticket}};
+    return snapshot;
+}
+
+void RoomService::Broadcast(Room& room) {
+    for (const auto& member : room.members)
+        clients_.at(member.connection)
+            .connection->Send(boost::json::serialize(boost::json::object{{"room", Snapshot(room, member.connection)}}));
+}
+
+boost::json::array RoomService::RoomList() const {
+    boost::json::array list;
+    for (const auto& [name, room] : rooms_) {
+        if (!room.visible) continue;
+        boost::json::object shown;
+        for (const auto& key : room.lobbyKeys)
+            if (const auto* value = room.properties.if_contains(key)) shown[key] = *value;
+        list.push_back(boost::json::object{{"name", name},
+                                           {"players", room.members.size()},
+                                           {"max_players", room.maxPlayers},
+                                           {"open", room.open},
+                                           {"properties", shown}});
+    }
+    return list;
+}
+
+void RoomService::PushRoomList() {
+    const auto text = boost::json::serialize(boost::json::object{{"room_list", RoomList()}});
+    for (auto& [id, client] : clients_)
+        if (client.inLobby && !client.room) client.connection->Send(text);
+}
+
+} // namespace server

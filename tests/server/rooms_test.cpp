@@ -1,0 +1,319 @@
+#include "platform/online/relay_client.h"
+#include "platform/online/room_client.h"
+#include "server/backend/tokens.h"
+#include "server/rooms/room_service.h"
+#include "tests/server/test_server.h"
+
+#include <boost/json.hpp>
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+namespace servertest {
+namespace {
+
+/// A room client with its events recorded.
+struct RoomPlayer {
+    RoomPlayer(TestLoop& testLoop, const RunningServer& server, const std::string& deviceId)
+        : loop(testLoop), player(testLoop, server, deviceId), rooms(server.Endpoint(), testLoop.Executor(), Events()) {}
+
+    online::RoomClient::Events Events() {
+        online::RoomClient::Events events;
+        events.connected = [this] { ++connected; };
+        events.disconnected = [this](std::string) { ++disconnected; };
+        events.customAuthenticationFailed = [this] { ++authFailed; };
+        events.joinedRoom = [this] { ++joined; };
+        events.joinFailed = [this](int code, std::string) { failures.push_back(code); };
+        events.createFailed = [this](int code, std::string) { failures.push_back(code); };
+        events.roomChanged = [this] { ++changed; };
+        events.pong = [this](std::int64_t ms) { pong = ms; };
+        return events;
+    }
+
+    void Connect() {
+        rooms.Connect(player.session.token, true);
+        ASSERT_TRUE(loop.RunUntil([&] { return connected == 1; }));
+    }
+    bool Wait(const std::function<bool()>& done) { return loop.RunUntil(done); }
+
+    TestLoop& loop;
+    Player player;
+    online::RoomClient rooms;
+    int connected = 0, disconnected = 0, authFailed = 0, joined = 0, changed = 0;
+    std::int64_t pong = 0;
+    std::vector<int> failures;
+};
+
+class Rooms : public ::testing::TestWithParam<bool> {
+protected:
+    RunningServer server{GetParam()};
+    TestLoop loop;
+};
+
+TEST_P(Rooms, CreateJoinAndMasterMigration) {
+    RoomPlayer a(loop, server, "device-room-0001");
+    RoomPlayer b(loop, server, "device-room-0002");
+    a.rooms.SetNickname("Alice");
+    a.rooms.SetPlayerProperties({{"TEAM", std::int32_t{1}}, {"CHARACTER", std::string("hero-1")}});
+    a.Connect();
+    b.Connect();
+    a.rooms.Ping();
+    ASSERT_TRUE(a.Wait([&] { return a.pong > 0; }));
+    EXPECT_GE(a.pong, 1);
+
+    online::RoomOptions options;
+    options.maxPlayers = 2;
+    options.properties = {{"CUSTOMROOM", true}};
+    options.lobbyProperties = {"CUSTOMROOM"};
+    a.rooms.CreateRoom("", options);
+    ASSERT_TRUE(a.Wait([&] { return a.joined == 1; }));
+    const auto name = a.rooms.Room()->name;
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(a.rooms.Room()->IsMaster());
+    ASSERT_TRUE(b.Wait([&] { return b.rooms.RoomList().size() == 1; }));
+    EXPECT_EQ(std::get<bool>(b.rooms.RoomList()[0].properties.at("CUSTOMROOM")), true);
+
+    b.rooms.JoinRoom(name);
+    ASSERT_TRUE(b.Wait([&] { return b.joined == 1; }));
+    const auto room = *b.rooms.Room();
+    EXPECT_FALSE(room.IsMaster());
+    ASSERT_EQ(room.players.size(), 2u);
+    EXPECT_EQ(room.players[0].nickname, "Alice");
+    EXPECT_EQ(std::get<std::int32_t>(room.players[0].properties.at("TEAM")), 1);
+    EXPECT_FALSE(b.rooms.SetRoomProperties({{"MAP", std::string("x")}}));
+
+    EXPECT_TRUE(a.rooms.SetRoomProperties({{"MAP", std::string("Arena")}, {"BOTCOUNT", std::int32_t{3}}}));
+    EXPECT_EQ(std::get<std::string>(a.rooms.Room()->properties.at("MAP")), "Arena");
+    ASSERT_TRUE(b.Wait([&] { return b.rooms.Room()->properties.contains("MAP"); }));
+    EXPECT_EQ(std::get<std::int32_t>(b.rooms.Room()->properties.at("BOTCOUNT")), 3);
+
+    EXPECT_TRUE(a.rooms.LeaveRoom());
+    ASSERT_TRUE(b.Wait([&] { return b.rooms.Room()->players.size() == 1; }));
+    EXPECT_TRUE(b.rooms.Room()->IsMaster());
+}
+
+TEST_P(Rooms, FullClosedAndMissingRoomsGiveTheirCodes) {
+    RoomPlayer a(loop, server, "device-room-0003");
+    RoomPlayer b(loop, server, "device-room-0004");
+    RoomPlayer c(loop, server, "device-room-0005");
+    for (auto* p : {&a, &b, &c}) p->Connect();
+    online::RoomOptions options;
+    options.maxPlayers = 2;
+    options.visible = false;
+    a.rooms.JoinOrCreateRoom("match-1", options);
+    ASSERT_TRUE(a.Wait([&] { return a.joined == 1; }));
+    b.rooms.JoinOrCreateRoom("match-1", options);
+    ASSERT_TRUE(b.Wait([&] { return b.joined == 1; }));
+    EXPECT_EQ(b.rooms.Room()->name, "match-1");
+    c.rooms.JoinRoom("match-1");
+    ASSERT_TRUE(c.Wait([&] { return c.failures.size() == 1; }));
+    c.rooms.JoinRoom("match-404");
+    ASSERT_TRUE(c.Wait([&] { return c.failures.size() == 2; }));
+    c.rooms.CreateRoom("match-1", options);
+    ASSERT_TRUE(c.Wait([&] { return c.failures.size() == 3; }));
+    EXPECT_EQ(c.failures, (std::vector<int>{server::RoomService::ErrorFull, server::RoomService::ErrorNoSuchRoom,
+                                            server::RoomService::ErrorExists}));
+    EXPECT_TRUE(a.rooms.CloseRoom());
+    b.rooms.LeaveRoom();
+    ASSERT_TRUE(a.Wait([&] { return a.rooms.Room()->players.size() == 1 && !a.rooms.Room()->open; }));
+    c.rooms.JoinRoom("match-1");
+    ASSERT_TRUE(c.Wait([&] { return c.failures.size() == 4; }));
+    EXPECT_EQ(c.failures.back(), server::RoomService::ErrorClosed);
+}
+
+TEST_P(Rooms, ABadTokenFailsAuthenticationAndLeavingADeadLinkSucceeds) {
+    RoomPlayer a(loop, server, "device-room-0006");
+    a.rooms.Connect("forged.token", true);
+    ASSERT_TRUE(a.Wait([&] { return a.disconnected == 1; }));
+    EXPECT_EQ(a.authFailed, 1);
+    EXPECT_FALSE(a.rooms.LeaveRoom());
+
+    online::Endpoint nowhere = server.Endpoint();
+    nowhere.port = 1;
+    online::RoomClient dead(nowhere, loop.Executor(), a.Events());
+    dead.Connect(a.player.session.token, true);
+    ASSERT_TRUE(a.Wait([&] { return a.disconnected == 2; }));
+    EXPECT_EQ(dead.CurrentState(), online::RoomClient::State::Disconnected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, Rooms, ::testing::Bool());
+
+/// One ENet peer of the relay.
+class RelayPeer {
+public:
+    RelayPeer(std::uint16_t port, const std::string& ticket) {
+        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
+        peer_ = enet_host_connect(host_, &address, 2, 0);
+        ENetEvent event;
+        connected_ = enet_host_service(host_, &event, 3000) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+        Send(std::vector<std::uint8_t>(ticket.begin(), ticket.end()), true);
+    }
+    ~RelayPeer() { enet_host_destroy(host_); }
+
+    bool Connected() const { return connected_; }
+    void Send(const std::vector<std::uint8_t>& bytes, bool reliable) {
+        enet_peer_send(peer_, 0,
+                       enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+        enet_host_flush(host_);
+    }
+    /// The next packet within `ms`, or none; a disconnection gives an empty packet.
+    std::optional<std::vector<std::uint8_t>> Receive(int ms) {
+        ENetEvent event;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (enet_host_service(host_, &event, 20) <= 0) continue;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) return std::vector<std::uint8_t>{};
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            std::vector<std::uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+            enet_packet_destroy(event.packet);
+            return bytes;
+        }
+        return std::nullopt;
+    }
+
+private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+    bool connected_ = false;
+};
+
+TEST(Relay, TicketsAdmitPeersAndAnothersInputSlotIsDropped) {
+    RunningServer server;
+    TestLoop loop;
+    RoomPlayer a(loop, server, "device-relay-001");
+    RoomPlayer b(loop, server, "device-relay-002");
+    a.Connect();
+    b.Connect();
+    a.rooms.JoinOrCreateRoom("relay-room", {});
+    ASSERT_TRUE(a.Wait([&] { return a.joined == 1; }));
+    b.rooms.JoinOrCreateRoom("relay-room", {});
+    ASSERT_TRUE(b.Wait([&] { return b.joined == 1; }));
+    const auto roomA = *a.rooms.Room();
+    const auto roomB = *b.rooms.Room();
+    ASSERT_NE(roomA.relayPort, 0);
+    EXPECT_EQ(roomA.relaySlot, 0);
+    EXPECT_EQ(roomB.relaySlot, 1);
+
+    RelayPeer peerA(roomA.relayPort, roomA.relayTicket);
+    RelayPeer peerB(roomB.relayPort, roomB.relayTicket);
+    ASSERT_TRUE(peerA.Connected() && peerB.Connected());
+    peerA.Receive(100);
+    peerB.Receive(100);
+    peerB.Send({1, 42}, true);
+    peerB.Send({0, 99}, true);
+    peerB.Send({1, 43}, true);
+    EXPECT_EQ(peerA.Receive(2000), (std::vector<std::uint8_t>{1, 42}));
+    EXPECT_EQ(peerA.Receive(2000), (std::vector<std::uint8_t>{1, 43}));
+
+    RelayPeer replay(roomA.relayPort, roomA.relayTicket);
+    EXPECT_EQ(replay.Receive(2000), std::vector<std::uint8_t>{});
+}
+
+TEST(Relay, ClientLibraryExchangesInputsThroughTheRoomsRelay) {
+    RunningServer server;
+    TestLoop loop;
+    RoomPlayer a(loop, server, "device-relay-003");
+    RoomPlayer b(loop, server, "device-relay-004");
+    a.Connect();
+    b.Connect();
+    a.rooms.JoinOrCreateRoom("relay-room-2", {});
+    ASSERT_TRUE(a.Wait([&] { return a.joined == 1; }));
+    b.rooms.JoinOrCreateRoom("relay-room-2", {});
+    ASSERT_TRUE(b.Wait([&] { return b.joined == 1; }));
+    int connected = 0, ended = 0;
+    std::vector<std::vector<std::uint8_t>> atA;
+    const auto events = [&](std::vector<std::vector<std::uint8_t>>* sink) {
+        online::RelayClient::Events e;
+        e.connected = [&] { ++connected; };
+        e.disconnected = [&] { ++ended; };
+        e.packet = [sink](std::vector<std::uint8_t> bytes) {
+            if (sink) sink->push_back(std::move(bytes));
+        };
+        return e;
+    };
+    online::RelayClient relayA(loop.Executor(), events(&atA));
+    online::RelayClient relayB(loop.Executor(), events(nullptr));
+    relayA.Connect("127.0.0.1", a.rooms.Room()->relayPort, a.rooms.Room()->relayTicket);
+    relayB.Connect("127.0.0.1", b.rooms.Room()->relayPort, b.rooms.Room()->relayTicket);
+    ASSERT_TRUE(loop.RunUntil([&] { return connected == 2; }));
+    // The relay may admit A after B's first packet: B repeats until one arrives.
+    for (int attempt = 0; attempt < 50 && atA.empty(); ++attempt) {
+        relayB.Send({1, 7}, true);
+        loop.RunUntil([&] { return !atA.empty(); }, std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(atA.empty());
+    EXPECT_EQ(atA.back(), (std::vector<std::uint8_t>{1, 7}));
+
+    online::RelayClient forged(loop.Executor(), events(nullptr));
+    forged.Connect("127.0.0.1", a.rooms.Room()->relayPort, "not-a-ticket");
+    ASSERT_TRUE(loop.RunUntil([&] { return ended == 1; }));
+}
+
+} // namespace
+} // namespace servertest
+
+namespace servertest {
+namespace {
+
+/// Frames a room connection received.
+struct Recorder final : server::LiveConnection {
+    void Send(std::string text) override { frames.push_back(boost::json::parse(text).as_object()); }
+    void Close() override {}
+    /// The reply to request `cid`.
+    boost::json::object Reply(const std::string& cid) const {
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            if (const auto* id = it->if_contains("cid"); id && id->is_string() && id->as_string() == cid) return *it;
+        return {};
+    }
+    std::vector<boost::json::object> frames;
+};
+
+TEST(RoomService, RefusedWritesChangeNothing) {
+    const server::TokenSigner signer("secret");
+    server::RoomService rooms(signer, nullptr, [] { return std::int64_t{1000}; });
+    auto master = std::make_shared<Recorder>();
+    auto guest = std::make_shared<Recorder>();
+    rooms.Open(1, master);
+    rooms.Open(2, guest);
+    rooms.Message(2, R"({"cid":"0","create":{"name":"r"}})");
+    EXPECT_EQ(guest->Reply("0").at("error").at("code"), 401);
+    rooms.Message(1, "{\"cid\":\"a\",\"authenticate\":{\"token\":\"" + signer.Issue("u1", 1000) + "\"}}");
+    rooms.Message(2, "{\"cid\":\"a\",\"authenticate\":{\"token\":\"" + signer.Issue("u2", 1000) + "\"}}");
+    rooms.Message(1, R"({"cid":"c","create":{"name":"r","properties":{"MAP":"Arena"}}})");
+    rooms.Message(2, R"({"cid":"j","join":{"name":"r"}})");
+    ASSERT_TRUE(guest->Reply("j").contains("joined"));
+    const std::string big(9000, 'x');
+    struct Case {
+        const char* what;
+        int connection;
+        std::string message;
+        int code;
+    };
+    const Case cases[] = {
+        {"a non-master's room write", 2, R"({"cid":"w","set_room_properties":{"properties":{"MAP":"Other"}}})", 403},
+        {"a non-master closes", 2, R"({"cid":"w","set_room_state":{"open":false}})", 403},
+        {"an oversized value", 1, "{\"cid\":\"w\",\"set_room_properties\":{\"properties\":{\"MAP\":\"" + big + "\"}}}",
+         400},
+        {"a value of another kind", 1, R"({"cid":"w","set_room_properties":{"properties":{"MAP":[1]}}})", 400},
+        {"a number beyond 32 bits", 1, R"({"cid":"w","set_room_properties":{"properties":{"SEED":4294967296}}})", 400},
+        {"an oversized player table", 2,
+         "{\"cid\":\"w\",\"set_player_properties\":{\"properties\":{\"TEAM\":\"" + big + "\"}}}", 400},
+    };
+    for (const auto& c : cases) {
+        auto& recorder = c.connection == 1 ? *master : *guest;
+        rooms.Message(static_cast<std::uint64_t>(c.connection), c.message);
+        EXPECT_EQ(recorder.Reply("w").at("error").at("code"), c.code) << c.what;
+    }
+    rooms.Message(2, R"({"cid":"p","ping":{}})");
+    EXPECT_TRUE(guest->Reply("p").contains("pong"));
+    rooms.Message(1, R"({"cid":"x","leave":{}})");
+    const auto& room = guest->frames.back().at("room").as_object();
+    EXPECT_EQ(room.at("properties").at("MAP"), "Arena");
+    EXPECT_EQ(room.at("players").as_array().size(), 1u);
+    EXPECT_EQ(room.at("master"), room.at("you"));
+}
+
+} // namespace
+} // namespace servertest
