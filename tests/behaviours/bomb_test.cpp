@@ -58,9 +58,6 @@ public:
     Behavior_Bomb* State() { return Bomb::Find(&Get<ActiveObject>(bombRef)->_entity); }
     Character* Attacker() { return Get<Character>(attackerRef); }
     Character* Defender() { return Get<Character>(defenderRef); }
-    void Place(EntityRefCharacter who, kit::FPVector2 at) {
-        Between([&] { Get<Character>(who)->Transform2D.Position = at; });
-    }
     template <class InputClass>
     int Inputs(Character* c) {
         int count = 0;
