@@ -1,6 +1,8 @@
 #include "sim/behaviours/neighbours.h"
 
 #include "platform/kit/log.h"
+#include "sim/game/characters/character.h"
+#include "sim/game/characters/mind_access.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
@@ -9,21 +11,16 @@
 namespace sim {
 
 Alignment MindAlignment(const Mind* mind) {
-    Alignment alignment;
-    if (mind == nullptr) return alignment;
-    static_assert(sizeof(MindFields) >= sizeof(Alignment));
-    std::memcpy(&alignment, mind->Fields.bytes.data() + sizeof(MindFields) - sizeof(Alignment), sizeof(Alignment));
-    return alignment;
+    return MindAccess::AlignmentOf(mind);
 }
 
 InputStruct MindGetInput(Mind* mind) {
-    (void)mind;
-    return {};
+    return MindAccess::InputOf(mind);
 }
 
 InputStruct CharacterGetInput(Character* character, const InputStruct& raw) {
-    (void)character;
-    return raw;
+    (void)raw;
+    return CharacterOps::GetInput(character);
 }
 
 Character_Input* CharacterAddInput(Character* character, CharacterInput* input) {
@@ -61,10 +58,7 @@ ExtraConstants* CurrentExtraConstants() {
 }
 
 GameRulesData* CurrentGameRules() {
-    Frame* frame = Frame::Current;
-    if (frame == nullptr || kit::AssetRegistry::Active() == nullptr) return nullptr;
-    if (GameRulesData* running = frame->Global()->GameRules.Template.Asset()) return running;
-    return frame->RuntimeConfig() != nullptr ? frame->RuntimeConfig()->GameRules.Instance() : nullptr;
+    return GameRulesData::Running();
 }
 
 } // namespace sim
