@@ -35,13 +35,6 @@ Character_Input* CharacterAddInput(Character* character, CharacterInput* input) 
     return nullptr;
 }
 
-void ChangeFPResource(Behavior_FPResource* pool, const Object& parent, kit::FP delta) {
-    (void)parent;
-    if (pool == nullptr) return;
-    pool->Fields.remaining = pool->Fields.remaining + delta;
-    if (pool->Fields.remaining < kit::FP::Zero) pool->Fields.remaining = kit::FP::Zero;
-}
-
 MapExtraData* CurrentMapExtraData() {
     Frame* frame = Frame::Current;
     if (frame == nullptr || kit::AssetRegistry::Active() == nullptr) return nullptr;
