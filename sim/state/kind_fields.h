@@ -136,9 +136,33 @@ struct ImpendingSpawnFields {
 };
 static_assert(sizeof(ImpendingSpawnFields) == 32);
 
-using ResurrectionPointFields = FieldsOfSize<92>;
-using ObjectVariableFields = FieldsOfSize<20>;
-using MindVariableFields = FieldsOfSize<12>;
+class VariableTemplate;
+
+struct ResurrectionPointFields {
+    EntityRefCharacter WhoDied;
+    kit::FP TimeUntilExpiry;
+    EntityRefCharacter whoIsActivatingThis[8];
+    std::uint8_t whoIsActivatingThisCount = 0;
+    std::uint8_t _padding[3] = {};
+    kit::FP activatedForHowLong;
+    static constexpr int whoIsActivatingThisSize = 8;
+    static void Serialize(ResurrectionPointFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(ResurrectionPointFields) == 92);
+
+struct ObjectVariableFields {
+    AssetRef<VariableTemplate> _template;
+    Object value;
+    static void Serialize(ObjectVariableFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(ObjectVariableFields) == 20);
+
+struct MindVariableFields {
+    AssetRef<VariableTemplate> _template;
+    EntityRefMind value;
+    static void Serialize(MindVariableFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(MindVariableFields) == 12);
 
 struct Behavior_HealthFields {
     kit::FP remaining;
