@@ -224,6 +224,46 @@ SIM_ONE_FP_FIELDS(Behavior_FPResourceFields, remaining)
 SIM_ONE_FP_FIELDS(Behavior_InvisibilityResourceFields, remaining)
 #undef SIM_ONE_FP_FIELDS
 
+struct Behavior_IfHealthBelowFields {
+    EntityRef healthRef;
+    static void Serialize(Behavior_IfHealthBelowFields* value, kit::BitStream& stream) {
+        EntityRef::Serialize(&value->healthRef, stream);
+    }
+};
+static_assert(sizeof(Behavior_IfHealthBelowFields) == 12);
+
+/// The damage of a contact-damage behaviour and the objects it has hit already.
+struct Behavior_DamageOnCollisionFields {
+    kit::FP Damage;
+    kit::FP multiplier;
+    Object collided[16];
+    static constexpr int collidedSize = 16;
+    static void Serialize(Behavior_DamageOnCollisionFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_DamageOnCollisionFields) == 272);
+
+enum class Hook_Direction : std::int32_t { PullCaster = 0, PullHooked = 1 };
+
+struct Behavior_HookFields {
+    EntityRefCharacter holder;
+    bool isHooked = false;
+    std::uint8_t _padding[3] = {};
+    Object hooked;
+    Hook_Direction direction{};
+    kit::FP timeInFlight;
+    kit::FP timeHooked;
+    static void Serialize(Behavior_HookFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_HookFields) == 48);
+
+struct Behavior_ReflectProjectilesFields {
+    bool hasReflectedAnything = false;
+    static void Serialize(Behavior_ReflectProjectilesFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->hasReflectedAnything);
+    }
+};
+static_assert(sizeof(Behavior_ReflectProjectilesFields) == 1);
+
 using Behavior_BombFields = FieldsOfSize<12>;
 using Behavior_BombDefenderFields = FieldsOfSize<8>;
 using Behavior_BoostSelfFields = FieldsOfSize<16>;
@@ -231,14 +271,11 @@ using Behavior_BoostDirectionOfObjectFields = FieldsOfSize<32>;
 using Behavior_BoostToCasterFromCollisionFields = FieldsOfSize<24>;
 using Behavior_BoostToObjectFromCollisionFields = FieldsOfSize<32>;
 using Behavior_CasterLineOfSightOnlyFields = FieldsOfSize<16>;
-using Behavior_IfHealthBelowFields = FieldsOfSize<12>;
 using Behavior_CarryingBombFields = FieldsOfSize<8>;
 using Behavior_MaintainSpeedFields = FieldsOfSize<8>;
-using Behavior_DamageOnCollisionFields = FieldsOfSize<272>;
 using Behavior_SavePositionFields = FieldsOfSize<16>;
 using Behavior_MineFields = FieldsOfSize<12>;
 using Behavior_CarrierResourceFields = FieldsOfSize<36>;
-using Behavior_HookFields = FieldsOfSize<48>;
 using Behavior_SetTransformFromCasterFields = FieldsOfSize<32>;
 using Behavior_SpawnObjectOnTimerFields = FieldsOfSize<12>;
 using Behavior_TeleporterFields = FieldsOfSize<8>;
@@ -285,7 +322,6 @@ SIM_EMPTY_FIELDS(Behavior_OnDeath)
 SIM_EMPTY_FIELDS(Behavior_FPResourceRegenModifier)
 SIM_EMPTY_FIELDS(Behavior_ObjectLineOfSightOnly)
 SIM_EMPTY_FIELDS(Behavior_ThisCharacterHasMoveSpeedModifier)
-SIM_EMPTY_FIELDS(Behavior_ReflectProjectiles)
 SIM_EMPTY_FIELDS(Behavior_Reflectable)
 SIM_EMPTY_FIELDS(Behavior_SpawnObjectOnCollision)
 SIM_EMPTY_FIELDS(Behavior_SetSpeedFromChargeTime)
