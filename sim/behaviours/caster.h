@@ -9,9 +9,6 @@
 /// finds the record of any object, and `Callback` is a one-shot list of casts that an ability effect can fire.
 namespace sim {
 
-using CasterBase = TypedBehavior<Behavior_Caster>;
-using CallbackBase = TypedBehavior<Behavior_Callback>;
-
 class Caster : public CasterBase {
 public:
     /// Which record a cast takes: the object's own, or that of the body that cast the object.

@@ -1,6 +1,7 @@
 #include "sim/behaviours/neighbours.h"
 
 #include "platform/kit/log.h"
+#include "sim/game/minds/mind_data.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
@@ -9,16 +10,11 @@
 namespace sim {
 
 Alignment MindAlignment(const Mind* mind) {
-    Alignment alignment;
-    if (mind == nullptr) return alignment;
-    static_assert(sizeof(MindFields) >= sizeof(Alignment));
-    std::memcpy(&alignment, mind->Fields.bytes.data() + sizeof(MindFields) - sizeof(Alignment), sizeof(Alignment));
-    return alignment;
+    return mind != nullptr ? mind->Fields.alignment : Alignment::None;
 }
 
 InputStruct MindGetInput(Mind* mind) {
-    (void)mind;
-    return {};
+    return MindOps::GetInput(mind);
 }
 
 InputStruct CharacterGetInput(Character* character, const InputStruct& raw) {
@@ -36,13 +32,6 @@ Character_Input* CharacterAddInput(Character* character, CharacterInput* input) 
     }
     kit::Log::Warn("Ran out of spaces for character inputs");
     return nullptr;
-}
-
-void ChangeFPResource(Behavior_FPResource* pool, const Object& parent, kit::FP delta) {
-    (void)parent;
-    if (pool == nullptr) return;
-    pool->Fields.remaining = pool->Fields.remaining + delta;
-    if (pool->Fields.remaining < kit::FP::Zero) pool->Fields.remaining = kit::FP::Zero;
 }
 
 MapExtraData* CurrentMapExtraData() {

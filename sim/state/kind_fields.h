@@ -210,6 +210,87 @@ struct Behavior_KeepObjectSpawnedFields {
     }
 };
 
+enum class Behavior_Bomb_StateType : std::int32_t { Dropped = 0, Carried = 1, Planted = 2, Defused = 3, Exploded = 4 };
+
+struct Behavior_Bomb_Planted {
+    kit::FP timeSincePlanted;
+};
+struct Behavior_Bomb_Carried {
+    EntityRefCharacter character;
+};
+/// Which member is meaningful follows from the bomb's state type; both share the same 8 bytes.
+union Behavior_Bomb_State {
+    Behavior_Bomb_Planted planted;
+    Behavior_Bomb_Carried carried;
+    constexpr Behavior_Bomb_State() : planted{} {}
+};
+
+struct Behavior_BombFields {
+    Behavior_Bomb_StateType stateType{};
+    Behavior_Bomb_State state;
+    /// The state type, then the union as its planted member and again as its carried member.
+    static void Serialize(Behavior_BombFields* value, kit::BitStream& stream) {
+        auto type = static_cast<std::int32_t>(value->stateType);
+        stream.Serialize(type);
+        value->stateType = static_cast<Behavior_Bomb_StateType>(type);
+        stream.Serialize(value->state.planted.timeSincePlanted);
+        EntityRefCharacter::Serialize(&value->state.carried.character, stream);
+    }
+};
+static_assert(sizeof(Behavior_BombFields) == 12);
+
+struct Behavior_BombAttackerFields {
+    bool atBombSite = false;
+    static void Serialize(Behavior_BombAttackerFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->atBombSite);
+    }
+};
+
+/// A behaviour state whose one field is a reference to an active object.
+#define SIM_ONE_OBJECT_FIELDS(Record, field)                                                                           \
+    struct Record {                                                                                                    \
+        EntityRefActiveObject field;                                                                                   \
+        static void Serialize(Record* value, kit::BitStream& stream) {                                                 \
+            EntityRefActiveObject::Serialize(&value->field, stream);                                                   \
+        }                                                                                                              \
+    };
+SIM_ONE_OBJECT_FIELDS(Behavior_BombDefenderFields, collidingWithBomb)
+SIM_ONE_OBJECT_FIELDS(Behavior_CarryingBombFields, bomb)
+#undef SIM_ONE_OBJECT_FIELDS
+
+struct Behavior_MineFields {
+    /// Seconds flown so far; no value once landed.
+    kit::NullableFP timeInFlight;
+    static void Serialize(Behavior_MineFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->timeInFlight);
+    }
+};
+static_assert(sizeof(Behavior_MineFields) == 12);
+
+struct Behavior_CarrierResourceFields {
+    std::uint8_t nextIdxToSpawn = 0;
+    std::uint8_t _padding[3] = {};
+    EntityRefActiveObject carried[4];
+    static constexpr int carriedSize = 4;
+    /// The byte, then the four places in order.
+    static void Serialize(Behavior_CarrierResourceFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->nextIdxToSpawn);
+        for (auto& place : value->carried) EntityRefActiveObject::Serialize(&place, stream);
+    }
+};
+static_assert(sizeof(Behavior_CarrierResourceFields) == 36);
+
+struct Behavior_SpawnObjectOnTimerFields {
+    bool Spawned = false;
+    std::uint8_t _padding[3] = {};
+    kit::FP Timer;
+    static void Serialize(Behavior_SpawnObjectOnTimerFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->Spawned);
+        stream.Serialize(value->Timer);
+    }
+};
+static_assert(sizeof(Behavior_SpawnObjectOnTimerFields) == 12);
+
 /// A behaviour state whose one field is a countdown or a resource in FP.
 #define SIM_ONE_FP_FIELDS(Record, field)                                                                               \
     struct Record {                                                                                                    \
@@ -222,6 +303,8 @@ SIM_ONE_FP_FIELDS(Behavior_DestroyAfterFields, Lifetime)
 SIM_ONE_FP_FIELDS(Behavior_CastAfterFields, remaining)
 SIM_ONE_FP_FIELDS(Behavior_FPResourceFields, remaining)
 SIM_ONE_FP_FIELDS(Behavior_InvisibilityResourceFields, remaining)
+SIM_ONE_FP_FIELDS(Behavior_TeleporterFields, timeSinceLastTeleport)
+SIM_ONE_FP_FIELDS(Behavior_AddComponentTimerFields, timeRemaining)
 #undef SIM_ONE_FP_FIELDS
 
 struct Behavior_IfHealthBelowFields {
@@ -264,26 +347,17 @@ struct Behavior_ReflectProjectilesFields {
 };
 static_assert(sizeof(Behavior_ReflectProjectilesFields) == 1);
 
-using Behavior_BombFields = FieldsOfSize<12>;
-using Behavior_BombDefenderFields = FieldsOfSize<8>;
 using Behavior_BoostSelfFields = FieldsOfSize<16>;
 using Behavior_BoostDirectionOfObjectFields = FieldsOfSize<32>;
 using Behavior_BoostToCasterFromCollisionFields = FieldsOfSize<24>;
 using Behavior_BoostToObjectFromCollisionFields = FieldsOfSize<32>;
 using Behavior_CasterLineOfSightOnlyFields = FieldsOfSize<16>;
-using Behavior_CarryingBombFields = FieldsOfSize<8>;
 using Behavior_MaintainSpeedFields = FieldsOfSize<8>;
 using Behavior_SavePositionFields = FieldsOfSize<16>;
-using Behavior_MineFields = FieldsOfSize<12>;
-using Behavior_CarrierResourceFields = FieldsOfSize<36>;
 using Behavior_SetTransformFromCasterFields = FieldsOfSize<32>;
-using Behavior_SpawnObjectOnTimerFields = FieldsOfSize<12>;
-using Behavior_TeleporterFields = FieldsOfSize<8>;
-using Behavior_AddComponentTimerFields = FieldsOfSize<8>;
 
 #define SIM_EMPTY_FIELDS(Kind) using Kind##Fields = EmptyFields;
 SIM_EMPTY_FIELDS(Behavior_AddBehaviorOnCollision)
-SIM_EMPTY_FIELDS(Behavior_BombAttacker)
 SIM_EMPTY_FIELDS(Behavior_BombSite)
 SIM_EMPTY_FIELDS(Behavior_BoostToCaster)
 SIM_EMPTY_FIELDS(Behavior_Callback)

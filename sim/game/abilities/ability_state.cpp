@@ -1,6 +1,6 @@
 #include "sim/game/abilities/ability_state.h"
 
-#include "sim/game/abilities/ability_graph.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character.h"
 #include "sim/game/characters/mind_access.h"
 #include "sim/game/world/linked_asset.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/kit/fp_vector2.h"
-#include "sim/game/abilities/ability_graph.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/state/asset_types.h"
 #include "sim/state/kind_fields.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
-#include "sim/game/abilities/ability_graph.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/ability_state.h"
 #include "sim/game/characters/character.h"
 #include "sim/game/world/linked_asset.h"

@@ -1,6 +1,6 @@
 #include "platform/kit/log.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/ability_effect.h"
-#include "sim/game/abilities/ability_graph.h"
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/characters/character.h"
 #include "sim/game/characters/effect_hooks.h"

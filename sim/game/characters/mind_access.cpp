@@ -1,6 +1,6 @@
 #include "sim/game/characters/mind_access.h"
 
-#include "sim/game/abilities/ability_graph.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"

@@ -4,8 +4,8 @@
 #include "sim/game/characters/character_data.h"
 #define SIM_HEROES_TYPED 1
 #endif
-#if __has_include("sim/game/abilities/ability_graph.h")
-#include "sim/game/abilities/ability_graph.h"
+#if __has_include("sim/game/abilities/ability_data.h")
+#include "sim/game/abilities/ability_data.h"
 #define SIM_ABILITIES_TYPED 1
 #endif
 

@@ -3,7 +3,6 @@
 #include "platform/kit/physics/body.h"
 #include "sim/state/asset_types.h"
 #include "sim/state/entities.h"
-#include "sim/state/requirements.h"
 #include "sim/state/system_base.h"
 
 #include <optional>
@@ -55,6 +54,5 @@ void AddComponent(ActiveObject* object, BehaviorTemplate* template_);
 void Destroy(ActiveObject* object);
 
 } // namespace ActiveObjectOps
-
 
 } // namespace sim

@@ -1,4 +1,4 @@
-#include "sim/game/abilities/ability_graph.h"
+#include "sim/game/abilities/ability_data.h"
 
 #include "platform/kit/log.h"
 #include "sim/game/abilities/ability_effect.h"
