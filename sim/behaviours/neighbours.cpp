@@ -1,24 +1,23 @@
 #include "sim/behaviours/neighbours.h"
 
 #include "platform/kit/log.h"
+#include "sim/game/minds/mind_data.h"
+#include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace sim {
 
 Alignment MindAlignment(const Mind* mind) {
-    Alignment alignment;
-    if (mind == nullptr) return alignment;
-    static_assert(sizeof(MindFields) >= sizeof(Alignment));
-    std::memcpy(&alignment, mind->Fields.bytes.data() + sizeof(MindFields) - sizeof(Alignment), sizeof(Alignment));
-    return alignment;
+    return mind != nullptr ? mind->Fields.alignment : Alignment::None;
 }
 
 InputStruct MindGetInput(Mind* mind) {
-    (void)mind;
-    return {};
+    return mind != nullptr ? MindOps::GetInput(mind) : InputStruct{};
 }
 
 InputStruct CharacterGetInput(Character* character, const InputStruct& raw) {
