@@ -1,8 +1,7 @@
 #include "sim/behaviours/neighbours.h"
 
 #include "platform/kit/log.h"
-#include "sim/game/characters/character.h"
-#include "sim/game/characters/mind_access.h"
+#include "sim/game/minds/mind_data.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
@@ -11,16 +10,16 @@
 namespace sim {
 
 Alignment MindAlignment(const Mind* mind) {
-    return MindAccess::AlignmentOf(mind);
+    return mind != nullptr ? mind->Fields.alignment : Alignment::None;
 }
 
 InputStruct MindGetInput(Mind* mind) {
-    return MindAccess::InputOf(mind);
+    return MindOps::GetInput(mind);
 }
 
 InputStruct CharacterGetInput(Character* character, const InputStruct& raw) {
-    (void)raw;
-    return CharacterOps::GetInput(character);
+    (void)character;
+    return raw;
 }
 
 Character_Input* CharacterAddInput(Character* character, CharacterInput* input) {
@@ -51,7 +50,10 @@ ExtraConstants* CurrentExtraConstants() {
 }
 
 GameRulesData* CurrentGameRules() {
-    return GameRulesData::Running();
+    Frame* frame = Frame::Current;
+    if (frame == nullptr || kit::AssetRegistry::Active() == nullptr) return nullptr;
+    if (GameRulesData* running = frame->Global()->GameRules.Template.Asset()) return running;
+    return frame->RuntimeConfig() != nullptr ? frame->RuntimeConfig()->GameRules.Instance() : nullptr;
 }
 
 } // namespace sim

@@ -13,36 +13,25 @@
 #include "sim/state/alignment.h"
 #include "sim/state/asset_types.h"
 #include "sim/state/entities.h"
+#include "sim/state/extra_constants.h"
 #include "sim/state/input.h"
 #include "sim/state/kind_fields.h"
 
 #include <vector>
 
-/// What the behaviour families use of the characters, abilities and rules layers, gathered in the forms the
-/// families call.
+/// What the behaviour families use of the characters, abilities and rules layers, gathered in one place.
 namespace sim {
 
 class Frame;
 
-/// The bomb inputs of a character's input slots, until the bomb mode gives them their tick.
-class PlantBomb : public CharacterInput {
-public:
-    using CharacterInput::CharacterInput;
-    void Update(Character_Input_State&, sim::Character*, bool) override {}
-};
-class DefuseBomb : public CharacterInput {
-public:
-    using CharacterInput::CharacterInput;
-    void Update(Character_Input_State&, sim::Character*, bool) override {}
-};
-
-/// The mind's side; none for null.
+/// The mind's side: the last member of its fields. Provided by rules.
 [[nodiscard]] Alignment MindAlignment(const Mind* mind);
-/// The mind's input of this tick.
+/// The mind's input of this tick. Provided by rules.
 [[nodiscard]] InputStruct MindGetInput(Mind* mind);
-/// The character's input after its input locks and the global input switch.
+/// The character's input after its input locks. Provided by characters.
 [[nodiscard]] InputStruct CharacterGetInput(Character* character, const InputStruct& raw);
 /// The first inactive input slot, given the template, or null with "Ran out of spaces for character inputs".
+/// Provided by characters.
 Character_Input* CharacterAddInput(Character* character, CharacterInput* input);
 /// Changes a resource pool by `delta`, kept within its bounds. Provided by the resources family.
 void ChangeFPResource(Behavior_FPResource* pool, const Object& parent, kit::FP delta);
