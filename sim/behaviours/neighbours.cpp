@@ -2,10 +2,13 @@
 
 #include "platform/kit/log.h"
 #include "sim/game/minds/mind_data.h"
+#include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace sim {
 
@@ -14,7 +17,7 @@ Alignment MindAlignment(const Mind* mind) {
 }
 
 InputStruct MindGetInput(Mind* mind) {
-    return MindOps::GetInput(mind);
+    return mind != nullptr ? MindOps::GetInput(mind) : InputStruct{};
 }
 
 InputStruct CharacterGetInput(Character* character, const InputStruct& raw) {

@@ -2,6 +2,7 @@
 
 #include "platform/kit/assets/asset.h"
 #include "platform/kit/fp_vector2.h"
+#include "sim/behaviours/entity_collision_filter.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/abilities/character_input.h"
@@ -13,16 +14,32 @@
 #include "sim/state/alignment.h"
 #include "sim/state/asset_types.h"
 #include "sim/state/entities.h"
-#include "sim/state/extra_constants.h"
 #include "sim/state/input.h"
 #include "sim/state/kind_fields.h"
 
 #include <vector>
 
-/// What the behaviour families use of the characters, abilities and rules layers, gathered in one place.
+/// What the behaviour families use of the characters, abilities and rules layers, in one place: those layers'
+/// own headers, and the few accessors the families call them through.
 namespace sim {
 
 class Frame;
+
+/// The inputs of the bomb roles. Provided by characters.
+class PlantBomb : public CharacterInput {
+public:
+    using CharacterInput::CharacterInput;
+    void Update(Character_Input_State& state, sim::Character* character, bool pressed) override {
+        (void)state, (void)character, (void)pressed;
+    }
+};
+class DefuseBomb : public CharacterInput {
+public:
+    using CharacterInput::CharacterInput;
+    void Update(Character_Input_State& state, sim::Character* character, bool pressed) override {
+        (void)state, (void)character, (void)pressed;
+    }
+};
 
 /// The mind's side: the last member of its fields. Provided by rules.
 [[nodiscard]] Alignment MindAlignment(const Mind* mind);
