@@ -2,7 +2,6 @@
 
 #include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
-#include "sim/behaviours/caster.h"
 #include "sim/game/characters/effect_hooks.h"
 #include "sim/game/characters/mind_access.h"
 #include "sim/game/world/linked_asset.h"
@@ -140,10 +139,6 @@ void InvokeCallback::Cast(Behavior_CasterFields caster, kit::FP, kit::FPVector2,
     }
     const Object parent = Object::Dynamic(target->_ref);
     for (Behavior* slot : ActiveComponents(target)) {
-        if (auto* callback = dynamic_cast<Callback*>(slot->Template())) {
-            callback->Invoke(slot, CastTo<Behavior_Callback>(f.GetEntity(slot->state)), parent);
-            return;
-        }
         if (auto* hook = dynamic_cast<CallbackHook*>(slot->Template())) {
             hook->Invoke(slot, slot->state, parent);
             return;

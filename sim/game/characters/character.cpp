@@ -2,7 +2,6 @@
 
 #include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
-#include "sim/behaviours/input_lock.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/characters/character_data.h"
@@ -149,7 +148,6 @@ InputStruct GetInput(sim::Character* character) {
     InputStruct input = GetRawInput(character);
     for (Behavior* slot : ActiveComponents(&character->_entity)) {
         const BehaviorTemplate* effect = slot->Template();
-        if (const auto* lock = dynamic_cast<const DisableInput*>(effect)) input = lock->Apply(input, character);
         if (const auto* filter = dynamic_cast<const InputFilterHook*>(effect)) input = filter->Apply(input, character);
     }
     if (!CurrentFrame().Global()->EnableInput) {

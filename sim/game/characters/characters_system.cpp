@@ -1,5 +1,4 @@
 #include "platform/kit/log.h"
-#include "sim/behaviours/health.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/abilities/character_input.h"
@@ -90,7 +89,6 @@ void HealthSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
     for (Behavior* slot : ActiveComponents(dead)) {
         BehaviorTemplate* template_ = slot->Template();
         try {
-            if (const auto* onDeath = dynamic_cast<const OnDeath*>(template_)) onDeath->Death(parent, killerMind);
             if (auto* hook = dynamic_cast<DeathHook*>(template_)) hook->Death(parent, killerMind);
         } catch (const std::exception& error) {
             kit::Log::Error(std::string("An on-death effect failed: ") + error.what());

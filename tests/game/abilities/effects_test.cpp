@@ -64,9 +64,10 @@ TEST(Effects, SpawnObjectLaunchesAlongTheCastDirection) {
         ActiveObject* object = nullptr;
         InTick(m, [&] { object = shot->Spawn(CharacterOps::Caster(m.Hero(0)), {}, {1, 1}, c.direction, {}); });
         EXPECT_EQ(object->DynamicBody.Velocity, c.velocity);
-        if (c.direction == kit::FPVector2{1, 0})
+        if (c.direction == kit::FPVector2{1, 0}) {
             EXPECT_LE(kit::FPMath::Distance(object->Transform2D.Position, {3, 1}), kit::FP::FromRaw(4))
                 << "forward runs along the aim";
+        }
         EXPECT_EQ(object->Fields.Template._id, shot->Id());
     }
 }
