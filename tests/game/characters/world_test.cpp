@@ -1,8 +1,10 @@
 #include "sim/game/characters/character.h"
 #include "sim/game/world/active_object.h"
+#include "sim/game/world/collectible.h"
 #include "sim/game/world/resurrection_point.h"
 #include "sim/game/world/variables.h"
 #include "sim/game/world/visibility.h"
+#include "sim/state/entity_behaviors.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/world_fixture.h"
 
@@ -92,6 +94,40 @@ TEST(Brushes, HideCharactersFromTheOtherSideUntilRevealed) {
     Frame::Current = &m.F();
     EXPECT_TRUE(model.IsActivelyRevealed(hider->GetRef()));
     EXPECT_TRUE(model.IsHidingButVisible(hider->GetRef(), enemyMind)) << "who cannot hide reveals the brush";
+}
+
+TEST(Collectibles, GoToAFriendOfTheirOwnerOnly) {
+    Teams m;
+    auto boost = m.Make<testing::TestSpeedModifier>("boost");
+    auto powerup = m.Make<CharacterEffectPowerup>("powerup");
+    powerup->effect = WorldMatch::LinkTo<BehaviorTemplate>(boost);
+    m.mode->spawns = {{0, 0}, {0, 3}, {3, 0}};
+    m.Play(3);
+    const auto place = [&](kit::FPVector2 at) {
+        m.F().PreSimulatePrepare();
+        Collectible* pickup = m.F().Create<Collectible>();
+        pickup->Fields.Template = AssetRef<CollectibleData>(powerup.get());
+        pickup->Fields.Owner = m.Hero(0)->Fields.Mind;
+        pickup->Transform2D.Position = at;
+        pickup->DynamicBody = kit::PhysicsBody2D::CreateKinematic(kit::Shape2D::Circle(kit::FP::Half), {});
+        pickup->DynamicBody.SetTrigger(true);
+        m.F().PostSimulateCleanup();
+    };
+    place({0, 3});
+    m.Ticks(2);
+    Frame::Current = &m.F();
+    EXPECT_TRUE(m.F().GetAllCollectibles().Next()) << "an enemy of the owner leaves it";
+    EXPECT_FALSE(Entity::HasComponent(&m.Hero(1)->_entity, "boost"));
+    m.F().PreSimulatePrepare();
+    auto first = m.F().GetAllCollectibles();
+    ASSERT_TRUE(first.Next());
+    m.F().DestroyEntity(&first.Current->_entity);
+    m.F().PostSimulateCleanup();
+    place({3, 0});
+    m.Ticks(2);
+    Frame::Current = &m.F();
+    EXPECT_FALSE(m.F().GetAllCollectibles().Next()) << "a teammate of the owner collects it";
+    EXPECT_TRUE(Entity::HasComponent(&m.Hero(2)->_entity, "boost"));
 }
 
 TEST(Variables, AreFoundByTheirTemplateAndGoneOnceDeleted) {
