@@ -1,6 +1,5 @@
-#include "sim/game/minds/player_mind.h"
-
 #include "sim/game/characters/character.h"
+#include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/deathmatch.h"
 #include "tests/game/fixtures/match_fixture.h"
 
