@@ -7,7 +7,7 @@ namespace sim {
 namespace {
 
 /// Whether the character plays on the attacking side of the running bomb-defusal mode.
-bool IsAttacker(Character* character) {
+bool IsAttacker(sim::Character* character) {
     const Alignment side = MindAlignment(character->Fields.Mind.Ptr());
     if (!side.hasValue) return false;
     const auto* mode = dynamic_cast<const BombDefusal*>(CurrentGameRules());
@@ -18,7 +18,7 @@ bool IsAttacker(Character* character) {
 }
 
 /// Alive while it exists and has health left; a carrier without health cannot die.
-bool IsAlive(Character* character) {
+bool IsAlive(sim::Character* character) {
     if (character == nullptr) return false;
     const Behavior_Health* health = Entity::FindState<Behavior_Health>(&character->_entity);
     return health == nullptr || health->Fields.remaining > kit::FP::Zero;
@@ -95,6 +95,40 @@ void CarryingBomb::Initialize(Behavior* slot, Behavior_CarryingBomb* state, Obje
 void CarryingBomb::Reset(Behavior* slot, Behavior_CarryingBomb* state, Object parent) {
     (void)slot, (void)parent;
     if (state != nullptr) state->Duration.Initialize(duration);
+}
+
+namespace {
+
+/// One tick of a held input on a bomb: the progress so far, then the bomb and its template when it reaches them.
+template <class Complete>
+void HoldOnBomb(kit::NullableFP& progress, EntityRefActiveObject bombRef, bool pressed, Complete complete) {
+    if (!pressed) {
+        progress.Reset();
+        return;
+    }
+    progress = progress.ValueOrDefault() + Frame::Current->DeltaTime();
+    ActiveObject* object = bombRef.Ptr();
+    Behavior_Bomb* bomb = object != nullptr ? Bomb::Find(&object->_entity) : nullptr;
+    // A bomb that is gone, or one without its state, has nothing to complete.
+    if (const Bomb* asset = TemplateOf<Bomb>(bomb)) complete(*asset, bomb, progress.Value());
+}
+
+} // namespace
+
+void PlantBomb::Update(Character_Input_State& state, sim::Character* character, bool pressed) {
+    (void)character;
+    HoldOnBomb(state.plantBomb.progressInSeconds, state.plantBomb.bomb, pressed,
+               [](const Bomb& asset, Behavior_Bomb* bomb, kit::FP progress) {
+                   if (progress >= asset.plantTimeInSeconds) Bomb::SetPlanted(bomb);
+               });
+}
+
+void DefuseBomb::Update(Character_Input_State& state, sim::Character* character, bool pressed) {
+    (void)character;
+    HoldOnBomb(state.defuseBomb.progressInSeconds, state.defuseBomb.bomb, pressed,
+               [](const Bomb& asset, Behavior_Bomb* bomb, kit::FP progress) {
+                   if (progress >= asset.defuseTimeInSeconds) Bomb::SetDefused(bomb);
+               });
 }
 
 } // namespace sim

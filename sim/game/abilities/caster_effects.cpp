@@ -2,6 +2,7 @@
 
 #include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
+#include "sim/behaviours/caster.h"
 #include "sim/game/characters/effect_hooks.h"
 #include "sim/game/characters/mind_access.h"
 #include "sim/game/world/linked_asset.h"
@@ -137,11 +138,16 @@ void InvokeCallback::Cast(Behavior_CasterFields caster, kit::FP, kit::FPVector2,
         if (object == nullptr) return;
         target = &object->_entity;
     }
+    const Object parent = Object::Dynamic(target->_ref);
     for (Behavior* slot : ActiveComponents(target)) {
-        auto* callback = dynamic_cast<CallbackHook*>(slot->Template());
-        if (callback == nullptr) continue;
-        callback->Invoke(slot, slot->state, Object::Dynamic(target->_ref));
-        return;
+        if (auto* callback = dynamic_cast<Callback*>(slot->Template())) {
+            callback->Invoke(slot, CastTo<Behavior_Callback>(f.GetEntity(slot->state)), parent);
+            return;
+        }
+        if (auto* hook = dynamic_cast<CallbackHook*>(slot->Template())) {
+            hook->Invoke(slot, slot->state, parent);
+            return;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
+#include "sim/behaviours/input_lock.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/characters/character_data.h"
@@ -146,9 +147,11 @@ InputStruct GetRawInput(sim::Character* character) {
 
 InputStruct GetInput(sim::Character* character) {
     InputStruct input = GetRawInput(character);
-    for (Behavior* slot : ActiveComponents(&character->_entity))
-        if (auto* filter = dynamic_cast<const InputFilterHook*>(slot->Template()))
-            input = filter->Apply(input, character);
+    for (Behavior* slot : ActiveComponents(&character->_entity)) {
+        const BehaviorTemplate* effect = slot->Template();
+        if (const auto* lock = dynamic_cast<const DisableInput*>(effect)) input = lock->Apply(input, character);
+        if (const auto* filter = dynamic_cast<const InputFilterHook*>(effect)) input = filter->Apply(input, character);
+    }
     if (!CurrentFrame().Global()->EnableInput) {
         for (bool& pressed : input.isPressed) pressed = false;
         input.UnnormalizedMovement_WorldCoordinates = {};

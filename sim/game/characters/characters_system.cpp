@@ -1,4 +1,5 @@
 #include "platform/kit/log.h"
+#include "sim/behaviours/health.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/abilities/character_input.h"
@@ -87,10 +88,10 @@ void HealthSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
     Mind* killerMind = f.GetMind(killer);
     const Object parent = Object::Dynamic(what);
     for (Behavior* slot : ActiveComponents(dead)) {
-        auto* onDeath = dynamic_cast<DeathHook*>(slot->Template());
-        if (onDeath == nullptr) continue;
+        BehaviorTemplate* template_ = slot->Template();
         try {
-            onDeath->Death(parent, killerMind);
+            if (const auto* onDeath = dynamic_cast<const OnDeath*>(template_)) onDeath->Death(parent, killerMind);
+            if (auto* hook = dynamic_cast<DeathHook*>(template_)) hook->Death(parent, killerMind);
         } catch (const std::exception& error) {
             kit::Log::Error(std::string("An on-death effect failed: ") + error.what());
         }
