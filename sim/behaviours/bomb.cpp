@@ -97,38 +97,4 @@ void CarryingBomb::Reset(Behavior* slot, Behavior_CarryingBomb* state, Object pa
     if (state != nullptr) state->Duration.Initialize(duration);
 }
 
-namespace {
-
-/// One tick of a held input on a bomb: the progress so far, then the bomb and its template when it reaches them.
-template <class Complete>
-void HoldOnBomb(kit::NullableFP& progress, EntityRefActiveObject bombRef, bool pressed, Complete complete) {
-    if (!pressed) {
-        progress.Reset();
-        return;
-    }
-    progress = progress.ValueOrDefault() + Frame::Current->DeltaTime();
-    ActiveObject* object = bombRef.Ptr();
-    Behavior_Bomb* bomb = object != nullptr ? Bomb::Find(&object->_entity) : nullptr;
-    // A bomb that is gone, or one without its state, has nothing to complete.
-    if (const Bomb* asset = TemplateOf<Bomb>(bomb)) complete(*asset, bomb, progress.Value());
-}
-
-} // namespace
-
-void PlantBomb::Update(Character_Input_State& state, sim::Character* character, bool pressed) {
-    (void)character;
-    HoldOnBomb(state.plantBomb.progressInSeconds, state.plantBomb.bomb, pressed,
-               [](const Bomb& asset, Behavior_Bomb* bomb, kit::FP progress) {
-                   if (progress >= asset.plantTimeInSeconds) Bomb::SetPlanted(bomb);
-               });
-}
-
-void DefuseBomb::Update(Character_Input_State& state, sim::Character* character, bool pressed) {
-    (void)character;
-    HoldOnBomb(state.defuseBomb.progressInSeconds, state.defuseBomb.bomb, pressed,
-               [](const Bomb& asset, Behavior_Bomb* bomb, kit::FP progress) {
-                   if (progress >= asset.defuseTimeInSeconds) Bomb::SetDefused(bomb);
-               });
-}
-
 } // namespace sim

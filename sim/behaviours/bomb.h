@@ -1,7 +1,6 @@
 #pragma once
 
 #include "sim/behaviours/typed_behavior.h"
-#include "sim/game/abilities/character_input.h"
 #include "sim/state/asset_types.h"
 
 /// The bomb of the bomb-defusal mode: its state machine on the bomb object (dropped, carried, planted, defused,
@@ -71,22 +70,6 @@ public:
 protected:
     void Initialize(Behavior* slot, Behavior_CarryingBomb* state, Object parent) override;
     void Reset(Behavior* slot, Behavior_CarryingBomb* state, Object parent) override;
-};
-
-/// The input that plants the bomb named in its state once its button has been held for the bomb's plant time.
-class PlantBomb final : public CharacterInput {
-public:
-    using CharacterInput::CharacterInput;
-    /// Held: the progress grows by the tick and plants the bomb once it reaches the plant time; released: the
-    /// progress is dropped.
-    void Update(Character_Input_State& state, sim::Character* character, bool pressed) override;
-};
-
-/// The input that defuses the bomb named in its state once its button has been held for the defuse time.
-class DefuseBomb final : public CharacterInput {
-public:
-    using CharacterInput::CharacterInput;
-    void Update(Character_Input_State& state, sim::Character* character, bool pressed) override;
 };
 
 } // namespace sim
