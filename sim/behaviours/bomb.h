@@ -1,8 +1,6 @@
 #pragma once
 
 #include "sim/behaviours/typed_behavior.h"
-#include "sim/game/abilities/character_input.h"
-#include "sim/game/rules/bomb_defusal.h"
 #include "sim/state/asset_types.h"
 
 /// The bomb of the bomb-defusal mode: its state machine on the bomb object (dropped, carried, planted, defused,
