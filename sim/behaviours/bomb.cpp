@@ -7,7 +7,7 @@ namespace sim {
 namespace {
 
 /// Whether the character plays on the attacking side of the running bomb-defusal mode.
-bool IsAttacker(Character* character) {
+bool IsAttacker(sim::Character* character) {
     const Alignment side = MindAlignment(character->Fields.Mind.Ptr());
     if (!side.hasValue) return false;
     const auto* mode = dynamic_cast<const BombDefusal*>(CurrentGameRules());
@@ -18,7 +18,7 @@ bool IsAttacker(Character* character) {
 }
 
 /// Alive while it exists and has health left; a carrier without health cannot die.
-bool IsAlive(Character* character) {
+bool IsAlive(sim::Character* character) {
     if (character == nullptr) return false;
     const Behavior_Health* health = Entity::FindState<Behavior_Health>(&character->_entity);
     return health == nullptr || health->Fields.remaining > kit::FP::Zero;

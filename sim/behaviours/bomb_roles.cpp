@@ -20,8 +20,8 @@ Character_Input* AddOrGetInput(Character* character, const CharacterInputLink Ex
     if (character == nullptr) return nullptr;
     if (Character_Input* found = FindInput<InputClass>(character)) return found;
     const ExtraConstants* constants = CurrentExtraConstants();
-    CharacterInput* asset = constants != nullptr ? (constants->*link).Instance() : nullptr;
-    Character_Input* added = CharacterAddInput(character, asset);
+    if (constants == nullptr) return nullptr;
+    Character_Input* added = CharacterAddInput(character, constants->*link);
     if (added == nullptr) return nullptr;
     added->state = Character_Input_State{};
     added->state.plantBomb.progressInSeconds.Reset();

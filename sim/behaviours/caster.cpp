@@ -73,6 +73,11 @@ void Caster::InitializeCaster(Behavior* slot, Behavior_Caster* state, Object par
     state->Fields = caster;
 }
 
+void Callback::Invoke(Behavior* slot, EntityRef state, Object parent) {
+    (void)state;
+    Invoke(slot, StateOf(slot), parent);
+}
+
 void Callback::Invoke(Behavior* slot, Behavior_Callback* state, Object parent) {
     (void)state;
     auto& invoking = InvokingSlots();

@@ -2,6 +2,7 @@
 
 #include "sim/behaviours/neighbours.h"
 #include "sim/behaviours/typed_behavior.h"
+#include "sim/game/characters/effect_hooks.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ protected:
                           kit::FP chargeTime) override;
 };
 
-class Callback : public CallbackBase {
+class Callback : public CallbackBase, public CallbackHook {
 public:
     struct Entry {
         Caster::Where castTarget = Caster::Where::Here;
@@ -44,6 +45,7 @@ public:
     /// Casts every entry from the parent, then ends the slot. An invocation reached again from inside its own
     /// casts is refused with an error line, since it would never end.
     void Invoke(Behavior* slot, Behavior_Callback* state, Object parent);
+    void Invoke(Behavior* slot, EntityRef state, Object parent) override;
 };
 
 /// Casts the linked effect with the record, charge time 0 and magnitude 0; a link that names no effect casts

@@ -27,7 +27,7 @@ bool DisableInput::CanBeDisabled(const AbilityState& ability) const {
     return true;
 }
 
-InputStruct DisableInput::Apply(InputStruct input, Character* character) const {
+InputStruct DisableInput::Apply(InputStruct input, sim::Character* character) const {
     if (disableMovement) input.UnnormalizedMovement_WorldCoordinates = kit::FPVector2::Zero;
     if (disableTurning && character != nullptr) input.Rotation_RadiansFromY = character->Transform2D.Rotation;
     for (int i = 0; i < InputStruct::isPressedSize; ++i) {
@@ -63,13 +63,6 @@ void DisableInput::Initialize(Behavior* slot, Behavior_DisableInput* state, Obje
 void DisableInput::Reset(Behavior* slot, Behavior_DisableInput* state, Object parent) {
     (void)slot, (void)parent;
     if (state != nullptr) state->Duration.Initialize(duration);
-}
-
-InputStruct ApplyInputLocks(Character* character, InputStruct input) {
-    if (character == nullptr) return input;
-    for (Behavior* slot : Components<DisableInput>(&character->_entity))
-        input = static_cast<const DisableInput*>(slot->Template())->Apply(input, character);
-    return input;
 }
 
 void Teleporter::Reset(Behavior* slot, Behavior_Teleporter* state, Object parent) {

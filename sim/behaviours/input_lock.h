@@ -2,6 +2,7 @@
 
 #include "sim/behaviours/neighbours.h"
 #include "sim/behaviours/typed_behavior.h"
+#include "sim/game/characters/effect_hooks.h"
 
 #include <optional>
 #include <vector>
@@ -10,7 +11,7 @@
 /// that makes pads ignore its character.
 namespace sim {
 
-class DisableInput : public DisableInputBase {
+class DisableInput : public DisableInputBase, public InputFilterHook {
 public:
     enum class DisableAbilities : std::int32_t { No = 0, All = 1, ExceptCurrentlyActiveOnes = 2 };
 
@@ -27,7 +28,7 @@ public:
     /// The input with this lock applied: movement zeroed, facing pinned to the character's rotation, pressed
     /// flags released as `disableAbilities` says. Cast direction and magnitude are kept. Throws std::logic_error
     /// "Unhandled DisableInput.DisableAbilities: N" for another value.
-    [[nodiscard]] InputStruct Apply(InputStruct input, Character* character) const;
+    [[nodiscard]] InputStruct Apply(InputStruct input, sim::Character* character) const override;
     /// False when the ability's asset is one of `doNotDisableThese`.
     [[nodiscard]] bool CanBeDisabled(const AbilityState& ability) const;
 
@@ -62,8 +63,5 @@ protected:
     void Initialize(Behavior* slot, Behavior_ThisCharacterCantTeleport* state, Object parent) override;
     void Reset(Behavior* slot, Behavior_ThisCharacterCantTeleport* state, Object parent) override;
 };
-
-/// Every `DisableInput` in the character's active effect slots applied to the input, in slot order.
-[[nodiscard]] InputStruct ApplyInputLocks(Character* character, InputStruct input);
 
 } // namespace sim

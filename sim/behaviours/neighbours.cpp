@@ -1,14 +1,7 @@
 #include "sim/behaviours/neighbours.h"
 
-#include "platform/kit/log.h"
-#include "sim/game/minds/mind_data.h"
-#include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
-
-#include <cstring>
-#include <stdexcept>
-#include <string>
 
 namespace sim {
 
@@ -17,32 +10,15 @@ Alignment MindAlignment(const Mind* mind) {
 }
 
 InputStruct MindGetInput(Mind* mind) {
-    return mind != nullptr ? MindOps::GetInput(mind) : InputStruct{};
+    return MindOps::GetInput(mind);
 }
 
-InputStruct CharacterGetInput(Character* character, const InputStruct& raw) {
-    (void)character;
-    return raw;
+Character_Input* CharacterAddInput(Character* character, const CharacterInputLink& input) {
+    return CharacterOps::AddInput(character, input);
 }
 
-Character_Input* CharacterAddInput(Character* character, CharacterInput* input) {
-    if (character == nullptr) return nullptr;
-    for (Character_Input& slot : character->Fields.inputs) {
-        if (slot.active) continue;
-        slot.active = true;
-        slot.template_.SetAsset(input);
-        return &slot;
-    }
-    kit::Log::Warn("Ran out of spaces for character inputs");
-    return nullptr;
-}
-
-MapExtraData* CurrentMapExtraData() {
-    Frame* frame = Frame::Current;
-    if (frame == nullptr || kit::AssetRegistry::Active() == nullptr) return nullptr;
-    const kit::Map* map = frame->Map();
-    if (map == nullptr || map->UserAssetGuid.empty()) return nullptr;
-    return dynamic_cast<MapExtraData*>(Assets().ByGuid(map->UserAssetGuid));
+const MapExtraData* CurrentMapExtraData() {
+    return Frame::Current != nullptr && kit::AssetRegistry::Active() != nullptr ? Rules::Map() : nullptr;
 }
 
 ExtraConstants* CurrentExtraConstants() {
@@ -53,10 +29,7 @@ ExtraConstants* CurrentExtraConstants() {
 }
 
 GameRulesData* CurrentGameRules() {
-    Frame* frame = Frame::Current;
-    if (frame == nullptr || kit::AssetRegistry::Active() == nullptr) return nullptr;
-    if (GameRulesData* running = frame->Global()->GameRules.Template.Asset()) return running;
-    return frame->RuntimeConfig() != nullptr ? frame->RuntimeConfig()->GameRules.Instance() : nullptr;
+    return Frame::Current != nullptr && kit::AssetRegistry::Active() != nullptr ? GameRulesData::Running() : nullptr;
 }
 
 } // namespace sim

@@ -1,3 +1,4 @@
+#include "sim/behaviours/bomb.h"
 #include "sim/behaviours/input_lock.h"
 #include "tests/behaviours/fixtures/effects_arena.h"
 
@@ -74,28 +75,6 @@ TEST_P(InputLock, ReleasesTheButtonsItsModeSays) {
             EXPECT_EQ(out.UnnormalizedMovement_WorldCoordinates, AllPressed().UnnormalizedMovement_WorldCoordinates);
             EXPECT_EQ(out.castMagnitude, kit::FP::Half) << "the cast is never touched";
         }
-    });
-}
-
-TEST_P(InputLock, LocksStackInSlotOrder) {
-    auto freeze = Add(std::make_shared<DisableInput>("freeze"));
-    freeze->disableAbilities = Abilities::No;
-    freeze->disableTurning = true;
-    freeze->duration = {kit::FP(1), Duration_Units::Seconds};
-    auto silence = Add(std::make_shared<DisableInput>("silence"));
-    silence->disableMovement = false;
-    silence->duration = {kit::FP(1), Duration_Units::Seconds};
-    Start();
-    Between([&] {
-        Character* c = Hero(false);
-        Attach(&c->_entity, freeze.get());
-        Attach(&c->_entity, silence.get());
-        const InputStruct out = ApplyInputLocks(c, AllPressed());
-        EXPECT_EQ(out.UnnormalizedMovement_WorldCoordinates, kit::FPVector2::Zero);
-        EXPECT_EQ(out.Rotation_RadiansFromY, kit::NullableFP(kit::FP::Half)) << "facing pinned";
-        EXPECT_FALSE(out.isPressed[0]);
-        EXPECT_EQ(out.UnnormalizedCastDirection_WorldCoordinates,
-                  AllPressed().UnnormalizedCastDirection_WorldCoordinates);
     });
 }
 

@@ -213,7 +213,11 @@ TEST(FieldTables, OneFieldListGivesRecordsPathsTextAndDictionaries) {
     EXPECT_EQ(fields.Get(&settings, "offset"), json::parse("[3.0, 4.0]"));
     EXPECT_EQ(json::serialize(WriteRecord(settings.rewards[0])), R"({"item":"gem","amount":7})");
 
-    for (const char* path : {"rewards[4].amount", "nothing", "speed.x", "rewards[x]"})
+    fields.SetNumber(&settings, "offset.y", 6);
+    fields.SetNumber(&settings, "offset.r", 5);
+    EXPECT_EQ(settings.offset, glm::vec2(5, 6)) << "animation curves drive single components";
+
+    for (const char* path : {"rewards[4].amount", "nothing", "speed.x", "rewards[x]", "offset.z", "offset.q"})
         EXPECT_THROW(fields.SetFromText(&settings, path, "1"), DataError) << path;
     EXPECT_THROW(fields.SetFromText(&settings, "tier", "Platinum"), DataError);
     fields.SetFromText(&settings, "slots", "[1, 2, 3]");

@@ -300,6 +300,10 @@ FieldType MakeVectorType(std::string name, int size, std::function<float*(void*)
     t.copy = [size, data](void* to, const void* from, const CopyContext&) {
         for (int i = 0; i < size; ++i) data(to)[i] = data(const_cast<void*>(from))[i];
     };
+    t.element = &FieldTypeOf<float>();
+    t.at = [size, data](void* v, std::size_t index) -> void* {
+        return index < static_cast<std::size_t>(size) ? data(v) + index : nullptr;
+    };
     return t;
 }
 
@@ -432,6 +436,16 @@ std::pair<void*, const FieldType*> FieldTable::Locate(void* object, std::string_
         std::string_view name = segment.substr(0, segment.find('['));
         if (type && type->kind == FieldKind::Map) {
             address = type->entry(address, name);
+            type = type->element;
+        } else if (type && type->kind == FieldKind::Vector) {
+            // Components of a vector or colour: position.x, colour.a.
+            constexpr std::string_view xyzw = "xyzw", rgba = "rgba";
+            const std::size_t index = name.size() != 1                  ? std::string_view::npos
+                                      : xyzw.find(name[0]) != xyzw.npos ? xyzw.find(name[0])
+                                                                        : rgba.find(name[0]);
+            if (index == std::string_view::npos) fail("\"" + std::string(name) + "\" is no component of a vector");
+            address = type->at(address, index);
+            if (!address) fail("the vector has no component \"" + std::string(name) + "\"");
             type = type->element;
         } else {
             if (!table) fail("\"" + std::string(name) + "\" is inside a plain value");

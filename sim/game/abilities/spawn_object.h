@@ -12,7 +12,7 @@ namespace sim {
 class PhysicsMaterialData;
 
 /// Spawns an active object placed by its spawn transform and launched along the cast direction.
-class SpawnObject final : public AbilityEffectData {
+class SpawnObject : public AbilityEffectData {
 public:
     struct AutoPopulatedByClient {
         std::optional<std::string> viewName;
@@ -53,8 +53,8 @@ public:
     void Cast(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
     /// Spawns the object and hands it the caster; throws "CreateActiveObject returned null" on a full table.
-    ActiveObject* Spawn(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
-                        kit::FPVector2 castDirection, kit::FP castMagnitude);
+    virtual ActiveObject* Spawn(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
+                                kit::FPVector2 castDirection, kit::FP castMagnitude);
 };
 
 } // namespace sim

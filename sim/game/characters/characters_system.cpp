@@ -43,6 +43,14 @@ void ResurrectionPointContact(Entity* entity, const Object& collided, IsFirstCol
     ResurrectionPointOps::Collision(CastTo<ResurrectionPoint>(entity), collided);
 }
 
+/// The contact hooks of the kinds this layer owns. Set on every tick's start as well as at game start, so that a
+/// session that begins from a snapshot, without the start hooks, dispatches contacts the same way.
+void RegisterContactHooks() {
+    Object::SetKindCollision(EntityTypes::Character, &CharacterContact);
+    Object::SetKindCollision(EntityTypes::Collectible, &CollectibleContact);
+    Object::SetKindCollision(EntityTypes::ResurrectionPoint, &ResurrectionPointContact);
+}
+
 /// The resources of the equipped abilities come back when they have gone; no caster hand-over.
 void RestoreAbilityResources(sim::Character* character) {
     for (const AbilityState& ability : character->Fields.Abilities) {
@@ -87,10 +95,9 @@ void HealthSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
     Mind* killerMind = f.GetMind(killer);
     const Object parent = Object::Dynamic(what);
     for (Behavior* slot : ActiveComponents(dead)) {
-        auto* onDeath = dynamic_cast<DeathHook*>(slot->Template());
-        if (onDeath == nullptr) continue;
+        BehaviorTemplate* template_ = slot->Template();
         try {
-            onDeath->Death(parent, killerMind);
+            if (auto* hook = dynamic_cast<DeathHook*>(template_)) hook->Death(parent, killerMind);
         } catch (const std::exception& error) {
             kit::Log::Error(std::string("An on-death effect failed: ") + error.what());
         }
@@ -98,9 +105,7 @@ void HealthSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
 }
 
 void Characters::OnInit() {
-    Object::SetKindCollision(EntityTypes::Character, &CharacterContact);
-    Object::SetKindCollision(EntityTypes::Collectible, &CollectibleContact);
-    Object::SetKindCollision(EntityTypes::ResurrectionPoint, &ResurrectionPointContact);
+    RegisterContactHooks();
     CurrentFrame().Global()->EnableInput = true;
 }
 
@@ -110,6 +115,7 @@ void Characters::OnDisabled() {
 }
 
 void Characters::BeforeFrame() {
+    RegisterContactHooks();
     auto characters = CurrentFrame().GetAllCharacters();
     while (characters.Next()) {
         characters.Current->Fields.inBrush = false;

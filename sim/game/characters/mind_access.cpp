@@ -2,12 +2,12 @@
 
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/singleplayer.h"
-#include "sim/game/world/linked_asset.h"
 #include "sim/state/frame.h"
 
 namespace sim::MindAccess {
@@ -21,34 +21,35 @@ Alignment AlignmentOf(EntityRefMind mind) {
 }
 
 bool IsPlayerMind(const Mind* mind) {
-    return mind != nullptr && MindOps::TemplateIs<PlayerMind>(mind);
+    return MindOps::TemplateIs<PlayerMind>(mind);
 }
 
 void SetPlayerState(const Mind* mind, Player_state state) {
-    if (!IsPlayerMind(mind)) return;
+    if (!IsPlayerMind(mind) || Frame::Current == nullptr) return;
     const int player = mind->Fields.State.PlayerMind.Player;
     if (player < 0 || player >= globals_::PlayersSize) return;
     Frame::Current->Global()->Players[player].State = state;
 }
 
 InputStruct InputOf(const Mind* mind) {
-    return mind != nullptr ? MindOps::GetInput(mind) : InputStruct{};
+    return MindOps::GetInput(mind);
 }
 
 CharacterData* CharacterTemplateOf(const Mind* mind) {
-    return mind != nullptr ? ReferencedAsset(mind->Fields._CharacterTemplate) : nullptr;
+    return mind != nullptr ? TryAsset(mind->Fields._CharacterTemplate) : nullptr;
 }
 
 AbilityData* AbilityOnSpawn(const Mind* mind, int i) {
-    return mind != nullptr ? ReferencedAsset(mind->Fields.abilitiesOnSpawn[i]) : nullptr;
+    if (mind == nullptr || i < 0 || i >= MindFields::abilitiesOnSpawnSize) return nullptr;
+    return TryAsset(mind->Fields.abilitiesOnSpawn[i]);
 }
 
 AssetRef<MindData> TemplateRefOf(const Mind* mind) {
-    return AssetRef<MindData>(mind != nullptr ? MindOps::Template(mind) : nullptr);
+    return mind != nullptr ? mind->Fields._Template : AssetRef<MindData>{};
 }
 
 void InitCharacter(Mind* mind, sim::Character* character) {
-    if (MindData* data = MindOps::Template(mind)) data->InitCharacter(character, mind->Fields.State);
+    if (const MindData* data = MindOps::Template(mind)) data->InitCharacter(character, mind->Fields.State);
 }
 
 bool IsFriendly(const Alignment& a, const Alignment& b) {
@@ -77,7 +78,7 @@ std::optional<std::int32_t> LivesPerPlayer() {
 }
 
 std::int32_t LivesRemaining(const Mind* mind) {
-    return mind->Fields.GameRulesState.LastManStanding.livesRemaining;
+    return mind != nullptr ? mind->Fields.GameRulesState.LastManStanding.livesRemaining : 0;
 }
 
 } // namespace sim::MindAccess

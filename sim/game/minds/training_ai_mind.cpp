@@ -2,12 +2,14 @@
 
 #include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
+#include "sim/game/characters/character.h"
 #include "sim/game/minds/asset_lookup.h"
 #include "sim/game/rules/bomb_access.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/game/world/visibility.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
@@ -219,29 +221,14 @@ Entity* TrainingAIMind::LivingTarget(Context& c) const {
 }
 
 bool TrainingAIMind::CanTarget(Context& c, sim::Character* other) const {
-    if (other->Fields.inBrush) return false;
+    if (other->Fields.inBrush && !Visibility::Instance().IsHidingButVisible(other->GetRef(), c.mind)) return false;
     return Distance(c.me->Transform2D.Position, other->Transform2D.Position) < maxTargetingDistance;
 }
 
 Entity* TrainingAIMind::NearestTargetable(Context& c, std::optional<kit::FP> maxDistance) const {
-    sim::Character* enemy =
-        World::NearestEnemy(c.me, maxDistance, [&](sim::Character* other) { return CanTarget(c, other); });
-    Entity* best = enemy != nullptr ? &enemy->_entity : nullptr;
-    std::optional<kit::FP> bestDistance = maxDistance;
-    if (best != nullptr) bestDistance = Distance(PositionOf(best), c.me->Transform2D.Position);
-    auto objects = c.f.GetAllActiveObjects();
-    while (objects.Next()) {
-        Entity* object = &objects.Current->_entity;
-        auto* caster = Entity::FindState<Behavior_Caster>(object);
-        if (caster == nullptr || !World::IsAlive(object)) continue;
-        if (caster->Fields.mind == c.mind->GetRef() || World::MindsAreFriendly(c.me->Fields.Mind, caster->Fields.mind))
-            continue;
-        const kit::FP d = Distance(PositionOf(object), c.me->Transform2D.Position);
-        if (bestDistance && !(d < *bestDistance)) continue;
-        best = object;
-        bestDistance = d;
-    }
-    return best;
+    return CharacterOps::NearestTargetable(c.me, maxDistance,
+                                           [&](sim::Character* other) { return CanTarget(c, other); })
+        .GetEntity();
 }
 
 Object TrainingAIMind::NearestPowerupThingy(Context& c, std::optional<kit::FP> maxDistance) const {

@@ -237,6 +237,7 @@ void BombDefusal::RespawnBomb() const {
     spec.collisionLayer = bomb.autoPopulatedByClient.collisionLayer;
     spec.collider = bomb.collider;
     spec.mass = kit::FP::One;
+    spec.material = bomb.physicsMaterial;
     spec.isTrigger = true;
     spec.components = bomb.behaviors;
     State().roundState.Playing.bomb = World::SpawnActiveObject(spec)->GetRef();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/game/abilities/character_input.h"
 #include "sim/game/rules/game_rules_data.h"
 
 #include <optional>
@@ -89,5 +90,24 @@ namespace BombInputs {
 void UpdatePlant(Character_Input_State& state, sim::Character* character, bool pressed);
 void UpdateDefuse(Character_Input_State& state, sim::Character* character, bool pressed);
 } // namespace BombInputs
+
+/// The plant input: the state's `plantBomb` member. Holding it past the plant time plants the bomb; holding on
+/// after that plants it again in every tick, which restarts the fuse.
+class PlantBomb final : public CharacterInput {
+public:
+    using CharacterInput::CharacterInput;
+    void Update(Character_Input_State& state, sim::Character* character, bool pressed) override {
+        BombInputs::UpdatePlant(state, character, pressed);
+    }
+};
+
+/// The defuse input: the state's `defuseBomb` member.
+class DefuseBomb final : public CharacterInput {
+public:
+    using CharacterInput::CharacterInput;
+    void Update(Character_Input_State& state, sim::Character* character, bool pressed) override {
+        BombInputs::UpdateDefuse(state, character, pressed);
+    }
+};
 
 } // namespace sim

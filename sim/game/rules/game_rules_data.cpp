@@ -111,6 +111,7 @@ void GameRulesData::SpawnPermanents() const {
         spec.collisionLayer = permanent.collisionLayer;
         spec.collider = permanent.collider;
         spec.mass = permanent.mass;
+        spec.material = permanent.material;
         spec.isTrigger = permanent.isTrigger;
         spec.components = permanent.components;
         World::SpawnActiveObject(spec);

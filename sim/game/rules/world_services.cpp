@@ -1,36 +1,30 @@
 #include "sim/game/rules/world_services.h"
 
-#include "platform/kit/log.h"
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/characters/character.h"
-#include "sim/game/minds/asset_lookup.h"
-#include "sim/game/minds/mind_data.h"
-#include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/world/active_object.h"
+#include "sim/game/world/physics_material_data.h"
 #include "sim/game/world/resurrection_point.h"
 #include "sim/state/entity_behaviors.h"
-#include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
 namespace sim::World {
 
-sim::Character* SpawnCharacter(EntityRefMind mindRef, kit::FPVector2 position, kit::FP rotation) {
-    if (Rules::F().GetMind(mindRef) == nullptr) {
-        kit::Log::Warn("A pending spawn names a mind that no longer exists");
-        return nullptr;
-    }
-    return CharacterOps::Spawn(mindRef, position, rotation);
+sim::Character* SpawnCharacter(EntityRefMind mind, kit::FPVector2 position, kit::FP rotation) {
+    if (Rules::F().GetMind(mind) == nullptr) return nullptr;
+    return CharacterOps::Spawn(mind, position, rotation);
 }
 
 void AddEffect(sim::Character* character, BehaviorTemplate* effect, Entity::BehaviorIfAlreadyExists policy) {
     if (character == nullptr || effect == nullptr) return;
-    Entity::AddComponent(&character->_entity, effect, policy);
+    CharacterOps::AddEffect(character, effect, policy);
 }
 
 ActiveObject* SpawnActiveObject(const ObjectSpec& spec) {
     return ActiveObjectOps::Spawn(spec.position, spec.rotation, spec.velocity, spec.viewName, spec.collisionLayer,
-                                  spec.collider, spec.mass, {}, spec.isTrigger, spec.components, nullptr);
+                                  spec.collider, spec.mass, Link<PhysicsMaterialData>{spec.material}, spec.isTrigger,
+                                  spec.components, nullptr);
 }
 
 void CastEffect(const AbilityEffectDataLink& effect, const Behavior_CasterFields& caster, kit::FP chargeTime,
@@ -39,8 +33,7 @@ void CastEffect(const AbilityEffectDataLink& effect, const Behavior_CasterFields
 }
 
 void SpawnResurrectionPoint(sim::Character* dead) {
-    if (dead == nullptr) return;
-    ResurrectionPointOps::Spawn(dead);
+    if (dead != nullptr) ResurrectionPointOps::Spawn(dead);
 }
 
 sim::Character* WhoDied(ResurrectionPoint* point) {
@@ -59,8 +52,13 @@ bool IsAlive(Entity* entity) {
     return !health || *health > kit::FP::Zero;
 }
 
-sim::Character* NearestEnemy(sim::Character* me, std::optional<kit::FP> maxDistance) {
-    return NearestEnemy(me, maxDistance, [](sim::Character*) { return true; });
+bool IsAlive(sim::Character* character) {
+    return CharacterOps::IsAlive(character);
+}
+
+sim::Character* NearestEnemy(sim::Character* me, std::optional<kit::FP> maxDistance,
+                             const std::function<bool(sim::Character*)>& accept) {
+    return me != nullptr ? CharacterOps::NearestEnemy(me, maxDistance, accept) : nullptr;
 }
 
 bool MindsAreFriendly(EntityRefMind a, EntityRefMind b) {

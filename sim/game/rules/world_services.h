@@ -4,6 +4,7 @@
 #include "sim/state/asset_types.h"
 #include "sim/state/entities.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct ObjectSpec {
     std::int32_t collisionLayer = 0;
     kit::Shape2D collider;
     kit::FP mass = kit::FP::One;
+    std::optional<std::string> material;
     bool isTrigger = false;
     std::vector<BehaviorTemplateLink> components;
 };
@@ -49,19 +51,15 @@ void SpawnResurrectionPoint(sim::Character* dead);
 [[nodiscard]] std::optional<kit::FP> HealthRemaining(Entity* entity);
 /// The entity exists and its health, when it has one, is above 0.
 [[nodiscard]] bool IsAlive(Entity* entity);
-[[nodiscard]] inline bool IsAlive(sim::Character* character) {
-    return character != nullptr && IsAlive(&character->_entity);
-}
+/// A hero lives while it exists and its health is above 0; a hero without health counts as dead.
+[[nodiscard]] bool IsAlive(sim::Character* character);
 
 /// The nearest living hero of another, unfriendly mind strictly within `maxDistance` (any distance without one)
 /// that the filter accepts; null when there is none. Equal distances keep the earlier slot.
-template <class Filter>
-sim::Character* NearestEnemy(sim::Character* me, std::optional<kit::FP> maxDistance, Filter&& accept);
-sim::Character* NearestEnemy(sim::Character* me, std::optional<kit::FP> maxDistance);
+sim::Character* NearestEnemy(sim::Character* me, std::optional<kit::FP> maxDistance,
+                             const std::function<bool(sim::Character*)>& accept = {});
 
 /// Whether the running mode counts the two minds' heroes as friends; false when either is gone.
 [[nodiscard]] bool MindsAreFriendly(EntityRefMind a, EntityRefMind b);
 
 } // namespace sim::World
-
-#include "sim/game/rules/world_services_impl.h"

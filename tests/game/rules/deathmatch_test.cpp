@@ -1,5 +1,4 @@
 #include "sim/game/rules/deathmatch.h"
-
 #include "sim/state/events.h"
 #include "tests/game/fixtures/match_fixture.h"
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/engine/graphics/drawable.h"
+#include "platform/engine/graphics/render_fields.h"
+#include "platform/engine/render/mesh.h"
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+enum class SolidKind : std::uint8_t { RoundedBox, Sphere, Capsule, Cylinder, Cone, Torus, Plane };
+BOOST_DESCRIBE_ENUM(SolidKind, RoundedBox, Sphere, Capsule, Cylinder, Cone, Torus, Plane)
+
+/// One solid of a mesh authored as data. `size` is the solid's extent in metres: a box's sides; the diameter
+/// (x) and height (y) of spheres, capsules, cylinders and cones; a torus's outer diameter (x); a plane's x and
+/// z. `rounding` is a box's corner radius, a torus's tube radius or a cone's top radius.
+struct SolidPart {
+    SolidKind kind = SolidKind::RoundedBox;
+    glm::vec3 size{1.0f};
+    float rounding = 0;
+    int segments = 16;
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f}; ///< Euler degrees, as for transforms.
+    glm::vec4 colour{1.0f};
+};
+BOOST_DESCRIBE_STRUCT(SolidPart, (), (kind, size, rounding, segments, position, rotation, colour))
+
+/// The triangles of `parts` merged into one mesh in the parts' own space.
+MeshData BuildSolids(const std::vector<SolidPart>& parts);
+
+/// Draws a mesh at its object with a material and per-draw properties (tint, fade, hit flash). The mesh is
+/// either given by code or built from `parts` when first drawn; change `parts` and call `Rebuild` to remake it.
+class MeshRenderer : public Drawable {
+public:
+    std::vector<SolidPart> parts;
+    Material material;
+    DrawProperties properties;
+
+    /// Draws `mesh` instead of `parts`; shared so that many renderers can draw one mesh.
+    void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+    /// Forgets the built mesh, so that the next draw builds it from `parts` again.
+    void Rebuild() { mesh_.reset(); }
+    void Submit(Renderer& renderer) override;
+
+    BOOST_DESCRIBE_CLASS(MeshRenderer, (), (parts, material, properties, Rebuild), (), ())
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/particle_system.h"
+#include "platform/engine/render/renderer.h"
+
+#include <boost/describe.hpp>
+
+// Field lists of the renderer's plain values, so that scene components can hold them and data can set them.
+namespace engine {
+
+BOOST_DESCRIBE_ENUM(Shading, Toon, Unlit)
+BOOST_DESCRIBE_ENUM(Projection, Perspective, Orthographic)
+BOOST_DESCRIBE_ENUM(ParticleBlend, Alpha, Additive)
+BOOST_DESCRIBE_STRUCT(Material, (), (shading, colour, outlineWidth, outlineColour, transparent, doubleSided, rim))
+BOOST_DESCRIBE_STRUCT(DrawProperties, (), (tint, alpha, flash, flashColour))
+BOOST_DESCRIBE_STRUCT(ParticleSettings, (),
+                      (lifetimeMin, lifetimeMax, velocityMin, velocityMax, acceleration, drag, sizeStart, sizeEnd,
+                       colourStart, colourEnd, capacity))
+
+} // namespace engine

@@ -1,0 +1,207 @@
+#include "platform/engine/widgets/ui_canvas.h"
+
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene/object.h"
+#include "platform/engine/widgets/layout.h"
+#include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/scroll_view.h"
+#include "platform/engine/widgets/widget_input.h"
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+T* EnabledComponent(const Object& object) {
+    T* component = object.GetComponent<T>();
+    return component && component->IsEnabled() ? component : nullptr;
+}
+
+/// The children that a layout places, with their transforms.
+std::vector<std::pair<Object*, RectTransform*>> Flowing(const Object& object) {
+    std::vector<std::pair<Object*, RectTransform*>> result;
+    for (Object* child : object.Children()) {
+        if (!child->ActiveSelf()) continue;
+        auto* transform = child->GetComponent<RectTransform>();
+        if (transform && !transform->ignoreLayout) result.emplace_back(child, transform);
+    }
+    return result;
+}
+
+/// Grows or shrinks the objects whose layouts fit their content, children first.
+void FitContent(const Object& object) {
+    for (Object* child : object.Children())
+        if (child->ActiveSelf()) FitContent(*child);
+    auto* own = object.GetComponent<RectTransform>();
+    if (!own) return;
+    if (auto* group = EnabledComponent<LayoutGroup>(object); group && group->fitContent) {
+        std::vector<glm::vec2> sizes;
+        for (const auto& [child, transform] : Flowing(object)) sizes.push_back(transform->size);
+        own->size[group->FlowAxis()] = group->ContentLength(sizes);
+    }
+    if (auto* grid = EnabledComponent<GridLayout>(object); grid && grid->fitContent)
+        own->size.y = grid->ContentHeight(Flowing(object).size(), own->size.x);
+}
+
+/// `rect` scaled by the object's own scale about its pivot.
+Rect Scaled(const Rect& rect, const Object& object, const RectTransform& transform) {
+    const glm::vec2 factor(object.local.scale.x, object.local.scale.y);
+    if (factor == glm::vec2(1)) return rect;
+    const glm::vec2 pivot = rect.position + rect.size * transform.pivot;
+    return {pivot + (rect.position - pivot) * factor, rect.size * factor};
+}
+
+} // namespace
+
+float UiCanvas::ScaleFor(glm::vec2 screenSize) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
+    const float byWidth = std::log(screenSize.x / referenceResolution.x);
+    const float byHeight = std::log(screenSize.y / referenceResolution.y);
+    const float match = std::clamp(heightWeight, 0.0f, 1.0f);
+    return std::exp(byWidth + (byHeight - byWidth) * match);
+}
+
+void UiCanvas::Start() {
+    WidgetInput::Of(GetWorld());
+}
+
+void UiCanvas::Layout(glm::vec2 screenSize, const SceneCamera* camera) {
+    nodes_.clear();
+    Object& root = GetObject();
+    FitContent(root);
+    Inherited inherited;
+    if (space == CanvasSpace::Screen) {
+        inherited.scale = ScaleFor(screenSize);
+        canvasRect_ = {{0, 0}, screenSize};
+    } else {
+        if (!camera) return;
+        const glm::vec3 centre = root.Position();
+        const auto at = camera->WorldToScreen(centre, screenSize);
+        const auto beside = camera->WorldToScreen(centre + camera->GetObject().Right(), screenSize);
+        if (!at || !beside) return;
+        const float pixelsPerMetre = glm::length(glm::vec2(*beside) - glm::vec2(*at));
+        inherited.scale = pixelsPerMetre * metresPerUnit;
+        const auto* transform = root.GetComponent<RectTransform>();
+        const glm::vec2 size = (transform ? transform->size : glm::vec2(100)) * inherited.scale;
+        canvasRect_ = {glm::vec2(*at) - size / 2.0f, size};
+    }
+    if (auto* transform = root.GetComponent<RectTransform>()) transform->SetLaidOut(canvasRect_);
+    Visit(root, canvasRect_, inherited);
+}
+
+void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
+    if (auto* group = EnabledComponent<WidgetGroup>(object)) {
+        inherited.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        inherited.interactable = inherited.interactable && group->interactable;
+        inherited.blocks = inherited.blocks && group->blocksPointers;
+    }
+    for (Widget* widget : object.GetComponents<Widget>()) {
+        if (!widget->IsEnabled()) continue;
+        nodes_.push_back({widget,
+                          {rect, inherited.scale, canvasRect_, inherited.interactable},
+                          inherited.clip,
+                          inherited.alpha,
+                          inherited.blocks});
+        widget->OnLayout(nodes_.back().place);
+    }
+    PlaceChildren(object, rect, inherited);
+}
+
+void UiCanvas::PlaceChildren(Object& object, const Rect& rect, const Inherited& inherited) {
+    std::vector<std::pair<Object*, Rect>> placed;
+    for (Object* child : object.Children()) {
+        if (!child->ActiveSelf()) continue;
+        if (auto* transform = child->GetComponent<RectTransform>())
+            placed.emplace_back(child, transform->Place(rect, inherited.scale));
+    }
+    const auto flowing = Flowing(object);
+    std::vector<Rect> arranged;
+    if (auto* group = EnabledComponent<LayoutGroup>(object)) {
+        std::vector<glm::vec2> sizes;
+        for (const auto& [child, transform] : flowing) sizes.push_back(transform->size * inherited.scale);
+        arranged = group->Arrange(rect, sizes, inherited.scale);
+    } else if (auto* grid = EnabledComponent<GridLayout>(object)) {
+        arranged = grid->Arrange(rect, flowing.size(), inherited.scale);
+    }
+    if (!arranged.empty()) {
+        std::size_t next = 0;
+        for (auto& [child, childRect] : placed)
+            if (next < flowing.size() && flowing[next].first == child) childRect = arranged[next++];
+    }
+
+    Inherited below = inherited;
+    glm::vec2 shift{0.0f};
+    if (auto* scroll = EnabledComponent<ScrollView>(object)) {
+        below.clip = inherited.clip ? inherited.clip->Intersection(rect) : rect;
+        glm::vec2 low = rect.position, high = rect.position;
+        for (const auto& [child, childRect] : placed) {
+            low = glm::min(low, childRect.position);
+            high = glm::max(high, childRect.position + childRect.size);
+        }
+        const float scale = std::max(inherited.scale, 1e-6f);
+        scroll->SetExtent(rect.size / scale, (high - rect.position) / scale, scale);
+        shift = -scroll->offset * inherited.scale;
+    }
+    for (auto& [child, childRect] : placed) {
+        auto& transform = *child->GetComponent<RectTransform>();
+        const Rect scaled = Scaled({childRect.position + shift, childRect.size}, *child, transform);
+        transform.SetLaidOut(scaled);
+        Inherited own = below;
+        own.scale *= (child->local.scale.x + child->local.scale.y) / 2;
+        Visit(*child, scaled, own);
+    }
+}
+
+const WidgetNode* UiCanvas::HitTest(glm::vec2 point) const {
+    for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
+        Widget* widget = node->widget.Get();
+        if (!widget || !widget->blocksPointers || !node->blocksPointers) continue;
+        if (node->clip && !node->clip->Contains(point)) continue;
+        if (widget->HitTest(point, node->place)) return &*node;
+    }
+    return nullptr;
+}
+
+const WidgetNode* UiCanvas::NodeOf(const Widget& widget) const {
+    for (const WidgetNode& node : nodes_)
+        if (node.widget.Get() == &widget) return &node;
+    return nullptr;
+}
+
+void UiCanvas::Draw(UiPainter& painter) const {
+    Canvas& canvas = painter.GetCanvas();
+    std::optional<Rect> current;
+    auto sameClip = [](const std::optional<Rect>& a, const std::optional<Rect>& b) {
+        if (a.has_value() != b.has_value()) return false;
+        return !a || (a->position == b->position && a->size == b->size);
+    };
+    for (const WidgetNode& node : nodes_) {
+        Widget* widget = node.widget.Get();
+        if (!widget || node.alpha <= 0) continue;
+        if (!sameClip(current, node.clip)) {
+            if (current) canvas.PopClip();
+            current = node.clip;
+            if (current) canvas.PushClip(*current);
+        }
+        canvas.PushAlpha(node.alpha);
+        widget->Draw(painter, node.place);
+        canvas.PopAlpha();
+    }
+    if (current) canvas.PopClip();
+}
+
+std::vector<UiCanvas*> CanvasesInOrder(const World& world) {
+    std::vector<std::pair<std::pair<int, std::size_t>, UiCanvas*>> ordered;
+    for (UiCanvas* canvas : world.FindAll<UiCanvas>())
+        if (canvas->IsEnabled()) ordered.push_back({{canvas->sortOrder, ordered.size()}, canvas});
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<UiCanvas*> canvases;
+    for (const auto& entry : ordered) canvases.push_back(entry.second);
+    return canvases;
+}
+
+} // namespace engine
