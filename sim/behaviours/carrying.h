@@ -10,6 +10,7 @@ namespace sim {
 class CarrierResource : public CarrierResourceBase {
 public:
     using CarrierResourceBase::CarrierResourceBase;
+    SIM_TYPED_HOOKS(CarrierResourceBase)
 
     /// Stores the active object's reference in the first place whose object is gone; false with the warning "No
     /// more space to track a carried object" when all four hold live objects. Throws InvalidCastError for a
@@ -28,6 +29,7 @@ public:
 class Carried : public CarriedBase {
 public:
     using CarriedBase::CarriedBase;
+    SIM_TYPED_HOOKS(CarriedBase)
 
     BehaviorTemplateLink carrierResource;
 

@@ -2,11 +2,13 @@
 
 #include "platform/kit/log.h"
 #include "sim/behaviours/object_pose.h"
+#include "sim/game/abilities/caster_effects.h"
 #include "sim/state/entity_behaviors.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace sim {
@@ -22,7 +24,33 @@ std::vector<const Behavior*>& InvokingSlots() {
     return slots;
 }
 
+/// Whether the effect, or one it casts in turn, fires a callback.
+bool FiresACallback(const AbilityEffectData* effect, std::unordered_set<const AbilityEffectData*>& seen) {
+    if (effect == nullptr || !seen.insert(effect).second) return false;
+    if (dynamic_cast<const InvokeCallback*>(effect) != nullptr) return true;
+    for (const AbilityEffectDataLink& link : effect->CastsInTurn()) {
+        const AbilityEffectData* next =
+            link.Guid && kit::AssetRegistry::Active() != nullptr
+                ? dynamic_cast<const AbilityEffectData*>(kit::AssetRegistry::Active()->ByGuid(*link.Guid))
+                : nullptr;
+        if (FiresACallback(next, seen)) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void Callback::Validate() const {
+    std::unordered_set<const AbilityEffectData*> seen;
+    for (const Entry& entry : cast) {
+        const AbilityEffectData* effect =
+            entry.effect.Guid && kit::AssetRegistry::Active() != nullptr
+                ? dynamic_cast<const AbilityEffectData*>(kit::AssetRegistry::Active()->ByGuid(*entry.effect.Guid))
+                : nullptr;
+        if (FiresACallback(effect, seen))
+            throw std::invalid_argument(Guid() + ".cast fires a callback again and would invoke itself");
+    }
+}
 
 void CastEffect(const AbilityEffectDataLink& effect, const Behavior_CasterFields& caster, kit::FPVector2 position,
                 kit::FPVector2 direction) {

@@ -16,6 +16,7 @@ public:
     enum class Where : std::int32_t { Here = 0, LookupCaster = 1 };
 
     using CasterBase::CasterBase;
+    SIM_TYPED_HOOKS(CasterBase)
 
     /// The record seen from the object: empty for a static; the object itself without mind for a vanished
     /// entity; a character with its mind and that mind's side; any other entity with the mind and side of its
@@ -39,9 +40,13 @@ public:
     };
 
     using CallbackBase::CallbackBase;
+    SIM_TYPED_HOOKS(CallbackBase)
 
     std::vector<Entry> cast;
 
+    /// Refuses a list that would fire a callback again, directly or through the effects it casts, since the
+    /// callback would invoke itself for ever: throws std::invalid_argument naming the asset and the field.
+    void Validate() const;
     /// Casts every entry from the parent, then ends the slot. An invocation reached again from inside its own
     /// casts is refused with an error line, since it would never end.
     void Invoke(Behavior* slot, Behavior_Callback* state, Object parent);

@@ -18,6 +18,7 @@ public:
     };
 
     using CastAfterBase::CastAfterBase;
+    SIM_TYPED_HOOKS(CastAfterBase)
 
     Mode mode = Mode::OnceAfter;
     kit::FP intervalInSeconds;
@@ -38,6 +39,7 @@ public:
     };
 
     using CastOnCollisionBase::CastOnCollisionBase;
+    SIM_TYPED_HOOKS(CastOnCollisionBase)
 
     When when = When::FirstCollisionFrame;
     bool includeTriggers = true;
@@ -57,6 +59,7 @@ public:
     enum class Who : std::int32_t { Self = 0, Caster = 1, Collided = 2 };
 
     using AddBehaviorOnCollisionBase::AddBehaviorOnCollisionBase;
+    SIM_TYPED_HOOKS(AddBehaviorOnCollisionBase)
 
     bool applyHitEffects = true;
     When when = When::FirstCollisionFrame;
@@ -79,6 +82,7 @@ private:
 class AddComponentTimer : public AddComponentTimerBase {
 public:
     using AddComponentTimerBase::AddComponentTimerBase;
+    SIM_TYPED_HOOKS(AddComponentTimerBase)
 
     kit::FP timeToWait;
     std::vector<BehaviorTemplateLink> behaviorsToAdd;

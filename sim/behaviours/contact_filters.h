@@ -14,6 +14,7 @@ namespace sim {
 class DirectionCollisionOverrides : public DirectionCollisionOverridesBase, public CollisionOverrides {
 public:
     using DirectionCollisionOverridesBase::DirectionCollisionOverridesBase;
+    SIM_TYPED_HOOKS(DirectionCollisionOverridesBase)
 
     /// The side, in the parent's own frame, from which things may touch it.
     kit::FPVector2 onlyCollideWithThingsFromThisRelativeDirection;
@@ -29,6 +30,7 @@ protected:
 class HasComponentCollisionOverrides : public HasComponentCollisionOverridesBase, public CollisionOverrides {
 public:
     using HasComponentCollisionOverridesBase::HasComponentCollisionOverridesBase;
+    SIM_TYPED_HOOKS(HasComponentCollisionOverridesBase)
 
     std::vector<BehaviorTemplateLink> ignoreCollisionsFor;
 
@@ -39,6 +41,7 @@ public:
 class IgnoreCollisionWithLayer : public IgnoreCollisionWithLayerBase, public CollisionOverrides {
 public:
     using IgnoreCollisionWithLayerBase::IgnoreCollisionWithLayerBase;
+    SIM_TYPED_HOOKS(IgnoreCollisionWithLayerBase)
 
     LayerSelector ignoreLayer;
 
@@ -49,6 +52,7 @@ public:
 class EntityFilterCollisionOverrides : public EntityFilterCollisionOverridesBase, public CollisionOverrides {
 public:
     using EntityFilterCollisionOverridesBase::EntityFilterCollisionOverridesBase;
+    SIM_TYPED_HOOKS(EntityFilterCollisionOverridesBase)
 
     EntityCollisionFilter ignoreCollisionsFor;
 
@@ -59,6 +63,7 @@ public:
 class IgnoreCollisions : public IgnoreCollisionsBase, public CollisionOverrides {
 public:
     using IgnoreCollisionsBase::IgnoreCollisionsBase;
+    SIM_TYPED_HOOKS(IgnoreCollisionsBase)
 
     bool CollidesWith(Object parent, Object collided) override;
 };

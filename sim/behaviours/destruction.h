@@ -13,6 +13,7 @@ namespace sim {
 class DestroyAfter : public DestroyAfterBase {
 public:
     using DestroyAfterBase::DestroyAfterBase;
+    SIM_TYPED_HOOKS(DestroyAfterBase)
 
     kit::FP lifetimeInSeconds;
 
@@ -25,6 +26,7 @@ protected:
 class DestroyIfCasterDies : public DestroyIfCasterDiesBase {
 public:
     using DestroyIfCasterDiesBase::DestroyIfCasterDiesBase;
+    SIM_TYPED_HOOKS(DestroyIfCasterDiesBase)
 
 protected:
     void Update(Behavior* slot, Behavior_DestroyIfCasterDies* state, Object parent) override;
@@ -34,6 +36,7 @@ protected:
 class DestroyBehaviors : public DestroyBehaviorsBase {
 public:
     using DestroyBehaviorsBase::DestroyBehaviorsBase;
+    SIM_TYPED_HOOKS(DestroyBehaviorsBase)
 
     std::vector<BehaviorTemplateLink> behaviors;
 
@@ -45,6 +48,7 @@ protected:
 class DestroyOnCollision : public DestroyOnCollisionBase {
 public:
     using DestroyOnCollisionBase::DestroyOnCollisionBase;
+    SIM_TYPED_HOOKS(DestroyOnCollisionBase)
 
     bool onlyIfCollidedWithACharacter = false;
     bool includeTriggers = false;

@@ -17,6 +17,7 @@ public:
     enum class DamageResult : std::int32_t { Kill = 0, NoKill = 1 };
 
     using HealthBase::HealthBase;
+    SIM_TYPED_HOOKS(HealthBase)
 
     /// Optional mind variable that names the killer while the death signal runs.
     VariableTemplateLink killerVariable;
@@ -54,6 +55,7 @@ class OnDeath : public OnDeathBase, public DeathHook {
 public:
     using Entry = DeathCastEntry;
     using OnDeathBase::OnDeathBase;
+    SIM_TYPED_HOOKS(OnDeathBase)
 
     std::vector<Entry> cast;
 
@@ -66,6 +68,7 @@ class IfHealthBelow : public IfHealthBelowBase {
 public:
     using Entry = DeathCastEntry;
     using IfHealthBelowBase::IfHealthBelowBase;
+    SIM_TYPED_HOOKS(IfHealthBelowBase)
 
     /// The threshold, inclusive.
     kit::FP amount;

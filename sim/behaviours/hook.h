@@ -16,6 +16,7 @@ class Hook : public HookBase {
 public:
     enum class CharacterInteraction : std::int32_t { None = 0, PullCaster = 1, PullHooked = 2 };
     using Policy = Entity::BehaviorIfAlreadyExists;
+    SIM_TYPED_HOOKS(HookBase)
 
     explicit Hook(std::string guid) : HookBase(std::move(guid)) {
         entityFilter.anyOf = {EntityCollisionFilter::Clause::Characters};

@@ -14,6 +14,7 @@ class Reflectable : public ReflectableBase {
 public:
     enum class Mode : std::int32_t { UpdateCaster = 0, DoNotUpdateCaster = 1 };
     using ReflectableBase::ReflectableBase;
+    SIM_TYPED_HOOKS(ReflectableBase)
 
     Mode mode = Mode::UpdateCaster;
     std::vector<AbilityEffectDataLink> castWhenReflected;
@@ -23,6 +24,7 @@ class ReflectProjectiles : public ReflectProjectilesBase {
 public:
     enum class Mode : std::int32_t { AroundNormal = 0, Aimed = 1, Negate = 2 };
     using ReflectProjectilesBase::ReflectProjectilesBase;
+    SIM_TYPED_HOOKS(ReflectProjectilesBase)
 
     Mode mode = Mode::AroundNormal;
     /// New speed in percent of the old.

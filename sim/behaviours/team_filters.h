@@ -28,6 +28,7 @@ public:
     };
 
     using ObjectCasterTeamCollisionOverridesBase::ObjectCasterTeamCollisionOverridesBase;
+    SIM_TYPED_HOOKS(ObjectCasterTeamCollisionOverridesBase)
 
     /// True: decide by the friendliness of the two casters' minds; false: by the authored team list.
     bool chooseAtRuntime = false;
@@ -44,6 +45,7 @@ protected:
 class CharacterTeamCollisionOverrides : public CharacterTeamCollisionOverridesBase, public CollisionOverrides {
 public:
     using CharacterTeamCollisionOverridesBase::CharacterTeamCollisionOverridesBase;
+    SIM_TYPED_HOOKS(CharacterTeamCollisionOverridesBase)
 
     std::vector<TeamDataLink> ignoreTeams;
 
@@ -53,6 +55,7 @@ public:
 class CasterCollisionOverrides : public CasterCollisionOverridesBase, public CollisionOverrides {
 public:
     using CasterCollisionOverridesBase::CasterCollisionOverridesBase;
+    SIM_TYPED_HOOKS(CasterCollisionOverridesBase)
 
     bool collideWithCaster = true;
     bool collideWithCasterFriendlies = true;

@@ -1,4 +1,5 @@
 #include "sim/behaviours/casts.h"
+#include "sim/game/abilities/caster_effects.h"
 #include "tests/behaviours/fixtures/effects_arena.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,17 @@ TEST_P(Casting, ACallbackCastsItsListOnceAndEnds) {
     EXPECT_EQ(effect->casts[0].position, (kit::FPVector2{kit::FP(3), kit::FP(0)}));
     EXPECT_EQ(again->casts, 1) << "the inner invocation is refused";
     EXPECT_EQ(errors, std::vector<std::string>{"Callback callback invoked itself; the inner invocation is refused"});
+}
+
+TEST_P(Casting, ACallbackThatWouldFireItselfIsRefusedAtLoad) {
+    auto invoke = Add(std::make_shared<InvokeCallback>("invoke"));
+    auto looping = Add(std::make_shared<Callback>("looping"));
+    looping->cast = {{Caster::Where::Here, {"effect"}}, {Caster::Where::Here, {"invoke"}}};
+    auto plain = Add(std::make_shared<Callback>("plain"));
+    plain->cast = {{Caster::Where::Here, {"effect"}}};
+    Start();
+    EXPECT_THROW(looping->Validate(), std::invalid_argument);
+    EXPECT_NO_THROW(plain->Validate());
 }
 
 TEST_P(Casting, CastAfterKeepsItsPeriod) {

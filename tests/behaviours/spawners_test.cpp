@@ -104,6 +104,31 @@ TEST_P(Spawners, AKeptObjectLivesAsLongAsItsBehaviour) {
     EXPECT_EQ(Get<ActiveObject>(object), nullptr) << "destroyed with its behaviour at the end of that tick";
 }
 
+TEST_P(Spawners, AKeptObjectIsAimedByItsHeroWithinTheDragDistance) {
+    auto spawn = Add(std::make_shared<SpawnObject>("spawn"));
+    spawn->collider = kit::Shape2D::Circle(kit::FP::Half);
+    spawn->isTrigger = true;
+    spawn->inheritParentSpeed = false;
+    spawn->maxDragDistanceUnits = kit::FP(2);
+    auto keep = Add(std::make_shared<KeepObjectSpawned>("keep"));
+    keep->spawn = {"spawn"};
+    auto aimer = Add(std::make_shared<HoldingMind>("aimer"));
+    aimer->aim = {kit::FP(3), kit::FP(0)};
+    aimer->magnitude = kit::FP(50);
+    Start();
+    EntityRefActiveObject object;
+    Between([&] {
+        Character* c = AddCharacter({kit::FP(1), kit::FP(1)}, Alignment::None, aimer.get());
+        Behavior* kept = Attach(&c->_entity, keep.get());
+        kept->InitializeCaster(Object::Dynamic(c->_entity._ref), CasterOf(c), kit::FP::Zero);
+        object =
+            frame->Get<Behavior_KeepObjectSpawned>(EntityRefBehavior_KeepObjectSpawned(kept->state))->Fields.spawned;
+    });
+    ASSERT_NE(Get<ActiveObject>(object), nullptr);
+    EXPECT_EQ(Get<ActiveObject>(object)->Transform2D.Position.X, kit::FP(3))
+        << "aimed to the right, and a peer's magnitude of 50 drags no further than magnitude 1";
+}
+
 SIM_ARENA_SUITE(Spawners);
 
 } // namespace

@@ -51,6 +51,7 @@ public:
 
     /// The requirements in their order, stopping at the first that fails (which logs why).
     static bool CheckRequirements(std::string_view callerType, const Object& parent) {
+        (void)callerType, (void)parent;
         return (Requirements::Check(callerType, parent) && ...);
     }
 

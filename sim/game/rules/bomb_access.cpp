@@ -24,12 +24,12 @@ static_assert(sizeof(Layout) == sizeof(Behavior_BombFields));
 
 Layout Read(const Behavior_Bomb* bomb) {
     Layout layout;
-    std::memcpy(&layout, &bomb->Fields, sizeof(layout));
+    std::memcpy(&layout, static_cast<const void*>(&bomb->Fields), sizeof(layout));
     return layout;
 }
 
 void Write(Behavior_Bomb* bomb, const Layout& layout) {
-    std::memcpy(&bomb->Fields, &layout, sizeof(layout));
+    std::memcpy(static_cast<void*>(&bomb->Fields), &layout, sizeof(layout));
 }
 
 } // namespace
