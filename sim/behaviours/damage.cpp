@@ -3,6 +3,7 @@
 #include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
 #include "sim/behaviours/object_pose.h"
+#include "sim/behaviours/resources.h"
 #include "sim/state/entity_behaviors.h"
 
 #include <stdexcept>
@@ -56,7 +57,9 @@ Health::DamageResult DamageOnCollision::DealDamage(const Object& source, const B
     if (credit != EntityRefMind::None && (character == nullptr || character->Fields.Mind != credit))
         health->Fields.LastDamagedBy = credit;
     if (character != nullptr && applyHitEffects) Frame::Current->Signals().TakeHit(character->GetRef());
-    return Health::TakeDamage(health, target, damage);
+    const Health::DamageResult result = Health::TakeDamage(health, target, damage);
+    FPResource::TakeDamage(target, damage);
+    return result;
 }
 
 void DamageOnCollision::AddCollision(Behavior_DamageOnCollision* state, const Object& collided) {

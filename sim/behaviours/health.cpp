@@ -110,17 +110,9 @@ void CastEntries(const std::vector<DeathCastEntry>& entries, const Object& from)
     }
 }
 
-void OnDeath::Death(const Object& parent, Mind* killer) const {
+void OnDeath::Death(Object parent, Mind* killer) {
     (void)killer;
     CastEntries(cast, parent);
-}
-
-void OnDeath::HandleObjectDied(EntityRef what, EntityRefMind killer) {
-    Entity* dead = Frame::Current != nullptr ? Frame::Current->GetEntity(what) : nullptr;
-    if (dead == nullptr) return;
-    const Object parent = Object::Dynamic(what);
-    for (Behavior* slot : Components<OnDeath>(dead))
-        static_cast<const OnDeath*>(slot->Template())->Death(parent, killer.Ptr());
 }
 
 void IfHealthBelow::Initialize(Behavior* slot, Behavior_IfHealthBelow* state, Object parent) {

@@ -2,6 +2,7 @@
 
 #include "sim/behaviours/caster.h"
 #include "sim/behaviours/typed_behavior.h"
+#include "sim/game/characters/effect_hooks.h"
 
 #include <vector>
 
@@ -50,7 +51,7 @@ struct DeathCastEntry {
 /// so the later entries still run.
 void CastEntries(const std::vector<DeathCastEntry>& entries, const Object& from);
 
-class OnDeath : public OnDeathBase {
+class OnDeath : public OnDeathBase, public DeathHook {
 public:
     using Entry = DeathCastEntry;
     using OnDeathBase::OnDeathBase;
@@ -58,10 +59,9 @@ public:
 
     std::vector<Entry> cast;
 
-    /// Casts every entry from the dead parent; the killer is not used.
-    void Death(const Object& parent, Mind* killer) const;
-    /// The health system's death handling: `Death` of every `OnDeath` slot of the dead entity, in slot order.
-    static void HandleObjectDied(EntityRef what, EntityRefMind killer);
+    /// Casts every entry from the dead parent; the killer is not used. The health system calls it for every
+    /// `OnDeath` slot of the dead entity, in slot order.
+    void Death(Object parent, Mind* killer) override;
 };
 
 class IfHealthBelow : public IfHealthBelowBase {

@@ -261,9 +261,7 @@ SIM_ONE_OBJECT_FIELDS(Behavior_CarryingBombFields, bomb)
 struct Behavior_MineFields {
     /// Seconds flown so far; no value once landed.
     kit::NullableFP timeInFlight;
-    static void Serialize(Behavior_MineFields* value, kit::BitStream& stream) {
-        stream.Serialize(value->timeInFlight);
-    }
+    static void Serialize(Behavior_MineFields* value, kit::BitStream& stream) { stream.Serialize(value->timeInFlight); }
 };
 static_assert(sizeof(Behavior_MineFields) == 12);
 
@@ -301,6 +299,7 @@ static_assert(sizeof(Behavior_SpawnObjectOnTimerFields) == 12);
     };
 SIM_ONE_FP_FIELDS(Behavior_DestroyAfterFields, Lifetime)
 SIM_ONE_FP_FIELDS(Behavior_CastAfterFields, remaining)
+SIM_ONE_FP_FIELDS(Behavior_MaintainSpeedFields, initialSpeed)
 SIM_ONE_FP_FIELDS(Behavior_FPResourceFields, remaining)
 SIM_ONE_FP_FIELDS(Behavior_InvisibilityResourceFields, remaining)
 SIM_ONE_FP_FIELDS(Behavior_TeleporterFields, timeSinceLastTeleport)
@@ -352,7 +351,6 @@ using Behavior_BoostDirectionOfObjectFields = FieldsOfSize<32>;
 using Behavior_BoostToCasterFromCollisionFields = FieldsOfSize<24>;
 using Behavior_BoostToObjectFromCollisionFields = FieldsOfSize<32>;
 using Behavior_CasterLineOfSightOnlyFields = FieldsOfSize<16>;
-using Behavior_MaintainSpeedFields = FieldsOfSize<8>;
 using Behavior_SavePositionFields = FieldsOfSize<16>;
 using Behavior_SetTransformFromCasterFields = FieldsOfSize<32>;
 

@@ -30,11 +30,13 @@ TEST_P(FrameworkTest, ATimedBehaviourLastsItsFramesAndEndsTheTickAfter) {
         Entity::AddComponent(&c->_entity, timed.get());
         first = c->_entity.EntityRef();
     });
-    // Attached in the first tick's update, which is its first of three.
-    arena.Step(3);
-    EXPECT_EQ(ActiveSlots(arena.Verified(), first), 1);
-    arena.Step(1);
-    EXPECT_EQ(ActiveSlots(arena.Verified(), first), 0);
+    // Attached at the end of the first tick; its three updates are those of the next three ticks.
+    std::vector<int> active;
+    for (int tick = 1; tick <= 5; ++tick) {
+        arena.Step(1);
+        active.push_back(arena.Verified().GetEntity(first) != nullptr ? ActiveSlots(arena.Verified(), first) : -1);
+    }
+    EXPECT_EQ(active, (std::vector<int>{1, 1, 1, 1, 0}));
     EXPECT_EQ(arena.Verified().GetAll<Behavior_DoNothing>().Next(), false) << "its state entity is gone too";
 }
 

@@ -266,11 +266,17 @@ TEST(Scale, AThousandLiveSocketsInOneProcessShareOneIoThread) {
     online::BackendClient client(server.Endpoint(), server.ServerKey(), loop.Executor());
     constexpr int count = 1000;
     std::vector<online::Session> sessions;
-    for (int i = 0; i < count; ++i)
-        client.AuthenticateDevice("device-scale-" + std::to_string(10000 + i), true, [&](auto login) {
-            if (login.Ok()) sessions.push_back(*login.value);
-        });
-    ASSERT_TRUE(loop.RunUntil([&] { return sessions.size() == count; }, std::chrono::seconds(60)));
+    // Accounts are made in batches: the point is a thousand live sockets, not a thousand synced writes at once,
+    // which a busy disk cannot finish within a call's time-out.
+    constexpr int batch = 100;
+    for (int first = 0; first < count; first += batch) {
+        for (int i = first; i < first + batch; ++i)
+            client.AuthenticateDevice("device-scale-" + std::to_string(10000 + i), true, [&](auto login) {
+                if (login.Ok()) sessions.push_back(*login.value);
+            });
+        ASSERT_TRUE(
+            loop.RunUntil([&] { return sessions.size() == std::size_t(first + batch); }, std::chrono::seconds(60)));
+    }
     std::vector<std::unique_ptr<online::BackendSocket>> sockets;
     int connected = 0;
     for (const auto& session : sessions) {

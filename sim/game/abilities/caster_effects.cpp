@@ -137,11 +137,12 @@ void InvokeCallback::Cast(Behavior_CasterFields caster, kit::FP, kit::FPVector2,
         if (object == nullptr) return;
         target = &object->_entity;
     }
+    const Object parent = Object::Dynamic(target->_ref);
     for (Behavior* slot : ActiveComponents(target)) {
-        auto* callback = dynamic_cast<CallbackHook*>(slot->Template());
-        if (callback == nullptr) continue;
-        callback->Invoke(slot, slot->state, Object::Dynamic(target->_ref));
-        return;
+        if (auto* hook = dynamic_cast<CallbackHook*>(slot->Template())) {
+            hook->Invoke(slot, slot->state, parent);
+            return;
+        }
     }
 }
 

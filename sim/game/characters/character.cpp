@@ -146,9 +146,10 @@ InputStruct GetRawInput(sim::Character* character) {
 
 InputStruct GetInput(sim::Character* character) {
     InputStruct input = GetRawInput(character);
-    for (Behavior* slot : ActiveComponents(&character->_entity))
-        if (auto* filter = dynamic_cast<const InputFilterHook*>(slot->Template()))
-            input = filter->Apply(input, character);
+    for (Behavior* slot : ActiveComponents(&character->_entity)) {
+        const BehaviorTemplate* effect = slot->Template();
+        if (const auto* filter = dynamic_cast<const InputFilterHook*>(effect)) input = filter->Apply(input, character);
+    }
     if (!CurrentFrame().Global()->EnableInput) {
         for (bool& pressed : input.isPressed) pressed = false;
         input.UnnormalizedMovement_WorldCoordinates = {};

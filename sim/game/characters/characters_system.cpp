@@ -1,5 +1,4 @@
 #include "platform/kit/log.h"
-#include "sim/behaviours/health.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/abilities/character_input.h"
@@ -42,6 +41,14 @@ void CollectibleContact(Entity* entity, const Object& collided, IsFirstCollision
 
 void ResurrectionPointContact(Entity* entity, const Object& collided, IsFirstCollisionFrame, bool) {
     ResurrectionPointOps::Collision(CastTo<ResurrectionPoint>(entity), collided);
+}
+
+/// The contact hooks of the kinds this layer owns. Set on every tick's start as well as at game start, so that a
+/// session that begins from a snapshot, without the start hooks, dispatches contacts the same way.
+void RegisterContactHooks() {
+    Object::SetKindCollision(EntityTypes::Character, &CharacterContact);
+    Object::SetKindCollision(EntityTypes::Collectible, &CollectibleContact);
+    Object::SetKindCollision(EntityTypes::ResurrectionPoint, &ResurrectionPointContact);
 }
 
 /// The resources of the equipped abilities come back when they have gone; no caster hand-over.
@@ -90,7 +97,6 @@ void HealthSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
     for (Behavior* slot : ActiveComponents(dead)) {
         BehaviorTemplate* template_ = slot->Template();
         try {
-            if (const auto* onDeath = dynamic_cast<const OnDeath*>(template_)) onDeath->Death(parent, killerMind);
             if (auto* hook = dynamic_cast<DeathHook*>(template_)) hook->Death(parent, killerMind);
         } catch (const std::exception& error) {
             kit::Log::Error(std::string("An on-death effect failed: ") + error.what());
@@ -99,9 +105,7 @@ void HealthSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
 }
 
 void Characters::OnInit() {
-    Object::SetKindCollision(EntityTypes::Character, &CharacterContact);
-    Object::SetKindCollision(EntityTypes::Collectible, &CollectibleContact);
-    Object::SetKindCollision(EntityTypes::ResurrectionPoint, &ResurrectionPointContact);
+    RegisterContactHooks();
     CurrentFrame().Global()->EnableInput = true;
 }
 
@@ -111,6 +115,7 @@ void Characters::OnDisabled() {
 }
 
 void Characters::BeforeFrame() {
+    RegisterContactHooks();
     auto characters = CurrentFrame().GetAllCharacters();
     while (characters.Next()) {
         characters.Current->Fields.inBrush = false;

@@ -1,5 +1,7 @@
 #include "platform/kit/log.h"
 #include "sim/game/minds/asset_lookup.h"
+#include "sim/game/minds/player_mind.h"
+#include "sim/game/minds/scripted_bots.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/world_services.h"
 #include "sim/state/frame.h"
@@ -11,11 +13,31 @@ void GameRulesSystem::OnInit() {
     if (Frame::Current != nullptr) Frame::Current->Global()->GameRules.Initialized = false;
 }
 
+namespace {
+
+void ValidateMind(const MindData* mind) {
+    if (const auto* scripted = dynamic_cast<const ScriptedBot*>(mind)) scripted->Validate();
+}
+
+/// Refuses, before the mode creates anything, the data that would hang or index out of range.
+void ValidateMatchData(const GameRulesData& mode) {
+    mode.Validate();
+    ValidateMind(BotsMind());
+    ValidateMind(PlayersMind());
+    if (const MapExtraData* map = Rules::Map()) {
+        map->Validate();
+        for (const auto& bot : map->singleplayerData.bots) ValidateMind(TryInstance(bot.mind));
+    }
+}
+
+} // namespace
+
 bool GameRulesSystem::Initialize() {
     Frame& f = Rules::F();
     GameRulesData* mode = Rules::Configured<GameRulesData>();
     f.Global()->GameRules.Template.SetAsset(mode);
     if (mode == nullptr) return false;
+    ValidateMatchData(*mode);
     return mode->OnInit();
 }
 

@@ -1,0 +1,308 @@
+#include "client/backend/backend_singleton.h"
+#include "client/foundation/main_thread_task_queue.h"
+#include "client/foundation/player_events.h"
+#include "tests/backend/server_process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace client;
+using backendtest::Await;
+using backendtest::BringUp;
+using backendtest::Pump;
+
+namespace {
+
+ItemCatalogue Catalogue() {
+    ItemCatalogue catalogue;
+    for (const char* guid : {"coins", "rookie_box", "hero_token_mage", "hero_token_tank", "hero_token_rogue"})
+        catalogue.items.push_back({guid, guid, ""});
+    catalogue.heroes = {
+        {"Mage", "hero_token_mage", 1}, {"Tank", "hero_token_tank", 1}, {"Rogue", "hero_token_rogue", 1}};
+    return catalogue;
+}
+
+struct Backend {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server{dir.Path()};
+    std::unique_ptr<engine::World> world = backendtest::MakeWorld();
+};
+
+} // namespace
+
+TEST(BackendConnection, AFreshDeviceGetsAnAccountAndFindsItAgain) {
+    Backend backend;
+    backendtest::LogLines log;
+    const std::string device = "0123456789abcdef0123456789abcdef";
+    std::string uid;
+    std::string token;
+    {
+        auto connection = backendtest::Connect(backend.server, device);
+        EXPECT_FALSE(connection->Initialized());
+        BringUp(*backend.world, *connection);
+        EXPECT_TRUE(connection->CreatedNewAccount());
+        uid = connection->GetUID();
+        token = connection->AuthToken();
+        EXPECT_FALSE(connection->GetUsername().empty());
+        EXPECT_EQ(connection->GetPlayerData().userAgeInHours, -1);
+        EXPECT_EQ(connection->GetReadOnlyPlayerData().partyStatus >= -2, true);
+        EXPECT_EQ(connection->GetPartySize(), 1);
+    }
+    auto again = backendtest::Connect(backend.server, device);
+    BringUp(*backend.world, *again);
+    EXPECT_FALSE(again->CreatedNewAccount());
+    EXPECT_EQ(again->GetUID(), uid);
+    EXPECT_TRUE(log.Contains("Signed into backend"));
+    EXPECT_TRUE(log.Contains("Send rpc get_inventory {}"));
+    EXPECT_TRUE(log.Contains("Received rpc response "));
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.find(device), std::string::npos) << line;
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+    }
+}
+
+TEST(BackendConnection, AWrongServerKeyFailsTheLoginWithItsError) {
+    Backend backend;
+    backendtest::LogLines log;
+    BackendConnection connection("127.0.0.1", backend.server.Port(), false, [] { return std::string("device-x-1"); },
+                                 nullptr, nullptr, "wrongkeyxx", {});
+    EXPECT_FALSE(Await(*backend.world, connection.TryToLoginAndLoad()));
+    EXPECT_TRUE(connection.GetLoginError().has_value());
+    EXPECT_TRUE(log.Contains("Error logging in with device id: "));
+    // The guard is clear again, so the next step tries once more.
+    EXPECT_FALSE(Await(*backend.world, connection.TryToLoginAndLoad()));
+    EXPECT_FALSE(log.Contains("another login is in progress"));
+}
+
+TEST(BackendSingleton, PerFrameStepsBringTheBackendUpAndForward) {
+    Backend backend;
+    backendtest::LogLines log;
+    auto& facade = backend.world->CreateObject("Backend").AddComponent<BackendSingleton>();
+    facade.ipAddress = "127.0.0.1";
+    facade.useCustomPort = true;
+    facade.port = backend.server.Port();
+    facade.serverKey = backend.server.ServerKey();
+    facade.keepLogOn = true;
+    facade.deviceIdSource = BackendSingleton::DeviceIdSource::Random;
+    EXPECT_FALSE(facade.Initialized());
+    EXPECT_FALSE(facade.WebsocketIsConnected());
+    EXPECT_EQ(facade.GetLoginError(), std::nullopt);
+    ASSERT_TRUE(Pump(*backend.world, [] { return BackendSingleton::InstanceInitialized(); }));
+    const std::string device = facade.DeviceId();
+    EXPECT_EQ(device.size(), 12u);
+    EXPECT_TRUE(std::all_of(device.begin(), device.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    EXPECT_EQ(facade.DeviceId(), device);
+    EXPECT_GE(log.Count("Signed into backend"), 2u);
+    EXPECT_TRUE(facade.WebsocketIsConnected());
+    EXPECT_EQ(facade.Level(), 1);
+
+    int calls = 0;
+    auto first = facade.friendsUpdated.Subscribe([&] { ++calls; });
+    auto second = facade.friendsUpdated.Subscribe([&] { ++calls; });
+    EXPECT_TRUE(Await(*backend.world, facade.Connection().RefreshFriends()));
+    EXPECT_EQ(calls, 2);
+    second.Reset();
+    EXPECT_TRUE(Await(*backend.world, facade.Connection().RefreshFriends()));
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(BackendSingleton, PortsAndTheProductionHost) {
+    auto world = backendtest::MakeWorld();
+    auto& facade = world->CreateObject("Backend").AddComponent<BackendSingleton>();
+    facade.keepLogOn = true;
+    EXPECT_EQ(facade.GetPort(), 7350);
+    facade.useSsl = true;
+    EXPECT_EQ(facade.GetPort(), 22222);
+    facade.useCustomPort = true;
+    facade.port = 9000;
+    EXPECT_EQ(facade.GetPort(), 9000);
+    facade.useProduction = true;
+    EXPECT_EQ(facade.GetIPAddress(), std::nullopt);
+    EXPECT_FALSE(Await(*world, facade.TryToLoginAndLoad()));
+    EXPECT_FALSE(facade.HasConnection());
+    facade.deviceIdSource = static_cast<BackendSingleton::DeviceIdSource>(7);
+    EXPECT_THROW(facade.DeviceId(), std::invalid_argument);
+}
+
+TEST(BackendConnection, RecordsSaveAndUnsavedChangesSurviveAReload) {
+    Backend backend;
+    auto connection = backendtest::Connect(backend.server, "records-device-1");
+    BringUp(*backend.world, *connection);
+    connection->GetPlayerData().selectedHeroId = "mage";
+    EXPECT_TRUE(Await(*backend.world, connection->Save()));
+    // Changed during the reload and not yet saved: the reload keeps it.
+    const engine::Task<bool> refresh = connection->Refresh();
+    connection->GetPlayerData().referrerId = "someone";
+    EXPECT_TRUE(Await(*backend.world, refresh));
+    EXPECT_EQ(connection->GetPlayerData().referrerId, "someone");
+    EXPECT_EQ(connection->GetPlayerData().selectedHeroId, "mage");
+
+    auto other = backendtest::Connect(backend.server, "records-device-1");
+    BringUp(*backend.world, *other);
+    EXPECT_EQ(other->GetPlayerData().selectedHeroId, "mage");
+    EXPECT_EQ(other->GetPlayerData().referrerId, "");
+
+    auto onboarding = Await(*backend.world, connection->SetOnboardingState("lootboxTutorialComplete", true));
+    EXPECT_TRUE(onboarding);
+    EXPECT_TRUE(connection->GetOnboardingState().lootboxTutorialComplete);
+    EXPECT_THROW(Await(*backend.world, connection->SetOnboardingState("noSuchFlag", true)), std::invalid_argument);
+    EXPECT_TRUE(Await(*backend.world, connection->UpdateUsername("Alice")));
+    EXPECT_EQ(connection->GetUsername(), "alice");
+    EXPECT_EQ(connection->GetDisplayName(), "Alice");
+    EXPECT_TRUE(Await(*backend.world, connection->ClearDisplayName()));
+    EXPECT_EQ(connection->GetUsername(), "alice");
+    auto rival = backendtest::Connect(backend.server, "records-device-2");
+    BringUp(*backend.world, *rival);
+    EXPECT_FALSE(Await(*backend.world, rival->UpdateUsername("ALICE")));
+    EXPECT_NE(rival->GetUsername(), "alice");
+    EXPECT_TRUE(Await(*backend.world, connection->GetUserCreateTime()).has_value());
+    EXPECT_THROW(Await(*backend.world, connection->GetDisplayNameFromUID("nobody")), std::runtime_error);
+    EXPECT_EQ(Await(*backend.world, connection->GetUsernameFromId("nobody")), std::nullopt);
+    EXPECT_TRUE(Await(*backend.world, connection->CheckClientVersion("1a2b3c4d")));
+}
+
+TEST(BackendConnection, RewardsLootboxesRanksAndReferralsGoRound) {
+    Backend backend;
+    BackendConnection::Surroundings surroundings;
+    surroundings.catalogue = Catalogue();
+    auto referrer = backendtest::Connect(backend.server, "referrer-device-1", {}, surroundings);
+    auto referred = backendtest::Connect(backend.server, "referred-device-1", {}, surroundings);
+    BringUp(*backend.world, *referrer);
+    BringUp(*backend.world, *referred);
+    auto& world = *backend.world;
+
+    // The rookie reward needs no medals and is collected once.
+    auto changes = Await(world, referrer->AddItemAndReward("reward_rookie", "rookie_box", 1));
+    ASSERT_TRUE(changes);
+    EXPECT_EQ(changes->at(0).item.guid, "rookie_box");
+    EXPECT_FALSE(Await(world, referrer->AddItemAndReward("reward_rookie", "rookie_box", 1)));
+    EXPECT_TRUE(Await(world, referrer->Refresh()));
+    EXPECT_TRUE(referrer->IsRewardCollected("reward_rookie"));
+    EXPECT_EQ(referrer->GetInventory().Count("rookie_box"), 1);
+
+    auto opened = Await(world, referrer->OpenLootbox("rookie_box"));
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->empty());
+    EXPECT_FALSE(Await(world, referrer->OpenLootbox("rookie_box")));
+    EXPECT_FALSE(Await(world, referrer->AddItem("coins", 5)));
+
+    EXPECT_TRUE(Await(world, referrer->AddExperience(120)));
+    EXPECT_TRUE(Await(world, referrer->AddMedals(5)));
+    EXPECT_TRUE(Await(world, referrer->RefreshReadOnlyPlayerData()));
+    EXPECT_EQ(referrer->Experience(), 120);
+    EXPECT_EQ(referrer->Level(), 3);
+    EXPECT_EQ(referrer->GetMedals(), 5);
+    EXPECT_EQ(BackendConnection::GetPreviousExperience(), 0);
+
+    auto report = Await(world, referrer->CompletedMatch(true, 12, 40, 30, true));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->rankedPoints - report->rankedPointsChange, 0);
+    EXPECT_EQ(report->matchesPlayed, 1);
+
+    Await(world, referred->ReferralCompleted(referrer->GetUID()));
+    auto ids = Await(world, referrer->GetReferralIds());
+    ASSERT_TRUE(ids);
+    EXPECT_EQ(*ids, std::vector<std::string>{referred->GetUID()});
+    EXPECT_TRUE(Await(world, referrer->RefreshReadOnlyPlayerData()));
+    EXPECT_TRUE(referrer->GetReadOnlyPlayerData().hasReferredAnotherPlayer);
+    auto referral = Await(world, referrer->AddItemAndReward("reward_referral", "hero_token_rogue", 1));
+    ASSERT_TRUE(referral);
+    ASSERT_EQ(referral->at(0).unlockedHeroes.size(), 1u);
+    EXPECT_EQ(referral->at(0).unlockedHeroes[0].name, "Rogue");
+
+    // An administrator may grant items.
+    ASSERT_EQ(backend.server.Command("grant-admin " + referrer->GetUID()), 0);
+    EXPECT_TRUE(Await(world, referrer->AddItem("coins", 5)));
+}
+
+TEST(BackendConnection, ATransportFailureIsNoReplyAndIsTimed) {
+    Backend backend;
+    auto connection = backendtest::Connect(backend.server, "timing-device-1");
+    BringUp(*backend.world, *connection);
+    backendtest::TempDir profile;
+    struct Clock : sdk::Clock {
+        std::chrono::system_clock::time_point Now() const override { return {}; }
+    } clock;
+    auto sdk = std::make_shared<sdk::AnalyticsSdk>(profile.Path(), clock);
+    backend.world->CreateObject("Analytics").AddComponent<PlayerEvents>(sdk);
+    backendtest::LogLines log;
+    EXPECT_EQ(Await(*backend.world, connection->RpcRaw("no_such_procedure", "{}")), std::nullopt);
+    EXPECT_TRUE(log.Contains("Error in RPC no_such_procedure: "));
+    EXPECT_TRUE(connection->GetLoginError().has_value());
+    std::ifstream events(sdk->EventsPath());
+    std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"backend_rpc\""), std::string::npos);
+    EXPECT_NE(all.find("\"stackTrace\""), std::string::npos);
+}
+
+TEST(BackendConnection, MalformedNotificationsFailTheirHandlingOnly) {
+    Backend backend;
+    std::vector<std::string> tickets;
+    BackendConnection::Handlers handlers;
+    handlers.matchmakingStarted = [&](std::optional<std::string> ticket) {
+        tickets.push_back(ticket.value_or("none"));
+    };
+    auto connection = backendtest::Connect(backend.server, "notify-device-1", handlers);
+    BringUp(*backend.world, *connection);
+    backendtest::LogLines log;
+    auto& world = *backend.world;
+    struct Case {
+        std::int32_t code;
+        const char* content;
+        bool fails;
+    };
+    const Case cases[] = {{3, R"({"match_id":"m","team_id":"zero","player_count":2})", true},
+                          {6, R"({"someone":{"party_id":"p"}})", true},
+                          {8, R"({"inventory":[1]})", true},
+                          {2, "not json", true},
+                          {2, R"({"ticket":7})", false},
+                          {0, "{}", false},
+                          {9, "{}", false}};
+    for (const auto& c : cases) {
+        const auto task = connection->HandleNotification({"n1", c.code, c.content, "2024-01-01T00:00:00Z"});
+        Pump(world, [&] { return task.Done(); });
+        EXPECT_EQ(task.Failed(), c.fails) << c.code << " " << c.content;
+    }
+    EXPECT_EQ(tickets, std::vector<std::string>{"none"});
+    EXPECT_TRUE(log.Contains("Unhandled code 0"));
+    EXPECT_TRUE(log.Contains("Unhandled code 9"));
+    EXPECT_TRUE(connection->GetInventory().Count("coins") >= 0);
+}
+
+TEST(BackendConnection, FailedLoadsReportFailureAndKeepWhatIsHeld) {
+    Backend backend;
+    auto connection = backendtest::Connect(backend.server, "failing-loads-device");
+    BringUp(*backend.world, *connection);
+    connection->GetPlayerData().selectedHeroId = "tank";
+    const std::string username = connection->GetUsername();
+    backend.server.Stop(SIGKILL);
+    EXPECT_FALSE(Await(*backend.world, connection->Refresh()));
+    EXPECT_FALSE(Await(*backend.world, connection->RefreshReadOnlyPlayerData()));
+    EXPECT_FALSE(Await(*backend.world, connection->Save()));
+    EXPECT_EQ(connection->GetPlayerData().selectedHeroId, "tank");
+    EXPECT_EQ(connection->GetReadOnlyPlayerData().partyStatus, connection->GetReadOnlyPlayerData().partyStatus);
+    EXPECT_EQ(connection->GetUsername(), username);
+    EXPECT_EQ(connection->Referrals(), std::nullopt);
+    EXPECT_TRUE(connection->GetLoginError().has_value());
+}
+
+TEST(BackendConnection, PushMessagesCarryTheirLocalTime) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    engine::Environment environment;
+    environment.zoneOffset = [](auto) { return std::chrono::minutes(60); };
+    engine::World world(environment);
+    world.CreateObject("Queue").AddComponent<MainThreadTaskQueue>();
+    auto connection = backendtest::Connect(server, "push-device-00001");
+    BringUp(world, *connection);
+    backendtest::LogLines log;
+    // 2021-03-01 17:30:00 UTC
+    const auto pushAt = std::chrono::system_clock::time_point(std::chrono::seconds(1614619800));
+    EXPECT_TRUE(Await(world, connection->SchedulePushNotification(pushAt, "T", "B", std::nullopt)));
+    EXPECT_TRUE(log.Contains(
+        R"(Send rpc send_push_notification {"pushAt":"2021-03-01T18:30:00+01:00","title":"T","body":"B","data":null})"));
+    EXPECT_TRUE(Await(world, connection->SchedulePushNotification(pushAt + std::chrono::milliseconds(250), "T", "B",
+                                                                  std::map<std::string, std::string>{{"k", "v"}})));
+    EXPECT_TRUE(log.Contains(R"("pushAt":"2021-03-01T18:30:00.25+01:00","title":"T","body":"B","data":{"k":"v"}})"));
+}

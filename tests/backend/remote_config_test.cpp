@@ -1,0 +1,160 @@
+#include "client/backend/backend_settings.h"
+#include "client/backend/remote_config_store.h"
+#include "platform/engine/platform/preferences.h"
+#include "platform/online/backend_client.h"
+#include "tests/backend/server_process.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+using backendtest::Pump;
+
+namespace {
+
+const RemoteConfigData::Field& FieldNamed(std::string_view name) {
+    const auto& fields = RemoteConfigData::Fields();
+    return *std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return name == f.name; });
+}
+
+/// A configuration service whose answers the test writes.
+struct FakeConfig {
+    std::string text = "{}";
+    int fetches = 0;
+    bool holdAnswers = false;
+    std::shared_ptr<RemoteConfigSdk> Sdk() {
+        return std::make_shared<RemoteConfigSdk>([this](std::function<void(online::Result<std::string>)> done) {
+            ++fetches;
+            if (holdAnswers) {
+                held = done;
+                return;
+            }
+            done(online::Result<std::string>::Success(text));
+        });
+    }
+    std::function<void(online::Result<std::string>)> held;
+};
+
+} // namespace
+
+TEST(RemoteConfig, PerRegionTextsTakeTheSavedRegionsMember) {
+    RemoteConfigData data;
+    const auto& bots = FieldNamed("matchmakingFillBots");
+    ParseFieldRegionedOrNot(data, bots, R"({"US":"6","SEA":"4"})", GameRegion::Tag::SEA);
+    EXPECT_EQ(data.matchmakingFillBots, 4);
+    ParseFieldRegionedOrNot(data, bots, R"({"US":"6","SEA":"4"})", GameRegion::Tag::US);
+    EXPECT_EQ(data.matchmakingFillBots, 6);
+    EXPECT_THROW(ParseFieldRegionedOrNot(data, bots, R"({"US":"6"})", GameRegion::Tag::SEA), std::invalid_argument);
+    EXPECT_THROW(ParseFieldRegionedOrNot(data, bots, "six", GameRegion::Tag::US), std::invalid_argument);
+    // A member that is no region tag makes the whole text the value.
+    ParseFieldRegionedOrNot(data, FieldNamed("cohort"), R"({"EU":"a"})", GameRegion::Tag::US);
+    EXPECT_EQ(data.cohort, R"({"EU":"a"})");
+    ParseFieldRegionedOrNot(data, FieldNamed("realtimeRegion"), "asia", GameRegion::Tag::US);
+    EXPECT_EQ(data.realtimeRegion, RealtimeRegion::asia);
+    EXPECT_THROW(ParseFieldRegionedOrNot(data, FieldNamed("realtimeRegion"), "mars", GameRegion::Tag::US),
+                 std::invalid_argument);
+}
+
+TEST(RemoteConfig, TheEmptyOverrideTableIsAValueNotARegionMap) {
+    EXPECT_EQ(TryParseRegionedField("{}"), std::nullopt);
+    RemoteConfigData data;
+    data.assetOverrides.data["stale"] = "1";
+    const auto& overrides = FieldNamed("assetOverrides");
+    ParseFieldRegionedOrNot(data, overrides, *overrides.defaultText(RemoteConfigData()), GameRegion::Tag::SEA);
+    EXPECT_TRUE(data.assetOverrides.data.empty());
+    ParseFieldRegionedOrNot(data, overrides, R"({"hero.speed":"3","hero.speed":4})", GameRegion::Tag::SEA);
+    EXPECT_EQ(data.assetOverrides.data.at("hero.speed"), "4");
+}
+
+TEST(RemoteConfig, AppliedRecordComesFromDefaultsAndFetchedValues) {
+    auto world = backendtest::MakeWorld();
+    FakeConfig service;
+    service.text = R"({"matchmakingFillBots":{"US":"6","SEA":"4"},"cohort":"spring","mystery":"1",
+                       "matchmakingMaps":"[\"Harbour\",\"Reef\"]","offlinePushNotifications":
+                       "[{\"enabled\":true,\"title\":\"T\",\"body\":\"B\",\"timeSpanAheadToDeliver\":\"1.02:00:00\"}]"})";
+    auto& store = world->CreateObject("Config").AddComponent<RemoteConfigStore>(service.Sdk());
+    backendtest::LogLines log;
+    ASSERT_TRUE(Pump(*world, [] { return RemoteConfigStore::InstanceInitialized(); }));
+    const auto data = store.GetData();
+    EXPECT_EQ(data->matchmakingFillBots, 6);
+    EXPECT_EQ(data->cohort, "spring");
+    EXPECT_EQ(data->matchmakingMaps, (std::vector<std::string>{"Harbour", "Reef"}));
+    ASSERT_EQ(data->offlinePushNotifications.size(), 1u);
+    EXPECT_EQ(data->offlinePushNotifications[0].timeSpanAheadToDeliver, std::chrono::hours(26));
+    EXPECT_EQ(data->matchmakingMinTime, 8);
+    EXPECT_EQ(data->matchmakingEstimateMaxTime, 13);
+    EXPECT_EQ(data->onboardingBonusXPTarget, 150);
+    EXPECT_EQ(data->realtimeRegion, RealtimeRegion::eu);
+    EXPECT_EQ(data->feedbackLink, std::nullopt);
+    EXPECT_EQ(log.Count("mystery"), 1u);
+    EXPECT_FALSE(store.LastError());
+
+    // A per-region value without the saved region drops the whole new record.
+    service.text = R"({"matchmakingFillBots":{"SEA":"4"}})";
+    const engine::Task<> refresh = store.Refresh(false);
+    ASSERT_TRUE(Pump(*world, [&] { return refresh.Done() && log.Contains("has no US"); }));
+    for (int i = 0; i < 3; ++i) world->RunFrame(0.02f);
+    EXPECT_EQ(store.GetData(), data);
+}
+
+TEST(RemoteConfig, RefreshRunsOnceAtATimeUnlessForced) {
+    auto world = backendtest::MakeWorld();
+    FakeConfig service;
+    service.holdAnswers = true;
+    auto& store = world->CreateObject("Config").AddComponent<RemoteConfigStore>(service.Sdk());
+    ASSERT_TRUE(Pump(*world, [&] { return service.fetches == 1; }));
+    const engine::Task<> second = store.Refresh(false);
+    EXPECT_TRUE(second.Done());
+    EXPECT_EQ(service.fetches, 1);
+    const engine::Task<> forced = store.Refresh(true);
+    ASSERT_TRUE(Pump(*world, [&] { return service.fetches == 2; }));
+    service.held(online::Result<std::string>::Failure("refused"));
+    ASSERT_TRUE(Pump(*world, [&] { return forced.Done(); }));
+    EXPECT_TRUE(forced.Failed());
+    EXPECT_NE(store.LastError().value_or("").find("refused"), std::string::npos);
+    EXPECT_FALSE(RemoteConfigStore::InstanceInitialized());
+}
+
+TEST(RemoteConfig, NothingIsFetchedBeforeARegionIsSaved) {
+    auto world = backendtest::MakeWorld();
+    GameRegion::DeleteFromPreferences();
+    FakeConfig service;
+    world->CreateObject("Config").AddComponent<RemoteConfigStore>(service.Sdk());
+    for (int i = 0; i < 20; ++i) world->RunFrame(0.02f);
+    EXPECT_EQ(service.fetches, 0);
+    GameRegion::SaveToPreferences(GameRegion::Tag::SEA);
+    ASSERT_TRUE(Pump(*world, [] { return RemoteConfigStore::InstanceInitialized(); }));
+    EXPECT_EQ(service.fetches, 1);
+}
+
+TEST(RemoteConfig, TheLocalServersConfigurationApplies) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto world = backendtest::MakeWorld();
+    const auto settings = BackendSettings::Load(dir.Path(), "127.0.0.1:" + std::to_string(server.Port()));
+    world->CreateObject("Config").AddComponent<RemoteConfigStore>(settings.ConfigService());
+    ASSERT_TRUE(Pump(*world, [] { return RemoteConfigStore::InstanceInitialized(); }));
+    EXPECT_GT(RemoteConfigStore::Instance()->GetData()->matchmakingMaxTime, 0);
+}
+
+TEST(GameRegion, SavedRegionIsReadByName) {
+    auto world = backendtest::MakeWorld();
+    GameRegion::SaveToPreferences(GameRegion::Tag::SEA);
+    EXPECT_EQ(GameRegion::LoadFromPreferences(), GameRegion::Tag::SEA);
+    EXPECT_EQ(world->Prefs().GetString("region"), "SEA");
+    world->Prefs().SetString("region", "EU");
+    EXPECT_EQ(GameRegion::LoadFromPreferences(), std::nullopt);
+    GameRegion::DeleteFromPreferences();
+    EXPECT_EQ(GameRegion::LoadFromPreferences(), std::nullopt);
+}
+
+TEST(GameRegion, NearestRegionPingsTheLocalServer) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto world = backendtest::MakeWorld();
+    for (auto tag : GameRegion::tags) GameRegion::EndpointOf(tag) = {"127.0.0.1", server.Port()};
+    backendtest::LogLines log;
+    const auto nearest = backendtest::Await(*world, GameRegion::PollNearest());
+    EXPECT_GT(nearest.ping, 0);
+    EXPECT_TRUE(log.Contains("Region Selected FASTEST -> "));
+    for (auto tag : GameRegion::tags) GameRegion::EndpointOf(tag) = {};
+}

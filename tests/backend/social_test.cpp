@@ -1,0 +1,146 @@
+#include "client/backend/backend_connection.h"
+#include "tests/backend/server_process.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+using backendtest::Await;
+using backendtest::BringUp;
+
+namespace {
+
+/// One player as the game runs it: a connection whose update step runs every frame, and what it heard.
+struct Player {
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> invites;
+    std::vector<std::string> messages;
+    std::vector<std::string> tickets;
+    std::vector<std::pair<std::string, std::int32_t>> matches;
+    int friendsUpdates = 0;
+    int partyUpdates = 0;
+    std::vector<std::string> joined;
+    std::unique_ptr<BackendConnection> connection;
+    engine::Task<> step;
+
+    Player(const backendtest::ServerProcess& server, const std::string& device) {
+        BackendConnection::Handlers handlers;
+        handlers.partyInviteReceived = [this](auto party, auto sender) { invites.emplace_back(party, sender); };
+        handlers.onMessageReceived = [this](const std::string&, const std::string& content, auto) {
+            messages.push_back(content);
+        };
+        handlers.matchmakingStarted = [this](auto ticket) { tickets.push_back(ticket.value_or("")); };
+        handlers.matchmakingSucceeded = [this](auto match, std::int32_t team, std::int32_t) {
+            matches.emplace_back(match.value_or(""), team);
+        };
+        handlers.friendsUpdated = [this] { ++friendsUpdates; };
+        handlers.partyUpdated = [this] { ++partyUpdates; };
+        handlers.partyMemberJoined = [this](const std::string& id) { joined.push_back(id); };
+        connection = backendtest::Connect(server, device, std::move(handlers));
+    }
+    void Tick() {
+        if (!step.Valid() || step.Done()) step = connection->Update();
+    }
+    BackendConnection& operator*() { return *connection; }
+    BackendConnection* operator->() { return connection.get(); }
+};
+
+/// Runs both players' update steps until `done` holds.
+bool RunBoth(engine::World& world, Player& a, Player& b, const std::function<bool()>& done) {
+    return backendtest::Pump(world, [&] {
+        a.Tick();
+        b.Tick();
+        return done();
+    });
+}
+
+template <class T>
+T AwaitBoth(engine::World& world, Player& a, Player& b, const engine::Task<T>& task) {
+    if (!RunBoth(world, a, b, [&] { return task.Done(); })) throw std::runtime_error("The task did not finish in time");
+    return task.Result();
+}
+
+} // namespace
+
+TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto world = backendtest::MakeWorld();
+    Player alice(server, "alice-device-0001");
+    Player bob(server, "bob-device-00001");
+    BringUp(*world, *alice);
+    BringUp(*world, *bob);
+
+    ASSERT_TRUE(AwaitBoth(*world, alice, bob, alice->AddFriendById(bob->GetUID())));
+    EXPECT_EQ(alice->FriendStateByUsername(bob->GetUsername()), FriendState::FriendRequestSent);
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return !bob->GetFriendRequestsReceieved().empty(); }));
+    ASSERT_TRUE(AwaitBoth(*world, alice, bob, bob->AcceptFriendRequest(alice->GetUsername())));
+    ASSERT_TRUE(
+        RunBoth(*world, alice, bob, [&] { return alice->IsFriend(bob->GetUID()) && bob->IsFriend(alice->GetUID()); }));
+    EXPECT_EQ(alice->GetFriendLevel(bob->GetUID()), 1);
+    EXPECT_GT(alice.friendsUpdates, 0);
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return alice->GetUserStatus(bob->GetUID()) == UserStatus::Online; }));
+
+    ASSERT_TRUE(AwaitBoth(*world, alice, bob, alice->InviteToParty(bob->GetUID())));
+    EXPECT_FALSE(AwaitBoth(*world, alice, bob, alice->InviteToParty(bob->GetUID())));
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return !bob.invites.empty(); }));
+    EXPECT_EQ(bob.invites[0].second, alice->GetUID());
+    ASSERT_EQ(AwaitBoth(*world, alice, bob, bob->JoinParty(*bob.invites[0].first)), JoinPartyResult::Success);
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] {
+        return alice->GetPartySize() == 2 && bob->GetPartySize() == 2 && !alice.joined.empty();
+    }));
+    EXPECT_EQ(alice->GetPartyId(), bob->GetPartyId());
+    EXPECT_TRUE(alice->IsUserInParty(bob->GetUID()));
+    EXPECT_FALSE(alice->HasInvitedFriendToParty(bob->GetUID()));
+    EXPECT_EQ(alice.joined, std::vector<std::string>{bob->GetUID()});
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return alice->Status() == UserStatus::InParty; }));
+    ASSERT_TRUE(
+        RunBoth(*world, alice, bob, [&] { return alice->GetUserStatus(bob->GetUID()) == UserStatus::InParty; }));
+
+    const std::string room = "party." + *alice->GetPartyId();
+    ASSERT_TRUE(AwaitBoth(*world, alice, bob, alice->JoinRoom(room)));
+    ASSERT_TRUE(AwaitBoth(*world, alice, bob, bob->JoinRoom(room)));
+    EXPECT_FALSE(AwaitBoth(*world, alice, bob, bob->SendChatMessage("elsewhere", R"({"messageIdx":1})")));
+    ASSERT_TRUE(AwaitBoth(*world, alice, bob, alice->SendChatMessage(room, R"({"messageIdx":3})")));
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return !bob.messages.empty(); }));
+    EXPECT_EQ(bob.messages[0], R"({"messageIdx":3})");
+    EXPECT_TRUE(AwaitBoth(*world, alice, bob, bob->LeaveRoom(room)));
+    EXPECT_TRUE(AwaitBoth(*world, alice, bob, bob->LeaveRoom(room)));
+
+    auto started = AwaitBoth(*world, alice, bob, alice->JoinMatchmakingPool(2, 2));
+    ASSERT_TRUE(std::holds_alternative<Ticket>(started));
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return !alice.matches.empty() && !bob.matches.empty(); }));
+    EXPECT_EQ(alice.matches[0], bob.matches[0]);
+    EXPECT_FALSE(alice.tickets.empty());
+
+    // Presence texts as the socket could send them.
+    backendtest::LogLines log;
+    const online::UserPresence odd{bob->GetUID(), "bob", "abc"};
+    Await(*world, alice->OnStatusUpdated({{odd}, {}}));
+    EXPECT_EQ(alice->GetUserStatus(bob->GetUID()), UserStatus::Unknown);
+    EXPECT_TRUE(log.Contains("BackendConnection: This user status string is not valid: abc"));
+    Await(*world, alice->OnStatusUpdated({{{bob->GetUID(), "bob", "12"}}, {{bob->GetUID(), "bob", "5"}}}));
+    EXPECT_EQ(static_cast<int>(alice->GetUserStatus(bob->GetUID())), 12);
+    EXPECT_TRUE(log.Contains("BackendConnection: This status int is not defined in the client: 12"));
+    EXPECT_TRUE(log.Contains("bob has updated their status."));
+    Await(*world, alice->OnStatusUpdated({{{"stranger", "carol", "0"}}, {}}));
+    EXPECT_TRUE(log.Contains("Skipping update for carol because we are not following them"));
+
+    EXPECT_TRUE(AwaitBoth(*world, alice, bob, bob->LeaveParty()));
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return alice->GetPartySize() == 1 && bob->GetPartySize() == 1; }));
+    EXPECT_TRUE(AwaitBoth(*world, alice, bob, alice->RemoveFriendByUsername(bob->GetUsername())));
+    EXPECT_FALSE(alice->IsFriend(bob->GetUID()));
+}
+
+TEST(Social, ARefusedInvitationCanBeSentAgain) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto world = backendtest::MakeWorld();
+    Player alice(server, "alice-device-0002");
+    BringUp(*world, *alice);
+    EXPECT_FALSE(Await(*world, alice->InviteToParty("nobody-at-all")));
+    EXPECT_FALSE(alice->HasInvitedFriendToParty("nobody-at-all"));
+    const auto result = Await(*world, alice->JoinParty("no-such-party"));
+    EXPECT_EQ(result, JoinPartyResult::PartyEmpty);
+    auto error = Await(*world, alice->StartMatchNow(6));
+    EXPECT_TRUE(std::holds_alternative<Ticket>(error) || std::holds_alternative<StartMatchmakingError>(error));
+    EXPECT_TRUE(Await(*world, alice->StopMatchmaking()));
+}
