@@ -90,8 +90,10 @@ void HealthSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
     for (Behavior* slot : ActiveComponents(dead)) {
         BehaviorTemplate* template_ = slot->Template();
         try {
-            if (auto* hook = dynamic_cast<DeathHook*>(template_)) hook->Death(parent, killerMind);
-            else if (auto* onDeath = dynamic_cast<OnDeath*>(template_)) onDeath->Death(parent, killerMind);
+            if (auto* hook = dynamic_cast<DeathHook*>(template_))
+                hook->Death(parent, killerMind);
+            else if (auto* onDeath = dynamic_cast<OnDeath*>(template_))
+                onDeath->Death(parent, killerMind);
         } catch (const std::exception& error) {
             kit::Log::Error(std::string("An on-death effect failed: ") + error.what());
         }
