@@ -54,7 +54,7 @@ bool World::Settled() const {
 void World::Settle() {
     if (!Settled()) return;
     ProcessDestruction();
-    if (pendingLoad_) ApplySceneLoad(*std::exchange(pendingLoad_, std::nullopt));
+    if (auto load = std::exchange(pendingLoad_, std::nullopt)) ApplySceneLoad(*load);
 }
 
 template <class Hook>
@@ -119,7 +119,7 @@ void World::RunFrame(float seconds) {
     }
     ForEachStarted("OnEndOfFrame", [](Component& c) { c.OnEndOfFrame(); });
     ProcessDestruction();
-    if (pendingLoad_) ApplySceneLoad(*std::exchange(pendingLoad_, std::nullopt));
+    if (auto load = std::exchange(pendingLoad_, std::nullopt)) ApplySceneLoad(*load);
     inFrame_ = false;
 }
 

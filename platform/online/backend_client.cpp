@@ -1,7 +1,9 @@
 #include "platform/online/backend_client.h"
 
 #include "platform/online/backend_socket.h"
+#include "platform/online/base64.h"
 #include "platform/online/http_transport.h"
+#include "platform/online/json_fields.h"
 
 #include <boost/json.hpp>
 
@@ -13,26 +15,10 @@ namespace json = boost::json;
 
 namespace {
 
-std::string Text(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_string() ? std::string(value->as_string()) : std::string();
-}
-
-std::int64_t Int(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_int64() ? value->as_int64() : 0;
-}
-
 User ReadUser(const json::object& object) {
     const auto* online = object.if_contains("online");
-    return {Text(object, "id"), Text(object, "username"), Text(object, "display_name"), Text(object, "create_time"),
-            online && online->is_bool() && online->as_bool()};
-}
-
-json::array Strings(const std::vector<std::string>& items) {
-    json::array list;
-    for (const auto& item : items) list.push_back(json::string(item));
-    return list;
+    return {TextField(object, "id"), TextField(object, "username"), TextField(object, "display_name"),
+            TextField(object, "create_time"), online && online->is_bool() && online->as_bool()};
 }
 
 std::string Bearer(const Session& session) {
@@ -42,7 +28,7 @@ std::string Bearer(const Session& session) {
 /// Turns a reply text into a value, or the reader's error.
 template <class T, class Read>
 void Parsed(Result<std::string> reply, const std::function<void(Result<T>)>& done, Read read) {
-    if (!reply.Ok()) return done(Result<T>::Failure(reply.error, reply.status));
+    if (!reply.value) return done(Result<T>::Failure(reply.error, reply.status));
     boost::system::error_code error;
     const auto value = json::parse(*reply.value, error);
     if (error || !value.is_object()) return done(Result<T>::Failure("The reply is not a JSON object", 200));
@@ -51,24 +37,6 @@ void Parsed(Result<std::string> reply, const std::function<void(Result<T>)>& don
     } catch (const std::exception& failure) {
         done(Result<T>::Failure(failure.what(), 200));
     }
-}
-
-std::string Base64(std::string_view bytes) {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes) {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            text.push_back(alphabet[(buffer >> bits) & 63]);
-        }
-    }
-    if (bits > 0) text.push_back(alphabet[(buffer << (6 - bits)) & 63]);
-    while (text.size() % 4) text.push_back('=');
-    return text;
 }
 
 } // namespace
@@ -87,7 +55,7 @@ void BackendClient::Post(const std::string& path, const std::string& authorizati
             std::string message = "HTTP " + std::to_string(reply.value->status);
             boost::system::error_code error;
             const auto value = json::parse(reply.value->body, error);
-            if (!error && value.is_object()) message += ": " + Text(value.as_object(), "error");
+            if (!error && value.is_object()) message += ": " + TextField(value.as_object(), "error");
             return done(Result<std::string>::Failure(message, reply.value->status));
         }
         done(Result<std::string>::Success(std::move(reply.value->body)));
@@ -96,12 +64,12 @@ void BackendClient::Post(const std::string& path, const std::string& authorizati
 
 void BackendClient::AuthenticateDevice(std::string deviceId, bool create, Callback<Session> done) {
     const json::object body{{"id", deviceId}, {"create", create}};
-    Post("/v1/auth/device", "Basic " + Base64(serverKey_ + ":"), json::serialize(body),
+    Post("/v1/auth/device", "Basic " + EncodeBase64(serverKey_ + ":"), json::serialize(body),
          [done = std::move(done)](Result<std::string> reply) {
              Parsed<Session>(std::move(reply), done, [](const json::object& object) {
                  const auto* created = object.if_contains("created");
-                 return Session{Text(object, "token"), Text(object, "user_id"), Int(object, "expires_at"),
-                                created && created->is_bool() && created->as_bool()};
+                 return Session{TextField(object, "token"), TextField(object, "user_id"),
+                                IntField(object, "expires_at"), created && created->is_bool() && created->as_bool()};
              });
          });
 }
@@ -121,8 +89,9 @@ void BackendClient::UpdateAccount(const Session& session, std::string username, 
     });
 }
 
-void BackendClient::GetUsers(const Session& session, std::vector<std::string> ids, Callback<std::vector<User>> done) {
-    const json::object body{{"ids", Strings(ids)}};
+void BackendClient::GetUsers(const Session& session, const std::vector<std::string>& ids,
+                             Callback<std::vector<User>> done) {
+    const json::object body{{"ids", TextList(ids)}};
     Post("/v1/users", Bearer(session), json::serialize(body), [done = std::move(done)](auto reply) {
         Parsed<std::vector<User>>(std::move(reply), done, [](const json::object& object) {
             std::vector<User> users;
@@ -132,7 +101,7 @@ void BackendClient::GetUsers(const Session& session, std::vector<std::string> id
     });
 }
 
-void BackendClient::ReadStorage(const Session& session, std::vector<StorageObjectId> ids,
+void BackendClient::ReadStorage(const Session& session, const std::vector<StorageObjectId>& ids,
                                 Callback<std::vector<StorageObject>> done) {
     json::array list;
     for (const auto& id : ids)
@@ -143,14 +112,16 @@ void BackendClient::ReadStorage(const Session& session, std::vector<StorageObjec
                  std::vector<StorageObject> objects;
                  for (const auto& item : object.at("objects").as_array()) {
                      const auto& o = item.as_object();
-                     objects.push_back({Text(o, "collection"), Text(o, "key"), Text(o, "user_id"), Text(o, "value")});
+                     objects.push_back({TextField(o, "collection"), TextField(o, "key"), TextField(o, "user_id"),
+                                        TextField(o, "value")});
                  }
                  return objects;
              });
          });
 }
 
-void BackendClient::WriteStorage(const Session& session, std::vector<StorageObject> objects, Callback<Done> done) {
+void BackendClient::WriteStorage(const Session& session, const std::vector<StorageObject>& objects,
+                                 Callback<Done> done) {
     json::array list;
     for (const auto& object : objects)
         list.push_back(json::object{{"collection", object.collection}, {"key", object.key}, {"value", object.value}});
@@ -160,7 +131,8 @@ void BackendClient::WriteStorage(const Session& session, std::vector<StorageObje
          });
 }
 
-void BackendClient::Rpc(const Session& session, std::string name, std::string payload, Callback<std::string> done) {
+void BackendClient::Rpc(const Session& session, const std::string& name, std::string payload,
+                        Callback<std::string> done) {
     Post("/v1/rpc/" + name, Bearer(session), std::move(payload), std::move(done));
 }
 
@@ -172,17 +144,18 @@ void BackendClient::ListNotifications(const Session& session, int limit, std::st
             NotificationPage page;
             for (const auto& item : object.at("notifications").as_array()) {
                 const auto& n = item.as_object();
-                page.notifications.push_back({Text(n, "id"), static_cast<std::int32_t>(Int(n, "code")),
-                                              Text(n, "content"), Text(n, "create_time")});
+                page.notifications.push_back({TextField(n, "id"), static_cast<std::int32_t>(IntField(n, "code")),
+                                              TextField(n, "content"), TextField(n, "create_time")});
             }
-            page.cursor = Text(object, "cursor");
+            page.cursor = TextField(object, "cursor");
             return page;
         });
     });
 }
 
-void BackendClient::DeleteNotifications(const Session& session, std::vector<std::string> ids, Callback<Done> done) {
-    Post("/v1/notifications/delete", Bearer(session), json::serialize(json::object{{"ids", Strings(ids)}}),
+void BackendClient::DeleteNotifications(const Session& session, const std::vector<std::string>& ids,
+                                        Callback<Done> done) {
+    Post("/v1/notifications/delete", Bearer(session), json::serialize(json::object{{"ids", TextList(ids)}}),
          [done = std::move(done)](auto reply) {
              Parsed<Done>(std::move(reply), done, [](const json::object&) { return Done{}; });
          });
@@ -196,17 +169,17 @@ void BackendClient::ListFriends(const Session& session, int limit, std::string c
             for (const auto& item : object.at("friends").as_array()) {
                 const auto& f = item.as_object();
                 page.friends.push_back(
-                    {ReadUser(f.at("user").as_object()), static_cast<std::int32_t>(Int(f, "state"))});
+                    {ReadUser(f.at("user").as_object()), static_cast<std::int32_t>(IntField(f, "state"))});
             }
-            page.cursor = Text(object, "cursor");
+            page.cursor = TextField(object, "cursor");
             return page;
         });
     });
 }
 
-void BackendClient::FriendCall(const char* path, const Session& session, std::vector<std::string> ids,
-                               std::vector<std::string> usernames, Callback<Done> done) {
-    const json::object body{{"ids", Strings(ids)}, {"usernames", Strings(usernames)}};
+void BackendClient::FriendCall(const char* path, const Session& session, const std::vector<std::string>& ids,
+                               const std::vector<std::string>& usernames, Callback<Done> done) {
+    const json::object body{{"ids", TextList(ids)}, {"usernames", TextList(usernames)}};
     Post(path, Bearer(session), json::serialize(body), [done = std::move(done)](auto reply) {
         Parsed<Done>(std::move(reply), done, [](const json::object&) { return Done{}; });
     });
@@ -230,16 +203,17 @@ void BackendClient::BlockFriends(const Session& session, std::vector<std::string
 void BackendClient::FetchConfig(Callback<std::string> done) {
     http_->Request("GET", "/v1/config", {}, {}, [done = std::move(done)](auto reply) {
         if (!reply.Ok()) return done(Result<std::string>::Failure(reply.error));
-        if (reply.value->status != 200)
+        if (reply.value->status != 200) {
             return done(
                 Result<std::string>::Failure("HTTP " + std::to_string(reply.value->status), reply.value->status));
+        }
         done(Result<std::string>::Success(std::move(reply.value->body)));
     });
 }
 
 void BackendClient::Ping(Callback<std::int64_t> done) {
     const auto start = std::chrono::steady_clock::now();
-    http_->Request("GET", "/v1/ping", {}, {}, [done = std::move(done), start](auto reply) {
+    http_->Request("GET", "/v1/ping", {}, {}, [done = std::move(done), start](const auto& reply) {
         if (!reply.Ok()) return done(Result<std::int64_t>::Failure(reply.error));
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

@@ -36,18 +36,18 @@ public:
     void GetAccount(const Session& session, Callback<User> done);
     /// Sets both names; the backend refuses a taken user name.
     void UpdateAccount(const Session& session, std::string username, std::string displayName, Callback<Done> done);
-    void GetUsers(const Session& session, std::vector<std::string> ids, Callback<std::vector<User>> done);
+    void GetUsers(const Session& session, const std::vector<std::string>& ids, Callback<std::vector<User>> done);
 
     /// The readable objects among `ids`, in the order asked.
-    void ReadStorage(const Session& session, std::vector<StorageObjectId> ids,
+    void ReadStorage(const Session& session, const std::vector<StorageObjectId>& ids,
                      Callback<std::vector<StorageObject>> done);
-    void WriteStorage(const Session& session, std::vector<StorageObject> objects, Callback<Done> done);
+    void WriteStorage(const Session& session, const std::vector<StorageObject>& objects, Callback<Done> done);
 
     /// Calls the procedure `name` with `payload` and gives the reply text exactly as the server wrote it.
-    void Rpc(const Session& session, std::string name, std::string payload, Callback<std::string> done);
+    void Rpc(const Session& session, const std::string& name, std::string payload, Callback<std::string> done);
 
     void ListNotifications(const Session& session, int limit, std::string cursor, Callback<NotificationPage> done);
-    void DeleteNotifications(const Session& session, std::vector<std::string> ids, Callback<Done> done);
+    void DeleteNotifications(const Session& session, const std::vector<std::string>& ids, Callback<Done> done);
 
     void ListFriends(const Session& session, int limit, std::string cursor, Callback<FriendPage> done);
     void AddFriends(const Session& session, std::vector<std::string> ids, std::vector<std::string> usernames,
@@ -70,8 +70,8 @@ public:
 private:
     void Post(const std::string& path, const std::string& authorization, std::string body,
               std::function<void(Result<std::string>)> done);
-    void FriendCall(const char* path, const Session& session, std::vector<std::string> ids,
-                    std::vector<std::string> usernames, Callback<Done> done);
+    void FriendCall(const char* path, const Session& session, const std::vector<std::string>& ids,
+                    const std::vector<std::string>& usernames, Callback<Done> done);
 
     Endpoint endpoint_;
     std::string serverKey_;

@@ -1,6 +1,7 @@
 #include "platform/online/backend_socket.h"
 
 #include "platform/online/io_service.h"
+#include "platform/online/json_fields.h"
 #include "platform/online/socket_transport.h"
 
 #include <boost/asio/steady_timer.hpp>
@@ -12,26 +13,15 @@ namespace json = boost::json;
 
 namespace {
 
-std::string Text(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_string() ? std::string(value->as_string()) : std::string();
-}
-
 std::vector<UserPresence> Presences(const json::value* list) {
     std::vector<UserPresence> presences;
     if (!list || !list->is_array()) return presences;
     for (const auto& item : list->as_array()) {
         if (!item.is_object()) continue;
         const auto& p = item.as_object();
-        presences.push_back({Text(p, "user_id"), Text(p, "username"), Text(p, "status")});
+        presences.push_back({TextField(p, "user_id"), TextField(p, "username"), TextField(p, "status")});
     }
     return presences;
-}
-
-json::array Strings(const std::vector<std::string>& items) {
-    json::array list;
-    for (const auto& item : items) list.push_back(json::string(item));
-    return list;
 }
 
 } // namespace
@@ -52,13 +42,13 @@ void BackendSocket::SetEvents(Events events) {
 
 void BackendSocket::Connect(const Session& session, std::function<void(std::string)> done) {
     SocketTransport::Events events;
-    events.message = [this](std::string text) { OnMessage(text); };
-    events.closed = [this](std::string reason) {
+    events.message = [this](const std::string& text) { OnMessage(text); };
+    events.closed = [this](const std::string& reason) {
         FailAll("The socket closed: " + reason);
         if (events_.disconnected) events_.disconnected(reason);
     };
     transport_ = std::make_unique<SocketTransport>(endpoint_, executor_, std::move(events));
-    transport_->Connect("/v1/socket?token=" + session.token, [this, done = std::move(done)](std::string error) {
+    transport_->Connect("/v1/socket?token=" + session.token, [this, done = std::move(done)](const std::string& error) {
         if (error.empty() && events_.connected) events_.connected();
         done(error);
     });
@@ -82,7 +72,7 @@ void BackendSocket::FailAll(const std::string& reason) {
         executor_([done = std::move(entry.second), reason] { done(Result<std::string>::Failure(reason)); });
 }
 
-void BackendSocket::Request(const char* kind, std::string body, std::function<void(Result<std::string>)> done) {
+void BackendSocket::Request(const char* kind, const std::string& body, std::function<void(Result<std::string>)> done) {
     if (!IsConnected()) {
         executor_([done = std::move(done)] { done(Result<std::string>::Failure("The socket is not connected")); });
         return;
@@ -125,35 +115,38 @@ void BackendSocket::OnMessage(const std::string& text) {
             pending_->erase(found);
         }
         if (const auto* failure = frame.if_contains("error"); failure && failure->is_object())
-            return done(Result<std::string>::Failure(Text(failure->as_object(), "message")));
+            return done(Result<std::string>::Failure(TextField(failure->as_object(), "message")));
         return done(Result<std::string>::Success(text));
     }
     if (const auto* n = frame.if_contains("notification"); n && n->is_object()) {
         const auto& o = n->as_object();
         const auto* code = o.if_contains("code");
-        if (events_.notification)
-            events_.notification({Text(o, "id"),
+        if (events_.notification) {
+            events_.notification({TextField(o, "id"),
                                   code && code->is_int64() ? static_cast<std::int32_t>(code->as_int64()) : 0,
-                                  Text(o, "content"), Text(o, "create_time")});
+                                  TextField(o, "content"), TextField(o, "create_time")});
+        }
         return;
     }
     if (const auto* p = frame.if_contains("status_presence"); p && p->is_object()) {
-        if (events_.presence)
+        if (events_.presence) {
             events_.presence(
                 {Presences(p->as_object().if_contains("joins")), Presences(p->as_object().if_contains("leaves"))});
+        }
         return;
     }
     if (const auto* m = frame.if_contains("channel_message"); m && m->is_object()) {
         const auto& o = m->as_object();
-        if (events_.channelMessage)
-            events_.channelMessage({Text(o, "channel_id"), Text(o, "message_id"), Text(o, "sender_id"),
-                                    Text(o, "content"), Text(o, "update_time")});
+        if (events_.channelMessage) {
+            events_.channelMessage({TextField(o, "channel_id"), TextField(o, "message_id"), TextField(o, "sender_id"),
+                                    TextField(o, "content"), TextField(o, "update_time")});
+        }
     }
 }
 
-void BackendSocket::Follow(std::vector<std::string> userIds,
+void BackendSocket::Follow(const std::vector<std::string>& userIds,
                            std::function<void(Result<std::vector<UserPresence>>)> done) {
-    Request("follow", json::serialize(json::object{{"user_ids", Strings(userIds)}}),
+    Request("follow", json::serialize(json::object{{"user_ids", TextList(userIds)}}),
             [done = std::move(done)](Result<std::string> reply) {
                 if (!reply.Ok()) return done(Result<std::vector<UserPresence>>::Failure(reply.error));
                 const auto value = json::parse(*reply.value);
@@ -166,7 +159,7 @@ void BackendSocket::Follow(std::vector<std::string> userIds,
 namespace {
 
 std::function<void(Result<std::string>)> Ack(std::function<void(Result<Done>)> done) {
-    return [done = std::move(done)](Result<std::string> reply) {
+    return [done = std::move(done)](const Result<std::string>& reply) {
         if (!reply.Ok()) return done(Result<Done>::Failure(reply.error));
         done(Result<Done>::Success({}));
     };
@@ -174,8 +167,8 @@ std::function<void(Result<std::string>)> Ack(std::function<void(Result<Done>)> d
 
 } // namespace
 
-void BackendSocket::Unfollow(std::vector<std::string> userIds, std::function<void(Result<Done>)> done) {
-    Request("unfollow", json::serialize(json::object{{"user_ids", Strings(userIds)}}), Ack(std::move(done)));
+void BackendSocket::Unfollow(const std::vector<std::string>& userIds, std::function<void(Result<Done>)> done) {
+    Request("unfollow", json::serialize(json::object{{"user_ids", TextList(userIds)}}), Ack(std::move(done)));
 }
 
 void BackendSocket::UpdateStatus(std::string status, std::function<void(Result<Done>)> done) {
@@ -190,7 +183,7 @@ void BackendSocket::JoinChat(std::string target, std::function<void(Result<std::
                 const auto value = json::parse(*reply.value);
                 const auto* channel = value.as_object().if_contains("channel");
                 if (!channel || !channel->is_object()) return done(Result<std::string>::Failure("No channel"));
-                done(Result<std::string>::Success(Text(channel->as_object(), "id")));
+                done(Result<std::string>::Success(TextField(channel->as_object(), "id")));
             });
 }
 

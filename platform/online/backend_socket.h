@@ -46,8 +46,8 @@ public:
     void Close();
 
     /// Follows users; the reply lists the presences of those among them who are online.
-    void Follow(std::vector<std::string> userIds, std::function<void(Result<std::vector<UserPresence>>)> done);
-    void Unfollow(std::vector<std::string> userIds, std::function<void(Result<Done>)> done);
+    void Follow(const std::vector<std::string>& userIds, std::function<void(Result<std::vector<UserPresence>>)> done);
+    void Unfollow(const std::vector<std::string>& userIds, std::function<void(Result<Done>)> done);
     /// Publishes the player's status text to its followers.
     void UpdateStatus(std::string status, std::function<void(Result<Done>)> done);
     /// Joins a chat room by name; gives the channel id.
@@ -58,7 +58,7 @@ public:
 
 private:
     struct Pending;
-    void Request(const char* kind, std::string body, std::function<void(Result<std::string>)> done);
+    void Request(const char* kind, const std::string& body, std::function<void(Result<std::string>)> done);
     void OnMessage(const std::string& text);
     void FailAll(const std::string& reason);
 

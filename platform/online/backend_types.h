@@ -16,6 +16,7 @@ struct User {
     bool online = false;
 };
 
+/// One stored object as clients name it: the collection is the owner's user id, the key a field name.
 struct StorageObjectId {
     std::string collection;
     std::string key;

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 
 #include <chrono>
+#include <utility>
 
 namespace online {
 
@@ -35,12 +36,13 @@ PropertyTable FromJson(const json::value* value) {
     PropertyTable table;
     if (!value || !value->is_object()) return table;
     for (const auto& [key, item] : value->as_object()) {
-        if (item.is_bool())
+        if (item.is_bool()) {
             table[key] = item.as_bool();
-        else if (item.is_int64())
+        } else if (item.is_int64()) {
             table[key] = static_cast<std::int32_t>(item.as_int64());
-        else if (item.is_string())
+        } else if (item.is_string()) {
             table[key] = std::string(item.as_string());
+        }
     }
     return table;
 }
@@ -69,12 +71,13 @@ RoomState ReadRoom(const json::object& object) {
     room.masterActor = Int(object, "master");
     room.localActor = Int(object, "you");
     room.properties = FromJson(object.if_contains("properties"));
-    if (const auto* players = object.if_contains("players"); players && players->is_array())
+    if (const auto* players = object.if_contains("players"); players && players->is_array()) {
         for (const auto& item : players->as_array()) {
             const auto& p = item.as_object();
             room.players.push_back(
                 {Int(p, "actor"), Text(p, "user_id"), Text(p, "nickname"), FromJson(p.if_contains("properties"))});
         }
+    }
     if (const auto* relay = object.if_contains("relay"); relay && relay->is_object()) {
         room.relayPort = static_cast<std::uint16_t>(Int(relay->as_object(), "port"));
         room.relaySlot = Int(relay->as_object(), "slot");
@@ -123,17 +126,17 @@ void RoomClient::Connect(std::string token, bool autoJoinLobby) {
         autoJoinLobby_ = autoJoinLobby;
     }
     SocketTransport::Events events;
-    events.message = [this](std::string text) { OnMessage(text); };
+    events.message = [this](const std::string& text) { OnMessage(text); };
     events.closed = [this](std::string reason) {
         {
             std::lock_guard lock(mutex_);
             state_ = State::Disconnected;
             room_.reset();
         }
-        if (events_.disconnected) events_.disconnected(reason);
+        if (events_.disconnected) events_.disconnected(std::move(reason));
     };
     transport_ = std::make_unique<SocketTransport>(endpoint_, executor_, std::move(events));
-    transport_->Connect("/v1/rooms", [this](std::string error) {
+    transport_->Connect("/v1/rooms", [this](const std::string& error) {
         if (!error.empty()) {
             {
                 std::lock_guard lock(mutex_);
@@ -184,10 +187,12 @@ void RoomClient::SetPlayerProperties(const PropertyTable& changes) {
     {
         std::lock_guard lock(mutex_);
         for (const auto& [key, value] : changes) playerProperties_[key] = value;
-        if (room_)
-            for (auto& player : room_->players)
+        if (room_) {
+            for (auto& player : room_->players) {
                 if (player.actor == room_->localActor)
                     for (const auto& [key, value] : changes) player.properties[key] = value;
+            }
+        }
         send = state_ == State::Joined || state_ == State::Connected;
     }
     if (send) Send("set_player_properties", json::serialize(json::object{{"properties", ToJson(changes)}}), "pp");
@@ -234,13 +239,13 @@ void RoomClient::RoomRequest(const char* kind, const std::string& name, const Ro
     });
 }
 
-void RoomClient::CreateRoom(std::string name, RoomOptions options) {
+void RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
     RoomRequest("create", name, &options);
 }
-void RoomClient::JoinRoom(std::string name) {
+void RoomClient::JoinRoom(const std::string& name) {
     RoomRequest("join", name, nullptr);
 }
-void RoomClient::JoinOrCreateRoom(std::string name, RoomOptions options) {
+void RoomClient::JoinOrCreateRoom(const std::string& name, const RoomOptions& options) {
     RoomRequest("join_or_create", name, &options);
 }
 

@@ -101,9 +101,9 @@ public:
     void SetPlayerProperties(const PropertyTable& changes);
     [[nodiscard]] PropertyTable PlayerProperties() const;
 
-    void CreateRoom(std::string name, RoomOptions options);
-    void JoinRoom(std::string name);
-    void JoinOrCreateRoom(std::string name, RoomOptions options);
+    void CreateRoom(const std::string& name, const RoomOptions& options);
+    void JoinRoom(const std::string& name);
+    void JoinOrCreateRoom(const std::string& name, const RoomOptions& options);
     /// Leaves the room; on a dead link it only forgets it. True when the client was in a room.
     bool LeaveRoom();
     /// Master only: merges `changes` into the room's properties. False when refused locally.

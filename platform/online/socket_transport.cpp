@@ -13,6 +13,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace online {
 
@@ -43,15 +44,16 @@ public:
         resolver_.emplace(IoService::Shared().Context());
         auto& lowest = beast::get_lowest_layer(ws_);
         lowest.expires_after(endpoint_.timeout);
-        resolver_->async_resolve(endpoint_.host, std::to_string(endpoint_.port),
-                                 [this, target, done](beast::error_code ec, tcp::resolver::results_type results) {
-                                     if (ec) return done(ec);
-                                     beast::get_lowest_layer(ws_).async_connect(
-                                         results, [this, target, done](beast::error_code e, auto) {
-                                             if (e) return done(e);
-                                             Upgrade(target, done);
-                                         });
-                                 });
+        resolver_->async_resolve(
+            endpoint_.host, std::to_string(endpoint_.port),
+            [this, target, done](beast::error_code ec, const tcp::resolver::results_type& results) {
+                if (ec) return done(ec);
+                beast::get_lowest_layer(ws_).async_connect(results,
+                                                           [this, target, done](beast::error_code e, const auto&) {
+                                                               if (e) return done(e);
+                                                               Upgrade(target, done);
+                                                           });
+            });
     }
 
     void Read(std::function<void(beast::error_code, std::string)> done) override {
@@ -75,9 +77,9 @@ public:
     }
 
 private:
-    void Upgrade(const std::string& target, std::function<void(beast::error_code)> done) {
+    void Upgrade(const std::string& target, const std::function<void(beast::error_code)>& done) {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
-            Handshake(target, done);
+            Handshake(target, std::move(done));
         } else {
             auto& ssl = ws_.next_layer();
             if (!SSL_set_tlsext_host_name(ssl.native_handle(), endpoint_.host.c_str()))
@@ -90,7 +92,7 @@ private:
         }
     }
 
-    void Handshake(const std::string& target, std::function<void(beast::error_code)> done) {
+    void Handshake(const std::string& target, const std::function<void(beast::error_code)>& done) {
         ws_.read_message_max(MaxFrameBytes);
         ws_.async_handshake(endpoint_.host, target, [this, done](beast::error_code ec) {
             if (ec) return done(ec);
@@ -136,17 +138,18 @@ struct SocketTransport::Impl : std::enable_shared_from_this<SocketTransport::Imp
         });
     }
 
-    void Connect(std::string target, std::function<void(std::string)> done) {
+    void Connect(const std::string& target, const std::function<void(std::string)>& done) {
         auto& io = IoService::Shared().Context();
         if (channel) {
             channel->Shutdown();
             retired.push_back(std::move(channel));
         }
-        if (tls)
+        if (tls) {
             channel = std::make_unique<StreamChannel<beast::ssl_stream<beast::tcp_stream>>>(
                 beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(io), *tls), endpoint);
-        else
+        } else {
             channel = std::make_unique<StreamChannel<beast::tcp_stream>>(beast::tcp_stream(io), endpoint);
+        }
         closed = false;
         auto self = shared_from_this();
         channel->Open(target, [self, done](beast::error_code ec) {

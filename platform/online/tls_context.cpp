@@ -10,10 +10,11 @@ std::shared_ptr<boost::asio::ssl::context> MakeClientTlsContext(const Endpoint& 
     context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                          ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
     context->set_verify_mode(ssl::verify_peer);
-    if (endpoint.caFile)
+    if (endpoint.caFile) {
         context->load_verify_file(*endpoint.caFile);
-    else
+    } else {
         context->set_default_verify_paths();
+    }
     return context;
 }
 

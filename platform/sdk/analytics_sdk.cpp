@@ -1,7 +1,7 @@
 #include "platform/sdk/analytics_sdk.h"
 
-#include "platform/sdk/atomic_file.h"
-#include "platform/sdk/utf8.h"
+#include "platform/kit/atomic_file.h"
+#include "platform/kit/utf8.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -155,7 +155,7 @@ void AnalyticsSdk::UploadOnPause() {
 
 void AnalyticsSdk::LoadUserProperties() {
     try {
-        const auto text = ReadSmallFile(userPropertiesPath_);
+        const auto text = kit::ReadSmallFile(userPropertiesPath_);
         if (!text) return;
         const boost::json::value parsed = boost::json::parse(*text);
         for (const auto& [key, value] : parsed.as_object()) {
@@ -169,7 +169,8 @@ void AnalyticsSdk::LoadUserProperties() {
 }
 
 void AnalyticsSdk::StoreUserProperties() {
-    WriteFileAtomically(userPropertiesPath_, RepairUtf8(boost::json::serialize(ToJson(userProperties_))), 0600);
+    kit::WriteFileAtomically(userPropertiesPath_, kit::RepairUtf8(boost::json::serialize(ToJson(userProperties_))),
+                             0600);
 }
 
 } // namespace sdk

@@ -1,6 +1,6 @@
 #include "platform/sdk/crash_reports.h"
 
-#include "platform/sdk/atomic_file.h"
+#include "platform/kit/atomic_file.h"
 
 #include <spdlog/spdlog.h>
 
@@ -143,7 +143,7 @@ void InstallCrashHandler(const std::filesystem::path& profileFolder) {
     if (installed.exchange(true)) throw std::logic_error("the crash handler is installed already");
     const std::filesystem::path folder = std::filesystem::absolute(profileFolder / "crash-reports");
     try {
-        EnsureFolder(folder);
+        kit::EnsureFolder(folder);
         if (folder.native().size() >= sizeof reportFolder)
             throw std::length_error("the crash folder's path is too long");
     } catch (...) {
@@ -182,7 +182,7 @@ std::size_t CollectCrashReports(const std::filesystem::path& profileFolder,
         const std::filesystem::path path = folder / name;
         std::optional<std::string> text;
         try {
-            text = ReadSmallFile(path);
+            text = kit::ReadSmallFile(path);
         } catch (const std::exception& failure) {
             spdlog::warn("Deleting {}, which is no crash report: {}", name, failure.what());
         }

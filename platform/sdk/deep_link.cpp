@@ -1,6 +1,6 @@
 #include "platform/sdk/deep_link.h"
 
-#include "platform/sdk/utf8.h"
+#include "platform/kit/utf8.h"
 
 #include <cstdint>
 #include <optional>
@@ -56,7 +56,7 @@ std::string PercentDecode(std::string_view text) {
 /// Valid UTF-8 with no control characters.
 bool IsCleanText(std::string_view text) {
     for (std::size_t position = 0; position < text.size();) {
-        const auto code = DecodeUtf8(text, position);
+        const auto code = kit::DecodeUtf8(text, position);
         if (!code || *code < 0x20 || (*code >= 0x7f && *code < 0xa0)) return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "platform/sdk/json_lines_file.h"
 
-#include "platform/sdk/atomic_file.h"
-#include "platform/sdk/utf8.h"
+#include "platform/kit/atomic_file.h"
+#include "platform/kit/utf8.h"
 
 #include <boost/json/serialize.hpp>
 
@@ -24,7 +24,7 @@ namespace {
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path path, std::uintmax_t maxBytes)
     : path_(std::move(path)), maxBytes_(maxBytes) {
-    if (path_.has_parent_path()) EnsureFolder(path_.parent_path());
+    if (path_.has_parent_path()) kit::EnsureFolder(path_.parent_path());
     Open();
 }
 
@@ -78,7 +78,7 @@ void JsonLinesFile::Rotate() {
 
 void JsonLinesFile::Append(const boost::json::value& record) {
     // JSON's structure is ASCII, so repairing the whole line repairs just the texts inside it.
-    std::string line = RepairUtf8(boost::json::serialize(record));
+    std::string line = kit::RepairUtf8(boost::json::serialize(record));
     line += '\n';
     if (line.size() > maxBytes_)
         throw std::length_error("a record of " + std::to_string(line.size()) + " bytes does not fit " + path_.string());

@@ -1,6 +1,6 @@
 #include "platform/sdk/mail_sender.h"
 
-#include "platform/sdk/atomic_file.h"
+#include "platform/kit/atomic_file.h"
 #include "platform/sdk/host_name.h"
 #include "platform/sdk/mail_message.h"
 
@@ -123,7 +123,7 @@ std::string LoadSmtpPassword(const std::filesystem::path& passwordFile, const ch
         throw std::runtime_error("no SMTP password: set SKIRLANE_SMTP_PASSWORD or write " + passwordFile.string());
     if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         throw std::runtime_error(passwordFile.string() + " must be readable by its owner only");
-    std::string text = ReadSmallFile(passwordFile, 4096).value_or("");
+    std::string text = kit::ReadSmallFile(passwordFile, 4096).value_or("");
     text = text.substr(0, text.find_first_of("\r\n"));
     if (text.empty()) throw std::runtime_error(passwordFile.string() + " holds no password");
     return text;

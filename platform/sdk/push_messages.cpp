@@ -1,6 +1,7 @@
 #include "platform/sdk/push_messages.h"
 
-#include "platform/sdk/atomic_file.h"
+#include "platform/kit/atomic_file.h"
+#include "platform/kit/hex.h"
 
 #include <boost/json/parse.hpp>
 #include <spdlog/spdlog.h>
@@ -24,18 +25,12 @@ bool IsToken(std::string_view text) {
 std::string MakeToken(RandomSource& random) {
     std::array<std::byte, tokenBytes> bytes{};
     random.Fill(bytes);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string token;
-    for (const std::byte b : bytes) {
-        token += hex[std::to_integer<unsigned>(b) >> 4];
-        token += hex[std::to_integer<unsigned>(b) & 0x0f];
-    }
-    return token;
+    return kit::ToHex(bytes);
 }
 
 std::string LoadOrMakeToken(const std::filesystem::path& path, RandomSource& random) {
     try {
-        const auto stored = ReadSmallFile(path, 1024);
+        const auto stored = kit::ReadSmallFile(path, 1024);
         if (stored && IsToken(*stored)) {
             // An older or copied file may be readable by others; a token is a secret of this profile.
             std::filesystem::permissions(path,
@@ -47,7 +42,7 @@ std::string LoadOrMakeToken(const std::filesystem::path& path, RandomSource& ran
         spdlog::warn("The stored push token cannot be read and is made anew: {}", error.what());
     }
     std::string token = MakeToken(random);
-    WriteFileAtomically(path, token, 0600);
+    kit::WriteFileAtomically(path, token, 0600);
     return token;
 }
 
@@ -55,7 +50,7 @@ std::string LoadOrMakeToken(const std::filesystem::path& path, RandomSource& ran
 
 PushMessages::PushMessages(const std::filesystem::path& profileFolder, RandomSource& random, Executor& executor)
     : executor_(executor), handlers_(std::make_shared<Handlers>()) {
-    EnsureFolder(profileFolder / "push");
+    kit::EnsureFolder(profileFolder / "push");
     token_ = LoadOrMakeToken(profileFolder / "push" / "token", random);
 }
 

@@ -1,5 +1,6 @@
 #include "server/backend/api.h"
 
+#include "platform/online/base64.h"
 #include "server/backend/api_error.h"
 #include "server/backend/secrets.h"
 
@@ -90,14 +91,13 @@ HttpResponse Api::Route(const HttpRequest& request) {
     if (request.method != "POST") throw ApiError(405, "Requests are POST");
     if (path == "/v1/auth/device") {
         constexpr std::string_view prefix = "Basic ";
-        std::string key;
         std::string encoded =
             request.authorization.starts_with(prefix) ? request.authorization.substr(prefix.size()) : "";
         for (auto& c : encoded) c = c == '+' ? '-' : c == '/' ? '_' : c;
         while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();
-        const bool decoded = Base64UrlDecode(encoded, key);
-        if (decoded && key.ends_with(':')) key.pop_back();
-        if (!decoded || !ConstantTimeEquals(key, backend_.secrets.serverKey))
+        auto key = online::DecodeBase64Url(encoded);
+        if (key && key->ends_with(':')) key->pop_back();
+        if (!key || !ConstantTimeEquals(*key, backend_.secrets.serverKey))
             throw ApiError::Unauthorized("The server key is wrong");
         const auto body = ParseObject(request.body);
         const auto login = backend_.accounts.AuthenticateDevice(

@@ -1,6 +1,7 @@
 #include "server/backend/friends.h"
 
 #include "server/backend/api_error.h"
+#include "server/backend/page.h"
 
 namespace server {
 
@@ -81,20 +82,12 @@ void Friends::Block(const std::string& userId, const std::vector<std::string>& t
 }
 
 boost::json::object Friends::List(const std::string& userId, std::int64_t limit, std::string_view cursor) {
-    limit = std::clamp<std::int64_t>(limit, 1, 100);
-    std::int64_t after = 0;
-    if (!cursor.empty()) {
-        try {
-            after = std::stoll(std::string(cursor));
-        } catch (const std::exception&) {
-            throw ApiError::BadRequest("Bad cursor");
-        }
-    }
+    const Page page = Page::Read(limit, cursor);
     boost::json::array list;
-    std::int64_t last = after;
+    std::int64_t last = page.after;
     const auto rows = db_.Query("SELECT seq, other_id, state FROM friends WHERE user_id = ? AND seq > ? "
                                 "ORDER BY seq LIMIT ?",
-                                {userId, after, limit});
+                                {userId, page.after, page.limit});
     for (const auto& row : rows) {
         last = row.Int(0);
         const auto user = accounts_.Find(row.Text(1));
@@ -106,8 +99,7 @@ boost::json::object Friends::List(const std::string& userId, std::int64_t limit,
                                              {"online", hub_.IsOnline(user->id)}}},
                                            {"state", row.Int(2)}});
     }
-    const bool full = static_cast<std::int64_t>(rows.size()) == limit;
-    return {{"friends", std::move(list)}, {"cursor", full ? std::to_string(last) : std::string()}};
+    return {{"friends", std::move(list)}, {"cursor", page.NextCursor(rows.size(), last)}};
 }
 
 void Friends::DeleteUser(std::string_view userId) {

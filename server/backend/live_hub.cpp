@@ -1,6 +1,7 @@
 #include "server/backend/live_hub.h"
 
 #include "server/backend/api_error.h"
+#include "server/backend/page.h"
 #include "server/backend/secrets.h"
 
 #include <ctime>
@@ -93,26 +94,17 @@ void LiveHub::Notify(std::string_view userId, int code, const boost::json::objec
 }
 
 boost::json::object LiveHub::ListNotifications(std::string_view userId, std::int64_t limit, std::string_view cursor) {
-    limit = std::clamp<std::int64_t>(limit, 1, 100);
-    std::int64_t after = 0;
-    if (!cursor.empty()) {
-        try {
-            after = std::stoll(std::string(cursor));
-        } catch (const std::exception&) {
-            throw ApiError::BadRequest("Bad cursor");
-        }
-    }
+    const Page page = Page::Read(limit, cursor);
     boost::json::array list;
-    std::int64_t last = after;
+    std::int64_t last = page.after;
     for (const auto& row : db_.Query("SELECT seq, id, code, content, create_time FROM notifications "
                                      "WHERE user_id = ? AND seq > ? ORDER BY seq LIMIT ?",
-                                     {std::string(userId), after, limit})) {
+                                     {std::string(userId), page.after, page.limit})) {
         last = row.Int(0);
         list.push_back(boost::json::object{
             {"id", row.Text(1)}, {"code", row.Int(2)}, {"content", row.Text(3)}, {"create_time", row.Text(4)}});
     }
-    const bool full = static_cast<std::int64_t>(list.size()) == limit;
-    return {{"notifications", std::move(list)}, {"cursor", full ? std::to_string(last) : std::string()}};
+    return {{"notifications", std::move(list)}, {"cursor", page.NextCursor(list.size(), last)}};
 }
 
 void LiveHub::DeleteNotifications(std::string_view userId, const std::vector<std::string>& ids) {

@@ -15,10 +15,6 @@ namespace server {
 /// HMAC-SHA-256 of `message` under `key`, as raw bytes.
 [[nodiscard]] std::string HmacSha256(std::string_view key, std::string_view message);
 
-/// URL-safe base64 without padding, and its inverse (none when `text` is not such base64).
-[[nodiscard]] std::string Base64UrlEncode(std::string_view bytes);
-[[nodiscard]] bool Base64UrlDecode(std::string_view text, std::string& bytes);
-
 /// Compares two secrets in time that does not depend on where they differ.
 [[nodiscard]] bool ConstantTimeEquals(std::string_view a, std::string_view b);
 

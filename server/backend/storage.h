@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/online/backend_types.h"
 #include "server/backend/database.h"
 
 #include <cstdint>
@@ -10,19 +11,9 @@
 
 namespace server {
 
-/// One stored object as clients name it: the collection is the owner's user id, the key a field name.
-struct StorageObjectId {
-    std::string collection;
-    std::string key;
-    std::string userId;
-};
-
-struct StorageObject {
-    std::string collection;
-    std::string key;
-    std::string userId;
-    std::string value;
-};
+/// Stored objects keep the shapes in which the clients send them.
+using online::StorageObject;
+using online::StorageObjectId;
 
 /// The player records, one object per field. Values are always stored in the spaced form
 /// `{ "value": "text" }`, which the client reads back by dropping its first ten characters and the last one.

@@ -1,5 +1,6 @@
 #include "server/backend/tokens.h"
 
+#include "platform/online/base64.h"
 #include "server/backend/secrets.h"
 
 #include <boost/json.hpp>
@@ -12,8 +13,8 @@ std::string TokenSigner::Issue(std::string_view userId, std::int64_t nowSeconds)
     claims["iat"] = nowSeconds;
     claims["exp"] = nowSeconds + SessionSeconds;
     claims["n"] = RandomHex(4);
-    const auto payload = Base64UrlEncode(boost::json::serialize(claims));
-    return payload + "." + Base64UrlEncode(HmacSha256(secret_, payload));
+    const auto payload = online::EncodeBase64Url(boost::json::serialize(claims));
+    return payload + "." + online::EncodeBase64Url(HmacSha256(secret_, payload));
 }
 
 std::optional<SessionClaims> TokenSigner::Verify(std::string_view token, std::int64_t nowSeconds) const {
@@ -21,12 +22,12 @@ std::optional<SessionClaims> TokenSigner::Verify(std::string_view token, std::in
     const auto dot = token.find('.');
     if (dot == std::string_view::npos) return std::nullopt;
     const auto payload = token.substr(0, dot);
-    const auto expected = Base64UrlEncode(HmacSha256(secret_, payload));
+    const auto expected = online::EncodeBase64Url(HmacSha256(secret_, payload));
     if (!ConstantTimeEquals(expected, token.substr(dot + 1))) return std::nullopt;
-    std::string json;
-    if (!Base64UrlDecode(payload, json)) return std::nullopt;
+    const auto json = online::DecodeBase64Url(payload);
+    if (!json) return std::nullopt;
     boost::system::error_code error;
-    auto value = boost::json::parse(json, error);
+    auto value = boost::json::parse(*json, error);
     if (error || !value.is_object()) return std::nullopt;
     const auto& object = value.as_object();
     const auto* uid = object.if_contains("uid");

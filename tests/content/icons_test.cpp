@@ -54,7 +54,7 @@ std::string Text(const fs::path& file) {
 
 /// Lays `icon` over `sheet` with its top-left corner at `left`, `top`, blending by its alpha.
 void Blend(engine::Image& sheet, const engine::Image& icon, int left, int top) {
-    for (int y = 0; y < icon.Height(); ++y)
+    for (int y = 0; y < icon.Height(); ++y) {
         for (int x = 0; x < icon.Width(); ++x) {
             const glm::u8vec4 over = icon.At(x, y), under = sheet.At(left + x, top + y);
             const auto mix = [&](int i) {
@@ -62,6 +62,7 @@ void Blend(engine::Image& sheet, const engine::Image& icon, int left, int top) {
             };
             sheet.Set(left + x, top + y, {mix(0), mix(1), mix(2), 255});
         }
+    }
 }
 
 TEST(Icons, EveryRequiredIconExists) {
@@ -95,12 +96,13 @@ TEST(Icons, RasteriseWhole) {
         const std::string name = files[i].stem().string();
         const engine::Image icon = engine::Image::RasteriseSvg(Text(files[i]), kSize, kSize);
         int covered = 0, atEdge = 0;
-        for (int y = 0; y < kSize; ++y)
+        for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const bool opaque = icon.At(x, y).a > 128;
                 covered += opaque;
                 atEdge += opaque && (x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1);
             }
+        }
         EXPECT_GT(covered, kSize * kSize / 5) << name;
         EXPECT_EQ(atEdge, 0) << name;
         const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;

@@ -5,6 +5,9 @@
 
 using namespace engine;
 
+// NOLINTBEGIN(bugprone-unchecked-optional-access): each optional is ASSERTed first; the check cannot see it.
+// follow.
+
 namespace {
 
 std::vector<std::string> journal;
@@ -130,6 +133,8 @@ TEST(Animator, ClipsDriveTransformsAndComponentFieldsAndRaiseEvents) {
     EXPECT_NEAR(needle.local.position.x, 10.0f, 1e-4f);
 
     animator.CrossFade(Animator::StringToHash("Sweeping"), 1.0f);
+    ASSERT_TRUE(animator.NextState());
+    ASSERT_TRUE(animator.FadingFrom());
     EXPECT_EQ(animator.NextState()->name, "Sweeping");
     EXPECT_EQ(animator.FadingFrom()->name, "Filling");
     animator.speed = 0;
@@ -232,3 +237,5 @@ TEST(Animator, AMenuStateEnteredDuringAMatchShowsAfterTheMenuSceneReloads) {
     EXPECT_EQ(world.ActiveScene().Name(), "Menu");
     EXPECT_EQ(shown, std::vector<std::string>{"Results after reload"});
 }
+
+// NOLINTEND(bugprone-unchecked-optional-access)

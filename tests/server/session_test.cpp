@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+// NOLINTBEGIN(bugprone-unchecked-optional-access): each optional is ASSERTed first; the check cannot see it.
+// follow.
+
 namespace servertest {
 namespace {
 
@@ -180,3 +183,5 @@ TEST(Accounts, DeletingAnAccountEndsItsTokensAndSocket) {
 
 } // namespace
 } // namespace servertest
+
+// NOLINTEND(bugprone-unchecked-optional-access)

@@ -89,13 +89,13 @@ Player::Player(TestLoop& testLoop, const RunningServer& server, const std::strin
     : loop(testLoop), client(server.Endpoint(), server.ServerKey(), testLoop.Executor()) {
     auto login = loop.Await<online::Result<online::Session>>(
         [&](auto done) { client.AuthenticateDevice(deviceId, true, done); });
-    if (!login.Ok()) throw std::runtime_error("Login failed: " + login.error);
+    if (!login.value) throw std::runtime_error("Login failed: " + login.error);
     session = *login.value;
 }
 
 std::string Player::Rpc(const std::string& name, const std::string& payload) {
     auto reply = loop.Await<online::Result<std::string>>([&](auto done) { client.Rpc(session, name, payload, done); });
-    return reply.Ok() ? *reply.value : "ERROR " + std::to_string(reply.status);
+    return reply.value ? *reply.value : "ERROR " + std::to_string(reply.status);
 }
 
 void Player::ConnectSocket() {

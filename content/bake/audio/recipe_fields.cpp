@@ -125,14 +125,15 @@ Filter RecipeFields::ReadFilter(const YAML::Node& node) const {
     Filter filter;
     if (!node["type"]) Fail(node, "filter needs a 'type': lowpass, highpass or bandpass");
     const std::string type = Text(node["type"], "type");
-    if (type == "lowpass")
+    if (type == "lowpass") {
         filter.kind = FilterKind::LowPass;
-    else if (type == "highpass")
+    } else if (type == "highpass") {
         filter.kind = FilterKind::HighPass;
-    else if (type == "bandpass")
+    } else if (type == "bandpass") {
         filter.kind = FilterKind::BandPass;
-    else
+    } else {
         Fail(node["type"], kit::Format("unknown filter type '{0}'; expected lowpass, highpass or bandpass", type));
+    }
     filter.cutoff = Pitch(node, "cutoff", filter.cutoff, 10, 22050);
     if (node["to"]) filter.to = Pitch(node, "to", 0, 10, 22050);
     filter.q = Number(node, "q", filter.q, 0.5, 50);
@@ -140,14 +141,15 @@ Filter RecipeFields::ReadFilter(const YAML::Node& node) const {
 }
 
 Voice RecipeFields::ReadVoice(const YAML::Node& node, bool instrument) const {
-    if (instrument)
+    if (instrument) {
         ExpectMap(node, "instrument",
                   {"wave", "pitch", "duty", "volume", "seed", "envelope", "sweep", "vibrato", "fm", "filter",
                    "distortion", "echo", "pan"});
-    else
+    } else {
         ExpectMap(node, "layer",
                   {"wave", "pitch", "duty", "volume", "start", "length", "seed", "envelope", "sweep", "vibrato", "fm",
                    "filter", "distortion", "echo"});
+    }
     Voice voice;
     if (!node["wave"]) Fail(node, "a voice needs a 'wave': sine, square, saw, triangle or noise");
     voice.wave = ReadWave(*this, node["wave"]);

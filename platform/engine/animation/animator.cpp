@@ -92,12 +92,14 @@ void Animator::SetController(std::shared_ptr<const Controller> next) {
 }
 
 const Parameter& Animator::Find(std::string_view name, ParameterType type) const {
-    if (playing_)
-        for (const Parameter& parameter : playing_->parameters)
+    if (playing_) {
+        for (const Parameter& parameter : playing_->parameters) {
             if (parameter.name == name) {
                 if (parameter.type != type) break;
                 return parameter;
             }
+        }
+    }
     throw std::invalid_argument("The animator on \"" + GetObject().Path() + "\" has no parameter \"" +
                                 std::string(name) + "\" of that type");
 }
@@ -140,9 +142,10 @@ int Animator::StateIndex(int layer, std::string_view name) const {
 
 int Animator::StateIndex(int layer, std::uint32_t hash) const {
     const Layer& l = playing_->layers.at(static_cast<std::size_t>(layer));
-    for (std::size_t i = 0; i < l.states.size(); ++i)
+    for (std::size_t i = 0; i < l.states.size(); ++i) {
         if (StringToHash(l.states[i].name) == hash || StringToHash(l.name + "." + l.states[i].name) == hash)
             return static_cast<int>(i);
+    }
     throw std::invalid_argument("No state with hash " + std::to_string(hash) + " in layer " + std::to_string(layer));
 }
 
@@ -293,9 +296,10 @@ const Transition* Animator::DueTransition(int layer) const {
             if (!Holds(condition)) return false;
         return true;
     };
-    for (const Transition& transition : l.transitions)
+    for (const Transition& transition : l.transitions) {
         if (transition.from.empty() && (transition.to != current || transition.canTransitionToSelf) && due(transition))
             return &transition;
+    }
     for (const Transition& transition : l.transitions)
         if (transition.from == current && due(transition)) return &transition;
     return nullptr;
@@ -407,9 +411,10 @@ void Animator::ApplyPose() {
             Values source;
             Sample(layer, run.fadingFrom, run.fromTime, source);
             const float weight = std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f);
-            for (auto& [key, value] : target)
+            for (auto& [key, value] : target) {
                 if (auto found = source.find(key); found != source.end())
                     value = found->second + (value - found->second) * weight;
+            }
             for (auto& [key, value] : source) target.emplace(key, value);
         }
         for (auto& [key, value] : target) pose[key] = value;
@@ -418,9 +423,10 @@ void Animator::ApplyPose() {
         try {
             Apply(key.first, key.second, value);
         } catch (const std::exception& error) {
-            if (reported_.insert(key.first + ":" + key.second).second)
+            if (reported_.insert(key.first + ":" + key.second).second) {
                 Logger::Warn("Animator on \"" + GetObject().Path() + "\" cannot drive " + key.first + ":" + key.second +
                              ": " + error.what());
+            }
         }
     }
 }

@@ -68,10 +68,12 @@ public:
     /// The first behaviour of class T on any state, or null.
     template <class T>
     T* GetBehaviour() const {
-        for (const auto& layer : layers_)
-            for (const auto& state : layer.behaviours)
+        for (const auto& layer : layers_) {
+            for (const auto& state : layer.behaviours) {
                 for (const auto& behaviour : state)
                     if (auto* match = dynamic_cast<T*>(behaviour.get())) return match;
+            }
+        }
         return nullptr;
     }
 

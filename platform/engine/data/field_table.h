@@ -332,10 +332,11 @@ const FieldType& FieldTypeOf() {
 template <class T>
 const FieldTable& FieldsOf() {
     static const FieldTable table = [] {
-        if constexpr (boost::describe::has_describe_members<T>::value)
+        if constexpr (boost::describe::has_describe_members<T>::value) {
             return detail::MakeFieldTable<T>();
-        else
+        } else {
             return FieldTable{};
+        }
     }();
     return table;
 }

@@ -1,8 +1,10 @@
 #include "platform/engine/platform/device_id.h"
 
-#include "platform/engine/platform/atomic_file.h"
+#include "platform/kit/atomic_file.h"
+#include "platform/kit/hex.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <random>
 
@@ -20,17 +22,14 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& file) {
     std::string text;
     if (std::ifstream stream(file); stream && std::getline(stream, text) && IsDeviceId(text)) return text;
     std::random_device device;
-    static constexpr char digits[] = "0123456789abcdef";
-    text.clear();
-    for (int i = 0; i < 4; ++i) {
-        const unsigned word = device();
-        for (int shift = 0; shift < 32; shift += 8) {
-            const unsigned byte = (word >> shift) & 0xFF;
-            text += digits[byte >> 4];
-            text += digits[byte & 0xF];
-        }
+    std::array<std::byte, 16> bytes{};
+    unsigned word = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 4 == 0) word = device();
+        bytes[i] = static_cast<std::byte>((word >> (8 * (i % 4))) & 0xFF);
     }
-    WriteFileAtomically(file, text + "\n", 0600);
+    text = kit::ToHex(bytes);
+    kit::WriteFileAtomically(file, text + "\n", 0600);
     return text;
 }
 

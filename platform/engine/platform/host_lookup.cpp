@@ -40,10 +40,11 @@ Task<std::vector<std::string>> ResolveHost(std::string name) {
         }
         freeaddrinfo(found);
         v4.insert(v4.end(), v6.begin(), v6.end());
-        if (v4.empty())
+        if (v4.empty()) {
             source.SetError(std::make_exception_ptr(std::runtime_error("No address for " + name)));
-        else
+        } else {
             source.SetResult(std::move(v4));
+        }
     }).detach();
     return task;
 }

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -39,7 +40,7 @@ void Logger::Write(kit::LogLevel level, std::string_view text) {
 
 void Logger::Exception(std::string_view context, std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& exception) {
         Error(std::string(context) + ": " + exception.what());
     } catch (...) {

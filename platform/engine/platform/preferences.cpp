@@ -1,7 +1,7 @@
 #include "platform/engine/platform/preferences.h"
 
-#include "platform/engine/platform/atomic_file.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/atomic_file.h"
 
 #include <fstream>
 #include <sstream>
@@ -43,7 +43,7 @@ float Preferences::GetFloat(std::string_view key, float fallback) const {
 
 void Preferences::Save() const {
     if (file_.empty()) return;
-    WriteFileAtomically(file_, boost::json::serialize(values_));
+    kit::WriteFileAtomically(file_, boost::json::serialize(values_));
 }
 
 } // namespace engine

@@ -126,17 +126,12 @@ struct Canvas::Quad {
 };
 
 Canvas::Canvas() : shader_("canvas", canvasVertex, canvasFragment), white_(Image(1, 1, {255, 255, 255, 255})) {
-    GLuint array = 0, buffer = 0;
-    glGenVertexArrays(1, &array);
-    glGenBuffers(1, &buffer);
-    vertexArray_ = GlVertexArray(array);
-    buffer_ = GlBuffer(buffer);
-    glBindVertexArray(array);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    vertexArray_ = NewGlVertexArray();
+    buffer_ = NewGlBuffer();
+    glBindVertexArray(vertexArray_.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_.Get());
     const auto attribute = [](GLuint location, int components, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offset));
+        FloatAttribute(location, components, sizeof(Vertex), offset);
     };
     attribute(0, 2, offsetof(Vertex, position));
     attribute(1, 2, offsetof(Vertex, uv));
@@ -296,12 +291,14 @@ void Canvas::DrawNineSlice(const Texture& texture, const Rect& rect, const glm::
                         rect.position.y + rect.size.y};
     const float us[] = {0, insets.x / textureSize.x, 1 - insets.z / textureSize.x, 1};
     const float vs[] = {0, insets.y / textureSize.y, 1 - insets.w / textureSize.y, 1};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
             Add({.rect = {{xs[column], ys[row]}, {xs[column + 1] - xs[column], ys[row + 1] - ys[row]}},
                  .uv = {us[column], vs[row], us[column + 1], vs[row + 1]},
                  .colour = tint,
                  .sampling = SampleImage});
+        }
+    }
 }
 
 void Canvas::DrawRadialFill(const Texture* texture, const Rect& rect, float fill, const glm::vec4& colour,

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct _TTF_Font;
+struct _TTF_Font; // NOLINT(bugprone-reserved-identifier): the font library names its own type so
 
 namespace engine {
 

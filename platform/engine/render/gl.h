@@ -3,6 +3,7 @@
 // The one place that names the OpenGL ES 3.0 header, so that a later loader can take its place.
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
@@ -60,5 +61,14 @@ using GlTexture = GlName<gl::DeleteTexture>;
 using GlFramebuffer = GlName<gl::DeleteFramebuffer>;
 using GlRenderbuffer = GlName<gl::DeleteRenderbuffer>;
 using GlProgram = GlName<gl::DeleteProgram>;
+
+/// A fresh buffer name, owned.
+GlBuffer NewGlBuffer();
+/// A fresh vertex array name, owned.
+GlVertexArray NewGlVertexArray();
+
+/// Feeds attribute `location` of the bound vertex array from the bound array buffer: `components` floats found
+/// `offset` bytes into each vertex of `stride` bytes.
+void FloatAttribute(GLuint location, int components, std::size_t stride, std::size_t offset);
 
 } // namespace engine

@@ -13,22 +13,6 @@
 
 namespace engine {
 
-namespace {
-
-GLuint NewBuffer() {
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    return name;
-}
-
-void Attribute(GLuint location, int components, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offset));
-}
-
-} // namespace
-
 void MeshData::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     indices.push_back(a);
     indices.push_back(b);
@@ -48,22 +32,20 @@ void MeshData::ComputeOutlineNormals() {
     }
 }
 
-Mesh::Mesh(const MeshData& data) : vertices_(NewBuffer()), indices_(NewBuffer()), indexCount_(data.indices.size()) {
+Mesh::Mesh(const MeshData& data) : vertices_(NewGlBuffer()), indices_(NewGlBuffer()), indexCount_(data.indices.size()) {
     for (const std::uint32_t index : data.indices)
         if (index >= data.vertices.size())
             throw std::invalid_argument(kit::Format("Mesh index {0} past {1} vertices", index, data.vertices.size()));
-    GLuint vertexArray = 0;
-    glGenVertexArrays(1, &vertexArray);
-    vertexArray_ = GlVertexArray(vertexArray);
-    glBindVertexArray(vertexArray);
+    vertexArray_ = NewGlVertexArray();
+    glBindVertexArray(vertexArray_.Get());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.Get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
                  GL_STATIC_DRAW);
-    Attribute(0, 3, offsetof(Vertex, position));
-    Attribute(1, 3, offsetof(Vertex, normal));
-    Attribute(2, 4, offsetof(Vertex, colour));
-    Attribute(3, 2, offsetof(Vertex, uv));
-    Attribute(4, 3, offsetof(Vertex, outlineNormal));
+    FloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    FloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    FloatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, colour));
+    FloatAttribute(3, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    FloatAttribute(4, 3, sizeof(Vertex), offsetof(Vertex, outlineNormal));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.Get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);

@@ -27,10 +27,11 @@ MeshBuilder& MeshBuilder::Add(const MeshData& part, const glm::mat4& transform, 
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         const std::uint32_t a = first + part.indices[i], b = first + part.indices[i + 1],
                             c = first + part.indices[i + 2];
-        if (mirrored)
+        if (mirrored) {
             data_.AddTriangle(a, c, b);
-        else
+        } else {
             data_.AddTriangle(a, b, c);
+        }
     }
     return *this;
 }

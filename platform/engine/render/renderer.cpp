@@ -162,21 +162,13 @@ struct Renderer::EffectBatch {
 Renderer::Renderer()
     : surface_("surface", surfaceVertex, surfaceFragment), effects_("effects", effectVertex, effectFragment),
       white_(WhitePixel()) {
-    GLuint array = 0, buffer = 0;
-    glGenVertexArrays(1, &array);
-    glGenBuffers(1, &buffer);
-    effectArray_ = GlVertexArray(array);
-    effectBuffer_ = GlBuffer(buffer);
-    glBindVertexArray(array);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const auto attribute = [](GLuint location, int components, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                              reinterpret_cast<const void*>(offset));
-    };
-    attribute(0, 3, offsetof(EffectVertex, position));
-    attribute(1, 2, offsetof(EffectVertex, uv));
-    attribute(2, 4, offsetof(EffectVertex, colour));
+    effectArray_ = NewGlVertexArray();
+    effectBuffer_ = NewGlBuffer();
+    glBindVertexArray(effectArray_.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_.Get());
+    FloatAttribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+    FloatAttribute(1, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
+    FloatAttribute(2, 4, sizeof(EffectVertex), offsetof(EffectVertex, colour));
     glBindVertexArray(0);
     ThrowOnGlError("creating the renderer");
 }
@@ -370,10 +362,11 @@ void Renderer::End() {
         effects_.Use();
     }
     for (const EffectBatch& batch : particles_) {
-        if (batch.blend == ParticleBlend::Additive)
+        if (batch.blend == ParticleBlend::Additive) {
             glBlendFunc(GL_ONE, GL_ONE);
-        else
+        } else {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
         DrawEffects(batch.vertices, batch.texture ? 2 : 1, batch.texture.get());
     }
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -61,7 +61,7 @@ void Wrap(Font& font, const std::vector<Character>& paragraph, float maxWidth, s
 TextLayout LayoutText(Font& font, std::string_view text, const TextOptions& options) {
     std::vector<Line> lines;
     std::vector<Character> paragraph;
-    for (const TextRun& run : ParseMarkup(text, options.markup))
+    for (const TextRun& run : ParseMarkup(text, options.markup)) {
         for (const char32_t c : run.text) {
             if (c == U'\n') {
                 Wrap(font, paragraph, options.maxWidth, lines);
@@ -70,6 +70,7 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextOptions& opti
                 paragraph.push_back({c, run.colour});
             }
         }
+    }
     Wrap(font, paragraph, options.maxWidth, lines);
 
     TextLayout layout;

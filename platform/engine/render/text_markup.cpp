@@ -1,6 +1,6 @@
 #include "platform/engine/render/text_markup.h"
 
-#include "platform/engine/render/utf8.h"
+#include "platform/kit/utf8.h"
 
 namespace engine {
 
@@ -47,7 +47,7 @@ std::vector<TextRun> ParseMarkup(std::string_view text, bool markup) {
     std::string pending;
     const auto flush = [&] {
         if (pending.empty()) return;
-        runs.push_back({DecodeUtf8(pending), stack.empty() ? std::nullopt : std::optional(stack.back())});
+        runs.push_back({kit::DecodeUtf8(pending), stack.empty() ? std::nullopt : std::optional(stack.back())});
         pending.clear();
     };
     std::size_t i = 0;

@@ -97,9 +97,10 @@ public:
     /// Searches this object, then its parents upward.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {
-        for (const Object* object = this; object; object = object->parent_)
+        for (const Object* object = this; object; object = object->parent_) {
             if (includeInactive || object->ActiveInHierarchy())
                 if (auto* match = object->GetComponent<T>()) return match;
+        }
         return nullptr;
     }
     /// Searches this object, then its descendants depth first in child order.

@@ -3,6 +3,7 @@
 #include "platform/engine/platform/logger.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -23,14 +24,15 @@ bool Wakeup::Fire() {
 }
 
 void FireLater(std::shared_ptr<Wakeup> wakeup) {
-    if (Scheduler* scheduler = Scheduler::Current())
+    if (Scheduler* scheduler = Scheduler::Current()) {
         scheduler->ResumeSoon(std::move(wakeup));
-    else
+    } else {
         wakeup->Fire();
+    }
 }
 
 void ReportUnobservedError(std::exception_ptr error) {
-    Logger::Exception("Unobserved task error", error);
+    Logger::Exception("Unobserved task error", std::move(error));
 }
 
 } // namespace detail

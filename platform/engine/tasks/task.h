@@ -59,10 +59,11 @@ struct TaskStateBase {
         auto wakeups = std::move(waiters);
         auto calls = std::move(callbacks);
         for (auto& wakeup : wakeups) {
-            if (later)
+            if (later) {
                 FireLater(wakeup);
-            else
+            } else {
                 wakeup->Fire();
+            }
         }
         for (auto& call : calls) call();
     }
@@ -132,6 +133,10 @@ std::shared_ptr<Wakeup> MakeWakeup(std::coroutine_handle<P> frame) {
 template <class T, class Promise>
 struct PromiseReturn {
     void return_value(T value) { static_cast<Promise*>(this)->state->value.emplace(std::move(value)); }
+
+private:
+    PromiseReturn() = default;
+    friend Promise;
 };
 template <class Promise>
 struct PromiseReturn<void, Promise> {
@@ -240,10 +245,11 @@ public:
     }
     /// Calls `callback` on the main thread once the task is done (at once if it is).
     void OnDone(std::function<void()> callback) const {
-        if (Done())
+        if (Done()) {
             callback();
-        else
+        } else {
             state_->callbacks.push_back(std::move(callback));
+        }
     }
 
     class Awaiter : public detail::WakeupHolder {

@@ -29,7 +29,7 @@ public:
     void SetResult() {
         Complete([](detail::TaskState<T>&) {});
     }
-    void SetError(std::exception_ptr error) {
+    void SetError(const std::exception_ptr& error) {
         Complete([error](detail::TaskState<T>& state) { state.error = error; });
     }
 
@@ -48,10 +48,11 @@ private:
             state->Finish(false);
         };
         Scheduler* scheduler = Scheduler::Current();
-        if (scheduler && scheduler->Mailbox() == shared_->mailbox)
+        if (scheduler && scheduler->Mailbox() == shared_->mailbox) {
             finish();
-        else
+        } else {
             shared_->mailbox->Post(std::move(finish));
+        }
     }
 
     std::shared_ptr<Shared> shared_;

@@ -25,9 +25,10 @@ StaticColliderIndex::StaticColliderIndex(std::span<const StaticCollider2D> colli
         const ConvexPolygon2D* polygon = nullptr;
         if (collider.Shape.Type == ShapeType::Polygon) {
             polygon = polygons ? polygons(collider.Shape.PolygonAsset) : nullptr;
-            if (polygon == nullptr)
+            if (polygon == nullptr) {
                 throw std::invalid_argument("static collider names unknown polygon " +
                                             std::to_string(collider.Shape.PolygonAsset));
+            }
         }
         WorldShapeStorage storage;
         WorldShape shape = PlaceShape(collider.Shape, {collider.Position, collider.Rotation}, polygon, storage);
@@ -70,9 +71,10 @@ StaticColliderIndex::StaticColliderIndex(std::span<const StaticCollider2D> colli
     for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
     cellStart_ = counts;
     cellItems_.resize(counts.back());
-    for (std::size_t i = 0; i < shapes_.size(); ++i)
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
         forEachCell(shapes_[i].Bounds,
                     [&](std::size_t cell) { cellItems_[counts[cell]++] = static_cast<std::int32_t>(i); });
+    }
 }
 
 const StaticCollider2D& StaticColliderIndex::Collider(std::int32_t index) const {

@@ -21,9 +21,10 @@ constexpr std::int64_t ClockDriftDivisor = 8;
 SessionConfig CheckedConfig(const SessionStart& start) {
     const SessionConfig config =
         start.Mode == SessionMode::Replay && start.Source ? start.Source->Header.Config : start.Config;
-    if (config.PlayerCount < 1 || config.PlayerCount > MaxPlayers)
+    if (config.PlayerCount < 1 || config.PlayerCount > MaxPlayers) {
         throw std::invalid_argument(
             Format("session: player count {0} is outside 1 to {1}", config.PlayerCount, MaxPlayers));
+    }
     if (config.InputDelayTicks < 0 || config.RollbackWindow < 1 || config.ChecksumInterval < 1)
         throw std::invalid_argument("session: input delay, rollback window or checksum interval out of range");
     return config;
@@ -104,9 +105,10 @@ void Session::Step() {
 
 void Session::SetPlayerData(std::int32_t player, std::vector<std::uint8_t> data) {
     if (!IsLocal(player)) throw std::invalid_argument(Format("session: player {0} is not local", player));
-    if (data.size() > MaxPlayerDataBytes)
+    if (data.size() > MaxPlayerDataBytes) {
         throw std::invalid_argument(
             Format("session: join data of {0} bytes, at most {1}", data.size(), MaxPlayerDataBytes));
+    }
     if (mode_ == SessionMode::Multiplayer) {
         channel_->SendPlayerData(std::move(data));
     } else {

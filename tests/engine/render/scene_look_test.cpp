@@ -68,12 +68,13 @@ struct Figure {
 MeshData ArenaFloor() {
     MeshBuilder builder;
     builder.Add(RoundedBox({15, 0.6f, 11}, 0.25f), Place({0, -0.32f, 0}), Hex(0x7fae78));
-    for (int x = -6; x <= 6; ++x)
+    for (int x = -6; x <= 6; ++x) {
         for (int z = -4; z <= 4; ++z) {
             const bool light = (x + z) % 2 == 0;
             builder.Add(RoundedBox({0.96f, 0.06f, 0.96f}, 0.03f, 1), Place({x * 1.0f, -0.03f, z * 1.0f}),
                         light ? Hex(0xa5d394) : Hex(0x97c886));
         }
+    }
     return builder.Build();
 }
 
@@ -329,8 +330,9 @@ TEST_F(SceneLook, WidgetsOverTheArena) {
         image.At(static_cast<int>(frame.position.x) + 80, static_cast<int>(frame.position.y) + 300);
     EXPECT_GT(continueFace.g, continueFace.r + 60) << "the primary button is green";
     int ink = 0;
-    for (int y = static_cast<int>(bodyAt.y); y < static_cast<int>(bodyAt.y + body.size.y); ++y)
+    for (int y = static_cast<int>(bodyAt.y); y < static_cast<int>(bodyAt.y + body.size.y); ++y) {
         for (int x = static_cast<int>(bodyAt.x); x < static_cast<int>(bodyAt.x + body.size.x); ++x)
             if (image.At(x, y).r < 120) ++ink;
+    }
     EXPECT_GT(ink, 500) << "the body text is drawn dark on the panel";
 }

@@ -35,12 +35,13 @@ int OpenEdges(const MeshData& mesh) {
         return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
     };
     std::map<std::pair<Key, Key>, int> edges;
-    for (std::size_t i = 0; i < mesh.indices.size(); i += 3)
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
         for (int e = 0; e < 3; ++e) {
             const Key from = key(mesh.indices[i + e]), to = key(mesh.indices[i + (e + 1) % 3]);
             ++edges[{from, to}];
             --edges[{to, from}];
         }
+    }
     int open = 0;
     for (const auto& [edge, balance] : edges) open += std::abs(balance);
     return open / 2;
@@ -114,10 +115,12 @@ TEST(Solids, RoundedBoxKeepsItsOuterSize) {
 
 TEST(Solids, OutlineNormalsAreSharedAtHardEdges) {
     const MeshData cone = Cone(1, 1, 8);
-    for (const Vertex& a : cone.vertices)
-        for (const Vertex& b : cone.vertices)
+    for (const Vertex& a : cone.vertices) {
+        for (const Vertex& b : cone.vertices) {
             if (glm::distance(a.position, b.position) < 1e-5f)
                 EXPECT_LT(glm::distance(a.outlineNormal, b.outlineNormal), 1e-4f);
+        }
+    }
 }
 
 TEST(Solids, RejectBadShapes) {

@@ -3,28 +3,13 @@
 #include "platform/engine/render/render_texture.h"
 #include "platform/engine/render/text_layout.h"
 #include "platform/engine/render/text_markup.h"
-#include "platform/engine/render/utf8.h"
+#include "platform/kit/utf8.h"
 #include "tests/engine/render/render_fixture.h"
 
 using namespace engine;
 
-TEST(Utf8, DecodesAndReplacesWhatIsMalformed) {
-    const std::pair<std::string, std::u32string> cases[] = {
-        {"abc", U"abc"},
-        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
-        {"\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u20AC\U0001F600"},
-        {"\xC0\xAF", U"\uFFFD"},     // overlong slash
-        {"\xED\xA0\x80", U"\uFFFD"}, // surrogate
-        {"a\xE2\x82", U"a\uFFFD"},   // cut short at the end
-        {"\xFF"
-         "b",
-         U"\uFFFDb"},
-        {"\xE2\x82"
-         "x",
-         U"\uFFFDx"}, // cut short before a plain byte
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(DecodeUtf8(text), expected) << text;
-}
+// NOLINTBEGIN(bugprone-unchecked-optional-access): each optional is ASSERTed first; the check cannot see it.
+// follow.
 
 TEST(Markup, ColoursRunsAndLeavesTheRestAsWritten) {
     const auto runs = ParseMarkup("a<color=#ff0>b<color=#00f8>c</color>d</color>e", true);
@@ -33,6 +18,7 @@ TEST(Markup, ColoursRunsAndLeavesTheRestAsWritten) {
     EXPECT_FALSE(runs[0].colour);
     EXPECT_EQ(runs[1].colour, glm::vec4(1, 1, 0, 1));
     EXPECT_EQ(runs[2].text, U"c");
+    ASSERT_TRUE(runs[2].colour);
     EXPECT_NEAR(runs[2].colour->a, 136.0f / 255, 1e-6f);
     EXPECT_EQ(runs[3].colour, glm::vec4(1, 1, 0, 1));
     EXPECT_FALSE(runs[4].colour);
@@ -41,7 +27,7 @@ TEST(Markup, ColoursRunsAndLeavesTheRestAsWritten) {
          {"<color=red>x</color>", "<b>x</b>", "x</color>", "<color=#ff0", "<color=#ggg>x"}) {
         const auto plain = ParseMarkup(literal, true);
         ASSERT_EQ(plain.size(), 1u) << literal;
-        EXPECT_EQ(plain[0].text, DecodeUtf8(literal)) << literal;
+        EXPECT_EQ(plain[0].text, kit::DecodeUtf8(literal)) << literal;
     }
     const auto typed = ParseMarkup("<color=#f00>hi</color>", false);
     ASSERT_EQ(typed.size(), 1u);
@@ -99,7 +85,7 @@ TEST_F(TextDrawing, InkStaysInsideTheMeasuredBox) {
     const Image image = target.ReadPixels();
     int inside = 0, outside = 0, red = 0;
     const int margin = font.OutlinePixels() + 2;
-    for (int y = 0; y < 80; ++y)
+    for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 240; ++x) {
             const glm::u8vec4 pixel = image.At(x, y);
             if (pixel.r + pixel.g + pixel.b < 60) continue;
@@ -108,6 +94,7 @@ TEST_F(TextDrawing, InkStaysInsideTheMeasuredBox) {
             (inBox ? inside : outside) += 1;
             if (pixel.r > 200 && pixel.g < 60 && pixel.b < 60) ++red;
         }
+    }
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(red, 20) << "the marked-up price is red";
@@ -142,3 +129,5 @@ TEST_F(TextDrawing, TextLooksTheSameAfterTheAtlasGrows) {
         for (int x = 0; x < 200; ++x) differing += before.At(x, y) != after.At(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0);
 }
+
+// NOLINTEND(bugprone-unchecked-optional-access)

@@ -27,13 +27,13 @@ TEST(HandlerList, HandlersMaySubscribeAndUnsubscribeWhileCalled) {
     std::vector<std::string> calls;
     Subscription first, second, late;
     first = list.Add([&] {
-        calls.push_back("first");
+        calls.emplace_back("first");
         first.Reset();
         second.Reset();
-        late = list.Add([&] { calls.push_back("late"); });
+        late = list.Add([&] { calls.emplace_back("late"); });
     });
-    second = list.Add([&] { calls.push_back("second"); });
-    auto third = list.Add([&] { calls.push_back("third"); });
+    second = list.Add([&] { calls.emplace_back("second"); });
+    auto third = list.Add([&] { calls.emplace_back("third"); });
     list.Invoke();
     list.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "third", "late"}));

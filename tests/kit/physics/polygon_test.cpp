@@ -38,6 +38,7 @@ TEST(ConvexPolygon, TheBakeAgreesWithTheIntegerBuild) {
     EXPECT_FALSE(BakeIsCounterClockwise(outline));
     const BakedPolygon baked = BakeConvexPolygon(outline);
     std::vector<FPVector2> vertices;
+    vertices.reserve(outline.size());
     for (const BakePoint& p : outline) vertices.emplace_back(FP::FromDouble(p[0]), FP::FromDouble(p[1]));
     const ConvexPolygon2D built = ConvexPolygon2D::FromVertices(vertices);
     const ConvexPolygon2D loaded = ConvexPolygon2D::FromBaked(baked.Vertices, baked.Normals);

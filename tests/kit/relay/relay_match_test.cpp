@@ -69,6 +69,7 @@ TEST(RelayMatch, ClientsReceiveAtMostTwentyFourKilobytesASecond) {
         return match.network.BytesReceived(peer) + 28 * match.network.DatagramsReceived(peer);
     };
     std::vector<std::int64_t> before;
+    before.reserve(12);
     for (kit::PeerId peer = 0; peer < 12; ++peer) before.push_back(received(peer));
     match.RunFor(10'000'000);
     for (kit::PeerId peer = 0; peer < 12; ++peer) {

@@ -1,4 +1,3 @@
-#include "platform/sdk/atomic_file.h"
 #include "platform/sdk/json_lines_file.h"
 #include "sdk_test_support.h"
 
@@ -87,29 +86,4 @@ TEST(JsonLinesFile, LinesFromManyThreadsStayWhole) {
     const auto count = ReadRecords(file.Path()).size() + ReadRecords(file.RotatedPath()).size();
     EXPECT_GT(count, 0u);
     EXPECT_LE(count, 1000u);
-}
-
-TEST(AtomicFile, ReplacesWholeWithTheAskedMode) {
-    const TempFolder folder;
-    const auto path = folder.Path() / "secret";
-    const mode_t oldMask = ::umask(0);
-    WriteFileAtomically(path, "first", 0600);
-    ::umask(oldMask);
-    WriteFileAtomically(path, "second", 0600);
-    EXPECT_EQ(ReadText(path), "second");
-    struct stat status{};
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
-    // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
-}
-
-TEST(AtomicFile, ReadingRefusesLinksAndLargeFilesAndReportsAbsence) {
-    const TempFolder folder;
-    EXPECT_EQ(ReadSmallFile(folder.Path() / "missing"), std::nullopt);
-    WriteText(folder.Path() / "large", std::string(100, 'a'));
-    EXPECT_THROW(ReadSmallFile(folder.Path() / "large", 99), std::runtime_error);
-    EXPECT_EQ(ReadSmallFile(folder.Path() / "large", 100)->size(), 100u);
-    std::filesystem::create_symlink(folder.Path() / "large", folder.Path() / "link");
-    EXPECT_THROW(ReadSmallFile(folder.Path() / "link"), std::runtime_error);
 }

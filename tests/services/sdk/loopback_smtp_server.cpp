@@ -46,10 +46,11 @@ public:
 
     void Send(const std::string& line) {
         const std::string text = line + "\r\n";
-        if (ssl_ != nullptr)
+        if (ssl_ != nullptr) {
             SSL_write(ssl_, text.data(), static_cast<int>(text.size()));
-        else
+        } else {
             static_cast<void>(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL));
+        }
     }
 
     std::optional<std::string> ReadLine() {

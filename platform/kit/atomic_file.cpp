@@ -1,4 +1,4 @@
-#include "platform/sdk/atomic_file.h"
+#include "platform/kit/atomic_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace sdk {
+namespace kit {
 namespace {
 
 [[noreturn]] void ThrowErrno(const std::string& what) {
@@ -97,4 +97,4 @@ void EnsureFolder(const std::filesystem::path& folder) {
     if (error) throw std::system_error(error, "cannot create " + folder.string());
 }
 
-} // namespace sdk
+} // namespace kit
