@@ -84,4 +84,22 @@ void Behavior_TrackerResourceFields::Serialize(Behavior_TrackerResourceFields* v
     Object::Serialize(&value->tracking, stream);
 }
 
+void ResurrectionPointFields::Serialize(ResurrectionPointFields* value, kit::BitStream& stream) {
+    stream.Serialize(value->TimeUntilExpiry);
+    stream.Serialize(value->whoIsActivatingThisCount);
+    stream.Serialize(value->activatedForHowLong);
+    EntityRefCharacter::Serialize(&value->WhoDied, stream);
+    for (auto& who : value->whoIsActivatingThis) EntityRefCharacter::Serialize(&who, stream);
+}
+
+void ObjectVariableFields::Serialize(ObjectVariableFields* value, kit::BitStream& stream) {
+    AssetRef<VariableTemplate>::Serialize(&value->_template, stream);
+    Object::Serialize(&value->value, stream);
+}
+
+void MindVariableFields::Serialize(MindVariableFields* value, kit::BitStream& stream) {
+    AssetRef<VariableTemplate>::Serialize(&value->_template, stream);
+    EntityRefMind::Serialize(&value->value, stream);
+}
+
 } // namespace sim

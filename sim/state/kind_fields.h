@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/kit/bit_stream.h"
+#include "sim/game/minds/mind_fields.h"
+#include "sim/game/rules/singleplayer_objective.h"
 #include "sim/state/alignment.h"
 #include "sim/state/asset_ref.h"
 #include "sim/state/behavior.h"
@@ -134,12 +136,33 @@ struct ImpendingSpawnFields {
 };
 static_assert(sizeof(ImpendingSpawnFields) == 32);
 
-using SingleplayerObjectiveEntityFields = FieldsOfSize<12>;
-using SingleplayerFailureConditionEntityFields = FieldsOfSize<12>;
-using MindFields = FieldsOfSize<464>;
-using ResurrectionPointFields = FieldsOfSize<92>;
-using ObjectVariableFields = FieldsOfSize<20>;
-using MindVariableFields = FieldsOfSize<12>;
+class VariableTemplate;
+
+struct ResurrectionPointFields {
+    EntityRefCharacter WhoDied;
+    kit::FP TimeUntilExpiry;
+    EntityRefCharacter whoIsActivatingThis[8];
+    std::uint8_t whoIsActivatingThisCount = 0;
+    std::uint8_t _padding[3] = {};
+    kit::FP activatedForHowLong;
+    static constexpr int whoIsActivatingThisSize = 8;
+    static void Serialize(ResurrectionPointFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(ResurrectionPointFields) == 92);
+
+struct ObjectVariableFields {
+    AssetRef<VariableTemplate> _template;
+    Object value;
+    static void Serialize(ObjectVariableFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(ObjectVariableFields) == 20);
+
+struct MindVariableFields {
+    AssetRef<VariableTemplate> _template;
+    EntityRefMind value;
+    static void Serialize(MindVariableFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(MindVariableFields) == 12);
 
 struct Behavior_HealthFields {
     kit::FP remaining;
@@ -187,6 +210,85 @@ struct Behavior_KeepObjectSpawnedFields {
     }
 };
 
+enum class Behavior_Bomb_StateType : std::int32_t { Dropped = 0, Carried = 1, Planted = 2, Defused = 3, Exploded = 4 };
+
+struct Behavior_Bomb_Planted {
+    kit::FP timeSincePlanted;
+};
+struct Behavior_Bomb_Carried {
+    EntityRefCharacter character;
+};
+/// Which member is meaningful follows from the bomb's state type; both share the same 8 bytes.
+union Behavior_Bomb_State {
+    Behavior_Bomb_Planted planted;
+    Behavior_Bomb_Carried carried;
+    constexpr Behavior_Bomb_State() : planted{} {}
+};
+
+struct Behavior_BombFields {
+    Behavior_Bomb_StateType stateType{};
+    Behavior_Bomb_State state;
+    /// The state type, then the union as its planted member and again as its carried member.
+    static void Serialize(Behavior_BombFields* value, kit::BitStream& stream) {
+        auto type = static_cast<std::int32_t>(value->stateType);
+        stream.Serialize(type);
+        value->stateType = static_cast<Behavior_Bomb_StateType>(type);
+        stream.Serialize(value->state.planted.timeSincePlanted);
+        EntityRefCharacter::Serialize(&value->state.carried.character, stream);
+    }
+};
+static_assert(sizeof(Behavior_BombFields) == 12);
+
+struct Behavior_BombAttackerFields {
+    bool atBombSite = false;
+    static void Serialize(Behavior_BombAttackerFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->atBombSite);
+    }
+};
+
+/// A behaviour state whose one field is a reference to an active object.
+#define SIM_ONE_OBJECT_FIELDS(Record, field)                                                                           \
+    struct Record {                                                                                                    \
+        EntityRefActiveObject field;                                                                                   \
+        static void Serialize(Record* value, kit::BitStream& stream) {                                                 \
+            EntityRefActiveObject::Serialize(&value->field, stream);                                                   \
+        }                                                                                                              \
+    };
+SIM_ONE_OBJECT_FIELDS(Behavior_BombDefenderFields, collidingWithBomb)
+SIM_ONE_OBJECT_FIELDS(Behavior_CarryingBombFields, bomb)
+#undef SIM_ONE_OBJECT_FIELDS
+
+struct Behavior_MineFields {
+    /// Seconds flown so far; no value once landed.
+    kit::NullableFP timeInFlight;
+    static void Serialize(Behavior_MineFields* value, kit::BitStream& stream) { stream.Serialize(value->timeInFlight); }
+};
+static_assert(sizeof(Behavior_MineFields) == 12);
+
+struct Behavior_CarrierResourceFields {
+    std::uint8_t nextIdxToSpawn = 0;
+    std::uint8_t _padding[3] = {};
+    EntityRefActiveObject carried[4];
+    static constexpr int carriedSize = 4;
+    /// The byte, then the four places in order.
+    static void Serialize(Behavior_CarrierResourceFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->nextIdxToSpawn);
+        for (auto& place : value->carried) EntityRefActiveObject::Serialize(&place, stream);
+    }
+};
+static_assert(sizeof(Behavior_CarrierResourceFields) == 36);
+
+struct Behavior_SpawnObjectOnTimerFields {
+    bool Spawned = false;
+    std::uint8_t _padding[3] = {};
+    kit::FP Timer;
+    static void Serialize(Behavior_SpawnObjectOnTimerFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->Spawned);
+        stream.Serialize(value->Timer);
+    }
+};
+static_assert(sizeof(Behavior_SpawnObjectOnTimerFields) == 12);
+
 /// A behaviour state whose one field is a countdown or a resource in FP.
 #define SIM_ONE_FP_FIELDS(Record, field)                                                                               \
     struct Record {                                                                                                    \
@@ -197,33 +299,63 @@ struct Behavior_KeepObjectSpawnedFields {
     };
 SIM_ONE_FP_FIELDS(Behavior_DestroyAfterFields, Lifetime)
 SIM_ONE_FP_FIELDS(Behavior_CastAfterFields, remaining)
+SIM_ONE_FP_FIELDS(Behavior_MaintainSpeedFields, initialSpeed)
 SIM_ONE_FP_FIELDS(Behavior_FPResourceFields, remaining)
 SIM_ONE_FP_FIELDS(Behavior_InvisibilityResourceFields, remaining)
+SIM_ONE_FP_FIELDS(Behavior_TeleporterFields, timeSinceLastTeleport)
+SIM_ONE_FP_FIELDS(Behavior_AddComponentTimerFields, timeRemaining)
 #undef SIM_ONE_FP_FIELDS
 
-using Behavior_BombFields = FieldsOfSize<12>;
-using Behavior_BombDefenderFields = FieldsOfSize<8>;
+struct Behavior_IfHealthBelowFields {
+    EntityRef healthRef;
+    static void Serialize(Behavior_IfHealthBelowFields* value, kit::BitStream& stream) {
+        EntityRef::Serialize(&value->healthRef, stream);
+    }
+};
+static_assert(sizeof(Behavior_IfHealthBelowFields) == 12);
+
+/// The damage of a contact-damage behaviour and the objects it has hit already.
+struct Behavior_DamageOnCollisionFields {
+    kit::FP Damage;
+    kit::FP multiplier;
+    Object collided[16];
+    static constexpr int collidedSize = 16;
+    static void Serialize(Behavior_DamageOnCollisionFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_DamageOnCollisionFields) == 272);
+
+enum class Hook_Direction : std::int32_t { PullCaster = 0, PullHooked = 1 };
+
+struct Behavior_HookFields {
+    EntityRefCharacter holder;
+    bool isHooked = false;
+    std::uint8_t _padding[3] = {};
+    Object hooked;
+    Hook_Direction direction{};
+    kit::FP timeInFlight;
+    kit::FP timeHooked;
+    static void Serialize(Behavior_HookFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_HookFields) == 48);
+
+struct Behavior_ReflectProjectilesFields {
+    bool hasReflectedAnything = false;
+    static void Serialize(Behavior_ReflectProjectilesFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->hasReflectedAnything);
+    }
+};
+static_assert(sizeof(Behavior_ReflectProjectilesFields) == 1);
+
 using Behavior_BoostSelfFields = FieldsOfSize<16>;
 using Behavior_BoostDirectionOfObjectFields = FieldsOfSize<32>;
 using Behavior_BoostToCasterFromCollisionFields = FieldsOfSize<24>;
 using Behavior_BoostToObjectFromCollisionFields = FieldsOfSize<32>;
 using Behavior_CasterLineOfSightOnlyFields = FieldsOfSize<16>;
-using Behavior_IfHealthBelowFields = FieldsOfSize<12>;
-using Behavior_CarryingBombFields = FieldsOfSize<8>;
-using Behavior_MaintainSpeedFields = FieldsOfSize<8>;
-using Behavior_DamageOnCollisionFields = FieldsOfSize<272>;
 using Behavior_SavePositionFields = FieldsOfSize<16>;
-using Behavior_MineFields = FieldsOfSize<12>;
-using Behavior_CarrierResourceFields = FieldsOfSize<36>;
-using Behavior_HookFields = FieldsOfSize<48>;
 using Behavior_SetTransformFromCasterFields = FieldsOfSize<32>;
-using Behavior_SpawnObjectOnTimerFields = FieldsOfSize<12>;
-using Behavior_TeleporterFields = FieldsOfSize<8>;
-using Behavior_AddComponentTimerFields = FieldsOfSize<8>;
 
 #define SIM_EMPTY_FIELDS(Kind) using Kind##Fields = EmptyFields;
 SIM_EMPTY_FIELDS(Behavior_AddBehaviorOnCollision)
-SIM_EMPTY_FIELDS(Behavior_BombAttacker)
 SIM_EMPTY_FIELDS(Behavior_BombSite)
 SIM_EMPTY_FIELDS(Behavior_BoostToCaster)
 SIM_EMPTY_FIELDS(Behavior_Callback)
@@ -262,7 +394,6 @@ SIM_EMPTY_FIELDS(Behavior_OnDeath)
 SIM_EMPTY_FIELDS(Behavior_FPResourceRegenModifier)
 SIM_EMPTY_FIELDS(Behavior_ObjectLineOfSightOnly)
 SIM_EMPTY_FIELDS(Behavior_ThisCharacterHasMoveSpeedModifier)
-SIM_EMPTY_FIELDS(Behavior_ReflectProjectiles)
 SIM_EMPTY_FIELDS(Behavior_Reflectable)
 SIM_EMPTY_FIELDS(Behavior_SpawnObjectOnCollision)
 SIM_EMPTY_FIELDS(Behavior_SetSpeedFromChargeTime)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/physics/static_collider_index.h"
+#include "sim/state/alignment.h"
 #include "sim/state/entity_ref.h"
 
 #include <cstdint>
@@ -7,6 +9,8 @@
 
 namespace sim {
 
+struct Behavior;
+class BehaviorTemplate;
 struct Entity;
 struct IsFirstCollisionFrame;
 
@@ -57,6 +61,20 @@ struct Object {
     [[nodiscard]] bool StaticCollidesWith(const Object& collided) const;
     /// Whether a behaviour of this side needs the first-contact flag.
     [[nodiscard]] bool DoExtraChecksForCollisionEnter() const;
+    /// The map's static-collider record at the index; throws for a non-static object or an index past the map.
+    [[nodiscard]] kit::StaticCollider2D StaticCollider() const;
+    /// The collider's or the entity's position. Throws std::invalid_argument "This method does not accept
+    /// Object.none" for none, and NullReferenceError for an entity that no longer exists.
+    [[nodiscard]] kit::FPVector2 Position() const;
+    /// (0, 1) turned by the collider's or the entity's rotation; the same failures as `Position`.
+    [[nodiscard]] kit::FPVector2 Forward() const;
+    /// A character's mind's side, a caster-carrying entity's caster side, else none.
+    [[nodiscard]] sim::Alignment GetAlignment() const;
+    /// Attaches a behaviour: the static slot, or the entity's first free slot (`AddNewCopy`). Throws
+    /// std::invalid_argument "Can't AddComponent on a null object" for none; null for a vanished entity.
+    Behavior* AddComponent(BehaviorTemplate* template_) const;
+    /// The static slot when free; a warning "Could not find space to add " + class + "." and null when taken.
+    Behavior* AddComponent_Static(BehaviorTemplate* template_) const;
     /// Hands a contact to this side's owner: a static collider's slot, or the entity's kind's contact hook.
     void CollisionCallbacks(const Object& collided, IsFirstCollisionFrame firstCollisionFrame, bool isTrigger) const;
     void StaticCollisionCallbacks(const Object& collided, IsFirstCollisionFrame firstCollisionFrame,

@@ -117,46 +117,74 @@ public:
     void Update() override;
 };
 
-/// Position 8: the brush visibility model.
+class Visibility;
+
+/// Position 8: the brush visibility model, rebuilt from the frame every simulated tick. The model belongs to the
+/// session whose systems these are.
 class VisibilitySystem final : public SystemBase {
 public:
-    void Update() override {}
+    VisibilitySystem();
+    ~VisibilitySystem() override;
+    void Update() override;
+    [[nodiscard]] Visibility& Model() { return *model_; }
+
+private:
+    std::unique_ptr<Visibility> model_;
 };
 
-/// Position 9: every mind.
+/// Position 9: spreads the training bots over the ticks on which they think, then updates every mind.
 class Minds final : public SystemBase {
 public:
-    void Update() override {}
+    void Update() override;
 };
 
-/// Position 10: no tick work; reacts to deaths.
-class HealthSystem final : public SystemBase {
+/// Position 10: no tick work; runs a dead entity's on-death behaviours.
+class HealthSystem final : public SystemBase, public ISignalObjectDied {
 public:
     void Update() override {}
+    /// An error in one on-death behaviour is logged and the others still run, so the death reaches the mode.
+    void ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) override;
 };
 
 /// Position 11: effects, input, turning, movement and abilities of every character.
-class Characters final : public SystemBase {
+class Characters final : public SystemBase, public ISignalObjectDied, public ISignalTakeHit {
 public:
-    void Update() override {}
+    void OnInit() override;
+    void OnDisabled() override;
+    void BeforeFrame() override;
+    void Update() override;
+    void ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) override;
+    void TakeHit(Frame& f, EntityRefCharacter who) override;
 };
 
-/// Position 13: the running mode and the pending spawns.
-class GameRulesSystem final : public SystemBase {
+/// Position 13: starts the running mode once its players are in, ticks it, turns due pending spawns into heroes
+/// and hands deaths and revives to the mode.
+class GameRulesSystem final : public SystemBase,
+                              public ISignalObjectDied,
+                              public ISignalReviveCompletedWithCharacterInfo {
 public:
-    void Update() override {}
+    void OnInit() override;
+    void Update() override;
+    void ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) override;
+    void ReviveCompletedWithCharacterInfo(Frame& f, EntityRefResurrectionPoint resPoint, EntityRefCharacter reviver,
+                                          EntityRefCharacter revived) override;
+    /// Names the configured mode in the globals and asks it to start; true once it has.
+    static bool Initialize();
 };
 
-/// Position 14: revive points.
+/// Position 14: revive points: lifetimes, activation and the revive.
 class ResurrectionPoints final : public SystemBase {
 public:
-    void Update() override {}
+    void BeforeFrame() override;
+    void Update() override;
 };
 
 /// Position 15: the behaviour slots of every active object.
 class ActiveObjects final : public SystemBase {
 public:
-    void Update() override {}
+    void OnDisabled() override;
+    void BeforeFrame() override;
+    void Update() override;
 };
 
 /// Position 16: turns entity signals into events for the view.

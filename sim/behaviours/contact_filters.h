@@ -1,0 +1,71 @@
+#pragma once
+
+#include "sim/behaviours/entity_collision_filter.h"
+#include "sim/behaviours/typed_behavior.h"
+#include "sim/state/asset_types.h"
+#include "sim/state/quadratic.h"
+
+#include <vector>
+
+/// Small collision filters: only things coming from one side, not characters carrying certain behaviours, not one
+/// physics layer, not what an entity filter includes, and nothing at all.
+namespace sim {
+
+class DirectionCollisionOverrides : public DirectionCollisionOverridesBase, public CollisionOverrides {
+public:
+    using DirectionCollisionOverridesBase::DirectionCollisionOverridesBase;
+    SIM_TYPED_HOOKS(DirectionCollisionOverridesBase)
+
+    /// The side, in the parent's own frame, from which things may touch it.
+    kit::FPVector2 onlyCollideWithThingsFromThisRelativeDirection;
+
+    /// True when the other body moves against the direction turned by the parent's rotation.
+    bool CollidesWith(Object parent, Object collided) override;
+
+protected:
+    /// A dynamic parent needs a transform: without one the slot removes itself.
+    void Initialize(Behavior* slot, Behavior_DirectionCollisionOverrides* state, Object parent) override;
+};
+
+class HasComponentCollisionOverrides : public HasComponentCollisionOverridesBase, public CollisionOverrides {
+public:
+    using HasComponentCollisionOverridesBase::HasComponentCollisionOverridesBase;
+    SIM_TYPED_HOOKS(HasComponentCollisionOverridesBase)
+
+    std::vector<BehaviorTemplateLink> ignoreCollisionsFor;
+
+    /// False for a character with an active effect whose template is listed.
+    bool CollidesWith(Object parent, Object collided) override;
+};
+
+class IgnoreCollisionWithLayer : public IgnoreCollisionWithLayerBase, public CollisionOverrides {
+public:
+    using IgnoreCollisionWithLayerBase::IgnoreCollisionWithLayerBase;
+    SIM_TYPED_HOOKS(IgnoreCollisionWithLayerBase)
+
+    LayerSelector ignoreLayer;
+
+    /// False for a static collider or a body on the ignored layer.
+    bool CollidesWith(Object parent, Object collided) override;
+};
+
+class EntityFilterCollisionOverrides : public EntityFilterCollisionOverridesBase, public CollisionOverrides {
+public:
+    using EntityFilterCollisionOverridesBase::EntityFilterCollisionOverridesBase;
+    SIM_TYPED_HOOKS(EntityFilterCollisionOverridesBase)
+
+    EntityCollisionFilter ignoreCollisionsFor;
+
+    /// False for a dynamic entity that the filter includes.
+    bool CollidesWith(Object parent, Object collided) override;
+};
+
+class IgnoreCollisions : public IgnoreCollisionsBase, public CollisionOverrides {
+public:
+    using IgnoreCollisionsBase::IgnoreCollisionsBase;
+    SIM_TYPED_HOOKS(IgnoreCollisionsBase)
+
+    bool CollidesWith(Object parent, Object collided) override;
+};
+
+} // namespace sim

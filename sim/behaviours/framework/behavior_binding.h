@@ -1,0 +1,235 @@
+#pragma once
+
+#include "platform/kit/log.h"
+#include "sim/state/behavior.h"
+#include "sim/state/entities.h"
+#include "sim/state/frame.h"
+#include "sim/state/kind_fields.h"
+#include "sim/state/requirements.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// The typed layer between the untyped hooks of `BehaviorTemplate` and a behaviour's own logic. Attaching checks
+/// the behaviour's requirements on the parent and creates its state entity; every hook then also receives that
+/// state (null when the slot has none), and the destroy hook is handed the entity only when it is of the
+/// behaviour's kind. The per-behaviour bases come from one table below, keyed by the entity kinds' table.
+namespace sim {
+
+/// Whether a slot whose state could not be created is freed again. A timed behaviour without its state has no
+/// timer and would act for ever; hiding and invisibility without state would hide for ever.
+template <class State>
+inline constexpr bool FreesSlotWithoutState = HasDuration<State>;
+template <>
+inline constexpr bool FreesSlotWithoutState<Behavior_Hide> = true;
+template <>
+inline constexpr bool FreesSlotWithoutState<Behavior_Invisible> = true;
+
+/// The state's template as the behaviour class T, or null when it names no asset or one of another class.
+template <class T, class State>
+T* TemplateOf(const State* state) {
+    if (state == nullptr) return nullptr;
+    return dynamic_cast<T*>(state->BehaviorComponent._template.Asset());
+}
+
+template <class State, class... Requirements>
+class TypedBehavior : public BehaviorTemplate {
+public:
+    using BehaviorTemplate::BehaviorTemplate;
+    using StateType = State;
+    using Ref = typename State::Ref;
+
+    /// The state entity that the slot names, resolved in the frame being simulated, or null. A slot that names an
+    /// entity of another kind raises the invalid-cast error of typed references.
+    static State* StateOf(const Behavior* slot) {
+        if (slot == nullptr || Frame::Current == nullptr) return nullptr;
+        const Ref ref(slot->state);
+        if (ref == Ref::None) return nullptr;
+        return Frame::Current->Get<State>(ref);
+    }
+
+    /// The requirements in their order, stopping at the first that fails (which logs why).
+    static bool CheckRequirements(std::string_view callerType, const Object& parent) {
+        (void)callerType, (void)parent;
+        return (Requirements::Check(callerType, parent) && ...);
+    }
+
+    void BeforeFrame(Behavior* slot) final { BeforeFrame(slot, StateOf(slot)); }
+    void Initialize(Behavior* slot, Object parent) final {
+        if (!CheckRequirements(ClassName(), parent)) return;
+        State* state = Frame::Current != nullptr ? Frame::Current->Create<State>() : nullptr;
+        if (state == nullptr) {
+            kit::Log::Warn(std::string("Create") + (State::Name + std::string_view("Behavior_").size()) +
+                           " returned null");
+            slot->state = EntityRef::None;
+            if constexpr (FreesSlotWithoutState<State>) slot->active = false;
+            return;
+        }
+        state->BehaviorComponent._template.SetAsset(this);
+        slot->state = state->_entity._ref;
+        Initialize(slot, state, parent);
+        // A behaviour that removed itself while initialising is not reset.
+        if (!slot->active) return;
+        Reset(slot, state, parent);
+    }
+    void Reset(Behavior* slot, Object parent) final { Reset(slot, StateOf(slot), parent); }
+    void InitializeCaster(Behavior* slot, Object parent, Behavior_CasterFields caster, kit::FP chargeTime) final {
+        if (!slot->active) return;
+        InitializeCaster(slot, StateOf(slot), parent, caster, chargeTime);
+    }
+    void InitializeFromCollision(Behavior* slot, Object parent, Object collided) final {
+        if (!slot->active) return;
+        InitializeFromCollision(slot, StateOf(slot), parent, collided);
+    }
+    void Update(Behavior* slot, Object parent) final { Update(slot, StateOf(slot), parent); }
+    void Collision(Behavior* slot, Object parent, Object collided, IsFirstCollisionFrame firstCollisionFrame,
+                   bool isTrigger) final {
+        Collision(slot, StateOf(slot), parent, collided, firstCollisionFrame, isTrigger);
+    }
+    void OnDestroy(Entity* entity) final { OnDestroy(CastTo<State>(entity)); }
+
+protected:
+    virtual void BeforeFrame(Behavior* slot, State* state) { (void)slot, (void)state; }
+    virtual void Initialize(Behavior* slot, State* state, Object parent) { (void)slot, (void)state, (void)parent; }
+    virtual void Reset(Behavior* slot, State* state, Object parent) { (void)slot, (void)state, (void)parent; }
+    virtual void InitializeCaster(Behavior* slot, State* state, Object parent, Behavior_CasterFields caster,
+                                  kit::FP chargeTime) {
+        (void)slot, (void)state, (void)parent, (void)caster, (void)chargeTime;
+    }
+    virtual void InitializeFromCollision(Behavior* slot, State* state, Object parent, Object collided) {
+        (void)slot, (void)state, (void)parent, (void)collided;
+    }
+    virtual void Update(Behavior* slot, State* state, Object parent) { (void)slot, (void)state, (void)parent; }
+    virtual void Collision(Behavior* slot, State* state, Object parent, Object collided,
+                           IsFirstCollisionFrame firstCollisionFrame, bool isTrigger) {
+        (void)slot, (void)state, (void)parent, (void)collided, (void)firstCollisionFrame, (void)isTrigger;
+    }
+    virtual void OnDestroy(State* state) { (void)state; }
+
+    /// Shows the named view on the state and places it at the parent's pose.
+    static void InitializeView(State* state, Object parent, const std::optional<std::string>& viewName)
+        requires HasView<State> && HasTransform2D<State>
+    {
+        if (state == nullptr) return;
+        kit::Asset* view = viewName && kit::AssetRegistry::Active() != nullptr ? Assets().ByGuid(*viewName) : nullptr;
+        state->View._view = view != nullptr ? view->Id() : 0;
+        if (Entity* entity = parent.GetEntity())
+            if (kit::Transform2D* transform = Entity::GetTransform2D(entity)) {
+                state->Transform2D.Position = transform->Position;
+                state->Transform2D.Rotation = transform->Rotation;
+            }
+    }
+};
+
+/// The `viewName` record that the client fills in when it bakes a behaviour with a view.
+struct AutoGeneratedByClient {
+    std::optional<std::string> viewName;
+};
+
+/// X(Behaviour, requirements...): the requirement checks of each behaviour, in checking order. The kind,
+/// capacity, components and fields come from the entity kinds' table through `Behavior_<Behaviour>`.
+#define SIM_BEHAVIOR_BINDINGS(X)                                                                                       \
+    X(AddBehaviorOnCollision)                                                                                          \
+    X(Bomb, DynamicParent, ParentHasTransform2D)                                                                       \
+    X(BombAttacker)                                                                                                    \
+    X(BombDefender)                                                                                                    \
+    X(BombSite)                                                                                                        \
+    X(BoostSelf, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)                                            \
+    X(BoostDirectionOfObject, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)                               \
+    X(BoostToCaster, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody, ParentHasCaster)                       \
+    X(BoostToCasterFromCollision, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)                           \
+    X(BoostToObjectFromCollision, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)                           \
+    X(Callback)                                                                                                        \
+    X(Carried, DynamicParent, ParentHasCaster)                                                                         \
+    X(CastAfter)                                                                                                       \
+    X(Caster)                                                                                                          \
+    X(CasterCollisionOverrides, DynamicParent, ParentHasCaster)                                                        \
+    X(IgnoreCollisionWithLayer)                                                                                        \
+    X(CasterLineOfSightOnly, DynamicParent, ParentHasCaster, ParentHasTransform2D, ParentHasDynamicBody)               \
+    X(CastOnCollision)                                                                                                 \
+    X(ChangeInvisibilityOverTime)                                                                                      \
+    X(ChangeRadius)                                                                                                    \
+    X(CharacterTeamCollisionOverrides)                                                                                 \
+    X(DirectionCollisionOverrides)                                                                                     \
+    X(DestroyBehaviors, DynamicParent)                                                                                 \
+    X(DestroyIfCasterDies, DynamicParent, ParentHasCaster)                                                             \
+    X(DestroyOnCollision)                                                                                              \
+    X(EntityFilterCollisionOverrides, ParentHasDynamicBody)                                                            \
+    X(DoNothing)                                                                                                       \
+    X(HasComponentCollisionOverrides)                                                                                  \
+    X(Health, DynamicParent, ParentHasTransform2D)                                                                     \
+    X(IfHealthBelow, DynamicParent, ParentHasTransform2D, ParentHasHealth)                                             \
+    X(HideCharacters)                                                                                                  \
+    X(Hide)                                                                                                            \
+    X(Invisible)                                                                                                       \
+    X(InvisibilityResource, DynamicParent)                                                                             \
+    X(CarryingBomb)                                                                                                    \
+    X(FaceMovementDirection, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)                                \
+    X(HeatSeek, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody, ParentHasCaster)                            \
+    X(KeepObjectSpawned)                                                                                               \
+    X(MakeChild, DynamicParent, ParentHasTransform2D, ParentHasCaster)                                                 \
+    X(MaintainSpeed, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)                                        \
+    X(ObjectCasterTeamCollisionOverrides)                                                                              \
+    X(PowerupStack, ParentHasHealth)                                                                                   \
+    X(ResourceChangeInstant, DynamicParent, ParentHasFPResource)                                                       \
+    X(FPResource, DynamicParent)                                                                                       \
+    X(TrackerResource)                                                                                                 \
+    X(DamageTakenModifier, ParentHasHealth)                                                                            \
+    X(ThisCharacterCantHide, AttachedToCharacter)                                                                      \
+    X(ThisCharacterDamageDealtModifier, AttachedToCharacter)                                                           \
+    X(FPResourceTakesDamage, DynamicParent, ParentHasFPResource)                                                       \
+    X(DamageOnCollision)                                                                                               \
+    X(TakesDamageOverTime, ParentHasHealth)                                                                            \
+    X(DestroyAfter, DynamicParent)                                                                                     \
+    X(SavePosition, DynamicParent, ParentHasDynamicBody)                                                               \
+    X(DisableInput, AttachedToCharacter)                                                                               \
+    X(MaxSpeed, DynamicParent, ParentHasDynamicBody)                                                                   \
+    X(Mine, DynamicParent, ParentHasDynamicBody)                                                                       \
+    X(CarrierResource)                                                                                                 \
+    X(ThisCharacterCantTeleport)                                                                                       \
+    X(LoseFPResourceOverTime, DynamicParent, ParentHasFPResource)                                                      \
+    X(Hook, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)                                                 \
+    X(IgnoreCollisions)                                                                                                \
+    X(OnDeath)                                                                                                         \
+    X(FPResourceRegenModifier, DynamicParent, ParentHasFPResource)                                                     \
+    X(ObjectLineOfSightOnly, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)                                \
+    X(ThisCharacterHasMoveSpeedModifier)                                                                               \
+    X(ReflectProjectiles)                                                                                              \
+    X(Reflectable)                                                                                                     \
+    X(SetTransformFromCaster, DynamicParent, ParentHasTransform2D, ParentHasCaster)                                    \
+    X(SpawnObjectOnCollision)                                                                                          \
+    X(SpawnObjectOnTimer)                                                                                              \
+    X(SetSpeedFromChargeTime, DynamicParent, ParentHasDynamicBody)                                                     \
+    X(TakeDamage)                                                                                                      \
+    X(Teleporter, StaticParent)                                                                                        \
+    X(AddComponentTimer)                                                                                               \
+    X(AddViewObject)                                                                                                   \
+    X(Track)                                                                                                           \
+    X(Tracked)                                                                                                         \
+    X(TrackerRecall, DynamicParent, ParentHasTransform2D, ParentHasDynamicBody)
+
+/// The typed base of each behaviour: `HealthBase` is `TypedBehavior<Behavior_Health, DynamicParent, ...>`.
+#define SIM_BEHAVIOR_BASE(Name, ...) using Name##Base = TypedBehavior<Behavior_##Name __VA_OPT__(, ) __VA_ARGS__>;
+SIM_BEHAVIOR_BINDINGS(SIM_BEHAVIOR_BASE)
+#undef SIM_BEHAVIOR_BASE
+
+/// The behaviours' count: one table row per behaviour kind of the entity kinds' table.
+#define SIM_BEHAVIOR_COUNT(Name, ...) +1
+inline constexpr int BehaviorBindingCount = 0 SIM_BEHAVIOR_BINDINGS(SIM_BEHAVIOR_COUNT);
+#undef SIM_BEHAVIOR_COUNT
+static_assert(BehaviorBindingCount == 78);
+
+/// Brings a family's base hooks, typed and untyped, into the family's class, so that overriding the typed hooks
+/// hides none of the untyped ones.
+#define SIM_TYPED_HOOKS(Base)                                                                                          \
+    using Base::BeforeFrame;                                                                                           \
+    using Base::Initialize;                                                                                            \
+    using Base::Reset;                                                                                                 \
+    using Base::InitializeCaster;                                                                                      \
+    using Base::InitializeFromCollision;                                                                               \
+    using Base::Update;                                                                                                \
+    using Base::Collision;                                                                                             \
+    using Base::OnDestroy;
+
+} // namespace sim

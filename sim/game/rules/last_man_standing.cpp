@@ -1,0 +1,147 @@
+#include "sim/game/rules/last_man_standing.h"
+
+#include "platform/kit/log.h"
+#include "sim/game/minds/asset_lookup.h"
+#include "sim/game/minds/mind_data.h"
+#include "sim/game/minds/player_mind.h"
+#include "sim/game/minds/training_ai_mind.h"
+#include "sim/game/rules/world_services.h"
+#include "sim/state/arrange_in_buckets.h"
+#include "sim/state/frame.h"
+
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+
+constexpr int MindLimit = 16;
+
+void ConfigureSpawnForMind(Mind* mind, kit::FPVector2 point, kit::FP delay) {
+    Rules::CreatePendingSpawn(mind->GetRef(), point, delay);
+}
+
+} // namespace
+
+GameRulesState_LastManStanding& LastManStanding::State() {
+    return Rules::State().lastManStanding;
+}
+
+bool LastManStanding::OnInit() {
+    if (!StartGate()) return false;
+    Frame& f = Rules::F();
+    const auto* extra = Rules::ExtraData<LastManStandingExtraData>();
+    const int addBots = extra != nullptr && extra->addBots > 0 ? extra->addBots : 0;
+    const int players = f.RuntimeConfig()->PlayerCount;
+    const int characterCount = players + addBots;
+    if (characterCount >= MindLimit) throw std::runtime_error("This has been configured to allocate too many minds");
+    const MapExtraData& map = Rules::RequireMap();
+    const auto& points = map.deathmatchData.spawnPoints;
+    if (points.empty()) throw std::runtime_error("The map has no deathmatch spawn points");
+    GameRulesData::OnInit();
+    const auto& circles = map.lastManStandingData.deathCircleSpawnPoints;
+    const std::int32_t d = Rules::G().Rand.BiasedBetween(0, static_cast<std::int32_t>(circles.size()));
+    const bool hadCircle = TrainingAIMind::DeathCircle() != EntityRef::None;
+    if (!circles.empty()) {
+        const kit::FPVector2 point = circles[static_cast<std::size_t>(d)];
+        for (const auto& effect : spawnDeathCircle) World::CastEffect(effect, {}, {}, point, {}, {});
+    }
+    TrainingAIMind::UpdateDeathCircleEntityRef(hadCircle);
+    Rules::ClearPlayerStates();
+    f.Events().RoundStarted();
+    Rules::G().EnableInput = false;
+    auto& state = State();
+    state.state = GameRulesState_LastManStandingStateType::RoundStart;
+    state.timeUntilPlaying = gameStartDelay;
+    const auto arrangement = ArrangeInBuckets::Shuffled(static_cast<int>(points.size()), characterCount);
+    int placed = 0;
+    int absent = 0;
+    for (int p = 0; p < players; ++p) {
+        if (f.GetPlayerData(p) == nullptr) {
+            ++absent;
+            continue;
+        }
+        Mind* mind = f.CreateMindWithNullCheck();
+        MindOps::SetTemplate(mind, PlayersMind());
+        MindOps::SetCharacterTemplate(mind, Heroes::Find(f.GetPlayerData(p)->Template));
+        mind->Fields.State.PlayerMind.Player = p;
+        mind->Fields.alignment = Alignment::LastManStanding(mind->GetRef());
+        mind->Fields.GameRulesState.LastManStanding.livesRemaining = livesPerPlayer;
+        MindOps::InitializeLoadout(mind);
+        f.Global()->Players[p].Mind = mind->GetRef();
+        ConfigureSpawnForMind(mind, Rules::PointAt(points, arrangement.At(placed++), "spawn points"), gameStartDelay);
+    }
+    MindData* override = TryInstance(overrideBotMind);
+    for (int j = 0; j < absent + addBots; ++j) {
+        Mind* mind = f.CreateMindWithNullCheck();
+        mind->Fields.alignment = Alignment::LastManStanding(mind->GetRef());
+        mind->Fields.GameRulesState.LastManStanding.livesRemaining = livesPerPlayer;
+        MindOps::SetTemplate(mind, override != nullptr ? override : BotsMind());
+        MindOps::InitializeLoadout(mind);
+        ConfigureSpawnForMind(mind, Rules::PointAt(points, arrangement.At(placed + j), "spawn points"), gameStartDelay);
+    }
+    const std::vector<Mind*> minds = Rules::AllMinds();
+    for (Mind* mind : minds)
+        mind->Fields.GameRulesState.LastManStanding.placement = static_cast<std::int16_t>(minds.size());
+    return true;
+}
+
+bool LastManStanding::IsFriendly(const Alignment& p1, const Alignment& p2) const {
+    if (!p1.hasValue || !p2.hasValue) return false;
+    return p1.state.lastManStanding.loyalTo == p2.state.lastManStanding.loyalTo;
+}
+
+void LastManStanding::Update() {
+    auto& state = State();
+    switch (state.state) {
+    case GameRulesState_LastManStandingStateType::RoundStart:
+        state.timeUntilPlaying -= Rules::F().DeltaTime();
+        if (state.timeUntilPlaying <= kit::FP::Zero) {
+            Rules::G().EnableInput = true;
+            state.state = GameRulesState_LastManStandingStateType::Playing;
+        }
+        return;
+    case GameRulesState_LastManStandingStateType::Playing:
+        EndRoundIfApplicable();
+        return;
+    case GameRulesState_LastManStandingStateType::RoundEnd:
+        return;
+    }
+    throw std::runtime_error(
+        kit::Format("LastManStanding: Unsupported state: {0}", static_cast<std::int32_t>(state.state)));
+}
+
+void LastManStanding::EndRoundIfApplicable() const {
+    std::optional<EntityRefMind> winner;
+    for (Mind* mind : Rules::AllMinds())
+        if (mind->Fields.GameRulesState.LastManStanding.placement == 1) winner = mind->GetRef();
+    if (!winner) return;
+    EndGame();
+    Rules::F().Events().GameEnded_LastManStanding(*winner);
+}
+
+void LastManStanding::ObjectDied(Entity* what, Mind* killer) {
+    if (auto* dead = CastTo<sim::Character>(what)) {
+        if (killer != nullptr && killer->GetRef() != dead->Fields.Mind)
+            killer->Fields.GameRulesState.LastManStanding.kills += 1;
+        if (Mind* mind = Rules::MindOf(dead)) {
+            auto& stats = mind->Fields.GameRulesState.LastManStanding;
+            stats.deaths += 1;
+            stats.livesRemaining -= 1;
+            if (stats.livesRemaining >= 1) {
+                const auto& points = Rules::RequireMap().deathmatchData.spawnPoints;
+                ConfigureSpawnForMind(mind, Rules::RandomPoint(points, "spawn points"), respawnTime);
+            } else {
+                for (Mind* other : Rules::AllMinds()) {
+                    if (other == mind) continue;
+                    auto& otherStats = other->Fields.GameRulesState.LastManStanding;
+                    if (otherStats.livesRemaining >= 1 || World::IsAlive(MindOps::Character(other)))
+                        otherStats.placement -= 1;
+                }
+            }
+        }
+    }
+    GameRulesData::ObjectDied(what, killer);
+}
+
+} // namespace sim

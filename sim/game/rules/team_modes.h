@@ -1,0 +1,33 @@
+#pragma once
+
+#include "sim/game/rules/game_rules_data.h"
+
+#include <functional>
+#include <optional>
+
+/// What the team modes share: counting, filling, shuffling and spawning teams. Every team mode keeps a mind's
+/// team index in the first word of its alignment.
+namespace sim::TeamModes {
+
+/// A mind's team index when its alignment has a value.
+[[nodiscard]] std::optional<std::int32_t> TeamOf(const Mind* mind);
+/// The minds per team index; team indexes outside 0 .. teamCount - 1 are not counted.
+[[nodiscard]] std::vector<int> PlayersPerTeam(int teamCount);
+/// Adds `count` bots, each to a team with the fewest minds (the lowest index on a tie).
+void AddBotsToTeams(int count, int teamCount, Alignment (*make)(std::int32_t));
+/// Gives the minds in slot order blocks of P / T (one more for the first P mod T teams) by team index, P being
+/// the number of minds; players without join data have no mind, so only the minds that exist are shared out.
+void AssignBlocks(int teamCount, Alignment (*make)(std::int32_t));
+/// Swaps the team indexes of the minds in slot order with random later ones.
+void ShuffleTeams();
+/// Queues the destruction of every mind's hero and sets the player slots to `Undefined`.
+void ClearHeroes();
+/// Pending spawns for the minds of team t at shuffled points of its list.
+void SpawnTeam(kit::FP delay, int t, const std::vector<kit::FPVector2>& points, int count);
+/// The spawn list of team t; throws std::runtime_error naming `what` when the map has none or it is empty.
+[[nodiscard]] const std::vector<kit::FPVector2>& TeamPoints(const MapExtraData::TeamMapData& data, int t,
+                                                            const char* what);
+/// Refuses a map whose spawn lists do not cover every team, before anything is created.
+void RequireTeamPoints(const MapExtraData::TeamMapData& data, int teamCount, const char* what);
+
+} // namespace sim::TeamModes

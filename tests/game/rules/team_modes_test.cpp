@@ -1,0 +1,213 @@
+#include "sim/game/minds/asset_lookup.h"
+#include "sim/game/rules/bomb_defusal.h"
+#include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/team_deathmatch.h"
+#include "sim/game/rules/team_modes.h"
+#include "sim/state/events.h"
+#include "tests/game/fixtures/match_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace sim {
+namespace {
+
+using testing::MatchFixture;
+
+/// A match of two teams, red (index 0) and blue (index 1), each with its own spawn points.
+struct TwoTeams : MatchFixture {
+    TeamDataLink red = Add(std::make_shared<TeamData>("red"));
+    TeamDataLink blue = Add(std::make_shared<TeamData>("blue"));
+    TwoTeams() {
+        MapExtraData::TeamMapData teams;
+        teams.spawnPoints = {{{{0, 0}, {1, 0}, {2, 0}}}, {{{0, 20}, {1, 20}, {2, 20}}}};
+        mapData->teamDeathmatchData = teams;
+        mapData->lastTeamStandingData = teams;
+        mapData->bombDefusalData = teams;
+    }
+    std::vector<sim::Character*> HeroesOf(std::int32_t team) {
+        std::vector<sim::Character*> heroes;
+        for (sim::Character* hero : Heroes())
+            if (TeamModes::TeamOf(F().GetMind(hero->Fields.Mind)) == team) heroes.push_back(hero);
+        return heroes;
+    }
+    std::vector<int> TeamSizes() {
+        Frame::Current = &F();
+        return TeamModes::PlayersPerTeam(2);
+    }
+};
+
+TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
+    TwoTeams m;
+    auto mode = std::make_shared<TeamDeathmatch>("tdm");
+    mode->teams = {m.red, m.blue};
+    mode->playToScore = 2;
+    mode->respawnTime = kit::FP::Half;
+    m.Start(mode, 4);
+    for (int p = 0; p < 4; ++p) m.Join(p, p < 2 ? 0 : 1);
+    m.Ticks(2);
+    const auto minds = m.Minds();
+    ASSERT_EQ(minds.size(), 4u);
+    EXPECT_EQ(TeamModes::TeamOf(minds[0]), TeamModes::TeamOf(minds[1]));
+    EXPECT_EQ(TeamModes::TeamOf(minds[2]), TeamModes::TeamOf(minds[3]));
+    EXPECT_NE(TeamModes::TeamOf(minds[0]), TeamModes::TeamOf(minds[2]));
+    ASSERT_EQ(m.Heroes().size(), 4u);
+
+    const std::int32_t killerTeam = *TeamModes::TeamOf(minds[0]);
+    m.Kill(m.HeroesOf(1 - killerTeam)[0], minds[0]);
+    m.Kill(m.HeroesOf(killerTeam)[1], minds[0]);
+    EXPECT_EQ(std::count(m.infos.begin(), m.infos.end(), "Character died to a friendly - no points"), 1);
+    m.Tick();
+    EXPECT_EQ(TeamDeathmatch::State().TeamScores.Scores[killerTeam], 1) << "a team kill scores nothing";
+    ASSERT_TRUE(m.TickUntil([&] { return m.Heroes().size() == 4; }, 40)) << "both are back after the respawn time";
+    m.Kill(m.HeroesOf(1 - killerTeam)[0], minds[0]);
+    m.Tick();
+    EXPECT_TRUE(m.Ended());
+    ASSERT_TRUE(m.winnerTeam.has_value());
+    EXPECT_EQ(m.winnerTeam->_id, TryInstance(killerTeam == 0 ? m.red : m.blue)->Id());
+    EXPECT_EQ(minds[0]->Fields.GameRulesState.teamDeathmatch.kills, 2);
+}
+
+TEST(TeamDeathmatch, APartyIdOutOfRangeCountsAsNoneAndBotsFillTheTeamsEvenly) {
+    TwoTeams m;
+    auto mode = std::make_shared<TeamDeathmatch>("tdm");
+    mode->teams = {m.red, m.blue};
+    mode->playToScore = 50;
+    m.config->gameRulesExtraData = std::make_shared<TeamDeathmatchExtraData>(1);
+    m.Start(mode, 3);
+    m.Join(0, 0);
+    m.Join(1, 7);
+    m.Join(2, 0);
+    m.Tick();
+    ASSERT_EQ(m.Minds().size(), 4u);
+    EXPECT_EQ(m.TeamSizes(), (std::vector<int>{2, 2}));
+}
+
+TEST(TeamModes, EmptyTeamListsAndMissingSpawnPointsAreRefusedBeforeAnythingIsCreated) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<GameRulesData>(TwoTeams&)> make;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"no teams", [](TwoTeams&) { return std::make_shared<TeamDeathmatch>("mode"); }, "teams is empty"},
+        {"five teams",
+         [](TwoTeams& m) {
+             auto mode = std::make_shared<LastTeamStanding>("mode");
+             mode->teams = {m.red, m.blue, m.red, m.blue, m.red};
+             return mode;
+         },
+         "has more than 4 teams"},
+        {"a team without spawn points",
+         [](TwoTeams& m) {
+             auto mode = std::make_shared<BombDefusal>("mode");
+             mode->teams = {{BombDefusal::Side::Attacking, m.red, {}}, {BombDefusal::Side::Defending, m.blue, {}}};
+             mode->scoreGoal.value = 1;
+             m.mapData->bombDefusalData.spawnPoints.resize(1);
+             return mode;
+         },
+         "The map has no bomb defusal spawn points for team 1"},
+    };
+    for (const auto& c : cases) {
+        TwoTeams m;
+        m.mapData->spawnPermanents.push_back({});
+        m.Start(c.make(m), 2);
+        m.JoinAll(2);
+        m.Ticks(3);
+        EXPECT_FALSE(m.F().Global()->GameRules.Initialized) << c.name;
+        EXPECT_TRUE(m.Minds().empty()) << c.name;
+        EXPECT_FALSE(m.F().GetAllActiveObjects().Next()) << c.name;
+        ASSERT_FALSE(m.errors.empty()) << c.name;
+        EXPECT_NE(m.errors.back().find(c.error), std::string::npos) << c.name << ": " << m.errors.back();
+    }
+}
+
+TEST(LastTeamStanding, RoundsEndWhenOneTeamIsLeftAndTheFirstToTheTargetWins) {
+    TwoTeams m;
+    auto mode = std::make_shared<LastTeamStanding>("lts");
+    mode->teams = {m.red, m.blue};
+    mode->playToScore = 2;
+    mode->roundStartTime = kit::FP::Half;
+    m.Start(mode, 4);
+    m.JoinAll(4);
+    m.Tick();
+    EXPECT_EQ(LastTeamStanding::State().RoundNumber, 1);
+    EXPECT_EQ(m.TeamSizes(), (std::vector<int>{2, 2}));
+    auto playing = [&] {
+        return LastTeamStanding::State().GameState.Playing.UnionTag ==
+               GameRulesState_LastTeamStandingState_Playing::ThisTag;
+    };
+    ASSERT_TRUE(m.TickUntil(playing, 40));
+    ASSERT_EQ(m.Heroes().size(), 4u);
+
+    for (int round = 1; round <= 2; ++round) {
+        const auto blue = m.HeroesOf(1);
+        ASSERT_EQ(blue.size(), 2u) << "round " << round;
+        m.Kill(blue[0], m.F().GetMind(m.HeroesOf(0)[0]->Fields.Mind));
+        EXPECT_EQ(m.Heroes().size(), 4u) << "a fallen hero stays on its revive point";
+        EXPECT_TRUE(m.F().GetAllResurrectionPoints().Next());
+        m.Tick();
+        EXPECT_TRUE(m.F().Global()->EnableInput) << "one blue hero still stands";
+        m.Kill(blue[1], nullptr);
+        m.Tick();
+        EXPECT_EQ(LastTeamStanding::State().TeamScores.Scores[0], round);
+        EXPECT_FALSE(m.F().Global()->EnableInput);
+        if (round == 2) break;
+        EXPECT_EQ(m.Count(EventRoundEnded::EventId), 1);
+        ASSERT_TRUE(m.TickUntil([&] { return LastTeamStanding::State().RoundNumber == 2; }, 200));
+        EXPECT_FALSE(m.F().GetAllResurrectionPoints().Next()) << "the clean-up removed the revive points";
+        ASSERT_TRUE(m.TickUntil(playing, 60));
+        EXPECT_TRUE(m.F().Global()->EnableInput);
+    }
+    EXPECT_TRUE(m.Ended());
+    ASSERT_TRUE(m.winnerTeam.has_value());
+    EXPECT_EQ(m.winnerTeam->_id, TryInstance(m.red)->Id());
+    EXPECT_EQ(m.Count(EventRoundStarted::EventId), 2);
+}
+
+TEST(LastTeamStanding, PlayersAgainstBotsAndBotsAgainstBots) {
+    {
+        TwoTeams m;
+        auto mode = std::make_shared<LastTeamStanding>("lts");
+        mode->teams = {m.red, m.blue};
+        mode->playToScore = 5;
+        mode->botSettings = LastTeamStanding::BotSettings::PlayersVsBots;
+        m.config->gameRulesExtraData = std::make_shared<PlayersVsBotsExtraData>(4);
+        m.Start(mode, 3);
+        m.JoinAll(3);
+        m.Tick();
+        for (Mind* mind : m.Minds()) EXPECT_EQ(TeamModes::TeamOf(mind), MindOps::TemplateIs<PlayerMind>(mind) ? 0 : 1);
+        EXPECT_EQ(m.TeamSizes(), (std::vector<int>{3, 4}));
+    }
+    {
+        TwoTeams m;
+        auto mode = std::make_shared<LastTeamStanding>("lts");
+        mode->teams = {m.red, m.blue};
+        mode->playToScore = 5;
+        mode->botSettings = LastTeamStanding::BotSettings::BotsVsBots;
+        m.config->gameRulesExtraData = std::make_shared<BotsVsBotsExtraData>(5);
+        m.Start(mode, 2);
+        m.JoinAll(2);
+        m.Tick();
+        std::vector<std::int32_t> teams;
+        for (Mind* mind : m.Minds()) teams.push_back(*TeamModes::TeamOf(mind));
+        EXPECT_EQ(teams, (std::vector<std::int32_t>{0, 1, 0, 1, 0}));
+    }
+}
+
+TEST(LastTeamStanding, AbsentPlayersAreReplacedByBotsAfterTheTimeOut) {
+    TwoTeams m;
+    auto mode = std::make_shared<LastTeamStanding>("lts");
+    mode->teams = {m.red, m.blue};
+    mode->playToScore = 5;
+    m.constants->gameStartTimeout = kit::FP::Zero;
+    m.Start(mode, 4);
+    m.Join(0);
+    m.Join(3);
+    m.Ticks(120);
+    ASSERT_TRUE(m.F().Global()->GameRules.Initialized);
+    EXPECT_EQ(m.Minds().size(), 4u);
+    EXPECT_EQ(m.TeamSizes(), (std::vector<int>{2, 2}));
+}
+
+} // namespace
+} // namespace sim
