@@ -113,9 +113,9 @@ TEST_P(FilterTest, AFilteredShotTouchesItsTargetOrPassesThrough) {
 INSTANTIATE_TEST_SUITE_P(Filters, FilterTest,
                          ::testing::Combine(::testing::Values(Rollback::Off, Rollback::EveryTick),
                                             ::testing::ValuesIn(kCases)),
-                         [](const auto& info) {
-                             return std::string(std::get<1>(info.param).name) +
-                                    (std::get<0>(info.param) == Rollback::Off ? "Verified" : "RolledBack");
+                         [](const auto& test) {
+                             return std::string(std::get<1>(test.param).name) +
+                                    (std::get<0>(test.param) == Rollback::Off ? "Verified" : "RolledBack");
                          });
 
 } // namespace

@@ -220,4 +220,16 @@ inline constexpr int BehaviorBindingCount = 0 SIM_BEHAVIOR_BINDINGS(SIM_BEHAVIOR
 #undef SIM_BEHAVIOR_COUNT
 static_assert(BehaviorBindingCount == 78);
 
+/// Brings a family's base hooks, typed and untyped, into the family's class, so that overriding the typed hooks
+/// hides none of the untyped ones.
+#define SIM_TYPED_HOOKS(Base)                                                                                          \
+    using Base::BeforeFrame;                                                                                           \
+    using Base::Initialize;                                                                                            \
+    using Base::Reset;                                                                                                 \
+    using Base::InitializeCaster;                                                                                      \
+    using Base::InitializeFromCollision;                                                                               \
+    using Base::Update;                                                                                                \
+    using Base::Collision;                                                                                             \
+    using Base::OnDestroy;
+
 } // namespace sim

@@ -9,6 +9,7 @@ namespace sim {
 class DoNothing : public DoNothingBase {
 public:
     using DoNothingBase::DoNothingBase;
+    SIM_TYPED_HOOKS(DoNothingBase)
 
     DurationTemplate duration;
 
