@@ -231,16 +231,16 @@ void BombDefusal::RespawnBomb() const {
         State().roundState.Playing.bomb = EntityRefActiveObject{};
         return;
     }
-    World::ObjectSpec spec;
-    spec.position = points[static_cast<std::size_t>(i)];
-    spec.viewName = bomb.autoPopulatedByClient.viewName;
-    spec.collisionLayer = bomb.autoPopulatedByClient.collisionLayer;
-    spec.collider = bomb.collider;
-    spec.mass = kit::FP::One;
-    spec.material = bomb.physicsMaterial;
-    spec.isTrigger = true;
-    spec.components = bomb.behaviors;
-    State().roundState.Playing.bomb = World::SpawnActiveObject(spec)->GetRef();
+    World::ObjectSetup setup;
+    setup.position = points[static_cast<std::size_t>(i)];
+    setup.viewName = bomb.autoPopulatedByClient.viewName;
+    setup.collisionLayer = bomb.autoPopulatedByClient.collisionLayer;
+    setup.collider = bomb.collider;
+    setup.mass = kit::FP::One;
+    setup.material = bomb.physicsMaterial;
+    setup.isTrigger = true;
+    setup.components = bomb.behaviors;
+    State().roundState.Playing.bomb = World::SpawnActiveObject(setup)->GetRef();
 }
 
 std::optional<BombDefusal::Reason> BombDefusal::RoundEndReason() const {

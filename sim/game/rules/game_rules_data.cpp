@@ -103,18 +103,18 @@ void GameRulesData::SpawnPermanents() const {
     if (map == nullptr) return;
     for (const auto& permanent : map->spawnPermanents) {
         if (!IsSupportedIn(permanent.supportedModes)) continue;
-        World::ObjectSpec spec;
-        spec.position = permanent.worldPosition;
-        spec.rotation = permanent.rotation;
-        spec.velocity = permanent.velocity;
-        spec.viewName = permanent.viewName;
-        spec.collisionLayer = permanent.collisionLayer;
-        spec.collider = permanent.collider;
-        spec.mass = permanent.mass;
-        spec.material = permanent.material;
-        spec.isTrigger = permanent.isTrigger;
-        spec.components = permanent.components;
-        World::SpawnActiveObject(spec);
+        World::ObjectSetup setup;
+        setup.position = permanent.worldPosition;
+        setup.rotation = permanent.rotation;
+        setup.velocity = permanent.velocity;
+        setup.viewName = permanent.viewName;
+        setup.collisionLayer = permanent.collisionLayer;
+        setup.collider = permanent.collider;
+        setup.mass = permanent.mass;
+        setup.material = permanent.material;
+        setup.isTrigger = permanent.isTrigger;
+        setup.components = permanent.components;
+        World::SpawnActiveObject(setup);
     }
 }
 

@@ -21,10 +21,10 @@ void AddEffect(sim::Character* character, BehaviorTemplate* effect, Entity::Beha
     CharacterOps::AddEffect(character, effect, policy);
 }
 
-ActiveObject* SpawnActiveObject(const ObjectSpec& spec) {
-    return ActiveObjectOps::Spawn(spec.position, spec.rotation, spec.velocity, spec.viewName, spec.collisionLayer,
-                                  spec.collider, spec.mass, Link<PhysicsMaterialData>{spec.material}, spec.isTrigger,
-                                  spec.components, nullptr);
+ActiveObject* SpawnActiveObject(const ObjectSetup& setup) {
+    return ActiveObjectOps::Spawn(setup.position, setup.rotation, setup.velocity, setup.viewName, setup.collisionLayer,
+                                  setup.collider, setup.mass, Link<PhysicsMaterialData>{setup.material},
+                                  setup.isTrigger, setup.components, nullptr);
 }
 
 void CastEffect(const AbilityEffectDataLink& effect, const Behavior_CasterFields& caster, kit::FP chargeTime,

@@ -22,7 +22,7 @@ void AddEffect(sim::Character* character, BehaviorTemplate* effect,
                Entity::BehaviorIfAlreadyExists policy = Entity::BehaviorIfAlreadyExists::AddNewCopy);
 
 /// What a spawned object is made of.
-struct ObjectSpec {
+struct ObjectSetup {
     kit::FPVector2 position;
     kit::FP rotation;
     kit::FPVector2 velocity;
@@ -35,7 +35,7 @@ struct ObjectSpec {
     std::vector<BehaviorTemplateLink> components;
 };
 /// Spawns an active object with its behaviours; throws when every active-object slot is live.
-ActiveObject* SpawnActiveObject(const ObjectSpec& spec);
+ActiveObject* SpawnActiveObject(const ObjectSetup& setup);
 
 /// Casts an ability effect with a caster record at a position, in a direction, with a magnitude.
 void CastEffect(const AbilityEffectDataLink& effect, const Behavior_CasterFields& caster, kit::FP chargeTime,
