@@ -1,3 +1,4 @@
+#include "platform/kit/log.h"
 #include "server/backend/accounts.h"
 #include "server/backend/procedures.h"
 #include "server/backend/server.h"
@@ -14,6 +15,13 @@ namespace {
 int RunServer(const server::ServerOptions& options) {
     // A closed standard output or a peer gone mid-write must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    // The input relay's lines join the server's log.
+    kit::Log::SetProcessSink([](kit::LogLevel level, std::string_view line) {
+        spdlog::log(level == kit::LogLevel::Error     ? spdlog::level::err
+                    : level == kit::LogLevel::Warning ? spdlog::level::warn
+                                                      : spdlog::level::info,
+                    "{}", line);
+    });
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);

@@ -6,6 +6,7 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -17,8 +18,8 @@ namespace {
 
 std::once_flag enetStarted;
 
-/// How often ENet's own timers (resends, pings) run while no packet arrives.
-constexpr auto ServiceInterval = std::chrono::milliseconds(10);
+/// How often ENet's own timers (resends, pings, time-outs) run while no packet arrives.
+constexpr auto ServiceInterval = std::chrono::milliseconds(5);
 
 } // namespace
 
@@ -38,8 +39,14 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
     std::optional<asio::posix::stream_descriptor> descriptor;
     asio::steady_timer timer;
     std::string ticket;
+    std::optional<std::vector<std::uint8_t>> setup;
     bool connected = false;
     bool ended = false;
+
+    /// Arrivals, shared with the owner's thread.
+    std::mutex mutex;
+    std::deque<std::vector<std::uint8_t>> arrived;
+    bool cued = false;
 
     void Post(std::function<void()> event) {
         if (!alive || !event) return;
@@ -48,11 +55,11 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
 
     void Start(const std::string& address, std::uint16_t port, std::uint32_t timeoutMs) {
         std::call_once(enetStarted, [] { enet_initialize(); });
-        host = enet_host_create(nullptr, 1, 2, 0, 0);
+        host = enet_host_create(nullptr, 1, RelayChannelCount, 0, 0);
         ENetAddress target{};
         if (!host || enet_address_set_host(&target, address.c_str()) != 0) return End();
         target.port = port;
-        peer = enet_host_connect(host, &target, 2, 0);
+        peer = enet_host_connect(host, &target, RelayChannelCount, 0);
         if (!peer) return End();
         enet_peer_timeout(peer, 0, timeoutMs, timeoutMs);
         descriptor.emplace(IoService::Shared().Context(), host->socket);
@@ -83,21 +90,19 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
         ENetEvent event;
         while (!ended && host && enet_host_service(host, &event, 0) > 0) {
             switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                auto* packet = enet_packet_create(ticket.data(), ticket.size(), ENET_PACKET_FLAG_RELIABLE);
-                enet_peer_send(peer, 0, packet);
-                enet_host_flush(host);
+            case ENET_EVENT_TYPE_CONNECT:
+                // Inputs are small and a late one is useless: never slow this peer's unreliable traffic down.
+                enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
+                SendReliable({ticket.begin(), ticket.end()});
                 connected = true;
+                if (setup) SendReliable(*std::exchange(setup, std::nullopt));
                 Post(events.connected);
                 break;
-            }
-            case ENET_EVENT_TYPE_RECEIVE: {
-                std::vector<std::uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+            case ENET_EVENT_TYPE_RECEIVE:
+                if (event.channelID == RelayDatagramChannel)
+                    Queue({event.packet->data, event.packet->data + event.packet->dataLength});
                 enet_packet_destroy(event.packet);
-                if (events.packet)
-                    Post([handler = events.packet, bytes = std::move(bytes)]() mutable { handler(std::move(bytes)); });
                 break;
-            }
             case ENET_EVENT_TYPE_DISCONNECT:
                 peer = nullptr;
                 End();
@@ -108,6 +113,28 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
         }
     }
 
+    void Queue(std::vector<std::uint8_t> bytes) {
+        bool cue = false;
+        {
+            std::lock_guard lock(mutex);
+            if (arrived.size() >= MaxQueuedDatagrams) arrived.pop_front();
+            arrived.push_back(std::move(bytes));
+            cue = !std::exchange(cued, true);
+        }
+        if (cue) Post(events.received);
+    }
+
+    std::optional<std::vector<std::uint8_t>> Take() {
+        std::lock_guard lock(mutex);
+        if (arrived.empty()) {
+            cued = false;
+            return std::nullopt;
+        }
+        auto bytes = std::move(arrived.front());
+        arrived.pop_front();
+        return bytes;
+    }
+
     void End() {
         if (ended) return;
         ended = true;
@@ -116,10 +143,25 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
         Post(events.disconnected);
     }
 
-    void Send(const std::vector<std::uint8_t>& bytes, bool reliable) {
+    void SendReliable(const std::vector<std::uint8_t>& bytes) {
+        enet_peer_send(peer, RelayControlChannel,
+                       enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(host);
+    }
+
+    void SendSetup(std::vector<std::uint8_t> bytes) {
+        if (ended) return;
+        if (!connected) {
+            setup = std::move(bytes);
+            return;
+        }
+        if (peer) SendReliable(bytes);
+    }
+
+    void SendDatagram(const std::vector<std::uint8_t>& bytes) {
         if (!connected || ended || !peer) return;
-        auto* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        enet_peer_send(peer, reliable ? 0 : 1, packet);
+        enet_peer_send(peer, RelayDatagramChannel,
+                       enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED));
         enet_host_flush(host);
     }
 };
@@ -146,9 +188,22 @@ void RelayClient::Connect(std::string host, std::uint16_t port, std::string tick
                });
 }
 
-void RelayClient::Send(std::vector<std::uint8_t> bytes, bool reliable) {
+void RelayClient::SendMatchSetup(const MatchSetup& setup) {
     asio::post(IoService::Shared().Context(),
-               [impl = impl_, bytes = std::move(bytes), reliable] { impl->Send(bytes, reliable); });
+               [impl = impl_, bytes = EncodeMatchSetup(setup)]() mutable { impl->SendSetup(std::move(bytes)); });
+}
+
+void RelayClient::Send(kit::PeerId peer, std::span<const std::uint8_t> bytes) {
+    if (peer != Relay) return;
+    asio::post(
+        IoService::Shared().Context(),
+        [impl = impl_, bytes = std::vector<std::uint8_t>(bytes.begin(), bytes.end())] { impl->SendDatagram(bytes); });
+}
+
+std::optional<kit::Datagram> RelayClient::Receive() {
+    auto bytes = impl_->Take();
+    if (!bytes) return std::nullopt;
+    return kit::Datagram{Relay, std::move(*bytes)};
 }
 
 } // namespace online

@@ -1,38 +1,62 @@
 #pragma once
 
+#include "platform/kit/relay/datagram_link.h"
 #include "platform/online/executor.h"
+#include "platform/online/match_setup.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace online {
 
-/// The match-input side of a room: an ENet peer of the server's relay, admitted by the one-time ticket that
-/// the room gave this player (no session token travels over UDP). Runs on the process's io thread; packets
-/// and the end of the link are posted to the executor.
-class RelayClient {
+/// The match-input side of a room: an ENet peer of the server's relay, admitted by the one-time ticket that the
+/// room gave this player (no session token travels over UDP), and the link under the kit's relay client, which
+/// runs a multiplayer session over it:
+///
+///     online::RelayClient link(executor, events);
+///     link.Connect(host, room.relayPort, room.relayTicket);
+///     kit::RelayClient relay(link, online::RelayClient::Relay);
+///
+/// The link runs on the process's io thread: `Send` and `Receive` return at once on any thread, arrivals wait
+/// in a bounded queue, ENet's pings keep the link alive and a link that does not come up or falls silent ends
+/// within the time-out. Events are posted to the executor; none is posted once destruction has begun.
+class RelayClient final : public kit::DatagramLink {
 public:
+    /// The relay, as the kit's relay client names its far end.
+    static constexpr kit::PeerId Relay = 0;
+    /// Most datagrams waiting for `Receive`; the oldest go first when the owner falls behind.
+    static constexpr std::size_t MaxQueuedDatagrams = 1024;
+
     struct Events {
         std::function<void()> connected;
-        std::function<void(std::vector<std::uint8_t>)> packet;
+        /// Datagrams arrived while none were waiting: a cue to call `Receive` for an owner that does not poll
+        /// every frame anyway.
+        std::function<void()> received;
         std::function<void()> disconnected;
     };
 
     RelayClient(Executor executor, Events events);
     /// Drops the link; no event is posted after destruction begins.
-    ~RelayClient();
+    ~RelayClient() override;
     RelayClient(const RelayClient&) = delete;
     RelayClient& operator=(const RelayClient&) = delete;
 
     /// Connects to `host`:`port` and presents `ticket`; `connected` follows, or `disconnected` within
-    /// `timeoutMs`.
+    /// `timeoutMs`, which is also how long the link may go silent later.
     void Connect(std::string host, std::uint16_t port, std::string ticket, std::uint32_t timeoutMs = 5000);
-    /// Sends `bytes` on the unreliable channel, or the reliable one.
-    void Send(std::vector<std::uint8_t> bytes, bool reliable);
+    /// For the room's master: hands the relay the match set-up, reliably, as soon as the link is up. The relay
+    /// keeps the first that it gets for the room.
+    void SendMatchSetup(const MatchSetup& setup);
+
+    /// Sends a datagram to the relay (`peer` is `Relay`) on the unreliable channel; dropped while the link is not
+    /// up.
+    void Send(kit::PeerId peer, std::span<const std::uint8_t> bytes) override;
+    /// The oldest datagram from the relay that has not been taken.
+    [[nodiscard]] std::optional<kit::Datagram> Receive() override;
 
 private:
     struct Impl;

@@ -15,4 +15,10 @@ inline std::int64_t SystemNowMs() {
         .count();
 }
 
+/// A monotonic clock in microseconds, for pacing that a change of the wall clock must not disturb.
+inline std::int64_t MonotonicNowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace server

@@ -4,6 +4,7 @@
 #include "server/backend/backend.h"
 #include "server/backend/http_server.h"
 #include "server/rooms/enet_relay.h"
+#include "server/rooms/match_relay.h"
 #include "server/rooms/room_service.h"
 
 #include <boost/asio.hpp>
@@ -95,7 +96,7 @@ struct Server::Impl {
 
 Server::Server(ServerOptions options, std::unique_ptr<RelayHost> relayHost)
     : impl_(std::make_unique<Impl>(std::move(options))) {
-    impl_->relayHost = relayHost ? std::move(relayHost) : std::make_unique<ForwardingRelay>();
+    impl_->relayHost = relayHost ? std::move(relayHost) : std::make_unique<MatchRelay>();
 }
 
 Server::~Server() {

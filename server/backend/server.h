@@ -12,7 +12,7 @@ namespace server {
 /// served by one logic thread plus the relay's thread.
 class Server {
 public:
-    /// `relayHost` is the input relay logic hosted over ENet; none takes the forwarding stand-in.
+    /// `relayHost` is the input relay logic hosted over ENet; none takes the rooms' match relay.
     explicit Server(ServerOptions options, std::unique_ptr<RelayHost> relayHost = nullptr);
     ~Server();
     Server(const Server&) = delete;

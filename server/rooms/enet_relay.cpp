@@ -1,5 +1,6 @@
 #include "server/rooms/enet_relay.h"
 
+#include "platform/kit/relay/relay_protocol.h"
 #include "server/backend/secrets.h"
 
 #include <enet/enet.h>
@@ -12,26 +13,25 @@
 
 namespace server {
 
-void ForwardingRelay::PeerJoined(const std::string& room, int slot, RelayOutput&) {
-    auto& peers = peers_[room];
-    if (std::find(peers.begin(), peers.end(), slot) == peers.end()) peers.push_back(slot);
-}
+namespace {
 
-void ForwardingRelay::PeerPacket(const std::string& room, int slot, std::span<const std::uint8_t> bytes,
-                                 RelayOutput& output) {
-    if (bytes.empty() || bytes[0] != slot) return;
-    for (int peer : peers_[room])
-        if (peer != slot) output.SendTo(room, peer, bytes, false);
-}
+struct PeerData {
+    std::string room;
+    int slot = -1;
+    /// The relay ended this peer's link; what it still sends is ignored.
+    bool closing = false;
+};
 
-void ForwardingRelay::PeerLeft(const std::string& room, int slot, RelayOutput&) {
-    auto& peers = peers_[room];
-    peers.erase(std::remove(peers.begin(), peers.end(), slot), peers.end());
-}
+std::once_flag enetInit;
 
-void ForwardingRelay::RoomClosed(const std::string& room) {
-    peers_.erase(room);
-}
+/// Most events taken in before the relay's clock runs again, so that it keeps time under load.
+constexpr int MaxEventsPerPass = 512;
+/// The largest packet a peer may send: a whole match configuration with its set-up header.
+constexpr std::size_t MaxPacketBytes = kit::RelayMaxConfigBytes + 64;
+/// Longest ticket text looked up.
+constexpr std::size_t MaxTicketBytes = 64;
+
+} // namespace
 
 struct EnetRelay::Impl final : RelayOutput {
     ENetHost* host = nullptr;
@@ -40,32 +40,32 @@ struct EnetRelay::Impl final : RelayOutput {
     void SendTo(const std::string& room, int slot, std::span<const std::uint8_t> bytes, bool reliable) override {
         auto found = peers.find({room, slot});
         if (found == peers.end()) return;
-        auto* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        enet_peer_send(found->second, reliable ? 0 : 1, packet);
+        auto* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                          reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+        enet_peer_send(found->second, online::RelayDatagramChannel, packet);
+    }
+
+    void Disconnect(const std::string& room, int slot) override {
+        auto found = peers.find({room, slot});
+        if (found == peers.end()) return;
+        static_cast<PeerData*>(found->second->data)->closing = true;
+        enet_peer_disconnect_later(found->second, 0);
     }
 };
 
-namespace {
-
-struct PeerData {
-    std::string room;
-    int slot = -1;
-};
-
-std::once_flag enetInit;
-
-} // namespace
-
-EnetRelay::EnetRelay(const std::string& address, std::uint16_t port, std::unique_ptr<RelayHost> host)
-    : impl_(std::make_unique<Impl>()), host_(std::move(host)) {
+EnetRelay::EnetRelay(const std::string& address, std::uint16_t port, std::unique_ptr<RelayHost> host,
+                     std::function<std::int64_t()> clockMicroseconds)
+    : impl_(std::make_unique<Impl>()), host_(std::move(host)), clock_(std::move(clockMicroseconds)) {
     std::call_once(enetInit, [] {
         if (enet_initialize() != 0) throw std::runtime_error("ENet failed to start");
     });
     ENetAddress bind{};
     if (enet_address_set_host_ip(&bind, address.c_str()) != 0) throw std::runtime_error("Bad relay address");
     bind.port = port;
-    impl_->host = enet_host_create(&bind, 1024, 2, 0, 0);
+    impl_->host = enet_host_create(&bind, 1024, online::RelayChannelCount, 0, 0);
     if (!impl_->host) throw std::runtime_error("Cannot bind the relay's UDP port");
+    impl_->host->maximumPacketSize = MaxPacketBytes;
+    impl_->host->maximumWaitingData = 4 * MaxPacketBytes;
     port_ = impl_->host->address.port;
     thread_ = std::thread([this] { Run(); });
 }
@@ -73,6 +73,10 @@ EnetRelay::EnetRelay(const std::string& address, std::uint16_t port, std::unique
 EnetRelay::~EnetRelay() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    for (std::size_t i = 0; i < impl_->host->peerCount; ++i) {
+        delete static_cast<PeerData*>(impl_->host->peers[i].data);
+        impl_->host->peers[i].data = nullptr;
+    }
     enet_host_destroy(impl_->host);
 }
 
@@ -86,70 +90,115 @@ std::string EnetRelay::Issue(const std::string& room, int slot) {
 void EnetRelay::Revoke(const std::string& room) {
     std::lock_guard lock(mutex_);
     std::erase_if(tickets_, [&](const auto& entry) { return entry.second.room == room; });
+    masters_.erase(room);
+}
+
+void EnetRelay::SetMaster(const std::string& room, int slot) {
+    std::lock_guard lock(mutex_);
+    masters_[room] = slot;
 }
 
 void EnetRelay::Run() {
     while (!stop_) {
         ENetEvent event;
-        while (enet_host_service(impl_->host, &event, 5) > 0) {
-            auto* data = static_cast<PeerData*>(event.peer->data);
-            switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT:
-                event.peer->data = new PeerData();
-                enet_peer_timeout(event.peer, 0, 5000, 10000);
-                // Inputs are small and late ones are useless: never slow a peer's unreliable traffic down.
-                enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
-                break;
-            case ENET_EVENT_TYPE_RECEIVE: {
-                std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
-                if (data && data->slot < 0) {
-                    const std::string ticket(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                    std::optional<Admission> admission;
-                    {
-                        std::lock_guard lock(mutex_);
-                        if (auto found = tickets_.find(ticket); found != tickets_.end()) {
-                            admission = found->second;
-                            tickets_.erase(found);
-                        }
-                    }
-                    if (!admission) {
-                        enet_peer_disconnect(event.peer, 0);
-                    } else {
-                        data->room = admission->room;
-                        data->slot = admission->slot;
-                        if (auto old = impl_->peers.find({data->room, data->slot}); old != impl_->peers.end())
-                            enet_peer_disconnect(old->second, 0);
-                        impl_->peers[{data->room, data->slot}] = event.peer;
-                        host_->PeerJoined(data->room, data->slot, *impl_);
-                    }
-                } else if (data) {
-                    host_->PeerPacket(data->room, data->slot, bytes, *impl_);
-                }
-                enet_packet_destroy(event.packet);
-                break;
-            }
-            case ENET_EVENT_TYPE_DISCONNECT:
-                if (data) {
-                    if (data->slot >= 0) {
-                        auto found = impl_->peers.find({data->room, data->slot});
-                        if (found != impl_->peers.end() && found->second == event.peer) {
-                            impl_->peers.erase(found);
-                            host_->PeerLeft(data->room, data->slot, *impl_);
-                            const bool empty = std::none_of(impl_->peers.begin(), impl_->peers.end(),
-                                                            [&](const auto& p) { return p.first.first == data->room; });
-                            if (empty) host_->RoomClosed(data->room);
-                        }
-                    }
-                    delete data;
-                    event.peer->data = nullptr;
-                }
-                break;
-            default:
-                break;
-            }
-            if (stop_) break;
+        int got = enet_host_service(impl_->host, &event, 1);
+        for (int handled = 0; got > 0 && handled < MaxEventsPerPass; ++handled) {
+            Handle(event);
+            got = enet_host_check_events(impl_->host, &event);
+        }
+        host_->Update(clock_(), *impl_);
+        enet_host_flush(impl_->host);
+    }
+}
+
+void EnetRelay::Handle(ENetEvent& event) {
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+        event.peer->data = new PeerData();
+        enet_peer_timeout(event.peer, 0, 5000, 10000);
+        // Inputs are small and late ones are useless: never slow a peer's unreliable traffic down.
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
+        break;
+    case ENET_EVENT_TYPE_RECEIVE:
+        Receive(event);
+        enet_packet_destroy(event.packet);
+        break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        Disconnected(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void EnetRelay::Receive(ENetEvent& event) {
+    auto* data = static_cast<PeerData*>(event.peer->data);
+    if (!data || data->closing) return;
+    const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
+    // Until its ticket is spent, a peer is nobody: only a ticket on the control channel counts.
+    if (data->slot < 0) {
+        if (event.channelID == online::RelayControlChannel) Admit(event);
+        return;
+    }
+    if (event.channelID == online::RelayDatagramChannel) {
+        host_->PeerPacket(data->room, data->slot, bytes, *impl_);
+        return;
+    }
+    std::optional<int> master;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = masters_.find(data->room); found != masters_.end()) master = found->second;
+    }
+    if (master != data->slot) {
+        spdlog::warn("Relay: room {} slot {} is not the master and may not set the match up", data->room, data->slot);
+        return;
+    }
+    try {
+        host_->MatchSetUp(data->room, data->slot, online::DecodeMatchSetup(bytes), *impl_);
+    } catch (const std::invalid_argument& error) {
+        spdlog::warn("Relay: room {} sent a bad match set-up ({})", data->room, error.what());
+    }
+}
+
+void EnetRelay::Admit(ENetEvent& event) {
+    auto* data = static_cast<PeerData*>(event.peer->data);
+    std::optional<Admission> admission;
+    if (event.packet->dataLength <= MaxTicketBytes) {
+        const std::string ticket(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
+        std::lock_guard lock(mutex_);
+        if (auto found = tickets_.find(ticket); found != tickets_.end()) {
+            admission = found->second;
+            tickets_.erase(found);
         }
     }
+    if (!admission) {
+        data->closing = true;
+        enet_peer_disconnect(event.peer, 0);
+        return;
+    }
+    data->room = admission->room;
+    data->slot = admission->slot;
+    if (auto old = impl_->peers.find({data->room, data->slot}); old != impl_->peers.end()) {
+        static_cast<PeerData*>(old->second->data)->closing = true;
+        enet_peer_disconnect(old->second, 0);
+    }
+    impl_->peers[{data->room, data->slot}] = event.peer;
+    host_->PeerJoined(data->room, data->slot, *impl_);
+}
+
+void EnetRelay::Disconnected(ENetEvent& event) {
+    auto* data = static_cast<PeerData*>(event.peer->data);
+    if (!data) return;
+    event.peer->data = nullptr;
+    const std::unique_ptr<PeerData> owned(data);
+    if (data->slot < 0) return;
+    auto found = impl_->peers.find({data->room, data->slot});
+    if (found == impl_->peers.end() || found->second != event.peer) return;
+    impl_->peers.erase(found);
+    host_->PeerLeft(data->room, data->slot, *impl_);
+    const bool empty = std::none_of(impl_->peers.begin(), impl_->peers.end(),
+                                    [&](const auto& p) { return p.first.first == data->room; });
+    if (empty) host_->RoomClosed(data->room);
 }
 
 } // namespace server

@@ -191,6 +191,7 @@ boost::json::object RoomService::Enter(std::uint64_t id, Client& client, Room& r
         ++slot;
     room.members.push_back({id, *client.userId, room.nextActor++, slot, relay_ ? relay_->Issue(room.name, slot) : ""});
     client.room = room.name;
+    if (relay_) relay_->SetMaster(room.name, room.members.front().slot);
     Broadcast(room);
     if (room.visible) PushRoomList();
     return {{"joined", Snapshot(room, id)}};
@@ -209,6 +210,7 @@ void RoomService::LeaveRoom(std::uint64_t id, Client& client) {
         if (relay_) relay_->Revoke(name);
         rooms_.erase(found);
     } else {
+        if (relay_) relay_->SetMaster(name, members.front().slot);
         Broadcast(found->second);
     }
     PushRoomList();

@@ -20,7 +20,8 @@ namespace server {
 /// The realtime rooms in which matched players meet. A connection authenticates with a backend session
 /// token, then creates, joins or leaves named rooms. The oldest member is the master; room properties are
 /// the master's to write, player properties their owner's, all bounded in size. Every member receives the
-/// whole room after each change, with its own one-time relay ticket. Error codes: 32758 no such room,
+/// whole room after each change, with its own one-time relay ticket; the relay learns who the master is, since
+/// only the master sets the match up. Error codes: 32758 no such room,
 /// 32764 closed, 32765 full, 32766 name taken. Used from the server's logic thread.
 class RoomService {
 public:

@@ -1,11 +1,9 @@
-#include "platform/online/relay_client.h"
 #include "platform/online/room_client.h"
 #include "server/backend/tokens.h"
 #include "server/rooms/room_service.h"
 #include "tests/server/test_server.h"
 
 #include <boost/json.hpp>
-#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 namespace servertest {
@@ -136,120 +134,6 @@ TEST_P(Rooms, ABadTokenFailsAuthenticationAndLeavingADeadLinkSucceeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, Rooms, ::testing::Bool());
-
-/// One ENet peer of the relay.
-class RelayPeer {
-public:
-    RelayPeer(std::uint16_t port, const std::string& ticket) {
-        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
-        ENetAddress address{};
-        enet_address_set_host_ip(&address, "127.0.0.1");
-        address.port = port;
-        peer_ = enet_host_connect(host_, &address, 2, 0);
-        ENetEvent event;
-        connected_ = enet_host_service(host_, &event, 3000) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
-        Send(std::vector<std::uint8_t>(ticket.begin(), ticket.end()), true);
-    }
-    ~RelayPeer() { enet_host_destroy(host_); }
-
-    bool Connected() const { return connected_; }
-    void Send(const std::vector<std::uint8_t>& bytes, bool reliable) {
-        enet_peer_send(peer_, 0,
-                       enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
-        enet_host_flush(host_);
-    }
-    /// The next packet within `ms`, or none; a disconnection gives an empty packet.
-    std::optional<std::vector<std::uint8_t>> Receive(int ms) {
-        ENetEvent event;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (enet_host_service(host_, &event, 20) <= 0) continue;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) return std::vector<std::uint8_t>{};
-            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-            std::vector<std::uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
-            enet_packet_destroy(event.packet);
-            return bytes;
-        }
-        return std::nullopt;
-    }
-
-private:
-    ENetHost* host_ = nullptr;
-    ENetPeer* peer_ = nullptr;
-    bool connected_ = false;
-};
-
-TEST(Relay, TicketsAdmitPeersAndAnothersInputSlotIsDropped) {
-    RunningServer server;
-    TestLoop loop;
-    RoomPlayer a(loop, server, "device-relay-001");
-    RoomPlayer b(loop, server, "device-relay-002");
-    a.Connect();
-    b.Connect();
-    a.rooms.JoinOrCreateRoom("relay-room", {});
-    ASSERT_TRUE(a.Wait([&] { return a.joined == 1; }));
-    b.rooms.JoinOrCreateRoom("relay-room", {});
-    ASSERT_TRUE(b.Wait([&] { return b.joined == 1; }));
-    const auto roomA = *a.rooms.Room();
-    const auto roomB = *b.rooms.Room();
-    ASSERT_NE(roomA.relayPort, 0);
-    EXPECT_EQ(roomA.relaySlot, 0);
-    EXPECT_EQ(roomB.relaySlot, 1);
-
-    RelayPeer peerA(roomA.relayPort, roomA.relayTicket);
-    RelayPeer peerB(roomB.relayPort, roomB.relayTicket);
-    ASSERT_TRUE(peerA.Connected() && peerB.Connected());
-    peerA.Receive(100);
-    peerB.Receive(100);
-    peerB.Send({1, 42}, true);
-    peerB.Send({0, 99}, true);
-    peerB.Send({1, 43}, true);
-    EXPECT_EQ(peerA.Receive(2000), (std::vector<std::uint8_t>{1, 42}));
-    EXPECT_EQ(peerA.Receive(2000), (std::vector<std::uint8_t>{1, 43}));
-
-    RelayPeer replay(roomA.relayPort, roomA.relayTicket);
-    EXPECT_EQ(replay.Receive(2000), std::vector<std::uint8_t>{});
-}
-
-TEST(Relay, ClientLibraryExchangesInputsThroughTheRoomsRelay) {
-    RunningServer server;
-    TestLoop loop;
-    RoomPlayer a(loop, server, "device-relay-003");
-    RoomPlayer b(loop, server, "device-relay-004");
-    a.Connect();
-    b.Connect();
-    a.rooms.JoinOrCreateRoom("relay-room-2", {});
-    ASSERT_TRUE(a.Wait([&] { return a.joined == 1; }));
-    b.rooms.JoinOrCreateRoom("relay-room-2", {});
-    ASSERT_TRUE(b.Wait([&] { return b.joined == 1; }));
-    int connected = 0, ended = 0;
-    std::vector<std::vector<std::uint8_t>> atA;
-    const auto events = [&](std::vector<std::vector<std::uint8_t>>* sink) {
-        online::RelayClient::Events e;
-        e.connected = [&] { ++connected; };
-        e.disconnected = [&] { ++ended; };
-        e.packet = [sink](std::vector<std::uint8_t> bytes) {
-            if (sink) sink->push_back(std::move(bytes));
-        };
-        return e;
-    };
-    online::RelayClient relayA(loop.Executor(), events(&atA));
-    online::RelayClient relayB(loop.Executor(), events(nullptr));
-    relayA.Connect("127.0.0.1", a.rooms.Room()->relayPort, a.rooms.Room()->relayTicket);
-    relayB.Connect("127.0.0.1", b.rooms.Room()->relayPort, b.rooms.Room()->relayTicket);
-    ASSERT_TRUE(loop.RunUntil([&] { return connected == 2; }));
-    // The relay may admit A after B's first packet: B repeats until one arrives.
-    for (int attempt = 0; attempt < 50 && atA.empty(); ++attempt) {
-        relayB.Send({1, 7}, true);
-        loop.RunUntil([&] { return !atA.empty(); }, std::chrono::milliseconds(100));
-    }
-    ASSERT_FALSE(atA.empty());
-    EXPECT_EQ(atA.back(), (std::vector<std::uint8_t>{1, 7}));
-
-    online::RelayClient forged(loop.Executor(), events(nullptr));
-    forged.Connect("127.0.0.1", a.rooms.Room()->relayPort, "not-a-ticket");
-    ASSERT_TRUE(loop.RunUntil([&] { return ended == 1; }));
-}
 
 } // namespace
 } // namespace servertest

@@ -19,7 +19,10 @@ void SoundSource::Play() {
     Stop();
     AudioDevice& device = AudioDevice::Get();
     if (device.Silent() || clip.empty()) return;
-    if (!sound_) sound_ = device.Load(clip);
+    if (!sound_ || loadedClip_ != clip) {
+        sound_ = device.Load(clip);
+        loadedClip_ = clip;
+    }
     Mix_Chunk* chunk = sound_ ? sound_->Chunk() : nullptr;
     if (!chunk) return;
     Mix_Chunk* played = chunk;

@@ -39,6 +39,7 @@ protected:
 
 private:
     std::shared_ptr<const Sound> sound_;
+    std::string loadedClip_; ///< The clip that `sound_` holds: a changed `clip` is loaded on the next play.
     Mix_Chunk* part_ = nullptr;
     int channel_ = -1;
 };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/engine/scene/component.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/toggle.h"
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace client {
+
+/// A toggle with a label whose background picture is tinted by its state. The toggle, its background (the
+/// first picture on or below the toggle) and the label are found among the object's children on first use.
+class LabeledToggle : public engine::Component {
+public:
+    glm::vec4 toggledColor{0.55f, 0.55f, 0.55f, 1};
+    glm::vec4 untoggledColor{1, 1, 1, 1};
+    BOOST_DESCRIBE_CLASS(LabeledToggle, (), (toggledColor, untoggledColor), (), ())
+
+    std::string Text();
+    void SetText(const std::string& text);
+    bool IsOn();
+    void SetIsOn(bool on);
+
+protected:
+    void Update() override;
+
+private:
+    engine::Toggle* GetToggle();
+    engine::Text* GetLabel();
+
+    engine::Handle<engine::Toggle> toggle;
+    engine::Handle<engine::Text> text;
+    engine::Handle<engine::ImageView> background;
+};
+
+} // namespace client

@@ -1,0 +1,56 @@
+#include "client/flow/menu/tabbed_pages.h"
+
+#include "client/flow/menu/menu_ui_animator.h"
+#include "platform/engine/data/instantiate.h"
+
+#include <utility>
+
+namespace client::UI {
+
+void Tab::Initialize(const std::string& label, std::function<void()> action) {
+    if (engine::Text* caption = text.Get()) caption->text = label;
+    if (engine::Button* pressed = button.Get()) Listen(pressed->clicked, [action = std::move(action)] { action(); });
+}
+
+void TabbedPages::OnShowScreen(bool first) {
+    static_cast<void>(first);
+    UpdateTabs();
+}
+
+void TabbedPages::Update() {
+    if (IsScreenInstanceVisible()) UpdateTabs();
+}
+
+void TabbedPages::UpdateTabs() {
+    prevScreens = std::exchange(screens, {});
+    if (const engine::Object* host = pages.Get()) {
+        for (engine::Object* child : host->Children()) {
+            TabbedPage* page = nullptr;
+            for (engine::Component* component : child->Components())
+                if ((page = dynamic_cast<TabbedPage*>(component))) break;
+            auto* screen = dynamic_cast<ScreenBase*>(page);
+            if (screen && page->TabEnabled()) screens.push_back(screen);
+        }
+    }
+    if (screens != prevScreens) RegenerateTabs();
+}
+
+void TabbedPages::RegenerateTabs() {
+    engine::Object* bar = placeTabsUnder.Get();
+    if (!bar) return;
+    for (engine::Object* child : bar->Children())
+        if (child->GetComponent<Tab>()) GetWorld().Destroy(*child);
+    if (screens.size() < 2) return;
+    const Tab* original = tabView.Get();
+    if (!original) return;
+    for (ScreenBase* screen : screens) {
+        engine::Object& made = engine::Instantiate(original->GetObject(), bar);
+        made.SetActive(true);
+        const std::string trigger = dynamic_cast<TabbedPage*>(screen)->AnimatorTrigger();
+        made.GetComponent<Tab>()->Initialize(screen->GetObject().Name(), [trigger] {
+            if (MenuUIAnimator* driver = MenuUIAnimator::Instance()) driver->SetTrigger(trigger);
+        });
+    }
+}
+
+} // namespace client::UI

@@ -1,0 +1,217 @@
+#include "client/flow/menu/animator_button.h"
+#include "client/flow/menu/disable_button_when_disconnected.h"
+#include "client/flow/menu/labeled_toggle.h"
+#include "client/flow/menu/menu_motion.h"
+#include "client/flow/menu/popup_dialog.h"
+#include "client/flow/menu/random_audio_clip.h"
+#include "client/flow/menu/scroll_view_button.h"
+#include "tests/flow/menu_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using namespace menu_test;
+
+namespace {
+
+class WidgetsTest : public testing::Test {
+protected:
+    WidgetsTest() {
+        RegisterTypes();
+        world.SetScreenSize({1280, 720});
+        world.RunFrame(0.1f);
+    }
+    engine::World world;
+};
+
+struct Clicks : engine::Component, client::ScrollViewButtonListener {
+    int count = 0;
+    void ScrollViewButtonClicked(client::ScrollViewButton&) override { ++count; }
+};
+
+TEST_F(WidgetsTest, AScrollListButtonClicksOnlyOnAQuickStillRelease) {
+    struct Case {
+        const char* name;
+        float heldSeconds;
+        glm::vec2 moved;
+        bool interactable;
+        int expected;
+    };
+    // 5 % of the smaller side of 1280 x 720 is 36 pixels.
+    const Case cases[] = {
+        {"tap", 0.2f, {10, 10}, true, 1},
+        {"held too long", 0.6f, {0, 0}, true, 0},
+        {"dragged away", 0.1f, {0, 36}, true, 0},
+        {"just inside", 0.5f, {35, 0}, true, 1},
+        {"not interactable", 0.1f, {0, 0}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Object& object = world.CreateObject("Row");
+        auto& button = object.AddComponent<client::ScrollViewButton>();
+        auto& listener = world.CreateObject("Listener").AddComponent<Clicks>();
+        button.callbackObjs.emplace_back(&listener.GetObject());
+        button.SetInteractable(c.interactable);
+        button.OnPointerDown({.pointerId = 0, .position = {100, 100}});
+        world.RunFrame(c.heldSeconds);
+        button.OnPointerUp({.pointerId = 0, .position = glm::vec2(100, 100) + c.moved});
+        EXPECT_EQ(listener.count, c.expected);
+        EXPECT_FALSE(button.IsPressed());
+    }
+}
+
+TEST_F(WidgetsTest, AScrollListButtonIgnoresASecondFingerUntilTheFirstIsUp) {
+    auto& button = world.CreateObject("Row").AddComponent<client::ScrollViewButton>();
+    auto& listener = world.CreateObject("Listener").AddComponent<Clicks>();
+    button.callbackObjs.emplace_back(&listener.GetObject());
+    button.OnPointerDown({.pointerId = 1, .position = {100, 100}});
+    button.OnPointerDown({.pointerId = 2, .position = {400, 400}});
+    button.OnPointerUp({.pointerId = 2, .position = {400, 400}});
+    EXPECT_EQ(listener.count, 0);
+    EXPECT_TRUE(button.IsPressed());
+    button.OnPointerUp({.pointerId = 1, .position = {101, 100}});
+    EXPECT_EQ(listener.count, 1);
+}
+
+TEST_F(WidgetsTest, TheArrowReachesItsTargetAfterOneLegAndIsBackAfterTheNext) {
+    engine::Object& object = world.CreateObject("Arrow");
+    object.SetActive(false);
+    auto& own = object.AddComponent<engine::RectTransform>();
+    own.offset = {0, 0};
+    auto& target = world.CreateObject("Target").AddComponent<engine::RectTransform>();
+    target.offset = {100, 50};
+    auto& arrow = object.AddComponent<client::UIArrowAnimator>();
+    arrow.dstPosition = &target;
+    arrow.frequency = 1;
+    object.SetActive(true);
+    const auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) world.RunFrame(0.125f);
+    };
+    run(4);
+    EXPECT_EQ(own.offset, glm::vec2(50, 25));
+    run(4);
+    EXPECT_EQ(own.offset, glm::vec2(100, 50));
+    run(9);
+    EXPECT_EQ(own.offset, glm::vec2(0, 0)) << "the next leg brings it back";
+}
+
+TEST_F(WidgetsTest, AHopPeaksAtItsHeightHalfwayAndLandsWhereItStarted) {
+    engine::Object& object = world.CreateObject("Hop");
+    object.SetPosition({3, 2, 1});
+    object.AddComponent<client::VerticalArc>();
+    const float start = 2;
+    world.RunFrame(0.25f); // starts and rises
+    EXPECT_NEAR(object.Position().y, start + 1, 1e-4f);
+    world.RunFrame(0.25f);
+    EXPECT_NEAR(object.Position().y, start, 1e-4f);
+    world.RunFrame(0.25f);
+    EXPECT_NEAR(object.Position().y, start, 1e-4f) << "it stays after the hop";
+    EXPECT_EQ(object.Position().x, 3);
+}
+
+TEST_F(WidgetsTest, ASpinnerTurnsAtItsSpeedAndRestartsUpright) {
+    engine::Object& object = world.CreateObject("Spinner");
+    auto& spinner = object.AddComponent<client::SpinnerScript>();
+    world.RunFrame(0.01f);
+    object.local.rotation = glm::quat(1, 0, 0, 0);
+    world.RunFrame(0.5f);
+    EXPECT_NEAR(object.local.EulerDegrees().z, 45, 1e-3f);
+    spinner.SetEnabled(false);
+    spinner.SetEnabled(true);
+    EXPECT_NEAR(object.local.EulerDegrees().z, 0, 1e-3f);
+}
+
+TEST_F(WidgetsTest, ARandomClipCanBeEitherOfTwo) {
+    std::set<std::string> played;
+    for (int i = 0; i < 40; ++i) {
+        engine::Object& object = world.CreateObject("Voice");
+        object.AddComponent<engine::SoundSource>();
+        object.AddComponent<client::RandomAudioClip>().clips = {"a.wav", "b.wav"};
+        world.RunFrame(0.01f);
+        played.insert(object.GetComponent<engine::SoundSource>()->clip);
+        world.Destroy(object);
+    }
+    EXPECT_THAT(played, testing::ElementsAre("a.wav", "b.wav"));
+}
+
+TEST_F(WidgetsTest, ALabelledToggleTintsItsBackgroundByItsState) {
+    auto& labeled = world.CreateObject("Option").AddComponent<client::LabeledToggle>();
+    engine::Object& toggleObject = world.CreateObject("Toggle", &labeled.GetObject());
+    toggleObject.AddComponent<engine::Toggle>();
+    auto& background = world.CreateObject("Background", &toggleObject).AddComponent<engine::ImageView>();
+    world.CreateObject("Label", &labeled.GetObject()).AddComponent<engine::Text>();
+    labeled.SetText("Music");
+    labeled.SetIsOn(true);
+    world.RunFrame(0.1f);
+    EXPECT_EQ(labeled.Text(), "Music");
+    EXPECT_TRUE(labeled.IsOn());
+    EXPECT_EQ(background.colour, glm::vec4(0.55f, 0.55f, 0.55f, 1));
+    labeled.SetIsOn(false);
+    world.RunFrame(0.1f);
+    EXPECT_EQ(background.colour, glm::vec4(1));
+}
+
+TEST_F(WidgetsTest, APopupIsMadeUnderTheMainCanvasWithItsMessage) {
+    engine::Object& templateObject = world.CreateObject("Popup");
+    auto& popup = templateObject.AddComponent<client::PopupDialog>();
+    popup.text = &world.CreateObject("Message", &templateObject).AddComponent<engine::Text>();
+    templateObject.SetActive(false);
+    EXPECT_THROW(popup.Instantiate(), std::logic_error);
+
+    engine::Object& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<client::MainCanvas>();
+    client::PopupDialog& shown = popup.Instantiate();
+    shown.Show("Matchmaking failed");
+    EXPECT_EQ(shown.GetObject().Parent(), &canvas);
+    EXPECT_TRUE(shown.GetObject().ActiveInHierarchy());
+    EXPECT_EQ(shown.text->text, "Matchmaking failed");
+    EXPECT_EQ(popup.text->text, "") << "the template keeps its own text";
+}
+
+TEST_F(WidgetsTest, AButtonThatNeedsTheLobbyFollowsTheConnection) {
+    bool inLobby = false;
+    client::UI::DisableButtonWhenDisconnected::SetLobbyCheck([&] { return inLobby; });
+    engine::Object& object = world.CreateObject("Battle");
+    auto& button = object.AddComponent<engine::Button>();
+    object.AddComponent<client::UI::DisableButtonWhenDisconnected>();
+    world.RunFrame(0.1f);
+    EXPECT_FALSE(button.interactable);
+    inLobby = true;
+    world.RunFrame(0.1f);
+    EXPECT_TRUE(button.interactable);
+    client::UI::DisableButtonWhenDisconnected::SetLobbyCheck(nullptr);
+    world.RunFrame(0.1f);
+    EXPECT_FALSE(button.interactable);
+}
+
+struct Pressed : engine::Component {
+    std::vector<std::string> heard;
+    void Heard() { heard.push_back("pressed"); }
+    BOOST_DESCRIBE_CLASS(Pressed, (), (Heard), (), ())
+};
+
+TEST_F(WidgetsTest, AnAnimatedButtonDrivesItsAnimatorOnPressAndClick) {
+    engine::Object& object = world.CreateObject("Play");
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(ControllerFrom(R"({
+      "parameters": [{"name": "Press", "type": "Trigger"}, {"name": "Click", "type": "Trigger"}],
+      "layers": [{"name": "Base", "states": [{"name": "Rest"}, {"name": "Down"}, {"name": "Bounce"}],
+                  "transitions": [{"from": "Rest", "to": "Down", "conditions": [{"parameter": "Press"}]},
+                                  {"from": "Down", "to": "Bounce", "conditions": [{"parameter": "Click"}]}]}]})"));
+    auto& listener = object.AddComponent<Pressed>();
+    auto& button = object.AddComponent<client::UI::AnimatorButton>();
+    button.animator = &animator;
+    button.pressed.push_back({&listener, "Heard"});
+    world.RunFrame(0.1f);
+
+    button.OnPointerDown({});
+    animator.Evaluate(0);
+    EXPECT_EQ(animator.CurrentState().name, "Down");
+    button.OnClick({});
+    animator.Evaluate(0);
+    EXPECT_EQ(animator.CurrentState().name, "Bounce");
+    EXPECT_THAT(listener.heard, testing::ElementsAre("pressed"));
+}
+
+} // namespace

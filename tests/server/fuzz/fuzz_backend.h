@@ -1,0 +1,28 @@
+#pragma once
+
+#include "server/backend/backend.h"
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace fuzzing {
+
+/// A backend over a fresh data folder in memory where the system has one, so that its writes cost little. The
+/// folder stays for the life of the process; the fuzzer ends it.
+inline server::Backend& FuzzBackend() {
+    static const std::unique_ptr<server::Backend> backend = [] {
+        spdlog::set_level(spdlog::level::off);
+        const std::filesystem::path shm = "/dev/shm";
+        const auto root = std::filesystem::exists(shm) ? shm : std::filesystem::temp_directory_path();
+        const auto folder = root / ("skirlane-fuzz-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder);
+        return std::make_unique<server::Backend>(folder, [] { return std::int64_t{1'800'000'000'000}; });
+    }();
+    return *backend;
+}
+
+} // namespace fuzzing
