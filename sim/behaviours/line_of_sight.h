@@ -25,6 +25,7 @@ struct LineOfSightSettings {
 class ObjectLineOfSightOnly : public ObjectLineOfSightOnlyBase, public CollisionOverrides, public LineOfSightSettings {
 public:
     using ObjectLineOfSightOnlyBase::ObjectLineOfSightOnlyBase;
+    SIM_TYPED_HOOKS(ObjectLineOfSightOnlyBase)
 
     /// False when a blocker covers the object's centre or the line to the collided entity.
     bool CollidesWith(Object parent, Object collided) override;
@@ -33,6 +34,7 @@ public:
 class CasterLineOfSightOnly : public CasterLineOfSightOnlyBase, public CollisionOverrides, public LineOfSightSettings {
 public:
     using CasterLineOfSightOnlyBase::CasterLineOfSightOnlyBase;
+    SIM_TYPED_HOOKS(CasterLineOfSightOnlyBase)
 
     /// False when a blocker covers the line from the caster's character (or where it was last seen) to the
     /// collided entity.
