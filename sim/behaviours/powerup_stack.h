@@ -12,6 +12,7 @@ class PowerupStack : public PowerupStackBase, public IThisCharacterDamageDealtMo
 public:
     enum class Singleton : std::int32_t { Powerup = 0, HealthBuff = 1 };
     using PowerupStackBase::PowerupStackBase;
+    SIM_TYPED_HOOKS(PowerupStackBase)
 
     /// Largest stack; 0 or less means no limit.
     std::int32_t maxStackSize = 0;

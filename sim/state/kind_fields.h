@@ -350,7 +350,14 @@ using Behavior_BoostSelfFields = FieldsOfSize<16>;
 using Behavior_BoostDirectionOfObjectFields = FieldsOfSize<32>;
 using Behavior_BoostToCasterFromCollisionFields = FieldsOfSize<24>;
 using Behavior_BoostToObjectFromCollisionFields = FieldsOfSize<32>;
-using Behavior_CasterLineOfSightOnlyFields = FieldsOfSize<16>;
+struct Behavior_CasterLineOfSightOnlyFields {
+    kit::FPVector2 rootPosition;
+    static void Serialize(Behavior_CasterLineOfSightOnlyFields* value, kit::BitStream& stream) {
+        stream.Serialize(value->rootPosition.X);
+        stream.Serialize(value->rootPosition.Y);
+    }
+};
+static_assert(sizeof(Behavior_CasterLineOfSightOnlyFields) == 16);
 using Behavior_SavePositionFields = FieldsOfSize<16>;
 using Behavior_SetTransformFromCasterFields = FieldsOfSize<32>;
 
