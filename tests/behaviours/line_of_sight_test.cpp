@@ -59,9 +59,9 @@ TEST_P(SightTest, AShotTouchesOnlyWhatItsCasterSees) {
 INSTANTIATE_TEST_SUITE_P(Sight, SightTest,
                          ::testing::Combine(::testing::Values(Rollback::Off, Rollback::EveryTick),
                                             ::testing::ValuesIn(kSightCases)),
-                         [](const auto& info) {
-                             return std::string(std::get<1>(info.param).name) +
-                                    (std::get<0>(info.param) == Rollback::Off ? "Verified" : "RolledBack");
+                         [](const auto& test) {
+                             return std::string(std::get<1>(test.param).name) +
+                                    (std::get<0>(test.param) == Rollback::Off ? "Verified" : "RolledBack");
                          });
 
 } // namespace
