@@ -1,5 +1,6 @@
 #include "platform/kit/bit_stream.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace kit {
@@ -64,7 +65,11 @@ void SerializeInteger(BitStream& stream, T& value) {
 
 void BitStream::Serialize(bool& value) {
     if (writing_) {
-        WriteBits(value ? 1 : 0, 1);
+        // State records overlay members in unions, and every member is written in turn, so the byte under a bool
+        // may hold any value: it is read as a byte, and anything but zero is true.
+        std::uint8_t byte = 0;
+        std::memcpy(&byte, &value, 1);
+        WriteBits(byte != 0 ? 1 : 0, 1);
     } else {
         value = ReadBits(1) != 0;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 using namespace kit;
@@ -119,4 +120,16 @@ TEST(ByteStream, RoundTripsLittleEndianWithCheckedLengths) {
 
     auto lying = ByteStream::ForReading(std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0x7F, 1});
     EXPECT_THROW(lying.Serialize(text2), std::out_of_range);
+}
+
+TEST(BitStream, WritesAnyByteUnderABoolAsOneBit) {
+    // Unions of state records put other members' bytes under a bool.
+    for (std::uint8_t raw : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{0xFF}}) {
+        bool value = false;
+        std::memcpy(&value, &raw, 1);
+        auto out = BitStream::ForWriting(1);
+        out.Serialize(value);
+        EXPECT_EQ(out.BitPosition(), 1u);
+        EXPECT_EQ(out.ToArray()[0], raw != 0 ? 1 : 0) << int(raw);
+    }
 }
