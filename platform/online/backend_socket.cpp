@@ -28,9 +28,15 @@ std::vector<UserPresence> Presences(const json::value* list) {
 
 BackendSocket::BackendSocket(Endpoint endpoint, Executor executor)
     : endpoint_(std::move(endpoint)), executor_(std::move(executor)),
-      pending_(std::make_shared<std::map<std::string, std::function<void(Result<std::string>)>>>()) {}
+      pending_(std::make_shared<std::map<std::string, std::function<void(Result<std::string>)>>>()) {
+    owner_->socket = this;
+}
 
 BackendSocket::~BackendSocket() {
+    {
+        std::lock_guard lock(owner_->mutex);
+        owner_->socket = nullptr;
+    }
     transport_.reset();
     std::lock_guard lock(*mutex_);
     pending_->clear();
@@ -42,16 +48,24 @@ void BackendSocket::SetEvents(Events events) {
 
 void BackendSocket::Connect(const Session& session, std::function<void(std::string)> done) {
     SocketTransport::Events events;
-    events.message = [this](const std::string& text) { OnMessage(text); };
-    events.closed = [this](const std::string& reason) {
-        FailAll("The socket closed: " + reason);
-        if (events_.disconnected) events_.disconnected(reason);
+    events.message = [owner = owner_](const std::string& text) {
+        std::lock_guard lock(owner->mutex);
+        if (owner->socket) owner->socket->OnMessage(text);
+    };
+    events.closed = [owner = owner_](const std::string& reason) {
+        std::lock_guard lock(owner->mutex);
+        if (!owner->socket) return;
+        owner->socket->FailAll("The socket closed: " + reason);
+        if (owner->socket->events_.disconnected) owner->socket->events_.disconnected(reason);
     };
     transport_ = std::make_unique<SocketTransport>(endpoint_, executor_, std::move(events));
-    transport_->Connect("/v1/socket?token=" + session.token, [this, done = std::move(done)](const std::string& error) {
-        if (error.empty() && events_.connected) events_.connected();
-        done(error);
-    });
+    transport_->Connect("/v1/socket?token=" + session.token,
+                        [owner = owner_, done = std::move(done)](const std::string& error) {
+                            std::lock_guard lock(owner->mutex);
+                            if (!owner->socket) return;
+                            if (error.empty() && owner->socket->events_.connected) owner->socket->events_.connected();
+                            done(error);
+                        });
 }
 
 bool BackendSocket::IsConnected() const {

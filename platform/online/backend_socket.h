@@ -69,6 +69,13 @@ private:
     std::shared_ptr<std::mutex> mutex_ = std::make_shared<std::mutex>();
     std::shared_ptr<std::map<std::string, std::function<void(Result<std::string>)>>> pending_;
     std::atomic<std::uint64_t> nextId_{0};
+    /// The transport's callbacks may run on the io thread while the socket is being destroyed on another: they
+    /// reach the socket only through this owner, which the destructor clears under the lock.
+    struct Owner {
+        std::recursive_mutex mutex;
+        BackendSocket* socket = nullptr;
+    };
+    std::shared_ptr<Owner> owner_ = std::make_shared<Owner>();
 };
 
 } // namespace online
