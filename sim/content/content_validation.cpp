@@ -2,42 +2,31 @@
 
 #include "sim/content/baked_content.h"
 #include "sim/content/content_error.h"
-#include "sim/game/abilities/ability_effect.h"
-#include "sim/game/abilities/graph_transition.h"
-#include "sim/game/minds/scripted_bots.h"
-#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/asset_validation.h"
 
 namespace sim {
 
 namespace {
 
-void ValidateOne(const kit::Asset& asset) {
-    if (const auto* rules = dynamic_cast<const GameRulesData*>(&asset)) rules->Validate();
-    if (const auto* map = dynamic_cast<const MapExtraData*>(&asset)) map->Validate();
-    if (const auto* bot = dynamic_cast<const ScriptedBot*>(&asset)) bot->Validate();
-    if (const auto* effect = dynamic_cast<const AbilityEffectData*>(&asset)) effect->Validate();
-    if (const auto* transition = dynamic_cast<const AbilityGraphTransition*>(&asset)) transition->Validate();
+/// The GUID that a refusal names ("Class 'guid': field problem"), when it is one of the content's assets.
+std::string RefusedGuid(const BakedContent& content, std::string_view message) {
+    const auto open = message.find(" '");
+    if (open == std::string_view::npos) return {};
+    const auto close = message.find("': ", open + 2);
+    if (close == std::string_view::npos) return {};
+    std::string guid(message.substr(open + 2, close - open - 2));
+    return content.Find(guid) != nullptr ? guid : std::string();
 }
 
 } // namespace
 
 void ValidateContent(const BakedContent& content, const std::string& file) {
-    // The checks resolve links through the active registry: this content's, for the time of the check.
-    kit::AssetRegistry* previous = kit::AssetRegistry::Active();
-    content.Registry().Activate();
     try {
-        for (const auto& asset : content.Assets()) {
-            try {
-                ValidateOne(*asset);
-            } catch (const std::exception& error) {
-                throw ContentError(file, "/" + asset->Guid(), error.what());
-            }
-        }
-    } catch (...) {
-        if (previous != nullptr) previous->Activate();
-        throw;
+        ValidateAssets(content.Registry());
+    } catch (const std::invalid_argument& error) {
+        const std::string guid = RefusedGuid(content, error.what());
+        throw ContentError(file, guid.empty() ? std::string() : "/" + guid, error.what());
     }
-    if (previous != nullptr) previous->Activate();
 }
 
 } // namespace sim
