@@ -56,6 +56,7 @@ void RegisterHeroClientData() {
     Register<ExtraConstantsAsset>("ExtraConstants");
     Register<CollectibleDataAsset>("CharacterEffectPowerup");
     Register<SpawnObjectAsset>("SpawnObject");
+    Register<EntityViewAsset>("EntityView");
     for (const char* mode :
          {"Deathmatch", "TeamDeathmatch", "LastManStanding", "LastTeamStanding", "BombDefusal", "Singleplayer"})
         Register<GameRulesDataAsset>(mode);

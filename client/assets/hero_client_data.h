@@ -3,6 +3,7 @@
 #include "client/assets/asset_base.h"
 #include "client/assets/client_fields.h"
 #include "client/backend/inventory.h"
+#include "sim/content/entity_view.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/abilities/spawn_object.h"
@@ -197,6 +198,13 @@ public:
     [[nodiscard]] virtual std::string MenuDescription() const { return menuDescription; }
 };
 BOOST_DESCRIBE_STRUCT(GameRulesDataAsset, (), (friendlyName, menuDescription, loadingScreenImage))
+
+/// An entity's view as the simulation names it: the view template is found by its path, the asset's GUID.
+class EntityViewAsset : public AssetOf<sim::EntityView> {
+public:
+    using AssetOf::AssetOf;
+    [[nodiscard]] const std::string& Path() const { return AssetObject().Guid(); }
+};
 
 /// Registers the containers of this file for their simulation classes.
 void RegisterHeroClientData();
