@@ -49,7 +49,9 @@ const sim::BakedContent* Content() {
         const auto exe = std::filesystem::canonical("/proc/self/exe", error);
         const auto dir = exe.parent_path().parent_path() / "content";
         if (error || !std::filesystem::exists(dir / sim::BakedAssetsFile)) return std::unique_ptr<sim::BakedContent>();
-        return std::make_unique<sim::BakedContent>(sim::LoadBakedContent(dir));
+        auto loaded = std::make_unique<sim::BakedContent>(sim::LoadBakedContent(dir));
+        skirlane_sim::AddViewStandIns(*loaded, dir);
+        return loaded;
     }();
     return content.get();
 }
