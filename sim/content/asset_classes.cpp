@@ -2,6 +2,7 @@
 
 #include "sim/behaviours/bomb.h"
 #include "sim/behaviours/bomb_roles.h"
+#include "sim/behaviours/boosts.h"
 #include "sim/behaviours/brushes.h"
 #include "sim/behaviours/carrying.h"
 #include "sim/behaviours/caster.h"
@@ -11,6 +12,7 @@
 #include "sim/behaviours/destruction.h"
 #include "sim/behaviours/framework/do_nothing.h"
 #include "sim/behaviours/health.h"
+#include "sim/behaviours/homing.h"
 #include "sim/behaviours/hook.h"
 #include "sim/behaviours/input_lock.h"
 #include "sim/behaviours/line_of_sight.h"
@@ -77,6 +79,11 @@ namespace {
     X(BombDefender) \
     X(BombDefusal) \
     X(BombSite) \
+    X(BoostDirectionOfObject) \
+    X(BoostSelf) \
+    X(BoostToCaster) \
+    X(BoostToCasterFromCollision) \
+    X(BoostToObjectFromCollision) \
     X(Callback) \
     X(Carried) \
     X(CarrierResource) \
@@ -124,6 +131,7 @@ namespace {
     X(GameRulesData) \
     X(HasComponentCollisionOverrides) \
     X(Health) \
+    X(HeatSeek) \
     X(Hide) \
     X(HideCharacters) \
     X(Hook) \
@@ -140,6 +148,7 @@ namespace {
     X(LastTeamStanding) \
     X(LoseFPResourceOverTime) \
     X(MaintainSpeed) \
+    X(MakeChild) \
     X(MapExtraData) \
     X(MaxSpeed) \
     X(MindData) \
@@ -166,9 +175,11 @@ namespace {
     X(ReleaseTransition) \
     X(ResourceChangeInstant) \
     X(ResourceTransition) \
+    X(SavePosition) \
     X(ScheduleSpawn) \
     X(ScriptedBot) \
     X(SetSpeedFromChargeTime) \
+    X(SetTransformFromCaster) \
     X(SimulationConfig) \
     X(Singleplayer) \
     X(SingleplayerObjectiveTemplate) \
