@@ -86,6 +86,9 @@ bool BombDefusal::OnInit() {
     if (!StartGate()) return false;
     Validate();
     TeamModes::RequireTeamPoints(Rules::RequireMap().bombDefusalData, static_cast<int>(teams.size()), PointsName);
+    const auto* extra = Rules::ExtraData<BombDefusalExtraData>();
+    Rules::RequireWaypointsForBots(Rules::F().PlayerCount() - Rules::JoinedPlayers() +
+                                   (extra != nullptr ? extra->addBots : 0));
     GameRulesData::OnInit();
     auto& state = State();
     state.teamScores = TeamScores{};
@@ -98,7 +101,6 @@ bool BombDefusal::OnInit() {
         ++created;
     }
     AssignTeams();
-    const auto* extra = Rules::ExtraData<BombDefusalExtraData>();
     AddBotsToTeams(f.PlayerCount() - created + (extra != nullptr ? extra->addBots : 0));
     SetRoundStart(state.roundState, roundStartTime);
     Rules::G().EnableInput = false;
@@ -117,13 +119,8 @@ void BombDefusal::AddBotsToTeams(int count) const {
 }
 
 void BombDefusal::PrepareToSpawnEveryone(kit::FP delay) const {
-    TeamModes::ClearHeroes();
-    const int teamCount = static_cast<int>(teams.size());
-    const std::vector<int> perTeam = TeamModes::PlayersPerTeam(teamCount);
-    const auto& data = Rules::RequireMap().bombDefusalData;
-    for (int t = 0; t < teamCount; ++t)
-        TeamModes::SpawnTeam(delay, t, TeamModes::TeamPoints(data, t, PointsName),
-                             perTeam[static_cast<std::size_t>(t)]);
+    TeamModes::PrepareToSpawnEveryone(delay, static_cast<int>(teams.size()), Rules::RequireMap().bombDefusalData,
+                                      PointsName);
 }
 
 bool BombDefusal::IsFriendly(const Alignment& p1, const Alignment& p2) const {

@@ -4,7 +4,9 @@
 #include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
+#include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/state/arrange_in_buckets.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 #include "sim/state/systems.h"
@@ -146,9 +148,7 @@ GameRulesState& State() {
 }
 
 const MapExtraData* Map() {
-    kit::Map* map = F().Map();
-    if (map == nullptr || map->UserAssetGuid.empty() || kit::AssetRegistry::Active() == nullptr) return nullptr;
-    return dynamic_cast<const MapExtraData*>(kit::AssetRegistry::Active()->ByGuid(map->UserAssetGuid));
+    return F().MapExtraData();
 }
 
 const MapExtraData& RequireMap() {
@@ -161,17 +161,54 @@ void ClearPlayerStates() {
     for (auto& player : G().Players) player.State = Player_state::Undefined;
 }
 
-Mind* CreatePlayerMind(int player, const Alignment& alignment) {
+namespace {
+
+/// A player's mind before its loadout: the players' mind, the hero of the join data and the player index.
+Mind* NewPlayerMind(int player) {
     Frame& f = F();
     const RuntimePlayer* data = f.GetPlayerData(player);
     Mind* mind = f.CreateMindWithNullCheck();
     MindOps::SetTemplate(mind, PlayersMind());
     if (data != nullptr) MindOps::SetCharacterTemplate(mind, Heroes::Find(data->Template));
     mind->Fields.State.PlayerMind.Player = player;
+    return mind;
+}
+
+} // namespace
+
+Mind* CreatePlayerMind(int player, const Alignment& alignment) {
+    Mind* mind = NewPlayerMind(player);
     mind->Fields.alignment = alignment;
     MindOps::InitializeLoadout(mind);
-    f.Global()->PlayersAt(player)->Mind = mind->GetRef();
+    F().Global()->PlayersAt(player)->Mind = mind->GetRef();
     return mind;
+}
+
+void CreateFreeForAllMinds(const std::vector<kit::FPVector2>& points, int addBots, const MindData* botMind,
+                           kit::FP delay, const std::function<void(Mind*)>& prepare) {
+    Frame& f = F();
+    const int players = f.RuntimeConfig()->PlayerCount;
+    const auto arrangement = ArrangeInBuckets::Shuffled(static_cast<int>(points.size()), players + addBots);
+    int placed = 0;
+    int absent = 0;
+    for (int p = 0; p < players; ++p) {
+        if (f.GetPlayerData(p) == nullptr) {
+            ++absent;
+            continue;
+        }
+        Mind* mind = NewPlayerMind(p);
+        prepare(mind);
+        MindOps::InitializeLoadout(mind);
+        f.Global()->PlayersAt(p)->Mind = mind->GetRef();
+        CreatePendingSpawn(mind->GetRef(), PointAt(points, arrangement.At(placed++), "spawn points"), delay);
+    }
+    for (int i = 0; i < absent + addBots; ++i) {
+        Mind* mind = f.CreateMindWithNullCheck();
+        MindOps::SetTemplate(mind, botMind != nullptr ? botMind : BotsMind());
+        prepare(mind);
+        MindOps::InitializeLoadout(mind);
+        CreatePendingSpawn(mind->GetRef(), PointAt(points, arrangement.At(placed + i), "spawn points"), delay);
+    }
 }
 
 Mind* CreateBotMind(const Alignment& alignment, const MindData* mindData) {
@@ -212,6 +249,21 @@ kit::FPVector2 PointAt(const std::vector<kit::FPVector2>& points, int index, con
 kit::FPVector2 RandomPoint(const std::vector<kit::FPVector2>& points, const char* what) {
     if (points.empty()) throw std::runtime_error(kit::Format("The map has no {0}", what));
     return PointAt(points, G().Rand.BiasedBetween(0, static_cast<std::int32_t>(points.size())), what);
+}
+
+int JoinedPlayers() {
+    Frame& f = F();
+    int joined = 0;
+    for (int p = 0; p < f.RuntimeConfig()->PlayerCount; ++p) joined += f.GetPlayerData(p) != nullptr ? 1 : 0;
+    return joined;
+}
+
+void RequireWaypointsForBots(int bots, const MindData* botMind) {
+    if (bots <= 0) return;
+    const MindData* mind = botMind != nullptr ? botMind : BotsMind();
+    if (dynamic_cast<const TrainingAIMind*>(mind) == nullptr) return;
+    const MapExtraData* map = Map();
+    if (map == nullptr || map->waypoints.empty()) throw std::runtime_error("The map has no waypoints for the bots");
 }
 
 void ValidateTeamCount(const kit::Asset& asset, std::size_t count) {

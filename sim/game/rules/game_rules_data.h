@@ -9,6 +9,7 @@
 
 #include <boost/describe.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,6 +175,12 @@ void ClearPlayerStates();
 Mind* CreatePlayerMind(int player, const Alignment& alignment);
 /// A new bot mind with the bots' mind (or `mindData`), the given side and its loadout.
 Mind* CreateBotMind(const Alignment& alignment, const MindData* mindData = nullptr);
+/// The minds of a free-for-all mode: one per player whose join data has arrived, then a bot (of `botMind`, or the
+/// bots' mind when null) for every absent player and `addBots` more. `prepare` gives each new mind its side and
+/// statistics before its loadout; each mind is queued to spawn after `delay` on `points` shuffled over all minds.
+/// Throws std::runtime_error naming the spawn points when the list is empty.
+void CreateFreeForAllMinds(const std::vector<kit::FPVector2>& points, int addBots, const MindData* botMind,
+                           kit::FP delay, const std::function<void(Mind*)>& prepare);
 /// A pending spawn of the mind at a position after a delay, with the spawn-effect view.
 ImpendingSpawn* CreatePendingSpawn(EntityRefMind mind, kit::FPVector2 position, kit::FP delay);
 /// The mind of a character, or null.
@@ -184,6 +191,11 @@ ImpendingSpawn* CreatePendingSpawn(EntityRefMind mind, kit::FPVector2 position, 
 [[nodiscard]] kit::FPVector2 PointAt(const std::vector<kit::FPVector2>& points, int index, const char* what);
 /// A random point of a non-empty list, drawn on the game's generator.
 [[nodiscard]] kit::FPVector2 RandomPoint(const std::vector<kit::FPVector2>& points, const char* what);
+/// The players whose join data has arrived.
+[[nodiscard]] int JoinedPlayers();
+/// Refuses a match whose `bots` bots (of `botMind`, or the bots' mind) would need the map's waypoints when the map
+/// has none: throws std::runtime_error "The map has no waypoints for the bots". Scripted bots need none.
+void RequireWaypointsForBots(int bots, const MindData* botMind = nullptr);
 /// Refuses an empty or oversized team list: throws std::invalid_argument naming the asset and `teams`.
 void ValidateTeamCount(const kit::Asset& asset, std::size_t count);
 } // namespace Rules

@@ -48,11 +48,13 @@ bool TeamDeathmatch::OnInit() {
     Validate();
     const int teamCount = static_cast<int>(teams.size());
     TeamModes::RequireTeamPoints(Rules::RequireMap().teamDeathmatchData, teamCount, PointsName);
+    const auto* extra = Rules::ExtraData<TeamDeathmatchExtraData>();
+    const int addBots = extra != nullptr ? extra->addBots : 0;
+    Rules::RequireWaypointsForBots(Rules::F().PlayerCount() + addBots - Rules::JoinedPlayers());
     GameRulesData::OnInit();
     const int created = CreatePlayerMinds();
     AssignPlayerTeams();
-    const auto* extra = Rules::ExtraData<TeamDeathmatchExtraData>();
-    AddBotsToTeams(Rules::F().PlayerCount() + (extra != nullptr ? extra->addBots : 0) - created);
+    AddBotsToTeams(Rules::F().PlayerCount() + addBots - created);
     PrepareToSpawnEveryone(gameStartDelay);
     auto& state = State();
     state.stateUnionType = GameRulesState_TeamDeathmatch_UnionType::GameStart;
@@ -97,13 +99,8 @@ void TeamDeathmatch::AddBotsToTeams(int count) const {
 }
 
 void TeamDeathmatch::PrepareToSpawnEveryone(kit::FP delay) const {
-    TeamModes::ClearHeroes();
-    const int teamCount = static_cast<int>(teams.size());
-    const std::vector<int> perTeam = TeamModes::PlayersPerTeam(teamCount);
-    const auto& data = Rules::RequireMap().teamDeathmatchData;
-    for (int t = 0; t < teamCount; ++t)
-        TeamModes::SpawnTeam(delay, t, TeamModes::TeamPoints(data, t, PointsName),
-                             perTeam[static_cast<std::size_t>(t)]);
+    TeamModes::PrepareToSpawnEveryone(delay, static_cast<int>(teams.size()), Rules::RequireMap().teamDeathmatchData,
+                                      PointsName);
 }
 
 bool TeamDeathmatch::IsFriendly(const Alignment& p1, const Alignment& p2) const {
