@@ -102,7 +102,6 @@ TEST_F(ArtTest, EveryTemplateBuildsAndDraws) {
         SCOPED_TRACE(file);
         Object& root = library->Instantiate(*world, file);
         EXPECT_FALSE(root.GetComponentsInChildren<Drawable>(true).empty());
-        world->Destroy(root);
     }
     Step(2);
     EXPECT_EQ(logged, std::vector<std::string>{});
