@@ -570,6 +570,7 @@ EFFECT_CONTROLLERS = {
                                    ("scale.z", [(0, 1), (0.4, 1.12), (0.8, 1)])]),
     "bob": anim_controller(1.2, [("position.y", [(0, 0), (0.6, 0.12), (1.2, 0)]),
                                  ("rotation.y", [(0, 0), (0.6, 180), (1.2, 360)])]),
+    "slide": anim_controller(0.6, [("position.z", [(0, -0.25), (0.6, 0.25)])]),
     "grow": anim_controller(0.3, [("scale.x", [(0, 0.2), (0.3, 1)]), ("scale.y", [(0, 0.2), (0.3, 1)]),
                                   ("scale.z", [(0, 0.2), (0.3, 1)])], loop=False),
     "swipe": anim_controller(0.22, [("rotation.y", [(0, -70), (0.22, 70)]),
@@ -766,14 +767,9 @@ def ability_effects():
                             [sparks(c("#3a2a5a", 0.8), rate=30, radius=0.5, size=(0.35, 0.05), speed=0.3, up=0.7,
                                     gravity=0.4, life=(0.5, 0.9), additive=False)], height=0.8)
     # Pemmet.
-    fx["tar_hop"] = effect("tar_hop", [solid([ball(1.7, (0, 0, 0), "#2a2233", 10, (1, 0.08, 1)),
-                                              ball(0.9, (0.5, 0.02, 0.3), "#2a2233", 10, (1, 0.1, 1)),
-                                              ball(0.8, (-0.6, 0.02, -0.2), "#2a2233", 10, (1, 0.1, 1)),
-                                              ball(0.22, (0.2, 0.06, -0.3), "#4a3a55", 6, (1, 0.5, 1)),
-                                              ball(0.16, (-0.3, 0.06, 0.35), "#4a3a55", 6, (1, 0.5, 1))],
-                                             outline=0.015)], None,
-                           [sparks(c("#4a3a55"), rate=6, radius=0.8, size=(0.16, 0.02), speed=0.05, up=0.3,
-                                   gravity=0.2, life=(0.5, 1.0), additive=False)], height=0.02)
+    fx["tar_hop"] = effect("tar_hop", [glow([flat_ring(1.0, 0.05, c("#4a3a55"), y=-0.5)], alpha=0.7)], "grow",
+                           [sparks(c("#2a2233", 0.95), rate=35, radius=0.35, size=(0.2, 0.05), speed=0.8, up=1.5,
+                                   gravity=-6, life=(0.3, 0.5), additive=False)], height=0.5)
     pot = [lathe([(0, 0), (0.2, 0.02), (0.26, 0.14), (0.2, 0.3), (0.14, 0.34), (0, 0.34)], (0, -0.17, 0),
                  "#a0703a", 10)]
     pot += [cone((0, 0, 0), (0.4 * math.sin(math.radians(a)), 0.12, 0.4 * math.cos(math.radians(a))), 0.07,
@@ -957,6 +953,292 @@ def aim_for(name, look, reach, colour):
 
 
 # ---------------------------------------------------------------------------------------------------------------
+# The looks of states on heroes (haste, stun, burns), of the objects abilities leave behind, and of the objects
+# of the modes (bomb, revive points, pick-ups, the death circle). The death circle is one metre in radius: its
+# view scales it on x and z to the circle's radius.
+# ---------------------------------------------------------------------------------------------------------------
+
+
+def gem(colour, emblem):
+    return [ball(0.5, (0, 0, 0), colour, 6, (1, 1.3, 1))] + emblem
+
+
+def pickup(name, colour, emblem):
+    return node(name, [shadow(0.3, 0.3), sparks(rgb(colour), rate=6, radius=0.3, size=(0.12, 0), speed=0.1, up=0.8,
+                                                gravity=0.3, life=(0.5, 0.9))],
+                [node("Lift", None, [node("Anim", [{"type": "Animator", "fields": {"controller": "effects/bob"}},
+                                                   solid(gem(colour, emblem), outline=0.03),
+                                                   glow([ball(0.9, (0, 0, 0), rgb(colour, 0.3), 10)], alpha=0.3)])],
+                      position=(0, 0.75, 0)),
+                 node("Base", [glow([flat_ring(0.9, 0.04, rgb(colour), y=0.03)], alpha=0.6)])])
+
+
+def status_effects():
+    c = rgb
+    fx = {}
+    fx["haste"] = effect("haste", [glow([flat_ring(0.9, 0.04, c("#5ee0ff"), y=-0.55)], alpha=0.7)], "spin",
+                         [sparks(c("#aef3ff"), rate=30, radius=0.4, size=(0.12, 0), speed=0.2, up=0.5, gravity=0.8,
+                                 life=(0.2, 0.4))], height=0.6)
+    fx["might"] = effect("might", [glow([ball(1.2, (0, 0, 0), c("#ff4d4d", 0.4), 12, (1, 1.4, 1))], alpha=0.25)],
+                         "pulse", [sparks(c("#ff8a6a"), rate=22, radius=0.45, size=(0.16, 0), speed=0.2, up=1.2,
+                                          gravity=0.6, life=(0.3, 0.6))], height=0.8)
+    fx["fury"] = effect("fury", [glow([flat_ring(1.1, 0.06, c("#ff5a3a"), y=-0.75)], alpha=0.7)], "pulse",
+                        [sparks(c("#ff5a3a"), rate=35, radius=0.45, size=(0.2, 0), speed=0.4, up=1.6, gravity=0.5,
+                                life=(0.3, 0.6))], height=0.8)
+    fx["stunned"] = node("stunned", None, [node("Anim", [
+        {"type": "Animator", "fields": {"controller": "effects/spin_fast"}},
+        solid([part("Extrusion", (1, 1, 0.05), (0.32 * math.cos(a), 0, 0.32 * math.sin(a)), "#ffd23f",
+                     (0, math.degrees(a), 0), profile=[r3((0.1 * math.sin(k * math.pi / 5) * (1 if k % 2 == 0 else
+                                                                                                  0.45),
+                                                           0.1 * math.cos(k * math.pi / 5) * (1 if k % 2 == 0 else
+                                                                                                0.45)))
+                                                       for k in range(10)])
+               for a in [i * 2.09 for i in range(3)]], outline=0.012)], position=(0, 1.85, 0))])
+    fx["rooted"] = effect("rooted", [solid([cone((0.4 * math.cos(a), 0, 0.4 * math.sin(a)),
+                                                 (0.3 * math.cos(a + 0.4), 0.45, 0.3 * math.sin(a + 0.4)), 0.14,
+                                                 "#6a8a3a", segments=5) for a in [i * 1.05 for i in range(6)]] +
+                                          [flat_ring(0.95, 0.06, "#5a4030", y=0.02)])], None, height=0.0)
+    fx["tarred"] = effect("tarred", [solid([ball(0.9, (0, 0, 0), "#2a2233", 10, (1, 0.08, 1))], outline=0.01)], None,
+                          [sparks(c("#2a2233", 0.9), rate=10, radius=0.3, size=(0.12, 0.05), speed=0.05, up=0.1,
+                                  gravity=-3, life=(0.4, 0.6), additive=False)], height=0.02)
+    fx["tar_patch"] = effect("tar_patch", [solid([ball(1.9, (0, 0, 0), "#2a2233", 12, (1, 0.06, 1)),
+                                                  ball(1.0, (0.6, 0.01, 0.35), "#2a2233", 10, (1, 0.08, 1)),
+                                                  ball(0.9, (-0.7, 0.01, -0.25), "#2a2233", 10, (1, 0.08, 1)),
+                                                  ball(0.24, (0.25, 0.05, -0.35), "#4a3a55", 6, (1, 0.5, 1)),
+                                                  ball(0.18, (-0.35, 0.05, 0.4), "#4a3a55", 6, (1, 0.5, 1))],
+                                                 outline=0.015)], None,
+                             [sparks(c("#4a3a55"), rate=5, radius=0.8, size=(0.16, 0.02), speed=0.05, up=0.3,
+                                     gravity=0.2, life=(0.5, 1.0), additive=False)], height=0.02)
+    fx["shoved"] = effect("shoved", [], None, [sparks(c("#e8dcc4", 0.8), rate=30, radius=0.3, size=(0.35, 0.05),
+                                                      speed=0.5, up=0.3, gravity=0.1, life=(0.3, 0.5),
+                                                      additive=False)], height=0.2)
+    fx["knock_back"] = effect("knock_back", [glow([flat_ring(1.2, 0.06, c("#ffffff"), y=0)], alpha=0.7)], "grow",
+                              [sparks(c("#e8dcc4", 0.8), burst=14, radius=0.3, size=(0.35, 0.05), speed=1.5, up=0.4,
+                                      gravity=0.1, life=(0.3, 0.5), additive=False)], height=0.3)
+    fx["rubble"] = effect("rubble", [solid([box((0.3, 0.22, 0.3), (0.5 * math.cos(a), 0, 0.5 * math.sin(a)),
+                                                "#8a7a6a", 0.05, (15, math.degrees(a) * 2, 10))
+                                            for a in [i * 1.25 for i in range(5)]])], None,
+                          [sparks(c("#c8b8a0", 0.8), burst=12, radius=0.6, size=(0.3, 0.05), speed=1.0, up=1.0,
+                                  gravity=-4, life=(0.4, 0.7), additive=False)], height=0.1)
+    fx["nettle_burn"] = effect("nettle_burn", [], None,
+                               [sparks(c("#c6ff6b"), rate=20, radius=0.4, size=(0.16, 0.02), speed=0.15, up=0.9,
+                                       gravity=0.4, life=(0.4, 0.8))], height=0.8)
+    fx["ember_burn"] = effect("ember_burn", [], None,
+                              [sparks(c("#ff8a3d"), rate=30, radius=0.35, size=(0.22, 0.0), speed=0.15, up=1.4,
+                                      gravity=0.8, life=(0.3, 0.6), end=[1, 0.2, 0.1, 0]),
+                               sparks(c("#5a4a4a", 0.6), rate=8, radius=0.3, size=(0.25, 0.4), speed=0.1, up=1.0,
+                                      gravity=0.5, life=(0.6, 1.0), additive=False, seed=5)], height=0.6)
+    fx["dusk_strike"] = effect("dusk_strike", [glow([swipe(1.1, 0.35, 90, c("#7a5cff"))], alpha=0.8)], "swipe",
+                               [sparks(c("#b9a6ff"), burst=12, speed=2, life=(0.2, 0.4))], height=0.8)
+    fx["moth_drag"] = effect("moth_drag", [solid([box((0.16, 0.02, 0.1), (0.5 * math.cos(a), 0.1 * math.sin(2 * a),
+                                                                         0.5 * math.sin(a)), "#e8dcc4", 0.01,
+                                                      (0, math.degrees(a), 30)) for a in [i * 1.57 for i in range(4)]],
+                                                 outline=0.01)], "spin_fast",
+                             [sparks(c("#fff3b0"), rate=20, radius=0.5, size=(0.12, 0), speed=0.2, up=0.4,
+                                     gravity=0.1, life=(0.3, 0.6))], height=1.0)
+    fx["lantern_lit"] = effect("lantern_lit", [
+        solid([box((0.34, 0.4, 0.34), (0, 0, 0), "#2b2b33", 0.05), cone((0, 0.2, 0), (0, 0.42, 0), 0.4, "#2b2b33")]),
+        glow([ball(0.3, (0, 0, 0), c("#fff3b0"), 10), ball(1.4, (0, 0, 0), c("#ffd166", 0.3), 12)], alpha=0.5)],
+        "pulse", [shadow(0.3), sparks(c("#ffe27a"), rate=10, radius=0.3, size=(0.12, 0), speed=0.2, up=0.8,
+                                      gravity=0.4, life=(0.5, 1.0))], height=0.25)
+    fx["lantern_glow"] = effect("lantern_glow", [glow([disc(3.2, c("#ffe27a", 0.5), y=0.02),
+                                                       flat_ring(3.3, 0.05, c("#ffb84d"), y=0.03)], alpha=0.35)],
+                                "pulse", height=0.0)
+    fx["gnat"] = projectile("gnat", [ball(0.14, (0, 0, 0), "#2a2233", 6)], c("#4a4055"), controller="spin_fast",
+                            glow_parts=[box((0.22, 0.02, 0.08), (side * 0.1, 0.06, 0), c("#e0f0ff"), 0.01,
+                                            (0, 0, side * 20)) for side in (-1, 1)], height=0.8, trail_size=0.1)
+    fx["flask_splash"] = impact("flask_splash", c("#7dff8a"), c("#b8ffbf"), count=34, speed=4.5, size=0.34)
+    fx["burr_burst"] = impact("burr_burst", c("#ff8a3d"), c("#c6a46a"), count=30, speed=5, size=0.28)
+    fx["bedrock_blast"] = effect("bedrock_blast", [
+        glow([flat_ring(4.2, 0.2, c("#ff8a3d"), y=0), disc(4.0, c("#ffd0a0", 0.4), y=-0.01)], alpha=0.8)], "flash",
+        [sparks(c("#c8b8a0", 0.9), burst=36, radius=1.4, size=(0.45, 0.1), speed=2.5, up=2.5, gravity=-5,
+                life=(0.4, 0.9), additive=False)], height=0.05)
+    fx["bumper_push"] = impact("bumper_push", c("#ff5e7a"), c("#ffffff"), count=14, speed=3)
+    # Objects of the modes.
+    fx["revive_point"] = effect("revive_point", [
+        glow([flat_ring(2.4, 0.07, c("#7dff8a"), y=0.04), disc(2.3, c("#7dff8a", 0.4), y=0.02)], alpha=0.45),
+        solid([box((0.18, 0.55, 0.18), (0, 0.6, 0), "#7dff8a", 0.04), box((0.55, 0.18, 0.18), (0, 0.68, 0),
+                                                                          "#7dff8a", 0.04)])], "bob",
+        [sparks(c("#b8ffbf"), rate=14, radius=1.0, size=(0.14, 0), speed=0.1, up=1.0, gravity=0.5,
+                life=(0.6, 1.1))], height=0.0)
+    fx["powerup"] = pickup("powerup", "#ffd23f", [ball(0.22, (0, 0, 0.2), "#fff3b0", 6)])
+    fx["pickup_haste"] = pickup("pickup_haste", "#5ee0ff", [cone((0, -0.05, 0.2), (0, 0.18, 0.34), 0.22, "#ffffff",
+                                                                 segments=3)])
+    fx["pickup_might"] = pickup("pickup_might", "#ff4d4d", [box((0.18, 0.18, 0.1), (0, 0, 0.24), "#ffffff", 0.04)])
+    fx["pickup_mend"] = pickup("pickup_mend", "#7dff8a", [box((0.08, 0.26, 0.08), (0, 0, 0.25), "#ffffff", 0.02),
+                                                          box((0.26, 0.08, 0.08), (0, 0, 0.25), "#ffffff", 0.02)])
+    bomb = [ball(0.62, (0, 0, 0), "#2a2233", 12), part("Cylinder", (0.22, 0.12, 0.22), (0, 0.32, 0), "#5a5a66",
+                                                       segments=8),
+            rod((0, 0.36, 0), (0.08, 0.55, 0.04), 0.04, "#c9a46a"),
+            ball(0.14, (-0.14, 0.12, 0.24), "#6a6a78", 6)]
+    fx["bomb"] = node("bomb", [shadow(0.4), sparks(c("#ffd23f"), rate=25, size=(0.12, 0), speed=0.8, up=1.2,
+                                                   gravity=-2, life=(0.2, 0.4))],
+                      [node("Lift", None, [node("Anim", [solid(bomb, outline=0.03)])], position=(0, 0.36, 0)),
+                       node("Fuse", [glow([ball(0.18, (0.08, 0.92, 0.04), c("#fff3b0"), 6)], alpha=0.9)])])
+    fx["bomb_carried"] = node("bomb_carried", None, [
+        node("Anim", [{"type": "Animator", "fields": {"controller": "effects/bob"}}, solid(bomb, outline=0.025)],
+             position=(0, 2.3, 0), scale=(0.6, 0.6, 0.6)),
+        node("Spark", [sparks(c("#ffd23f"), rate=20, size=(0.1, 0), speed=0.6, up=1.0, gravity=-2,
+                              life=(0.2, 0.4))], position=(0, 2.65, 0))])
+    fx["bomb_rooted"] = effect("bomb_rooted", [glow([flat_ring(1.5, 0.06, c("#ffd23f"), y=0.04)], alpha=0.8),
+                                               glow([flat_ring(1.75, 0.03, c("#ffffff"), y=0.04)], alpha=0.5)],
+                               "pulse", height=0.0)
+    wall = part("Cylinder", (2.0, 3.0, 2.0), (0, 1.5, 0), c("#ff4da6", 0.35), segments=48)
+    fx["death_circle"] = node("death_circle", None, [
+        node("Wall", [glow([wall], alpha=0.22)]),
+        node("Edge", [glow([flat_ring(2.04, 0.05, c("#ff4da6"), y=0.04, segments=48)], alpha=0.9)])])
+    return fx
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Arenas. Each theme has tiles one metre square, centred on their cell with the ground's top at height 0:
+# "ground" and "ground_alt" (laid as a checker), "wall", "prop" (a small obstacle) and "brush". The furniture
+# is shared by the themes. A map's static tiles are merged into a few meshes once placed.
+# ---------------------------------------------------------------------------------------------------------------
+
+THEMES = {
+    # A village green: soft grass, low stone walls with turf on top, stumps, tall grass.
+    "meadow": {"ground": "#9ccf7c", "ground_alt": "#94c876", "wall": "#b8b0a0", "wall_top": "#7fbf5f",
+               "trim": "#8a8070", "prop": "#8a5a36", "prop_top": "#c8a070", "brush": "#4faa4a",
+               "brush_tip": "#8ad060", "sky": "#9fd3ee"},
+    # A fishing harbour: bleached planks, tarred timber walls with rope, barrels, reeds.
+    "harbour": {"ground": "#d8c8a4", "ground_alt": "#cfbe98", "wall": "#6a5040", "wall_top": "#8a6a50",
+                "trim": "#c9a46a", "prop": "#9a6a40", "prop_top": "#5a5a66", "brush": "#b8b050",
+                "brush_tip": "#e0d890", "sky": "#a6d8f0"},
+    # A sandstone quarry: warm dust, cut stone blocks, boulders, dry scrub.
+    "quarry": {"ground": "#e0c49a", "ground_alt": "#d8bb8e", "wall": "#c08a5a", "wall_top": "#d8a878",
+               "trim": "#9a6a44", "prop": "#a89a8a", "prop_top": "#c8bcac", "brush": "#8a9a4a",
+               "brush_tip": "#c0c878", "sky": "#f0d8b0"},
+}
+
+
+def tile(name, parts, outline=0.0):
+    return node(name, [renderer(parts, outline=outline, rim=0.2)])
+
+
+def theme_tiles(theme, p):
+    tiles = {
+        "ground": tile("ground", [box((1, 0.2, 1), (0, -0.1, 0), p["ground"], 0.0)]),
+        "ground_alt": tile("ground_alt", [box((1, 0.2, 1), (0, -0.1, 0), p["ground_alt"], 0.0)]),
+    }
+    if theme == "meadow":
+        wall = [box((1, 1.0, 1), (0, 0.5, 0), p["wall"], 0.04), box((1.04, 0.16, 1.04), (0, 1.06, 0), p["wall_top"],
+                                                                    0.06),
+                box((0.5, 0.3, 0.06), (-0.18, 0.35, 0.5), p["trim"], 0.03), box((0.4, 0.26, 0.06), (0.25, 0.72, 0.5),
+                                                                                   p["trim"], 0.03)]
+        prop = [part("Cylinder", (0.7, 0.5, 0.7), (0, 0.25, 0), p["prop"], segments=9),
+                part("Cylinder", (0.62, 0.04, 0.62), (0, 0.51, 0), p["prop_top"], segments=9),
+                ball(0.5, (0.3, 0.2, 0.25), "#5faa4a", 7)]
+        blades = [cone((0.3 * math.cos(a) * r, 0, 0.3 * math.sin(a) * r),
+                       (0.36 * math.cos(a) * r, 0.85 + 0.15 * ((i * 7) % 3), 0.36 * math.sin(a) * r), 0.32,
+                       p["brush"] if i % 3 else p["brush_tip"], segments=5)
+                  for i, (a, r) in enumerate([(k * 0.9, 0.4 + 0.6 * ((k * 5) % 4) / 3) for k in range(9)])]
+    elif theme == "harbour":
+        wall = [box((1, 1.1, 1), (0, 0.55, 0), p["wall"], 0.05), box((1.04, 0.1, 1.04), (0, 1.1, 0), p["wall_top"],
+                                                                     0.03),
+                part("Torus", (1.06, 0, 0), (0, 0.7, 0), p["trim"], rounding=0.04, segments=4, rotation=(0, 45, 0))]
+        prop = [lathe([(0, 0), (0.3, 0.0), (0.36, 0.35), (0.3, 0.7), (0, 0.7)], (0, 0, 0), p["prop"], 12),
+                part("Torus", (0.74, 0, 0), (0, 0.2, 0), p["prop_top"], rounding=0.03, segments=12),
+                part("Torus", (0.74, 0, 0), (0, 0.5, 0), p["prop_top"], rounding=0.03, segments=12)]
+        blades = [rod((0.35 * math.cos(a) * r, 0, 0.35 * math.sin(a) * r),
+                      (0.4 * math.cos(a) * r, 1.0 + 0.2 * ((i * 7) % 3), 0.4 * math.sin(a) * r), 0.08,
+                      p["brush"], "Capsule", 5)
+                  for i, (a, r) in enumerate([(k * 0.8, 0.3 + 0.7 * ((k * 5) % 4) / 3) for k in range(10)])]
+        blades += [ball(0.14, (0.4 * math.cos(a) * r, 1.15, 0.4 * math.sin(a) * r), "#8a6a40", 5, (1, 2.2, 1))
+                   for a, r in [(0.5, 0.8), (2.6, 0.6), (4.4, 0.9)]]
+    else:
+        wall = [box((1, 1.15, 1), (0, 0.575, 0), p["wall"], 0.06), box((1.02, 0.06, 1.02), (0, 0.6, 0), p["trim"],
+                                                                       0.02),
+                box((0.96, 0.1, 0.96), (0, 1.15, 0), p["wall_top"], 0.05)]
+        prop = [ball(0.8, (0, 0.3, 0), p["prop"], 7, (1, 0.8, 0.9)), ball(0.45, (0.25, 0.55, -0.1), p["prop_top"], 6)]
+        blades = [cone((0.3 * math.cos(a) * r, 0, 0.3 * math.sin(a) * r),
+                       (0.42 * math.cos(a) * r, 0.7 + 0.15 * ((i * 7) % 3), 0.42 * math.sin(a) * r), 0.36,
+                       p["brush"] if i % 2 else p["brush_tip"], segments=4)
+                  for i, (a, r) in enumerate([(k * 1.1, 0.3 + 0.7 * ((k * 5) % 4) / 3) for k in range(8)])]
+    tiles["wall"] = tile("wall", wall, outline=0.025)
+    tiles["prop"] = tile("prop", prop, outline=0.025)
+    tiles["brush"] = tile("brush", blades, outline=0.018)
+    return tiles
+
+
+def furniture():
+    c = rgb
+    items = {}
+    pad_ring = [flat_ring(1.6, 0.1, "#5a5a78", y=0.06), disc(1.5, "#3a3a58", y=0.05, height=0.1)]
+    items["teleport_pad"] = node("teleport_pad", [solid(pad_ring),
+                                                  sparks(c("#b98aff"), rate=16, radius=0.6, size=(0.14, 0), speed=0.1,
+                                                         up=1.5, gravity=0.6, life=(0.5, 0.9))], [
+        node("Anim", [{"type": "Animator", "fields": {"controller": "effects/spin"}},
+                      glow([disc(1.3, c("#b98aff", 0.8), y=0.12, height=0.02)] +
+                           [box((0.12, 0.03, 0.4), (0.45 * math.cos(a), 0.13, 0.45 * math.sin(a)), c("#ffffff"), 0.01,
+                                (0, -math.degrees(a), 0)) for a in [i * 1.57 for i in range(4)]], alpha=0.85)])])
+    gate = [box((0.16, 1.3, 0.16), (-0.5, 0.65, 0), "#5a5a66", 0.04), box((0.16, 1.3, 0.16), (0.5, 0.65, 0),
+                                                                          "#5a5a66", 0.04),
+            box((1.16, 0.12, 0.16), (0, 1.3, 0), "#5a5a66", 0.04)]
+    chevrons = [part("Extrusion", (1, 1, 0.04), (0, y, 0.02), c("#7dff8a"), (0, 0, 0),
+                     profile=[(-0.3, -0.1), (0, 0.12), (0.3, -0.1), (0.3, 0.02), (0, 0.24), (-0.3, 0.02)])
+                for y in (0.4, 0.8)]
+    items["one_way_gate"] = node("one_way_gate", [solid(gate)], [
+        node("Panel", [glow([box((0.86, 1.15, 0.04), (0, 0.62, 0), c("#bfffc8", 0.5), 0.01)], alpha=0.35)]),
+        node("Arrows", [glow([part("Extrusion", (1, 1, 0.03), (0, 0.03, z), c("#7dff8a"), (90, 0, 0),
+                                   profile=[(-0.3, -0.1), (0, 0.12), (0.3, -0.1), (0.3, 0.02), (0, 0.24),
+                                            (-0.3, 0.02)]) for z in (-0.45, 0.35)], alpha=0.85)])])
+    del chevrons
+    for team, colour in (("ember", "#ff6a3d"), ("tide", "#3d9bff")):
+        frame = [box((0.2, 1.5, 0.3), (-0.55, 0.75, 0), "#5a4a4a", 0.05), box((0.2, 1.5, 0.3), (0.55, 0.75, 0),
+                                                                              "#5a4a4a", 0.05),
+                 box((1.3, 0.22, 0.32), (0, 1.5, 0), colour, 0.06), ball(0.22, (0, 1.5, 0.16), "#ffffff", 8)]
+        items[f"door_{team}"] = node(f"door_{team}", [solid(frame)], [
+            node("Panel", [glow([box((0.9, 1.38, 0.06), (0, 0.69, 0), c(colour, 0.6), 0.02)], alpha=0.45)])])
+    items["bumper"] = node("bumper", [solid([part("Cylinder", (1.0, 0.3, 1.0), (0, 0.15, 0), "#5a5a66", segments=14)]),
+                                      shadow(0.55)], [
+        node("Anim", [{"type": "Animator", "fields": {"controller": "effects/pulse"}},
+                      solid([ball(0.9, (0, 0.45, 0), "#ff5e7a", 14, (1, 0.7, 1)),
+                             part("Torus", (0.95, 0, 0), (0, 0.4, 0), "#ffffff", rounding=0.06, segments=16),
+                             ball(0.3, (0, 0.7, 0), "#ffd0d8", 8, (1, 0.5, 1))])])])
+    belt = [box((1, 0.1, 1), (0, 0.05, 0), "#4a4a58", 0.02), box((0.1, 0.16, 1), (-0.47, 0.08, 0), "#ffd23f", 0.02),
+            box((0.1, 0.16, 1), (0.47, 0.08, 0), "#ffd23f", 0.02)]
+    items["conveyor"] = node("conveyor", [solid(belt, outline=0.015)], [
+        node("Anim", [{"type": "Animator", "fields": {"controller": "effects/slide"}},
+                      glow([part("Extrusion", (1, 1, 0.02), (0, 0.11, z), c("#ffffff"), (90, 0, 0),
+                                 profile=[(-0.25, -0.08), (0, 0.1), (0.25, -0.08), (0.25, 0.02), (0, 0.2),
+                                          (-0.25, 0.02)]) for z in (-0.25, 0.25)], alpha=0.6)])])
+    items["embers"] = node("embers", [solid([ball(0.3, (0.3 * math.cos(a) * r, 0.03, 0.3 * math.sin(a) * r),
+                                                "#3a2a2a", 5, (1, 0.4, 1)) for a, r in
+                                           [(k * 0.9, 0.5 + ((k * 3) % 5) / 5) for k in range(8)]], outline=0.01),
+                                    sparks(c("#ff8a3d"), rate=10, radius=0.45, size=(0.14, 0), speed=0.1, up=1.2,
+                                           gravity=0.5, life=(0.4, 0.8), end=[1, 0.2, 0.1, 0])], [
+        node("Glow", [glow([ball(0.2, (0.3 * math.cos(a) * r, 0.06, 0.3 * math.sin(a) * r), c("#ff8a3d"), 5,
+                                 (1, 0.5, 1)) for a, r in [(k * 1.3, 0.4 + ((k * 7) % 5) / 5) for k in range(6)]] +
+                           [disc(0.95, c("#ff5a3a", 0.4), y=0.02)], alpha=0.7)])])
+    items["bomb_site"] = node("bomb_site", None, [
+        node("Ring", [glow([flat_ring(6.0, 0.12, c("#ffd23f"), y=0.04, segments=40),
+                            disc(5.9, c("#ffd23f", 0.35), y=0.02, segments=40)], alpha=0.35)]),
+        node("Mark", [solid([box((0.5, 0.06, 2.4), (0, 0.04, 0), "#ffd23f", 0.02, (0, 45, 0)),
+                             box((0.5, 0.06, 2.4), (0, 0.04, 0), "#ffd23f", 0.02, (0, -45, 0))], outline=0.0)])])
+    items["spawn_pad"] = node("spawn_pad", [renderer([disc(1.3, "#ffffff", y=0.03, height=0.06),
+                                                      flat_ring(1.4, 0.06, "#ffffff", y=0.06)], outline=0.015,
+                                                     tint=[0.9, 0.9, 0.9, 1])])
+    items["crate"] = node("crate", [solid([box((0.9, 0.9, 0.9), (0, 0.45, 0), "#c08a50", 0.05),
+                                           box((0.94, 0.12, 0.94), (0, 0.08, 0), "#8a5a30", 0.03),
+                                           box((0.94, 0.12, 0.94), (0, 0.82, 0), "#8a5a30", 0.03),
+                                           box((0.12, 0.12, 1.2), (0, 0.45, 0), "#8a5a30", 0.03, (0, 0, 0)),
+                                           box((0.92, 0.12, 0.12), (0, 0.45, 0.46), "#8a5a30", 0.03, (0, 0, 45)),
+                                           box((0.92, 0.12, 0.12), (0, 0.45, -0.46), "#8a5a30", 0.03, (0, 0, -45)),
+                                           ball(0.3, (0, 0.92, 0), "#ffd23f", 6, (1, 0.3, 1))]), shadow(0.6)])
+    return items
+
+
+# The character of each tile in the maps' grids, and the tile or furniture template it stands for.
+TILE_CHARACTERS = {
+    ".": "ground", "#": "wall", "o": "prop", "\"": "brush", "T": "furniture/teleport_pad",
+    "^": "furniture/one_way_gate", "E": "furniture/door_ember", "W": "furniture/door_tide",
+    "B": "furniture/bumper", "=": "furniture/conveyor", "*": "furniture/embers", "S": "furniture/bomb_site",
+    "P": "furniture/spawn_pad",
+}
+
+
+# ---------------------------------------------------------------------------------------------------------------
 # The gallery: every hero walking through its clips, every effect, the arena pieces.
 # ---------------------------------------------------------------------------------------------------------------
 
@@ -996,6 +1278,63 @@ def gallery_scene(hero_names):
     return {"objects": objects}
 
 
+SAMPLE_ARENA = [
+    "##################",
+    "#P....\"\"......o..P#",
+    "#.....\"\"..T..===..#",
+    "#..o.......*......#",
+    "#.....##..^...B...#",
+    "#..E..#S...\"\"...W.#",
+    "#.....##..........#",
+    "#..B.......o...T..#",
+    "#...\"\"...=====....#",
+    "#P..\"\"........o..P#",
+    "##################",
+]
+
+
+def arena_scene(theme, hero_names):
+    """A small arena of the theme laid from the tile characters, with heroes and a few effects on it."""
+    rows = SAMPLE_ARENA
+    depth, width = len(rows), len(rows[0])
+    tiles = []
+    for row, line in enumerate(rows):
+        for column, char in enumerate(line):
+            x, z = column - (width - 1) / 2, (depth - 1) / 2 - row
+            ground = "ground" if (row + column) % 2 == 0 else "ground_alt"
+            if char != "#":
+                tiles.append({"template": f"arenas/{theme}/{ground}.json", "position": [x, 0, z]})
+            name = TILE_CHARACTERS.get(char, "ground")
+            if name in ("ground",):
+                continue
+            file = f"arenas/{name}.json" if name.startswith("furniture/") else f"arenas/{theme}/{name}.json"
+            if name == "furniture/bomb_site":
+                tiles.append({"template": file, "position": [x, 0, z], "scale": [0.5, 1, 0.5]})
+            else:
+                tiles.append({"template": file, "position": [x, 0, z]})
+    objects = [node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 38, "clearColour": rgb(THEMES[theme]["sky"])}}],
+                    position=(0, 13.5, -9.5), rotation=(54, 0, 0)),
+               node("Under", [renderer([box((width + 8, 0.4, depth + 8), (0, -0.42, 0), THEMES[theme]["trim"], 0.1)],
+                                       outline=0)]),
+               node("Scenery", None, tiles)]
+    spots = [(-5, -2), (-2.5, 0.5), (0.5, -1.5), (3.5, 1), (6, -2.5), (-6.5, 2.5)]
+    for index, (x, z) in enumerate(spots):
+        name = hero_names[(index + len(theme)) % len(hero_names)]
+        objects.append({"template": f"models/heroes/{name}.json", "name": f"{name} {index}",
+                        "position": [x, 0, z], "rotation": [0, 150 + 40 * index, 0],
+                        "overrides": {"": {"Animator": {"controller": "hero_showcase"}},
+                                      "Rig/Hips/team": {"MeshRenderer": {"properties": {
+                                          "tint": TEAM_COLOURS[index % 2]}}}}})
+    for ability, (x, z) in zip(["drawn_needle", "bedrock_blast", "answering_guard", "clean_vapour", "gnat_box",
+                                "revive_point", "bomb", "pickup_mend"],
+                               [(-3.8, -1.2), (2, -3), (-2.5, 1.5), (5, 3), (-7, -3.5), (7.5, -0.5), (1, 2.5),
+                                (-0.5, -3.5)]):
+        objects.append({"template": f"effects/{ability}.json", "position": [x, 0, z]})
+    objects.append({"template": "effects/death_circle.json", "position": [0, 0, 0], "scale": [8.2, 1, 8.2]})
+    objects.append({"template": "effects/drawn_needle_aim.json", "position": [-5, 0, -2], "rotation": [0, 40, 0]})
+    return {"objects": objects}
+
+
 def main():
     hero_models = heroes()
     for name, template in hero_models.items():
@@ -1012,9 +1351,21 @@ def main():
         write(f"effects/{name}_impact.json", impact(f"{name}_impact", rgb(main_colour), rgb(second)))
         look, reach = AIMS[name]
         write(f"effects/{name}_aim.json", aim_for(name, look, reach, rgb(main_colour)))
+    for theme, palette in THEMES.items():
+        for name, template in theme_tiles(theme, palette).items():
+            write(f"arenas/{theme}/{name}.json", template)
+    for name, template in furniture().items():
+        write(f"effects/crate.json" if name == "crate" else f"arenas/furniture/{name}.json", template)
+    write("arenas/tiles.json", {"themes": {t: {"sky": rgb(p["sky"])} for t, p in THEMES.items()},
+                                "tiles": TILE_CHARACTERS})
+    for name, template in status_effects().items():
+        assert name not in fx, name
+        write(f"effects/{name}.json", template)
     for look, template in aim_looks().items():
         write(f"effects/aim/{look}.json", template)
     write("scenes/art_gallery.json", gallery_scene(list(hero_models)))
+    for theme in THEMES:
+        write(f"scenes/art_arena_{theme}.json", arena_scene(theme, list(hero_models)))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/graphics/static_batch.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "tests/engine/render/render_fixture.h"
@@ -29,7 +30,8 @@ std::vector<std::string> ArtTemplates() {
         if (!std::filesystem::is_directory(Content / folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Content / folder)) {
             const std::string file = std::filesystem::relative(entry.path(), Content).generic_string();
-            if (entry.path().extension() == ".json" && !file.starts_with("models/animations/")) files.push_back(file);
+            if (entry.path().extension() != ".json" || file.starts_with("models/animations/")) continue;
+            if (file != "arenas/tiles.json") files.push_back(file);
         }
     }
     std::sort(files.begin(), files.end());
@@ -160,14 +162,20 @@ TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
     EXPECT_EQ(logged, std::vector<std::string>{});
 }
 
-TEST_F(ArtTest, TheGalleryMakesAPictureWorthLookingAt) {
-    world->Scenes().Add("Gallery", library->SceneFrom("scenes/art_gallery.json"));
-    world->LoadScene("Gallery");
-    for (const auto& [frames, name] : {std::pair{30, "art_gallery"}, {150, "art_gallery_later"}}) {
-        Step(frames);
-        const Variety variety = VarietyOf(Shoot(name));
-        EXPECT_GT(variety.spread, 12) << name;
-        EXPECT_GT(variety.colours, 500U) << name;
+TEST_F(ArtTest, TheGalleriesMakePicturesWorthLookingAt) {
+    for (const char* scene : {"art_gallery", "art_arena_meadow", "art_arena_harbour", "art_arena_quarry"}) {
+        SCOPED_TRACE(scene);
+        world->Scenes().Add(scene, library->SceneFrom("scenes/" + std::string(scene) + ".json"));
+        world->LoadScene(scene);
+        Step(1);
+        if (Object* scenery = world->Find("Scenery")) EXPECT_GT(MergeStaticMeshes(*scenery), 100);
+        for (const auto& [frames, later] : {std::pair{30, ""}, {150, "_later"}}) {
+            Step(frames);
+            const std::string name = scene + std::string(later);
+            const Variety variety = VarietyOf(Shoot(name));
+            EXPECT_GT(variety.spread, 12) << name;
+            EXPECT_GT(variety.colours, 500U) << name;
+        }
     }
     EXPECT_EQ(logged, std::vector<std::string>{});
 }
