@@ -1335,6 +1335,20 @@ def arena_scene(theme, hero_names):
     return {"objects": objects}
 
 
+def card_scene():
+    """The stage a hero card is captured on: the tool puts the hero under "Stage" and takes the picture."""
+    return {"objects": [
+        node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 30, "clearColour": rgb("#ffe7b8")}}],
+             position=(0, 1.5, 5.0), rotation=(9, 180, 0)),
+        node("Backdrop", [renderer([box((9, 6, 0.4), (0, 2.6, -2.2), "#ffcf7a", 0.2),
+                                    ball(3.2, (-1.4, 2.6, -1.9), "#ffdc96", 14, (1, 1, 0.1)),
+                                    ball(2.2, (1.6, 1.2, -1.9), "#ffc46a", 14, (1, 1, 0.1))], outline=0, rim=0)]),
+        node("Podium", [renderer([part("Cylinder", (1.9, 0.2, 1.9), (0, -0.1, 0), "#8a5a9a", segments=24),
+                                  part("Torus", (1.95, 0, 0), (0, 0.0, 0), "#ffd23f", rounding=0.05, segments=24)],
+                                 outline=0.02)]),
+        node("Stage", None, rotation=(0, 24, 0))]}
+
+
 def main():
     hero_models = heroes()
     for name, template in hero_models.items():
@@ -1364,6 +1378,7 @@ def main():
     for look, template in aim_looks().items():
         write(f"effects/aim/{look}.json", template)
     write("scenes/art_gallery.json", gallery_scene(list(hero_models)))
+    write("scenes/hero_card.json", card_scene())
     for theme in THEMES:
         write(f"scenes/art_arena_{theme}.json", arena_scene(theme, list(hero_models)))
 

@@ -179,3 +179,23 @@ TEST_F(ArtTest, TheGalleriesMakePicturesWorthLookingAt) {
     }
     EXPECT_EQ(logged, std::vector<std::string>{});
 }
+
+TEST_F(ArtTest, TheCardToolCapturesADistinctCardOfEachHero) {
+    const std::filesystem::path out = std::filesystem::path(SKIRLANE_SHOTS_DIR) / "cards";
+    std::filesystem::remove_all(out);
+    const std::string command = std::string(SKIRLANE_CARDS_TOOL) + " --content " + Content.string() + " --out " +
+                                out.string() + " --width 160 --height 200 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::set<std::vector<std::uint8_t>> pictures;
+    for (const std::string& hero : Heroes) {
+        SCOPED_TRACE(hero);
+        const Image card = Image::LoadFile((out / (hero + ".png")).string());
+        EXPECT_EQ(card.Width(), 160);
+        EXPECT_GT(VarietyOf(card).colours, 300U);
+        pictures.insert(card.EncodePng());
+    }
+    EXPECT_EQ(pictures.size(), Heroes.size());
+    const std::string bad =
+        std::string(SKIRLANE_CARDS_TOOL) + " --content /no/such/folder --out " + out.string() + " 2> /dev/null";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+}
