@@ -1053,6 +1053,12 @@ def status_effects():
         glow([flat_ring(4.2, 0.2, c("#ff8a3d"), y=0), disc(4.0, c("#ffd0a0", 0.4), y=-0.01)], alpha=0.8)], "flash",
         [sparks(c("#c8b8a0", 0.9), burst=36, radius=1.4, size=(0.45, 0.1), speed=2.5, up=2.5, gravity=-5,
                 life=(0.4, 0.9), additive=False)], height=0.05)
+    fx["spawn"] = node("spawn", [sparks(c("#ffffff"), burst=30, radius=0.5, size=(0.22, 0), speed=1.2, up=3.0,
+                                        gravity=-1.0, life=(0.4, 0.8), end=[1, 0.9, 0.5, 0])], [
+        node("Anim", [{"type": "Animator", "fields": {"controller": "effects/flash"}},
+                      glow([part("Cylinder", (1.4, 2.2, 1.4), (0, 1.1, 0), c("#fff3b0"), segments=16)], alpha=0.5)]),
+        node("Ring", [{"type": "Animator", "fields": {"controller": "effects/flash"}},
+                      glow([flat_ring(1.6, 0.08, c("#ffffff"), y=0.04)], alpha=0.9)])])
     fx["bumper_push"] = impact("bumper_push", c("#ff5e7a"), c("#ffffff"), count=14, speed=3)
     # Objects of the modes.
     fx["revive_point"] = effect("revive_point", [

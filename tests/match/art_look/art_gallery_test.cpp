@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
 
 using namespace engine;
@@ -63,6 +65,21 @@ Variety VarietyOf(const Image& image) {
     return {std::sqrt(std::max(0.0, squares / count - mean * mean)), colours.size()};
 }
 
+/// The view names (heroes/..., effects/...) that the authored content gives its assets.
+std::set<std::string> NamedViews() {
+    const std::regex named(R"((?:viewName|view|[A-Za-z]*View):\s*((?:heroes|effects)/[a-z0-9_/]+))");
+    std::set<std::string> views;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Content)) {
+        if (entry.path().extension() != ".yaml") continue;
+        std::ifstream stream(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), named); match != std::sregex_iterator();
+             ++match)
+            views.insert((*match)[1].str());
+    }
+    return views;
+}
+
 class ArtTest : public RenderTest {
 protected:
     void SetUp() override {
@@ -107,6 +124,14 @@ TEST_F(ArtTest, EveryTemplateBuildsAndDraws) {
     }
     Step(2);
     EXPECT_EQ(logged, std::vector<std::string>{});
+}
+
+TEST(ArtViews, EveryViewTheContentNamesHasATemplate) {
+    for (const std::string& view : NamedViews()) {
+        const std::filesystem::path file =
+            view.starts_with("heroes/") ? Content / "models" / (view + ".json") : Content / (view + ".json");
+        EXPECT_TRUE(std::filesystem::exists(file)) << view;
+    }
 }
 
 TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
