@@ -5,6 +5,7 @@
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/graphics/static_batch.h"
 #include "platform/engine/platform/logger.h"
@@ -223,4 +224,33 @@ TEST_F(ArtTest, TheCardToolCapturesADistinctCardOfEachHero) {
     const std::string bad =
         std::string(SKIRLANE_CARDS_TOOL) + " --content /no/such/folder --out " + out.string() + " 2> /dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+TEST_F(ArtTest, EachAbilityDemoLoopsInItsOwnTexture) {
+    const std::filesystem::path out = std::filesystem::path(SKIRLANE_SHOTS_DIR) / "demos";
+    std::filesystem::create_directories(out);
+    SceneRenderer renderer([] { return glm::ivec2(64, 64); });
+    std::size_t demos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Content / "models" / "demos")) {
+        const std::string ability = entry.path().stem().string();
+        SCOPED_TRACE(ability);
+        Object& demo = library->Instantiate(*world, "models/demos/" + ability + ".json");
+        auto* camera = demo.GetComponentInChildren<SceneCamera>();
+        ASSERT_TRUE(camera && camera->DrawsToTexture());
+        std::set<std::vector<std::uint8_t>> frames;
+        for (int shot = 0; shot < 3; ++shot) {
+            Step(20);
+            renderer.RenderToImage(*world, {64, 64});
+            const Image frame = camera->Target()->ReadPixels();
+            EXPECT_GT(VarietyOf(frame).colours, 200U);
+            frames.insert(frame.EncodePng());
+            if (shot == 1) frame.SavePng((out / (ability + ".png")).string());
+        }
+        EXPECT_EQ(frames.size(), 3U) << "the demo moves";
+        world->Destroy(demo);
+        Step(1);
+        ++demos;
+    }
+    EXPECT_EQ(demos, 32U);
+    EXPECT_EQ(logged, std::vector<std::string>{});
 }
