@@ -1092,7 +1092,7 @@ def status_effects():
     wall = part("Cylinder", (2.0, 3.0, 2.0), (0, 1.5, 0), c("#ff4da6", 0.35), segments=48)
     fx["death_circle"] = node("death_circle", None, [
         node("Wall", [glow([wall], alpha=0.22)]),
-        node("Edge", [glow([flat_ring(2.04, 0.05, c("#ff4da6"), y=0.04, segments=48)], alpha=0.9)])])
+        node("Edge", [glow([flat_ring(2.02, 0.012, c("#ff4da6"), y=0.04, segments=48)], alpha=0.9)])])
     return fx
 
 
@@ -1122,11 +1122,37 @@ def tile(name, parts, outline=0.0):
     return node(name, [renderer(parts, outline=outline, rim=0.2)])
 
 
+def outside_parts(theme, p, alt=False):
+    """The land beyond the walls: lower than the arena, with a little scenery on every other tile."""
+    if theme == "meadow":
+        parts = [box((1, 0.2, 1), (0, -0.3, 0), "#7fbf5f", 0.0)]
+        if alt:
+            parts += [ball(0.8, (0.1, 0.1, 0.05), "#5faa4a", 8, (1, 0.8, 1)), ball(0.5, (-0.25, 0.0, -0.2), "#6fba55",
+                                                                                7),
+                      ball(0.16, (0.2, 0.42, 0.25), "#ff7a9a", 5)]
+        return parts
+    if theme == "harbour":
+        parts = [box((1, 0.2, 1), (0, -0.45, 0), "#3f9fd0", 0.0)]
+        if alt:
+            parts += [ball(0.5, (0.15, -0.34, 0.1), "#8fd6f0", 6, (1, 0.1, 0.3))]
+        return parts
+    parts = [box((1, 0.2, 1), (0, -0.3, 0), "#c8a878", 0.0)]
+    if alt:
+        parts += [ball(0.55, (0.1, -0.1, 0.1), p["prop"], 6, (1, 0.7, 0.9)), ball(0.3, (-0.25, -0.15, -0.2),
+                                                                                 p["prop_top"], 5)]
+    return parts
+
+
 def theme_tiles(theme, p):
     tiles = {
         "ground": tile("ground", [box((1, 0.2, 1), (0, -0.1, 0), p["ground"], 0.0)]),
         "ground_alt": tile("ground_alt", [box((1, 0.2, 1), (0, -0.1, 0), p["ground_alt"], 0.0)]),
     }
+    if theme == "harbour":
+        for name in ("ground", "ground_alt"):
+            colour = p[name]
+            tiles[name] = tile(name, [box((1, 0.16, 1), (0, -0.1, 0), p["trim"], 0.0)] +
+                               [box((0.31, 0.1, 1), (x, -0.05, 0), colour, 0.02) for x in (-0.33, 0, 0.33)])
     if theme == "meadow":
         wall = [box((1, 1.0, 1), (0, 0.5, 0), p["wall"], 0.04), box((1.04, 0.16, 1.04), (0, 1.06, 0), p["wall_top"],
                                                                     0.06),
@@ -1161,6 +1187,10 @@ def theme_tiles(theme, p):
                        (0.42 * math.cos(a) * r, 0.7 + 0.15 * ((i * 7) % 3), 0.42 * math.sin(a) * r), 0.36,
                        p["brush"] if i % 2 else p["brush_tip"], segments=4)
                   for i, (a, r) in enumerate([(k * 1.1, 0.3 + 0.7 * ((k * 5) % 4) / 3) for k in range(8)])]
+    for name, alt in (("outside", False), ("outside_alt", True)):
+        base, *dressing = outside_parts(theme, p, alt)
+        tiles[name] = node(name, [renderer([base], outline=0, rim=0.2)],
+                           [node("Dressing", [renderer(dressing, outline=0.02)])] if dressing else None)
     tiles["wall"] = tile("wall", wall, outline=0.025)
     tiles["prop"] = tile("prop", prop, outline=0.025)
     tiles["brush"] = tile("brush", blades, outline=0.018)
@@ -1237,7 +1267,7 @@ def furniture():
 
 # The character of each tile in the maps' grids, and the tile or furniture template it stands for.
 TILE_CHARACTERS = {
-    ".": "ground", "#": "wall", "o": "prop", "\"": "brush", "T": "furniture/teleport_pad",
+    ".": "ground", "#": "wall", "~": "outside", "o": "prop", "\"": "brush", "T": "furniture/teleport_pad",
     "^": "furniture/one_way_gate", "E": "furniture/door_ember", "W": "furniture/door_tide",
     "B": "furniture/bumper", "=": "furniture/conveyor", "*": "furniture/embers", "S": "furniture/bomb_site",
     "P": "furniture/spawn_pad",
@@ -1266,7 +1296,7 @@ HERO_ABILITIES = {
 def gallery_scene(hero_names):
     """Each hero in front of a column of its four ability effects."""
     objects = [node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 34, "clearColour": rgb("#9fd3ee")}}],
-                    position=(0, 13.5, 15.5), rotation=(40, 180, 0)),
+                    position=(0, 12.5, 13.6), rotation=(40, 180, 0)),
                node("Ground", [renderer([box((60, 0.5, 44), (0, -0.25, -8), "#a8cf8a", 0.2)], outline=0)])]
     spacing = 2.5
     for index, name in enumerate(hero_names):
@@ -1301,13 +1331,20 @@ SAMPLE_ARENA = [
 
 def arena_scene(theme, hero_names):
     """A small arena of the theme laid from the tile characters, with heroes and a few effects on it."""
-    rows = SAMPLE_ARENA
+    margin = 4
+    rows = ["~" * (len(SAMPLE_ARENA[0]) + 2 * margin)] * margin + ["~" * margin + r + "~" * margin
+                                                                   for r in SAMPLE_ARENA]
+    rows += ["~" * (len(SAMPLE_ARENA[0]) + 2 * margin)] * margin
     depth, width = len(rows), len(rows[0])
     tiles = []
     for row, line in enumerate(rows):
         for column, char in enumerate(line):
             x, z = column - (width - 1) / 2, (depth - 1) / 2 - row
             ground = "ground" if (row + column) % 2 == 0 else "ground_alt"
+            if char == "~":
+                scenery = "outside_alt" if (row * 7 + column * 3) % 5 == 0 else "outside"
+                tiles.append({"template": f"arenas/{theme}/{scenery}.json", "position": [x, 0, z]})
+                continue
             if char != "#":
                 tiles.append({"template": f"arenas/{theme}/{ground}.json", "position": [x, 0, z]})
             name = TILE_CHARACTERS.get(char, "ground")
@@ -1320,8 +1357,6 @@ def arena_scene(theme, hero_names):
                 tiles.append({"template": file, "position": [x, 0, z]})
     objects = [node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 38, "clearColour": rgb(THEMES[theme]["sky"])}}],
                     position=(0, 13.5, -9.5), rotation=(54, 0, 0)),
-               node("Under", [renderer([box((width + 8, 0.4, depth + 8), (0, -0.42, 0), THEMES[theme]["trim"], 0.1)],
-                                       outline=0)]),
                node("Scenery", None, tiles)]
     spots = [(-5, -2), (-2.5, 0.5), (0.5, -1.5), (3.5, 1), (6, -2.5), (-6.5, 2.5)]
     for index, (x, z) in enumerate(spots):
