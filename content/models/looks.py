@@ -1168,7 +1168,9 @@ def theme_tiles(theme, p):
     elif theme == "harbour":
         wall = [box((1, 1.1, 1), (0, 0.55, 0), p["wall"], 0.05), box((1.04, 0.1, 1.04), (0, 1.1, 0), p["wall_top"],
                                                                      0.03),
-                part("Torus", (1.06, 0, 0), (0, 0.7, 0), p["trim"], rounding=0.04, segments=4, rotation=(0, 45, 0))]
+                box((1.03, 0.08, 1.03), (0, 0.78, 0), p["trim"], 0.03)]
+        wall += [box((0.05, 1.0, 1.01), (x, 0.5, 0), "#54402f", 0.0) for x in (-0.17, 0.17)]
+        wall += [box((1.01, 1.0, 0.05), (0, 0.5, z), "#54402f", 0.0) for z in (-0.17, 0.17)]
         prop = [lathe([(0, 0), (0.3, 0.0), (0.36, 0.35), (0.3, 0.7), (0, 0.7)], (0, 0, 0), p["prop"], 12),
                 part("Torus", (0.74, 0, 0), (0, 0.2, 0), p["prop_top"], rounding=0.03, segments=12),
                 part("Torus", (0.74, 0, 0), (0, 0.5, 0), p["prop_top"], rounding=0.03, segments=12)]
