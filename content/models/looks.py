@@ -1374,7 +1374,10 @@ def arena_scene(theme, hero_names):
                                 (-0.5, -3.5)]):
         objects.append({"template": f"effects/{ability}.json", "position": [x, 0, z]})
     objects.append({"template": "effects/death_circle.json", "position": [0, 0, 0], "scale": [8.2, 1, 8.2]})
-    objects.append({"template": "effects/drawn_needle_aim.json", "position": [-5, 0, -2], "rotation": [0, 40, 0]})
+    for aim_name, position, yaw in (("drawn_needle", (-5, 0, -2), 40), ("crosscut", (0.5, 0, -1.5), 200),
+                                    ("bedrock_slam", (3.5, 0, 1), 0), ("lobbed_flask", (-2.5, 0, 0.5), 120)):
+        objects.append({"template": f"effects/{aim_name}_aim.json", "position": list(position),
+                        "rotation": [0, yaw, 0]})
     return {"objects": objects}
 
 
@@ -1480,10 +1483,31 @@ def demo_template(ability, hero, slot):
                 [node("Stage", None, stage, position=(0, -1000, 0))])
 
 
+# The layer of each view's root, as the simulation's layers name them (Default, Hero, Projectile, Shield, Area):
+# the bake gives it to the objects whose content names no layer of their own.
+LAYERS = {"Hero": 1, "Projectile": 2, "Shield": 3, "Area": 4}
+VIEW_LAYERS = {
+    "Projectile": ["bank_shot", "bedrock_blast", "burr_burst", "burr_pot", "crosscut", "drawn_needle", "flask_splash",
+                   "gaff", "gnat", "homing_club", "lantern_toss", "leech_ladle", "lobbed_flask", "millstone",
+                   "mooring_line", "moth_pull", "nettle_dart", "oar_sweep", "quiet_knife", "spade_shove"],
+    "Shield": ["answering_guard", "gnat_box", "plate_spin", "shutter"],
+    "Area": ["bedrock_slam", "clean_vapour", "tar_patch"],
+}
+
+
+def with_layer(name, template):
+    for layer, names in VIEW_LAYERS.items():
+        if name in names:
+            return {"name": template["name"], "layer": LAYERS[layer], **{k: v for k, v in template.items()
+                                                                         if k != "name"}}
+    return template
+
+
 def main():
     hero_models = heroes()
     for name, template in hero_models.items():
-        write(f"models/heroes/{name}.json", template)
+        write(f"models/heroes/{name}.json", {"name": template["name"], "layer": LAYERS["Hero"],
+                                             **{k: v for k, v in template.items() if k != "name"}})
     write("models/animations/hero.json", hero_controller())
     write("models/animations/hero_showcase.json", showcase_controller())
     for name, controller in EFFECT_CONTROLLERS.items():
@@ -1491,7 +1515,7 @@ def main():
     fx = ability_effects()
     assert sorted(fx) == sorted(IMPACT_COLOURS) == sorted(AIMS), "every ability has an effect, impact and aim"
     for name, template in fx.items():
-        write(f"effects/{name}.json", template)
+        write(f"effects/{name}.json", with_layer(name, template))
         main_colour, second = IMPACT_COLOURS[name]
         write(f"effects/{name}_impact.json", impact(f"{name}_impact", rgb(main_colour), rgb(second)))
         look, reach = AIMS[name]
@@ -1505,7 +1529,7 @@ def main():
                                 "tiles": TILE_CHARACTERS})
     for name, template in status_effects().items():
         assert name not in fx, name
-        write(f"effects/{name}.json", template)
+        write(f"effects/{name}.json", with_layer(name, template))
     for look, template in aim_looks().items():
         write(f"effects/aim/{look}.json", template)
     write("scenes/art_gallery.json", gallery_scene(list(hero_models)))

@@ -135,6 +135,21 @@ TEST(ArtViews, EveryViewTheContentNamesHasATemplate) {
     }
 }
 
+TEST_F(ArtTest, InstancesOfATemplateDrawOneSharedMesh) {
+    Object& first = library->Instantiate(*world, "models/heroes/krundle.json");
+    Object& second = library->Instantiate(*world, "models/heroes/krundle.json");
+    Object& other = library->Instantiate(*world, "models/heroes/pemmet.json");
+    Object& camera = world->CreateObject("Camera");
+    camera.local.position = {0, 1, -6};
+    camera.AddComponent<SceneCamera>();
+    Step(1);
+    Shoot("shared_meshes", {64, 64});
+    const auto body = [](Object& hero) { return hero.Find("Rig/Hips")->GetComponent<MeshRenderer>()->DrawnMesh(); };
+    ASSERT_TRUE(body(first));
+    EXPECT_EQ(body(first), body(second));
+    EXPECT_NE(body(first), body(other));
+}
+
 TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
     struct Cue {
         std::function<void(Animator&)> act;
