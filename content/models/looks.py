@@ -1161,10 +1161,11 @@ def theme_tiles(theme, p):
         prop = [part("Cylinder", (0.7, 0.5, 0.7), (0, 0.25, 0), p["prop"], segments=9),
                 part("Cylinder", (0.62, 0.04, 0.62), (0, 0.51, 0), p["prop_top"], segments=9),
                 ball(0.5, (0.3, 0.2, 0.25), "#5faa4a", 7)]
-        blades = [cone((0.3 * math.cos(a) * r, 0, 0.3 * math.sin(a) * r),
-                       (0.36 * math.cos(a) * r, 0.85 + 0.15 * ((i * 7) % 3), 0.36 * math.sin(a) * r), 0.32,
-                       p["brush"] if i % 3 else p["brush_tip"], segments=5)
-                  for i, (a, r) in enumerate([(k * 0.9, 0.4 + 0.6 * ((k * 5) % 4) / 3) for k in range(9)])]
+        blades = [ball(1.0, (0, 0.05, 0), p["brush"], 8, (1, 0.35, 1))]
+        blades += [cone((0.28 * math.cos(a) * r, 0.05, 0.28 * math.sin(a) * r),
+                        (0.42 * math.cos(a) * r, 0.95 + 0.18 * ((i * 7) % 3), 0.42 * math.sin(a) * r), 0.3,
+                        p["brush"] if i % 3 else p["brush_tip"], segments=5)
+                   for i, (a, r) in enumerate([(k * 0.7, 0.35 + 0.65 * ((k * 5) % 4) / 3) for k in range(11)])]
     elif theme == "harbour":
         wall = [box((1, 1.1, 1), (0, 0.55, 0), p["wall"], 0.05), box((1.04, 0.1, 1.04), (0, 1.1, 0), p["wall_top"],
                                                                      0.03),
