@@ -170,7 +170,7 @@ def body_parts(b, extras):
     return parts + extras
 
 
-def arm_parts(b, side, colour, hand_extras):
+def arm_parts(b, colour, hand_extras):
     hand = b.gloves or b.skin
     return [
         part("Capsule", (b.arm, 0.42, b.arm), (0, -0.17, 0), colour, segments=8),
@@ -191,8 +191,8 @@ def hero_template(name, b, hat, team, prop, off_hand=(), extras=()):
     hip_x = b.width * 0.22
     legs = [node("Leg L", [renderer(leg_parts(b))], position=(-hip_x, b.hip, 0)),
             node("Leg R", [renderer(leg_parts(b))], position=(hip_x, b.hip, 0))]
-    arms = [node("Arm L", [renderer(arm_parts(b, -1, b.sleeve, list(off_hand)))], position=(-x, y, 0)),
-            node("Arm R", [renderer(arm_parts(b, 1, b.sleeve, list(prop)))], position=(x, y, 0))]
+    arms = [node("Arm L", [renderer(arm_parts(b, b.sleeve, list(off_hand)))], position=(-x, y, 0)),
+            node("Arm R", [renderer(arm_parts(b, b.sleeve, list(prop)))], position=(x, y, 0))]
     hips = node("Hips", [renderer(body_parts(b, list(hat) + list(extras)))],
                 arms + [node("team", [renderer(team, rim=0.45)])], position=(0, b.hip, 0))
     return node(name, [
@@ -643,7 +643,6 @@ def swipe(radius, width, degrees, colour, tilt=0.0):
 
 
 def melee(name, colour, radius=1.3, width=0.45, degrees=120, spark=None, extra=()):
-    slash = node("Slash", [glow([swipe(radius, width, degrees, colour)], alpha=0.9)], position=(0, 0, 0))
     anim = node("Anim", [{"type": "Animator", "fields": {"controller": "effects/swipe"}},
                          glow([swipe(radius, width, degrees, colour)], alpha=0.9)], list(extra))
     return node(name, [sparks(spark or colour, burst=14, speed=3, life=(0.2, 0.4))],
@@ -1214,15 +1213,11 @@ def furniture():
     gate = [box((0.16, 1.3, 0.16), (-0.5, 0.65, 0), "#5a5a66", 0.04), box((0.16, 1.3, 0.16), (0.5, 0.65, 0),
                                                                           "#5a5a66", 0.04),
             box((1.16, 0.12, 0.16), (0, 1.3, 0), "#5a5a66", 0.04)]
-    chevrons = [part("Extrusion", (1, 1, 0.04), (0, y, 0.02), c("#7dff8a"), (0, 0, 0),
-                     profile=[(-0.3, -0.1), (0, 0.12), (0.3, -0.1), (0.3, 0.02), (0, 0.24), (-0.3, 0.02)])
-                for y in (0.4, 0.8)]
     items["one_way_gate"] = node("one_way_gate", [solid(gate)], [
         node("Panel", [glow([box((0.86, 1.15, 0.04), (0, 0.62, 0), c("#bfffc8", 0.5), 0.01)], alpha=0.35)]),
         node("Arrows", [glow([part("Extrusion", (1, 1, 0.03), (0, 0.03, z), c("#7dff8a"), (90, 0, 0),
                                    profile=[(-0.3, -0.1), (0, 0.12), (0.3, -0.1), (0.3, 0.02), (0, 0.24),
                                             (-0.3, 0.02)]) for z in (-0.45, 0.35)], alpha=0.85)])])
-    del chevrons
     for team, colour in (("ember", "#ff6a3d"), ("tide", "#3d9bff")):
         frame = [box((0.2, 1.5, 0.3), (-0.55, 0.75, 0), "#5a4a4a", 0.05), box((0.2, 1.5, 0.3), (0.55, 0.75, 0),
                                                                               "#5a4a4a", 0.05),
