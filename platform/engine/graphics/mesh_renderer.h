@@ -29,7 +29,7 @@ struct SolidPart {
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f}; ///< Euler degrees, as for transforms.
     glm::vec4 colour{1.0f};
-    std::vector<glm::vec2> profile;
+    std::vector<glm::vec2> profile{};
     bool smooth = false; ///< A lathe's surface is smooth between profile points instead of creased at each.
 };
 BOOST_DESCRIBE_STRUCT(SolidPart, (), (kind, size, rounding, segments, position, rotation, colour, profile, smooth))
