@@ -69,7 +69,7 @@ public:
     virtual bool GameStarted() const = 0;
 
     /// A new unparented instance of a view template, at the template's own position; null for an unknown name.
-    virtual engine::Object* Instantiate(const std::string& templateName) = 0;
+    virtual engine::Object* Instantiate(const std::string& templateName, engine::Object* parent = nullptr) = 0;
     /// The view object of an entity, or null.
     virtual engine::Object* ViewObject(sim::EntityRef entity) const = 0;
     /// Sets one of the end-of-match bools on a hero view.
