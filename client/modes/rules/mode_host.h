@@ -14,6 +14,7 @@ namespace engine {
 class Object;
 }
 namespace sim {
+class AbilityData;
 class CharacterData;
 class GameRulesData;
 class MindData;
@@ -72,6 +73,8 @@ public:
     virtual engine::Object* Instantiate(const std::string& templateName, engine::Object* parent = nullptr) = 0;
     /// The view object of an entity, or null.
     virtual engine::Object* ViewObject(sim::EntityRef entity) const = 0;
+    /// The entity that an object of a view (or one of its parents) shows; none outside every view.
+    virtual sim::EntityRef EntityOfView(const engine::Object& object) const = 0;
     /// Sets one of the end-of-match bools on a hero view.
     virtual void SetHeroPose(engine::Object& view, HeroPose pose, bool on) = 0;
     virtual void SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
@@ -100,6 +103,8 @@ public:
     virtual std::string MindName(const sim::Mind& mind) const = 0;
     /// A team's display data; none for an unknown team.
     virtual std::optional<TeamLook> Team(const sim::TeamData* team) const = 0;
+    /// An ability's icon resource name; empty for an unknown ability.
+    virtual std::string AbilityIcon(const sim::AbilityData* ability) const = 0;
     /// A hero's display data; none for an unknown hero.
     virtual std::optional<HeroLook> Hero(const sim::CharacterData* hero) const = 0;
 };
