@@ -2,6 +2,7 @@
 
 #include "sim/state/entities.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -87,6 +88,9 @@ public:
     virtual void ResetCamera() = 0;
     /// The main camera's world position and forward direction, when there is a camera.
     virtual std::optional<std::pair<glm::vec3, glm::vec3>> MainCamera() const = 0;
+    /// Where a world position falls on the main camera's viewport, (0, 0) top left to (1, 1) bottom right, and
+    /// whether it lies in front of the camera; none without a camera.
+    virtual std::optional<std::pair<glm::vec2, bool>> ViewportPoint(glm::vec3 worldPosition) const = 0;
     virtual void SpawnFireworks(glm::vec3 worldPosition, const FireworksSettings& settings) = 0;
 
     /// A number that names the running match, different for every match of the run; 0 when none runs.
