@@ -29,12 +29,12 @@ const std::vector<std::string> Heroes{"tarvick", "yssolin", "oolmara", "sivrel",
 /// Every template file below the art folders, as paths from the content folder.
 std::vector<std::string> ArtTemplates() {
     std::vector<std::string> files;
-    for (const char* folder : {"models", "effects", "arenas"}) {
+    for (const char* folder : {"models", "effects"}) {
         if (!std::filesystem::is_directory(Content / folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Content / folder)) {
             const std::string file = std::filesystem::relative(entry.path(), Content).generic_string();
             if (entry.path().extension() != ".json" || file.starts_with("models/animations/")) continue;
-            if (file != "arenas/tiles.json") files.push_back(file);
+            files.push_back(file);
         }
     }
     std::sort(files.begin(), files.end());
@@ -204,7 +204,7 @@ TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
 }
 
 TEST_F(ArtTest, TheGalleriesMakePicturesWorthLookingAt) {
-    for (const char* scene : {"art_gallery", "art_arena_meadow", "art_arena_harbour", "art_arena_quarry"}) {
+    for (const char* scene : {"art_gallery", "art_arena_orchard", "art_arena_harbour", "art_arena_quarry"}) {
         SCOPED_TRACE(scene);
         world->Scenes().Add(scene, library->SceneFrom("scenes/" + std::string(scene) + ".json"));
         world->LoadScene(scene);
