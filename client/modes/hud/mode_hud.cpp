@@ -20,8 +20,10 @@
 #include "client/modes/hud/scoreboard.h"
 #include "client/modes/rules/mode_containers.h"
 #include "platform/engine/data/component_type.h"
+#include "platform/engine/engine_components.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/widgets/widget_types.h"
 #include "platform/engine/world.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
@@ -69,10 +71,14 @@ std::uint64_t& Generation() {
 
 void RegisterModeComponents() {
     using engine::ComponentTypes;
+    engine::RegisterEngineComponents();
+    engine::RegisterWidgetTypes();
     ComponentTypes::Register<TeamDeathmatchScoreHUD>();
     ComponentTypes::Register<LastTeamStandingScoreHUD>();
     ComponentTypes::Register<BombDefusalScoreHUD>();
     ComponentTypes::Register<DeathmatchScoreHUD>();
+    ComponentTypes::Register<PlayerScoreEntry>();
+    ComponentTypes::Register<ScoreboardTeamEntry>();
     ComponentTypes::Register<TeamDeathmatchPlayerScoreEntry>();
     ComponentTypes::Register<BombDefusalPlayerScoreEntry>();
     ComponentTypes::Register<LastTeamStandingPlayerScoreEntry>();
@@ -110,6 +116,13 @@ void RegisterModeComponents() {
     ComponentTypes::Register<DamageBoostPowerup>();
     ComponentTypes::Register<DeathCircleShader>();
     ComponentTypes::Register<SizeToCircleColliderAsset>();
+}
+
+std::filesystem::path ModeHud::DefaultContent() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "content";
+    return program.parent_path().parent_path() / "content";
 }
 
 ModeHud& ModeHud::AddTo(engine::World& world, std::filesystem::path content) {

@@ -23,6 +23,8 @@ public:
     /// The content folder holding "hud/" and "ui/".
     std::filesystem::path content;
 
+    /// The content folder next to the program: its folder's parent, then "content".
+    static std::filesystem::path DefaultContent();
     /// Adds the mode presentation to a match scene; `content` holds the HUD templates and their settings.
     static ModeHud& AddTo(engine::World& world, std::filesystem::path content);
 
