@@ -178,7 +178,10 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(kit::Asset& rules, cons
 void ModeContainers::Install(const kit::AssetRegistry& registry, const boost::json::value& settings) {
     for (std::int32_t id = 1; id <= static_cast<std::int32_t>(registry.Count()); ++id) {
         kit::Asset* asset = registry.ById(id);
-        if (asset == nullptr || dynamic_cast<sim::GameRulesData*>(asset) == nullptr || For(asset) != nullptr) continue;
+        if (asset == nullptr || dynamic_cast<sim::GameRulesData*>(asset) == nullptr) continue;
+        // A container serves the asset it was made for; reloaded assets get new ones.
+        if (const GameRulesDataAsset* held = For(asset); held != nullptr && held->AssetObject() == asset) continue;
+        std::erase_if(Entries(), [asset](const Entry& entry) { return entry.guid == asset->Guid(); });
         const std::string className = asset->ClassName();
         const boost::json::value* own = Member(settings, className);
         auto container = Make(*asset, own != nullptr ? *own : boost::json::value());

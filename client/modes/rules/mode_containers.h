@@ -18,7 +18,8 @@ namespace client {
 class ModeContainers {
 public:
     /// Builds a container for every mode asset of `registry`; `settings` maps a mode class name to its client
-    /// settings (HUD templates, rewards, palette, waits). Assets already holding a container keep it.
+    /// settings (HUD templates, rewards, palette, waits). An asset already holding its container keeps it; one
+    /// loaded anew under the same GUID gets a new container.
     static void Install(const kit::AssetRegistry& registry, const boost::json::value& settings);
     /// The container of a mode asset, or null.
     static GameRulesDataAsset* For(const kit::Asset* rules);
