@@ -34,7 +34,7 @@ struct FakeHost : client::ModeHost {
     void ResetCamera() override {}
     std::optional<std::pair<glm::vec3, glm::vec3>> MainCamera() const override { return std::nullopt; }
     std::optional<std::pair<glm::vec2, bool>> ViewportPoint(glm::vec3) const override { return std::nullopt; }
-    void SpawnFireworks(glm::vec3, const client::FireworksSettings&) override {}
+    void SpawnFireworks(glm::vec3, const client::FireworkSpawnerConfig&) override {}
     std::uint64_t MatchId() const override { return gameManager ? match : 0; }
     bool GameManagerExists() const override { return gameManager; }
     void TeardownGame(bool gameCompleted, bool winner) override { teardowns.push_back({gameCompleted, winner}); }

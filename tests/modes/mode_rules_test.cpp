@@ -4,6 +4,7 @@
 #include "client/modes/rules/match_reads.h"
 #include "client/modes/rules/round_team_mode_asset.h"
 #include "client/modes/rules/team_deathmatch_asset.h"
+#include "platform/engine/world.h"
 #include "tests/modes/fake_host.h"
 
 #include <gtest/gtest.h>
@@ -127,5 +128,24 @@ TEST(EndGameRecords, RankScreenIsSkippedWithoutAnOnlineReply) {
     EndGameRecords::RefreshRewards(DetailedRewards(10, 2, 1, false, 0, 0, 0, true, 0));
     ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value());
     EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->Total(), (Rewards{10, 2, 1}));
+    EndGameRecords::Clear();
+}
+
+TEST(EndSequence, KeepsItsAwardsButLeavesTheNextMatchStanding) {
+    for (const bool nextMatchStarted : {false, true}) {
+        engine::World world;
+        modestest::FakeHost host;
+        EndGameRecords::Clear();
+        DeathmatchAsset mode;
+        mode.experienceOnLoss = 30;
+        mode.gameEndWaitTime = 1;
+        auto ending = mode.OnGameEndRoutine(sim::EntityRefMind(1, 2));
+        ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << "the awards are decided before the first wait";
+        EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->baseExperienceGained, 30);
+        if (nextMatchStarted) host.match = 2;
+        for (int frame = 0; frame < 40; ++frame) world.RunFrame(0.05f);
+        EXPECT_TRUE(ending.Done());
+        EXPECT_EQ(host.teardowns.size(), nextMatchStarted ? 0u : 1u) << nextMatchStarted;
+    }
     EndGameRecords::Clear();
 }

@@ -58,6 +58,7 @@ protected:
 
 private:
     [[nodiscard]] float Now() const;
+    void Place();
 };
 
 /// Watches the health of the entity whose view it sits on, in the predicted frame.

@@ -8,7 +8,7 @@
 namespace client {
 
 FireworkSpawner& FireworkSpawner::Instantiate(engine::World& world, glm::vec3 position,
-                                              const FireworksSettings& settings) {
+                                              const FireworkSpawnerConfig& settings) {
     engine::Object& object = world.CreateObject("Fireworks");
     object.SetPosition(position);
     auto& spawner = object.AddComponent<FireworkSpawner>();

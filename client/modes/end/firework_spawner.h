@@ -12,10 +12,11 @@ namespace client {
 /// Fires bursts of sparks above a point in the settings' colours until its time is up, then goes.
 class FireworkSpawner final : public engine::Component {
 public:
-    FireworksSettings settings;
+    FireworkSpawnerConfig settings;
 
     /// A new spawner at a world position.
-    static FireworkSpawner& Instantiate(engine::World& world, glm::vec3 position, const FireworksSettings& settings);
+    static FireworkSpawner& Instantiate(engine::World& world, glm::vec3 position,
+                                        const FireworkSpawnerConfig& settings);
 
 protected:
     void Update() override;

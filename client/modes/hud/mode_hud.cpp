@@ -18,6 +18,7 @@
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/score_hud.h"
 #include "client/modes/hud/scoreboard.h"
+#include "client/modes/room/botcount.h"
 #include "client/modes/rules/mode_containers.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/engine_components.h"
@@ -25,6 +26,8 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "platform/engine/world.h"
+#include "sim/game/abilities/ability_data.h"
+#include "sim/game/characters/character_data.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/game_rules_data.h"
@@ -116,6 +119,7 @@ void RegisterModeComponents() {
     ComponentTypes::Register<DamageBoostPowerup>();
     ComponentTypes::Register<DeathCircleShader>();
     ComponentTypes::Register<SizeToCircleColliderAsset>();
+    ComponentTypes::Register<Botcount>();
 }
 
 std::filesystem::path ModeHud::DefaultContent() {
@@ -141,6 +145,17 @@ void ModeHud::OnCreate() {
     if (auto registry = GameManager::Assets()) ModeContainers::Install(*registry, Settings());
     match_ = ++Generation();
     ModeHost::Register(this);
+}
+
+void ModeHud::LateUpdate() {
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame == nullptr || frame->Entities() == nullptr || heroOverlay.empty()) return;
+    auto heroes = frame->GetAllCharacters();
+    while (heroes.Next()) {
+        engine::Object* view = ViewObject(heroes.Current->_entity._ref);
+        if (view == nullptr || view->Find("Hero overlay") != nullptr) continue;
+        if (engine::Object* overlay = Instantiate(heroOverlay, view)) overlay->SetName("Hero overlay");
+    }
 }
 
 void ModeHud::OnDestroy() {
@@ -237,7 +252,7 @@ std::optional<std::pair<glm::vec2, bool>> ModeHud::ViewportPoint(glm::vec3 world
     return std::make_pair(glm::vec2(screen->x, screen->y), true);
 }
 
-void ModeHud::SpawnFireworks(glm::vec3 worldPosition, const FireworksSettings& settings) {
+void ModeHud::SpawnFireworks(glm::vec3 worldPosition, const FireworkSpawnerConfig& settings) {
     FireworkSpawner::Instantiate(GetWorld(), worldPosition, settings);
 }
 
@@ -287,7 +302,7 @@ std::optional<TeamLook> ModeHud::Team(const sim::TeamData* team) const {
 }
 
 std::optional<HeroLook> ModeHud::Hero(const sim::CharacterData* hero) const {
-    const auto* asset = reinterpret_cast<const kit::Asset*>(hero);
+    const auto* asset = static_cast<const kit::Asset*>(hero);
     if (asset == nullptr) return std::nullopt;
     std::string name = asset->Name();
     const auto slash = name.find_last_of('/');
@@ -296,11 +311,18 @@ std::optional<HeroLook> ModeHud::Hero(const sim::CharacterData* hero) const {
 }
 
 std::string ModeHud::AbilityIcon(const sim::AbilityData* ability) const {
-    const auto* asset = reinterpret_cast<const kit::Asset*>(ability);
+    const auto* asset = static_cast<const kit::Asset*>(ability);
     if (asset == nullptr) return {};
-    std::string name = asset->Name();
-    for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return "icons/" + name + ".svg";
+    auto slug = [](std::string text) {
+        for (char& c : text) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    // The ability's own icon by name, else the HUD's picture of its kind (the last part of its GUID).
+    const std::string byName = "icons/" + slug(asset->Name()) + ".svg";
+    if (!asset->Name().empty() && std::filesystem::exists(content / byName)) return byName;
+    const std::string& guid = asset->Guid();
+    const std::string kind = "hud/ability_" + slug(guid.substr(guid.find_last_of('/') + 1)) + ".svg";
+    return std::filesystem::exists(content / kind) ? kind : std::string();
 }
 
 } // namespace client

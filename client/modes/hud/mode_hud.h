@@ -22,6 +22,8 @@ class ModeHud final : public engine::Component, public ModeHost {
 public:
     /// The content folder holding "hud/" and "ui/".
     std::filesystem::path content;
+    /// Built over every hero's view: its floating numbers, lives and power-ups.
+    std::string heroOverlay = "hud/hero_overlay.json";
 
     /// The content folder next to the program: its folder's parent, then "content".
     static std::filesystem::path DefaultContent();
@@ -45,7 +47,7 @@ public:
     void ResetCamera() override;
     std::optional<std::pair<glm::vec3, glm::vec3>> MainCamera() const override;
     std::optional<std::pair<glm::vec2, bool>> ViewportPoint(glm::vec3 worldPosition) const override;
-    void SpawnFireworks(glm::vec3 worldPosition, const FireworksSettings& settings) override;
+    void SpawnFireworks(glm::vec3 worldPosition, const FireworkSpawnerConfig& settings) override;
     std::uint64_t MatchId() const override;
     bool GameManagerExists() const override;
     void TeardownGame(bool gameCompleted, bool winner) override;
@@ -59,6 +61,7 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     std::unique_ptr<engine::TemplateLibrary> library_;

@@ -2,6 +2,7 @@
 
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "sim/game/rules/deathmatch.h"
+#include "sim/state/events.h"
 
 namespace client {
 
@@ -34,7 +35,17 @@ public:
 
     /// The top scorer's live hero (ties go to the lowest mind slot), or null.
     [[nodiscard]] static sim::Character* Winner();
+    /// The top scorer has no live hero.
+    [[nodiscard]] static bool WinnerIsDead() { return Winner() == nullptr; }
     [[nodiscard]] static bool IsWinner(sim::EntityRefMind winner);
+    [[nodiscard]] std::int32_t Experience(bool won) const { return won ? experienceOnWin : experienceOnLoss; }
+    [[nodiscard]] std::int32_t Medals(bool won) const { return won ? medalsOnWin : medalsOnLoss; }
+    /// The celebration steps, each on the top scorer's view and nothing without one.
+    static void MakeWinnerJump();
+    void StartCameraZoom() const;
+    void SpawnWinnerFireworks() const;
+    /// The game-ended handler: starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_Deathmatch& e);
     /// The end sequence of a match whose winner is `winner`.
     engine::Task<> OnGameEndRoutine(sim::EntityRefMind winner);
 };

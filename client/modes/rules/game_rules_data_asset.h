@@ -111,7 +111,7 @@ public:
     /// Fireworks at every living hero with a view.
     void SpawnFireworks() const;
 
-    FireworksSettings fireworks;
+    FireworkSpawnerConfig fireworks;
     float gameEndWaitTime = 3;
 
 protected:

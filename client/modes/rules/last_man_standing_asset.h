@@ -3,6 +3,7 @@
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "sim/game/rules/last_man_standing.h"
+#include "sim/state/events.h"
 
 #include <array>
 
@@ -40,6 +41,10 @@ public:
     engine::Task<> ApplyRewards(DetailedRewards rewards);
     [[nodiscard]] static EndGameScreenInitInfo EndGameInfo();
     [[nodiscard]] static std::string GetPlacementString(std::int32_t placement);
+    /// The game-ended handler: starts the end sequence without waiting for it; the event's content is not used.
+    void OnGameEnd(const sim::EventGameEnded_LastManStanding&) {
+        RunDetached([this] { return OnGameEndRoutine(); });
+    }
     engine::Task<> OnGameEndRoutine();
 
 protected:

@@ -3,6 +3,7 @@
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/last_team_standing.h"
+#include "sim/state/events.h"
 
 namespace client {
 
@@ -46,6 +47,8 @@ public:
     [[nodiscard]] std::string WinDescription() override;
     [[nodiscard]] std::string ShortWinDescription() override;
     [[nodiscard]] bool IsWinner(const std::optional<std::string>& winningTeamGuid) const;
+    /// The game-ended handler: decides the result and starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_LastTeamStanding& e);
 
 protected:
     [[nodiscard]] std::vector<sim::TeamDataLink> TeamLinks() const override;
@@ -68,6 +71,8 @@ public:
     /// "First to {0}" or "Best of {0}"; another goal type is an error.
     [[nodiscard]] std::string ShortWinDescription() override;
     [[nodiscard]] bool IsWinner(const std::vector<std::string>& winningTeamGuids) const;
+    /// The game-ended handler: decides the result and starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_BombDefusal& e);
 
 protected:
     [[nodiscard]] std::vector<sim::TeamDataLink> TeamLinks() const override;

@@ -14,10 +14,7 @@ namespace client {
 
 void SingleplayerAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) {
-        const bool won = e.won();
-        RunDetached([this, won] { return OnGameEndRoutine(won); });
-    }));
+    matchHandlers.push_back(sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
 }
 
 glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) const {

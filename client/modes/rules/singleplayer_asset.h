@@ -2,6 +2,7 @@
 
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "sim/game/rules/singleplayer.h"
+#include "sim/state/events.h"
 
 namespace client {
 
@@ -24,6 +25,11 @@ public:
     [[nodiscard]] std::string Headline() override { return {}; }
     [[nodiscard]] std::string WinDescription() override { return {}; }
     [[nodiscard]] std::string ShortWinDescription() override { return {}; }
+    /// The game-ended handler: starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_Singleplayer& e) {
+        const bool won = e.won();
+        RunDetached([this, won] { return OnGameEndRoutine(won); });
+    }
     engine::Task<> OnGameEndRoutine(bool won);
 };
 

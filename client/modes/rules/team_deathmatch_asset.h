@@ -4,6 +4,7 @@
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "platform/engine/scene/handle.h"
 #include "sim/game/rules/team_deathmatch.h"
+#include "sim/state/events.h"
 
 namespace client {
 
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] std::int32_t Medals(bool won) const;
     [[nodiscard]] EndGameScreenInitInfo EndGameInfo(bool isWinner) const;
     void MakeCharactersAnimateEndGame(const std::optional<std::string>& winningTeamGuid) const;
+    /// The game-ended handler: copies the winning team and starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_TeamDeathmatch& e);
     engine::Task<> OnGameEndRoutine(std::optional<std::string> winningTeamGuid);
 };
 
