@@ -21,7 +21,7 @@ TEST(EndSequenceWaits, AreWholeMillisecondsTruncated) {
 
 TEST(TeardownLock, LeavingTwiceTearsDownOnce) {
     modestest::FakeHost host;
-    DeathmatchAsset mode;
+    DeathmatchAsset mode(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
     mode.LeaveGameEarly();
     mode.LeaveGameEarly();
     ASSERT_EQ(host.teardowns.size(), 1u);
@@ -33,23 +33,22 @@ TEST(TeardownLock, LeavingTwiceTearsDownOnce) {
 }
 
 TEST(ModeTexts, FillTheirNumbers) {
-    sim::Deathmatch deathmatch("modes/dm", "Deathmatch");
-    deathmatch.playToScore = 15;
-    DeathmatchAsset dm;
-    dm.Settings = &deathmatch;
+    auto deathmatch = std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch");
+    deathmatch->playToScore = 15;
+    DeathmatchAsset dm(deathmatch);
     EXPECT_EQ(dm.WinDescription(), "First player to\n15 kills wins");
     EXPECT_EQ(dm.ShortWinDescription(), "First to 15");
 
-    sim::BombDefusal bomb("modes/bomb", "Bomb");
-    BombDefusalAsset bd;
-    bd.Settings = &bomb;
+    auto bombRules = std::make_shared<sim::BombDefusal>("modes/bomb", "Bomb");
+    sim::BombDefusal& bomb = *bombRules;
+    BombDefusalAsset bd(bombRules);
     bomb.scoreGoal = {sim::BombDefusal::ScoreGoal::GoalType::BestOf, 5};
     EXPECT_EQ(bd.ShortWinDescription(), "Best of 5");
     EXPECT_EQ(bd.WinDescription(), "Best of 5");
     bomb.scoreGoal.goalType = static_cast<sim::BombDefusal::ScoreGoal::GoalType>(7);
     EXPECT_THROW((void)bd.ShortWinDescription(), std::runtime_error);
 
-    LastManStandingAsset lms;
+    LastManStandingAsset lms(std::make_shared<sim::LastManStanding>("modes/lms", "LMS"));
     EXPECT_EQ(lms.ShortWinDescription(), "Last one standing wins!");
 }
 
@@ -62,9 +61,9 @@ TEST(ModeTexts, PlacementBannersOfLastManStanding) {
 }
 
 TEST(BombDefusalContainer, NamesItsBombViewBeforeSaving) {
-    sim::BombDefusal bomb("modes/bomb", "Bomb");
-    BombDefusalAsset bd;
-    bd.Settings = &bomb;
+    auto bombRules = std::make_shared<sim::BombDefusal>("modes/bomb", "Bomb");
+    sim::BombDefusal& bomb = *bombRules;
+    BombDefusalAsset bd(bombRules);
     bd.OnBeforeSerialize();
     EXPECT_EQ(bomb.bomb.autoPopulatedByClient.viewName, "EmptyView");
     EXPECT_EQ(bomb.bomb.autoPopulatedByClient.collisionLayer, 0);
@@ -80,9 +79,9 @@ TEST(BombDefusalContainer, NamesItsBombViewBeforeSaving) {
 
 TEST(LastTeamStandingContainer, MinBotsFollowTheBotSetting) {
     using Bots = sim::LastTeamStanding::BotSettings;
-    sim::LastTeamStanding rules("modes/lts", "LTS");
-    LastTeamStandingAsset lts;
-    lts.Settings = &rules;
+    auto shared = std::make_shared<sim::LastTeamStanding>("modes/lts", "LTS");
+    sim::LastTeamStanding& rules = *shared;
+    LastTeamStandingAsset lts(shared);
     for (auto [setting, bots] : {std::pair{Bots::NoBots, 0}, {Bots::PlayersVsBots, 1}, {Bots::BotsVsBots, 2}}) {
         rules.botSettings = setting;
         EXPECT_EQ(lts.MinBots(), bots);
@@ -136,7 +135,7 @@ TEST(EndSequence, KeepsItsAwardsButLeavesTheNextMatchStanding) {
         engine::World world;
         modestest::FakeHost host;
         EndGameRecords::Clear();
-        DeathmatchAsset mode;
+        DeathmatchAsset mode(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
         mode.experienceOnLoss = 30;
         mode.gameEndWaitTime = 1;
         auto ending = mode.OnGameEndRoutine(sim::EntityRefMind(1, 2));

@@ -47,19 +47,6 @@ std::string Capitalised(std::string text) {
     return text;
 }
 
-boost::json::value ReadSettings(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return boost::json::parse(text.str());
-    } catch (const std::exception& error) {
-        engine::Logger::Error("Mode settings " + file.string() + ": " + error.what());
-        return {};
-    }
-}
-
 boost::json::value& Settings() {
     static boost::json::value settings;
     return settings;
@@ -141,7 +128,7 @@ ModeHud& ModeHud::AddTo(engine::World& world, std::filesystem::path content) {
 void ModeHud::OnCreate() {
     RegisterModeComponents();
     library_ = std::make_unique<engine::TemplateLibrary>(content);
-    Settings() = ReadSettings(content / "hud" / "modes.json");
+    Settings() = ModeContainers::ReadSettingsFile(content / "hud" / "modes.json");
     if (auto registry = GameManager::Assets()) ModeContainers::Install(*registry, Settings());
     match_ = ++Generation();
     ModeHost::Register(this);

@@ -16,6 +16,9 @@ public:
     };
 
     const sim::Deathmatch* Settings = nullptr;
+
+    explicit DeathmatchAsset(std::shared_ptr<kit::Asset> settings)
+        : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::Deathmatch*>(settings.get())) {}
     ColorPalette playerColors;
     std::vector<std::string> spawnViews;
     GameEndCameraZoom gameEndCameraZoom;
@@ -24,7 +27,6 @@ public:
     std::int32_t rankedPointsOnWin = 0, rankedPointsOnLoss = 0;
     FreeForAllColors colorIndices;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
     void Init() override;
     void SpawnObjects() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;

@@ -50,12 +50,11 @@ std::int64_t WaitMilliseconds(float seconds) {
 }
 
 void GameRulesDataAsset::OnBeforeSerialize() {
-    if (friendlyName.empty() && AssetObject() != nullptr) friendlyName = AssetObject()->Name();
+    if (friendlyName.empty()) friendlyName = AssetObject().Name();
 }
 
 std::string GameRulesDataAsset::ClassName() const {
-    const kit::Asset* asset = AssetObject();
-    return asset != nullptr ? asset->ClassName() + "Asset" : std::string("GameRulesDataAsset");
+    return AssetObject().ClassName() + "Asset";
 }
 
 void GameRulesDataAsset::Init() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/assets/asset_base.h"
 #include "client/backend/progression.h"
 #include "client/foundation/task_extensions.h"
 #include "client/match/mode_presentation.h"
@@ -46,9 +47,9 @@ struct CameraZoom {
 /// Seconds as the end sequences wait them: whole milliseconds, truncated (negative and non-finite waits are 0).
 [[nodiscard]] std::int64_t WaitMilliseconds(float seconds);
 
-class GameRulesDataAsset : public ModePresentation {
+class GameRulesDataAsset : public AssetBase, public ModePresentation {
 public:
-    GameRulesDataAsset() = default;
+    explicit GameRulesDataAsset(std::shared_ptr<kit::Asset> settings) : AssetBase(std::move(settings)) {}
     ~GameRulesDataAsset() override = default;
     GameRulesDataAsset(const GameRulesDataAsset&) = delete;
     GameRulesDataAsset& operator=(const GameRulesDataAsset&) = delete;
@@ -64,10 +65,6 @@ public:
     bool hasCalledWinDescription = false;
     bool hasCalledShortWinDescription = false;
 
-    /// The wrapped mode asset.
-    [[nodiscard]] virtual const kit::Asset* AssetObject() const = 0;
-    virtual void Loaded() {}
-    virtual void Disposed() {}
     /// Before the container is saved: an empty display name becomes the mode asset's name.
     virtual void OnBeforeSerialize();
     virtual void OnAfterDeserialize() {}

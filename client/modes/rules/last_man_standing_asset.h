@@ -14,6 +14,9 @@ namespace client {
 class LastManStandingAsset final : public GameRulesDataAsset {
 public:
     const sim::LastManStanding* Settings = nullptr;
+
+    explicit LastManStandingAsset(std::shared_ptr<kit::Asset> settings)
+        : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::LastManStanding*>(settings.get())) {}
     ColorPalette playerColors;
     std::vector<std::string> spawnViews;
     CameraZoom roundEndCameraZoom;
@@ -23,7 +26,6 @@ public:
     std::string pregame;
     FreeForAllColors colorIndices;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
     void Init() override;
     void LeaveGameEarly() override;
     [[nodiscard]] glm::vec3 GetSpawnPosition() const override;

@@ -1,16 +1,20 @@
 #include "client/modes/rules/mode_containers.h"
 
+#include "client/assets/asset_db.h"
 #include "client/match/mode_presentation.h"
 #include "client/modes/rules/deathmatch_asset.h"
 #include "client/modes/rules/last_man_standing_asset.h"
 #include "client/modes/rules/round_team_mode_asset.h"
 #include "client/modes/rules/singleplayer_asset.h"
 #include "client/modes/rules/team_deathmatch_asset.h"
+#include "platform/engine/platform/logger.h"
 #include "platform/kit/assets/asset_registry.h"
 
 #include <boost/json.hpp>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace client {
 namespace {
@@ -104,10 +108,22 @@ void ReadWinLoss(T& mode, const boost::json::value& s) {
 
 } // namespace
 
-std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(kit::Asset& rules, const boost::json::value& s) {
-    if (auto* dm = dynamic_cast<sim::Deathmatch*>(&rules)) {
-        auto mode = std::make_unique<DeathmatchAsset>();
-        mode->Settings = dm;
+boost::json::value ModeContainers::ReadSettingsFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    boost::system::error_code error;
+    boost::json::value parsed = boost::json::parse(text.str(), error);
+    if (error) engine::Logger::Error("Mode settings " + file.string() + ": " + error.message());
+    return error ? boost::json::value() : parsed;
+}
+
+std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(std::shared_ptr<kit::Asset> asset,
+                                                         const boost::json::value& s) {
+    kit::Asset& rules = *asset;
+    if (dynamic_cast<sim::Deathmatch*>(&rules) != nullptr) {
+        auto mode = std::make_unique<DeathmatchAsset>(asset);
         Read(s, "spawnViews", mode->spawnViews);
         Read(s, "playerColors", mode->playerColors.colors);
         Read(s, "zoomTimeSeconds", mode->gameEndCameraZoom.zoomTimeSeconds);
@@ -115,9 +131,8 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(kit::Asset& rules, cons
         ReadBase(*mode, s);
         return mode;
     }
-    if (auto* tdm = dynamic_cast<sim::TeamDeathmatch*>(&rules)) {
-        auto mode = std::make_unique<TeamDeathmatchAsset>();
-        mode->Settings = tdm;
+    if (dynamic_cast<sim::TeamDeathmatch*>(&rules) != nullptr) {
+        auto mode = std::make_unique<TeamDeathmatchAsset>(asset);
         Read(s, "spawnViews", mode->spawnViews);
         Read(s, "gameEndCameraZoom", mode->gameEndCameraZoom);
         ReadWinLoss(*mode, s);
@@ -127,9 +142,8 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(kit::Asset& rules, cons
         ReadBase(*mode, s);
         return mode;
     }
-    if (auto* lms = dynamic_cast<sim::LastManStanding*>(&rules)) {
-        auto mode = std::make_unique<LastManStandingAsset>();
-        mode->Settings = lms;
+    if (dynamic_cast<sim::LastManStanding*>(&rules) != nullptr) {
+        auto mode = std::make_unique<LastManStandingAsset>(asset);
         Read(s, "spawnViews", mode->spawnViews);
         Read(s, "playerColors", mode->playerColors.colors);
         Read(s, "roundEndCameraZoom", mode->roundEndCameraZoom);
@@ -149,22 +163,19 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(kit::Asset& rules, cons
         ReadWinLoss(mode, s);
         ReadBase(mode, s);
     };
-    if (auto* lts = dynamic_cast<sim::LastTeamStanding*>(&rules)) {
-        auto mode = std::make_unique<LastTeamStandingAsset>();
-        mode->Settings = lts;
+    if (dynamic_cast<sim::LastTeamStanding*>(&rules) != nullptr) {
+        auto mode = std::make_unique<LastTeamStandingAsset>(asset);
         readRounds(*mode);
         return mode;
     }
-    if (auto* bomb = dynamic_cast<sim::BombDefusal*>(&rules)) {
-        auto mode = std::make_unique<BombDefusalAsset>();
-        mode->Settings = bomb;
+    if (dynamic_cast<sim::BombDefusal*>(&rules) != nullptr) {
+        auto mode = std::make_unique<BombDefusalAsset>(asset);
         Read(s, "bombView", mode->bombView);
         readRounds(*mode);
         return mode;
     }
-    if (auto* single = dynamic_cast<sim::Singleplayer*>(&rules)) {
-        auto mode = std::make_unique<SingleplayerAsset>();
-        mode->Settings = single;
+    if (dynamic_cast<sim::Singleplayer*>(&rules) != nullptr) {
+        auto mode = std::make_unique<SingleplayerAsset>(asset);
         Read(s, "gameEndCameraZoom", mode->gameEndCameraZoom);
         Read(s, "friendlyColor", mode->friendlyColor);
         Read(s, "enemyColor", mode->enemyColor);
@@ -175,16 +186,31 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(kit::Asset& rules, cons
     return nullptr;
 }
 
+void ModeContainers::RegisterWithAssetDB() {
+    for (const char* className :
+         {"Deathmatch", "TeamDeathmatch", "LastManStanding", "LastTeamStanding", "BombDefusal", "Singleplayer"})
+        AssetDB::RegisterContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+            const boost::json::value settings = ReadSettingsFile(AssetDB::ContentFolder() / "hud" / "modes.json");
+            const boost::json::value* own = Member(settings, asset->ClassName());
+            return Make(std::move(asset), own != nullptr ? *own : boost::json::value());
+        });
+}
+
 void ModeContainers::Install(const kit::AssetRegistry& registry, const boost::json::value& settings) {
     for (std::int32_t id = 1; id <= static_cast<std::int32_t>(registry.Count()); ++id) {
         kit::Asset* asset = registry.ById(id);
         if (asset == nullptr || dynamic_cast<sim::GameRulesData*>(asset) == nullptr) continue;
+        if (AssetDB::Loaded())
+            if (auto* loaded = AssetDB::FindAsset<GameRulesDataAsset>(std::string_view(asset->Guid()))) {
+                ModePresentations::Set(asset->ClassName(), loaded);
+                continue;
+            }
         // A container serves the asset it was made for; reloaded assets get new ones.
-        if (const GameRulesDataAsset* held = For(asset); held != nullptr && held->AssetObject() == asset) continue;
+        if (const GameRulesDataAsset* held = For(asset); held != nullptr && &held->AssetObject() == asset) continue;
         std::erase_if(Entries(), [asset](const Entry& entry) { return entry.guid == asset->Guid(); });
         const std::string className = asset->ClassName();
         const boost::json::value* own = Member(settings, className);
-        auto container = Make(*asset, own != nullptr ? *own : boost::json::value());
+        auto container = Make(registry.Shared(id), own != nullptr ? *own : boost::json::value());
         if (container == nullptr) continue;
         ModePresentations::Set(className, container.get());
         Entries().push_back({asset->Guid(), std::move(container)});
@@ -195,13 +221,11 @@ GameRulesDataAsset* ModeContainers::For(const kit::Asset* rules) {
     if (rules == nullptr) return nullptr;
     for (const auto& entry : Entries())
         if (entry.guid == rules->Guid()) return entry.container.get();
-    return nullptr;
+    return AssetDB::Loaded() ? AssetDB::FindAsset<GameRulesDataAsset>(std::string_view(rules->Guid())) : nullptr;
 }
 
 void ModeContainers::Clear() {
-    for (const auto& entry : Entries())
-        if (const kit::Asset* asset = entry.container->AssetObject())
-            ModePresentations::Set(asset->ClassName(), nullptr);
+    for (const auto& entry : Entries()) ModePresentations::Set(entry.container->AssetObject().ClassName(), nullptr);
     Entries().clear();
 }
 

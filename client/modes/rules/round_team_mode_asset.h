@@ -11,6 +11,7 @@ namespace client {
 /// sequence in which every living hero jumps under fireworks. They differ in how the winner is found.
 class RoundTeamModeAsset : public GameRulesDataAsset {
 public:
+    using GameRulesDataAsset::GameRulesDataAsset;
     std::vector<std::string> spawnViews;
     CameraZoom roundEndCameraZoom;
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0;
@@ -38,7 +39,8 @@ class LastTeamStandingAsset final : public RoundTeamModeAsset {
 public:
     const sim::LastTeamStanding* Settings = nullptr;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
+    explicit LastTeamStandingAsset(std::shared_ptr<kit::Asset> settings)
+        : RoundTeamModeAsset(settings), Settings(dynamic_cast<sim::LastTeamStanding*>(settings.get())) {}
     void Init() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;
     /// 0, 1 or 2 bots by the bot setting; another setting is an error.
@@ -61,7 +63,8 @@ public:
     std::string bombView;
     std::int32_t bombViewLayer = 0;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
+    explicit BombDefusalAsset(std::shared_ptr<kit::Asset> settings)
+        : RoundTeamModeAsset(settings), Settings(dynamic_cast<sim::BombDefusal*>(settings.get())) {}
     /// Also names the bomb's view in the mode asset ("EmptyView" without one).
     void OnBeforeSerialize() override;
     void Init() override;

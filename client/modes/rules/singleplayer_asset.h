@@ -11,13 +11,15 @@ namespace client {
 class SingleplayerAsset final : public GameRulesDataAsset {
 public:
     const sim::Singleplayer* Settings = nullptr;
+
+    explicit SingleplayerAsset(std::shared_ptr<kit::Asset> settings)
+        : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::Singleplayer*>(settings.get())) {}
     CameraZoom gameEndCameraZoom;
     glm::vec4 friendlyColor{0.3f, 0.7f, 1, 1};
     glm::vec4 enemyColor{1, 0.35f, 0.3f, 1};
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0;
     std::int32_t medalsOnWin = 0, medalsOnLoss = 0;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
     void Init() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override { return 0; }
     /// Friend or foe; another side is an error.

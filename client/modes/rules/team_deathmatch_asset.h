@@ -15,6 +15,9 @@ class TeamDeathmatchScoreHUD;
 class TeamDeathmatchAsset final : public GameRulesDataAsset {
 public:
     const sim::TeamDeathmatch* Settings = nullptr;
+
+    explicit TeamDeathmatchAsset(std::shared_ptr<kit::Asset> settings)
+        : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::TeamDeathmatch*>(settings.get())) {}
     std::vector<std::string> spawnViews;
     CameraZoom gameEndCameraZoom;
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0, experienceMaxKillBonus = 0;
@@ -25,7 +28,6 @@ public:
     /// The score bar among the spawned objects, held weakly: it goes with its match.
     engine::Handle<TeamDeathmatchScoreHUD> spawnedScoreHud;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
     void Init() override;
     [[nodiscard]] std::string MenuDescription() const override;
     void SpawnObjects() override;
