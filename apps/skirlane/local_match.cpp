@@ -11,6 +11,17 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+/// Beside the program: <exe dir>/../content.
+std::filesystem::path DefaultContentFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("content") : exe.parent_path().parent_path() / "content";
+}
+
+} // namespace
+
 int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions& match,
                   const std::optional<std::filesystem::path>& content) {
     if (content && !std::filesystem::is_directory(*content)) {
@@ -19,7 +30,14 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
     }
     const std::filesystem::path profile = app.profile.value_or(engine::Profile::DefaultFolder());
     client::SimRunner::SetReplayFolder(profile / "replays", 5);
-    const client::PracticeArena arena = client::PracticeArena::Build();
+    std::optional<client::PracticeArena> baked;
+    try {
+        baked = client::PracticeArena::FromBakedContent(content.value_or(DefaultContentFolder()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "The content could not be loaded: %s\n", error.what());
+        return 1;
+    }
+    const client::PracticeArena arena = baked ? std::move(*baked) : client::PracticeArena::Build();
     engine::World world(engine::DesktopEnvironment(app));
     try {
         client::BuildLocalMatchScene(world, arena, match);
