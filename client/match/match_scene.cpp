@@ -40,14 +40,12 @@ void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
     for (const auto& [name, link] : arena.modes) {
         const kit::Asset* mode = registry.ById(registry.ByGuid(*link.Guid)->Id());
         if (const auto* deathmatch = dynamic_cast<const sim::Deathmatch*>(mode)) {
-            auto asset = std::make_unique<DeathmatchAsset>();
-            asset->Settings = deathmatch;
+            auto asset = std::make_unique<DeathmatchAsset>(registry.Shared(mode->Id()));
             asset->friendlyName = mode->Name();
             for (int i = 0; i < 8; ++i) asset->playerColors.colors.push_back(PaletteColour(i));
             host.SetRulesAsset(deathmatch, std::move(asset));
         } else if (const auto* team = dynamic_cast<const sim::TeamDeathmatch*>(mode)) {
-            auto asset = std::make_unique<TeamDeathmatchAsset>();
-            asset->Settings = team;
+            auto asset = std::make_unique<TeamDeathmatchAsset>(registry.Shared(mode->Id()));
             asset->friendlyName = mode->Name();
             host.SetRulesAsset(team, std::move(asset));
         }
