@@ -1,5 +1,6 @@
 #include "client/modes/combat/cooldown_indicators.h"
 
+#include "client/match/ui_skill.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/world.h"
 #include "platform/kit/log.h"
@@ -8,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace client {
@@ -78,11 +80,14 @@ void CooldownIndicators::Update() {
         for (engine::Object* child : GetObject().Children()) cachedChildren->emplace_back(child);
     }
     activeChildren.clear();
+    std::vector<int> filledSlots;
+    UISkill::GetAbilityIndices(filledSlots);
     std::vector<int> slots;
     for (std::size_t i = 0; i < cachedChildren->size(); ++i) {
         engine::Object* child = (*cachedChildren)[i].Get();
         if (child == nullptr) continue;
-        const bool filled = i < 4 && character->Fields.Abilities[i].template_._id != 0;
+        const bool filled =
+            std::find(filledSlots.begin(), filledSlots.end(), static_cast<int>(i)) != filledSlots.end() && i < 4;
         child->SetActive(filled);
         if (!filled) continue;
         activeChildren.push_back(child);
@@ -101,8 +106,11 @@ void CooldownIndicators::Update() {
         }
     }
     for (std::size_t k = 0; k < slots.size() && k < activeChildrenIcons.size(); ++k)
-        if (auto* icon = activeChildrenIcons[k].Get())
+        if (auto* icon = activeChildrenIcons[k].Get()) {
             icon->source = host->AbilityIcon(character->Fields.Abilities[slots[k]].template_.Asset());
+            // A slot whose picture is not known yet shows its ring only.
+            icon->colour.w = icon->source.empty() ? 0.0f : 1.0f;
+        }
     for (std::size_t k = 0; k < slots.size() && k < cooldownSpinners.size(); ++k) {
         CooldownIndicator* indicator = cooldownSpinners[k].Get();
         if (indicator == nullptr) continue;
