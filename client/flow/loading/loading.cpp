@@ -413,9 +413,8 @@ private:
 
 } // namespace
 
-void Loading::OnScreenCreate() {
-    Screen::OnScreenCreate();
-}
+Loading::Loading() = default;
+Loading::~Loading() = default;
 
 void Loading::OpenAndroidStorePage() {
     Track("open_update_android");

@@ -39,6 +39,7 @@ void DisconnectedMenu::OnDisconnected() {
 
 void DisconnectedMenu::BackToMenu() {
     HideScreen();
+    InMatchHud::SetShown(false);
     if (const auto& leave = MatchLauncher::CurrentRunning().leaveEarly) {
         leave();
         return;
@@ -69,6 +70,16 @@ void RegionChanger::SetSEA() {
 } // namespace client::UI
 
 namespace client {
+
+void InMatchHud::SetShown(bool shown) {
+    InMatchHud* hud = Instance();
+    if (!hud) return;
+    if (engine::Object* object = hud->root.Get()) object->SetActive(shown);
+    if (!shown) {
+        UI::InGameMenu::HideScreen();
+        UI::DisconnectedMenu::HideScreen();
+    }
+}
 
 void LeaveButton::LeaveGame() {
     const MatchLauncher::Running& running = MatchLauncher::CurrentRunning();
