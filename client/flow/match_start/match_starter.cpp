@@ -106,9 +106,10 @@ const PracticeArena::Hero& HeroOf(const PracticeArena& arena, const std::string&
     throw std::invalid_argument("Unknown hero " + guid);
 }
 
-/// The constants the request names, or the arena's own when the assets lack them.
+/// The constants of the assets the match is played with: a room names the simulation's fixed ones, which the
+/// practice assets carry under their own GUID.
 sim::Link<sim::ExtraConstants> ConstantsFor(const PracticeArena& arena, const std::string& guid) {
-    if (arena.registry->FindByGuid<sim::ExtraConstants>(guid)) return {guid};
+    static_cast<void>(guid);
     return arena.constants;
 }
 
