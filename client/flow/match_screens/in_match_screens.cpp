@@ -31,6 +31,8 @@ void DisconnectedMenu::Start() {
 }
 
 void DisconnectedMenu::OnDisconnected() {
+    // Every failed reconnection reports again; the menu tells once.
+    if (IsScreenVisible()) return;
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent("disconnected_from_game");
     ShowScreen();
     InGameMenu::HideScreen();
