@@ -37,8 +37,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
 
     engine::Object& gameCameraObject = world.CreateObject("Game Camera");
     auto& gameCamera = gameCameraObject.AddComponent<engine::VirtualCamera>();
-    gameCamera.followOffset = {-12, 17, 0};
-    gameCamera.orthographicHeight = 18;
+    gameCamera.followOffset = {-15, 15, 0};
+    gameCamera.orthographicHeight = 17;
     gameCamera.fovY = 3;
     gameCameraObject.AddComponent<PlayerFollowCamera>();
     gameCameraObject.AddComponent<PinchZoom>();

@@ -3,6 +3,7 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "platform/kit/log.h"
+#include "sim/state/simulation_config.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +41,13 @@ void Prune(const std::filesystem::path& folder, int keep) {
     std::sort(replays.begin(), replays.end());
     const auto excess = static_cast<std::ptrdiff_t>(replays.size()) - std::max(keep, 0);
     for (std::ptrdiff_t i = 0; i < excess; ++i) std::filesystem::remove(replays[static_cast<std::size_t>(i)], error);
+}
+
+/// The first simulation-configuration asset of the registry, or null.
+const sim::SimulationConfig* FirstSimulationConfig(const kit::AssetRegistry& registry) {
+    for (std::int32_t id = 1; id <= static_cast<std::int32_t>(registry.Count()); ++id)
+        if (const auto* settings = dynamic_cast<const sim::SimulationConfig*>(registry.ById(id))) return settings;
+    return nullptr;
 }
 
 } // namespace
@@ -86,7 +94,10 @@ SimRunner& SimRunner::Start(engine::World& world, std::string clientId, std::int
     runner.clientId_ = std::move(clientId);
     runner.registry_ = std::move(registry);
     runner.config_ = parameters.config;
-    runner.simulation_ = std::make_unique<sim::MatchSimulation>(parameters.session, runner.config_, nullptr);
+    const sim::SimulationConfig* settings = FirstSimulationConfig(*runner.registry_);
+    if (!runner.config_->SimulationConfig.Guid && settings != nullptr)
+        runner.config_->SimulationConfig = sim::Link<sim::SimulationConfig>{settings->Guid()};
+    runner.simulation_ = std::make_unique<sim::MatchSimulation>(parameters.session, runner.config_, settings);
 
     kit::SessionStart start;
     start.Mode = parameters.mode;

@@ -23,6 +23,7 @@
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/state/extra_constants.h"
+#include "sim/state/simulation_config.h"
 
 #include <array>
 
@@ -197,6 +198,10 @@ std::shared_ptr<kit::Map> Arena(Maker& m, const std::shared_ptr<sim::HideCharact
 PracticeArena PracticeArena::Build() {
     PracticeArena arena;
     Maker m{*arena.registry};
+    auto settings = m.Make<sim::SimulationConfig>("simulation");
+    settings->Physics = std::make_shared<sim::SimulationConfig::SimulationConfigPhysics>();
+    settings->Physics->RaiseCollisionEventsForStatics = true;
+    settings->Physics->UseAngularVelocity = false;
     auto caster = m.Make<sim::Caster>("behaviours/caster");
     auto health = m.Make<sim::Health>("behaviours/health");
     health->max = kit::FP(100);

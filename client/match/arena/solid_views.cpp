@@ -160,7 +160,7 @@ void BuildSolidScenery(engine::World& world, const kit::Map& map) {
     engine::Object& root = world.CreateObject("Arena");
     const glm::vec4 grass{0.55f, 0.78f, 0.46f, 1};
     Mesh(world, root, "Ground",
-         {{SolidKind::RoundedBox, {44, 0.4f, 44}, 0.2f, 4, {0, -0.2f, 0}, {}, {0.46f, 0.62f, 0.4f, 1}},
+         {{SolidKind::RoundedBox, {120, 0.4f, 120}, 0.2f, 4, {0, -0.25f, 0}, {}, {0.36f, 0.52f, 0.42f, 1}},
           {SolidKind::Plane, {36, 0, 36}, 0, 1, {0, 0.01f, 0}, {}, grass}},
          0);
     std::vector<SolidPart> walls;

@@ -7,6 +7,7 @@
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/graphics/drawable.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/world.h"
 #include "sim/behaviours/brushes.h"
@@ -226,8 +227,8 @@ void CharacterManager::ShowBody(bool shown) {
             showHide->Hide();
         return;
     }
-    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
-        renderer->SetEnabled(shown);
+    for (engine::Drawable* drawable : GetObject().GetComponentsInChildren<engine::Drawable>(true))
+        if (drawable->GetObject().Name() != "Indicator") drawable->SetEnabled(shown);
 }
 
 void CharacterManager::AimingPreview(sim::Character* hero) {
