@@ -140,7 +140,7 @@ void Room::Update() {
     } else if (stepper) {
         stepper->GetObject().SetActive(false);
         std::int32_t count = 0;
-        RoomProperties::TryGet(RoomProperties::botcount, count);
+        TryGetRoomProperty(RoomProperties::botcount, count);
         stepper->SetCount(count);
     }
     UpdatePlayerList(room);

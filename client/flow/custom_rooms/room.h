@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/flow/custom_rooms/botcount.h"
+#include "client/flow/rooms/room_properties.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "platform/engine/widgets/dropdown.h"
@@ -58,6 +59,11 @@ public:
     void OnHideScreen(bool first) override;
     void OnLeaveClicked();
     void OnStartClicked();
+    /// True and the value when the current room holds `key` with a value of form T.
+    template <class T>
+    static bool TryGetRoomProperty(std::string_view key, T& value) {
+        return RoomProperties::TryGet(key, value);
+    }
 
 protected:
     void Start() override;

@@ -49,25 +49,17 @@ void DisconnectedMenu::BackToMenu() {
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameAbandoned();
 }
 
-namespace {
-void StoreAndQuit(engine::World& world, std::optional<GameRegion::Tag> region) {
+void RegionChanger::SetRegion(std::optional<GameRegion::Tag> region) {
     if (region)
         GameRegion::SaveToPreferences(*region);
     else
         GameRegion::DeleteFromPreferences();
-    world.Quit();
+    GetWorld().Quit();
 }
-} // namespace
 
-void RegionChanger::ClearRegion() {
-    StoreAndQuit(GetWorld(), std::nullopt);
-}
-void RegionChanger::SetUS() {
-    StoreAndQuit(GetWorld(), GameRegion::Tag::US);
-}
-void RegionChanger::SetSEA() {
-    StoreAndQuit(GetWorld(), GameRegion::Tag::SEA);
-}
+void RegionChanger::ClearRegion() { SetRegion(std::nullopt); }
+void RegionChanger::SetUS() { SetRegion(GameRegion::Tag::US); }
+void RegionChanger::SetSEA() { SetRegion(GameRegion::Tag::SEA); }
 
 } // namespace client::UI
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/backend/game_region.h"
 #include "client/flow/menu/screen.h"
 #include "client/foundation/singleton.h"
 #include "platform/engine/tasks/task.h"
@@ -8,6 +9,7 @@
 #include <boost/describe.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace client::UI {
 
@@ -45,6 +47,8 @@ private:
 class RegionChanger : public engine::Component {
 public:
     BOOST_DESCRIBE_CLASS(RegionChanger, (), (ClearRegion, SetUS, SetSEA), (), ())
+    /// Stores `region`, or forgets the stored one, and quits.
+    void SetRegion(std::optional<GameRegion::Tag> region);
     void ClearRegion();
     void SetUS();
     void SetSEA();

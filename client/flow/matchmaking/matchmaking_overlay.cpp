@@ -23,11 +23,9 @@ namespace {
 using State = MatchmakingOverlay::MatchmakingState;
 
 const std::string& ErrorMessage(StartMatchmakingError error) {
-    static const std::string partyInGame =
-        "You can't start matchmaking if one of your teammates is already in a game. Tap on their hero to get the "
-        "option to kick them.";
-    static const std::string transient = "Check your internet connection and try again!";
-    return error == StartMatchmakingError::PartyInGame ? partyInGame : transient;
+    const auto& table = MatchmakingOverlay::StartMatchmaking_errorMessages();
+    const auto found = table.find(error);
+    return found == table.end() ? table.at(StartMatchmakingError::TransientError) : found->second;
 }
 
 void EndMatchmakingSession(bool completed) {
@@ -46,6 +44,16 @@ void SetActive(const std::vector<engine::Handle<engine::Object>>& objects, bool 
 }
 
 } // namespace
+
+const std::map<StartMatchmakingError, std::string>& MatchmakingOverlay::StartMatchmaking_errorMessages() {
+    static const std::map<StartMatchmakingError, std::string> messages = {
+        {StartMatchmakingError::PartyInGame,
+         "You can't start matchmaking if one of your teammates is already in a game. Tap on their hero to get the "
+         "option to kick them."},
+        {StartMatchmakingError::TransientError, "Check your internet connection and try again!"},
+    };
+    return messages;
+}
 
 const char* StateName(State state) {
     switch (state) {
@@ -93,7 +101,7 @@ void MatchmakingOverlay::TryInitialize() {
     Listen(realtime->Events().joinedRoom, [this] {
         if (state_ != State::JoiningRoom) return;
         SetMatchmakingState(State::WaitingForPreGame);
-        waitingElapsed = 0;
+        waitingForPreGame.elapsed = 0;
     });
     Listen(realtime->Events().joinFailed, [this](int code, const std::string&) { OnJoinFailed(code); });
     Listen(realtime->Events().createFailed, [this](int code, const std::string&) { OnJoinFailed(code); });
@@ -186,10 +194,10 @@ void MatchmakingOverlay::SearchingStep() {
     searching.elapsed += GetWorld().Clock().deltaTime;
     if (engine::Text* status = statusText.Get()) status->text = strings.searchingMessage;
     if (engine::Text* time = timeText.Get()) time->text = TimeFormatter::ToMinSeconds(searching.elapsed);
-    if (searching.elapsed > searching.maxSearchTime) ForceMatchStart();
+    if (searching.elapsed > searching.maxSearchTime) Searching_ForceMatchStart();
 }
 
-void MatchmakingOverlay::ForceMatchStart() {
+void MatchmakingOverlay::Searching_ForceMatchStart() {
     if (state_ != State::Searching) {
         engine::Logger::Error(
             kit::Format("Excpected state {0}. Current state is {1}.", StateName(State::Searching), StateName(state_)));
@@ -285,7 +293,7 @@ void MatchmakingOverlay::OnJoinFailed(int code) {
 }
 
 void MatchmakingOverlay::WaitingStep() {
-    waitingElapsed += GetWorld().Clock().deltaTime;
+    waitingForPreGame.elapsed += GetWorld().Clock().deltaTime;
     if (engine::Text* status = statusText.Get()) status->text = strings.matchFoundMessage;
     if (engine::Text* time = timeText.Get()) time->text.clear();
     // The room is gone (the link dropped or it was left): there is no pre-game to wait for.
@@ -302,7 +310,7 @@ void MatchmakingOverlay::WaitingStep() {
     const auto room = RealtimeClient::Current()->Room();
     const auto present = static_cast<std::int32_t>(room->players.size());
     if (present != matchFound.playerCount) {
-        if (waitingElapsed < roomJoinTimeoutInSeconds) return;
+        if (waitingForPreGame.elapsed < roomJoinTimeoutInSeconds) return;
         if (PlayerEvents* hub = PlayerEvents::Instance()) {
             PlayerEventProperties properties;
             properties.AddProperty("PlayersMissing", matchFound.playerCount - present);

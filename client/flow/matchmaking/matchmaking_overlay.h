@@ -9,6 +9,7 @@
 #include <boost/describe.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,7 +61,9 @@ public:
         std::string matchId;
         std::int32_t playerCount = 0;
     } matchFound;
-    float waitingElapsed = 0;
+    struct WaitingForPreGame {
+        float elapsed = 0;
+    } waitingForPreGame;
     bool disconnectedWhileJoining = false;
 
     /// Asks the backend to put the player into the pool; nobody waits.
@@ -84,6 +87,9 @@ public:
     void MatchmakingSucceeded(std::optional<std::string> matchId, std::int32_t teamId, std::int32_t playerCount);
     void SilentAbandon();
 
+    /// The pop-up text for each refusal of a search.
+    static const std::map<StartMatchmakingError, std::string>& StartMatchmaking_errorMessages();
+
     /// Of `remote`, one name that `local` also has, uniformly at random; none when they share none.
     std::optional<std::string> GetRandomSelection(const std::vector<std::string>& local,
                                                   const std::vector<std::string>& remote);
@@ -98,7 +104,7 @@ private:
     void SetMatchmakingState(MatchmakingState state);
     void TryInitialize();
     void SearchingStep();
-    void ForceMatchStart();
+    void Searching_ForceMatchStart();
     void MatchFoundStep();
     void JoiningStep();
     void WaitingStep();
