@@ -379,7 +379,7 @@ protected:
                 Track("left_realtime_room_to_load_menu");
             }
             // A service that still refuses after a retry is down: the player is told, and the stage goes on.
-            if (state == RealtimeService::State::Disconnected && retried_) {
+            if (state != RealtimeService::State::Joined && retried_) {
                 Colour(Red);
                 return Report(Loading::LoadingStageResult::Error("Having trouble connecting to game servers.."));
             }
