@@ -33,7 +33,9 @@ void Process::Stop(int signal) {
     pid_ = 0;
 }
 
-bool Process::Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+bool Process::Running() const {
+    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
 
 Display::Display() {
     for (int number = 140; number < 200; ++number) {
@@ -57,11 +59,11 @@ Game::Game(const std::filesystem::path& folder, const std::string& name, const b
     std::filesystem::create_directories(profile);
     std::ofstream(profile / "backend.cfg") << "serverKey=" << server.ServerKey() << "\n";
     started_ = std::chrono::steady_clock::now();
-    process_ = std::make_unique<Process>(
-        std::vector<std::string>{SKIRLANE_GAME_BINARY, "--profile", profile.string(), "--server",
-                                 "127.0.0.1:" + std::to_string(server.Port()), "--width", "1280", "--height", "720",
-                                 "--verbose"},
-        display_.Name(), log_);
+    process_ =
+        std::make_unique<Process>(std::vector<std::string>{SKIRLANE_GAME_BINARY, "--profile", profile.string(),
+                                                           "--server", "127.0.0.1:" + std::to_string(server.Port()),
+                                                           "--width", "1280", "--height", "720", "--verbose"},
+                                  display_.Name(), log_);
 }
 
 int Game::Count(const std::string& text) const {

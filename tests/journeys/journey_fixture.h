@@ -6,9 +6,9 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace journey {
 

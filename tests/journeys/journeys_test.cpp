@@ -16,6 +16,11 @@ constexpr int FirstRowX = 640, FirstRowY = 245;
 constexpr int MenuX = 1218, MenuY = 62;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 constexpr int BackToMenusX = 640, BackToMenusY = 488;
+constexpr int CustomGamesX = 174, CustomGamesY = 549;
+constexpr int CreateRoomX = 772, CreateRoomY = 594;
+constexpr int FirstRoomX = 640, FirstRoomY = 240;
+constexpr int MoreBotsX = 562, MoreBotsY = 484;
+constexpr int StartMatchX = 772, StartMatchY = 614;
 
 struct Journey : ::testing::Test {
     backendtest::TempDir folder;
@@ -44,6 +49,32 @@ TEST_F(Journey, TwoPlayersPressBattleMeetInARoomPlayAndComeBack) {
     ada.Click(LeaveMatchX, LeaveMatchY);
     EXPECT_TRUE(ada.WaitFor("Show Lobby", 20s, 2)) << "back through the loading screen";
     EXPECT_EQ(bo.Count("The match stopped"), 0) << "the other plays on";
+}
+
+TEST_F(Journey, ACustomRoomStartsWithTheBotsItsMasterChose) {
+    journey::Game ada(folder.Path(), "ada", *server);
+    journey::Game bo(folder.Path(), "bo", *server);
+    ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
+    ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
+    ada.Click(CustomGamesX, CustomGamesY);
+    ASSERT_TRUE(ada.WaitFor("Show CustomGamesViewer", 10s));
+    ada.Click(CreateRoomX, CreateRoomY);
+    ASSERT_TRUE(ada.WaitFor("Show Room", 10s));
+    bo.Click(CustomGamesX, CustomGamesY);
+    ASSERT_TRUE(bo.WaitFor("Show CustomGamesViewer", 10s));
+    std::this_thread::sleep_for(1s);
+    bo.Click(FirstRoomX, FirstRoomY);
+    ASSERT_TRUE(bo.WaitFor("Show Room", 10s));
+    std::this_thread::sleep_for(1s);
+    ada.Click(MoreBotsX, MoreBotsY);
+    ada.Click(MoreBotsX, MoreBotsY);
+    std::this_thread::sleep_for(1s);
+    ada.Click(StartMatchX, StartMatchY);
+    ASSERT_TRUE(ada.WaitFor("Relay client: player", 30s));
+    ASSERT_TRUE(bo.WaitFor("Relay client: player", 30s));
+    // Six places filled with bots for two players, and the master's two more.
+    EXPECT_EQ(ada.Count("NumberBots: 6"), 1);
+    EXPECT_EQ(bo.Count("NumberBots: 6"), 1);
 }
 
 TEST_F(Journey, AScenarioStartsFromItsListAndTheMenuLeadsBack) {

@@ -57,9 +57,15 @@ void RegionChanger::SetRegion(std::optional<GameRegion::Tag> region) {
     GetWorld().Quit();
 }
 
-void RegionChanger::ClearRegion() { SetRegion(std::nullopt); }
-void RegionChanger::SetUS() { SetRegion(GameRegion::Tag::US); }
-void RegionChanger::SetSEA() { SetRegion(GameRegion::Tag::SEA); }
+void RegionChanger::ClearRegion() {
+    SetRegion(std::nullopt);
+}
+void RegionChanger::SetUS() {
+    SetRegion(GameRegion::Tag::US);
+}
+void RegionChanger::SetSEA() {
+    SetRegion(GameRegion::Tag::SEA);
+}
 
 } // namespace client::UI
 
