@@ -11,10 +11,13 @@
 
 namespace journey {
 
-Process::Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log) {
+Process::Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
+                 int keepFd) {
     pid_ = fork();
     if (pid_ != 0) return;
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keepFd) close(fd);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
@@ -38,19 +41,20 @@ bool Process::Running() const {
 }
 
 Display::Display() {
-    for (int number = 140; number < 200; ++number) {
-        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-            std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-            continue;
-        name_ = ":" + std::to_string(number);
-        server_ = std::make_unique<Process>(
-            std::vector<std::string>{"/usr/bin/Xvfb", name_, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, "",
-            std::filesystem::temp_directory_path() / ("skirlane-xvfb-" + std::to_string(number) + ".log"));
-        for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return;
-    }
-    throw std::runtime_error("No free X display");
+    // The X server picks a free display itself and writes its number on the pipe.
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    server_ =
+        std::make_unique<Process>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                                           "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+                                  "", std::filesystem::temp_directory_path() / "skirlane-journey-xvfb.log", fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+    close(fds[0]);
+    if (number.empty()) throw std::runtime_error("The X server did not start");
+    name_ = ":" + number;
 }
 
 Game::Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server)

@@ -15,8 +15,10 @@ namespace journey {
 /// A process this test started, stopped (or killed) by its own id when the test ends.
 class Process {
 public:
-    /// Runs `argv` with `DISPLAY` set (when not empty), its output in `log`.
-    Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log);
+    /// Runs `argv` with `DISPLAY` set (when not empty), its output in `log`; of the other open files only
+    /// `keepFd` is inherited.
+    Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
+            int keepFd = -1);
     ~Process() { Stop(SIGTERM); }
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -27,7 +29,7 @@ private:
     pid_t pid_ = 0;
 };
 
-/// An X server of its own on a free display.
+/// An X server of its own on a display that it chose free.
 class Display {
 public:
     Display();
