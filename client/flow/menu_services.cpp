@@ -3,6 +3,7 @@
 #include "client/backend/backend_singleton.h"
 #include "client/backend/onboarding_state.h"
 #include "client/backend/remote_config_store.h"
+#include "client/flow/lobby/xp_bonus_window.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/realtime_client.h"
@@ -69,7 +70,22 @@ void InstallMenuServices(engine::World& world, const MenuServicesOptions& option
     engine::Object& root = world.CreateObject("Services");
     world.KeepAcrossScenes(root);
     world.CreateObject("Main thread", &root).AddComponent<MainThreadTaskQueue>();
-    if (options.analytics) world.CreateObject("Analytics", &root).AddComponent<PlayerEvents>(options.analytics);
+    if (options.analytics) {
+        auto& hub = world.CreateObject("Analytics", &root).AddComponent<PlayerEvents>(options.analytics);
+        hub.isPlaytestTime = [&world] {
+            try {
+                return XPBonusWindow::Status::Current(world.UtcNow()).IsActive();
+            } catch (const std::invalid_argument&) {
+                return false;
+            }
+        };
+        hub.localHeroName = []() -> std::optional<std::string> {
+            const auto guid = RoomPlayerProperties::LocalCharacter();
+            const RoomCatalogue::Hero* hero = guid ? RoomCatalogue::Current().HeroByGuid(*guid) : nullptr;
+            if (!hero) return std::nullopt;
+            return hero->name;
+        };
+    }
 
     options.settings.ApplyRegions();
     world.CreateObject("Remote configuration", &root).AddComponent<RemoteConfigStore>(options.settings.ConfigService());
