@@ -1,7 +1,8 @@
 #include "apps/skirlane-sim/match_setup.h"
 #include "apps/skirlane-sim/match_tally.h"
 #include "platform/kit/log.h"
-#include "platform/kit/session/session.h"
+#include "platform/kit/session/event_filter.h"
+#include "platform/kit/session/frame_base.h"
 #include "sim/content/baked_content.h"
 
 #include <benchmark/benchmark.h>
@@ -49,16 +50,20 @@ const sim::BakedContent* Content() {
         const auto exe = std::filesystem::canonical("/proc/self/exe", error);
         const auto dir = exe.parent_path().parent_path() / "content";
         if (error || !std::filesystem::exists(dir / sim::BakedAssetsFile)) return std::unique_ptr<sim::BakedContent>();
-        return std::make_unique<sim::BakedContent>(sim::LoadBakedContent(dir));
+        auto loaded = std::make_unique<sim::BakedContent>(sim::LoadBakedContent(dir));
+        skirlane_sim::AddViewStandIns(*loaded, dir);
+        return loaded;
     }();
     return content.get();
 }
 
-/// A bot match of the mode on its first playable map, with ten heroes and the log silenced.
+/// A bot match of the mode on its first playable map, with ten heroes, ticked by hand: each tick is the
+/// simulation's own work, without the session's copies and checksums.
 struct BenchMatch {
     skirlane_sim::MatchSetup setup;
     std::unique_ptr<skirlane_sim::TallyingSimulation> simulation;
-    std::unique_ptr<kit::Session> session;
+    std::unique_ptr<kit::FrameBase> frame;
+    kit::EventFilter events;
 
     BenchMatch(const sim::BakedContent& content, const std::string& mode, std::int32_t seed) {
         std::optional<std::string> map;
@@ -70,19 +75,23 @@ struct BenchMatch {
         config.PlayerCount = 1;
         simulation =
             std::make_unique<skirlane_sim::TallyingSimulation>(config, setup.config, setup.simulationConfig, content);
-        kit::SessionStart start;
-        start.Config = config;
-        start.MatchConfig = setup.configBytes;
-        start.PollInput = [](std::int32_t, std::int32_t, kit::PlayerInput& input) {
-            input.Flags = kit::InputPlayerNotPresent;
-        };
-        session = std::make_unique<kit::Session>(*simulation, std::move(start));
-        for (std::size_t p = 0; p < setup.playerData.size(); ++p)
-            if (setup.playerData[p]) session->SetPlayerData(static_cast<std::int32_t>(p), *setup.playerData[p]);
+        frame = simulation->CreateFrame();
+        frame->IsVerified = true;
+        simulation->InitializeFrame(*frame);
+    }
+    void Tick() {
+        frame->Number += 1;
+        for (std::size_t p = 0; p < setup.playerData.size(); ++p) {
+            frame->Inputs[p] = {};
+            frame->Inputs[p].Flags = kit::InputPlayerNotPresent;
+            frame->DeliveredPlayerData[p] = frame->Number == 1 ? setup.playerData[p] : std::nullopt;
+        }
+        simulation->SimulateTick(*frame);
+        simulation->AfterTick(*frame, events);
+        events.ForgetThrough(frame->Number);
     }
     [[nodiscard]] bool Over() const {
-        return simulation->Result().ended || session->Ended() ||
-               session->VerifiedTick() >= 15 * 60 * kit::SimulationRate;
+        return simulation->Result().ended || frame->Number >= 15 * 60 * kit::SimulationRate;
     }
 };
 
@@ -106,9 +115,9 @@ void Tick(benchmark::State& state, const std::string& mode) {
             match = std::make_unique<BenchMatch>(*content, mode, ++seed);
             state.ResumeTiming();
         }
-        const bool warm = match->session->VerifiedTick() >= 10 * kit::SimulationRate;
+        const bool warm = match->frame->Number >= 10 * kit::SimulationRate;
         const std::int64_t before = allocations.load(std::memory_order_relaxed);
-        match->session->Step();
+        match->Tick();
         if (!warm) continue;
         ++warmTicks;
         warmAllocations += allocations.load(std::memory_order_relaxed) - before;

@@ -229,6 +229,7 @@ std::string ReportLine(const MatchReport& report) {
     line["warnings"] = report.warnings;
     line["checksum"] = checksum;
     line["unclaimedDeaths"] = report.tally.unclaimedDeaths;
+    line["circleDeaths"] = report.tally.circleDeaths;
     line["winner"] = report.tally.winner;
     boost::json::object uses;
     for (const auto& [hero, slots] : report.tally.abilityUses)

@@ -152,6 +152,7 @@ int Main(int argc, char** argv) {
         throw skirlane_sim::UsageError("unknown command '" + command + "'");
     const sim::BakedContent content = sim::LoadBakedContent(contentDir);
     content.Registry().Activate();
+    skirlane_sim::AddViewStandIns(content, contentDir);
     if (command == "list") return List(content, rest);
     if (command == "run") return Run(content, rest, echo);
     if (command == "replay") return Replay(content, rest, echo);

@@ -6,8 +6,13 @@
 #include "sim/state/extra_constants.h"
 #include "sim/state/game_rules_extra_data.h"
 
+#include <boost/json.hpp>
+
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 
 namespace skirlane_sim {
@@ -87,7 +92,31 @@ const sim::SimulationConfig* SimulationConfigOf(const sim::BakedContent& content
     return all.empty() ? nullptr : all.front();
 }
 
+/// Every text held under a key that names a view, anywhere in the value.
+void CollectViewNames(const boost::json::value& value, std::set<std::string>& names) {
+    if (const auto* object = value.if_object()) {
+        for (const auto& [key, member] : *object) {
+            if ((key == "viewName" || key == "spawnEffectView") && member.is_string())
+                names.emplace(member.get_string());
+            CollectViewNames(member, names);
+        }
+    } else if (const auto* array = value.if_array()) {
+        for (const auto& item : *array) CollectViewNames(item, names);
+    }
+}
+
 } // namespace
+
+void AddViewStandIns(const sim::BakedContent& content, const std::filesystem::path& dir) {
+    std::ifstream file(dir / sim::BakedAssetsFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::set<std::string> names;
+    const boost::json::value baked = boost::json::parse(text);
+    for (const auto& entry : baked.at("assets").as_array())
+        if (const auto* fields = entry.as_object().if_contains("fields")) CollectViewNames(*fields, names);
+    for (const auto& name : names)
+        if (content.Find(name) == nullptr) content.Registry().Add(std::make_shared<kit::Asset>(name, name));
+}
 
 std::vector<std::pair<std::string, std::string>> PlayablePairs(const sim::BakedContent& content) {
     std::vector<std::pair<std::string, std::string>> pairs;

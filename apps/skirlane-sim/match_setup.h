@@ -5,6 +5,7 @@
 #include "sim/state/simulation_config.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ struct MatchSetup {
     /// Join data for each player slot that must send some (every slot but the absent player of a bot match).
     std::vector<std::optional<std::vector<std::uint8_t>>> playerData;
 };
+
+/// Registers a stand-in asset for every view that the content names (a view name is the GUID of the view's
+/// asset, which only the client has), so that entities without a client find their views as they would in the
+/// game. The stand-ins follow the content's assets in name order, so every run gives them the same ids.
+void AddViewStandIns(const sim::BakedContent& content, const std::filesystem::path& dir);
 
 /// Every `MODE MAP` pair that content can play, in the order of the mode classes and then of the maps.
 [[nodiscard]] std::vector<std::pair<std::string, std::string>> PlayablePairs(const sim::BakedContent& content);

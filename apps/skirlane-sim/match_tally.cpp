@@ -2,6 +2,7 @@
 
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/state/events.h"
 #include "sim/state/frame.h"
@@ -38,6 +39,9 @@ void TallyingSimulation::Count(sim::Frame& frame) {
         if (auto* died = dynamic_cast<sim::EventCharacterDied*>(e)) {
             const bool claimed = died->killer() != sim::EntityRefMind{} && died->killer() != died->who().Fields.Mind;
             ++(claimed ? tally_.kills : tally_.unclaimedDeaths);
+            const bool ringed = sim::TrainingAIMind::DeathCircle() != sim::EntityRef::None;
+            if (ringed && !sim::TrainingAIMind::SafeFromDeathCircle(died->who().Transform2D.Position))
+                ++tally_.circleDeaths;
         } else if (auto* revive = dynamic_cast<sim::EventReviveCompleted*>(e)) {
             if (revive->IsVerified()) ++tally_.revives;
         } else if (auto* entered = dynamic_cast<sim::EventAbilityEnteredState*>(e)) {

@@ -17,6 +17,8 @@ struct Tally {
     std::int64_t kills = 0;
     /// Deaths without a killer: the death circle, embers and the like.
     std::int64_t unclaimedDeaths = 0;
+    /// Heroes that fell outside the death circle.
+    std::int64_t circleDeaths = 0;
     std::int64_t revives = 0;
     std::int64_t plants = 0;
     std::int64_t defuses = 0;

@@ -11,6 +11,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -95,14 +96,17 @@ PeerMatchReport PlayPeerMatch(const sim::BakedContent& content, const MatchSetup
             std::make_unique<kit::RelayClient>(network.Endpoint(static_cast<kit::PeerId>(slot)), RelayNode);
     }
     std::int64_t now = 0;
-    auto over = [&] {
+    auto ended = [](const Peer& peer) {
+        return peer.session && (peer.simulation->Result().ended || peer.session->Ended());
+    };
+    auto done = [&] {
         bool all = true;
         for (const Peer& peer : peers)
-            all = all && peer.session && (peer.simulation->Result().ended || peer.session->Ended());
+            all = all && (ended(peer) || (peer.session && peer.session->VerifiedTick() >= options.tickLimit));
         return all;
     };
     const std::int64_t deadline = kit::TickMicroseconds(options.tickLimit) + 30'000'000;
-    while (!over() && now < deadline) {
+    while (!done() && now < deadline) {
         now += StepMicroseconds;
         network.AdvanceTo(now);
         relay.Update(now);
@@ -119,7 +123,7 @@ PeerMatchReport PlayPeerMatch(const sim::BakedContent& content, const MatchSetup
         }
     }
     PeerMatchReport report;
-    report.ended = over();
+    report.ended = std::all_of(peers.begin(), peers.end(), ended);
     std::int64_t received = 0;
     for (std::int32_t slot = 0; slot < players; ++slot) {
         const Peer& peer = peers[static_cast<std::size_t>(slot)];

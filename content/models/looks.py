@@ -170,7 +170,7 @@ def body_parts(b, extras):
     return parts + extras
 
 
-def arm_parts(b, side, colour, hand_extras):
+def arm_parts(b, colour, hand_extras):
     hand = b.gloves or b.skin
     return [
         part("Capsule", (b.arm, 0.42, b.arm), (0, -0.17, 0), colour, segments=8),
@@ -191,8 +191,8 @@ def hero_template(name, b, hat, team, prop, off_hand=(), extras=()):
     hip_x = b.width * 0.22
     legs = [node("Leg L", [renderer(leg_parts(b))], position=(-hip_x, b.hip, 0)),
             node("Leg R", [renderer(leg_parts(b))], position=(hip_x, b.hip, 0))]
-    arms = [node("Arm L", [renderer(arm_parts(b, -1, b.sleeve, list(off_hand)))], position=(-x, y, 0)),
-            node("Arm R", [renderer(arm_parts(b, 1, b.sleeve, list(prop)))], position=(x, y, 0))]
+    arms = [node("Arm L", [renderer(arm_parts(b, b.sleeve, list(off_hand)))], position=(-x, y, 0)),
+            node("Arm R", [renderer(arm_parts(b, b.sleeve, list(prop)))], position=(x, y, 0))]
     hips = node("Hips", [renderer(body_parts(b, list(hat) + list(extras)))],
                 arms + [node("team", [renderer(team, rim=0.45)])], position=(0, b.hip, 0))
     return node(name, [
@@ -643,7 +643,6 @@ def swipe(radius, width, degrees, colour, tilt=0.0):
 
 
 def melee(name, colour, radius=1.3, width=0.45, degrees=120, spark=None, extra=()):
-    slash = node("Slash", [glow([swipe(radius, width, degrees, colour)], alpha=0.9)], position=(0, 0, 0))
     anim = node("Anim", [{"type": "Animator", "fields": {"controller": "effects/swipe"}},
                          glow([swipe(radius, width, degrees, colour)], alpha=0.9)], list(extra))
     return node(name, [sparks(spark or colour, burst=14, speed=3, life=(0.2, 0.4))],
@@ -1103,8 +1102,8 @@ def status_effects():
 # ---------------------------------------------------------------------------------------------------------------
 
 THEMES = {
-    # A village green: soft grass, low stone walls with turf on top, stumps, tall grass.
-    "meadow": {"ground": "#9ccf7c", "ground_alt": "#94c876", "wall": "#b8b0a0", "wall_top": "#7fbf5f",
+    # An orchard green: soft grass, low stone walls with turf on top, stumps, tall grass.
+    "orchard": {"ground": "#9ccf7c", "ground_alt": "#94c876", "wall": "#b8b0a0", "wall_top": "#7fbf5f",
                "trim": "#8a8070", "prop": "#8a5a36", "prop_top": "#c8a070", "brush": "#4faa4a",
                "brush_tip": "#8ad060", "sky": "#9fd3ee"},
     # A fishing harbour: bleached planks, tarred timber walls with rope, barrels, reeds.
@@ -1124,7 +1123,7 @@ def tile(name, parts, outline=0.0):
 
 def outside_parts(theme, p, alt=False):
     """The land beyond the walls: lower than the arena, with a little scenery on every other tile."""
-    if theme == "meadow":
+    if theme == "orchard":
         parts = [box((1, 0.2, 1), (0, -0.3, 0), "#7fbf5f", 0.0)]
         if alt:
             parts += [ball(0.8, (0.1, 0.1, 0.05), "#5faa4a", 8, (1, 0.8, 1)), ball(0.5, (-0.25, 0.0, -0.2), "#6fba55",
@@ -1153,7 +1152,7 @@ def theme_tiles(theme, p):
             colour = p[name]
             tiles[name] = tile(name, [box((1, 0.16, 1), (0, -0.1, 0), p["trim"], 0.0)] +
                                [box((0.31, 0.1, 1), (x, -0.05, 0), colour, 0.02) for x in (-0.33, 0, 0.33)])
-    if theme == "meadow":
+    if theme == "orchard":
         wall = [box((1, 1.0, 1), (0, 0.5, 0), p["wall"], 0.04), box((1.04, 0.16, 1.04), (0, 1.06, 0), p["wall_top"],
                                                                     0.06),
                 box((0.5, 0.3, 0.06), (-0.18, 0.35, 0.5), p["trim"], 0.03), box((0.4, 0.26, 0.06), (0.25, 0.72, 0.5),
@@ -1161,10 +1160,11 @@ def theme_tiles(theme, p):
         prop = [part("Cylinder", (0.7, 0.5, 0.7), (0, 0.25, 0), p["prop"], segments=9),
                 part("Cylinder", (0.62, 0.04, 0.62), (0, 0.51, 0), p["prop_top"], segments=9),
                 ball(0.5, (0.3, 0.2, 0.25), "#5faa4a", 7)]
-        blades = [cone((0.3 * math.cos(a) * r, 0, 0.3 * math.sin(a) * r),
-                       (0.36 * math.cos(a) * r, 0.85 + 0.15 * ((i * 7) % 3), 0.36 * math.sin(a) * r), 0.32,
-                       p["brush"] if i % 3 else p["brush_tip"], segments=5)
-                  for i, (a, r) in enumerate([(k * 0.9, 0.4 + 0.6 * ((k * 5) % 4) / 3) for k in range(9)])]
+        blades = [ball(1.0, (0, 0.05, 0), p["brush"], 8, (1, 0.35, 1))]
+        blades += [cone((0.28 * math.cos(a) * r, 0.05, 0.28 * math.sin(a) * r),
+                        (0.42 * math.cos(a) * r, 0.95 + 0.18 * ((i * 7) % 3), 0.42 * math.sin(a) * r), 0.3,
+                        p["brush"] if i % 3 else p["brush_tip"], segments=5)
+                   for i, (a, r) in enumerate([(k * 0.7, 0.35 + 0.65 * ((k * 5) % 4) / 3) for k in range(11)])]
     elif theme == "harbour":
         wall = [box((1, 1.1, 1), (0, 0.55, 0), p["wall"], 0.05), box((1.04, 0.1, 1.04), (0, 1.1, 0), p["wall_top"],
                                                                      0.03),
@@ -1199,6 +1199,47 @@ def theme_tiles(theme, p):
     return tiles
 
 
+MAP_TILE = 2.0
+
+
+def offset(parts, dx, dz):
+    moved = []
+    for item in parts:
+        item = dict(item)
+        item["position"] = r3([item["position"][0] + dx, item["position"][1], item["position"][2] + dz])
+        moved.append(item)
+    return moved
+
+
+def quarters(first, second=None):
+    """A map tile of four one-metre cells, `second` on the diagonal."""
+    second = second if second is not None else first
+    return (offset(first, -0.5, -0.5) + offset(second, 0.5, -0.5) + offset(second, -0.5, 0.5) +
+            offset(first, 0.5, 0.5))
+
+
+def parts_of(template):
+    return template["components"][0]["fields"]["parts"]
+
+
+def map_tiles(theme, p):
+    """The tiles the maps name (`<theme>/floor`, `wall`, `pillar`) and the rest of the theme, two metres square."""
+    small = theme_tiles(theme, p)
+    result = {
+        "floor": node("floor", [renderer(quarters(parts_of(small["ground"]), parts_of(small["ground_alt"])),
+                                         outline=0, rim=0.2)]),
+        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.15, MAP_TILE))]),
+        "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(1.7, 1.7, 1.7))]),
+        "brush": node("brush", [renderer(quarters(parts_of(small["brush"])), outline=0.018)]),
+    }
+    plain = small["outside"]["components"][0]["fields"]["parts"]
+    dressed = small["outside_alt"]
+    dressing = dressed["children"][0]["components"][0]["fields"]["parts"] if "children" in dressed else []
+    result["outside"] = node("outside", [renderer(quarters(plain), outline=0, rim=0.2)],
+                             [node("Dressing", [renderer(offset(dressing, -0.5, 0.5), outline=0.02)])])
+    return result
+
+
 def furniture():
     c = rgb
     items = {}
@@ -1213,15 +1254,11 @@ def furniture():
     gate = [box((0.16, 1.3, 0.16), (-0.5, 0.65, 0), "#5a5a66", 0.04), box((0.16, 1.3, 0.16), (0.5, 0.65, 0),
                                                                           "#5a5a66", 0.04),
             box((1.16, 0.12, 0.16), (0, 1.3, 0), "#5a5a66", 0.04)]
-    chevrons = [part("Extrusion", (1, 1, 0.04), (0, y, 0.02), c("#7dff8a"), (0, 0, 0),
-                     profile=[(-0.3, -0.1), (0, 0.12), (0.3, -0.1), (0.3, 0.02), (0, 0.24), (-0.3, 0.02)])
-                for y in (0.4, 0.8)]
     items["one_way_gate"] = node("one_way_gate", [solid(gate)], [
         node("Panel", [glow([box((0.86, 1.15, 0.04), (0, 0.62, 0), c("#bfffc8", 0.5), 0.01)], alpha=0.35)]),
         node("Arrows", [glow([part("Extrusion", (1, 1, 0.03), (0, 0.03, z), c("#7dff8a"), (90, 0, 0),
                                    profile=[(-0.3, -0.1), (0, 0.12), (0.3, -0.1), (0.3, 0.02), (0, 0.24),
                                             (-0.3, 0.02)]) for z in (-0.45, 0.35)], alpha=0.85)])])
-    del chevrons
     for team, colour in (("ember", "#ff6a3d"), ("tide", "#3d9bff")):
         frame = [box((0.2, 1.5, 0.3), (-0.55, 0.75, 0), "#5a4a4a", 0.05), box((0.2, 1.5, 0.3), (0.55, 0.75, 0),
                                                                               "#5a4a4a", 0.05),
@@ -1267,12 +1304,17 @@ def furniture():
     return items
 
 
-# The character of each tile in the maps' grids, and the tile or furniture template it stands for.
+# The furniture's views, named as the maps name the furniture's assets.
+FURNITURE_NAMES = {"teleport_pad": "pad", "one_way_gate": "gate", "door_ember": "door-ember", "door_tide": "door-tide",
+                   "bumper": "bumper", "conveyor": "conveyor", "embers": "embers", "bomb_site": "bomb-site",
+                   "spawn_pad": "spawn-pad"}
+
+# The characters of the gallery's sample arena.
 TILE_CHARACTERS = {
-    ".": "ground", "#": "wall", "~": "outside", "o": "prop", "\"": "brush", "T": "furniture/teleport_pad",
-    "^": "furniture/one_way_gate", "E": "furniture/door_ember", "W": "furniture/door_tide",
-    "B": "furniture/bumper", "=": "furniture/conveyor", "*": "furniture/embers", "S": "furniture/bomb_site",
-    "P": "furniture/spawn_pad",
+    ".": "floor", "#": "wall", "~": "outside", "o": "pillar", "\"": "brush", "T": "furniture/pad",
+    "^": "furniture/gate", "E": "furniture/door-ember", "W": "furniture/door-tide",
+    "B": "furniture/bumper", "=": "furniture/conveyor", "*": "furniture/embers", "S": "furniture/bomb-site",
+    "P": "furniture/spawn-pad",
 }
 
 
@@ -1333,34 +1375,30 @@ SAMPLE_ARENA = [
 
 def arena_scene(theme, hero_names):
     """A small arena of the theme laid from the tile characters, with heroes and a few effects on it."""
-    margin = 4
+    margin = 3
     rows = ["~" * (len(SAMPLE_ARENA[0]) + 2 * margin)] * margin + ["~" * margin + r + "~" * margin
                                                                    for r in SAMPLE_ARENA]
     rows += ["~" * (len(SAMPLE_ARENA[0]) + 2 * margin)] * margin
     depth, width = len(rows), len(rows[0])
+    furniture_scale = {"furniture/bomb-site": 0.8, "furniture/spawn-pad": 1.3}
     tiles = []
     for row, line in enumerate(rows):
         for column, char in enumerate(line):
-            x, z = column - (width - 1) / 2, (depth - 1) / 2 - row
-            ground = "ground" if (row + column) % 2 == 0 else "ground_alt"
-            if char == "~":
-                scenery = "outside_alt" if (row * 7 + column * 3) % 5 == 0 else "outside"
-                tiles.append({"template": f"arenas/{theme}/{scenery}.json", "position": [x, 0, z]})
+            x, z = (column - (width - 1) / 2) * MAP_TILE, ((depth - 1) / 2 - row) * MAP_TILE
+            name = TILE_CHARACTERS.get(char, "floor")
+            if name not in ("wall", "outside"):
+                tiles.append({"template": f"models/{theme}/floor.json", "position": [x, 0, z]})
+            if name == "floor":
                 continue
-            if char != "#":
-                tiles.append({"template": f"arenas/{theme}/{ground}.json", "position": [x, 0, z]})
-            name = TILE_CHARACTERS.get(char, "ground")
-            if name in ("ground",):
-                continue
-            file = f"arenas/{name}.json" if name.startswith("furniture/") else f"arenas/{theme}/{name}.json"
-            if name == "furniture/bomb_site":
-                tiles.append({"template": file, "position": [x, 0, z], "scale": [0.5, 1, 0.5]})
+            if name.startswith("furniture/"):
+                size = furniture_scale.get(name, 1.6)
+                tiles.append({"template": f"models/{name}.json", "position": [x, 0, z], "scale": [size, 1, size]})
             else:
-                tiles.append({"template": file, "position": [x, 0, z]})
+                tiles.append({"template": f"models/{theme}/{name}.json", "position": [x, 0, z]})
     objects = [node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 38, "clearColour": rgb(THEMES[theme]["sky"])}}],
-                    position=(0, 13.5, -9.5), rotation=(54, 0, 0)),
+                    position=(0, 25, -17.5), rotation=(54, 0, 0)),
                node("Scenery", None, tiles)]
-    spots = [(-5, -2), (-2.5, 0.5), (0.5, -1.5), (3.5, 1), (6, -2.5), (-6.5, 2.5)]
+    spots = [(-10, -4), (-5, 1), (1, -3), (7, 2), (12, -5), (-13, 5)]
     for index, (x, z) in enumerate(spots):
         name = hero_names[(index + len(theme)) % len(hero_names)]
         objects.append({"template": f"models/heroes/{name}.json", "name": f"{name} {index}",
@@ -1370,11 +1408,14 @@ def arena_scene(theme, hero_names):
                                           "tint": TEAM_COLOURS[index % 2]}}}}})
     for ability, (x, z) in zip(["drawn_needle", "bedrock_blast", "answering_guard", "clean_vapour", "gnat_box",
                                 "revive_point", "bomb", "pickup_mend"],
-                               [(-3.8, -1.2), (2, -3), (-2.5, 1.5), (5, 3), (-7, -3.5), (7.5, -0.5), (1, 2.5),
-                                (-0.5, -3.5)]):
+                               [(-7.6, -2.4), (4, -6), (-5, 3), (10, 6), (-14, -7), (15, -1), (2, 5),
+                                (-1, -7)]):
         objects.append({"template": f"effects/{ability}.json", "position": [x, 0, z]})
-    objects.append({"template": "effects/death_circle.json", "position": [0, 0, 0], "scale": [8.2, 1, 8.2]})
-    objects.append({"template": "effects/drawn_needle_aim.json", "position": [-5, 0, -2], "rotation": [0, 40, 0]})
+    objects.append({"template": "effects/death_circle.json", "position": [0, 0, 0], "scale": [16, 1, 16]})
+    for aim_name, position, yaw in (("drawn_needle", (-10, 0, -4), 40), ("crosscut", (1, 0, -3), 200),
+                                    ("bedrock_slam", (7, 0, 2), 0), ("lobbed_flask", (-5, 0, 1), 120)):
+        objects.append({"template": f"effects/{aim_name}_aim.json", "position": list(position),
+                        "rotation": [0, yaw, 0]})
     return {"objects": objects}
 
 
@@ -1480,10 +1521,31 @@ def demo_template(ability, hero, slot):
                 [node("Stage", None, stage, position=(0, -1000, 0))])
 
 
+# The layer of each view's root, as the simulation's layers name them (Default, Hero, Projectile, Shield, Area):
+# the bake gives it to the objects whose content names no layer of their own.
+LAYERS = {"Hero": 1, "Projectile": 2, "Shield": 3, "Area": 4}
+VIEW_LAYERS = {
+    "Projectile": ["bank_shot", "bedrock_blast", "burr_burst", "burr_pot", "crosscut", "drawn_needle", "flask_splash",
+                   "gaff", "gnat", "homing_club", "lantern_toss", "leech_ladle", "lobbed_flask", "millstone",
+                   "mooring_line", "moth_pull", "nettle_dart", "oar_sweep", "quiet_knife", "spade_shove"],
+    "Shield": ["answering_guard", "gnat_box", "plate_spin", "shutter"],
+    "Area": ["bedrock_slam", "clean_vapour", "tar_patch"],
+}
+
+
+def with_layer(name, template):
+    for layer, names in VIEW_LAYERS.items():
+        if name in names:
+            return {"name": template["name"], "layer": LAYERS[layer], **{k: v for k, v in template.items()
+                                                                         if k != "name"}}
+    return template
+
+
 def main():
     hero_models = heroes()
     for name, template in hero_models.items():
-        write(f"models/heroes/{name}.json", template)
+        write(f"models/heroes/{name}.json", {"name": template["name"], "layer": LAYERS["Hero"],
+                                             **{k: v for k, v in template.items() if k != "name"}})
     write("models/animations/hero.json", hero_controller())
     write("models/animations/hero_showcase.json", showcase_controller())
     for name, controller in EFFECT_CONTROLLERS.items():
@@ -1491,21 +1553,20 @@ def main():
     fx = ability_effects()
     assert sorted(fx) == sorted(IMPACT_COLOURS) == sorted(AIMS), "every ability has an effect, impact and aim"
     for name, template in fx.items():
-        write(f"effects/{name}.json", template)
+        write(f"effects/{name}.json", with_layer(name, template))
         main_colour, second = IMPACT_COLOURS[name]
         write(f"effects/{name}_impact.json", impact(f"{name}_impact", rgb(main_colour), rgb(second)))
         look, reach = AIMS[name]
         write(f"effects/{name}_aim.json", aim_for(name, look, reach, rgb(main_colour)))
     for theme, palette in THEMES.items():
-        for name, template in theme_tiles(theme, palette).items():
-            write(f"arenas/{theme}/{name}.json", template)
+        for name, template in map_tiles(theme, palette).items():
+            write(f"models/{theme}/{name}.json", template)
     for name, template in furniture().items():
-        write(f"effects/crate.json" if name == "crate" else f"arenas/furniture/{name}.json", template)
-    write("arenas/tiles.json", {"themes": {t: {"sky": rgb(p["sky"])} for t, p in THEMES.items()},
-                                "tiles": TILE_CHARACTERS})
+        write("effects/crate.json" if name == "crate" else f"models/furniture/{FURNITURE_NAMES[name]}.json",
+              template)
     for name, template in status_effects().items():
         assert name not in fx, name
-        write(f"effects/{name}.json", template)
+        write(f"effects/{name}.json", with_layer(name, template))
     for look, template in aim_looks().items():
         write(f"effects/aim/{look}.json", template)
     write("scenes/art_gallery.json", gallery_scene(list(hero_models)))

@@ -41,6 +41,21 @@ void KeepEffects(Character* character, const std::vector<BehaviorTemplateLink>& 
             Entity::AddComponent(&character->_entity, effect, Entity::BehaviorIfAlreadyExists::ResetExisting);
 }
 
+/// The one shape of both roles: while the role has a bomb to act on, the hero holds the role's input aimed at that
+/// bomb, and the role's effects are kept up while its progress runs; without one the input goes.
+template <class InputClass, class Progress>
+void OfferInput(Character* character, const CharacterInputLink ExtraConstants::* link, EntityRefActiveObject bomb,
+                Progress Character_Input_State::* progress, const std::vector<BehaviorTemplateLink>& effects) {
+    if (bomb == EntityRefActiveObject::None) {
+        RemoveInputs<InputClass>(character);
+        return;
+    }
+    Character_Input* input = AddOrGetInput<InputClass>(character, link);
+    if (input == nullptr) return;
+    (input->state.*progress).bomb = bomb;
+    if ((input->state.*progress).progressInSeconds.HasValue()) KeepEffects(character, effects);
+}
+
 } // namespace
 
 Behavior_CarryingBomb* BombAttacker::GetCarryingBombEffect(Character* character) {
@@ -77,14 +92,10 @@ void BombAttacker::Update(Behavior* slot, Behavior_BombAttacker* state, Object p
     auto* character = CastTo<Character>(parent.GetEntity());
     if (character == nullptr || state == nullptr) return;
     const Behavior_CarryingBomb* carrying = GetCarryingBombEffect(character);
-    if (carrying == nullptr || !state->Fields.atBombSite) {
-        RemoveBombPlantInput(character);
-        return;
-    }
-    Character_Input* input = AddOrGetBombPlantInput(character);
-    if (input == nullptr) return;
-    input->state.plantBomb.bomb = carrying->Fields.bomb;
-    if (input->state.plantBomb.progressInSeconds.HasValue()) KeepEffects(character, whilePlanting);
+    const EntityRefActiveObject bomb =
+        carrying != nullptr && state->Fields.atBombSite ? carrying->Fields.bomb : EntityRefActiveObject::None;
+    OfferInput<PlantBomb>(character, &ExtraConstants::bombPlantInput, bomb, &Character_Input_State::plantBomb,
+                          whilePlanting);
 }
 
 Character_Input* BombDefender::AddOrGetDefuseInput(Character* character) {
@@ -113,15 +124,10 @@ void BombDefender::Update(Behavior* slot, Behavior_BombDefender* state, Object p
     (void)slot;
     auto* character = CastTo<Character>(parent.GetEntity());
     if (character == nullptr || state == nullptr) return;
-    ActiveObject* bomb = state->Fields.collidingWithBomb.Ptr();
-    if (bomb == nullptr) {
-        RemoveDefuseInput(character);
-        return;
-    }
-    Character_Input* input = AddOrGetDefuseInput(character);
-    if (input == nullptr) return;
-    input->state.defuseBomb.bomb = bomb->GetRef();
-    if (input->state.defuseBomb.progressInSeconds.HasValue()) KeepEffects(character, whileDefusing);
+    const ActiveObject* bomb = state->Fields.collidingWithBomb.Ptr();
+    OfferInput<DefuseBomb>(character, &ExtraConstants::bombDefuseInput,
+                           bomb != nullptr ? bomb->GetRef() : EntityRefActiveObject::None,
+                           &Character_Input_State::defuseBomb, whileDefusing);
 }
 
 } // namespace sim

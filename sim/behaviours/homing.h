@@ -2,6 +2,8 @@
 
 #include "sim/behaviours/typed_behavior.h"
 
+#include <boost/describe.hpp>
+
 /// Behaviours that steer or place a dynamic object, most often a spawned ability object, relative to the world or
 /// to the hero who cast it: a homing projectile, a child glued to its caster, an object that keeps its place
 /// relative to the caster, and one held on the point where it was handed over.
@@ -31,6 +33,8 @@ protected:
     void Update(Behavior* slot, Behavior_HeatSeek* state, Object parent) override;
 };
 
+BOOST_DESCRIBE_STRUCT(HeatSeek, (), (maxTurnSpeedDegrees))
+
 /// Glues the parent to its caster at a fixed displacement in the caster's turned frame, optionally copying its
 /// rotation; destroys the parent once the caster is gone or dead.
 class MakeChild : public MakeChildBase {
@@ -45,6 +49,8 @@ public:
 protected:
     void Update(Behavior* slot, Behavior_MakeChild* state, Object parent) override;
 };
+
+BOOST_DESCRIBE_STRUCT(MakeChild, (), (inheritRotation, displacement))
 
 /// Records where the parent stood relative to its caster at the hand-over and keeps it there as the caster moves,
 /// optionally revolving around the caster and turning with it. A vanished caster leaves the parent where it is.
@@ -66,6 +72,9 @@ protected:
     void Update(Behavior* slot, Behavior_SetTransformFromCaster* state, Object parent) override;
 };
 
+BOOST_DESCRIBE_ENUM(SetTransformFromCaster::Mode, MoveWithCaster, MoveAndRevolveAroundCaster, MoveAndRotateWithCaster)
+BOOST_DESCRIBE_STRUCT(SetTransformFromCaster, (), (mode))
+
 /// Records the parent's position at the caster hand-over and puts the parent back there on every update; the
 /// velocity is left alone.
 class SavePosition : public SavePositionBase {
@@ -78,5 +87,7 @@ protected:
                           kit::FP chargeTime) override;
     void Update(Behavior* slot, Behavior_SavePosition* state, Object parent) override;
 };
+
+BOOST_DESCRIBE_STRUCT(SavePosition, (), ())
 
 } // namespace sim

@@ -24,6 +24,8 @@ struct LineOfSightSettings {
                                    const Object& collided) const;
 };
 
+BOOST_DESCRIBE_STRUCT(LineOfSightSettings, (), (theseObjectsBlock, includeTriggers, onlyFor))
+
 class ObjectLineOfSightOnly : public ObjectLineOfSightOnlyBase, public CollisionOverrides, public LineOfSightSettings {
 public:
     using ObjectLineOfSightOnlyBase::ObjectLineOfSightOnlyBase;
@@ -33,7 +35,7 @@ public:
     bool CollidesWith(Object parent, Object collided) override;
 };
 
-BOOST_DESCRIBE_STRUCT(ObjectLineOfSightOnly, (), ())
+BOOST_DESCRIBE_STRUCT(ObjectLineOfSightOnly, (LineOfSightSettings), ())
 
 class CasterLineOfSightOnly : public CasterLineOfSightOnlyBase, public CollisionOverrides, public LineOfSightSettings {
 public:
@@ -45,6 +47,6 @@ public:
     bool CollidesWith(Object parent, Object collided) override;
 };
 
-BOOST_DESCRIBE_STRUCT(CasterLineOfSightOnly, (), ())
+BOOST_DESCRIBE_STRUCT(CasterLineOfSightOnly, (LineOfSightSettings), ())
 
 } // namespace sim

@@ -2,6 +2,7 @@
 
 #include "sim/behaviours/bomb.h"
 #include "sim/behaviours/bomb_roles.h"
+#include "sim/behaviours/boosts.h"
 #include "sim/behaviours/brushes.h"
 #include "sim/behaviours/carrying.h"
 #include "sim/behaviours/caster.h"
@@ -11,6 +12,7 @@
 #include "sim/behaviours/destruction.h"
 #include "sim/behaviours/framework/do_nothing.h"
 #include "sim/behaviours/health.h"
+#include "sim/behaviours/homing.h"
 #include "sim/behaviours/hook.h"
 #include "sim/behaviours/input_lock.h"
 #include "sim/behaviours/line_of_sight.h"
@@ -21,6 +23,7 @@
 #include "sim/behaviours/spawners.h"
 #include "sim/behaviours/team_filters.h"
 #include "sim/behaviours/tracking.h"
+#include "sim/content/entity_view.h"
 #include "sim/content/kit_fields.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/ability_effect.h"
@@ -77,6 +80,11 @@ namespace {
     X(BombDefender) \
     X(BombDefusal) \
     X(BombSite) \
+    X(BoostDirectionOfObject) \
+    X(BoostSelf) \
+    X(BoostToCaster) \
+    X(BoostToCasterFromCollision) \
+    X(BoostToObjectFromCollision) \
     X(Callback) \
     X(Carried) \
     X(CarrierResource) \
@@ -114,6 +122,7 @@ namespace {
     X(DoneState) \
     X(DoneWithCooldown) \
     X(DropPowerupStack) \
+    X(EntityView) \
     X(EntityFilterCollisionOverrides) \
     X(ExtendLifetime) \
     X(ExtraConstants) \
@@ -124,6 +133,7 @@ namespace {
     X(GameRulesData) \
     X(HasComponentCollisionOverrides) \
     X(Health) \
+    X(HeatSeek) \
     X(Hide) \
     X(HideCharacters) \
     X(Hook) \
@@ -140,6 +150,7 @@ namespace {
     X(LastTeamStanding) \
     X(LoseFPResourceOverTime) \
     X(MaintainSpeed) \
+    X(MakeChild) \
     X(MapExtraData) \
     X(MaxSpeed) \
     X(MindData) \
@@ -166,9 +177,11 @@ namespace {
     X(ReleaseTransition) \
     X(ResourceChangeInstant) \
     X(ResourceTransition) \
+    X(SavePosition) \
     X(ScheduleSpawn) \
     X(ScriptedBot) \
     X(SetSpeedFromChargeTime) \
+    X(SetTransformFromCaster) \
     X(SimulationConfig) \
     X(Singleplayer) \
     X(SingleplayerObjectiveTemplate) \

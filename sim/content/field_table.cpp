@@ -157,6 +157,8 @@ std::pair<void*, const FieldType*> LocateField(void* object, const FieldTable& f
             table = type->fields;
             continue;
         }
+        if (!part.empty() && part.find_first_not_of("0123456789") == std::string::npos)
+            context.Fail((type != nullptr ? type->name : std::string("the asset")) + " is not an array");
         if (table == nullptr) context.Fail(part + ": not a record");
         const Field* field = table->Find(part);
         if (field == nullptr) context.Fail("Could not find a field called " + part);

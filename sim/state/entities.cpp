@@ -103,6 +103,32 @@ BehaviorComponent* Entity::GetBehaviorComponent(Entity* entity) {
                                                });
 }
 
+namespace {
+
+template <class Component>
+Component* NoComponent(const Entity* entity) {
+    if (entity == nullptr) throw NullReferenceError("Object reference not set to an instance of an object.");
+    return nullptr;
+}
+
+} // namespace
+
+Animator* Entity::GetAnimator(Entity* entity) {
+    return NoComponent<Animator>(entity);
+}
+DynamicBody3D* Entity::GetDynamicBody3D(Entity* entity) {
+    return NoComponent<DynamicBody3D>(entity);
+}
+NavMeshAgent* Entity::GetNavMeshAgent(Entity* entity) {
+    return NoComponent<NavMeshAgent>(entity);
+}
+Transform2DVertical* Entity::GetTransform2DVertical(Entity* entity) {
+    return NoComponent<Transform2DVertical>(entity);
+}
+Transform3D* Entity::GetTransform3D(Entity* entity) {
+    return NoComponent<Transform3D>(entity);
+}
+
 int Entity::BehaviorsSize(const Entity* entity) {
     if (entity == nullptr) throw NullReferenceError("BehaviorSize() called on null");
     if (entity->Type() == EntityTypes::Character) return CharacterFields::EffectsSize;

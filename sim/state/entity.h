@@ -16,6 +16,13 @@ struct Behavior;
 class BehaviorTemplate;
 struct Object;
 
+/// Components of a 3D or animated world, which no entity of this 2D game carries: their accessors answer null.
+struct Animator;
+struct DynamicBody3D;
+struct NavMeshAgent;
+struct Transform2DVertical;
+struct Transform3D;
+
 #pragma pack(push, 4)
 /// The 16-byte header that begins every entity slot: the slot's own reference and whether it is live. A pointer
 /// to it is the kind-neutral handle on an entity; the accessors turn it into a pointer to one of the slot's
@@ -41,6 +48,12 @@ struct Entity {
     static View* GetView(Entity* entity);
     static sim::Duration* GetDuration(Entity* entity);
     static sim::BehaviorComponent* GetBehaviorComponent(Entity* entity);
+    /// Always null: no kind has these components. Throw NullReferenceError for null like the others.
+    static Animator* GetAnimator(Entity* entity);
+    static DynamicBody3D* GetDynamicBody3D(Entity* entity);
+    static NavMeshAgent* GetNavMeshAgent(Entity* entity);
+    static Transform2DVertical* GetTransform2DVertical(Entity* entity);
+    static Transform3D* GetTransform3D(Entity* entity);
 
     /// 32 for a character, 16 for an active object, 0 otherwise; throws NullReferenceError "BehaviorSize() called
     /// on null" for null.

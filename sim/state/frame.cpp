@@ -2,6 +2,8 @@
 
 #include "platform/kit/crc64.h"
 #include "platform/kit/log.h"
+#include "sim/game/characters/character_data.h"
+#include "sim/game/rules/game_rules_data.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +123,11 @@ Frame::Frame(std::shared_ptr<const SystemList> systems, const kit::SessionConfig
     Allocate();
     InitGen();
     _frameSignals = std::make_unique<FrameSignals>(*this, *_systems);
+    for (const auto& system : *_systems)
+        if (auto* filter = dynamic_cast<IManifoldFilter*>(system.get())) {
+            _manifoldFilter = std::shared_ptr<IManifoldFilter>(_systems, filter);
+            break;
+        }
     if (auto* registry = kit::AssetRegistry::Active(); registry != nullptr && _runtimeConfig->Map.Guid) {
         if (auto* map = registry->FindByGuid<kit::Map>(*_runtimeConfig->Map.Guid)) _globals->Map._id = map->Id();
     }
@@ -313,6 +320,13 @@ kit::Map* Frame::Map() const {
     return registry != nullptr ? registry->Find<kit::Map>(_globals->Map._id) : nullptr;
 }
 
+const sim::MapExtraData* Frame::MapExtraData() const {
+    const kit::Map* map = Map();
+    const auto* registry = kit::AssetRegistry::Active();
+    if (map == nullptr || map->UserAssetGuid.empty() || registry == nullptr) return nullptr;
+    return dynamic_cast<const sim::MapExtraData*>(registry->ByGuid(map->UserAssetGuid));
+}
+
 int Frame::StaticCount() const {
     const kit::Map* map = Map();
     return map != nullptr ? static_cast<int>(map->StaticColliders.size()) : 0;
@@ -333,6 +347,19 @@ const RuntimePlayer* Frame::GetPlayerData(int player) const {
     return found != _playerData->end() ? found->second.Player.get() : nullptr;
 }
 
+namespace {
+
+/// Whether the record's hero link is empty or names a hero asset; another asset, or a GUID that no asset has,
+/// would leave the player without a body.
+bool NamesNoOtherThanAHero(const RuntimePlayer& record) {
+    if (!record.Template.Guid || record.Template.Guid->empty()) return true;
+    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    if (registry == nullptr) return false;
+    return dynamic_cast<const CharacterData*>(registry->ByGuid(*record.Template.Guid)) != nullptr;
+}
+
+} // namespace
+
 void Frame::UpdatePlayerData() {
     std::vector<int> arrived;
     std::shared_ptr<PlayerDataMap> updated;
@@ -344,6 +371,8 @@ void Frame::UpdatePlayerData() {
         try {
             if (bytes->size() > RuntimeRecordCapacity) throw std::length_error("longer than any join data");
             record = RuntimePlayer::FromByteArray(*bytes);
+            if (!NamesNoOtherThanAHero(*record))
+                throw std::invalid_argument("it names no hero: " + *record->Template.Guid);
         } catch (const std::exception& error) {
             kit::Log::Error(kit::Format("Received invalid player data from player {0}, ignored: {1}", p, error.what()));
             continue;

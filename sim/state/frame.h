@@ -6,6 +6,7 @@
 #include "sim/state/errors.h"
 #include "sim/state/events.h"
 #include "sim/state/globals.h"
+#include "sim/state/manifold_filter.h"
 #include "sim/state/runtime_config.h"
 #include "sim/state/signals.h"
 #include "sim/state/simulation_config.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace sim {
+
+class MapExtraData;
 
 /// Tests of a kind's name in the frame's expansions: SIM_KIND_IN(LIST, Kind) is 1 when SIM_LIST_Kind is defined
 /// as SIM_KIND_PROBE, else 0.
@@ -137,6 +140,11 @@ public:
     [[nodiscard]] kit::Map* Map() const;
     /// The number of static colliders of the map.
     [[nodiscard]] int StaticCount() const;
+    /// The map's simulation data: the user asset of the map that the globals name, when it is one; else null.
+    /// Derived from the frame on every call, so it follows restored snapshots and never outlives a session.
+    [[nodiscard]] const sim::MapExtraData* MapExtraData() const;
+    /// The first system of the list that filters contact manifolds, or one that keeps them all.
+    [[nodiscard]] IManifoldFilter& EntityManifoldFilter() const { return *_manifoldFilter; }
 
     /// Copies an input into player slot `player`; throws ArgumentOutOfRangeError "player" outside 0..11.
     void SetPlayerInput(int player, const Input& input);
@@ -145,7 +153,8 @@ public:
     [[nodiscard]] const RuntimePlayer* GetPlayerData(int player) const;
     [[nodiscard]] const std::shared_ptr<const PlayerDataMap>& PlayerData() const { return _playerData; }
     /// Stores and announces the join data that the session delivered in this tick. Data that cannot be decoded,
-    /// or is longer than any join data can be, is logged and ignored; the player's earlier record, if any, stays.
+    /// is longer than any join data can be, or names a hero that is unknown or not a hero asset, is logged and
+    /// ignored; the player's earlier record, if any, stays.
     void UpdatePlayerData();
 
     /// The first system whose class is exactly T and its position, or (null, -1) with an error log line.
@@ -256,6 +265,7 @@ private:
     int _simulationRate = 0;
     FrameEvents _frameEvents{*this};
     std::unique_ptr<FrameSignals> _frameSignals;
+    std::shared_ptr<IManifoldFilter> _manifoldFilter = std::make_shared<DummyManifoldFilter>();
     kit::EventBase* _events = nullptr;
     std::shared_ptr<const sim::RuntimeConfig> _runtimeConfig;
     const sim::SimulationConfig* _simulationConfig = nullptr;

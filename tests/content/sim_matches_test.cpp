@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -55,8 +56,16 @@ std::string TempPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("skirlane-sim-test-" + name)).string();
 }
 
-constexpr std::array<const char*, 6> Modes = {"Deathmatch",       "TeamDeathmatch", "LastManStanding",
-                                              "LastTeamStanding", "BombDefusal",    "Singleplayer"};
+/// The online modes, which every arena plays.
+constexpr std::array<const char*, 5> OnlineModes = {"Deathmatch", "TeamDeathmatch", "LastManStanding",
+                                                    "LastTeamStanding", "BombDefusal"};
+
+/// The online modes, and the scenarios when the content has a scenario map.
+std::vector<std::string> PlayedModes() {
+    std::vector<std::string> modes(OnlineModes.begin(), OnlineModes.end());
+    if (!MapFor("Singleplayer").empty()) modes.emplace_back("Singleplayer");
+    return modes;
+}
 
 TEST(SimMatches, ListNamesEveryModeWithAMap) {
     const Outcome list = Sim("list");
@@ -64,11 +73,11 @@ TEST(SimMatches, ListNamesEveryModeWithAMap) {
     std::set<std::string> modes;
     std::istringstream lines(list.out);
     for (std::string mode, map; lines >> mode >> map;) modes.insert(mode);
-    for (const char* mode : Modes) EXPECT_TRUE(modes.count(mode)) << mode << " has no map";
+    for (const char* mode : OnlineModes) EXPECT_TRUE(modes.count(mode)) << mode << " has no map";
 }
 
 TEST(SimMatches, EachModeEndsByItsRulesCleanlyAndSurvivesVerification) {
-    for (const char* mode : Modes) {
+    for (const std::string& mode : PlayedModes()) {
         const std::string map = MapFor(mode);
         ASSERT_FALSE(map.empty()) << mode;
         for (int seed : {1, 2}) {

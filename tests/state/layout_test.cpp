@@ -75,6 +75,9 @@ TEST(EntityLayout, ComponentAccessorsFollowEachKindsLayout) {
     EXPECT_EQ(Entity::GetDuration(&block.Behavior_AddViewObject_[0]._entity), nullptr);
     EXPECT_NE(Entity::GetView(&block.Behavior_AddViewObject_[0]._entity), nullptr);
     EXPECT_THROW((void)Entity::GetTransform2D(nullptr), NullReferenceError);
+    EXPECT_EQ(Entity::GetTransform3D(&block.Character_[0]._entity), nullptr) << "no kind is three-dimensional";
+    EXPECT_EQ(Entity::GetAnimator(&block.Character_[0]._entity), nullptr);
+    EXPECT_THROW((void)Entity::GetNavMeshAgent(nullptr), NullReferenceError);
     EXPECT_EQ(CastTo<Character>(&block.Mind_[0]._entity), nullptr);
     EXPECT_EQ(CastTo<Character>(nullptr), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "sim/state/not_shared_between_frames.h"
 #include "sim/state/object.h"
 #include "sim/state/quadratic.h"
+#include "sim/state/ring_buffer.h"
 #include "sim/state/vector_extensions.h"
 #include "test_frame.h"
 
@@ -123,6 +124,20 @@ TEST(NotSharedBetweenFrames, InstancesLeaveTheRegistryWithTheirOwner) {
     }
     EXPECT_EQ(NotSharedBetweenFrames::JanitorCount(), before);
     NotSharedBetweenFrames::ClearAll();
+}
+
+TEST(RingBuffer, GrowsWhenFullAndKeepsItsOrderAcrossTheWrap) {
+    RingBuffer<int> ring(16);
+    for (int i = 0; i < 10; ++i) ring.Enqueue(i);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ring.Dequeue(), i);
+    for (int i = 10; i < 27; ++i) ring.Enqueue(i); // wraps, then a 17th item doubles the ring
+    EXPECT_EQ(ring.Capacity(), 32);
+    ASSERT_EQ(ring.Count(), 22);
+    for (int i = 0; i < ring.Count(); ++i) EXPECT_EQ(ring[i], i + 5);
+    EXPECT_THROW((void)ring[22], ArgumentOutOfRangeError);
+    EXPECT_THROW((void)ring[-1], ArgumentOutOfRangeError);
+    while (ring.Count() > 0) ring.Dequeue();
+    EXPECT_THROW((void)ring.Dequeue(), std::out_of_range);
 }
 
 TEST(ArrangeInBuckets, SpreadsItemsOverBucketsFirstBucketsFirst) {

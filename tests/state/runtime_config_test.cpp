@@ -6,9 +6,9 @@
 namespace sim {
 namespace {
 
+/// Join data that names no hero: these frames have no assets, and a hero that no asset answers is refused.
 std::vector<std::uint8_t> JoinData(std::string name, std::optional<std::int32_t> team = {}) {
     RuntimePlayer player;
-    player.Template.Guid = "hero";
     player.name = std::move(name);
     player.teamId = team;
     return RuntimePlayer::ToByteArray(player);

@@ -8,6 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -45,6 +47,38 @@ glm::mat4 Stretch(const SolidPart& part) {
     return glm::scale(glm::mat4(1), glm::vec3(1, part.size.y / part.size.x, part.size.z / part.size.x));
 }
 
+/// The bytes that tell one list of parts from another.
+std::string KeyOf(const std::vector<SolidPart>& parts) {
+    std::string key;
+    auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof(value)); };
+    for (const SolidPart& part : parts) {
+        append(part.kind);
+        append(part.size);
+        append(part.rounding);
+        append(part.segments);
+        append(part.position);
+        append(part.rotation);
+        append(part.colour);
+        append(part.smooth);
+        append(part.profile.size());
+        for (const glm::vec2& point : part.profile) append(point);
+    }
+    return key;
+}
+
+/// Built meshes by their parts, kept while some renderer draws them.
+std::shared_ptr<const Mesh> SharedMesh(const std::vector<SolidPart>& parts) {
+    static std::unordered_map<std::string, std::weak_ptr<const Mesh>> built;
+    std::string key = KeyOf(parts);
+    if (auto found = built.find(key); found != built.end()) {
+        if (auto mesh = found->second.lock()) return mesh;
+    }
+    if (built.size() > 256) std::erase_if(built, [](const auto& entry) { return entry.second.expired(); });
+    auto mesh = std::make_shared<const Mesh>(BuildSolids(parts));
+    built[std::move(key)] = mesh;
+    return mesh;
+}
+
 } // namespace
 
 MeshData BuildSolids(const std::vector<SolidPart>& parts) {
@@ -70,7 +104,7 @@ void MeshRenderer::Submit(Renderer& renderer) {
             mesh_ = std::make_shared<const Mesh>(*data_);
         } else {
             if (parts.empty()) return;
-            mesh_ = std::make_shared<const Mesh>(BuildSolids(parts));
+            mesh_ = SharedMesh(parts);
         }
     }
     renderer.Draw(*mesh_, GetObject().WorldMatrix(), material, properties);

@@ -29,7 +29,7 @@ struct SolidPart {
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f}; ///< Euler degrees, as for transforms.
     glm::vec4 colour{1.0f};
-    std::vector<glm::vec2> profile;
+    std::vector<glm::vec2> profile{};
     bool smooth = false; ///< A lathe's surface is smooth between profile points instead of creased at each.
 };
 BOOST_DESCRIBE_STRUCT(SolidPart, (), (kind, size, rounding, segments, position, rotation, colour, profile, smooth))
@@ -40,6 +40,8 @@ MeshData BuildSolids(const std::vector<SolidPart>& parts);
 
 /// Draws a mesh at its object with a material and per-draw properties (tint, fade, hit flash). The mesh is
 /// either given by code or built from `parts` when first drawn; change `parts` and call `Rebuild` to remake it.
+/// Renderers with equal parts share one built mesh while any of them holds it, so that spawning a template
+/// again (a projectile, a hero) builds nothing.
 class MeshRenderer : public Drawable {
 public:
     std::vector<SolidPart> parts;
@@ -52,6 +54,8 @@ public:
     void SetMeshData(MeshData data);
     /// The triangles given by `SetMeshData`, or null.
     const MeshData* Data() const { return data_.get(); }
+    /// The mesh drawn, once built or given; null before the first draw.
+    const Mesh* DrawnMesh() const { return mesh_.get(); }
     /// Forgets the built mesh, so that the next draw builds it from `parts` (or the given data) again.
     void Rebuild() { mesh_.reset(); }
     void Submit(Renderer& renderer) override;

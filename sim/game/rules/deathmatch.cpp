@@ -2,7 +2,6 @@
 
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
-#include "sim/state/arrange_in_buckets.h"
 #include "sim/state/frame.h"
 
 #include <stdexcept>
@@ -34,27 +33,8 @@ bool Deathmatch::OnInit() {
     State() = GameRulesState_Deathmatch{};
     State().stateUnionType = GameRulesState_Deathmatch_UnionType::GameStart;
     State().stateUnion.gameStart.timeUntilPlaying = gameStartDelay;
-    const auto arrangement = ArrangeInBuckets::Shuffled(static_cast<int>(points.size()), characters);
-    int placed = 0;
-    int absent = 0;
-    for (int p = 0; p < players; ++p) {
-        if (f.GetPlayerData(p) == nullptr) {
-            ++absent;
-            continue;
-        }
-        Mind* mind = Rules::CreatePlayerMind(p, Alignment::None);
-        mind->Fields.alignment = Alignment::Deathmatch(mind->GetRef());
-        Rules::CreatePendingSpawn(mind->GetRef(), Rules::PointAt(points, arrangement.At(placed++), "spawn points"),
-                                  gameStartDelay);
-    }
-    for (int i = 0; i < absent + addBots; ++i) {
-        Mind* mind = Rules::F().CreateMindWithNullCheck();
-        MindOps::SetTemplate(mind, BotsMind());
-        mind->Fields.alignment = Alignment::Deathmatch(mind->GetRef());
-        MindOps::InitializeLoadout(mind);
-        Rules::CreatePendingSpawn(mind->GetRef(), Rules::PointAt(points, arrangement.At(placed + i), "spawn points"),
-                                  gameStartDelay);
-    }
+    Rules::CreateFreeForAllMinds(points, addBots, nullptr, gameStartDelay,
+                                 [](Mind* mind) { mind->Fields.alignment = Alignment::Deathmatch(mind->GetRef()); });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/state/arrange_in_buckets.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 #include "sim/state/systems.h"
@@ -146,9 +147,7 @@ GameRulesState& State() {
 }
 
 const MapExtraData* Map() {
-    kit::Map* map = F().Map();
-    if (map == nullptr || map->UserAssetGuid.empty() || kit::AssetRegistry::Active() == nullptr) return nullptr;
-    return dynamic_cast<const MapExtraData*>(kit::AssetRegistry::Active()->ByGuid(map->UserAssetGuid));
+    return F().MapExtraData();
 }
 
 const MapExtraData& RequireMap() {
@@ -161,17 +160,54 @@ void ClearPlayerStates() {
     for (auto& player : G().Players) player.State = Player_state::Undefined;
 }
 
-Mind* CreatePlayerMind(int player, const Alignment& alignment) {
+namespace {
+
+/// A player's mind before its loadout: the players' mind, the hero of the join data and the player index.
+Mind* NewPlayerMind(int player) {
     Frame& f = F();
     const RuntimePlayer* data = f.GetPlayerData(player);
     Mind* mind = f.CreateMindWithNullCheck();
     MindOps::SetTemplate(mind, PlayersMind());
     if (data != nullptr) MindOps::SetCharacterTemplate(mind, Heroes::Find(data->Template));
     mind->Fields.State.PlayerMind.Player = player;
+    return mind;
+}
+
+} // namespace
+
+Mind* CreatePlayerMind(int player, const Alignment& alignment) {
+    Mind* mind = NewPlayerMind(player);
     mind->Fields.alignment = alignment;
     MindOps::InitializeLoadout(mind);
-    f.Global()->PlayersAt(player)->Mind = mind->GetRef();
+    F().Global()->PlayersAt(player)->Mind = mind->GetRef();
     return mind;
+}
+
+void CreateFreeForAllMinds(const std::vector<kit::FPVector2>& points, int addBots, const MindData* botMind,
+                           kit::FP delay, const std::function<void(Mind*)>& prepare) {
+    Frame& f = F();
+    const int players = f.RuntimeConfig()->PlayerCount;
+    const auto arrangement = ArrangeInBuckets::Shuffled(static_cast<int>(points.size()), players + addBots);
+    int placed = 0;
+    int absent = 0;
+    for (int p = 0; p < players; ++p) {
+        if (f.GetPlayerData(p) == nullptr) {
+            ++absent;
+            continue;
+        }
+        Mind* mind = NewPlayerMind(p);
+        prepare(mind);
+        MindOps::InitializeLoadout(mind);
+        f.Global()->PlayersAt(p)->Mind = mind->GetRef();
+        CreatePendingSpawn(mind->GetRef(), PointAt(points, arrangement.At(placed++), "spawn points"), delay);
+    }
+    for (int i = 0; i < absent + addBots; ++i) {
+        Mind* mind = f.CreateMindWithNullCheck();
+        MindOps::SetTemplate(mind, botMind != nullptr ? botMind : BotsMind());
+        prepare(mind);
+        MindOps::InitializeLoadout(mind);
+        CreatePendingSpawn(mind->GetRef(), PointAt(points, arrangement.At(placed + i), "spawn points"), delay);
+    }
 }
 
 Mind* CreateBotMind(const Alignment& alignment, const MindData* mindData) {

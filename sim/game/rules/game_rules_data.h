@@ -9,6 +9,7 @@
 
 #include <boost/describe.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,6 +175,12 @@ void ClearPlayerStates();
 Mind* CreatePlayerMind(int player, const Alignment& alignment);
 /// A new bot mind with the bots' mind (or `mindData`), the given side and its loadout.
 Mind* CreateBotMind(const Alignment& alignment, const MindData* mindData = nullptr);
+/// The minds of a free-for-all mode: one per player whose join data has arrived, then a bot (of `botMind`, or the
+/// bots' mind when null) for every absent player and `addBots` more. `prepare` gives each new mind its side and
+/// statistics before its loadout; each mind is queued to spawn after `delay` on `points` shuffled over all minds.
+/// Throws std::runtime_error naming the spawn points when the list is empty.
+void CreateFreeForAllMinds(const std::vector<kit::FPVector2>& points, int addBots, const MindData* botMind,
+                           kit::FP delay, const std::function<void(Mind*)>& prepare);
 /// A pending spawn of the mind at a position after a delay, with the spawn-effect view.
 ImpendingSpawn* CreatePendingSpawn(EntityRefMind mind, kit::FPVector2 position, kit::FP delay);
 /// The mind of a character, or null.

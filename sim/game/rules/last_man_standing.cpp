@@ -6,7 +6,6 @@
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/world_services.h"
-#include "sim/state/arrange_in_buckets.h"
 #include "sim/state/frame.h"
 
 #include <stdexcept>
@@ -16,10 +15,6 @@ namespace sim {
 namespace {
 
 constexpr int MindLimit = 16;
-
-void ConfigureSpawnForMind(Mind* mind, kit::FPVector2 point, kit::FP delay) {
-    Rules::CreatePendingSpawn(mind->GetRef(), point, delay);
-}
 
 } // namespace
 
@@ -53,33 +48,10 @@ bool LastManStanding::OnInit() {
     auto& state = State();
     state.state = GameRulesState_LastManStandingStateType::RoundStart;
     state.timeUntilPlaying = gameStartDelay;
-    const auto arrangement = ArrangeInBuckets::Shuffled(static_cast<int>(points.size()), characterCount);
-    int placed = 0;
-    int absent = 0;
-    for (int p = 0; p < players; ++p) {
-        if (f.GetPlayerData(p) == nullptr) {
-            ++absent;
-            continue;
-        }
-        Mind* mind = f.CreateMindWithNullCheck();
-        MindOps::SetTemplate(mind, PlayersMind());
-        MindOps::SetCharacterTemplate(mind, Heroes::Find(f.GetPlayerData(p)->Template));
-        mind->Fields.State.PlayerMind.Player = p;
+    Rules::CreateFreeForAllMinds(points, addBots, TryInstance(overrideBotMind), gameStartDelay, [this](Mind* mind) {
         mind->Fields.alignment = Alignment::LastManStanding(mind->GetRef());
         mind->Fields.GameRulesState.LastManStanding.livesRemaining = livesPerPlayer;
-        MindOps::InitializeLoadout(mind);
-        f.Global()->Players[p].Mind = mind->GetRef();
-        ConfigureSpawnForMind(mind, Rules::PointAt(points, arrangement.At(placed++), "spawn points"), gameStartDelay);
-    }
-    MindData* override = TryInstance(overrideBotMind);
-    for (int j = 0; j < absent + addBots; ++j) {
-        Mind* mind = f.CreateMindWithNullCheck();
-        mind->Fields.alignment = Alignment::LastManStanding(mind->GetRef());
-        mind->Fields.GameRulesState.LastManStanding.livesRemaining = livesPerPlayer;
-        MindOps::SetTemplate(mind, override != nullptr ? override : BotsMind());
-        MindOps::InitializeLoadout(mind);
-        ConfigureSpawnForMind(mind, Rules::PointAt(points, arrangement.At(placed + j), "spawn points"), gameStartDelay);
-    }
+    });
     const std::vector<Mind*> minds = Rules::AllMinds();
     for (Mind* mind : minds)
         mind->Fields.GameRulesState.LastManStanding.placement = static_cast<std::int16_t>(minds.size());
@@ -130,7 +102,7 @@ void LastManStanding::ObjectDied(Entity* what, Mind* killer) {
             stats.livesRemaining -= 1;
             if (stats.livesRemaining >= 1) {
                 const auto& points = Rules::RequireMap().deathmatchData.spawnPoints;
-                ConfigureSpawnForMind(mind, Rules::RandomPoint(points, "spawn points"), respawnTime);
+                Rules::CreatePendingSpawn(mind->GetRef(), Rules::RandomPoint(points, "spawn points"), respawnTime);
             } else {
                 for (Mind* other : Rules::AllMinds()) {
                     if (other == mind) continue;

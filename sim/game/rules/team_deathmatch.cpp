@@ -97,13 +97,8 @@ void TeamDeathmatch::AddBotsToTeams(int count) const {
 }
 
 void TeamDeathmatch::PrepareToSpawnEveryone(kit::FP delay) const {
-    TeamModes::ClearHeroes();
-    const int teamCount = static_cast<int>(teams.size());
-    const std::vector<int> perTeam = TeamModes::PlayersPerTeam(teamCount);
-    const auto& data = Rules::RequireMap().teamDeathmatchData;
-    for (int t = 0; t < teamCount; ++t)
-        TeamModes::SpawnTeam(delay, t, TeamModes::TeamPoints(data, t, PointsName),
-                             perTeam[static_cast<std::size_t>(t)]);
+    TeamModes::PrepareToSpawnEveryone(delay, static_cast<int>(teams.size()), Rules::RequireMap().teamDeathmatchData,
+                                      PointsName);
 }
 
 bool TeamDeathmatch::IsFriendly(const Alignment& p1, const Alignment& p2) const {

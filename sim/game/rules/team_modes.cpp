@@ -88,4 +88,11 @@ void RequireTeamPoints(const MapExtraData::TeamMapData& data, int teamCount, con
     for (int t = 0; t < teamCount; ++t) (void)TeamPoints(data, t, what);
 }
 
+void PrepareToSpawnEveryone(kit::FP delay, int teamCount, const MapExtraData::TeamMapData& data, const char* what) {
+    ClearHeroes();
+    const std::vector<int> perTeam = PlayersPerTeam(teamCount);
+    for (int t = 0; t < teamCount; ++t)
+        SpawnTeam(delay, t, TeamPoints(data, t, what), perTeam[static_cast<std::size_t>(t)]);
+}
+
 } // namespace sim::TeamModes

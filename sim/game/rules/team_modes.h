@@ -29,5 +29,8 @@ void SpawnTeam(kit::FP delay, int t, const std::vector<kit::FPVector2>& points, 
                                                             const char* what);
 /// Refuses a map whose spawn lists do not cover every team, before anything is created.
 void RequireTeamPoints(const MapExtraData::TeamMapData& data, int teamCount, const char* what);
+/// The start of a round of a team mode: every hero goes, and each team's minds are queued to spawn after `delay`
+/// on that team's points of `data`.
+void PrepareToSpawnEveryone(kit::FP delay, int teamCount, const MapExtraData::TeamMapData& data, const char* what);
 
 } // namespace sim::TeamModes

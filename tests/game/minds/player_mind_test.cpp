@@ -82,6 +82,29 @@ TEST(PlayerMind, JoinDataAbilitiesFillOnlyFourSlotsAndUnknownLinksAreEmpty) {
     for (const auto& ability : m.Minds()[0]->Fields.abilitiesOnSpawn) EXPECT_EQ(ability._id, 0);
 }
 
+TEST(PlayerMind, JoinDataNamingAnUnknownOrWrongTypeHeroIsIgnoredAndTheEarlierRecordStays) {
+    MatchFixture m;
+    auto mode = std::make_shared<Deathmatch>("deathmatch");
+    mode->playToScore = 100;
+    m.Start(mode, 1);
+    RuntimePlayer first;
+    first.name = "first";
+    m.JoinWith(0, first);
+    m.Tick();
+    for (const char* hero : {"nothing-by-this-name", "constants"}) {
+        SCOPED_TRACE(hero);
+        RuntimePlayer later;
+        later.name = "later";
+        later.Template = CharacterDataLink{std::string(hero)};
+        m.JoinWith(0, later);
+        m.errors.clear();
+        m.Tick();
+        ASSERT_NE(m.F().GetPlayerData(0), nullptr);
+        EXPECT_EQ(m.F().GetPlayerData(0)->name, "first");
+        EXPECT_FALSE(m.errors.empty()) << "the refusal is logged";
+    }
+}
+
 TEST(PlayerMind, ASnapshotOfATakenOverMindReadsBackTheSame) {
     TakeOver m;
     m.SetAbsent(0, true);

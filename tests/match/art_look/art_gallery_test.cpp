@@ -29,12 +29,12 @@ const std::vector<std::string> Heroes{"tarvick", "yssolin", "oolmara", "sivrel",
 /// Every template file below the art folders, as paths from the content folder.
 std::vector<std::string> ArtTemplates() {
     std::vector<std::string> files;
-    for (const char* folder : {"models", "effects", "arenas"}) {
+    for (const char* folder : {"models", "effects"}) {
         if (!std::filesystem::is_directory(Content / folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Content / folder)) {
             const std::string file = std::filesystem::relative(entry.path(), Content).generic_string();
             if (entry.path().extension() != ".json" || file.starts_with("models/animations/")) continue;
-            if (file != "arenas/tiles.json") files.push_back(file);
+            files.push_back(file);
         }
     }
     std::sort(files.begin(), files.end());
@@ -135,6 +135,21 @@ TEST(ArtViews, EveryViewTheContentNamesHasATemplate) {
     }
 }
 
+TEST_F(ArtTest, InstancesOfATemplateDrawOneSharedMesh) {
+    Object& first = library->Instantiate(*world, "models/heroes/krundle.json");
+    Object& second = library->Instantiate(*world, "models/heroes/krundle.json");
+    Object& other = library->Instantiate(*world, "models/heroes/pemmet.json");
+    Object& camera = world->CreateObject("Camera");
+    camera.local.position = {0, 1, -6};
+    camera.AddComponent<SceneCamera>();
+    Step(1);
+    Shoot("shared_meshes", {64, 64});
+    const auto body = [](Object& hero) { return hero.Find("Rig/Hips")->GetComponent<MeshRenderer>()->DrawnMesh(); };
+    ASSERT_TRUE(body(first));
+    EXPECT_EQ(body(first), body(second));
+    EXPECT_NE(body(first), body(other));
+}
+
 TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
     struct Cue {
         std::function<void(Animator&)> act;
@@ -189,7 +204,7 @@ TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
 }
 
 TEST_F(ArtTest, TheGalleriesMakePicturesWorthLookingAt) {
-    for (const char* scene : {"art_gallery", "art_arena_meadow", "art_arena_harbour", "art_arena_quarry"}) {
+    for (const char* scene : {"art_gallery", "art_arena_orchard", "art_arena_harbour", "art_arena_quarry"}) {
         SCOPED_TRACE(scene);
         world->Scenes().Add(scene, library->SceneFrom("scenes/" + std::string(scene) + ".json"));
         world->LoadScene(scene);

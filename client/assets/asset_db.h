@@ -1,0 +1,108 @@
+#pragma once
+
+#include "client/assets/asset_base.h"
+#include "sim/content/baked_content.h"
+#include "sim/state/asset_ref.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace client {
+
+/// The client's registry of every authored asset, loaded once per run from the baked content folder. Each asset
+/// gets a client container and the id that every peer gives it (its place in GUID byte order, from 1); the
+/// simulation assets go to the kit's registry, which is made active. Remote configuration may override single
+/// fields of single assets by name or GUID and a path of fields and indexes.
+class AssetDB {
+public:
+    /// Makes the container of a simulation asset of one class, or null to use the plain container.
+    using ContainerFactory = std::function<std::unique_ptr<AssetBase>(std::shared_ptr<kit::Asset> asset)>;
+    /// Sees the containers found by the loader before they get their ids.
+    using LoadHandler = std::function<void(std::vector<AssetBase*>& containers)>;
+
+    /// The baked content folder that `Init` loads: the program's --content, else "<exe dir>/../content".
+    static void SetContentFolder(std::filesystem::path folder);
+    [[nodiscard]] static std::filesystem::path ContentFolder();
+    /// Containers for simulation class `className` ("CharacterData") come from `factory`; later calls replace
+    /// earlier ones.
+    static void RegisterContainer(std::string className, ContainerFactory factory);
+    /// Adds a handler of `OnAssetLoad`; the returned object removes it when destroyed.
+    [[nodiscard]] static std::shared_ptr<void> OnAssetLoad(LoadHandler handler);
+
+    /// Loads the database when it is not loaded or `force`; otherwise only applies the remote configuration's
+    /// overrides again. Throws sim::ContentError when the content folder cannot be loaded.
+    static void Init(bool force = false);
+    /// Notifies every container, empties the database and ends the kit registry.
+    static void Dispose();
+    [[nodiscard]] static bool Loaded() { return loaded_ != nullptr; }
+
+    /// Slot i holds the container with id i; slot 0 is empty. Empty while unloaded.
+    [[nodiscard]] static std::vector<AssetBase*> All();
+    /// Every container that is a T, in id order.
+    template <class T>
+    [[nodiscard]] static std::vector<T*> AllOf() {
+        std::vector<T*> found;
+        for (AssetBase* container : All())
+            if (auto* typed = dynamic_cast<T*>(container)) found.push_back(typed);
+        return found;
+    }
+    /// By GUID (empty or unknown: null) and by id (0, negative or beyond the last: null). Never throws.
+    [[nodiscard]] static AssetBase* FindAsset(std::string_view guid);
+    [[nodiscard]] static AssetBase* FindAsset(std::int32_t id);
+    template <class T>
+    [[nodiscard]] static T* FindAsset(std::string_view guid) {
+        return dynamic_cast<T*>(FindAsset(guid));
+    }
+    template <class T>
+    [[nodiscard]] static T* FindAsset(std::int32_t id) {
+        return dynamic_cast<T*>(FindAsset(id));
+    }
+    /// The container of a simulation asset (by its id); null for none.
+    template <class T>
+    [[nodiscard]] static T* ClientData(const kit::Asset* asset) {
+        return asset != nullptr ? FindAsset<T>(asset->Id()) : nullptr;
+    }
+    template <class T, class X>
+    [[nodiscard]] static T* ClientData(const sim::Link<X>& link) {
+        return link.Guid ? FindAsset<T>(std::string_view(*link.Guid)) : nullptr;
+    }
+    template <class T, class X>
+    [[nodiscard]] static T* ClientData(sim::AssetRef<X> ref) {
+        return FindAsset<T>(ref._id);
+    }
+
+    /// Applies the remote configuration's asset overrides; logs and skips when it is not initialised.
+    static void OverrideFieldsFromRemoteConfig();
+    /// Applies `overrides` (key "designator.field.index.field" -> value text) in key order. A bad override is
+    /// logged as a warning and skipped; the others still apply.
+    static void ApplyOverrides(const std::map<std::string, std::string>& overrides);
+
+    /// Rebuilds the id table from simulation assets given in id order (a stored replay's list), each container
+    /// found by GUID; an asset whose GUID is not loaded leaves its slot empty.
+    static void RemapDatabase(const std::vector<const kit::Asset*>& assets);
+
+    /// Where the overrides come from; the remote configuration store unless a test or tool sets another.
+    /// Unset or returning none: the configuration is not initialised.
+    static void SetOverrideSource(std::function<std::optional<std::map<std::string, std::string>>()> source);
+
+private:
+    struct State {
+        sim::BakedContent content;
+        std::vector<std::unique_ptr<AssetBase>> containers;
+        std::vector<AssetBase*> byIndex;
+        std::map<std::string, AssetBase*, std::less<>> byGuid;
+    };
+    static void Load();
+    static bool SetValue(AssetBase& container, const std::vector<std::string>& path, const std::string& value);
+
+    static inline std::unique_ptr<State> loaded_;
+};
+
+} // namespace client
