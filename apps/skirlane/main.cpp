@@ -1,4 +1,5 @@
 #include "apps/skirlane/local_match.h"
+#include "apps/skirlane/menus.h"
 #include "platform/engine/app_options.h"
 
 #include <CLI/CLI.hpp>
@@ -15,6 +16,7 @@ struct Options {
     std::optional<std::string> local;
     client::LocalMatchOptions match;
     std::optional<std::filesystem::path> content;
+    MenusOptions menus;
 };
 
 /// The options of the local match path; the menus path adds its own beside them.
@@ -30,6 +32,13 @@ void AddLocalMatchOptions(CLI::App& cli, Options& options) {
     cli.add_option("--content", options.content, "Folder of the baked content")->type_name("DIR");
 }
 
+/// The options of the menus path.
+void AddMenusOptions(CLI::App& cli, Options& options) {
+    cli.add_option("--server", options.menus.server, "The game server to play on (default: this machine)")
+        ->type_name("HOST[:PORT]");
+    cli.add_flag("--verbose", options.menus.verbose, "Keep the log on");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +46,7 @@ int main(int argc, char** argv) {
     Options options;
     engine::AddAppOptions(cli, options.app);
     AddLocalMatchOptions(cli, options);
+    AddMenusOptions(cli, options);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -44,7 +54,11 @@ int main(int argc, char** argv) {
     }
     options.app.phone = options.app.phone || options.match.phone;
     options.match.phone = options.app.phone;
-    // Without --local the game will open its menus; until they are there, it starts a local match.
-    if (options.local) options.match.mode = *options.local;
+    if (!options.local) {
+        options.menus.content = options.content;
+        options.menus.sourceContent = SKIRLANE_AUTHORED_CONTENT;
+        return RunMenus(options.app, options.menus);
+    }
+    options.match.mode = *options.local;
     return RunLocalMatch(options.app, options.match, options.content);
 }

@@ -1,4 +1,5 @@
 #include "client/backend/backend_settings.h"
+#include "client/backend/remote_config_service_test.h"
 #include "client/backend/remote_config_store.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/online/backend_client.h"
@@ -157,4 +158,21 @@ TEST(GameRegion, NearestRegionPingsTheLocalServer) {
     EXPECT_GT(nearest.ping, 0);
     EXPECT_TRUE(log.Contains("Region Selected FASTEST -> "));
     for (auto tag : GameRegion::tags) GameRegion::EndpointOf(tag) = {};
+}
+
+TEST(RemoteConfig, TheServiceTestPassesOnceTheStoreOnItsObjectHasApplied) {
+    auto world = backendtest::MakeWorld();
+    FakeConfig service;
+    service.holdAnswers = true;
+    engine::Object& object = world->CreateObject("Config");
+    object.AddComponent<RemoteConfigStore>(service.Sdk());
+    auto& check = object.AddComponent<RemoteConfigServiceTest>();
+    EXPECT_EQ(check.GetTestName(), "Config");
+    const auto result = check.ServiceTestAsync();
+    ASSERT_TRUE(Pump(*world, [&] { return service.fetches == 1; }));
+    for (int i = 0; i < 5; ++i) world->RunFrame(0.02f);
+    EXPECT_FALSE(result.Done()) << "no record yet";
+    service.held(online::Result<std::string>::Success("{}"));
+    ASSERT_TRUE(Pump(*world, [&] { return result.Done(); }));
+    EXPECT_EQ(result.Result(), ServiceTest::TestResult::Success);
 }

@@ -1,0 +1,98 @@
+#include "tests/journeys/journey_fixture.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace journey {
+
+Process::Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
+                 int keepFd) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keepFd) close(fd);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+void Process::Stop(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+}
+
+bool Process::Running() const {
+    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
+Display::Display() {
+    // The X server picks a free display itself and writes its number on the pipe.
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    server_ =
+        std::make_unique<Process>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                                           "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+                                  "", std::filesystem::temp_directory_path() / "skirlane-journey-xvfb.log", fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+    close(fds[0]);
+    if (number.empty()) throw std::runtime_error("The X server did not start");
+    name_ = ":" + number;
+}
+
+Game::Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server)
+    : log_(folder / (name + ".log")) {
+    const std::filesystem::path profile = folder / name;
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "backend.cfg") << "serverKey=" << server.ServerKey() << "\n";
+    started_ = std::chrono::steady_clock::now();
+    process_ =
+        std::make_unique<Process>(std::vector<std::string>{SKIRLANE_GAME_BINARY, "--profile", profile.string(),
+                                                           "--server", "127.0.0.1:" + std::to_string(server.Port()),
+                                                           "--width", "1280", "--height", "720", "--verbose"},
+                                  display_.Name(), log_);
+}
+
+int Game::Count(const std::string& text) const {
+    std::ifstream file(log_);
+    std::stringstream all;
+    all << file.rdbuf();
+    const std::string body = all.str();
+    int count = 0;
+    for (auto at = body.find(text); at != std::string::npos; at = body.find(text, at + 1)) ++count;
+    return count;
+}
+
+bool Game::WaitFor(const std::string& text, std::chrono::seconds limit, int count) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (Count(text) < count) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+void Game::Click(int x, int y) const {
+    const std::string command = "DISPLAY=" + display_.Name() + " /usr/bin/xdotool mousemove " + std::to_string(x) +
+                                " " + std::to_string(y) + " click 1";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
+} // namespace journey

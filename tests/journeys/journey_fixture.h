@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tests/backend/server_process.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace journey {
+
+/// A process this test started, stopped (or killed) by its own id when the test ends.
+class Process {
+public:
+    /// Runs `argv` with `DISPLAY` set (when not empty), its output in `log`; of the other open files only
+    /// `keepFd` is inherited.
+    Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
+            int keepFd = -1);
+    ~Process() { Stop(SIGTERM); }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    void Stop(int signal);
+    bool Running() const;
+
+private:
+    pid_t pid_ = 0;
+};
+
+/// An X server of its own on a display that it chose free.
+class Display {
+public:
+    Display();
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    std::unique_ptr<Process> server_;
+};
+
+/// One game program in a 1280 x 720 window of its own display, with its own profile, on the test's server.
+/// It is played only by the pointer: real X events that the game's widgets hit-test.
+class Game {
+public:
+    Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server);
+    /// Waits until the log holds `text` (at least `count` times); false after `limit`.
+    bool WaitFor(const std::string& text, std::chrono::seconds limit, int count = 1) const;
+    int Count(const std::string& text) const;
+    /// A press and release at `x`, `y` of the window (pixels from the top left).
+    void Click(int x, int y) const;
+    void Kill() { process_->Stop(SIGKILL); }
+    std::chrono::steady_clock::time_point Started() const { return started_; }
+
+private:
+    std::filesystem::path log_;
+    Display display_;
+    std::unique_ptr<Process> process_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+} // namespace journey
