@@ -41,7 +41,9 @@ template <class T>
 void FillItemReward(T& reward, const boost::json::object& entry, const ItemCatalogue& items) {
     reward.guid = Text(entry, "guid");
     reward.name = Text(entry, "name");
+    // The authored name is what the menus show; the item's name is only the fallback.
     reward.nameOverride = Text(entry, "nameOverride");
+    if (reward.nameOverride.empty()) reward.nameOverride = reward.name;
     reward.unlockMedals = Int(entry, "unlockMedals");
     reward.item = items.ItemByGuid(Text(entry, "item"));
     reward.count = Int(entry, "count");

@@ -1,0 +1,49 @@
+#include "client/meta/meta_types.h"
+
+#include "client/meta/progression/meta_content.h"
+#include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/reward_milestone.h"
+#include "client/meta/progression/unlock_progress_bar.h"
+#include "client/meta/progression/victory_road.h"
+#include "platform/engine/animation/controller.h"
+#include "platform/engine/data/component_type.h"
+#include "platform/engine/data/template_library.h"
+
+#include <utility>
+
+namespace client {
+
+void RegisterMetaTypes() {
+    static bool registered = false;
+    if (std::exchange(registered, true)) return;
+    using engine::ComponentTypes;
+    ComponentTypes::Register<MetaContent>();
+    ComponentTypes::Register<UI::UnlockProgressBar>();
+    ComponentTypes::Register<UI::AnimatedUnlockProgressBar>();
+    ComponentTypes::Register<UI::RewardsScreen>();
+    ComponentTypes::Register<UI::HeroRewardsScreen>();
+    ComponentTypes::Register<UI::RewardsSummaryScreen>();
+    ComponentTypes::Register<UI::ItemWithCount>();
+    ComponentTypes::Register<UI::ItemRewardMilestone>();
+    ComponentTypes::Register<UI::ClassRewardMilestone>();
+    ComponentTypes::Register<UI::VictoryRoad>();
+    using engine::StateBehaviourTypes;
+    StateBehaviourTypes::Register<UI::VictoryRoadBehavior>();
+    StateBehaviourTypes::Register<UI::VictoryRoadRewardBehavior>();
+    StateBehaviourTypes::Register<UI::VictoryRoadHeroUnlockBehavior>();
+    StateBehaviourTypes::Register<UI::RewardSummaryBehavior>();
+}
+
+void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {
+    engine::TemplateLibrary library(contentFolder);
+    const std::filesystem::path folder = contentFolder / "meta" / "animators";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string file = "meta/animators/" + entry.path().filename().string();
+        engine::AnimatorControllers::Add(
+            entry.path().stem().string(),
+            std::make_shared<engine::Controller>(engine::ReadRecord<engine::Controller>(library.Document(file), file)));
+    }
+}
+
+} // namespace client
