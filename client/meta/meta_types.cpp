@@ -5,6 +5,7 @@
 #include "client/meta/progression/reward_milestone.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "client/meta/progression/victory_road.h"
+#include "client/meta/social/lobby_chat.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
@@ -27,6 +28,12 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::ItemRewardMilestone>();
     ComponentTypes::Register<UI::ClassRewardMilestone>();
     ComponentTypes::Register<UI::VictoryRoad>();
+    ComponentTypes::Register<UI::LobbyChatUI>();
+    ComponentTypes::Register<UI::Chat::ChatLog>();
+    ComponentTypes::Register<UI::Chat::ChatLogEntry>();
+    ComponentTypes::Register<UI::Chat::ChatBubble>();
+    ComponentTypes::Register<UI::Chat::ChatButton>();
+    ComponentTypes::Register<UI::Chat::ChatOptions>();
     using engine::StateBehaviourTypes;
     StateBehaviourTypes::Register<UI::VictoryRoadBehavior>();
     StateBehaviourTypes::Register<UI::VictoryRoadRewardBehavior>();
