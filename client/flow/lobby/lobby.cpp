@@ -1,0 +1,158 @@
+#include "client/flow/lobby/lobby.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/backend/remote_config_store.h"
+#include "client/flow/lobby/character_list_manager.h"
+#include "client/flow/lobby/xp_bonus_window.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/realtime_client.h"
+#include "client/flow/rooms/room_properties.h"
+#include "client/foundation/date_time_helper.h"
+#include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/platform/preferences.h"
+#include "platform/kit/log.h"
+
+#include <chrono>
+
+namespace client::UI {
+
+namespace {
+MenuUIAnimator* Menu() {
+    return MenuUIAnimator::Instance();
+}
+} // namespace
+
+std::string Lobby::BonusText(float multiplier, int hour24, int minute, const std::string& zone) {
+    const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
+    return kit::Format("+{0}% Bonus rewards until ", multiplier * 100.0f) +
+           kit::Format("{0}:{1}{2} {3}!", hour12, minute < 10 ? "0" + std::to_string(minute) : std::to_string(minute),
+                       hour24 < 12 ? "AM" : "PM", zone);
+}
+
+void Lobby::OnShowScreen(bool first) {
+    if (!BackendSingleton::InstanceInitialized()) return;
+    BackendSingleton& backend = *BackendSingleton::Instance();
+    if (engine::TextInput* field = nameField.Get()) field->text = backend.GetDisplayName();
+    if (MenuHeroManager* heroes = heroManager.Get()) heroes->ShowHero(std::nullopt, HeroMaterial::MenuDiffuse);
+    if (first)
+        if (CharacterSpin* turner = spin.Get()) turner->ResetRotation();
+    if (const auto hero = CharacterListManager::GetSelectedHero(true)) {
+        if (RealtimeClient::Current()) RoomPlayerProperties::SetCharacter(hero->guid);
+    } else {
+        engine::Logger::Warn("Lobby: There is no hero selected and the default hero couldn't be found.");
+    }
+    if (MenuStateSingleton::reenterMatchmaking) {
+        if (MatchmakingOverlay* overlay = MatchmakingOverlay::Instance()) overlay->StartMatchmaking();
+        MenuStateSingleton::reenterMatchmaking = false;
+    }
+    Refresh();
+}
+
+void Lobby::OnHideScreen(bool first) {
+    static_cast<void>(first);
+    if (MenuHeroManager* heroes = heroManager.Get()) heroes->HideHero();
+}
+
+void Lobby::Update() {
+    if (IsScreenInstanceVisible()) Refresh();
+}
+
+void Lobby::Refresh() {
+    if (!BackendSingleton::InstanceInitialized()) return;
+    if (engine::Object* overlay = reconnectingOverlay.Get())
+        overlay->SetActive(!BackendSingleton::Instance()->WebsocketIsConnected());
+    UpdateLevelupPopup();
+    UpdateXPBonusText();
+    if (!RemoteConfigStore::InstanceInitialized()) return;
+    const auto config = RemoteConfigStore::Instance()->GetData();
+    const MatchmakingOverlay* overlay = matchmaking.Get();
+    const bool searching = overlay && overlay->IsMatchmaking();
+    if (engine::Object* button = customGameButton.Get())
+        button->SetActive(!searching &&
+                          (config->customGamesEnabled || BackendSingleton::Instance()->GetPlayerData().viewAsAdmin));
+}
+
+void Lobby::UpdateLevelupPopup() {
+    const std::int32_t level = BackendSingleton::Instance()->Level();
+    engine::Preferences& prefs = GetWorld().Prefs();
+    if (!prefs.HasKey(lastLevelupPopup)) prefs.SetInt(lastLevelupPopup, level);
+    const int stored = prefs.GetInt(lastLevelupPopup);
+    if (level == stored) return;
+    if (stored < level)
+        if (PlayerEvents* hub = PlayerEvents::Instance()) hub->HasLeveledUp(level);
+    prefs.SetInt(lastLevelupPopup, level);
+}
+
+void Lobby::UpdateXPBonusText() {
+    engine::Object* banner = playtestInfo.Get();
+    bool show = false;
+    if (RemoteConfigStore::InstanceInitialized()) {
+        const auto& text = RemoteConfigStore::Instance()->GetData()->xpBonusWindow;
+        std::optional<XPBonusWindow::Config> config;
+        if (text) {
+            try {
+                config = XPBonusWindow::Config::Parse(*text);
+            } catch (const std::exception& fault) {
+                engine::Logger::Warn(std::string("Lobby: ") + fault.what());
+            }
+        }
+        if (config && config->showInLobby) {
+            const auto status = XPBonusWindow::Status::At(GetWorld().UtcNow(), config);
+            if (const auto* active = std::get_if<XPBonusWindow::Active>(&status.value)) {
+                const auto zone = GetWorld().Env().zoneOffset(active->endsAtUtc);
+                const auto local = active->endsAtUtc + zone;
+                const auto sinceMidnight = local - std::chrono::floor<std::chrono::days>(local);
+                const auto hours = std::chrono::duration_cast<std::chrono::hours>(sinceMidnight).count();
+                const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(sinceMidnight).count() % 60;
+                if (engine::Text* label = xpBonusText.Get())
+                    label->text = BonusText(active->multiplier, static_cast<int>(hours), static_cast<int>(minutes),
+                                            DateTimeHelper::GetLocalTimeZoneAbbreviationString(active->endsAtUtc));
+                show = true;
+            }
+        }
+    }
+    if (banner) banner->SetActive(show);
+}
+
+void Lobby::ChangeName() {
+    BackendSingleton* backend = BackendSingleton::Instance();
+    engine::TextInput* field = nameField.Get();
+    if (!backend || !field || !backend->HasConnection()) return;
+    TaskExtensions::RaiseAnyExceptions(backend->UpdateUsername(field->text));
+    if (RealtimeService* service = RealtimeClient::Current()) service->SetNickname(field->text);
+}
+
+void Lobby::HeroSelection() {
+    if (!Menu()) return;
+    Menu()->SetHeroSelection(true);
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent("hero_selection_pressed");
+}
+
+void Lobby::CustomGame() {
+    if (Menu()) Menu()->SetViewCustomGames(true);
+}
+
+void Lobby::VictoryRoad() {
+    if (Menu()) Menu()->SetVictoryRoad(true);
+}
+
+void Lobby::AddFriend() {
+    if (Menu()) Menu()->SetInAddFriendScreen(true);
+}
+
+void Lobby::StartMatchmaking() {
+    if (MatchmakingOverlay* overlay = matchmaking.Get()) overlay->StartMatchmaking();
+}
+
+void Lobby::AcceptCheck() {
+    StartMatchmaking();
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent("played_not_playtest");
+}
+
+void Lobby::StopMatchmaking() {
+    if (MatchmakingOverlay* overlay = matchmaking.Get()) overlay->CancelPressed();
+}
+
+} // namespace client::UI

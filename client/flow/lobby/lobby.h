@@ -1,0 +1,72 @@
+#pragma once
+
+#include "client/flow/lobby/menu_hero_manager.h"
+#include "client/flow/matchmaking/matchmaking_overlay.h"
+#include "client/flow/menu/menu_screen_behavior.h"
+#include "client/flow/menu/screen.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/text_input.h"
+
+#include <boost/describe.hpp>
+
+#include <optional>
+#include <string>
+
+namespace client::UI {
+
+/// The main menu after loading: the player's editable name and hero, the battle button, the bonus banner, the
+/// custom games, and the ways to hero selection, the victory road and the add-friend screen. It reports
+/// level-ups and covers itself while the backend's live socket reconnects.
+class Lobby : public Screen<Lobby> {
+public:
+    engine::Handle<engine::TextInput> nameField;
+    engine::Handle<MenuHeroManager> heroManager;
+    engine::Handle<CharacterSpin> spin;
+    engine::Handle<MatchmakingOverlay> matchmaking;
+    engine::Handle<engine::Object> playtestInfo;
+    engine::Handle<engine::Text> xpBonusText;
+    engine::Handle<engine::Object> customGameButton;
+    engine::Handle<engine::Object> addFriendChoiceOverlay;
+    engine::Handle<engine::Object> reconnectingOverlay;
+    BOOST_DESCRIBE_CLASS(Lobby, (Screen<Lobby>),
+                         (nameField, heroManager, spin, matchmaking, playtestInfo, xpBonusText, customGameButton,
+                          addFriendChoiceOverlay, reconnectingOverlay, ChangeName, HeroSelection, CustomGame,
+                          VictoryRoad, AddFriend, StartMatchmaking, AcceptCheck, StopMatchmaking),
+                         (), ())
+
+    static constexpr const char* lastLevelupPopup = "lastLevelupPopup";
+
+    void OnShowScreen(bool first) override;
+    void OnHideScreen(bool first) override;
+
+    void ChangeName();
+    void HeroSelection();
+    void CustomGame();
+    void VictoryRoad();
+    void AddFriend();
+    void StartMatchmaking();
+    void AcceptCheck();
+    void StopMatchmaking();
+
+    /// The banner text while a bonus of `multiplier` runs until the local time `endsLocal`, in zone `zone`.
+    static std::string BonusText(float multiplier, int hour24, int minute, const std::string& zone);
+
+protected:
+    void Update() override;
+
+private:
+    void Refresh();
+    void UpdateLevelupPopup();
+    void UpdateXPBonusText();
+};
+
+} // namespace client::UI
+
+namespace client {
+class LobbyBehavior : public MenuScreenBehavior<UI::Lobby> {};
+
+/// Set by the end-of-match screens' play-again: the lobby starts a search once when it next opens.
+struct MenuStateSingleton {
+    static inline bool reenterMatchmaking = false;
+};
+} // namespace client

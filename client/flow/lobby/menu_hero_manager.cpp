@@ -1,0 +1,105 @@
+#include "client/flow/lobby/menu_hero_manager.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/flow/lobby/character_list_manager.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/world.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace client {
+
+namespace {
+MenuHeroManager::ViewFactory& Factory() {
+    static MenuHeroManager::ViewFactory factory;
+    return factory;
+}
+} // namespace
+
+void MenuHeroManager::SetViewFactory(ViewFactory factory) {
+    Factory() = std::move(factory);
+}
+
+void MenuHeroManager::ShowHero(std::optional<RoomCatalogue::Hero> hero, HeroMaterial material) {
+    if (!BackendSingleton::InstanceInitialized()) return;
+    if (!hero) hero = CharacterListManager::GetSelectedHero(true);
+    if (!hero) return;
+    if (heroInstance_.Get() && showingHero_ == hero->guid && showingMaterial_ == material) return;
+    DisplayHero(*hero, material);
+    showingHero_ = hero->guid;
+    showingMaterial_ = material;
+}
+
+void MenuHeroManager::DisplayHero(const RoomCatalogue::Hero& hero, HeroMaterial material) {
+    static_cast<void>(material);
+    if (engine::Object* old = heroInstance_.Get()) GetWorld().Destroy(*old);
+    heroInstance_ = nullptr;
+    if (engine::Object* shown = background.Get()) shown->SetActive(true);
+    engine::Object* root = heroSpawnRoot.Get();
+    if (!root || !Factory()) return;
+    engine::Object* view = Factory()(hero, *root);
+    if (!view) return;
+    view->local.position = glm::vec3(0);
+    view->local.rotation = glm::quat(1, 0, 0, 0);
+    view->local.scale = heroScale;
+    heroInstance_ = view;
+    if (auto* animator = view->GetComponentInChildren<engine::Animator>()) animator->SetBool("Menu Idle", true);
+}
+
+void MenuHeroManager::HideHero() {
+    if (engine::Object* shown = background.Get()) shown->SetActive(false);
+    if (engine::Object* old = heroInstance_.Get()) GetWorld().Destroy(*old);
+    heroInstance_ = nullptr;
+    showingHero_.clear();
+}
+
+void CharacterSpin::Start() {
+    SetSpin(spinTransform.Get());
+}
+
+void CharacterSpin::SetSpin(engine::Object* target) {
+    spinTransform = target;
+    startRotation_ = target ? target->local.rotation : glm::quat(1, 0, 0, 0);
+}
+
+void CharacterSpin::ResetRotation() {
+    engine::Object* target = spinTransform.Get();
+    if (!target) return;
+    target->local.rotation = startRotation_;
+    spinSpeed = 0;
+}
+
+void CharacterSpin::OnPointerDown(const engine::PointerEvent&) {
+    pressed_ = true;
+    frameDx_ = 0;
+}
+
+void CharacterSpin::OnDrag(const engine::PointerEvent& event) {
+    frameDx_ -= event.delta.x;
+}
+
+void CharacterSpin::OnPointerUp(const engine::PointerEvent&) {
+    pressed_ = false;
+    spinSpeed *= flickBooster;
+}
+
+void CharacterSpin::Update() {
+    engine::Object* target = spinTransform.Get();
+    if (!target) return;
+    const float dt = GetWorld().Clock().deltaTime;
+    const float size = std::abs(spinSpeed);
+    const float drag = size - defaultSpinSpeed < spinHighDragThresh ? spinHighDrag : spinLowDrag;
+    const float sign = spinSpeed < 0 ? -1.0f : 1.0f;
+    const float toward = size > defaultSpinSpeed ? std::max(defaultSpinSpeed, size - drag * dt)
+                                                 : std::min(defaultSpinSpeed, size + drag * dt);
+    spinSpeed = sign * toward;
+    if (pressed_) {
+        spinSpeed = frameDx_ * dragBooster;
+        frameDx_ = 0;
+    }
+    target->local.rotation = target->local.rotation * glm::angleAxis(glm::radians(spinSpeed * dt), glm::vec3(0, 1, 0));
+}
+
+} // namespace client

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "client/flow/rooms/room_catalogue.h"
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/object.h"
+#include "platform/engine/widgets/widget.h"
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace client {
+
+/// The looks a hero model can wear.
+enum class HeroMaterial : std::int32_t { GameDiffuse = 0, GameTransparent = 1, MenuDiffuse = 2, MenuTransparent = 3 };
+
+/// Shows the player's hero as a model in the menu scene, idling, under `heroSpawnRoot`.
+class MenuHeroManager : public engine::Component {
+public:
+    engine::Handle<engine::Object> heroSpawnRoot;
+    glm::vec3 heroScale{1.0f};
+    engine::Handle<engine::Object> background;
+    BOOST_DESCRIBE_CLASS(MenuHeroManager, (), (heroSpawnRoot, heroScale, background, HideHero), (), ())
+
+    /// Builds a hero's view object under `parent`; the match client's views install it. Without one a menu
+    /// shows no model.
+    using ViewFactory = std::function<engine::Object*(const RoomCatalogue::Hero& hero, engine::Object& parent)>;
+    static void SetViewFactory(ViewFactory factory);
+
+    /// Only with the backend ready: the given hero, or the selected one; nothing when the same hero already
+    /// shows with the same material.
+    void ShowHero(std::optional<RoomCatalogue::Hero> hero, HeroMaterial material);
+    void HideHero();
+    /// The shown hero's id, or empty.
+    const std::string& ShowingHeroId() const { return showingHero_; }
+    engine::Object* HeroInstance() const { return heroInstance_.Get(); }
+
+private:
+    void DisplayHero(const RoomCatalogue::Hero& hero, HeroMaterial material);
+
+    engine::Handle<engine::Object> heroInstance_;
+    std::string showingHero_;
+    HeroMaterial showingMaterial_ = HeroMaterial::MenuDiffuse;
+};
+
+/// Lets the player turn the hero with a finger or the mouse; it rests at a slow turn. Covers its rectangle.
+class CharacterSpin : public engine::Widget {
+public:
+    static constexpr float defaultSpinSpeed = 10;
+    static constexpr float spinHighDrag = 600;
+    static constexpr float spinHighDragThresh = 1000;
+    static constexpr float spinLowDrag = 300;
+    static constexpr float dragBooster = 10;
+    static constexpr float flickBooster = 0.5f;
+
+    engine::Handle<engine::Object> spinTransform;
+    BOOST_DESCRIBE_CLASS(CharacterSpin, (engine::Widget), (spinTransform), (), ())
+
+    float spinSpeed = 0; ///< Degrees per second.
+
+    void SetSpin(engine::Object* target);
+    void ResetRotation();
+    void Draw(engine::UiPainter&, const engine::WidgetPlace&) override {}
+    bool TakesPointer() const override { return true; }
+    bool DragsAtOnce() const override { return true; }
+    void OnPointerDown(const engine::PointerEvent& event) override;
+    void OnPointerUp(const engine::PointerEvent& event) override;
+    void OnDrag(const engine::PointerEvent& event) override;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool pressed_ = false;
+    float frameDx_ = 0;
+    glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+} // namespace client

@@ -1,0 +1,79 @@
+#include "client/flow/lobby/xp_bonus_window.h"
+
+#include "client/backend/remote_config_store.h"
+
+#include <boost/json.hpp>
+
+#include <charconv>
+#include <stdexcept>
+#include <vector>
+
+namespace client {
+
+namespace {
+
+int Number(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw std::invalid_argument("Not a time span number: " + std::string(text));
+    return value;
+}
+
+} // namespace
+
+std::chrono::seconds ParseTimeSpan(std::string_view text) {
+    if (const auto dot = text.rfind('.'); dot != std::string_view::npos && dot > text.rfind(':'))
+        text = text.substr(0, dot);
+    int days = 0;
+    if (const auto dot = text.find('.'); dot != std::string_view::npos) {
+        days = Number(text.substr(0, dot));
+        text = text.substr(dot + 1);
+    }
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const auto colon = text.find(':', start);
+        parts.push_back(text.substr(start, colon - start));
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    if (parts.size() != 3) throw std::invalid_argument("Not a time span: " + std::string(text));
+    const int hours = Number(parts[0]), minutes = Number(parts[1]), seconds = Number(parts[2]);
+    if (hours > 23 || minutes > 59 || seconds > 59) throw std::invalid_argument("Time span out of range");
+    return std::chrono::hours(days * 24 + hours) + std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
+}
+
+XPBonusWindow::Config XPBonusWindow::Config::Parse(std::string_view text) {
+    boost::system::error_code error;
+    const boost::json::value parsed = boost::json::parse(text, error);
+    if (error || !parsed.is_object()) throw std::invalid_argument("The bonus window is not a JSON object");
+    const auto& object = parsed.as_object();
+    Config config;
+    try {
+        config.dailyStartTimeUtc = ParseTimeSpan(object.at("dailyStartTimeUtc").as_string());
+        config.duration = ParseTimeSpan(object.at("duration").as_string());
+        config.xpMultiplier = static_cast<float>(object.at("xpMultiplier").to_number<double>());
+        config.showInLobby = object.at("showInLobby").as_bool();
+    } catch (const std::exception& fault) {
+        throw std::invalid_argument(std::string("The bonus window is malformed: ") + fault.what());
+    }
+    return config;
+}
+
+XPBonusWindow::Status XPBonusWindow::Status::At(TimePoint time, const std::optional<Config>& config) {
+    if (!config) return {NotActive{}};
+    const auto day = std::chrono::floor<std::chrono::days>(time);
+    const TimePoint start = day + config->dailyStartTimeUtc;
+    if (time < start) return {NotActive{start}};
+    if (time < start + config->duration) return {Active{start + config->duration, config->xpMultiplier}};
+    return {NotActive{start + std::chrono::days(1)}};
+}
+
+XPBonusWindow::Status XPBonusWindow::Status::Current(TimePoint utcNow) {
+    if (!RemoteConfigStore::InstanceInitialized()) return {Unknown{}};
+    const auto& text = RemoteConfigStore::Instance()->GetData()->xpBonusWindow;
+    if (!text) return At(utcNow, std::nullopt);
+    return At(utcNow, Config::Parse(*text));
+}
+
+} // namespace client

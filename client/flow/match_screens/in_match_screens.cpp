@@ -1,0 +1,122 @@
+#include "client/flow/match_screens/in_match_screens.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/backend/game_region.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/match_launcher.h"
+#include "client/flow/rooms/realtime_client.h"
+#include "client/foundation/player_events.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/awaitables.h"
+
+#include <algorithm>
+
+namespace client::UI {
+
+void InGameMenu::OnShowScreen(bool) {
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent("in_game_menu_shown");
+}
+
+void InGameMenu::OnHideScreen(bool) {
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent("in_game_menu_hidden");
+}
+
+void DisconnectedMenu::Start() {
+    HideScreen();
+    if (subscribed_) return;
+    RealtimeClient* client = RealtimeClient::Instance();
+    if (!client) return;
+    subscribed_ = true;
+    Listen(client->Events().disconnected, [this](const std::string&) { OnDisconnected(); });
+}
+
+void DisconnectedMenu::OnDisconnected() {
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent("disconnected_from_game");
+    ShowScreen();
+    InGameMenu::HideScreen();
+    if (engine::Object* settings = settingsButton.Get()) settings->SetActive(false);
+}
+
+void DisconnectedMenu::BackToMenu() {
+    HideScreen();
+    if (const auto& leave = MatchLauncher::CurrentRunning().leaveEarly) {
+        leave();
+        return;
+    }
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameAbandoned();
+}
+
+namespace {
+void StoreAndQuit(engine::World& world, std::optional<GameRegion::Tag> region) {
+    if (region)
+        GameRegion::SaveToPreferences(*region);
+    else
+        GameRegion::DeleteFromPreferences();
+    world.Quit();
+}
+} // namespace
+
+void RegionChanger::ClearRegion() {
+    StoreAndQuit(GetWorld(), std::nullopt);
+}
+void RegionChanger::SetUS() {
+    StoreAndQuit(GetWorld(), GameRegion::Tag::US);
+}
+void RegionChanger::SetSEA() {
+    StoreAndQuit(GetWorld(), GameRegion::Tag::SEA);
+}
+
+} // namespace client::UI
+
+namespace client {
+
+void LeaveButton::LeaveGame() {
+    const MatchLauncher::Running& running = MatchLauncher::CurrentRunning();
+    if (PlayerEvents* hub = PlayerEvents::Instance()) {
+        PlayerEventProperties properties;
+        const auto copy = [&](const char* key) {
+            if (const auto value = hub->gameSession.GetProp(key)) properties.Set(key, *value);
+        };
+        for (const char* key : {"NumberHumans", "NumberBots", "Map", "Mode", "Offline", "Character"}) copy(key);
+        if (BackendSingleton::InstanceInitialized())
+            properties.AddProperty("PartySize", BackendSingleton::Instance()->GetPartySize());
+        properties.AddProperty("Placement", std::to_string(running.placement ? running.placement() : 0));
+        properties.AddProperty("UISource", "Settings");
+        hub->TrackPlayerEvent("leave_game_early", properties);
+    }
+    if (running.leaveEarly) {
+        running.leaveEarly();
+        return;
+    }
+    engine::Logger::Warn("LeaveButton: no match is running");
+}
+
+void BadNetworkIndicator::OnCreate() {
+    static_cast<void>(Watch());
+}
+
+bool BadNetworkIndicator::Bad() const {
+    return RealtimeClient::PingMs() >= badPingThreshold;
+}
+
+void BadNetworkIndicator::Update() {
+    if (engine::ImageView* image = img.Get()) image->colour = glm::vec4(1, 1, 1, alpha);
+}
+
+engine::Task<> BadNetworkIndicator::Watch() {
+    for (;;) {
+        co_await engine::WaitUntil([this] { return Bad(); });
+        while (alpha < 1) {
+            alpha = std::min(alpha + GetWorld().Clock().deltaTime / secondsToFadeIn, 1.0f);
+            co_await engine::NextFrame();
+        }
+        co_await engine::Delay(minimumShowDuration);
+        co_await engine::WaitUntil([this] { return !Bad(); });
+        while (alpha > 0 && !Bad()) {
+            alpha = std::max(alpha - GetWorld().Clock().deltaTime / secondsToFadeOut, 0.0f);
+            co_await engine::NextFrame();
+        }
+    }
+}
+
+} // namespace client

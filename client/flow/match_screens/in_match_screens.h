@@ -1,0 +1,87 @@
+#pragma once
+
+#include "client/flow/menu/screen.h"
+#include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/image_view.h"
+
+#include <boost/describe.hpp>
+
+#include <cstdint>
+
+namespace client::UI {
+
+/// The in-match menu: only reports its shows and hides.
+class InGameMenu : public Screen<InGameMenu> {
+public:
+    BOOST_DESCRIBE_CLASS(InGameMenu, (Screen<InGameMenu>), (Toggle), (), ())
+    void OnShowScreen(bool first) override;
+    void OnHideScreen(bool first) override;
+    /// The menu button of the match: shows or hides it.
+    void Toggle() { ToggleScreen(); }
+
+protected:
+    void Start() override { HideScreen(); }
+};
+
+/// Shown when the realtime connection drops during a match, with a way back to the menus.
+class DisconnectedMenu : public Screen<DisconnectedMenu> {
+public:
+    engine::Handle<engine::Object> settingsButton;
+    BOOST_DESCRIBE_CLASS(DisconnectedMenu, (Screen<DisconnectedMenu>), (settingsButton, BackToMenu), (), ())
+
+    /// Leaves the broken match for the menus, which reload through the loading screen.
+    void BackToMenu();
+
+protected:
+    void Start() override;
+
+private:
+    void OnDisconnected();
+    bool subscribed_ = false;
+};
+
+/// Stores a region, or forgets it, and quits, so that the next start uses it.
+class RegionChanger : public engine::Component {
+public:
+    BOOST_DESCRIBE_CLASS(RegionChanger, (), (ClearRegion, SetUS, SetSEA), (), ())
+    void ClearRegion();
+    void SetUS();
+    void SetSEA();
+};
+
+} // namespace client::UI
+
+namespace client {
+
+/// The match settings' leave button.
+class LeaveButton : public engine::Component {
+public:
+    BOOST_DESCRIBE_CLASS(LeaveButton, (), (LeaveGame), (), ())
+    /// Reports the early leave and leaves by the mode's own way; works without the hub, a session record or a
+    /// local mind.
+    void LeaveGame();
+};
+
+/// Fades a warning icon in while the realtime round trip is at least `badPingThreshold` milliseconds.
+class BadNetworkIndicator : public engine::Component {
+public:
+    float secondsToFadeIn = 1;
+    float secondsToFadeOut = 1;
+    float minimumShowDuration = 1;
+    std::int32_t badPingThreshold = 250;
+    engine::Handle<engine::ImageView> img;
+    BOOST_DESCRIBE_CLASS(BadNetworkIndicator, (),
+                         (secondsToFadeIn, secondsToFadeOut, minimumShowDuration, badPingThreshold, img), (), ())
+
+    float alpha = 0;
+
+protected:
+    void OnCreate() override;
+    void Update() override;
+
+private:
+    engine::Task<> Watch();
+    bool Bad() const;
+};
+
+} // namespace client

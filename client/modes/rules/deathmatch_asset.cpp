@@ -1,0 +1,103 @@
+#include "client/modes/rules/deathmatch_asset.h"
+
+#include "client/modes/end/end_game_records.h"
+#include "client/modes/rules/match_reads.h"
+#include "platform/engine/scene/object.h"
+#include "platform/engine/tasks/awaitables.h"
+#include "platform/kit/log.h"
+#include "sim/game/minds/mind_data.h"
+#include "sim/state/events.h"
+
+#include <algorithm>
+
+namespace client {
+
+void SpawnViews(const std::vector<std::string>& spawnViews) {
+    ModeHost* host = ModeHost::Instance();
+    if (host == nullptr) return;
+    for (const auto& view : spawnViews) host->Instantiate(view);
+}
+
+void DeathmatchAsset::Init() {
+    GameRulesDataAsset::Init();
+    matchHandlers.push_back(sim::EventGameEnded_Deathmatch::OnRaised.Add([this](const auto& e) {
+        const sim::EntityRefMind winner = e.winner();
+        RunDetached([this, winner] { return OnGameEndRoutine(winner); });
+    }));
+}
+
+void DeathmatchAsset::SpawnObjects() {
+    SpawnViews(spawnViews);
+}
+
+float DeathmatchAsset::GetTimeUntilGameStart() const {
+    const sim::GameRulesState* state = MatchReads::State();
+    return state != nullptr ? state->deathmatch.stateUnion.gameStart.timeUntilPlaying.AsFloat() : 0;
+}
+
+glm::vec4 DeathmatchAsset::PlayerColor(sim::EntityRefMind mind) {
+    return colorIndices.ColorOf(mind, playerColors);
+}
+
+std::string DeathmatchAsset::Headline() {
+    return "Deathmatch\nFree for all";
+}
+std::string DeathmatchAsset::WinDescription() {
+    return kit::Format("First player to\n{0} kills wins", Settings != nullptr ? Settings->playToScore : 0);
+}
+std::string DeathmatchAsset::ShortWinDescription() {
+    return kit::Format("First to {0}", Settings != nullptr ? Settings->playToScore : 0);
+}
+
+sim::Character* DeathmatchAsset::Winner() {
+    const auto minds = MatchReads::Minds();
+    if (minds.empty()) return nullptr;
+    std::int32_t maxScore = minds.front()->Fields.GameRulesState.Deathmatch.kills;
+    for (const sim::Mind* mind : minds)
+        maxScore = std::max<std::int32_t>(maxScore, mind->Fields.GameRulesState.Deathmatch.kills);
+    for (const sim::Mind* mind : minds) {
+        if (mind->Fields.GameRulesState.Deathmatch.kills != maxScore) continue;
+        const sim::MindData* controller = sim::MindOps::Template(mind);
+        if (controller == nullptr) return nullptr;
+        return MatchReads::Frame()->GetCharacter(controller->Character(mind->Fields.State));
+    }
+    return nullptr;
+}
+
+bool DeathmatchAsset::IsWinner(sim::EntityRefMind winner) {
+    const sim::Mind* local = MatchReads::LocalMind();
+    return local != nullptr && MatchReads::RefOf(local) == winner;
+}
+
+engine::Task<> DeathmatchAsset::OnGameEndRoutine(sim::EntityRefMind winner) {
+    const std::uint64_t match = CurrentMatch();
+    ModeHost* host = ModeHost::Instance();
+    const bool online = host != nullptr && host->OnlineGame();
+    const bool won = IsWinner(winner);
+    const DetailedRewards rewards =
+        DetailedRewards::UsingLiveSettings(won ? experienceOnWin : experienceOnLoss, won ? medalsOnWin : medalsOnLoss,
+                                           won ? rankedPointsOnWin : rankedPointsOnLoss, won, online);
+    EndGameRecords::RefreshRewards(rewards);
+    RunDetached([this, rewards] { return GiveBackendRewards(rewards); });
+
+    sim::Character* top = Winner();
+    engine::Object* view = top != nullptr && host != nullptr ? host->ViewObject(top->_entity._ref) : nullptr;
+    if (view == nullptr) {
+        if (host != nullptr)
+            if (auto camera = host->MainCamera())
+                host->SpawnFireworks(camera->first + camera->second * 10.0f, fireworks);
+    } else {
+        const sim::EntityRef topRef = top->_entity._ref;
+        host->SetHeroPose(*view, HeroPose::Jumping, true);
+        host->SweepToLookAt(*view, gameEndCameraZoom.offsetsFromCentered, gameEndCameraZoom.zoomTimeSeconds,
+                            gameEndCameraZoom.finalFovDegrees);
+        co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndCameraZoom.zoomTimeSeconds)) / 1000.0);
+        if (StillRunning(match))
+            if (engine::Object* still = ModeHost::Instance()->ViewObject(topRef))
+                ModeHost::Instance()->SpawnFireworks(still->Position(), fireworks);
+    }
+    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
+    if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
+}
+
+} // namespace client

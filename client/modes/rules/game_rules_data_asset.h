@@ -1,0 +1,151 @@
+#pragma once
+
+#include "client/backend/progression.h"
+#include "client/foundation/task_extensions.h"
+#include "client/modes/rules/match_rewards.h"
+#include "client/modes/rules/mode_host.h"
+#include "platform/engine/tasks/task.h"
+#include "platform/kit/events/handler_list.h"
+#include "sim/state/entities.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+class Asset;
+}
+
+/// The client side of a game mode: one container per mode asset, loaded once per run with the client's asset
+/// data and serving every match of the run. It carries what only the local client needs: display texts, the
+/// HUD objects spawned at match start, player colours, the camera focus when the local hero is dead, leaving
+/// early, and the end-of-match sequence (rewards, backend report, celebration, camera sweep, fireworks,
+/// teardown).
+namespace client {
+
+/// A list of colours, handed out in order.
+struct ColorPalette {
+    std::vector<glm::vec4> colors;
+};
+
+/// The camera sweep of the end of a match or a round.
+struct CameraZoom {
+    float zoomTimeInSeconds = 1; ///< Also the wait before the fireworks.
+    float finalFovInDegrees = 90;
+    float heightIncreaseOverDistance = 1.5f;
+    float heightOffset = 3;
+    float minimumDistanceFromPlayer = 6;
+};
+
+/// Seconds as the end sequences wait them: whole milliseconds, truncated (negative and non-finite waits are 0).
+[[nodiscard]] std::int64_t WaitMilliseconds(float seconds);
+
+class GameRulesDataAsset {
+public:
+    GameRulesDataAsset() = default;
+    virtual ~GameRulesDataAsset() = default;
+    GameRulesDataAsset(const GameRulesDataAsset&) = delete;
+    GameRulesDataAsset& operator=(const GameRulesDataAsset&) = delete;
+
+    std::string friendlyName;       ///< The pregame title; an empty one becomes the mode asset's name.
+    std::string loadingScreenImage; ///< Authored; nothing reads it.
+    bool gameEnded = false;         ///< The teardown lock.
+    std::string menuDescription;
+    std::string demoVideo; ///< Authored; nothing reads it.
+    std::optional<RanksAndTiers> tiers;
+    bool hasCalledPlayerColor = false;
+    bool hasCalledHeadline = false;
+    bool hasCalledWinDescription = false;
+    bool hasCalledShortWinDescription = false;
+
+    /// The wrapped mode asset.
+    [[nodiscard]] virtual const kit::Asset* AssetObject() const = 0;
+    virtual void Loaded() {}
+    virtual void Disposed() {}
+    /// Before the container is saved: an empty display name becomes the mode asset's name.
+    virtual void OnBeforeSerialize();
+    virtual void OnAfterDeserialize() {}
+    [[nodiscard]] virtual std::string MenuDescription() const { return menuDescription; }
+    /// Once per match, when the rules of the current frame are initialised: clears the lock, spawns the HUD,
+    /// reports dropped players, and leaves at once when the local player has no mind.
+    virtual void Init();
+    /// The match's game manager is going: handlers added by `Init` are removed.
+    virtual void OnDestroy();
+    /// Takes the teardown lock and, when taken, tears the match down as not completed.
+    virtual void LeaveGameEarly();
+    [[nodiscard]] virtual glm::vec3 CalculatePanStart() const { return {}; }
+    [[nodiscard]] virtual glm::vec3 GetSpawnPosition() const { return {}; }
+    virtual void SpawnObjects() {}
+    /// Seconds until play starts, read from the current frame.
+    [[nodiscard]] virtual float GetTimeUntilGameStart() const = 0;
+    [[nodiscard]] virtual std::int32_t MinBots() const { return 0; }
+    /// The mind the camera follows: the living local hero, the local mind while its respawn is pending, else
+    /// the first living friendly hero's mind, else none.
+    [[nodiscard]] virtual sim::EntityRefMind PickFocus() const;
+    [[nodiscard]] virtual glm::vec4 PlayerColor(sim::EntityRefMind mind);
+    [[nodiscard]] virtual std::string Headline();
+    [[nodiscard]] virtual std::string WinDescription();
+    [[nodiscard]] virtual std::string ShortWinDescription();
+
+    /// False, with the log line "Game is already ending.", when the lock is already taken.
+    bool AcquireGameTeardownLock();
+    void ClearGameTeardownLock() { gameEnded = false; }
+    [[nodiscard]] bool HasGameEnded() const { return gameEnded; }
+    /// Reports the players whose join data never arrived, when there are any.
+    void SendDroppedPlayerAnalytics() const;
+    [[nodiscard]] std::int32_t GetDroppedPlayerCount() const;
+    /// Reports the total to the backend; the reply fills the rank record and the ranked analytics. The rank
+    /// record is emptied at once, so that a late or failed reply never shows an earlier match's result.
+    engine::Task<> GiveBackendRewards(DetailedRewards rewards);
+
+    /// Every living hero with a view jumps (or stops).
+    void MakeEmJump(bool jumping) const;
+    void MakeEmIdleBob(bool idleBob) const;
+    /// Fireworks at every living hero with a view.
+    void SpawnFireworks() const;
+
+    FireworksSettings fireworks;
+    float gameEndWaitTime = 3;
+
+protected:
+    /// The round-end shot: idle heroes and a sweep over the living ones until the next round starts.
+    void OnRoundEnd();
+    void OnRoundRestart();
+    /// The sweep of the round-end shot; the round-based modes return theirs.
+    [[nodiscard]] virtual const CameraZoom* RoundEndZoom() const { return nullptr; }
+    /// Subscribes the round-end shot; kept until `OnDestroy`.
+    void ListenForRoundEnds();
+    /// The mode asset's name, for log lines.
+    [[nodiscard]] std::string ClassName() const;
+    /// Starts an end sequence owned by the run, not by the match: it outlives the teardown.
+    template <class Start>
+    static void RunDetached(Start start) {
+        engine::TaskOwnerScope scope(RunOwner());
+        TaskExtensions::DontWaitForCompletion(start());
+    }
+    static engine::TaskOwner* RunOwner();
+    /// An identity of the running match, captured by an end sequence before its first wait.
+    [[nodiscard]] static std::uint64_t CurrentMatch();
+    /// The same match still runs, with its game manager: its celebration and teardown may go on.
+    [[nodiscard]] static bool StillRunning(std::uint64_t match);
+
+    std::vector<kit::Subscription> matchHandlers;
+
+private:
+    kit::Subscription roundRestart_;
+};
+
+/// The free-for-all colour rule: a mind gets the next palette entry when first coloured, kept for the run.
+/// Indexes past the end of the palette wrap around; an empty palette gives white.
+class FreeForAllColors {
+public:
+    [[nodiscard]] glm::vec4 ColorOf(sim::EntityRefMind mind, const ColorPalette& palette);
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> colorIndices;
+};
+
+} // namespace client

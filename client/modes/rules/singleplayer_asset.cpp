@@ -1,0 +1,61 @@
+#include "client/modes/rules/singleplayer_asset.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/modes/rules/match_reads.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/scene/object.h"
+#include "platform/engine/tasks/awaitables.h"
+#include "platform/kit/log.h"
+#include "sim/state/events.h"
+
+#include <stdexcept>
+
+namespace client {
+
+void SingleplayerAsset::Init() {
+    GameRulesDataAsset::Init();
+    matchHandlers.push_back(sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) {
+        const bool won = e.won();
+        RunDetached([this, won] { return OnGameEndRoutine(won); });
+    }));
+}
+
+glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) {
+    const sim::Mind* m = MatchReads::MindOf(mind);
+    if (m == nullptr) return {1, 1, 1, 1};
+    const std::int32_t team = MatchReads::TeamIndex(*m);
+    switch (static_cast<sim::Alignment_Union_Singleplayer_Team>(team)) {
+    case sim::Alignment_Union_Singleplayer_Team::Friend:
+        return friendlyColor;
+    case sim::Alignment_Union_Singleplayer_Team::Foe:
+        return enemyColor;
+    }
+    throw std::runtime_error(kit::Format("Unhandled team {0}", team));
+}
+
+engine::Task<> SingleplayerAsset::OnGameEndRoutine(bool won) {
+    const std::uint64_t match = CurrentMatch();
+    MakeEmJump(true);
+    ModeHost* host = ModeHost::Instance();
+    if (host != nullptr)
+        if (engine::Object* view = host->ViewObject(static_cast<sim::EntityRef>(
+                MatchReads::LocalCharacter() != nullptr ? MatchReads::LocalCharacter()->_entity._ref
+                                                        : sim::EntityRef{})))
+            host->SweepToLookAt(*view, gameEndCameraZoom.minimumDistanceFromPlayer, gameEndCameraZoom.zoomTimeInSeconds,
+                                gameEndCameraZoom.finalFovInDegrees, gameEndCameraZoom.heightIncreaseOverDistance,
+                                gameEndCameraZoom.heightOffset);
+    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndCameraZoom.zoomTimeInSeconds)) / 1000.0);
+    if (StillRunning(match)) SpawnFireworks();
+    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
+    if (BackendSingleton::InstanceInitialized()) {
+        BackendSingleton& backend = *BackendSingleton::Instance();
+        co_await backend.AddExperience(won ? experienceOnWin : experienceOnLoss);
+        if (BackendSingleton::InstanceInitialized())
+            co_await BackendSingleton::Instance()->AddMedals(won ? medalsOnWin : medalsOnLoss);
+    } else {
+        engine::Logger::Error("BackendSingleton doesn't exist, can't award experience!");
+    }
+    if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
+}
+
+} // namespace client

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "client/modes/rules/game_rules_data_asset.h"
+#include "sim/game/rules/singleplayer.h"
+
+namespace client {
+
+/// Scenarios and tutorials: sides coloured friend and foe, no mode texts, and at the end experience and medals
+/// awarded straight through the backend, with no reward record and no end-of-match screens.
+class SingleplayerAsset final : public GameRulesDataAsset {
+public:
+    const sim::Singleplayer* Settings = nullptr;
+    CameraZoom gameEndCameraZoom;
+    glm::vec4 friendlyColor{0.3f, 0.7f, 1, 1};
+    glm::vec4 enemyColor{1, 0.35f, 0.3f, 1};
+    std::int32_t experienceOnWin = 0, experienceOnLoss = 0;
+    std::int32_t medalsOnWin = 0, medalsOnLoss = 0;
+
+    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
+    void Init() override;
+    [[nodiscard]] float GetTimeUntilGameStart() const override { return 0; }
+    /// Friend or foe; another side is an error.
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] std::string Headline() override { return {}; }
+    [[nodiscard]] std::string WinDescription() override { return {}; }
+    [[nodiscard]] std::string ShortWinDescription() override { return {}; }
+    engine::Task<> OnGameEndRoutine(bool won);
+};
+
+} // namespace client
