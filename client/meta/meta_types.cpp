@@ -1,5 +1,6 @@
 #include "client/meta/meta_types.h"
 
+#include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/reward_milestone.h"
@@ -28,6 +29,8 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::ItemRewardMilestone>();
     ComponentTypes::Register<UI::ClassRewardMilestone>();
     ComponentTypes::Register<UI::VictoryRoad>();
+    ComponentTypes::Register<UI::EndGameRankScreen>();
+    ComponentTypes::Register<UI::EndGameRankTrophy>();
     ComponentTypes::Register<UI::LobbyChatUI>();
     ComponentTypes::Register<UI::Chat::ChatLog>();
     ComponentTypes::Register<UI::Chat::ChatLogEntry>();
@@ -39,6 +42,7 @@ void RegisterMetaTypes() {
     StateBehaviourTypes::Register<UI::VictoryRoadRewardBehavior>();
     StateBehaviourTypes::Register<UI::VictoryRoadHeroUnlockBehavior>();
     StateBehaviourTypes::Register<UI::RewardSummaryBehavior>();
+    StateBehaviourTypes::Register<UI::EndGameRankScreenBehavior>();
 }
 
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {

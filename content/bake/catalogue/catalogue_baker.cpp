@@ -236,7 +236,8 @@ private:
         for (const YAML::Node& tier : source.asset["tiers"]) {
             const std::int64_t ranks = Int(source, tier, "rankCount", 0, true);
             const std::int64_t points = Int(source, tier, "rankedPointsPerRank", 0, true);
-            if (ranks < 1 || points < 1) Fail(source, "a tier has at least one rank of at least one point");
+            if (ranks < 1 || points < 1 || points > 10)
+                Fail(source, "a tier has at least one rank of 1 to 10 points (one trophy icon each)");
             tiers.push_back({{"tier", Text(source, tier, "tier")},
                              {"rankCount", ranks},
                              {"rankedPointsPerRank", points},
