@@ -1,7 +1,10 @@
 #include "client/meta/meta_types.h"
 
 #include "client/meta/progression/end_game_rank_screen.h"
+#include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/level_up_popup.h"
 #include "client/meta/progression/meta_content.h"
+#include "client/meta/progression/progress_bonus_bar.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/reward_milestone.h"
 #include "client/meta/progression/unlock_progress_bar.h"
@@ -31,6 +34,11 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::VictoryRoad>();
     ComponentTypes::Register<UI::EndGameRankScreen>();
     ComponentTypes::Register<UI::EndGameRankTrophy>();
+    ComponentTypes::Register<UI::ProgressBonusBar>();
+    ComponentTypes::Register<UI::EndGameRewardsScreen>();
+    ComponentTypes::Register<UI::EndGameRewardsScreenAnimation>();
+    ComponentTypes::Register<UI::ExperienceBar>();
+    ComponentTypes::Register<UI::LevelUpPopup>();
     ComponentTypes::Register<UI::LobbyChatUI>();
     ComponentTypes::Register<UI::Chat::ChatLog>();
     ComponentTypes::Register<UI::Chat::ChatLogEntry>();
@@ -43,6 +51,7 @@ void RegisterMetaTypes() {
     StateBehaviourTypes::Register<UI::VictoryRoadHeroUnlockBehavior>();
     StateBehaviourTypes::Register<UI::RewardSummaryBehavior>();
     StateBehaviourTypes::Register<UI::EndGameRankScreenBehavior>();
+    StateBehaviourTypes::Register<UI::EndGameRewardsBehavior>();
 }
 
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {
