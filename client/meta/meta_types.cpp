@@ -9,7 +9,9 @@
 #include "client/meta/progression/reward_milestone.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "client/meta/progression/victory_road.h"
+#include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/lobby_chat.h"
+#include "client/meta/social/referral_screens.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
@@ -39,6 +41,9 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::EndGameRewardsScreenAnimation>();
     ComponentTypes::Register<UI::ExperienceBar>();
     ComponentTypes::Register<UI::LevelUpPopup>();
+    ComponentTypes::Register<DeepLinkSingleton>();
+    ComponentTypes::Register<UI::AddReferrerOverlay>();
+    ComponentTypes::Register<UI::AddFriendScreen>();
     ComponentTypes::Register<UI::LobbyChatUI>();
     ComponentTypes::Register<UI::Chat::ChatLog>();
     ComponentTypes::Register<UI::Chat::ChatLogEntry>();
@@ -52,6 +57,7 @@ void RegisterMetaTypes() {
     StateBehaviourTypes::Register<UI::RewardSummaryBehavior>();
     StateBehaviourTypes::Register<UI::EndGameRankScreenBehavior>();
     StateBehaviourTypes::Register<UI::EndGameRewardsBehavior>();
+    StateBehaviourTypes::Register<UI::AddFriendBehavior>();
 }
 
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {
