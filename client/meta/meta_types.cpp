@@ -3,8 +3,10 @@
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
 #include "client/meta/progression/level_up_popup.h"
+#include "client/meta/progression/lootbox_buttons.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/progress_bonus_bar.h"
+#include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/reward_milestone.h"
 #include "client/meta/progression/unlock_progress_bar.h"
@@ -44,6 +46,9 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<DeepLinkSingleton>();
     ComponentTypes::Register<UI::AddReferrerOverlay>();
     ComponentTypes::Register<UI::AddFriendScreen>();
+    ComponentTypes::Register<UI::LootboxButton>();
+    ComponentTypes::Register<UI::LootboxCountdownButton>();
+    ComponentTypes::Register<UI::ReferralRewardScreen>();
     ComponentTypes::Register<UI::LobbyChatUI>();
     ComponentTypes::Register<UI::Chat::ChatLog>();
     ComponentTypes::Register<UI::Chat::ChatLogEntry>();
@@ -58,6 +63,7 @@ void RegisterMetaTypes() {
     StateBehaviourTypes::Register<UI::EndGameRankScreenBehavior>();
     StateBehaviourTypes::Register<UI::EndGameRewardsBehavior>();
     StateBehaviourTypes::Register<UI::AddFriendBehavior>();
+    StateBehaviourTypes::Register<UI::ReferralRewardsBehavior>();
 }
 
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {
