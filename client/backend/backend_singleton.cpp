@@ -4,6 +4,7 @@
 #include "client/foundation/build_identity.h"
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/world.h"
 #include "platform/kit/log.h"
 
@@ -124,7 +125,10 @@ engine::Task<bool> BackendSingleton::TryToLoginAndLoad() {
 
 engine::Task<> BackendSingleton::UpdateAsync() {
     if (!connection_ && !co_await TryToLoginAndLoad()) co_return;
+    const bool wasInitialized = connection_->Initialized();
     co_await connection_->Update();
+    // A login that keeps failing (the server down, a wrong key) is tried again a second later, not every frame.
+    if (!wasInitialized && !connection_->Initialized()) co_await engine::DelayRealtime(loginRetrySeconds);
 }
 
 void BackendSingleton::Update() {

@@ -30,6 +30,8 @@ public:
     std::string serverKey;
     /// Keeps the log on whatever the build (the command line's --verbose, tools and tests).
     bool keepLogOn = false;
+    /// Real seconds the update step waits after a failed login before it tries again.
+    float loginRetrySeconds = 1;
     /// What the connection asks of the rest of the client.
     BackendConnection::Surroundings surroundings;
 

@@ -48,7 +48,8 @@ void Callback::Validate() const {
                 ? dynamic_cast<const AbilityEffectData*>(kit::AssetRegistry::Active()->ByGuid(*entry.effect.Guid))
                 : nullptr;
         if (FiresACallback(effect, seen))
-            throw std::invalid_argument(Guid() + ".cast fires a callback again and would invoke itself");
+            throw std::invalid_argument(ClassName() + " '" + Guid() +
+                                        "': cast fires a callback again and would invoke itself");
     }
 }
 

@@ -14,10 +14,8 @@
 
 /// The fields records of the 89 entity kinds, the last member of each slot.
 ///
-/// Records whose members are known to the state layer are written out with them. The others are `FieldsOfSize<N>`,
-/// a record of the size that the layout needs which carries its bytes through copies and snapshots unchanged; the
-/// lane that owns such a kind replaces its alias by the real record of the same size (the slot-size checks of the
-/// entity block keep the layout honest). Serializers write the plain members first, then the references.
+/// Each record keeps the size that its slot layout needs (the slot-size checks of the entity block keep the
+/// layout honest). Serializers write the plain members first, then the references.
 namespace sim {
 
 class AbilityData;
@@ -34,15 +32,6 @@ struct EmptyFields {
     static void Serialize(EmptyFields*, kit::BitStream&) {}
 };
 static_assert(sizeof(EmptyFields) == 1);
-
-/// The stand-in record of a kind whose fields belong to a later layer: N bytes, serialized as they are.
-template <int N>
-struct FieldsOfSize {
-    std::array<std::uint8_t, N> bytes{};
-    static void Serialize(FieldsOfSize* value, kit::BitStream& stream) {
-        for (auto& b : value->bytes) stream.Serialize(b);
-    }
-};
 
 struct AuxiliaryColliderFields {
     EntityRefActiveObject parent;
@@ -346,10 +335,36 @@ struct Behavior_ReflectProjectilesFields {
 };
 static_assert(sizeof(Behavior_ReflectProjectilesFields) == 1);
 
-using Behavior_BoostSelfFields = FieldsOfSize<16>;
-using Behavior_BoostDirectionOfObjectFields = FieldsOfSize<32>;
-using Behavior_BoostToCasterFromCollisionFields = FieldsOfSize<24>;
-using Behavior_BoostToObjectFromCollisionFields = FieldsOfSize<32>;
+/// The push direction of a timed boost, of unit length or zero.
+struct Behavior_BoostSelfFields {
+    kit::FPVector2 dynamicDirection;
+    static void Serialize(Behavior_BoostSelfFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_BoostSelfFields) == 16);
+
+struct Behavior_BoostDirectionOfObjectFields {
+    kit::FPVector2 dynamicDirection;
+    /// The object whose facing the push follows.
+    Object objectRef;
+    static void Serialize(Behavior_BoostDirectionOfObjectFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_BoostDirectionOfObjectFields) == 32);
+
+struct Behavior_BoostToCasterFromCollisionFields {
+    kit::FPVector2 dynamicDirection;
+    /// The hero who cast the object that started the boost.
+    EntityRefCharacter caster;
+    static void Serialize(Behavior_BoostToCasterFromCollisionFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_BoostToCasterFromCollisionFields) == 24);
+
+struct Behavior_BoostToObjectFromCollisionFields {
+    kit::FPVector2 dynamicDirection;
+    /// Where the object that started the boost stood at the collision.
+    kit::FPVector2 collidedObjectPosition;
+    static void Serialize(Behavior_BoostToObjectFromCollisionFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_BoostToObjectFromCollisionFields) == 32);
 struct Behavior_CasterLineOfSightOnlyFields {
     kit::FPVector2 rootPosition;
     static void Serialize(Behavior_CasterLineOfSightOnlyFields* value, kit::BitStream& stream) {
@@ -358,8 +373,21 @@ struct Behavior_CasterLineOfSightOnlyFields {
     }
 };
 static_assert(sizeof(Behavior_CasterLineOfSightOnlyFields) == 16);
-using Behavior_SavePositionFields = FieldsOfSize<16>;
-using Behavior_SetTransformFromCasterFields = FieldsOfSize<32>;
+/// The parent's position at the caster hand-over.
+struct Behavior_SavePositionFields {
+    kit::FPVector2 position;
+    static void Serialize(Behavior_SavePositionFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_SavePositionFields) == 16);
+
+/// Where the parent stood and how it was turned relative to the caster at the hand-over.
+struct Behavior_SetTransformFromCasterFields {
+    kit::FPVector2 offset;
+    kit::FP initialCasterRotation;
+    kit::FP rotationOffset;
+    static void Serialize(Behavior_SetTransformFromCasterFields* value, kit::BitStream& stream);
+};
+static_assert(sizeof(Behavior_SetTransformFromCasterFields) == 32);
 
 #define SIM_EMPTY_FIELDS(Kind) using Kind##Fields = EmptyFields;
 SIM_EMPTY_FIELDS(Behavior_AddBehaviorOnCollision)

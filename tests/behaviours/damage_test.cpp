@@ -1,5 +1,6 @@
 #include "fixtures/arena.h"
 #include "sim/behaviours/damage.h"
+#include "sim/behaviours/resources.h"
 
 namespace sim {
 namespace {
@@ -103,6 +104,28 @@ TEST_P(DamageTest, AKillingHitCastsOnHitThenOnKillAndTheTargetsOnDeath) {
     const std::string shot = duel.shot.ToString();
     EXPECT_EQ(casts,
               (std::vector<std::string>{"death by " + duel.target.ToString(), "hit by " + shot, "kill by " + shot}));
+}
+
+TEST_P(DamageTest, AHitDrainsThePoolsThatTakeDamageAndNoOthers) {
+    auto shield = arena.Add(std::make_shared<FPResource>("shield"));
+    shield->max = FP(50);
+    auto energy = arena.Add(std::make_shared<FPResource>("energy"));
+    energy->max = FP(50);
+    auto drain = arena.Add(std::make_shared<FPResourceTakesDamage>("drain"));
+    drain->multiplier = FP::Half;
+    drain->resource = {"shield"};
+    drain->duration = {FP(100), Duration_Units::Seconds};
+    Run(30, [&](Frame& f) {
+        Entity* target = f.GetEntity(duel.target);
+        for (BehaviorTemplate* behaviour : std::initializer_list<BehaviorTemplate*>{shield.get(), energy.get()})
+            Entity::AddComponent(target, behaviour);
+        Entity::AddComponent(target, drain.get());
+        Entity::AddComponent(target, drain.get());
+    });
+    Entity* target = arena.Verified().GetEntity(duel.target);
+    EXPECT_EQ(TargetHealth(), FP(70)) << "the pools do not shield the health";
+    EXPECT_EQ(FPResource::Find(target, {"shield"})->Fields.remaining, FP(20)) << "30 x (0.5 + 0.5)";
+    EXPECT_EQ(FPResource::Find(target, {"energy"})->Fields.remaining, FP(50));
 }
 
 struct WhenCase {

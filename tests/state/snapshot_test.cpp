@@ -41,7 +41,7 @@ std::unique_ptr<Frame> PopulatedFrame(testing::TestSession& session) {
         auto* health = frame->CreateBehavior_Health();
         health->Fields.remaining = kit::FP(100);
         health->BehaviorComponent._template._id = 9;
-        frame->CreateBehavior_SavePosition()->Fields.bytes[15] = 0xAB;
+        frame->CreateBehavior_SavePosition()->Fields.position = {kit::FP(-7), kit::FP::Half};
         frame->DestroyEntity(&frame->CreateMind()->_entity);
     });
     return frame;

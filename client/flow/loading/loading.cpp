@@ -14,6 +14,7 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/kit/log.h"
 
+#include <algorithm>
 #include <array>
 
 namespace client::UI {
@@ -313,6 +314,12 @@ protected:
             Colour(Green);
             kept_ = Loading::LoadingStageResult::Success();
         } else if (task_.Done() && !task_.Failed()) {
+            // Without the live link the question got no answer, which is no refusal: ask again later.
+            if (!task_.Result() && !BackendSingleton::Instance()->WebsocketIsConnected()) {
+                kept_.reset();
+                timer_ = std::min(timer_, 0.0f);
+                return std::nullopt;
+            }
             if (task_.Result()) {
                 Colour(Green);
                 kept_ = Loading::LoadingStageResult::Success();
@@ -355,6 +362,7 @@ protected:
                 timer_ = Retry();
                 Track("realtime_loading_retry");
                 afterRetry_ = true;
+                retried_ = true;
                 return std::nullopt;
             }
         }
@@ -370,6 +378,11 @@ protected:
                 RealtimeClient::Current()->LeaveRoom();
                 Track("left_realtime_room_to_load_menu");
             }
+            // A service that still refuses after a retry is down: the player is told, and the stage goes on.
+            if (state == RealtimeService::State::Disconnected && retried_) {
+                Colour(Red);
+                return Report(Loading::LoadingStageResult::Error("Having trouble connecting to game servers.."));
+            }
             Colour(Yellow);
             return std::nullopt;
         } else {
@@ -382,6 +395,7 @@ protected:
 private:
     bool first_ = true;
     bool afterRetry_ = false;
+    bool retried_ = false;
     float timer_ = 0;
     std::optional<Loading::LoadingStageResult> kept_;
 };
@@ -413,9 +427,8 @@ private:
 
 } // namespace
 
-void Loading::OnScreenCreate() {
-    Screen::OnScreenCreate();
-}
+Loading::Loading() = default;
+Loading::~Loading() = default;
 
 void Loading::OpenAndroidStorePage() {
     Track("open_update_android");

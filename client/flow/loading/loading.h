@@ -63,6 +63,9 @@ public:
         std::optional<double> ElapsedBeforeCurrentResult() const;
     };
 
+    Loading();
+    ~Loading() override;
+
     /// The store button: opens the update page from the remote configuration.
     void OpenAndroidStorePage();
     void OnShowScreen(bool first) override;
@@ -76,7 +79,6 @@ public:
     class Stage;
 
 protected:
-    void OnScreenCreate() override;
     void Update() override;
 
 private:

@@ -28,7 +28,8 @@ void Singleplayer::OnShowScreen(bool first) {
         row->Setup(scenario.name);
         if (engine::Button* start = row->scenarioStart.Get())
             Listen(start->clicked, [scenario] {
-                OfflineStartGame::Start(scenario.mapGuid, scenario.rulesGuid, scenario.heroGuid, 0, std::nullopt);
+                OfflineStartGame::Start(scenario.mapGuid, scenario.rulesGuid, scenario.heroGuid, scenario.botCount,
+                                        scenario.botLoadouts);
             });
         scenarioList.emplace_back(row);
     }

@@ -31,6 +31,8 @@ void DisconnectedMenu::Start() {
 }
 
 void DisconnectedMenu::OnDisconnected() {
+    // Every failed reconnection reports again; the menu tells once.
+    if (IsScreenVisible()) return;
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent("disconnected_from_game");
     ShowScreen();
     InGameMenu::HideScreen();
@@ -39,6 +41,7 @@ void DisconnectedMenu::OnDisconnected() {
 
 void DisconnectedMenu::BackToMenu() {
     HideScreen();
+    InMatchHud::SetShown(false);
     if (const auto& leave = MatchLauncher::CurrentRunning().leaveEarly) {
         leave();
         return;
@@ -69,6 +72,16 @@ void RegionChanger::SetSEA() {
 } // namespace client::UI
 
 namespace client {
+
+void InMatchHud::SetShown(bool shown) {
+    InMatchHud* hud = Instance();
+    if (!hud) return;
+    if (engine::Object* object = hud->root.Get()) object->SetActive(shown);
+    if (!shown) {
+        UI::InGameMenu::HideScreen();
+        UI::DisconnectedMenu::HideScreen();
+    }
+}
 
 void LeaveButton::LeaveGame() {
     const MatchLauncher::Running& running = MatchLauncher::CurrentRunning();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/flow/menu/screen.h"
+#include "client/foundation/singleton.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/image_view.h"
 
@@ -52,6 +53,16 @@ public:
 } // namespace client::UI
 
 namespace client {
+
+/// The interface over a running match that the menus own: the menu button, the in-match menu, the disconnected
+/// menu and the bad-network icon. It outlives scene loads and shows only in the navigation's in-match state.
+class InMatchHud : public PersistentSingleton<InMatchHud> {
+public:
+    engine::Handle<engine::Object> root;
+    BOOST_DESCRIBE_CLASS(InMatchHud, (), (root), (), ())
+
+    static void SetShown(bool shown);
+};
 
 /// The match settings' leave button.
 class LeaveButton : public engine::Component {

@@ -86,6 +86,19 @@ void GameInfo::PregameTimeout() {
     engine::Logger::Warn("GameInfo: Players failed to ready up: " + std::to_string(unready));
 }
 
+void GameInfo::Leave() {
+    timeout_.Cancel();
+    gameInfoError = true;
+    if (RealtimeClient::Current()) RoomPlayerProperties::SetReady(false);
+    MatchmakingOverlay* overlay = MatchmakingOverlay::Instance();
+    if (overlay && overlay->HasTicket())
+        TaskExtensions::RaiseAnyExceptions(overlay->CancelMatchmaking());
+    else if (overlay)
+        overlay->LeaveWithoutTicket();
+    else if (RealtimeClient::InRoom())
+        RealtimeClient::Current()->LeaveRoom();
+}
+
 engine::Task<> GameInfo::RestartMatchmaking() {
     MatchmakingOverlay* overlay = MatchmakingOverlay::Instance();
     if (!overlay) co_return;

@@ -24,7 +24,7 @@ public:
     engine::Handle<engine::Text> description;
     engine::Handle<engine::Button> okButton;
     engine::Handle<PopupDialog> popupView;
-    BOOST_DESCRIBE_CLASS(GameInfo, (Screen<GameInfo>), (title, description, okButton, popupView), (), ())
+    BOOST_DESCRIBE_CLASS(GameInfo, (Screen<GameInfo>), (title, description, okButton, popupView, Leave), (), ())
 
     bool gameInfoError = false;
 
@@ -33,6 +33,8 @@ public:
     /// The time-out: not ready, leave, restart the search when holding the ticket, tell the player.
     void PregameTimeout();
     bool Started() const { return started_; }
+    /// The leave button: not ready, out of the room; the ticket holder also stops the search.
+    void Leave();
 
 protected:
     void Update() override;

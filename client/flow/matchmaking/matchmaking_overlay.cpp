@@ -137,6 +137,8 @@ void MatchmakingOverlay::StartMatchmaking() {
 engine::Task<> MatchmakingOverlay::StartMatchmakingAsync() {
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend || !backend->HasConnection()) co_return;
+    // The backend keeps a matched ticket for a while and would hand it back instead of searching again.
+    if (std::exchange(matchedBefore_, false)) co_await backend->StopMatchmaking();
     const auto result = co_await backend->JoinMatchmakingPool(gameSize, gameSize);
     if (const auto* ticket = std::get_if<Ticket>(&result)) {
         MatchmakingStarted(ticket->value);
@@ -224,6 +226,7 @@ void MatchmakingOverlay::MatchmakingSucceeded(std::optional<std::string> matchId
             kit::Format("Skipping MatchmakingSucceeded notification because we're already in {0}.", StateName(state_)));
         return;
     }
+    matchedBefore_ = true;
     matchFound.matchId = matchId.value_or("");
     matchFound.playerCount = playerCount;
     if (RealtimeClient::Current()) RoomPlayerProperties::SetTeam(teamId);
@@ -333,7 +336,9 @@ void MatchmakingOverlay::StartGame() {
     const RoomCatalogue::Kit* kit = config.matchmakingKit ? catalogue.KitByName(*config.matchmakingKit) : nullptr;
     if (!kit && !catalogue.kits.empty()) kit = &catalogue.kits.front();
     if (!rules || !catalogue.MapByScene(*map) || !kit) {
+        // Nothing this build has can be played here: leave, rather than ask again every frame.
         engine::Logger::Error("MatchmakingOverlay: this build cannot set up map " + *map + " with mode " + *mode);
+        LeaveWithoutTicket();
         return;
     }
     RealtimeService* service = RealtimeClient::Current();

@@ -109,6 +109,7 @@ private:
     MatchmakingState state_ = MatchmakingState::Stopped;
     bool initialized_ = false;
     bool realtimeSubscribed_ = false;
+    bool matchedBefore_ = false;
     engine::Subscription started_, succeeded_, canceled_;
 };
 

@@ -66,7 +66,9 @@ std::shared_ptr<sim::RuntimePlayer> RoomStartGame::GetPlayerData() {
     player->name = service ? service->Nickname() : std::string();
     online::RoomPlayer self;
     if (service) self.properties = service->PlayerProperties();
-    player->teamId = RoomPlayerProperties::Team(self);
+    // The matchmaker's team belongs to a matched room; a custom room's members keep none from an earlier match.
+    const bool custom = service && service->Room() && RoomProperties::GetInCustomRoom();
+    if (!custom) player->teamId = RoomPlayerProperties::Team(self);
     return player;
 }
 

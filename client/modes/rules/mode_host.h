@@ -2,6 +2,7 @@
 
 #include "sim/state/entities.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -14,6 +15,7 @@ namespace engine {
 class Object;
 }
 namespace sim {
+class AbilityData;
 class CharacterData;
 class GameRulesData;
 class MindData;
@@ -72,6 +74,8 @@ public:
     virtual engine::Object* Instantiate(const std::string& templateName, engine::Object* parent = nullptr) = 0;
     /// The view object of an entity, or null.
     virtual engine::Object* ViewObject(sim::EntityRef entity) const = 0;
+    /// The entity that an object of a view (or one of its parents) shows; none outside every view.
+    virtual sim::EntityRef EntityOfView(const engine::Object& object) const = 0;
     /// Sets one of the end-of-match bools on a hero view.
     virtual void SetHeroPose(engine::Object& view, HeroPose pose, bool on) = 0;
     virtual void SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
@@ -84,6 +88,9 @@ public:
     virtual void ResetCamera() = 0;
     /// The main camera's world position and forward direction, when there is a camera.
     virtual std::optional<std::pair<glm::vec3, glm::vec3>> MainCamera() const = 0;
+    /// Where a world position falls on the main camera's viewport, (0, 0) top left to (1, 1) bottom right, and
+    /// whether it lies in front of the camera; none without a camera.
+    virtual std::optional<std::pair<glm::vec2, bool>> ViewportPoint(glm::vec3 worldPosition) const = 0;
     virtual void SpawnFireworks(glm::vec3 worldPosition, const FireworksSettings& settings) = 0;
 
     /// A number that names the running match, different for every match of the run; 0 when none runs.
@@ -100,6 +107,8 @@ public:
     virtual std::string MindName(const sim::Mind& mind) const = 0;
     /// A team's display data; none for an unknown team.
     virtual std::optional<TeamLook> Team(const sim::TeamData* team) const = 0;
+    /// An ability's icon resource name; empty for an unknown ability.
+    virtual std::string AbilityIcon(const sim::AbilityData* ability) const = 0;
     /// A hero's display data; none for an unknown hero.
     virtual std::optional<HeroLook> Hero(const sim::CharacterData* hero) const = 0;
 };

@@ -14,8 +14,8 @@ namespace {
 void CheckNoCycle(const AbilityEffectData& effect, const AbilityEffectData& root,
                   std::unordered_set<const AbilityEffectData*>& path) {
     if (!path.insert(&effect).second)
-        throw std::invalid_argument(root.Guid() + ": casts itself again through " + effect.Guid() +
-                                    " (field of the effects it casts)");
+        throw std::invalid_argument(root.ClassName() + " '" + root.Guid() +
+                                    "': the effects it casts lead back to it through " + effect.Guid());
     for (const auto& link : effect.CastsInTurn())
         if (const AbilityEffectData* next = LinkedAsset(link)) CheckNoCycle(*next, root, path);
     path.erase(&effect);

@@ -133,7 +133,8 @@ void Not::Validate() const {
         const AbilityGraphTransition* inner = LinkedAsset(at->not_);
         if (inner == nullptr) return;
         if (!seen.insert(inner).second)
-            throw std::invalid_argument(Guid() + ": field not leads back to itself through " + inner->Guid());
+            throw std::invalid_argument(ClassName() + " '" + Guid() + "': not leads back to itself through " +
+                                        inner->Guid());
         at = dynamic_cast<const Not*>(inner);
     }
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "apps/skirlane-sim/match_setup.h"
+
+#include <cstdint>
+#include <string>
+
+namespace skirlane_sim {
+
+struct PeerMatchOptions {
+    /// The round trip that each peer's connection adds, in milliseconds.
+    std::int32_t latencyMilliseconds = 0;
+    /// The chance in percent that a datagram is lost on a peer's connection, each way.
+    std::int32_t lossPercent = 0;
+    std::int32_t tickLimit = 0;
+    bool echoLog = false;
+};
+
+/// How a match between peers went.
+struct PeerMatchReport {
+    bool ended = false;
+    std::int32_t ticks = 0;
+    /// Verified ticks whose checksums differ between peers, and the divergences that the relay found.
+    std::int64_t desyncs = 0;
+    /// Payload bytes that each peer received per second of match, on average.
+    double bytesPerSecond = 0;
+    std::int64_t errors = 0;
+    std::int64_t warnings = 0;
+};
+
+/// Plays the match with one peer per player slot through the relay logic over the simulated network, every
+/// peer running its own multiplayer session and steering its hero by a fixed pattern of moves and presses.
+[[nodiscard]] PeerMatchReport PlayPeerMatch(const sim::BakedContent& content, const MatchSetup& setup,
+                                            const PeerMatchOptions& options);
+
+[[nodiscard]] std::string ReportLine(const PeerMatchReport& report);
+
+} // namespace skirlane_sim

@@ -1,0 +1,37 @@
+#include "apps/skirlane/local_match.h"
+
+#include "client/match/match_overlay.h"
+#include "client/match/sim_runner.h"
+#include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/platform/profile.h"
+#include "platform/engine/world.h"
+
+#include <cstdio>
+#include <memory>
+
+int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions& match,
+                  const std::optional<std::filesystem::path>& content) {
+    if (content && !std::filesystem::is_directory(*content)) {
+        std::fprintf(stderr, "No content folder at %s\n", content->string().c_str());
+        return 1;
+    }
+    const std::filesystem::path profile = app.profile.value_or(engine::Profile::DefaultFolder());
+    client::SimRunner::SetReplayFolder(profile / "replays", 5);
+    const client::PracticeArena arena = client::PracticeArena::Build();
+    engine::World world(engine::DesktopEnvironment(app));
+    try {
+        client::BuildLocalMatchScene(world, arena, match);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    client::MatchOverlay overlay;
+    const int code = engine::RunGame(app, world, [&](engine::World&, engine::Window& window) {
+        renderer = std::make_unique<engine::SceneRenderer>([&window] { return window.SizeInPixels(); });
+        renderer->AddOverlay(overlay.Pass());
+        return renderer.get();
+    });
+    client::SimRunner::ShutdownAll();
+    return code;
+}

@@ -1,0 +1,90 @@
+#include "apps/skirlane/menus.h"
+
+#include "client/backend/backend_settings.h"
+#include "client/flow/flow_types.h"
+#include "client/flow/match_start/match_starter.h"
+#include "client/flow/menu_services.h"
+#include "client/match/arena/practice_arena.h"
+#include "client/match/match_overlay.h"
+#include "client/match/sim_runner.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/data/template_library.h"
+#include "platform/engine/engine_components.h"
+#include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/platform/profile.h"
+#include "platform/engine/widgets/theme.h"
+#include "platform/engine/widgets/ui_renderer.h"
+#include "platform/engine/widgets/widget_types.h"
+#include "platform/engine/world.h"
+#include "platform/sdk/analytics_sdk.h"
+#include "platform/sdk/clock.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+/// The folder that holds the menu templates: the content folder when it has them, else the authored one.
+std::filesystem::path TemplateFolder(const std::filesystem::path& content, const std::filesystem::path& authored) {
+    if (std::filesystem::exists(content / "menu" / "menu.json")) return content;
+    return authored;
+}
+
+} // namespace
+
+int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
+    const std::filesystem::path profile = app.profile.value_or(engine::Profile::DefaultFolder());
+    std::filesystem::create_directories(profile);
+    client::MenuServicesOptions services;
+    try {
+        services.settings = client::BackendSettings::Load(profile, options.server);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    const std::filesystem::path content = options.content.value_or(options.sourceContent);
+    if (options.content && !std::filesystem::is_directory(*options.content)) {
+        std::fprintf(stderr, "No content folder at %s\n", options.content->string().c_str());
+        return 1;
+    }
+    const std::filesystem::path templates = TemplateFolder(content, options.sourceContent);
+
+    engine::RegisterEngineComponents();
+    engine::RegisterGraphicsTypes();
+    engine::RegisterWidgetTypes();
+    client::RegisterFlowTypes();
+    engine::TemplateLibrary library(templates);
+    const std::string graph = "menu/navigation.json";
+    engine::AnimatorControllers::Add(
+        "menu_navigation",
+        std::make_shared<engine::Controller>(engine::ReadRecord<engine::Controller>(library.Document(graph), graph)));
+
+    client::SimRunner::SetReplayFolder(profile / "replays", 5);
+    const client::PracticeArena arena = client::PracticeArena::Build();
+    engine::World world(engine::DesktopEnvironment(app));
+    static sdk::SystemClock clock;
+    services.analytics = std::make_shared<sdk::AnalyticsSdk>(profile, clock);
+    services.analytics->Initialise("skirlane-desktop");
+    services.keepLogOn = options.verbose;
+    // The menu scene comes first: the navigation finds it by its index.
+    world.Scenes().Add("Menu", library.SceneFrom("menu/menu.json"));
+    client::InstallMenuServices(world, services);
+    client::InstallMatchStarter(world, arena);
+    engine::Object& hud = library.Instantiate(world, "menu/in_match.json");
+    world.KeepAcrossScenes(hud);
+    world.LoadScene("Menu");
+
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    std::unique_ptr<engine::UiRenderer> ui;
+    client::MatchOverlay overlay;
+    const int code = engine::RunGame(app, world, [&](engine::World&, engine::Window& window) {
+        renderer = std::make_unique<engine::SceneRenderer>([&window] { return window.SizeInPixels(); });
+        renderer->AddOverlay(overlay.Pass());
+        ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(), templates);
+        renderer->AddOverlay(ui->Pass());
+        return renderer.get();
+    });
+    client::SimRunner::ShutdownAll();
+    return code;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/engine/app.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+/// What the menus path of the game is started with.
+struct MenusOptions {
+    std::optional<std::string> server; ///< `--server HOST[:PORT]`: the backend, configuration and regions.
+    bool verbose = false;              ///< Keeps the log on in production builds.
+    std::optional<std::filesystem::path> content;
+    /// Where the authored menu templates are when the content folder lacks them.
+    std::filesystem::path sourceContent;
+};
+
+/// Opens the game's menus in a window: loading, lobby, rooms and the matches they start. Gives the exit code.
+int RunMenus(const engine::AppOptions& app, const MenusOptions& options);

@@ -1,0 +1,127 @@
+#include "apps/skirlane-sim/match_setup.h"
+#include "apps/skirlane-sim/match_tally.h"
+#include "platform/kit/log.h"
+#include "platform/kit/session/session.h"
+#include "sim/content/baked_content.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+// Every allocation of the program is counted, so that a benchmark can tell whether its warm loop allocates.
+namespace {
+std::atomic<std::int64_t> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+/// The baked content next to the program, loaded once; null when there is none.
+const sim::BakedContent* Content() {
+    static const std::unique_ptr<sim::BakedContent> content = [] {
+        std::error_code error;
+        const auto exe = std::filesystem::canonical("/proc/self/exe", error);
+        const auto dir = exe.parent_path().parent_path() / "content";
+        if (error || !std::filesystem::exists(dir / sim::BakedAssetsFile)) return std::unique_ptr<sim::BakedContent>();
+        return std::make_unique<sim::BakedContent>(sim::LoadBakedContent(dir));
+    }();
+    return content.get();
+}
+
+/// A bot match of the mode on its first playable map, with ten heroes and the log silenced.
+struct BenchMatch {
+    skirlane_sim::MatchSetup setup;
+    std::unique_ptr<skirlane_sim::TallyingSimulation> simulation;
+    std::unique_ptr<kit::Session> session;
+
+    BenchMatch(const sim::BakedContent& content, const std::string& mode, std::int32_t seed) {
+        std::optional<std::string> map;
+        for (const auto& [m, name] : skirlane_sim::PlayablePairs(content))
+            if (m == mode && !map) map = name;
+        if (!map) throw std::runtime_error("no map plays " + mode);
+        setup = skirlane_sim::SetUpMatch(content, {mode, *map, seed, 10, 1});
+        kit::SessionConfig config;
+        config.PlayerCount = 1;
+        simulation =
+            std::make_unique<skirlane_sim::TallyingSimulation>(config, setup.config, setup.simulationConfig, content);
+        kit::SessionStart start;
+        start.Config = config;
+        start.MatchConfig = setup.configBytes;
+        start.PollInput = [](std::int32_t, std::int32_t, kit::PlayerInput& input) {
+            input.Flags = kit::InputPlayerNotPresent;
+        };
+        session = std::make_unique<kit::Session>(*simulation, std::move(start));
+        for (std::size_t p = 0; p < setup.playerData.size(); ++p)
+            if (setup.playerData[p]) session->SetPlayerData(static_cast<std::int32_t>(p), *setup.playerData[p]);
+    }
+    [[nodiscard]] bool Over() const {
+        return simulation->Result().ended || session->Ended() ||
+               session->VerifiedTick() >= 15 * 60 * kit::SimulationRate;
+    }
+};
+
+/// The mean tick of whole bot matches, physics and bots included, and the allocations of ticks once warm (after
+/// the first ten seconds of each match).
+void Tick(benchmark::State& state, const std::string& mode) {
+    const sim::BakedContent* content = Content();
+    if (content == nullptr) {
+        state.SkipWithError("no baked content next to the program");
+        return;
+    }
+    content->Registry().Activate();
+    kit::ScopedLogSink quiet([](kit::LogLevel, std::string_view) {});
+    std::int32_t seed = 1;
+    auto match = std::make_unique<BenchMatch>(*content, mode, seed);
+    std::int64_t warmTicks = 0;
+    std::int64_t warmAllocations = 0;
+    for (auto _ : state) {
+        if (match->Over()) {
+            state.PauseTiming();
+            match = std::make_unique<BenchMatch>(*content, mode, ++seed);
+            state.ResumeTiming();
+        }
+        const bool warm = match->session->VerifiedTick() >= 10 * kit::SimulationRate;
+        const std::int64_t before = allocations.load(std::memory_order_relaxed);
+        match->session->Step();
+        if (!warm) continue;
+        ++warmTicks;
+        warmAllocations += allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["warmAllocationsPerTick"] =
+        warmTicks > 0 ? static_cast<double>(warmAllocations) / static_cast<double>(warmTicks) : 0.0;
+}
+
+BENCHMARK_CAPTURE(Tick, Deathmatch, std::string("Deathmatch"))->Name("Tick/Deathmatch");
+BENCHMARK_CAPTURE(Tick, TeamDeathmatch, std::string("TeamDeathmatch"))->Name("Tick/TeamDeathmatch");
+BENCHMARK_CAPTURE(Tick, LastManStanding, std::string("LastManStanding"))->Name("Tick/LastManStanding");
+BENCHMARK_CAPTURE(Tick, LastTeamStanding, std::string("LastTeamStanding"))->Name("Tick/LastTeamStanding");
+BENCHMARK_CAPTURE(Tick, BombDefusal, std::string("BombDefusal"))->Name("Tick/BombDefusal");
+BENCHMARK_CAPTURE(Tick, Singleplayer, std::string("Singleplayer"))->Name("Tick/Singleplayer");
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "client/flow/flow_types.h"
+
+#include "client/backend/estimated_matchmaking_time.h"
+#include "client/flow/custom_rooms/botcount.h"
+#include "client/flow/custom_rooms/custom_games_viewer.h"
+#include "client/flow/custom_rooms/room.h"
+#include "client/flow/loading/loading.h"
+#include "client/flow/lobby/lobby.h"
+#include "client/flow/lobby/menu_hero_manager.h"
+#include "client/flow/lobby/singleplayer.h"
+#include "client/flow/match_screens/in_match_screens.h"
+#include "client/flow/matchmaking/game_info.h"
+#include "client/flow/matchmaking/matchmaking_overlay.h"
+#include "client/flow/menu/menu_types.h"
+#include "platform/engine/animation/controller.h"
+#include "platform/engine/data/component_type.h"
+
+#include <utility>
+
+namespace client {
+
+/// The state of a running match: its screens belong to the match, so the menus show nothing here.
+class InMatchBehavior : public engine::StateBehaviour {
+public:
+    void OnStateEnter(engine::Animator&, const engine::StateInfo&, int) override { InMatchHud::SetShown(true); }
+    void OnStateExit(engine::Animator&, const engine::StateInfo&, int) override { InMatchHud::SetShown(false); }
+};
+
+void RegisterFlowTypes() {
+    static bool registered = false;
+    if (std::exchange(registered, true)) return;
+    RegisterMenuTypes();
+    using engine::ComponentTypes;
+    ComponentTypes::Register<UI::Loading>();
+    ComponentTypes::Register<UI::LoadingGame>();
+    ComponentTypes::Register<UI::Lobby>();
+    ComponentTypes::Register<UI::GameInfo>();
+    ComponentTypes::Register<UI::CustomGamesViewer>();
+    ComponentTypes::Register<UI::LobbyRoomTemplate>();
+    ComponentTypes::Register<UI::Room>();
+    ComponentTypes::Register<UI::RoomPlayer>();
+    ComponentTypes::Register<UI::Singleplayer>();
+    ComponentTypes::Register<UI::SingleplayerScenarioTemplate>();
+    ComponentTypes::Register<UI::InGameMenu>();
+    ComponentTypes::Register<UI::DisconnectedMenu>();
+    ComponentTypes::Register<UI::RegionChanger>();
+    ComponentTypes::Register<LeaveButton>();
+    ComponentTypes::Register<InMatchHud>();
+    ComponentTypes::Register<BadNetworkIndicator>();
+    ComponentTypes::Register<Botcount>();
+    ComponentTypes::Register<MatchmakingOverlay>();
+    ComponentTypes::Register<BattleButton>();
+    ComponentTypes::Register<EstimatedMatchmakingTime>();
+    ComponentTypes::Register<PlayerLevel>();
+    ComponentTypes::Register<MenuHeroManager>();
+    ComponentTypes::Register<CharacterSpin>();
+    using engine::StateBehaviourTypes;
+    StateBehaviourTypes::Register<LoadingBehavior>();
+    StateBehaviourTypes::Register<LoadingGameBehavior>();
+    StateBehaviourTypes::Register<LobbyBehavior>();
+    StateBehaviourTypes::Register<GameInfoBehavior>();
+    StateBehaviourTypes::Register<CustomGamesViewerBehavior>();
+    StateBehaviourTypes::Register<RoomBehavior>();
+    StateBehaviourTypes::Register<SingleplayerBehavior>();
+    StateBehaviourTypes::Register<InMatchBehavior>();
+}
+
+} // namespace client

@@ -1,0 +1,293 @@
+#include "client/flow/match_start/match_starter.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/realtime_client.h"
+#include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
+#include "client/match/game_manager.h"
+#include "client/match/match_scene.h"
+#include "client/match/mode_presentation.h"
+#include "client/match/seams/analytics_seam.h"
+#include "client/match/seams/backend_seam.h"
+#include "client/match/seams/menu_seam.h"
+#include "client/match/seams/room_seam.h"
+#include "client/match/sim_runner.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/kit/relay/relay_client.h"
+#include "platform/online/relay_client.h"
+#include "sim/game/characters/character_data.h"
+#include "sim/game/rules/last_team_standing.h"
+#include "sim/state/extra_constants.h"
+
+#include <algorithm>
+
+namespace client {
+
+namespace {
+
+/// The menus' side of the match's seams.
+class FlowSeams final : public MenuSeam, public BackendSeam, public RoomSeam, public AnalyticsSeam {
+public:
+    void LoadingGame() override {
+        if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Loading();
+    }
+    void GameStarted() override {
+        if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameStarted();
+    }
+    bool EndOfMatchRecordFilled() const override { return completed; }
+    void GameEnded() override { Fire(&MenuUIAnimator::GameEnded); }
+    void GameAbandoned() override { Fire(&MenuUIAnimator::GameAbandoned); }
+
+    bool IsInitialized() const override { return BackendSingleton::InstanceInitialized(); }
+    void SetInGameStatus(bool inGame) override {
+        if (BackendSingleton::InstanceInitialized())
+            TaskExtensions::RaiseAnyExceptions(BackendSingleton::Instance()->SetInGameStatus(inGame));
+    }
+
+    bool IsConnected() const override {
+        const auto state = RealtimeClient::State();
+        return state != RealtimeService::State::Disconnected && state != RealtimeService::State::Connecting;
+    }
+    bool InRoom() const override { return RealtimeClient::InRoom(); }
+    bool IsMasterClient() const override { return RealtimeClient::IsMasterClient(); }
+    void LeaveRoom() override {
+        if (RealtimeService* service = RealtimeClient::Current()) service->LeaveRoom();
+    }
+    void CloseRoom() override {
+        if (RealtimeService* service = RealtimeClient::Current()) service->CloseRoom();
+    }
+
+    void RoundStarted() override {
+        if (PlayerEvents* hub = PlayerEvents::Instance()) hub->roundSession.StartSession(true);
+    }
+    void RoundEnded() override {
+        if (PlayerEvents* hub = PlayerEvents::Instance()) hub->roundSession.EndSession(true);
+    }
+    void GameEnded(bool online, bool gameCompleted, bool winner) override {
+        completed = gameCompleted;
+        if (PlayerEvents* hub = PlayerEvents::Instance()) hub->OnGameEnded(online, gameCompleted, winner);
+    }
+
+    bool completed = false;
+
+private:
+    static void Fire(void (MenuUIAnimator::*trigger)()) {
+        MenuUIAnimator* menu = MenuUIAnimator::Instance();
+        if (!menu) return;
+        (menu->*trigger)();
+        menu->UpdateWithoutAdvancingTime();
+    }
+};
+
+FlowSeams& Seams() {
+    static FlowSeams seams;
+    return seams;
+}
+
+struct Pending {
+    const PracticeArena* arena = nullptr;
+    std::optional<MatchStartRequest> offline;
+};
+Pending& PendingStart() {
+    static Pending pending;
+    return pending;
+}
+
+std::string ModeName(const PracticeArena& arena, const std::string& guid) {
+    for (const auto& [name, link] : arena.modes)
+        if (link.Guid == guid) return name;
+    throw std::invalid_argument("Unknown mode " + guid);
+}
+
+const PracticeArena::Hero& HeroOf(const PracticeArena& arena, const std::string& guid) {
+    for (const auto& hero : arena.heroes)
+        if (hero.link.Guid == guid) return hero;
+    throw std::invalid_argument("Unknown hero " + guid);
+}
+
+/// The constants of the assets the match is played with: a room names the simulation's fixed ones, which the
+/// practice assets carry under their own GUID.
+sim::Link<sim::ExtraConstants> ConstantsFor(const PracticeArena& arena, const std::string& guid) {
+    static_cast<void>(guid);
+    return arena.constants;
+}
+
+std::shared_ptr<sim::RuntimeConfig> ConfigOf(const PracticeArena& arena, const MatchStartRequest& request) {
+    auto config = std::make_shared<sim::RuntimeConfig>();
+    config->Map = sim::Link<kit::Map>{request.mapGuid};
+    config->GameRules = sim::Link<sim::GameRulesData>{request.rulesGuid};
+    config->constants = ConstantsFor(arena, request.extraConstantsGuid);
+    config->RecordingFlags = sim::RecordingFlags::Default;
+    config->Seed = request.seed;
+    config->gameRulesExtraData = request.extraData;
+    config->PlayerCount = request.playerCount;
+    for (const auto& guid : request.botLoadouts) config->botLoadouts.push_back({guid});
+    return config;
+}
+
+/// The match scene with the match client's rig; a start waiting for it begins here.
+void BuildMatchScene(engine::World& world, engine::Scene&) {
+    Pending& pending = PendingStart();
+    if (!pending.arena) return;
+    LocalMatchOptions options;
+    options.bots = 0;
+    const MatchStartRequest* request = pending.offline ? &*pending.offline : nullptr;
+    if (!request && OnlineMatchStart::Instance()) return BuildLocalMatchScene(world, *pending.arena, options);
+    if (!request) return;
+    options.mode = ModeName(*pending.arena, request->rulesGuid);
+    options.hero = HeroOf(*pending.arena, *request->player->Template.Guid).name;
+    BuildLocalMatchScene(world, *pending.arena, options);
+    const MatchStartRequest start = *request;
+    pending.offline.reset();
+    GameManager::StartGame(world, start.clientId.value_or("OFFLINE"), sim::Link<kit::Map>{start.mapGuid},
+                           sim::Link<sim::GameRulesData>{start.rulesGuid}, 1, *start.player,
+                           ConstantsFor(*pending.arena, start.extraConstantsGuid), start.seed, start.extraData,
+                           ConfigOf(*pending.arena, start)->botLoadouts, true);
+}
+
+} // namespace
+
+RoomCatalogue CatalogueOf(const PracticeArena& arena) {
+    RoomCatalogue catalogue;
+    catalogue.maps.push_back({"Practice yard", "practice", arena.map->Guid()});
+    const auto* registry = arena.registry.get();
+    for (const auto& [name, link] : arena.modes) {
+        RoomCatalogue::Mode mode{name, *link.Guid, name, ModeKind::Other, BotSettings::NoBots, 0};
+        if (name == "deathmatch") mode.kind = ModeKind::Deathmatch;
+        if (name == "team-deathmatch") mode.kind = ModeKind::TeamDeathmatch;
+        if (name == "last-man-standing") mode.kind = ModeKind::LastManStanding;
+        if (name == "bomb-defusal") mode.kind = ModeKind::BombDefusal;
+        if (name == "singleplayer") mode.kind = ModeKind::Singleplayer;
+        if (name == "last-team-standing") {
+            mode.kind = ModeKind::LastTeamStanding;
+            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(*link.Guid))
+                mode.botSettings = static_cast<BotSettings>(rules->botSettings);
+        }
+        std::string shown = name;
+        std::replace(shown.begin(), shown.end(), '-', ' ');
+        shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+        mode.displayName = shown;
+        catalogue.modes.push_back(mode);
+    }
+    RoomCatalogue::Kit everyone{"AllHeroes", {}};
+    for (std::size_t i = 0; i < arena.heroes.size(); ++i) {
+        const auto& hero = arena.heroes[i];
+        catalogue.heroes.push_back({hero.name, *hero.link.Guid, hero.name, i == 0});
+        everyone.heroGuids.push_back(*hero.link.Guid);
+    }
+    catalogue.kits.push_back(everyone);
+    for (const auto& mode : catalogue.modes) {
+        if (mode.kind == ModeKind::Singleplayer || catalogue.heroes.empty()) continue;
+        catalogue.scenarios.push_back({mode.displayName + " with bots", catalogue.maps[0].guid, mode.guid,
+                                       catalogue.heroes[0].guid, 5, everyone.heroGuids});
+    }
+    catalogue.extraConstantsGuid = *arena.constants.Guid;
+    return catalogue;
+}
+
+void InstallMatchStarter(engine::World& world, const PracticeArena& arena) {
+    GameManager::UseAssets(arena.registry);
+    arena.registry->Activate();
+    PendingStart().arena = &arena;
+    world.Scenes().Add("Match", BuildMatchScene);
+    MenuSeam::Set(&Seams());
+    BackendSeam::Set(&Seams());
+    RoomSeam::Set(&Seams());
+    AnalyticsSeam::Set(&Seams());
+    RoomCatalogue::SetLoader([&arena] { return CatalogueOf(arena); });
+    MatchLauncher::Install([&world, &arena](const MatchStartRequest& request) {
+        Seams().completed = false;
+        if (request.relay) {
+            OnlineMatchStart::Begin(world, arena, request);
+            return;
+        }
+        PendingStart().offline = request;
+        world.LoadScene("Match");
+    });
+    MatchLauncher::InstallRunning({[] {
+                                       GameManager* game = GameManager::Instance();
+                                       if (!game) return;
+                                       if (ModePresentation* mode = game->GameRules()) mode->LeaveGameEarly();
+                                       if (GameManager* still = GameManager::Instance())
+                                           still->TeardownGame(false, false);
+                                   },
+                                   [] { return std::int32_t{0}; }});
+}
+
+struct OnlineMatchStart::Link {
+    explicit Link(online::Executor executor)
+        : datagrams(std::move(executor), {}), relay(datagrams, online::RelayClient::Relay) {}
+    online::RelayClient datagrams;
+    kit::RelayClient relay;
+};
+
+OnlineMatchStart::~OnlineMatchStart() = default;
+
+void OnlineMatchStart::Begin(engine::World& world, const PracticeArena& arena, const MatchStartRequest& request) {
+    if (OnlineMatchStart* older = Instance()) world.Destroy(older->GetObject());
+    engine::Object& object = world.CreateObject("Online match");
+    auto& start = object.AddComponent<OnlineMatchStart>();
+    start.arena_ = &arena;
+    start.request_ = request;
+    auto mailbox = world.Tasks().Mailbox();
+    start.link_ = std::make_unique<Link>([mailbox](std::function<void()> work) { mailbox->Post(std::move(work)); });
+    const auto& relay = *request.relay;
+    start.link_->datagrams.Connect(relay.host, relay.port, relay.ticket);
+    if (relay.master) {
+        auto config = ConfigOf(arena, request);
+        start.link_->datagrams.SendMatchSetup({request.playerCount, sim::RuntimeConfig::ToByteArray(*config)});
+    }
+}
+
+std::optional<std::int64_t> OnlineMatchStart::RoundTripMs() const {
+    if (!link_) return std::nullopt;
+    const auto trip = link_->relay.RoundTrip();
+    if (!trip) return std::nullopt;
+    return *trip / 1000;
+}
+
+void OnlineMatchStart::Update() {
+    if (started_) {
+        // The match is over once its runner is gone; the link goes with this object.
+        if (!SimRunner::Default()) GetWorld().Destroy(GetObject());
+        return;
+    }
+    const float dt = GetWorld().Clock().unscaledDeltaTime;
+    link_->relay.Advance(static_cast<std::int64_t>(dt * 1e6f));
+    link_->relay.Flush();
+    waited_ += dt;
+    if (!link_->relay.HasConfiguration()) {
+        if (waited_ > 15) {
+            engine::Logger::Error("The room's relay gave no match configuration");
+            if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameAbandoned();
+            GetWorld().Destroy(GetObject());
+        }
+        return;
+    }
+    started_ = true;
+    // Every peer plays the configuration the relay adopted, whatever its own view of the room was.
+    auto config = sim::RuntimeConfig::FromByteArray(link_->relay.Configuration());
+    const std::int32_t players = link_->relay.PlayerCount();
+    sim::RuntimePlayer player = *request_.player;
+    const auto* hero = arena_->registry->FindByGuid<sim::CharacterData>(*player.Template.Guid);
+    if (hero) player.abilities = hero->initialAbilities;
+    while (player.abilities.size() < 4) player.abilities.emplace_back();
+    GameManager::onlineGame = true;
+    Seams().SetInGameStatus(true);
+    engine::World& world = GetWorld();
+    const PracticeArena* arena = arena_;
+    kit::InputChannel* channel = &link_->relay;
+    const std::string clientId = request_.clientId.value_or("ONLINE");
+    InitializeRuntimePlayer::Create(world, std::move(player));
+    SimStartParameters parameters;
+    parameters.config = std::move(config);
+    parameters.mode = kit::SessionMode::Multiplayer;
+    parameters.session.PlayerCount = players;
+    parameters.initialFrame = link_->relay.InitialTick();
+    parameters.channel = channel;
+    SimRunner::Start(world, clientId, players, std::move(parameters), arena->registry);
+    world.LoadScene("Match");
+}
+
+} // namespace client

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "client/flow/rooms/match_launcher.h"
+#include "client/flow/rooms/room_catalogue.h"
+#include "client/foundation/singleton.h"
+#include "platform/engine/world.h"
+
+#include <memory>
+#include <optional>
+
+namespace client {
+
+struct PracticeArena;
+
+/// The catalogue of the assets a match is played with: the arena's one map, its modes and heroes, one kit of
+/// every hero for the bots and a practice scenario per mode that plays alone.
+RoomCatalogue CatalogueOf(const PracticeArena& arena);
+
+/// Connects the menus and the match client: installs the match starts (offline at once; online through the
+/// room's relay, whose one configuration every peer plays) and the match's seams for the menus, the backend,
+/// the room and analytics. Adds the scene "Match", after the menu scene. `arena` must outlive the world.
+void InstallMatchStarter(engine::World& world, const PracticeArena& arena);
+
+/// An online start in progress, then the relay link of the running match: the master hands the relay the match
+/// set-up, and every peer starts once the relay has given it the configuration. Lives until the match is over.
+class OnlineMatchStart : public PersistentSingleton<OnlineMatchStart> {
+public:
+    ~OnlineMatchStart() override;
+    /// Begins an online start of `request` (which carries the relay).
+    static void Begin(engine::World& world, const PracticeArena& arena, const MatchStartRequest& request);
+    /// The relay's round trip in milliseconds, when measured.
+    std::optional<std::int64_t> RoundTripMs() const;
+
+protected:
+    void Update() override;
+
+private:
+    struct Link;
+    std::unique_ptr<Link> link_;
+    const PracticeArena* arena_ = nullptr;
+    MatchStartRequest request_;
+    bool started_ = false;
+    float waited_ = 0;
+};
+
+} // namespace client

@@ -1,0 +1,98 @@
+#include "client/flow/menu_services.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/backend/onboarding_state.h"
+#include "client/backend/remote_config_store.h"
+#include "client/flow/matchmaking/matchmaking_overlay.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/realtime_client.h"
+#include "client/flow/rooms/realtime_reconnector.h"
+#include "client/flow/rooms/room_properties.h"
+#include "client/foundation/main_thread_task_queue.h"
+#include "client/foundation/player_events.h"
+#include "platform/engine/world.h"
+
+namespace client {
+
+namespace {
+
+NavigationFacts CurrentFacts() {
+    NavigationFacts facts;
+    facts.connectedToRealtime = RealtimeClient::State() == RealtimeService::State::Connected ||
+                                RealtimeClient::State() == RealtimeService::State::Joining ||
+                                RealtimeClient::State() == RealtimeService::State::Joined;
+    facts.backendInitialized = BackendSingleton::InstanceInitialized();
+    if (facts.backendInitialized) {
+        BackendSingleton& backend = *BackendSingleton::Instance();
+        facts.viewAsAdmin = backend.GetPlayerData().viewAsAdmin;
+        facts.controlsLearned = backend.GetOnboardingState().controlsLearned;
+    }
+    facts.remoteConfigInitialized = RemoteConfigStore::InstanceInitialized();
+    if (facts.remoteConfigInitialized) facts.enableTutorial = RemoteConfigStore::Instance()->GetData()->enableTutorial;
+    facts.inRoom = RealtimeClient::InRoom();
+    if (facts.inRoom) {
+        facts.customRoomProperty = RoomProperties::GetInCustomRoom();
+        facts.preGameProperty = RoomProperties::GetPreGame();
+    }
+    return facts;
+}
+
+BackendConnection::Surroundings Surroundings(const BackendSettings& settings) {
+    BackendConnection::Surroundings around;
+    around.isMatchmaking = [] {
+        const MatchmakingOverlay* overlay = MatchmakingOverlay::Instance();
+        return overlay && overlay->IsMatchmaking();
+    };
+    around.silentAbandon = [] {
+        if (MatchmakingOverlay* overlay = MatchmakingOverlay::Instance()) overlay->SilentAbandon();
+    };
+    around.roomJoinTimeoutInSeconds = [] {
+        const MatchmakingOverlay* overlay = MatchmakingOverlay::Instance();
+        return overlay ? overlay->roomJoinTimeoutInSeconds : 5.0f;
+    };
+    around.matchmakingMaxTime = [] {
+        return RemoteConfigStore::InstanceInitialized() ? RemoteConfigStore::Instance()->GetData()->matchmakingMaxTime
+                                                        : 14.0f;
+    };
+    around.isChoosingHero = []() -> std::optional<bool> {
+        const MenuUIAnimator* menu = MenuUIAnimator::Instance();
+        if (!menu) return std::nullopt;
+        return menu->IsChoosingHero();
+    };
+    around.caFile = settings.caFile;
+    return around;
+}
+
+} // namespace
+
+void InstallMenuServices(engine::World& world, const MenuServicesOptions& options) {
+    engine::Object& root = world.CreateObject("Services");
+    world.KeepAcrossScenes(root);
+    world.CreateObject("Main thread", &root).AddComponent<MainThreadTaskQueue>();
+    if (options.analytics) world.CreateObject("Analytics", &root).AddComponent<PlayerEvents>(options.analytics);
+
+    options.settings.ApplyRegions();
+    world.CreateObject("Remote configuration", &root).AddComponent<RemoteConfigStore>(options.settings.ConfigService());
+
+    auto& backend = world.CreateObject("Backend", &root).AddComponent<BackendSingleton>();
+    backend.keepLogOn = options.keepLogOn;
+    backend.surroundings = Surroundings(options.settings);
+    options.settings.ApplyTo(backend);
+
+    auto& realtime = world.CreateObject("Realtime", &root).AddComponent<RealtimeClient>();
+    online::Endpoint rooms;
+    rooms.host = options.settings.backend.host;
+    rooms.port = static_cast<std::uint16_t>(options.settings.backend.port);
+    rooms.tls = options.settings.tls;
+    rooms.caFile = options.settings.caFile;
+    realtime.serviceHost = rooms.host;
+    auto mailbox = world.Tasks().Mailbox();
+    realtime.SetService(
+        RealtimeClient::Connecting(rooms, [mailbox](std::function<void()> work) { mailbox->Post(std::move(work)); }));
+    world.CreateObject("Realtime keeper", &root).AddComponent<RealtimeReconnector>();
+    world.CreateObject("Realtime log", &root).AddComponent<LogWhenRealtimeConnectionChanges>();
+
+    MenuUIAnimator::SetFactSource(CurrentFacts);
+}
+
+} // namespace client

@@ -1,0 +1,92 @@
+#include "client/match/aim/local_ability_indicator.h"
+
+#include "client/match/views/character_manager.h"
+#include "client/match/views/entity_view_updater.h"
+#include "platform/engine/graphics/line_renderer.h"
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/world.h"
+#include "platform/kit/fp_math.h"
+#include "sim/game/minds/mind_data.h"
+#include "sim/state/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace client {
+
+LocalAbilityIndicator& LocalAbilityIndicator::Create(engine::World& world, const AbilityAim& aim) {
+    engine::Object& object = world.CreateObject("Aim indicator");
+    auto& indicator = object.AddComponent<LocalAbilityIndicator>();
+    indicator.aim = aim;
+    engine::Object& lineObject = world.CreateObject("Line", &object);
+    auto& line = lineObject.AddComponent<engine::LineRenderer>();
+    line.width = std::max(aim.width * (aim.preview == AbilityAim::Preview::Line ? 2.0f : 0.25f), 0.05f);
+    line.colour = {1, 1, 1, 0.55f};
+    line.worldSpace = true;
+    line.flat = true;
+    line.points = {glm::vec3(0.0f), glm::vec3(0.0f)};
+    indicator.line_ = &line;
+    engine::Object& marker = world.CreateObject("Marker", &object);
+    auto& ring = marker.AddComponent<engine::MeshRenderer>();
+    const float radius = aim.preview == AbilityAim::Preview::Area ? aim.width : 0.35f;
+    ring.parts = {
+        {engine::SolidKind::Torus, {radius * 2, 0.08f, radius * 2}, 0.06f, 32, {0, 0.05f, 0}, {}, {1, 1, 1, 1}}};
+    ring.material.shading = engine::Shading::Unlit;
+    ring.properties.alpha = 0.8f;
+    indicator.marker_ = &marker;
+    return indicator;
+}
+
+void LocalAbilityIndicator::InitializeIndicator(sim::Character*, CharacterManager& owner, std::int32_t ability) {
+    owner_ = &owner;
+    ability_ = ability;
+}
+
+bool LocalAbilityIndicator::TransitionTo(sim::Character*, std::int32_t ability) {
+    return ability == ability_;
+}
+
+kit::FPVector2 LocalAbilityIndicator::AimOf(sim::Character* hero) {
+    sim::Frame* frame = sim::Frame::Current;
+    const sim::Mind* mind = hero != nullptr && frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
+    if (mind == nullptr) return {kit::FP::Zero, kit::FP::One};
+    const sim::InputStruct input = sim::MindOps::GetInput(mind);
+    const kit::FPVector2 aim = input.UnnormalizedCastDirection_WorldCoordinates;
+    if (aim.X == kit::FP::Zero && aim.Y == kit::FP::Zero) return {kit::FP::Zero, kit::FP::One};
+    return kit::FPMath::Normalize(aim);
+}
+
+void LocalAbilityIndicator::UpdateIndicator(sim::Character* hero) {
+    if (hero == nullptr) return;
+    sim::Frame* frame = sim::Frame::Current;
+    const sim::Mind* mind = frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
+    const kit::FPVector2 heading = AimOf(hero);
+    const glm::vec2 direction{heading.X.AsFloat(), heading.Y.AsFloat()};
+    float length = aim.preview == AbilityAim::Preview::Area && mind != nullptr
+                       ? sim::MindOps::GetInput(mind).castMagnitude.AsFloat()
+                       : 1.0f;
+    if (!std::isfinite(length)) length = 0;
+    const glm::vec3 origin = GroundPoint(hero->Transform2D.Position);
+    glm::vec3 target = origin + glm::vec3(direction.x, 0, direction.y) * (aim.reach * std::clamp(length, 0.0f, 1.0f));
+    engine::Object& self = GetObject();
+    const float chase = 25 * GetWorld().Clock().deltaTime;
+    if (!initialPositionSet_ || glm::length(self.Position() - target) > 4)
+        self.SetPosition(target);
+    else {
+        const glm::vec3 step = target - self.Position();
+        const float distance = glm::length(step);
+        if (distance > 0) self.SetPosition(self.Position() + step * (std::min(distance, chase) / distance));
+    }
+    initialPositionSet_ = true;
+    target_ = target;
+    if (engine::LineRenderer* line = line_.Get()) {
+        const glm::vec3 from = owner_.Get() != nullptr ? owner_.Get()->GetObject().Position() : origin;
+        line->points = {from + glm::vec3(0, 0.06f, 0), self.Position() + glm::vec3(0, 0.06f, 0)};
+    }
+}
+
+void LocalAbilityIndicator::IndicatorComplete(sim::Character*) {
+    GetWorld().Destroy(GetObject());
+}
+
+} // namespace client

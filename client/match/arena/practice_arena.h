@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/kit/assets/asset_registry.h"
+#include "platform/kit/assets/map.h"
+#include "sim/state/asset_ref.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+class CharacterData;
+class ExtraConstants;
+class GameRulesData;
+} // namespace sim
+
+namespace client {
+
+/// The stand-in content the match is played with until the baked content is present: eight heroes of four
+/// abilities each (a dash, a shot, a strike and a guard), the six modes, and one walled arena with pillars and
+/// brushes, with views made of the engine's solids.
+struct PracticeArena {
+    struct Hero {
+        std::string name;
+        glm::vec4 colour;
+        sim::Link<sim::CharacterData> link;
+    };
+
+    std::shared_ptr<kit::AssetRegistry> registry = std::make_shared<kit::AssetRegistry>();
+    std::shared_ptr<kit::Map> map;
+    sim::Link<sim::ExtraConstants> constants;
+    std::vector<Hero> heroes;
+    /// By mode name: "deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing",
+    /// "bomb-defusal", "singleplayer".
+    std::vector<std::pair<std::string, sim::Link<sim::GameRulesData>>> modes;
+
+    /// Builds every asset into a fresh registry and registers the views and aim data.
+    static PracticeArena Build();
+    [[nodiscard]] const Hero* FindHero(const std::string& name) const;
+    [[nodiscard]] std::optional<sim::Link<sim::GameRulesData>> FindMode(const std::string& name) const;
+};
+
+} // namespace client

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "client/match/controls/screen_area.h"
+#include "platform/engine/scene/component.h"
+
+#include <boost/describe.hpp>
+
+namespace client {
+
+/// Zooms the game camera with two fingers or the mouse wheel, tilting it as it zooms, and eases a slight
+/// zoom-in back to the default once the fingers let go. Sits on the game virtual camera; sizes are the
+/// orthographic view's height in metres.
+class PinchZoom : public engine::Component {
+public:
+    float orthoZoomSpeed = 0.05f;         ///< Metres of view height per pixel of pinch.
+    float scrollWheelZoomMultiplier = 40; ///< Pinch pixels per wheel notch.
+    float snapZoomSpeed = 0.1f;           ///< Fraction of the way back per frame.
+    float snapToDefaultDistance = 0.25f;  ///< Largest relative zoom-in that eases back.
+    float orthoMinSize = 9;
+    float orthoMaxSize = 30;
+    float cameraLowestDip = -6;   ///< Follow offset x at the smallest size.
+    float cameraHighestDip = -12; ///< Follow offset x at the default size.
+    ScreenArea touchableArea{{0, 0}, {1e6f, 1e6f}};
+
+    [[nodiscard]] float DefaultSize() const { return orthoDefaultSize_; }
+    /// One frame's zoom by `deltaMagnitudeDiff` pinch pixels (positive when the fingers close, zooming out).
+    void Zoom(float deltaMagnitudeDiff, bool pinchHeld);
+
+    BOOST_DESCRIBE_CLASS(PinchZoom, (),
+                         (orthoZoomSpeed, scrollWheelZoomMultiplier, snapZoomSpeed, snapToDefaultDistance, orthoMinSize,
+                          orthoMaxSize, cameraLowestDip, cameraHighestDip),
+                         (), ())
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    float orthoDefaultSize_ = 0;
+    float cameraDefaultDip_ = 0;
+    bool couldSnapBackToDefault_ = false;
+    bool started_ = false;
+};
+
+} // namespace client

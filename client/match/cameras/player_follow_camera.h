@@ -1,0 +1,43 @@
+#pragma once
+
+#include "client/foundation/singleton.h"
+#include "platform/engine/scene/handle.h"
+#include "sim/state/entity_ref.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Object;
+}
+
+namespace client {
+
+/// The game camera's follow point: it chases the hero of the mind the running mode picks, accelerating from
+/// rest and sticking to the hero once it is closer than its speed. A new focus restarts the chase; no focus
+/// leaves the point where it is. Sits on the game virtual camera.
+class PlayerFollowCamera : public Singleton<PlayerFollowCamera> {
+public:
+    float accel = 5;     ///< Growth of the chase speed per second.
+    float maxSpeed = 20; ///< Ceiling of the chase speed, per rendered frame.
+    glm::vec3 cameraFollowOffset{0.0f};
+    sim::EntityRefMind focus;
+
+    [[nodiscard]] engine::Object* FollowObject() const { return followObject_.Get(); }
+    [[nodiscard]] bool IsSnapped() const { return isSnappedToPlayer_; }
+    [[nodiscard]] float Speed() const { return speed_; }
+    /// One frame of the chase toward `target`, `frameTime` seconds long.
+    void Chase(engine::Object* focusView, glm::vec3 target, float frameTime);
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    engine::Handle<engine::Object> followObject_;
+    engine::Handle<engine::Object> focusViewObject_;
+    bool initialized_ = false;
+    bool isSnappedToPlayer_ = false;
+    float speed_ = 0;
+};
+
+} // namespace client

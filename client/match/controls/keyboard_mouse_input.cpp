@@ -1,0 +1,88 @@
+#include "client/match/controls/keyboard_mouse_input.h"
+
+#include "client/match/local_player_queries.h"
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
+#include "platform/kit/assets/asset_registry.h"
+#include "sim/state/entities.h"
+
+#include <array>
+#include <utility>
+
+namespace client {
+namespace {
+
+struct SlotKeys {
+    int slot;
+    std::array<engine::Key, 2> keys;
+    bool rightButton;
+};
+
+constexpr std::array<SlotKeys, 5> Table{{
+    {0, {engine::Key::Q, engine::Key::X}, true},
+    {1, {engine::Key::W, engine::Key::Z}, false},
+    {2, {engine::Key::E, engine::Key::Space}, false},
+    {3, {engine::Key::R, engine::Key::LeftShift}, false},
+    {4, {engine::Key::S, engine::Key::S}, false},
+}};
+
+std::string AbilityName(int slot) {
+    sim::Character* hero = LocalPlayerQueries::LocalCharacter();
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const kit::Asset* ability =
+        hero != nullptr && registry != nullptr ? registry->ById(hero->Fields.Abilities[slot].template_._id) : nullptr;
+    return ability != nullptr ? ability->Guid() : std::to_string(slot);
+}
+
+} // namespace
+
+void KeyboardMouseInput::Update() {
+    const bool firing = FiringStep();
+    const bool moving = MovementStep();
+    inUse_ = firing || moving;
+    ModuleStep();
+}
+
+bool KeyboardMouseInput::FiringStep() {
+    if (LocalPlayerQueries::LocalCharacter() == nullptr) return false;
+    const engine::Input& input = GetWorld().GetInput();
+    for (const SlotKeys& row : Table) {
+        const bool held = input.GetKey(row.keys[0]) || input.GetKey(row.keys[1]) ||
+                          (row.rightButton && input.GetMouseButton(engine::MouseButton::Right));
+        if (!held) continue;
+        localInputState.skill = row.slot;
+        localInputState.castState = CastState::Cast;
+        if (LocalAbilityCastDirection(row.slot) == CastDirectionType::DirectionAndMagnitude) {
+            localInputState.fireMagnitude_normalized = LocalAbilityTapMagnitude(row.slot);
+            engine::Logger::Warn("Aiming the length of " + AbilityName(row.slot) +
+                                 " is not supported with keyboard and mouse");
+        }
+        return true;
+    }
+    localInputState.castState = CastState::None;
+    return false;
+}
+
+bool KeyboardMouseInput::MovementStep() {
+    if (LocalPlayerQueries::LocalCharacter() == nullptr) return false;
+    localInputState.moveDirection_WorldCoordinates = {0, 0};
+    const engine::Input& input = GetWorld().GetInput();
+    engine::SceneCamera* camera = engine::SceneCamera::Main(GetWorld());
+    engine::Object* hero = LocalPlayerQueries::LocalPlayerViewObject();
+    if (input.IsPhone() || !input.GetMouseButton(engine::MouseButton::Left) || camera == nullptr || hero == nullptr)
+        return false;
+    const glm::vec2 screen = GetWorld().ScreenSize();
+    const glm::vec2 mouse = input.MousePosition();
+    const engine::Ray ray = camera->ScreenToWorldRay({mouse.x, screen.y - mouse.y}, screen);
+    const std::optional<glm::vec3> hit = ray.IntersectPlane({0, 0, 0}, {0, 1, 0});
+    if (!hit) return false;
+    const glm::vec3 ground = *hit - hero->Position();
+    glm::vec2 move{ground.x, ground.z};
+    if (glm::length(move) > 1) move = glm::normalize(move);
+    localInputState.moveDirection_WorldCoordinates = move;
+    localInputState.rotationFromZ = SignedAngleDegrees({0, 1}, move) * 0.017453292f;
+    return true;
+}
+
+} // namespace client

@@ -1,0 +1,53 @@
+#include "client/match/controls/sim_input_poller.h"
+
+#include "client/match/controls/input_module.h"
+#include "client/match/local_player_queries.h"
+#include "client/match/seams/room_seam.h"
+
+#include <cmath>
+
+namespace client {
+
+SimInputPoller* SimInputPoller::Instance() {
+    return dynamic_cast<SimInputPoller*>(SimRunner::InputHook());
+}
+
+void SimInputPoller::OnCreate() {
+    const RoomSeam* room = RoomSeam::Get();
+    IsCaughtUp = room == nullptr || !room->IsConnected();
+    SimRunner::SetInputHook(this);
+}
+
+void SimInputPoller::OnDestroy() {
+    if (SimRunner::InputHook() == this) SimRunner::SetInputHook(nullptr);
+}
+
+sim::InputStruct SimInputPoller::EmptyInput() const {
+    sim::InputStruct input;
+    input.IsCaughtUp = IsCaughtUp;
+    return input;
+}
+
+sim::InputStruct SimInputPoller::ProduceInput(const InputState& next) const {
+    sim::InputStruct input = EmptyInput();
+    const glm::vec2 move = next.moveDirection_WorldCoordinates;
+    if (std::isfinite(move.x) && std::isfinite(move.y))
+        input.UnnormalizedMovement_WorldCoordinates = {kit::FP::FromDouble(move.x), kit::FP::FromDouble(move.y)};
+    if (next.rotationFromZ && std::isfinite(*next.rotationFromZ))
+        input.Rotation_RadiansFromY = kit::NullableFP(kit::FP::FromDouble(*next.rotationFromZ));
+    input.UnnormalizedCastDirection_WorldCoordinates = next.GetFireDirection();
+    input.castMagnitude = next.GetFireMagnitude();
+    for (int i = 0; i < sim::InputStruct::isPressedSize; ++i)
+        input.isPressed[i] = i == next.skill && next.castState == CastState::Cast;
+    return input;
+}
+
+kit::PlayerInput SimInputPoller::PollInput(std::int32_t) {
+    const sim::InputStruct input =
+        LocalPlayerQueries::LocalPlayerViewObject() == nullptr ? EmptyInput() : ProduceInput(InputModule::inputState());
+    sim::Input raw;
+    raw.Data = input;
+    return {raw.ToBytes(), kit::InputRepeatable};
+}
+
+} // namespace client

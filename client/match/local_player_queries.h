@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sim/state/entities.h"
+
+#include <optional>
+
+namespace engine {
+class Object;
+}
+
+namespace client {
+
+/// Who the local player is in the running match. Every query reads `sim::Frame::Current` (the predicted frame
+/// outside the tick) and walks the whole chain again; nothing is cached. Missing parts give none or null.
+class LocalPlayerQueries {
+public:
+    /// The local player's slot; none while no game runs. With several local players, logs "More than one local
+    /// player found" and gives the first.
+    static std::optional<std::int32_t> LocalPlayer();
+    static sim::Mind* LocalMind();
+    static sim::Character* LocalCharacter();
+    /// The view object of the local character, or null.
+    static engine::Object* LocalPlayerViewObject();
+    /// True when the local character exists with health above zero.
+    static bool IsAlive();
+    /// The mind the game camera follows, or null.
+    static sim::Mind* GetFocusedMind();
+    /// Health above zero; false for null or a character without health.
+    static bool HasHealth(sim::Character* character);
+};
+
+} // namespace client

@@ -1,0 +1,169 @@
+#include "client/match/match_overlay.h"
+
+#include "client/match/controls/touch_input.h"
+#include "client/match/local_player_queries.h"
+#include "client/match/mode_presentation.h"
+#include "client/match/views/character_manager.h"
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/render/font.h"
+#include "platform/engine/render/font_files.h"
+#include "platform/engine/world.h"
+#include "sim/behaviours/health.h"
+#include "sim/game/characters/character.h"
+#include "sim/game/minds/mind_data.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/state/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace client {
+namespace {
+
+engine::Rect FromBottom(const ScreenArea& area, glm::ivec2 size) {
+    return {{area.min.x, static_cast<float>(size.y) - area.max.y}, area.Size()};
+}
+
+engine::Rect Circle(glm::vec2 centre, float diameter, glm::ivec2 size) {
+    return FromBottom(ScreenArea::Around(centre, glm::vec2(diameter)), size);
+}
+
+std::string NameOf(sim::Character* hero) {
+    sim::Frame* frame = sim::Frame::Current;
+    sim::Mind* mind = frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const kit::Asset* body = registry != nullptr ? registry->ById(hero->Fields.Template._id) : nullptr;
+    std::string name = body != nullptr && !body->Name().empty() ? body->Name() : "hero";
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (mind != nullptr && CharacterManager::IsLocalCharacter(hero)) return "You";
+    return name;
+}
+
+} // namespace
+
+MatchOverlay::MatchOverlay() = default;
+MatchOverlay::~MatchOverlay() = default;
+
+engine::SceneRenderer::OverlayPass MatchOverlay::Pass() {
+    return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) { Draw(world, canvas, size); };
+}
+
+float MatchOverlay::Scaling(glm::vec2 overflow, float falloffFactor) {
+    const float length = glm::length(overflow);
+    if (!std::isfinite(length) || !std::isfinite(falloffFactor)) return 1;
+    return std::min(1.0f, std::exp(-length * falloffFactor));
+}
+
+void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
+    if (!font_) {
+        try {
+            font_ = std::make_unique<engine::Font>(engine::FindFontFile(engine::FontFace::Display),
+                                                   std::max(14, size.y / 42), 2);
+        } catch (const std::exception&) {
+            return;
+        }
+    }
+    DrawHeroes(world, canvas, size);
+    DrawTouchControls(world, canvas, size);
+}
+
+void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
+    sim::Frame* frame = sim::Frame::Current;
+    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
+    EntityViewUpdater* updater = EntityViewUpdater::Instance();
+    if (frame == nullptr || camera == nullptr || updater == nullptr) return;
+    const glm::vec2 screen = size;
+    sim::Mind* viewer = LocalPlayerQueries::LocalMind();
+    auto heroes = frame->GetAllCharacters();
+    std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> seen;
+    while (heroes.Next()) {
+        sim::Character* hero = heroes.Current;
+        engine::Object* view = updater->GetViewObject(hero->_entity._ref);
+        const sim::Behavior_Health* health = sim::CharacterOps::GetComponent_Health(hero);
+        if (view == nullptr || health == nullptr || health->Fields.remaining <= kit::FP::Zero) continue;
+        auto* manager = view->GetComponent<CharacterManager>();
+        if (manager != nullptr && !manager->BodyShown()) continue;
+        const auto projected = camera->WorldToScreen(view->Position() + glm::vec3(0, 2.6f, 0), screen);
+        if (!projected) continue;
+        HealthBar bar = bars_.contains(hero->_entity._ref) ? bars_[hero->_entity._ref] : HealthBar{};
+        kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+        const auto* pool =
+            registry != nullptr
+                ? dynamic_cast<const sim::Health*>(registry->ById(health->BehaviorComponent._template._id))
+                : nullptr;
+        bar.UpdateMaxHealth(pool != nullptr ? pool->max.AsFloat() : 100.0f);
+        bar.UpdateHealth(health->Fields.remaining.AsFloat());
+        bar.Tick(world.Clock().deltaTime);
+        seen[hero->_entity._ref] = bar;
+
+        sim::Mind* mind = frame->GetMind(hero->Fields.Mind);
+        const sim::GameRulesData* rules = dynamic_cast<const sim::GameRulesData*>(
+            registry != nullptr ? registry->ById(frame->Global()->GameRules.Template._id) : nullptr);
+        const bool friendly =
+            viewer != nullptr && mind != nullptr && rules != nullptr && rules->IsFriendly(viewer, mind);
+        glm::vec2 at{projected->x, projected->y};
+        float scale = 1;
+        if (friendly) {
+            const glm::vec2 viewport = at / screen;
+            const glm::vec2 clamped = glm::clamp(viewport, glm::vec2(0.04f), glm::vec2(0.96f));
+            scale = Scaling((viewport - clamped) * glm::vec2(screen.x / screen.y, 1), 2);
+            at = clamped * screen;
+        }
+        const float width = std::max(64.0f, screen.y * 0.085f) * scale;
+        const float height = std::max(8.0f, screen.y * 0.012f) * scale;
+        const engine::Rect back{{at.x - width / 2, at.y - height / 2}, {width, height}};
+        const glm::vec4 colour = ModePresentations::Running().PlayerColor(hero->Fields.Mind);
+        canvas.PushAlpha(scale);
+        canvas.DrawRoundedRect({back.position - glm::vec2(2), back.size + glm::vec2(4)}, height,
+                               {0.1f, 0.08f, 0.14f, 0.85f});
+        const float max = std::max(bar.Max(), 1.0f);
+        canvas.DrawRoundedRect({back.position, {width * std::clamp(bar.UnderHealth() / max, 0.0f, 1.0f), height}},
+                               height / 2, {1, 1, 1, 0.8f});
+        canvas.DrawRoundedRect({back.position, {width * std::clamp(bar.Health() / max, 0.0f, 1.0f), height}},
+                               height / 2, colour);
+        const int markers = bar.Markers();
+        const float segment = markers > 0 ? width / (static_cast<float>(markers) + bar.LastSegmentWidth()) : width;
+        for (int i = 1; i <= markers && markers < 40; ++i)
+            canvas.FillRect({{back.position.x + segment * static_cast<float>(i) - 0.5f, back.position.y}, {1, height}},
+                            {0.1f, 0.08f, 0.14f, 0.5f});
+        canvas.DrawTextCentred(*font_, NameOf(hero), {{at.x - width, at.y - height * 3.4f}, {width * 2, height * 2.2f}},
+                               {glm::vec4(1), {0.1f, 0.08f, 0.14f, 1}, {0, 0}, {0, 0, 0, 0}});
+        canvas.PopAlpha();
+    }
+    bars_ = std::move(seen);
+}
+
+void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm::ivec2 size) {
+    TouchInput* touch = TouchInput::Instance();
+    if (touch == nullptr || !touch->ControlsShown()) return;
+    const CirclePad& pad = touch->MovementPad();
+    canvas.DrawRoundedRect(Circle(pad.centre, pad.size, size), pad.size / 2, {1, 1, 1, 0.18f});
+    canvas.DrawRoundedRect(Circle(pad.knob, pad.size * 0.42f, size), pad.size * 0.21f, {1, 1, 1, 0.55f});
+    for (const SkillButton& button : touch->Buttons()) {
+        if (!button.visible) continue;
+        const float diameter = button.rect.Size().x;
+        const float b = button.Brightness();
+        canvas.DrawRoundedRect(Circle(button.rect.Centre(), diameter, size), diameter / 2, {0.1f, 0.08f, 0.14f, 0.55f});
+        canvas.DrawRoundedRect(Circle(button.rect.Centre(), diameter * 0.86f, size), diameter * 0.43f,
+                               {0.98f * b, 0.82f * b, 0.35f * b, 0.9f});
+        if (button.cooldownMark > 0)
+            canvas.DrawRoundedRect(Circle(button.rect.Centre(), diameter * 0.86f, size), diameter * 0.43f,
+                                   {0.9f, 0.2f, 0.2f, 0.6f});
+        if (button.inputIdx)
+            canvas.DrawTextCentred(*font_, std::to_string(*button.inputIdx + 1),
+                                   Circle(button.rect.Centre(), diameter, size),
+                                   {{0.15f, 0.1f, 0.2f, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
+    }
+    if (touch->ExtraButton().visible) {
+        const SkillButton& extra = touch->ExtraButton();
+        canvas.DrawRoundedRect(Circle(extra.rect.Centre(), extra.rect.Size().x, size), extra.rect.Size().x / 2,
+                               {0.4f, 0.8f, 0.95f, 0.8f});
+    }
+    const CirclePad& aim = touch->AimPad();
+    if (aim.visible) {
+        canvas.DrawRoundedRect(Circle(aim.centre, aim.size, size), aim.size / 2, {1, 1, 1, 0.15f});
+        canvas.DrawRoundedRect(Circle(aim.knob, aim.size * 0.36f, size), aim.size * 0.18f, {1, 0.85f, 0.4f, 0.7f});
+    }
+}
+
+} // namespace client

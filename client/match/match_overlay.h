@@ -1,0 +1,42 @@
+#pragma once
+
+#include "client/match/views/entity_view_updater.h"
+#include "client/match/views/health_bar.h"
+#include "platform/engine/graphics/scene_renderer.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+class Font;
+}
+
+namespace client {
+
+/// What the match draws over the 3D view: each hero's nameplate and health bar above its head (an ally's
+/// clamped to the screen edge, shrinking and fading the farther off screen it is), and the touch controls
+/// while they are shown.
+class MatchOverlay {
+public:
+    MatchOverlay();
+    ~MatchOverlay();
+    MatchOverlay(const MatchOverlay&) = delete;
+    MatchOverlay& operator=(const MatchOverlay&) = delete;
+
+    /// The pass to add to the scene renderer; it must not outlive this overlay.
+    engine::SceneRenderer::OverlayPass Pass();
+    void Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
+
+    /// The size (0 to 1] of an overlay whose anchor lies `overflow` viewport units off screen (x already scaled by
+    /// the aspect ratio).
+    static float Scaling(glm::vec2 overflow, float falloffFactor);
+
+private:
+    void DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
+    void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
+
+    std::unique_ptr<engine::Font> font_;
+    std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> bars_;
+};
+
+} // namespace client

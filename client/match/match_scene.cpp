@@ -1,0 +1,77 @@
+#include "client/match/match_scene.h"
+
+#include "client/match/arena/solid_views.h"
+#include "client/match/cameras/camera_manager.h"
+#include "client/match/cameras/pinch_zoom.h"
+#include "client/match/cameras/player_follow_camera.h"
+#include "client/match/controls/keyboard_mouse_input.h"
+#include "client/match/controls/sim_input_poller.h"
+#include "client/match/controls/touch_input.h"
+#include "client/match/controls/touch_manager.h"
+#include "client/match/game_manager.h"
+#include "client/match/views/entity_view_updater.h"
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/world.h"
+
+#include <stdexcept>
+
+namespace client {
+
+void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, const LocalMatchOptions& options) {
+    const auto mode = arena.FindMode(options.mode);
+    if (!mode) throw std::invalid_argument("Unknown mode: " + options.mode);
+    const PracticeArena::Hero* hero = options.hero.empty() ? &arena.heroes.front() : arena.FindHero(options.hero);
+    if (hero == nullptr) throw std::invalid_argument("Unknown hero: " + options.hero);
+    if (!options.map.empty() && options.map != "practice") throw std::invalid_argument("Unknown map: " + options.map);
+    GameManager::UseAssets(arena.registry);
+    arena.registry->Activate();
+
+    engine::Object& cameraObject = world.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::SceneCamera>();
+    camera.projection = engine::Projection::Orthographic;
+    camera.orthographicHeight = 18;
+    camera.nearPlane = 0.5f;
+    camera.farPlane = 500;
+    cameraObject.AddComponent<engine::CameraDriver>().blendTime = 0.8f;
+
+    engine::Object& gameCameraObject = world.CreateObject("Game Camera");
+    auto& gameCamera = gameCameraObject.AddComponent<engine::VirtualCamera>();
+    gameCamera.followOffset = {-15, 15, 0};
+    gameCamera.orthographicHeight = 17;
+    gameCamera.fovY = 3;
+    gameCameraObject.AddComponent<PlayerFollowCamera>();
+    gameCameraObject.AddComponent<PinchZoom>();
+
+    engine::Object& sweepObject = world.CreateObject("Sweep Camera");
+    auto& sweep = sweepObject.AddComponent<engine::VirtualCamera>();
+    sweep.priority = 100;
+    sweepObject.SetActive(false);
+
+    engine::Object& match = world.CreateObject("Match");
+    match.AddComponent<EntityViewUpdater>();
+    match.AddComponent<GameManager>();
+    match.AddComponent<TouchManager>();
+    match.AddComponent<SimInputPoller>();
+    match.AddComponent<KeyboardMouseInput>();
+    if (options.phone) match.AddComponent<TouchInput>();
+    auto& cameras = match.AddComponent<CameraManager>();
+    cameras.cameraComponent = &camera;
+    cameras.gameCamera = &gameCamera;
+    cameras.sweepCamera = &sweep;
+
+    BuildSolidScenery(world, *arena.map);
+    engine::Object& map = world.CreateObject("Map");
+    map.AddComponent<MapData>().map = arena.map->Guid();
+    auto& extra = map.AddComponent<BotsExtraData>();
+    extra.bots = options.bots;
+    extra.rules = *mode;
+    auto& runner = map.AddComponent<LocalDebugRunner>();
+    runner.rules = *mode;
+    runner.constants = arena.constants;
+    runner.body = hero->link;
+    runner.randomSeed = options.seed;
+    for (std::size_t i = 0; i < arena.heroes.size(); ++i) runner.botLoadouts.push_back(arena.heroes[i].link);
+}
+
+} // namespace client

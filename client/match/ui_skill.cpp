@@ -1,0 +1,36 @@
+#include "client/match/ui_skill.h"
+
+#include "client/match/local_player_queries.h"
+#include "sim/state/entities.h"
+
+namespace client {
+namespace {
+
+std::array<std::int32_t, UISkill::Slots>& Abilities() {
+    static std::array<std::int32_t, UISkill::Slots> abilities{};
+    return abilities;
+}
+
+} // namespace
+
+const std::array<std::int32_t, UISkill::Slots>& UISkill::CacheAbilities() {
+    auto& abilities = Abilities();
+    abilities.fill(0);
+    if (sim::Character* hero = LocalPlayerQueries::LocalCharacter(); LocalPlayerQueries::HasHealth(hero)) {
+        for (int i = 0; i < Slots; ++i)
+            abilities[static_cast<std::size_t>(i)] = hero->Fields.Abilities[i].template_._id;
+        return abilities;
+    }
+    if (sim::Mind* mind = LocalPlayerQueries::LocalMind())
+        for (int i = 0; i < Slots; ++i) abilities[static_cast<std::size_t>(i)] = mind->Fields.abilitiesOnSpawn[i]._id;
+    return abilities;
+}
+
+void UISkill::GetAbilityIndices(std::vector<int>& indices) {
+    indices.clear();
+    const auto& abilities = CacheAbilities();
+    for (int i = 0; i < Slots; ++i)
+        if (abilities[static_cast<std::size_t>(i)] != 0) indices.push_back(i);
+}
+
+} // namespace client

@@ -1,0 +1,272 @@
+#include "client/match/views/character_manager.h"
+
+#include "client/flow/menu/show_hide.h"
+#include "client/match/aim/local_ability_indicator.h"
+#include "client/match/local_player_queries.h"
+#include "client/match/mode_presentation.h"
+#include "client/match/views/character_material_swapper.h"
+#include "client/match/views/entity_view_updater.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/graphics/drawable.h"
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/world.h"
+#include "sim/behaviours/brushes.h"
+#include "sim/game/characters/character.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/world/visibility.h"
+#include "sim/state/entity.h"
+#include "sim/state/entity_behaviors.h"
+#include "sim/state/events.h"
+#include "sim/state/frame.h"
+#include "sim/state/globals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace client {
+namespace {
+
+const char* const AbilityTriggers[] = {"ability0", "ability1", "ability2", "ability3"};
+
+sim::Mind* Viewer() {
+    if (sim::Mind* focused = LocalPlayerQueries::GetFocusedMind()) return focused;
+    return LocalPlayerQueries::LocalMind();
+}
+
+sim::GameRulesData* Rules() {
+    sim::Frame* frame = sim::Frame::Current;
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    if (frame == nullptr || registry == nullptr) return nullptr;
+    return dynamic_cast<sim::GameRulesData*>(registry->ById(frame->Global()->GameRules.Template._id));
+}
+
+} // namespace
+
+CharacterManager::Visibility CharacterManager::BrushVisibility(sim::Character* character) {
+    if (character == nullptr || !character->Fields.inBrush) return Visibility::NotHidden;
+    sim::Mind* viewer = Viewer();
+    sim::Visibility& visibility = sim::Visibility::Instance();
+    const sim::EntityRefCharacter ref = character->GetRef();
+    if (visibility.IsActivelyRevealed(ref)) return Visibility::NotHidden;
+    return visibility.IsHidingButVisible(ref, viewer) ? Visibility::Visible : Visibility::InBrush;
+}
+
+CharacterManager::Visibility CharacterManager::EffectVisibility(sim::Character* character) {
+    if (character == nullptr) return Visibility::NotHidden;
+    sim::Entity* entity = &character->_entity;
+    if (sim::Entity::HasComponent<sim::Invisible>(entity)) return Visibility::Invisible;
+    if (!sim::Entity::HasComponent<sim::Hide>(entity)) return Visibility::NotHidden;
+    sim::Mind* viewer = Viewer();
+    if (viewer == nullptr) return Visibility::InBrush;
+    int level = sim::Entity::HasComponent<sim::ThisCharacterCantHide>(entity) ? static_cast<int>(Visibility::Visible)
+                                                                              : static_cast<int>(Visibility::InBrush);
+    sim::GameRulesData* rules = Rules();
+    sim::Mind* mind = sim::Frame::Current->GetMind(character->Fields.Mind);
+    if (rules != nullptr && mind != nullptr && rules->IsFriendly(mind, viewer)) ++level;
+    return static_cast<Visibility>(std::min(level, static_cast<int>(Visibility::NotHidden)));
+}
+
+CharacterManager::Visibility CharacterManager::GetCurrentVisibility(sim::Character* character) {
+    return std::min(BrushVisibility(character), EffectVisibility(character));
+}
+
+bool CharacterManager::IsLocalCharacter(sim::Character* character) {
+    sim::Mind* local = LocalPlayerQueries::LocalMind();
+    return character != nullptr && local != nullptr && character->Fields.Mind == local->GetRef();
+}
+
+glm::vec4 CharacterManager::GetColor(sim::Character* character) const {
+    if (useLocalPlayerColor && IsLocalCharacter(character)) return localPlayerColor;
+    return ModePresentations::Running().PlayerColor(character->Fields.Mind);
+}
+
+void CharacterManager::SetJumping(bool jumping) {
+    if (engine::Animator* animator = animator_.Get(); animator != nullptr && jumping) animator->SetTrigger("win");
+}
+
+void CharacterManager::SetLoserAnim(bool lost) {
+    if (engine::Animator* animator = animator_.Get(); animator != nullptr && lost) animator->SetTrigger("lose");
+}
+
+void CharacterManager::SetIdleBob(bool idleBob) {
+    if (engine::Animator* animator = animator_.Get(); animator != nullptr && idleBob) animator->SetTrigger("win");
+}
+
+void CharacterManager::OnCreate() {
+    SimCallbackBehaviour::OnCreate();
+    root_ = GetObject().GetComponent<EntityViewRoot>();
+    animator_ = GetObject().GetComponentInChildren<engine::Animator>(true);
+    swapper_ = GetObject().GetComponent<CharacterMaterialSwapper>();
+    if (!swapper_.Get()) swapper_ = &GetObject().AddComponent<CharacterMaterialSwapper>();
+    for (engine::Object* child : GetObject().Children())
+        if (child->Name() == "Indicator") marker_ = child;
+}
+
+void CharacterManager::OnEnable() {
+    events_.push_back(sim::EventCharacterDestroyed::OnRaised.Add(
+        [this](const sim::EventCharacterDestroyed& event) { OnDestroyedInSim(event); }));
+    events_.push_back(sim::EventTakeHit::OnRaised.Add([this](const sim::EventTakeHit& event) {
+        if (!event.IsVerified() || root_.Get() == nullptr || died_) return;
+        if (static_cast<sim::EntityRef>(event.who()) != root_.Get()->EntityRef) return;
+        animatorPauseTimeSeconds_ = hitStunTime;
+        animatorFlashTimeSeconds_ = hitFlashTime;
+        if (engine::Animator* animator = animator_.Get()) animator->SetTrigger("hit");
+    }));
+    events_.push_back(sim::EventRoundStarted::OnRaised.Add([this](const sim::EventRoundStarted&) {
+        EntityViewUpdater* updater = EntityViewUpdater::Instance();
+        if (died_ && root_.Get() != nullptr &&
+            (updater == nullptr || updater->GetViewObject(root_.Get()->EntityRef) == nullptr))
+            GetWorld().Destroy(GetObject());
+    }));
+}
+
+void CharacterManager::OnDisable() {
+    events_.clear();
+}
+
+void CharacterManager::OnDestroy() {
+    if (LocalAbilityIndicator* indicator = indicator_.Get()) GetWorld().Destroy(indicator->GetObject());
+}
+
+sim::Character* CharacterManager::Hero() const {
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame == nullptr || root_.Get() == nullptr || died_) return nullptr;
+    sim::Entity* entity = frame->GetEntity(root_.Get()->EntityRef);
+    return entity != nullptr ? sim::CastTo<sim::Character>(entity) : nullptr;
+}
+
+void CharacterManager::OnDestroyedInSim(const sim::EventCharacterDestroyed& event) {
+    if (died_ || root_.Get() == nullptr || event.Character()._entity._ref != root_.Get()->EntityRef) return;
+    if (EntityViewUpdater* updater = EntityViewUpdater::Instance()) updater->Unregister(root_.Get()->EntityRef);
+    secondsSinceDestroyedInSim_ = 0;
+    died_ = true;
+}
+
+void CharacterManager::Update() {
+    SimRunner* runner = SimRunner::Default();
+    if (runner == nullptr || !runner->GameStarted()) return;
+    const float dt = GetWorld().Clock().deltaTime;
+    sim::Character* hero = Hero();
+    if (hero != nullptr) BrushHiding(hero);
+    if (secondsSinceDestroyedInSim_) {
+        *secondsSinceDestroyedInSim_ += dt;
+        EntityViewUpdater* updater = EntityViewUpdater::Instance();
+        if (*secondsSinceDestroyedInSim_ >= corpseLifetimeInSeconds ||
+            (updater != nullptr && root_.Get() != nullptr && updater->GetViewObject(root_.Get()->EntityRef) != nullptr))
+            GetWorld().Destroy(GetObject());
+    }
+    HitStun(dt);
+    UpdateAnimator(hero, dt);
+    if (hero != nullptr && !colorHasUpdated_) {
+        colorHasUpdated_ = true;
+        const glm::vec4 colour = GetColor(hero);
+        for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (renderer->GetObject().Name() == "Team") renderer->properties.tint = colour;
+    }
+    if (hero == nullptr || IsLocalCharacter(hero)) {
+        AimingPreview(hero);
+        LocalMarker(hero);
+    }
+}
+
+void CharacterManager::HitStun(float frameTime) {
+    animatorPauseTimeSeconds_ = std::max(0.0f, animatorPauseTimeSeconds_ - frameTime);
+    animatorFlashTimeSeconds_ = std::max(0.0f, animatorFlashTimeSeconds_ - frameTime);
+    if (engine::Animator* animator = animator_.Get()) animator->speed = animatorPauseTimeSeconds_ > 0 ? 0.0f : 1.0f;
+    const float red = hitStunTime > 0 ? std::clamp(animatorFlashTimeSeconds_ / hitStunTime, 0.0f, 1.0f) : 0.0f;
+    if (CharacterMaterialSwapper* swapper = swapper_.Get()) swapper->SetDiffuseColor({1, 0.15f, 0.1f, red});
+}
+
+void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
+    engine::Animator* animator = animator_.Get();
+    const bool alive = LocalPlayerQueries::HasHealth(hero);
+    if (animator != nullptr) {
+        if (dead_ && alive) animator->SetTrigger("revive");
+        animator->SetBool("dead", !alive);
+    }
+    dead_ = !alive;
+    if (animatorPauseTimeSeconds_ > 0 || animator == nullptr) return;
+    const glm::vec3 position = GetObject().Position();
+    if (frameTime > 0 && lastPosition_ && alive)
+        animator->SetFloat("speed", glm::length(position - *lastPosition_) / frameTime);
+    else if (!alive)
+        animator->SetFloat("speed", 0);
+    lastPosition_ = alive ? std::optional<glm::vec3>(position) : std::nullopt;
+    if (!alive) return;
+    for (int i = 0; i < sim::CharacterFields::AbilitiesSize; ++i) {
+        const bool active = hero->Fields.Abilities[i].ChargeTimeInSeconds.HasValue();
+        if (active && !abilityActive_[static_cast<std::size_t>(i)]) animator->SetTrigger(AbilityTriggers[i]);
+        abilityActive_[static_cast<std::size_t>(i)] = active;
+    }
+}
+
+void CharacterManager::BrushHiding(sim::Character* hero) {
+    switch (GetCurrentVisibility(hero)) {
+    case Visibility::Invisible:
+    case Visibility::InBrush:
+        ShowBody(false);
+        break;
+    case Visibility::Visible:
+        ShowBody(true);
+        if (CharacterMaterialSwapper* swapper = swapper_.Get()) swapper->Swap(HeroMaterials::Type::GameTransparent);
+        break;
+    case Visibility::NotHidden:
+        ShowBody(true);
+        if (CharacterMaterialSwapper* swapper = swapper_.Get()) swapper->Swap(HeroMaterials::Type::GameDiffuse);
+        break;
+    }
+}
+
+void CharacterManager::ShowBody(bool shown) {
+    bodyShown_ = shown;
+    if (auto* showHide = GetObject().GetComponent<ShowHide>()) {
+        if (shown)
+            showHide->Show();
+        else
+            showHide->Hide();
+        return;
+    }
+    for (engine::Drawable* drawable : GetObject().GetComponentsInChildren<engine::Drawable>(true))
+        if (drawable->GetObject().Name() != "Indicator") drawable->SetEnabled(shown);
+}
+
+void CharacterManager::AimingPreview(sim::Character* hero) {
+    std::int32_t active = -1;
+    const AbilityAim* aim = nullptr;
+    if (LocalPlayerQueries::HasHealth(hero))
+        for (int i = 0; i < sim::CharacterFields::AbilitiesSize; ++i) {
+            const sim::AbilityState& slot = hero->Fields.Abilities[i];
+            if (!slot.ChargeTimeInSeconds.HasValue()) continue;
+            aim = AbilityAim::Of(slot.template_._id);
+            if (aim != nullptr && aim->preview != AbilityAim::Preview::None) active = slot.template_._id;
+            break;
+        }
+    LocalAbilityIndicator* running = indicator_.Get();
+    if (active != indicatorAbility_) {
+        if (running != nullptr && (active < 0 || !running->TransitionTo(hero, active))) {
+            running->IndicatorComplete(hero);
+            running = nullptr;
+            indicator_ = nullptr;
+        }
+        indicatorAbility_ = active;
+        if (active >= 0 && running == nullptr) {
+            running = &LocalAbilityIndicator::Create(GetWorld(), *aim);
+            running->InitializeIndicator(hero, *this, active);
+            indicator_ = running;
+        }
+    }
+    if (running != nullptr && hero != nullptr) running->UpdateIndicator(hero);
+}
+
+void CharacterManager::LocalMarker(sim::Character* hero) {
+    engine::Object* marker = marker_.Get();
+    if (marker == nullptr) return;
+    const bool show = hero != nullptr && LocalPlayerQueries::HasHealth(hero);
+    marker->SetActive(show);
+    if (!show) return;
+    for (engine::MeshRenderer* renderer : marker->GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderer->properties.tint = GetColor(hero);
+}
+
+} // namespace client

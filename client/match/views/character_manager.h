@@ -1,0 +1,92 @@
+#pragma once
+
+#include "client/match/sim_runner.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/kit/events/handler_list.h"
+#include "sim/state/entities.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <optional>
+
+namespace engine {
+class Animator;
+class Object;
+} // namespace engine
+
+namespace client {
+
+class CharacterMaterialSwapper;
+class EntityViewRoot;
+class LocalAbilityIndicator;
+class ShowHide;
+
+/// The view of one hero. Every frame it reads the hero from the predicted frame and drives the model's
+/// animator (float "speed", bool "dead", triggers "hit", "revive", "ability0".."ability3"), hides the hero in
+/// brushes and while hiding, tints it in its player colour, flashes it red on a verified hit, and for the local
+/// hero shows the ground marker and the aiming preview. When the hero is destroyed the view stays behind as a
+/// corpse for `corpseLifetimeInSeconds`.
+class CharacterManager : public SimCallbackBehaviour {
+public:
+    enum class Visibility : std::int32_t { Invisible = 0, InBrush = 1, Visible = 2, NotHidden = 3 };
+
+    float corpseLifetimeInSeconds = 2;
+    float hitStunTime = 0.2f;
+    float hitFlashTime = 0.3f;
+    bool useLocalPlayerColor = false;
+    glm::vec4 localPlayerColor{1.0f};
+
+    /// The lower of the brush and the effect visibility of a hero for the focused (else local) viewer.
+    static Visibility GetCurrentVisibility(sim::Character* character);
+    static Visibility BrushVisibility(sim::Character* character);
+    static Visibility EffectVisibility(sim::Character* character);
+    /// Whether the hero is controlled by a player of this client.
+    static bool IsLocalCharacter(sim::Character* character);
+    [[nodiscard]] glm::vec4 GetColor(sim::Character* character) const;
+
+    void SetJumping(bool jumping);
+    void SetLoserAnim(bool lost);
+    void SetIdleBob(bool idleBob);
+
+    [[nodiscard]] bool IsCorpse() const { return secondsSinceDestroyedInSim_.has_value(); }
+    [[nodiscard]] float FlashRemaining() const { return animatorFlashTimeSeconds_; }
+    [[nodiscard]] bool BodyShown() const { return bodyShown_; }
+    [[nodiscard]] LocalAbilityIndicator* Indicator() const { return indicator_.Get(); }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    sim::Character* Hero() const;
+    void OnDestroyedInSim(const sim::EventCharacterDestroyed& event);
+    void HitStun(float frameTime);
+    void UpdateAnimator(sim::Character* hero, float frameTime);
+    void BrushHiding(sim::Character* hero);
+    void ShowBody(bool shown);
+    void AimingPreview(sim::Character* hero);
+    void LocalMarker(sim::Character* hero);
+
+    engine::Handle<EntityViewRoot> root_;
+    engine::Handle<engine::Animator> animator_;
+    engine::Handle<CharacterMaterialSwapper> swapper_;
+    engine::Handle<engine::Object> marker_;
+    engine::Handle<LocalAbilityIndicator> indicator_;
+    std::optional<glm::vec3> lastPosition_;
+    std::optional<float> secondsSinceDestroyedInSim_;
+    bool died_ = false;
+    bool dead_ = false;
+    bool colorHasUpdated_ = false;
+    bool bodyShown_ = true;
+    float animatorPauseTimeSeconds_ = 0;
+    float animatorFlashTimeSeconds_ = 0;
+    std::array<bool, 4> abilityActive_{};
+    std::int32_t indicatorAbility_ = -1;
+    std::vector<kit::Subscription> events_;
+};
+
+} // namespace client

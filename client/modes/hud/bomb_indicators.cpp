@@ -1,0 +1,259 @@
+#include "client/modes/hud/bomb_indicators.h"
+
+#include "client/modes/rules/match_reads.h"
+#include "platform/engine/world.h"
+#include "platform/kit/assets/map.h"
+#include "sim/behaviours/bomb_roles.h"
+#include "sim/game/rules/bomb_access.h"
+#include "sim/game/rules/bomb_defusal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace client {
+namespace {
+
+using Round = sim::GameRulesState_BombDefusalRoundStateType;
+using BombState = sim::BombAccess::StateType;
+
+std::optional<sim::BombDefusal::Side> Side() {
+    const auto* rules = MatchReads::Rules<sim::BombDefusal>();
+    ModeHost* host = ModeHost::Instance();
+    const sim::Mind* focused = host != nullptr ? host->FocusedMind() : nullptr;
+    if (rules == nullptr || focused == nullptr) return std::nullopt;
+    const std::int32_t team = MatchReads::TeamIndex(*focused);
+    if (team < 0 || static_cast<std::size_t>(team) >= rules->teams.size()) return std::nullopt;
+    return rules->teams[static_cast<std::size_t>(team)].side;
+}
+
+/// The round type, raising on a value outside the three.
+Round RoundType() {
+    const auto type = MatchReads::State()->BombDefusal.roundState.Playing.stateType;
+    if (type != Round::Playing && type != Round::RoundEnd && type != Round::RoundStart)
+        throw std::runtime_error("Unhandled round type");
+    return type;
+}
+
+/// The bomb's state and its view during play; none when either is missing.
+std::optional<std::pair<BombState, engine::Object*>> BombAndView() {
+    sim::Frame* f = MatchReads::Frame();
+    ModeHost* host = ModeHost::Instance();
+    if (f == nullptr || host == nullptr) return std::nullopt;
+    const auto ref = MatchReads::State()->BombDefusal.roundState.Playing.bomb;
+    sim::ActiveObject* object = f->GetActiveObject(ref);
+    sim::Behavior_Bomb* bomb = object != nullptr ? sim::BombAccess::StateOf(&object->_entity) : nullptr;
+    engine::Object* view = object != nullptr ? host->ViewObject(object->_entity._ref) : nullptr;
+    if (bomb == nullptr || view == nullptr) return std::nullopt;
+    const BombState state = sim::BombAccess::Type(bomb);
+    if (static_cast<std::int32_t>(state) < 0 || static_cast<std::int32_t>(state) > 4)
+        throw std::runtime_error("Unhandled bomb state");
+    return std::make_pair(state, view);
+}
+
+void SetShown(const engine::Handle<engine::RectTransform>& visuals, bool shown) {
+    if (auto* rect = visuals.Get()) rect->GetObject().SetActive(shown);
+}
+
+bool GameStarted() {
+    ModeHost* host = ModeHost::Instance();
+    return host != nullptr && host->GameStarted();
+}
+
+} // namespace
+
+bool OffScreenIndicator::ViewportContainsWorldPosition(glm::vec3 worldPosition, float margin) {
+    ModeHost* host = ModeHost::Instance();
+    const auto point = host != nullptr ? host->ViewportPoint(worldPosition) : std::nullopt;
+    if (!point || !point->second) return false;
+    const glm::vec2 p = point->first;
+    return p.x >= margin && p.x <= 1 - margin && p.y >= margin && p.y <= 1 - margin;
+}
+
+void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 worldPosition) {
+    ModeHost* host = ModeHost::Instance();
+    const auto point = host != nullptr ? host->ViewportPoint(worldPosition) : std::nullopt;
+    if (!point) return;
+    glm::vec2 p = point->first;
+    // Behind the camera the projection mirrors: point away from the screen's centre instead.
+    if (!point->second) p = glm::vec2(1) - p;
+    const glm::vec2 centre(0.5f);
+    glm::vec2 direction = p - centre;
+    if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || glm::length(direction) < 1e-6f)
+        direction = {0, -1};
+    const float inset = 0.06f;
+    const float scale = std::max(std::abs(direction.x), std::abs(direction.y));
+    const bool inside = point->second && p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
+    const glm::vec2 edge = inside ? p : centre + direction / scale * 0.5f;
+    const glm::vec2 clamped = glm::clamp(edge, glm::vec2(inset), glm::vec2(1 - inset));
+    arrow.anchorMin = arrow.anchorMax = clamped;
+    arrow.offset = {0, 0};
+    if (inside) return;
+    const float degrees = std::atan2(direction.x, -direction.y) * 180 / std::numbers::pi_v<float>;
+    for (auto* image : arrow.GetObject().GetComponentsInChildren<engine::ImageView>(true))
+        if (image->GetObject().tag == "arrow") image->rotation = degrees;
+}
+
+void OffScreenIndicator::KeepRightSideUp(const std::vector<engine::Handle<engine::ImageView>>& images) {
+    for (const auto& image : images)
+        if (auto* widget = image.Get()) widget->rotation = 0;
+}
+
+std::optional<BombIndicatorForAttackers::Bomb> BombIndicatorForAttackers::GetBomb() {
+    const auto side = Side();
+    if (!side || *side != sim::BombDefusal::Side::Attacking) return std::nullopt;
+    if (RoundType() != Round::Playing) return std::nullopt;
+    const auto bomb = BombAndView();
+    if (!bomb) return std::nullopt;
+    switch (bomb->first) {
+    case BombState::Dropped:
+        return Bomb{State::Dropped, bomb->second->Position()};
+    case BombState::Carried:
+        return Bomb{State::Carried, bomb->second->Position()};
+    case BombState::Planted:
+        return Bomb{State::Planted, bomb->second->Position()};
+    case BombState::Defused:
+    case BombState::Exploded:
+        return std::nullopt;
+    }
+    throw std::runtime_error("Unhandled bomb state");
+}
+
+void BombIndicatorForAttackers::SetColor(glm::vec4 color) {
+    for (const auto& part : coloredParts)
+        if (auto* image = part.Get()) image->colour = color;
+}
+
+void BombIndicatorForAttackers::Update() {
+    const auto bomb = GameStarted() ? GetBomb() : std::nullopt;
+    if (!bomb || OffScreenIndicator::ViewportContainsWorldPosition(bomb->position)) {
+        SetShown(visuals, false);
+        return;
+    }
+    SetShown(visuals, true);
+    if (auto* rect = visuals.Get()) OffScreenIndicator::OrientTowards(*rect, bomb->position);
+    OffScreenIndicator::KeepRightSideUp(keepRightSideUp);
+    switch (bomb->state) {
+    case State::Planted:
+        SetColor({1, 0, 0, 1});
+        return;
+    case State::Carried:
+        SetColor({1, 1, 1, 1});
+        return;
+    case State::Dropped:
+        SetColor({1, 0.922f, 0.016f, 1});
+        return;
+    }
+    throw std::runtime_error("Unhandled bomb state " + std::to_string(static_cast<std::int32_t>(bomb->state)));
+}
+
+std::optional<glm::vec3> BombIndicatorForDefenders::BombPosition() {
+    const auto side = Side();
+    if (!side || *side != sim::BombDefusal::Side::Defending) return std::nullopt;
+    if (RoundType() != Round::Playing) return std::nullopt;
+    const auto bomb = BombAndView();
+    if (!bomb || bomb->first != BombState::Planted) return std::nullopt;
+    return bomb->second->Position();
+}
+
+void BombIndicatorForDefenders::Update() {
+    const auto position = GameStarted() ? BombPosition() : std::nullopt;
+    if (!position || OffScreenIndicator::ViewportContainsWorldPosition(*position)) {
+        SetShown(visuals, false);
+        return;
+    }
+    SetShown(visuals, true);
+    if (auto* rect = visuals.Get()) OffScreenIndicator::OrientTowards(*rect, *position);
+    OffScreenIndicator::KeepRightSideUp(keepRightSideUp);
+}
+
+bool BombSiteIndicators::ShouldShow() {
+    switch (RoundType()) {
+    case Round::RoundEnd:
+        return false;
+    case Round::RoundStart:
+        return true;
+    case Round::Playing:
+        break;
+    }
+    sim::Frame* f = MatchReads::Frame();
+    sim::ActiveObject* object = f->GetActiveObject(MatchReads::State()->BombDefusal.roundState.Playing.bomb);
+    sim::Behavior_Bomb* bomb = object != nullptr ? sim::BombAccess::StateOf(&object->_entity) : nullptr;
+    if (bomb == nullptr) return false;
+    switch (sim::BombAccess::Type(bomb)) {
+    case BombState::Dropped:
+    case BombState::Carried:
+        return true;
+    case BombState::Planted:
+    case BombState::Defused:
+    case BombState::Exploded:
+        return false;
+    }
+    throw std::runtime_error("Unhandled bomb state");
+}
+
+void BombSiteIndicators::HideAll() {
+    for (const auto& arrow : indicators) SetShown(arrow, false);
+}
+
+void BombSiteIndicators::Update() {
+    if (!GameStarted() || MatchReads::Rules<sim::BombDefusal>() == nullptr) {
+        HideAll();
+        return;
+    }
+    if (!initialized) {
+        initialized = true;
+        const kit::Map* map = MatchReads::Frame()->Map();
+        if (map != nullptr)
+            for (const auto& collider : map->StaticColliders) {
+                if (collider.AssetGuid.empty()) continue;
+                const kit::Asset* asset = sim::Assets().FindByGuid<kit::Asset>(collider.AssetGuid);
+                if (dynamic_cast<const sim::BombSite*>(asset) == nullptr) continue;
+                bombSites.emplace_back(collider.Collider.Position.X.AsFloat(), 0,
+                                       collider.Collider.Position.Y.AsFloat());
+            }
+        ModeHost* host = ModeHost::Instance();
+        while (host != nullptr && indicators.size() < bombSites.size()) {
+            engine::Object* arrow = host->Instantiate(indicatorView, &GetObject());
+            auto* rect = arrow != nullptr ? arrow->GetComponentInChildren<engine::RectTransform>(true) : nullptr;
+            if (rect == nullptr) break;
+            indicators.emplace_back(rect);
+        }
+    }
+    if (!ShouldShow()) {
+        HideAll();
+        return;
+    }
+    for (std::size_t i = 0; i < bombSites.size() && i < indicators.size(); ++i) {
+        const bool onScreen = OffScreenIndicator::ViewportContainsWorldPosition(bombSites[i]);
+        SetShown(indicators[i], !onScreen);
+        if (!onScreen)
+            if (auto* rect = indicators[i].Get()) OffScreenIndicator::OrientTowards(*rect, bombSites[i]);
+    }
+}
+
+void BombView::Update() {
+    ModeHost* host = ModeHost::Instance();
+    sim::Frame* f = MatchReads::Frame();
+    if (host == nullptr || f == nullptr || f->Entities() == nullptr) return;
+    const sim::EntityRef entity = host->EntityOfView(GetObject());
+    if (entity._type != sim::EntityTypes::ActiveObject) return;
+    sim::ActiveObject* object = f->GetActiveObject(static_cast<sim::EntityRefActiveObject>(entity));
+    sim::Behavior_Bomb* bomb = object != nullptr ? sim::BombAccess::StateOf(&object->_entity) : nullptr;
+    if (bomb == nullptr) return;
+    const BombState state = sim::BombAccess::Type(bomb);
+    if (auto* marker = pickupIndicator.Get()) marker->SetActive(state == BombState::Dropped);
+    if (auto* model = defaultState.Get()) model->SetActive(state != BombState::Carried);
+    if (state == BombState::Exploded) {
+        if (auto* anim = animator.Get()) anim->SetBool("hide bomb", true);
+        if (auto* model = defaultState.Get()) model->SetActive(false);
+        if (!explosion) explosion = host->Instantiate(explosionView, &GetObject());
+        return;
+    }
+    if (auto* anim = animator.Get()) anim->SetBool("hide bomb", false);
+    if (auto* boom = explosion.Get()) GetWorld().Destroy(*boom);
+    explosion = nullptr;
+}
+
+} // namespace client

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/scene/component.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/rect_transform.h"
+
+#include <boost/describe.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The bomb mode's edge arrows toward the bomb and the bomb sites, and the bomb's own view.
+namespace client {
+
+/// Edge arrows: a world point off screen pins the arrow to the screen's edge, turned toward it.
+class OffScreenIndicator {
+public:
+    /// The point projects inside the viewport, `margin` of the screen kept free on each side.
+    [[nodiscard]] static bool ViewportContainsWorldPosition(glm::vec3 worldPosition, float margin = 0.02f);
+    /// Places the arrow at the target's screen point clamped inside the screen, inset by half its size, and
+    /// turns its picture toward a target outside the viewport.
+    static void OrientTowards(engine::RectTransform& arrow, glm::vec3 worldPosition);
+    /// Keeps labels inside a turned arrow upright.
+    static void KeepRightSideUp(const std::vector<engine::Handle<engine::ImageView>>& images);
+};
+
+class BombIndicatorForAttackers final : public engine::Component {
+public:
+    enum class State : std::int32_t { Dropped = 0, Carried = 1, Planted = 2 };
+    struct Bomb {
+        State state = State::Dropped;
+        glm::vec3 position{0};
+    };
+
+    engine::Handle<engine::RectTransform> visuals;
+    std::vector<engine::Handle<engine::ImageView>> coloredParts;
+    std::vector<engine::Handle<engine::ImageView>> keepRightSideUp;
+
+    /// The bomb as an attacker tracks it; none for defenders, outside play, and once defused or exploded.
+    [[nodiscard]] static std::optional<Bomb> GetBomb();
+    void SetColor(glm::vec4 color);
+
+    BOOST_DESCRIBE_CLASS(BombIndicatorForAttackers, (), (visuals, coloredParts, keepRightSideUp), (), ())
+
+protected:
+    void Update() override;
+};
+
+class BombIndicatorForDefenders final : public engine::Component {
+public:
+    engine::Handle<engine::RectTransform> visuals;
+    std::vector<engine::Handle<engine::ImageView>> keepRightSideUp;
+
+    /// The planted bomb's position, for defenders.
+    [[nodiscard]] static std::optional<glm::vec3> BombPosition();
+
+    BOOST_DESCRIBE_CLASS(BombIndicatorForDefenders, (), (visuals, keepRightSideUp), (), ())
+
+protected:
+    void Update() override;
+};
+
+/// One arrow per bomb site, while the bomb is still to be planted.
+class BombSiteIndicators final : public engine::Component {
+public:
+    std::string indicatorView;
+    bool initialized = false;
+    std::vector<glm::vec3> bombSites;
+    std::vector<engine::Handle<engine::RectTransform>> indicators;
+
+    [[nodiscard]] static bool ShouldShow();
+    void HideAll();
+
+    BOOST_DESCRIBE_CLASS(BombSiteIndicators, (), (indicatorView), (), ())
+
+protected:
+    void Update() override;
+};
+
+/// The bomb's view: the pick-up marker while it lies on the ground, the model except while carried, and the
+/// explosion once it goes off (removed again when a corrected frame takes the explosion back).
+class BombView final : public engine::Component {
+public:
+    engine::Handle<engine::Object> defaultState;
+    engine::Handle<engine::Object> pickupIndicator;
+    std::string explosionView;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::Object> explosion;
+
+    BOOST_DESCRIBE_CLASS(BombView, (), (defaultState, pickupIndicator, explosionView, animator), (), ())
+
+protected:
+    void Update() override;
+};
+
+} // namespace client

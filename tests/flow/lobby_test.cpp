@@ -1,0 +1,58 @@
+#include "client/flow/lobby/lobby.h"
+#include "client/flow/lobby/xp_bonus_window.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono;
+using client::XPBonusWindow;
+
+namespace {
+
+XPBonusWindow::TimePoint At(int day, int hour, int minute) {
+    return sys_days{year{2026} / December / day} + hours(hour) + minutes(minute);
+}
+
+TEST(XPBonusWindow, OnlyTheWindowOfTheSameUtcDayCounts) {
+    const XPBonusWindow::Config evening{hours(18), hours(2), 0.5f, true};
+    const XPBonusWindow::Config lateNight{hours(23), hours(2), 0.5f, true};
+    struct Case {
+        XPBonusWindow::Config config;
+        XPBonusWindow::TimePoint time;
+        XPBonusWindow::Status expected;
+    };
+    const Case cases[] = {
+        {evening, At(10, 17, 59), {XPBonusWindow::NotActive{At(10, 18, 0)}}},
+        {evening, At(10, 18, 0), {XPBonusWindow::Active{At(10, 20, 0), 0.5f}}},
+        {evening, At(10, 20, 0), {XPBonusWindow::NotActive{At(11, 18, 0)}}},
+        {lateNight, At(11, 0, 30), {XPBonusWindow::NotActive{At(11, 23, 0)}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XPBonusWindow::Status::At(c.time, c.config), c.expected);
+    const auto none = XPBonusWindow::Status::At(At(10, 12, 0), std::nullopt);
+    EXPECT_EQ(none, XPBonusWindow::Status{XPBonusWindow::NotActive{}});
+    EXPECT_FALSE(none.IsActive());
+    EXPECT_EQ(none.Multiplier(), 0);
+    EXPECT_EQ(XPBonusWindow::Status{XPBonusWindow::Unknown{}}.Multiplier(), 0);
+}
+
+TEST(XPBonusWindow, ReadsItsRemoteText) {
+    const auto config = XPBonusWindow::Config::Parse(
+        R"({"dailyStartTimeUtc":"18:30:00","duration":"1.02:00:00.5000000","xpMultiplier":0.25,"showInLobby":true})");
+    EXPECT_EQ(config.dailyStartTimeUtc, hours(18) + minutes(30));
+    EXPECT_EQ(config.duration, hours(26));
+    EXPECT_FLOAT_EQ(config.xpMultiplier, 0.25f);
+    EXPECT_TRUE(config.showInLobby);
+    for (const char* bad : {"[]", "{}", R"({"dailyStartTimeUtc":"25:00:00","duration":"01:00:00","xpMultiplier":1,
+                              "showInLobby":true})",
+                            "not json"})
+        EXPECT_THROW(XPBonusWindow::Config::Parse(bad), std::invalid_argument) << bad;
+}
+
+TEST(LobbyBanner, ShowsThePercentAndTheLocalEnd) {
+    EXPECT_EQ(client::UI::Lobby::BonusText(0.25f, 20, 0, "UTC"), "+25% Bonus rewards until 8:00PM UTC!");
+    EXPECT_EQ(client::UI::Lobby::BonusText(0.5f, 0, 5, "CET"), "+50% Bonus rewards until 12:05AM CET!");
+    EXPECT_EQ(client::UI::Lobby::BonusText(0.125f, 12, 30, "EST"), "+12.5% Bonus rewards until 12:30PM EST!");
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "client/flow/custom_rooms/custom_games_viewer.h"
+#include "client/flow/custom_rooms/room.h"
+#include "client/flow/flow_types.h"
+#include "client/flow/loading/loading.h"
+#include "client/flow/lobby/lobby.h"
+#include "client/flow/lobby/singleplayer.h"
+#include "client/flow/match_screens/in_match_screens.h"
+#include "client/flow/matchmaking/game_info.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/room_properties.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/data/template_library.h"
+#include "platform/engine/engine_components.h"
+#include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/widgets/button.h"
+#include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/widget_input.h"
+#include "platform/engine/widgets/widget_types.h"
+#include "tests/flow/flow_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::filesystem::path Content = std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content";
+
+/// The authored menu scene and in-match interface, driven by a fake realtime service, on a screen of one size.
+/// Presses go through the window's input and the widgets' own hit-testing.
+struct MenuScene : flow_test::RealtimeWorld {
+    explicit MenuScene(glm::vec2 screenSize) : screen(screenSize), library(Content) {
+        engine::RegisterEngineComponents();
+        engine::RegisterGraphicsTypes();
+        engine::RegisterWidgetTypes();
+        client::RegisterFlowTypes();
+        static const bool once = [this] {
+            const std::string file = "menu/navigation.json";
+            engine::AnimatorControllers::Add("menu_navigation",
+                                             std::make_shared<engine::Controller>(
+                                                 engine::ReadRecord<engine::Controller>(library.Document(file), file)));
+            return true;
+        }();
+        static_cast<void>(once);
+        client::MenuUIAnimator::SetFactSource([this] {
+            client::NavigationFacts facts;
+            facts.connectedToRealtime = fake->state != client::RealtimeService::State::Disconnected;
+            facts.inRoom = fake->room.has_value();
+            facts.customRoomProperty = facts.inRoom && client::RoomProperties::GetInCustomRoom();
+            facts.preGameProperty = facts.inRoom && client::RoomProperties::GetPreGame();
+            return facts;
+        });
+        world.Scenes().Add("Menu", library.SceneFrom("menu/menu.json"));
+        world.Scenes().Add("Match", [](engine::World&, engine::Scene&) {});
+        engine::Object& hud = library.Instantiate(world, "menu/in_match.json");
+        world.KeepAcrossScenes(hud);
+        world.LoadScene("Menu");
+        Frames(2);
+        engine::WidgetInput::Of(world).SetScreenSize(screen);
+        Frames(2);
+    }
+    ~MenuScene() { client::MenuUIAnimator::SetFactSource(nullptr); }
+
+    glm::vec2 Window(glm::vec2 point) const { return {point.x, screen.y - point.y}; }
+    /// Presses and releases the middle of the widget at `path`, which must be what the pointer lands on.
+    void Click(const std::string& path) {
+        engine::Object* target = world.Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        ASSERT_TRUE(target->ActiveInHierarchy()) << path;
+        const engine::Rect rect = target->GetComponent<engine::RectTransform>()->LaidOut();
+        const glm::vec2 middle = rect.position + rect.size * 0.5f;
+        ASSERT_GE(middle.x, 0) << path;
+        ASSERT_LE(middle.x, screen.x) << path;
+        const engine::Widget* hit = engine::WidgetInput::Of(world).WidgetAt(middle);
+        ASSERT_NE(hit, nullptr) << path;
+        bool onTarget = false;
+        for (const engine::Object* o = &hit->GetObject(); o; o = o->Parent()) onTarget = onTarget || o == target;
+        ASSERT_TRUE(onTarget) << path << " is covered by " << hit->GetObject().Name();
+        world.GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, true, Window(middle)});
+        Frames(1);
+        world.GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, false, Window(middle)});
+        Frames(3);
+    }
+    client::MenuUIAnimator& Menu() { return *client::MenuUIAnimator::Instance(); }
+
+    glm::vec2 screen;
+    engine::TemplateLibrary library;
+};
+
+class MenuSceneAtEachShape : public ::testing::TestWithParam<glm::vec2> {};
+
+TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
+    MenuScene m(GetParam());
+    EXPECT_TRUE(client::UI::Loading::IsScreenVisible());
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+
+    m.Click("UI/Lobby/Panel/Side/Custom games");
+    ASSERT_TRUE(client::UI::CustomGamesViewer::IsScreenVisible());
+    online::RoomListing listed{"Ada's room 123", 2, 12, true, {{"CUSTOMROOM", true}}};
+    m.fake->rooms = {listed};
+    m.Frames(2);
+    const auto& rows = client::UI::CustomGamesViewer::Instance()->roomList;
+    ASSERT_EQ(rows.size(), 1u);
+    m.Click("UI/Custom games/Panel/Window/Buttons/Create");
+    EXPECT_EQ(m.fake->requests.back().rfind("create ", 0), 0u);
+    m.Click("UI/Custom games/Panel/Window/Buttons/Back");
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+
+    m.Click("UI/Lobby/Panel/Side/Practice");
+    ASSERT_TRUE(client::UI::Singleplayer::IsScreenVisible());
+    EXPECT_EQ(client::UI::Singleplayer::Instance()->scenarioList.size(), 1u);
+    m.Click("UI/Pages/Panel/Pages/Singleplayer/Panel/Window/Back");
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+
+    m.fake->EnterRoom("Ada's room 123", 3);
+    m.fake->room->properties["CUSTOMROOM"] = true;
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::Room::IsScreenVisible());
+    EXPECT_EQ(std::get<std::string>(m.fake->room->properties.at("MAP")), "quarry") << "the master writes its choice";
+    m.Click("UI/Room/Panel/Window/Bots/More");
+    m.Click("UI/Room/Panel/Window/Buttons/Leave");
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+
+    m.fake->EnterRoom("match-1", 2, 2);
+    m.fake->room->properties["PREGAME"] = true;
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::GameInfo::IsScreenVisible());
+    m.Click("UI/Game info/Panel/Window/Buttons/Leave");
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+
+    m.Click("UI/Lobby/Panel/Top/Region");
+    EXPECT_TRUE(m.world.Find("UI/Region")->ActiveSelf());
+    m.Click("UI/Region/Window/Buttons/Cancel");
+    EXPECT_FALSE(m.world.Find("UI/Region")->ActiveSelf());
+}
+
+TEST_P(MenuSceneAtEachShape, AMatchReturnsThroughTheLoadingState) {
+    MenuScene m(GetParam());
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.Menu().Loading();
+    m.Frames(2);
+    ASSERT_TRUE(client::UI::LoadingGame::IsScreenVisible());
+    m.Menu().GameStarted();
+    m.Frames(2);
+    EXPECT_FALSE(client::UI::LoadingGame::IsScreenVisible());
+    EXPECT_FALSE(client::UI::Lobby::IsScreenVisible());
+    m.Click("In-match HUD/Canvas/Menu");
+    ASSERT_TRUE(client::UI::InGameMenu::IsScreenVisible());
+    m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Resume");
+    EXPECT_FALSE(client::UI::InGameMenu::IsScreenVisible());
+
+    m.Menu().GameEnded();
+    m.Frames(1);
+    const engine::Animator* navigation = m.Menu().GetAnimator();
+    ASSERT_NE(navigation, nullptr);
+    m.Frames(3);
+    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible());
+    EXPECT_FALSE(m.world.Find("In-match HUD/Canvas")->ActiveSelf());
+}
+
+TEST_P(MenuSceneAtEachShape, ADroppedConnectionDuringAMatchOffersAWayBack) {
+    MenuScene m(GetParam());
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.Menu().Loading();
+    m.Frames(1);
+    m.Menu().GameStarted();
+    m.Frames(2);
+    client::RealtimeClient::Instance()->Events().disconnected.Raise("link lost");
+    m.Frames(1);
+    ASSERT_TRUE(client::UI::DisconnectedMenu::IsScreenVisible());
+    EXPECT_FALSE(m.world.Find("In-match HUD/Canvas/Menu")->ActiveSelf());
+    m.Click("In-match HUD/Canvas/Disconnected/Panel/Window/Back");
+    m.Frames(3);
+    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible() || client::UI::Loading::IsScreenVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape, ::testing::Values(glm::vec2(960, 720), glm::vec2(1680, 720)),
+                         [](const auto& info) {
+                             return info.param.x < 1000 ? std::string("FourByThree") : std::string("TwentyOneByNine");
+                         });
+
+} // namespace

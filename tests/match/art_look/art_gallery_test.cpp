@@ -1,0 +1,256 @@
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/controller_files.h"
+#include "platform/engine/data/template_library.h"
+#include "platform/engine/engine_components.h"
+#include "platform/engine/graphics/drawable.h"
+#include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/graphics/static_batch.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
+#include "tests/engine/render/render_fixture.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path Content = std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content";
+const std::vector<std::string> Heroes{"tarvick", "yssolin", "oolmara", "sivrel",
+                                      "pemmet",  "krundle", "fennowy", "maudrin"};
+
+/// Every template file below the art folders, as paths from the content folder.
+std::vector<std::string> ArtTemplates() {
+    std::vector<std::string> files;
+    for (const char* folder : {"models", "effects", "arenas"}) {
+        if (!std::filesystem::is_directory(Content / folder)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Content / folder)) {
+            const std::string file = std::filesystem::relative(entry.path(), Content).generic_string();
+            if (entry.path().extension() != ".json" || file.starts_with("models/animations/")) continue;
+            if (file != "arenas/tiles.json") files.push_back(file);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// How much a picture varies: the spread of its brightness and the number of distinct colours in it.
+struct Variety {
+    double spread = 0;
+    std::size_t colours = 0;
+};
+
+Variety VarietyOf(const Image& image) {
+    double sum = 0;
+    double squares = 0;
+    std::set<std::uint32_t> colours;
+    const int count = image.Width() * image.Height();
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const glm::u8vec4 pixel = image.At(x, y);
+            const double light = 0.3 * pixel.x + 0.59 * pixel.y + 0.11 * pixel.z;
+            sum += light;
+            squares += light * light;
+            colours.insert(static_cast<std::uint32_t>(pixel.x) << 16 | static_cast<std::uint32_t>(pixel.y) << 8 |
+                           pixel.z);
+        }
+    }
+    const double mean = sum / count;
+    return {std::sqrt(std::max(0.0, squares / count - mean * mean)), colours.size()};
+}
+
+/// The view names (heroes/..., effects/...) that the authored content gives its assets.
+std::set<std::string> NamedViews() {
+    const std::regex named(R"((?:viewName|view|[A-Za-z]*View):\s*((?:heroes|effects)/[a-z0-9_/]+))");
+    std::set<std::string> views;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Content)) {
+        if (entry.path().extension() != ".yaml") continue;
+        std::ifstream stream(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), named); match != std::sregex_iterator();
+             ++match)
+            views.insert((*match)[1].str());
+    }
+    return views;
+}
+
+class ArtTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        RegisterGraphicsTypes();
+        RegisterEngineComponents();
+        AddControllerFiles(Content, "models/animations");
+        warnings = Logger::MessageLogged().Subscribe([this](const LogMessage& message) {
+            if (message.level >= kit::LogLevel::Warning) logged.push_back(message.text);
+        });
+        world = std::make_unique<World>();
+        library = std::make_unique<TemplateLibrary>(Content);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) world->RunFrame(1.0f / 60);
+    }
+
+    Image Shoot(const std::string& name, glm::ivec2 size = {1280, 720}) {
+        SceneRenderer renderer([size] { return size; });
+        Image image = renderer.RenderToImage(*world, size);
+        std::filesystem::create_directories(SKIRLANE_SHOTS_DIR);
+        image.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/" + name + ".png");
+        return image;
+    }
+
+    std::unique_ptr<World> world;
+    std::unique_ptr<TemplateLibrary> library;
+    std::vector<std::string> logged;
+    Subscription warnings;
+};
+
+} // namespace
+
+TEST_F(ArtTest, EveryTemplateBuildsAndDraws) {
+    const std::vector<std::string> files = ArtTemplates();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Object& root = library->Instantiate(*world, file);
+        EXPECT_FALSE(root.GetComponentsInChildren<Drawable>(true).empty());
+    }
+    Step(2);
+    EXPECT_EQ(logged, std::vector<std::string>{});
+}
+
+TEST(ArtViews, EveryViewTheContentNamesHasATemplate) {
+    for (const std::string& view : NamedViews()) {
+        const std::filesystem::path file =
+            view.starts_with("heroes/") ? Content / "models" / (view + ".json") : Content / (view + ".json");
+        EXPECT_TRUE(std::filesystem::exists(file)) << view;
+    }
+}
+
+TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
+    struct Cue {
+        std::function<void(Animator&)> act;
+        const char* state;
+    };
+    const std::vector<Cue> cues{
+        {[](Animator& a) { a.SetFloat("speed", 8); }, "Run"},
+        {[](Animator& a) { a.SetFloat("speed", 0); }, "Idle"},
+        {[](Animator& a) { a.SetTrigger("ability0"); }, "Ability0"},
+        {[](Animator& a) { a.SetTrigger("ability1"); }, "Ability1"},
+        {[](Animator& a) { a.SetTrigger("ability2"); }, "Ability2"},
+        {[](Animator& a) { a.SetTrigger("ability3"); }, "Ability3"},
+        {[](Animator& a) { a.SetTrigger("hit"); }, "Hit"},
+        {[](Animator& a) { a.SetBool("dead", true); }, "Death"},
+        {[](Animator& a) { a.SetFloat("speed", 8); }, "Death"},
+        {[](Animator& a) {
+             a.SetBool("dead", false);
+             a.SetTrigger("revive");
+         },
+         "Revive"},
+        {[](Animator& a) { a.SetTrigger("win"); }, "Win"},
+        {[](Animator& a) { a.SetTrigger("lose"); }, "Lose"},
+    };
+    for (const std::string& hero : Heroes) {
+        SCOPED_TRACE(hero);
+        Object& root = library->Instantiate(*world, "models/heroes/" + hero + ".json");
+        auto* animator = root.GetComponent<Animator>();
+        ASSERT_TRUE(animator);
+        ASSERT_TRUE(root.Find("Rig/Hips/team") && root.Find("Rig/Hips/team")->GetComponent<MeshRenderer>());
+        Step(1);
+        EXPECT_EQ(animator->CurrentState().name, "Idle");
+        std::set<std::string> poses;
+        for (const Cue& cue : cues) {
+            cue.act(*animator);
+            Step(3);
+            EXPECT_EQ(animator->CurrentState().name, cue.state);
+            Step(12);
+            const Object& arm = *root.Find("Rig/Hips/Arm R");
+            const Object& rig = *root.Find("Rig");
+            const glm::vec3 pose = glm::round(arm.local.EulerDegrees() + rig.local.EulerDegrees());
+            poses.insert(std::to_string(pose.x) + "," + std::to_string(pose.y) + "," + std::to_string(pose.z));
+        }
+        EXPECT_GE(poses.size(), 6U) << "the clips move the rig";
+        animator->SetFloat("speed", 0);
+        animator->SetTrigger("ability2");
+        Step(60);
+        EXPECT_EQ(animator->CurrentState().name, "Idle") << "an ability returns to idle by itself";
+        world->Destroy(root);
+        Step(1);
+    }
+    EXPECT_EQ(logged, std::vector<std::string>{});
+}
+
+TEST_F(ArtTest, TheGalleriesMakePicturesWorthLookingAt) {
+    for (const char* scene : {"art_gallery", "art_arena_meadow", "art_arena_harbour", "art_arena_quarry"}) {
+        SCOPED_TRACE(scene);
+        world->Scenes().Add(scene, library->SceneFrom("scenes/" + std::string(scene) + ".json"));
+        world->LoadScene(scene);
+        Step(1);
+        if (Object* scenery = world->Find("Scenery")) EXPECT_GT(MergeStaticMeshes(*scenery), 100);
+        for (const auto& [frames, later] : {std::pair{30, ""}, {150, "_later"}}) {
+            Step(frames);
+            const std::string name = scene + std::string(later);
+            const Variety variety = VarietyOf(Shoot(name));
+            EXPECT_GT(variety.spread, 12) << name;
+            EXPECT_GT(variety.colours, 500U) << name;
+        }
+    }
+    EXPECT_EQ(logged, std::vector<std::string>{});
+}
+
+TEST_F(ArtTest, TheCardToolCapturesADistinctCardOfEachHero) {
+    const std::filesystem::path out = std::filesystem::path(SKIRLANE_SHOTS_DIR) / "cards";
+    std::filesystem::remove_all(out);
+    const std::string command = std::string(SKIRLANE_CARDS_TOOL) + " --content " + Content.string() + " --out " +
+                                out.string() + " --width 160 --height 200 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::set<std::vector<std::uint8_t>> pictures;
+    for (const std::string& hero : Heroes) {
+        SCOPED_TRACE(hero);
+        const Image card = Image::LoadFile((out / (hero + ".png")).string());
+        EXPECT_EQ(card.Width(), 160);
+        EXPECT_GT(VarietyOf(card).colours, 300U);
+        pictures.insert(card.EncodePng());
+    }
+    EXPECT_EQ(pictures.size(), Heroes.size());
+    const std::string bad =
+        std::string(SKIRLANE_CARDS_TOOL) + " --content /no/such/folder --out " + out.string() + " 2> /dev/null";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+TEST_F(ArtTest, EachAbilityDemoLoopsInItsOwnTexture) {
+    const std::filesystem::path out = std::filesystem::path(SKIRLANE_SHOTS_DIR) / "demos";
+    std::filesystem::create_directories(out);
+    SceneRenderer renderer([] { return glm::ivec2(64, 64); });
+    std::size_t demos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Content / "models" / "demos")) {
+        const std::string ability = entry.path().stem().string();
+        SCOPED_TRACE(ability);
+        Object& demo = library->Instantiate(*world, "models/demos/" + ability + ".json");
+        auto* camera = demo.GetComponentInChildren<SceneCamera>();
+        ASSERT_TRUE(camera && camera->DrawsToTexture());
+        std::set<std::vector<std::uint8_t>> frames;
+        for (int shot = 0; shot < 3; ++shot) {
+            Step(20);
+            renderer.RenderToImage(*world, {64, 64});
+            const Image frame = camera->Target()->ReadPixels();
+            EXPECT_GT(VarietyOf(frame).colours, 200U);
+            frames.insert(frame.EncodePng());
+            if (shot == 1) frame.SavePng((out / (ability + ".png")).string());
+        }
+        EXPECT_EQ(frames.size(), 3U) << "the demo moves";
+        world->Destroy(demo);
+        Step(1);
+        ++demos;
+    }
+    EXPECT_EQ(demos, 32U);
+    EXPECT_EQ(logged, std::vector<std::string>{});
+}
