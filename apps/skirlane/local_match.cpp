@@ -2,8 +2,10 @@
 
 #include "client/match/match_overlay.h"
 #include "client/match/sim_runner.h"
+#include "client/modes/hud/mode_hud.h"
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/platform/profile.h"
+#include "platform/engine/widgets/ui_renderer.h"
 #include "platform/engine/world.h"
 
 #include <cstdio>
@@ -21,15 +23,20 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
     engine::World world(engine::DesktopEnvironment(app));
     try {
         client::BuildLocalMatchScene(world, arena, match);
+        client::ModeHud::AddTo(world, content.value_or(client::ModeHud::DefaultContent()));
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
     std::unique_ptr<engine::SceneRenderer> renderer;
+    std::unique_ptr<engine::UiRenderer> ui;
     client::MatchOverlay overlay;
     const int code = engine::RunGame(app, world, [&](engine::World&, engine::Window& window) {
         renderer = std::make_unique<engine::SceneRenderer>([&window] { return window.SizeInPixels(); });
         renderer->AddOverlay(overlay.Pass());
+        ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(),
+                                                  content.value_or(client::ModeHud::DefaultContent()));
+        renderer->AddOverlay(ui->Pass());
         return renderer.get();
     });
     client::SimRunner::ShutdownAll();

@@ -35,7 +35,7 @@ float DeathmatchAsset::GetTimeUntilGameStart() const {
     return state != nullptr ? state->deathmatch.stateUnion.gameStart.timeUntilPlaying.AsFloat() : 0;
 }
 
-glm::vec4 DeathmatchAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 DeathmatchAsset::PlayerColor(sim::EntityRefMind mind) const {
     return colorIndices.ColorOf(mind, playerColors);
 }
 

@@ -27,7 +27,7 @@ public:
     void Init() override;
     void SpawnObjects() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::string Headline() override;
     [[nodiscard]] std::string WinDescription() override;
     [[nodiscard]] std::string ShortWinDescription() override;

@@ -122,7 +122,7 @@ sim::EntityRefMind GameRulesDataAsset::PickFocus() const {
     return {};
 }
 
-glm::vec4 GameRulesDataAsset::PlayerColor(sim::EntityRefMind) {
+glm::vec4 GameRulesDataAsset::PlayerColor(sim::EntityRefMind) const {
     if (!std::exchange(hasCalledPlayerColor, true))
         engine::Logger::Warn(kit::Format("{0}.PlayerColor is undefined", ClassName()));
     return {1, 1, 1, 1};
@@ -242,7 +242,7 @@ bool GameRulesDataAsset::StillRunning(std::uint64_t match) {
     return match != 0 && host != nullptr && host->MatchId() == match && host->GameManagerExists();
 }
 
-glm::vec4 FreeForAllColors::ColorOf(sim::EntityRefMind mind, const ColorPalette& palette) {
+glm::vec4 FreeForAllColors::ColorOf(sim::EntityRefMind mind, const ColorPalette& palette) const {
     const auto key = std::make_pair(mind._index, mind._version);
     auto found = colorIndices.find(key);
     if (found == colorIndices.end())

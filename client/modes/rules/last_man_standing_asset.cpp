@@ -46,7 +46,7 @@ sim::EntityRefMind LastManStandingAsset::PickFocus() const {
     return {};
 }
 
-glm::vec4 LastManStandingAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 LastManStandingAsset::PlayerColor(sim::EntityRefMind mind) const {
     return colorIndices.ColorOf(mind, playerColors);
 }
 

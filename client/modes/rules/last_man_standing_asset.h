@@ -29,7 +29,7 @@ public:
     void SpawnObjects() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;
     [[nodiscard]] sim::EntityRefMind PickFocus() const override;
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::string Headline() override { return "Last Man Standing\nFree for all"; }
     [[nodiscard]] std::string WinDescription() override { return "Last one standing wins!"; }
     [[nodiscard]] std::string ShortWinDescription() override { return "Last one standing wins!"; }

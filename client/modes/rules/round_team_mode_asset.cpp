@@ -16,7 +16,7 @@ void RoundTeamModeAsset::SpawnObjects() {
     SpawnViews(spawnViews);
 }
 
-glm::vec4 RoundTeamModeAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 RoundTeamModeAsset::PlayerColor(sim::EntityRefMind mind) const {
     const sim::Mind* m = MatchReads::MindOf(mind);
     if (m == nullptr) return {1, 1, 1, 1};
     return MatchReads::TeamAt(TeamLinks(), MatchReads::TeamIndex(*m)).color;

@@ -17,7 +17,7 @@ public:
     std::int32_t rankedPointsOnWin = 0, rankedPointsOnLoss = 0;
 
     void SpawnObjects() override;
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::int32_t Experience(bool won) const { return won ? experienceOnWin : experienceOnLoss; }
     [[nodiscard]] std::int32_t Medals(bool won) const { return won ? medalsOnWin : medalsOnLoss; }
     /// The end sequence: `won` tells whether the local side is among the winners.

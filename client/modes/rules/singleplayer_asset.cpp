@@ -20,7 +20,7 @@ void SingleplayerAsset::Init() {
     }));
 }
 
-glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) const {
     const sim::Mind* m = MatchReads::MindOf(mind);
     if (m == nullptr) return {1, 1, 1, 1};
     const std::int32_t team = MatchReads::TeamIndex(*m);

@@ -20,7 +20,7 @@ public:
     void Init() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override { return 0; }
     /// Friend or foe; another side is an error.
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::string Headline() override { return {}; }
     [[nodiscard]] std::string WinDescription() override { return {}; }
     [[nodiscard]] std::string ShortWinDescription() override { return {}; }

@@ -123,7 +123,7 @@ float TeamDeathmatchAsset::GetTimeUntilGameStart() const {
     return state != nullptr ? state->teamDeathmatch.stateUnion.gameStart.timeUntilPlaying.AsFloat() : 0;
 }
 
-glm::vec4 TeamDeathmatchAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 TeamDeathmatchAsset::PlayerColor(sim::EntityRefMind mind) const {
     const sim::Mind* m = MatchReads::MindOf(mind);
     if (m == nullptr || Settings == nullptr) return {1, 1, 1, 1};
     return MatchReads::TeamAt(Settings->teams, MatchReads::TeamIndex(*m)).color;

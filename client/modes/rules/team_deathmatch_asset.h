@@ -31,7 +31,7 @@ public:
     [[nodiscard]] glm::vec3 GetSpawnPosition() const override;
     [[nodiscard]] glm::vec3 CalculatePanStart() const override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::string Headline() override;
     [[nodiscard]] std::string WinDescription() override;
     [[nodiscard]] std::string ShortWinDescription() override;
