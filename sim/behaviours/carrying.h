@@ -3,6 +3,8 @@
 #include "sim/behaviours/typed_behavior.h"
 #include "sim/state/asset_types.h"
 
+#include <boost/describe.hpp>
+
 /// The active objects a character has put into the world and that count against a limit of four: the carrier
 /// on the character, and the mark on each carried object that registers it when the object receives its caster.
 namespace sim {
@@ -24,6 +26,8 @@ public:
     [[nodiscard]] static Behavior_CarrierResource* Find(Entity* entity, const BehaviorTemplateLink& carrier);
 };
 
+BOOST_DESCRIBE_STRUCT(CarrierResource, (), ())
+
 /// Registers its object with the caster character's carrier; a full carrier destroys the object at the end of
 /// the tick.
 class Carried : public CarriedBase {
@@ -37,5 +41,7 @@ protected:
     void InitializeCaster(Behavior* slot, Behavior_Carried* state, Object parent, Behavior_CasterFields caster,
                           kit::FP chargeTime) override;
 };
+
+BOOST_DESCRIBE_STRUCT(Carried, (), (carrierResource))
 
 } // namespace sim

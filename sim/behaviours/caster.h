@@ -4,6 +4,8 @@
 #include "sim/behaviours/typed_behavior.h"
 #include "sim/game/characters/effect_hooks.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// Who cast a thing: the `Caster` behaviour keeps the caster record on a spawned object, `Caster::FromObject`
@@ -32,6 +34,9 @@ protected:
                           kit::FP chargeTime) override;
 };
 
+BOOST_DESCRIBE_ENUM(Caster::Where, Here, LookupCaster)
+BOOST_DESCRIBE_STRUCT(Caster, (), ())
+
 class Callback : public CallbackBase, public CallbackHook {
 public:
     struct Entry {
@@ -52,6 +57,9 @@ public:
     void Invoke(Behavior* slot, Behavior_Callback* state, Object parent);
     void Invoke(Behavior* slot, EntityRef state, Object parent) override;
 };
+
+BOOST_DESCRIBE_STRUCT(Callback::Entry, (), (castTarget, effect))
+BOOST_DESCRIBE_STRUCT(Callback, (), (cast))
 
 /// Casts the linked effect with the record, charge time 0 and magnitude 0; a link that names no effect casts
 /// nothing.

@@ -3,6 +3,8 @@
 #include "sim/behaviours/caster.h"
 #include "sim/behaviours/entity_collision_filter.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// Behaviours that make an object act later or on contact: casts after a delay or at an interval, casts on
@@ -29,6 +31,10 @@ protected:
     void Update(Behavior* slot, Behavior_CastAfter* state, Object parent) override;
 };
 
+BOOST_DESCRIBE_ENUM(CastAfter::Mode, OnceAfter, Regularly, RegularlyAndImmediately)
+BOOST_DESCRIBE_STRUCT(CastAfter::Entry, (), (castTarget, effect))
+BOOST_DESCRIBE_STRUCT(CastAfter, (), (mode, intervalInSeconds, cast))
+
 class CastOnCollision : public CastOnCollisionBase {
 public:
     enum class When : std::int32_t { FirstCollisionFrame = 0, EveryCollisionFrame = 1, Once = 2 };
@@ -52,6 +58,11 @@ protected:
     void Collision(Behavior* slot, Behavior_CastOnCollision* state, Object parent, Object collided,
                    IsFirstCollisionFrame firstCollisionFrame, bool isTrigger) override;
 };
+
+BOOST_DESCRIBE_ENUM(CastOnCollision::When, FirstCollisionFrame, EveryCollisionFrame, Once)
+BOOST_DESCRIBE_ENUM(CastOnCollision::Where, Here, LookupCaster, Collided)
+BOOST_DESCRIBE_STRUCT(CastOnCollision::Entry, (), (castTarget, effect))
+BOOST_DESCRIBE_STRUCT(CastOnCollision, (), (when, includeTriggers, onlyIfCollidedWithACharacter, cast))
 
 class AddBehaviorOnCollision : public AddBehaviorOnCollisionBase {
 public:
@@ -79,6 +90,11 @@ private:
     void AddTo(Entity* receiver, const Object& parentArgument, const Object& collidedArgument) const;
 };
 
+BOOST_DESCRIBE_ENUM(AddBehaviorOnCollision::When, FirstCollisionFrame, EveryCollisionFrame)
+BOOST_DESCRIBE_ENUM(AddBehaviorOnCollision::Who, Self, Caster, Collided)
+BOOST_DESCRIBE_STRUCT(AddBehaviorOnCollision, (),
+                      (applyHitEffects, when, who, entityFilter, behaviors, stackingBehavior))
+
 class AddComponentTimer : public AddComponentTimerBase {
 public:
     using AddComponentTimerBase::AddComponentTimerBase;
@@ -91,5 +107,7 @@ protected:
     void Initialize(Behavior* slot, Behavior_AddComponentTimer* state, Object parent) override;
     void Update(Behavior* slot, Behavior_AddComponentTimer* state, Object parent) override;
 };
+
+BOOST_DESCRIBE_STRUCT(AddComponentTimer, (), (timeToWait, behaviorsToAdd))
 
 } // namespace sim

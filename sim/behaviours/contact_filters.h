@@ -5,6 +5,8 @@
 #include "sim/state/asset_types.h"
 #include "sim/state/quadratic.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// Small collision filters: only things coming from one side, not characters carrying certain behaviours, not one
@@ -27,6 +29,8 @@ protected:
     void Initialize(Behavior* slot, Behavior_DirectionCollisionOverrides* state, Object parent) override;
 };
 
+BOOST_DESCRIBE_STRUCT(DirectionCollisionOverrides, (), (onlyCollideWithThingsFromThisRelativeDirection))
+
 class HasComponentCollisionOverrides : public HasComponentCollisionOverridesBase, public CollisionOverrides {
 public:
     using HasComponentCollisionOverridesBase::HasComponentCollisionOverridesBase;
@@ -37,6 +41,8 @@ public:
     /// False for a character with an active effect whose template is listed.
     bool CollidesWith(Object parent, Object collided) override;
 };
+
+BOOST_DESCRIBE_STRUCT(HasComponentCollisionOverrides, (), (ignoreCollisionsFor))
 
 class IgnoreCollisionWithLayer : public IgnoreCollisionWithLayerBase, public CollisionOverrides {
 public:
@@ -49,6 +55,8 @@ public:
     bool CollidesWith(Object parent, Object collided) override;
 };
 
+BOOST_DESCRIBE_STRUCT(IgnoreCollisionWithLayer, (), (ignoreLayer))
+
 class EntityFilterCollisionOverrides : public EntityFilterCollisionOverridesBase, public CollisionOverrides {
 public:
     using EntityFilterCollisionOverridesBase::EntityFilterCollisionOverridesBase;
@@ -60,6 +68,8 @@ public:
     bool CollidesWith(Object parent, Object collided) override;
 };
 
+BOOST_DESCRIBE_STRUCT(EntityFilterCollisionOverrides, (), (ignoreCollisionsFor))
+
 class IgnoreCollisions : public IgnoreCollisionsBase, public CollisionOverrides {
 public:
     using IgnoreCollisionsBase::IgnoreCollisionsBase;
@@ -67,5 +77,7 @@ public:
 
     bool CollidesWith(Object parent, Object collided) override;
 };
+
+BOOST_DESCRIBE_STRUCT(IgnoreCollisions, (), ())
 
 } // namespace sim

@@ -3,6 +3,8 @@
 #include "sim/behaviours/typed_behavior.h"
 #include "sim/state/asset_types.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// Behaviours that end things: a lifetime, the death of the caster, the removal of listed behaviours, and
@@ -22,6 +24,8 @@ protected:
     void Update(Behavior* slot, Behavior_DestroyAfter* state, Object parent) override;
 };
 
+BOOST_DESCRIBE_STRUCT(DestroyAfter, (), (lifetimeInSeconds))
+
 /// Destroys its parent once the body in its Caster behaviour is gone or has no health left.
 class DestroyIfCasterDies : public DestroyIfCasterDiesBase {
 public:
@@ -31,6 +35,8 @@ public:
 protected:
     void Update(Behavior* slot, Behavior_DestroyIfCasterDies* state, Object parent) override;
 };
+
+BOOST_DESCRIBE_STRUCT(DestroyIfCasterDies, (), ())
 
 /// Removes every behaviour of the listed templates from its parent when added, then itself.
 class DestroyBehaviors : public DestroyBehaviorsBase {
@@ -43,6 +49,8 @@ public:
 protected:
     void Initialize(Behavior* slot, Behavior_DestroyBehaviors* state, Object parent) override;
 };
+
+BOOST_DESCRIBE_STRUCT(DestroyBehaviors, (), (behaviors))
 
 /// Destroys its parent on contact, optionally only with characters and optionally counting triggers.
 class DestroyOnCollision : public DestroyOnCollisionBase {
@@ -57,5 +65,7 @@ protected:
     void Collision(Behavior* slot, Behavior_DestroyOnCollision* state, Object parent, Object collided,
                    IsFirstCollisionFrame firstCollisionFrame, bool isTrigger) override;
 };
+
+BOOST_DESCRIBE_STRUCT(DestroyOnCollision, (), (onlyIfCollidedWithACharacter, includeTriggers))
 
 } // namespace sim

@@ -4,6 +4,8 @@
 #include "sim/state/entity.h"
 #include "sim/state/object.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// Which entities an authored filter includes, judged from a parent object's point of view; used by the entity
@@ -33,5 +35,9 @@ struct EntityCollisionFilter {
     /// std::logic_error "Unhandled clause N" for a value outside the enumeration.
     [[nodiscard]] bool Includes(const Object& parent, Entity* entity) const;
 };
+
+BOOST_DESCRIBE_ENUM(EntityCollisionFilter::Clause, Mortals, UnfriendlyMortals, ActiveObjects, Abilities,
+                    UnfriendlyAbilities, Anything, Characters, UnfriendlyCharacters)
+BOOST_DESCRIBE_STRUCT(EntityCollisionFilter, (), (anyOf))
 
 } // namespace sim

@@ -4,6 +4,8 @@
 #include "sim/behaviours/typed_behavior.h"
 #include "sim/state/asset_types.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 #include <vector>
 
@@ -18,7 +20,7 @@ public:
     using Policy = Entity::BehaviorIfAlreadyExists;
     SIM_TYPED_HOOKS(HookBase)
 
-    explicit Hook(std::string guid) : HookBase(std::move(guid)) {
+    explicit Hook(std::string guid, std::string name = {}) : HookBase(std::move(guid), std::move(name)) {
         entityFilter.anyOf = {EntityCollisionFilter::Clause::Characters};
     }
 
@@ -64,5 +66,14 @@ private:
     void UpdateHookDamage(Behavior_Hook* state, ActiveObject* hook, Character* holder) const;
     static void AddAll(Character* holder, const std::vector<BehaviorTemplateLink>& templates, Policy policy);
 };
+
+BOOST_DESCRIBE_ENUM(Hook::CharacterInteraction, None, PullCaster, PullHooked)
+BOOST_DESCRIBE_STRUCT(Hook, (),
+                      (applyHitEffects, entityFilter, anchorToStaticObjects, anchorToGround, characterInteraction,
+                       pullSelfEffects, pullSelfEffectsStackingBehavior, addBehaviorsWhilePullingOthers,
+                       addBehaviorsWhilePullingOthersStackingBehavior, applyToHookedTarget,
+                       applyToHookedTargetStackingBehavior, maxTimeInFlight, maxTimeHooked,
+                       maxTimeHookedIfHookedToNothing, retractionSpeed, retractionSpeedIfHookedToNothing,
+                       stopRetractingAtThisDistanceFromCaster, damagePerSecondHooked))
 
 } // namespace sim

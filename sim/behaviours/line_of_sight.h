@@ -4,6 +4,8 @@
 #include "sim/behaviours/typed_behavior.h"
 #include "sim/state/quadratic.h"
 
+#include <boost/describe.hpp>
+
 /// Collision filters that let an object touch things only when nothing on one physics layer stands in between:
 /// seen from the object itself, or from the character that cast it.
 namespace sim {
@@ -31,6 +33,8 @@ public:
     bool CollidesWith(Object parent, Object collided) override;
 };
 
+BOOST_DESCRIBE_STRUCT(ObjectLineOfSightOnly, (), ())
+
 class CasterLineOfSightOnly : public CasterLineOfSightOnlyBase, public CollisionOverrides, public LineOfSightSettings {
 public:
     using CasterLineOfSightOnlyBase::CasterLineOfSightOnlyBase;
@@ -40,5 +44,7 @@ public:
     /// collided entity.
     bool CollidesWith(Object parent, Object collided) override;
 };
+
+BOOST_DESCRIBE_STRUCT(CasterLineOfSightOnly, (), ())
 
 } // namespace sim

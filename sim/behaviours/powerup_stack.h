@@ -3,6 +3,8 @@
 #include "sim/behaviours/damage.h"
 #include "sim/game/characters/effect_hooks.h"
 
+#include <boost/describe.hpp>
+
 /// A stack of collected power-ups that raises the damage its character deals and its maximum health. In the
 /// last-man-standing mode the stack belongs to the character's mind, so that it outlives the character: every
 /// stack slot of the same kind on that mind's characters shares one state entity.
@@ -29,5 +31,8 @@ protected:
     /// Adopts the stack the mind already holds, or makes this state the mind's stack.
     void Initialize(Behavior* slot, Behavior_PowerupStack* state, Object parent) override;
 };
+
+BOOST_DESCRIBE_ENUM(PowerupStack::Singleton, Powerup, HealthBuff)
+BOOST_DESCRIBE_STRUCT(PowerupStack, (), (maxStackSize, damageBoostRatioPerUnit, healthBoostPerUnit, singleton))
 
 } // namespace sim

@@ -3,6 +3,8 @@
 #include "sim/behaviours/typed_behavior.h"
 #include "sim/state/asset_types.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// Projectiles bounced back: `ReflectProjectiles` on the reflecting object turns, speeds up or slows down every
@@ -19,6 +21,9 @@ public:
     Mode mode = Mode::UpdateCaster;
     std::vector<AbilityEffectDataLink> castWhenReflected;
 };
+
+BOOST_DESCRIBE_ENUM(Reflectable::Mode, UpdateCaster, DoNotUpdateCaster)
+BOOST_DESCRIBE_STRUCT(Reflectable, (), (mode, castWhenReflected))
 
 class ReflectProjectiles : public ReflectProjectilesBase {
 public:
@@ -58,5 +63,10 @@ private:
     static void UpdateCaster(const Object& reflector, ActiveObject* projectile, const Reflectable& reflectable);
     static void CheckShapeIsCircle(const Object& reflector);
 };
+
+BOOST_DESCRIBE_ENUM(ReflectProjectiles::Mode, AroundNormal, Aimed, Negate)
+BOOST_DESCRIBE_STRUCT(ReflectProjectiles, (),
+                      (mode, reflectionVelocityPercent, damagePercent, useFPResource, fpResourceCostForFirstReflect,
+                       resource, addComponents))
 
 } // namespace sim

@@ -3,6 +3,8 @@
 #include "sim/behaviours/typed_behavior.h"
 #include "sim/state/asset_types.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,11 @@ protected:
     void Initialize(Behavior* slot, Behavior_ObjectCasterTeamCollisionOverrides* state, Object parent) override;
 };
 
+BOOST_DESCRIBE_STRUCT(ObjectCasterTeamCollisionOverrides::ChooseNow, (), (ignoreTeams))
+BOOST_DESCRIBE_STRUCT(ObjectCasterTeamCollisionOverrides::RuntimeSettings, (),
+                      (collideWithFriendlyObjects, collideWithEnemyObjects))
+BOOST_DESCRIBE_STRUCT(ObjectCasterTeamCollisionOverrides, (), (chooseAtRuntime, runtimeSettings, chooseInEditor))
+
 class CharacterTeamCollisionOverrides : public CharacterTeamCollisionOverridesBase, public CollisionOverrides {
 public:
     using CharacterTeamCollisionOverridesBase::CharacterTeamCollisionOverridesBase;
@@ -51,6 +58,8 @@ public:
 
     bool CollidesWith(Object parent, Object collided) override;
 };
+
+BOOST_DESCRIBE_STRUCT(CharacterTeamCollisionOverrides, (), (ignoreTeams))
 
 class CasterCollisionOverrides : public CasterCollisionOverridesBase, public CollisionOverrides {
 public:
@@ -63,5 +72,8 @@ public:
 
     bool CollidesWith(Object parent, Object collided) override;
 };
+
+BOOST_DESCRIBE_STRUCT(CasterCollisionOverrides, (),
+                      (collideWithCaster, collideWithCasterFriendlies, collideWithCasterEnemies))
 
 } // namespace sim

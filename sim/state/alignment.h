@@ -2,11 +2,15 @@
 
 #include "sim/state/entity_ref.h"
 
+#include <boost/describe.hpp>
+
 #include <cstdint>
 
 namespace sim {
 
 enum class Alignment_Union_Singleplayer_Team : std::int32_t { Friend = 0, Foe = 1 };
+
+BOOST_DESCRIBE_ENUM(Alignment_Union_Singleplayer_Team, Friend, Foe)
 
 #pragma pack(push, 4)
 struct Alignment_Union_Deathmatch {

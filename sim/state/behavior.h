@@ -6,6 +6,8 @@
 #include "sim/state/entity_ref.h"
 #include "sim/state/object.h"
 
+#include <boost/describe.hpp>
+
 #include <cstdint>
 
 namespace sim {
@@ -38,6 +40,8 @@ public:
     /// Called while the dying state entity is still live and intact.
     virtual void OnDestroy(Entity* entity) { (void)entity; }
 };
+
+BOOST_DESCRIBE_STRUCT(BehaviorTemplate, (), ())
 
 /// Implemented by the templates that may veto their owner's contacts.
 class CollisionOverrides {

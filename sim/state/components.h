@@ -5,6 +5,8 @@
 #include "platform/kit/physics/transform2d.h"
 #include "sim/state/asset_ref.h"
 
+#include <boost/describe.hpp>
+
 #include <cstdint>
 
 namespace sim {
@@ -21,11 +23,15 @@ static_assert(sizeof(View) == 4);
 
 enum class Duration_Units : std::int32_t { Seconds = 0, Frames = 1 };
 
+BOOST_DESCRIBE_ENUM(Duration_Units, Seconds, Frames)
+
 /// A countdown as assets set it.
 struct DurationTemplate {
     kit::FP duration;
     Duration_Units units{};
 };
+
+BOOST_DESCRIBE_STRUCT(DurationTemplate, (), (duration, units))
 
 /// The countdown of a timed behaviour state: 12 bytes.
 struct Duration {

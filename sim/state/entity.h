@@ -5,6 +5,8 @@
 #include "sim/state/components.h"
 #include "sim/state/entity_ref.h"
 
+#include <boost/describe.hpp>
+
 #include <cstdint>
 #include <string_view>
 
@@ -78,6 +80,8 @@ struct Entity {
     /// collisions may refuse, in slot order.
     static bool CollidesWith(Entity* entity, const Object& collided);
 };
+
+BOOST_DESCRIBE_ENUM(Entity::BehaviorIfAlreadyExists, AddNewCopy, ResetExisting, ReturnExisting)
 #pragma pack(pop)
 static_assert(sizeof(Entity) == 16);
 

@@ -2,6 +2,8 @@
 
 #include "platform/kit/fp.h"
 
+#include <boost/describe.hpp>
+
 #include <cstdint>
 
 namespace sim {
@@ -14,6 +16,8 @@ struct Quadratic {
     [[nodiscard]] constexpr kit::FP evaluate(kit::FP x) const { return (a * x + b) * x + c; }
 };
 
+BOOST_DESCRIBE_STRUCT(Quadratic, (), (a, b, c))
+
 /// A physics layer chosen in assets.
 struct LayerSelector {
     std::int32_t m_LayerIndex = 0;
@@ -23,5 +27,7 @@ struct LayerSelector {
         return static_cast<std::int32_t>(1u << (static_cast<std::uint32_t>(m_LayerIndex) & 31u));
     }
 };
+
+BOOST_DESCRIBE_STRUCT(LayerSelector, (), (m_LayerIndex))
 
 } // namespace sim

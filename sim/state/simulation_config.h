@@ -3,6 +3,8 @@
 #include "platform/kit/assets/asset.h"
 #include "platform/kit/fp.h"
 
+#include <boost/describe.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,5 +49,14 @@ public:
     std::shared_ptr<SimulationConfigNavMeshAgent> NavMeshAgent;
     bool AutoLoadSceneFromMap = true;
 };
+
+BOOST_DESCRIBE_STRUCT(SimulationConfig::SimulationConfigNavMeshAgent, (),
+                      (ProximityFactor, UpdateInterval, DefaultNavMeshAgent))
+BOOST_DESCRIBE_STRUCT(SimulationConfig::SimulationConfigPhysics, (),
+                      (Gravity, SolverIterations, Substeps, UseAngularVelocity, RaiseCollisionEventsForStatics,
+                       IsMultithreaded, PenetrationAllowance, PenetrationCorrection, MinLinearIntegration,
+                       AllowSleeping, UseIslandsForSleepDetection, SleepTimeSec, LinearSleepTolerance,
+                       AngularSleepToleranceInRad, DefaultPhysicsMaterial, Layers, LayerMatrix))
+BOOST_DESCRIBE_STRUCT(SimulationConfig, (), (Physics, NavMeshAgent, AutoLoadSceneFromMap))
 
 } // namespace sim

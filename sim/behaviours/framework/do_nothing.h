@@ -2,6 +2,8 @@
 
 #include "sim/behaviours/framework/behavior_binding.h"
 
+#include <boost/describe.hpp>
+
 /// The plainest behaviour: it occupies a slot for its configured time, so that other code can find it by its
 /// template's GUID, and is then removed by the framework's duration step.
 namespace sim {
@@ -19,5 +21,7 @@ protected:
         if (state != nullptr) state->Duration.Initialize(duration);
     }
 };
+
+BOOST_DESCRIBE_STRUCT(DoNothing, (), (duration))
 
 } // namespace sim

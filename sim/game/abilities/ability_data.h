@@ -5,6 +5,8 @@
 #include "sim/state/asset_types.h"
 #include "sim/state/kind_fields.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// The data of a hero ability: the asset that names the entry node, and the nodes of its graph.
@@ -22,11 +24,15 @@ public:
     AbilityGraphStateLink behavior;
 };
 
+BOOST_DESCRIBE_STRUCT(AbilityData, (), (revealsCasterIfHiding, resources, behavior))
+
 /// A node of an ability graph: an active state or a done state.
 class AbilityGraphState : public kit::Asset {
 public:
     using kit::Asset::Asset;
 };
+
+BOOST_DESCRIBE_STRUCT(AbilityGraphState, (), ())
 
 /// A node in which the run stays until one of its guarded transitions fires.
 class AbilityActiveState final : public AbilityGraphState {
@@ -60,12 +66,18 @@ public:
                                                   kit::FP chargeTime, bool pressed) const;
 };
 
+BOOST_DESCRIBE_STRUCT(AbilityActiveState::Transition, (), (transition, cast, state))
+BOOST_DESCRIBE_STRUCT(AbilityActiveState, (AbilityGraphState),
+                      (isCharging, revealsCasterIfHiding, onEnter, whileInState, onExit, next))
+
 /// A node that ends the run.
 class DoneState : public AbilityGraphState {
 public:
     using AbilityGraphState::AbilityGraphState;
     virtual void Apply(AbilityState* ability) const = 0;
 };
+
+BOOST_DESCRIBE_STRUCT(DoneState, (AbilityGraphState), ())
 
 /// Ends the run and starts the cooldown.
 class DoneWithCooldown final : public DoneState {
@@ -75,5 +87,7 @@ public:
     /// Both cooldown fields = `cooldownInSeconds`.
     void Apply(AbilityState* ability) const override;
 };
+
+BOOST_DESCRIBE_STRUCT(DoneWithCooldown, (DoneState), (cooldownInSeconds))
 
 } // namespace sim

@@ -5,6 +5,8 @@
 #include "sim/state/asset_types.h"
 #include "sim/state/kind_fields.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 namespace sim {
@@ -24,6 +26,8 @@ public:
     /// naming the asset and the field.
     void Validate() const;
 };
+
+BOOST_DESCRIBE_STRUCT(AbilityEffectData, (), ())
 
 /// Casts each linked effect in order with the same arguments; links that name no effect are skipped.
 void CastAll(const std::vector<AbilityEffectDataLink>& effects, const Behavior_CasterFields& caster, kit::FP chargeTime,

@@ -3,6 +3,8 @@
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/state/entity.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// Effects that change the casting entity itself: its behaviours, damage, lifetimes and tracker. Each is skipped
@@ -19,12 +21,16 @@ public:
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
 
+BOOST_DESCRIBE_STRUCT(AddBehaviorToCaster, (AbilityEffectData), (components, stackingBehavior))
+
 /// Names a map static collider from inside assets.
 class StaticColliderBakedData final : public kit::Asset {
 public:
     using kit::Asset::Asset;
     std::int32_t staticColliderIdx = 0;
 };
+
+BOOST_DESCRIBE_STRUCT(StaticColliderBakedData, (), (staticColliderIdx))
 
 /// Attaches a behaviour to one of the map's static colliders.
 class AddBehaviorToStatic final : public AbilityEffectData {
@@ -36,6 +42,8 @@ public:
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
 
+BOOST_DESCRIBE_STRUCT(AddBehaviorToStatic, (AbilityEffectData), (behavior, staticCollider))
+
 /// Grows the caster's powerup stack of a template.
 class IncreaseStackSize final : public AbilityEffectData {
 public:
@@ -45,6 +53,8 @@ public:
     void Cast(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
+
+BOOST_DESCRIBE_STRUCT(IncreaseStackSize, (AbilityEffectData), (stackBehavior, amount))
 
 /// Scales the damage multiplier of every damage-on-collision behaviour of the caster, capped by `max` when above 0.
 class ModifyDamage final : public AbilityEffectData {
@@ -56,6 +66,8 @@ public:
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
 
+BOOST_DESCRIBE_STRUCT(ModifyDamage, (AbilityEffectData), (multiplier, max))
+
 /// Adds to the caster's destroy, cast and spawn timers.
 class ExtendLifetime final : public AbilityEffectData {
 public:
@@ -65,6 +77,8 @@ public:
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
 
+BOOST_DESCRIBE_STRUCT(ExtendLifetime, (AbilityEffectData), (amount))
+
 /// Empties the caster's first tracker, destroying what it tracks when `destroyTracker`.
 class ClearTracker final : public AbilityEffectData {
 public:
@@ -73,6 +87,8 @@ public:
     void Cast(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
+
+BOOST_DESCRIBE_STRUCT(ClearTracker, (AbilityEffectData), (destroyTracker))
 
 /// Ends the caster's first behaviour of a template.
 class DestroyComponent final : public AbilityEffectData {
@@ -85,6 +101,9 @@ public:
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
 
+BOOST_DESCRIBE_ENUM(DestroyComponent::IfNotFound, Warn, DoNothing)
+BOOST_DESCRIBE_STRUCT(DestroyComponent, (AbilityEffectData), (what, ifNotFound))
+
 /// Queues the caster's destruction.
 class DestroyParent final : public AbilityEffectData {
 public:
@@ -92,6 +111,8 @@ public:
     void Cast(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
+
+BOOST_DESCRIBE_STRUCT(DestroyParent, (AbilityEffectData), ())
 
 /// Fires the first callback behaviour of the caster, or of the object its kept-object behaviour `on` keeps.
 class InvokeCallback final : public AbilityEffectData {
@@ -102,6 +123,8 @@ public:
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
 
+BOOST_DESCRIBE_STRUCT(InvokeCallback, (AbilityEffectData), (on))
+
 /// Moves the singleplayer respawn point to the cast position.
 class SingleplayerSetSpawn final : public AbilityEffectData {
 public:
@@ -109,5 +132,7 @@ public:
     void Cast(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
+
+BOOST_DESCRIBE_STRUCT(SingleplayerSetSpawn, (AbilityEffectData), ())
 
 } // namespace sim

@@ -3,6 +3,8 @@
 #include "platform/kit/assets/asset.h"
 #include "sim/state/kind_fields.h"
 
+#include <boost/describe.hpp>
+
 namespace sim {
 
 /// What an input slot of a character does with its pressed flag each tick.
@@ -12,6 +14,8 @@ public:
     /// One tick of the slot: `state` is the slot's own union, `pressed` the flag it received.
     virtual void Update(Character_Input_State& state, sim::Character* character, bool pressed) = 0;
 };
+
+BOOST_DESCRIBE_STRUCT(CharacterInput, (), ())
 
 /// The input that drives one of the character's four ability slots.
 class AbilityInput final : public CharacterInput {
@@ -24,6 +28,8 @@ public:
     /// snapshot) is logged and the tick of the slot skipped.
     void Update(Character_Input_State& state, sim::Character* character, bool pressed) override;
 };
+
+BOOST_DESCRIBE_STRUCT(AbilityInput, (CharacterInput), ())
 
 /// One tick of an input slot through its input asset; throws NullReferenceError when the slot names none.
 void UpdateInputSlot(Character_Input* slot, sim::Character* character, bool pressed);

@@ -3,6 +3,8 @@
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/abilities/transitions.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 namespace sim {
@@ -26,6 +28,8 @@ public:
     [[nodiscard]] std::vector<AbilityEffectDataLink> CastsInTurn() const override { return thenAllOfThese; }
 };
 
+BOOST_DESCRIBE_STRUCT(Condition, (AbilityEffectData), (ifAllOfThese, thenAllOfThese))
+
 /// Casts at most one of its choices, by a draw on the game's generator made on every cast.
 class CastRandom final : public AbilityEffectData {
 public:
@@ -40,5 +44,8 @@ public:
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
     [[nodiscard]] std::vector<AbilityEffectDataLink> CastsInTurn() const override;
 };
+
+BOOST_DESCRIBE_STRUCT(CastRandom::Choice, (), (probability, cast))
+BOOST_DESCRIBE_STRUCT(CastRandom, (AbilityEffectData), (choices))
 
 } // namespace sim

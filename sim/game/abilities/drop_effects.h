@@ -3,6 +3,8 @@
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/state/quadratic.h"
 
+#include <boost/describe.hpp>
+
 #include <cstdint>
 
 namespace sim {
@@ -39,6 +41,10 @@ public:
                                                               LayerSelector layers);
 };
 
+BOOST_DESCRIBE_STRUCT(DropPowerupStack::Portion, (), (ratio, min, max))
+BOOST_DESCRIBE_STRUCT(DropPowerupStack, (AbilityEffectData),
+                      (powerup, spawnPowerup, dropRadius, theseObjectsBlock, keepConfig, dropConfig))
+
 /// Extra pick-ups for a killer who is behind in last man standing, growing with time and lost lives.
 class LMSCastWithKillerCatchup final : public AbilityEffectData {
 public:
@@ -55,5 +61,9 @@ public:
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
     [[nodiscard]] std::vector<AbilityEffectDataLink> CastsInTurn() const override { return {cast}; }
 };
+
+BOOST_DESCRIBE_STRUCT(LMSCastWithKillerCatchup, (AbilityEffectData),
+                      (killerVariable, scaleWithStocksLost, defaultStocksLost, scaleWithTime, cast, dropRadius,
+                       theseObjectsBlock))
 
 } // namespace sim

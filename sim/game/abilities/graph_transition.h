@@ -4,6 +4,8 @@
 #include "sim/state/asset_types.h"
 #include "sim/state/kind_fields.h"
 
+#include <boost/describe.hpp>
+
 namespace sim {
 
 /// The guard of one outgoing transition of an ability node. Guards only read state.
@@ -18,5 +20,7 @@ public:
     /// asset and the field.
     virtual void Validate() const {}
 };
+
+BOOST_DESCRIBE_STRUCT(AbilityGraphTransition, (), ())
 
 } // namespace sim

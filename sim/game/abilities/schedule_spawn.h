@@ -2,6 +2,8 @@
 
 #include "sim/game/abilities/ability_effect.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 namespace sim {
@@ -18,5 +20,7 @@ public:
     void Cast(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
               kit::FPVector2 castDirection, kit::FP castMagnitude) override;
 };
+
+BOOST_DESCRIBE_STRUCT(ScheduleSpawn, (AbilityEffectData), (secondsUntilSpawn, addOnSpawn))
 
 } // namespace sim

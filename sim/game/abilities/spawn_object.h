@@ -3,6 +3,8 @@
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/world/active_object.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,5 +58,14 @@ public:
     virtual ActiveObject* Spawn(Behavior_CasterFields caster, kit::FP chargeTime, kit::FPVector2 castPosition,
                                 kit::FPVector2 castDirection, kit::FP castMagnitude);
 };
+
+BOOST_DESCRIBE_ENUM(SpawnObject::SpawnTransform::Reference, CastPosition, Caster)
+BOOST_DESCRIBE_STRUCT(SpawnObject::AutoPopulatedByClient, (), (viewName, collisionLayer))
+BOOST_DESCRIBE_STRUCT(SpawnObject::SpawnTransform, (),
+                      (referencePoint, distanceForward, distanceHorizontal, rotationOffCastDirection,
+                       castDirectionNoiseAmount))
+BOOST_DESCRIBE_STRUCT(SpawnObject, (AbilityEffectData),
+                      (autoPopulatedByClient, speed, spawnTransform, maxDragDistanceUnits, components, isTrigger, mass,
+                       material, collider, inheritParentSpeed, minSpeed, extraTriggerColliders))
 
 } // namespace sim

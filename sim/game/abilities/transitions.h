@@ -3,6 +3,8 @@
 #include "sim/game/abilities/graph_transition.h"
 #include "sim/state/asset_types.h"
 
+#include <boost/describe.hpp>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -18,12 +20,16 @@ public:
     bool Activated(sim::Character*, AbilityData*, AbilityState*, bool pressed) override { return pressed; }
 };
 
+BOOST_DESCRIBE_STRUCT(PressTransition, (AbilityGraphTransition), ())
+
 /// The button is not held this tick.
 class ReleaseTransition final : public AbilityGraphTransition {
 public:
     using AbilityGraphTransition::AbilityGraphTransition;
     bool Activated(sim::Character*, AbilityData*, AbilityState*, bool pressed) override { return !pressed; }
 };
+
+BOOST_DESCRIBE_STRUCT(ReleaseTransition, (AbilityGraphTransition), ())
 
 /// The run has been in the node for at least `seconds`.
 class TimeTransition final : public AbilityGraphTransition {
@@ -33,6 +39,8 @@ public:
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
 
+BOOST_DESCRIBE_STRUCT(TimeTransition, (AbilityGraphTransition), (seconds))
+
 /// Any button of the mind's raw input is down, before input-disabling effects.
 class NewAbilityAttemptedTransition final : public AbilityGraphTransition {
 public:
@@ -40,12 +48,16 @@ public:
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
 
+BOOST_DESCRIBE_STRUCT(NewAbilityAttemptedTransition, (AbilityGraphTransition), ())
+
 /// Any button of the character's input is down, after input-disabling effects and the global switch.
 class NewAbilityStartedTransition final : public AbilityGraphTransition {
 public:
     using AbilityGraphTransition::AbilityGraphTransition;
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
+
+BOOST_DESCRIBE_STRUCT(NewAbilityStartedTransition, (AbilityGraphTransition), ())
 
 /// Comparisons of the caster's health and resources, shared with the `Condition` effect.
 class ResourceTransition final : public AbilityGraphTransition {
@@ -82,6 +94,11 @@ public:
     [[nodiscard]] static bool EvalOperator(kit::FP x, Operator op, kit::FP y);
 };
 
+BOOST_DESCRIBE_ENUM(ResourceTransition::Operator, Greater, Less, Equal, NotEqual, GreaterOrEqual, LessOrEqual)
+BOOST_DESCRIBE_ENUM(ResourceTransition::Variable, CasterHealth, CasterResource, CasterInvisibility)
+BOOST_DESCRIBE_STRUCT(ResourceTransition::Clause, (), (variable, resource, op, operand))
+BOOST_DESCRIBE_STRUCT(ResourceTransition, (AbilityGraphTransition), (ifAllOfThese))
+
 /// The negation of another guard.
 class Not final : public AbilityGraphTransition {
 public:
@@ -92,6 +109,8 @@ public:
     void Validate() const override;
 };
 
+BOOST_DESCRIBE_STRUCT(Not, (AbilityGraphTransition), (not_))
+
 /// Whether the caster's first tracker resource tracks something (or not, by `mode`).
 class TrackTransition final : public AbilityGraphTransition {
 public:
@@ -101,12 +120,17 @@ public:
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
 
+BOOST_DESCRIBE_ENUM(TrackTransition::Mode, TransitionOnTracked, TransitionOnNotTracked)
+BOOST_DESCRIBE_STRUCT(TrackTransition, (AbilityGraphTransition), (mode))
+
 /// The caster's first tracker resource tracks something.
 class TrackerTransition final : public AbilityGraphTransition {
 public:
     using AbilityGraphTransition::AbilityGraphTransition;
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
+
+BOOST_DESCRIBE_STRUCT(TrackerTransition, (AbilityGraphTransition), ())
 
 /// The caster carries a behaviour with the GUID of `behavior`.
 class ComponentTransition final : public AbilityGraphTransition {
@@ -115,6 +139,8 @@ public:
     BehaviorTemplateLink behavior;
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
+
+BOOST_DESCRIBE_STRUCT(ComponentTransition, (AbilityGraphTransition), (behavior))
 
 /// The object kept by the caster's kept-object behaviour `obj` no longer exists; also true when the caster
 /// carries no such behaviour any more.
@@ -125,6 +151,8 @@ public:
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
 
+BOOST_DESCRIBE_STRUCT(ObjectDestroyed, (AbilityGraphTransition), (obj))
+
 /// The object kept by `obj` carries a behaviour with the GUID of `behavior`; false when it is gone.
 class ObjectHasComponent final : public AbilityGraphTransition {
 public:
@@ -133,6 +161,8 @@ public:
     BehaviorTemplateLink behavior;
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
+
+BOOST_DESCRIBE_STRUCT(ObjectHasComponent, (AbilityGraphTransition), (obj, behavior))
 
 /// Compares the number of objects the caster's carrier resource holds.
 class CarryingCapacity final : public AbilityGraphTransition {
@@ -149,6 +179,9 @@ public:
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
 
+BOOST_DESCRIBE_STRUCT(CarryingCapacity::Is, (), (lessThan, equalTo, greaterThan))
+BOOST_DESCRIBE_STRUCT(CarryingCapacity, (AbilityGraphTransition), (carrierResource, is, count))
+
 /// The caster is within `distance` (inclusive) of what its first tracker tracks; false when it tracks nothing
 /// that exists.
 class WithinDistanceToTracker final : public AbilityGraphTransition {
@@ -157,6 +190,8 @@ public:
     kit::FP distance;
     bool Activated(sim::Character* caster, AbilityData* template_, AbilityState* state, bool pressed) override;
 };
+
+BOOST_DESCRIBE_STRUCT(WithinDistanceToTracker, (AbilityGraphTransition), (distance))
 
 /// Whether a tracker's target still exists: a static collider, or a dynamic object whose entity resolves.
 [[nodiscard]] bool IsTracking(const Behavior_TrackerResourceFields& tracker);

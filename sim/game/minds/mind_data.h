@@ -4,6 +4,8 @@
 #include "sim/state/asset_types.h"
 #include "sim/state/entities.h"
 
+#include <boost/describe.hpp>
+
 #include <vector>
 
 /// The controllers of heroes. A mind entity names its controller asset; the asset holds no match state and reads
@@ -29,6 +31,8 @@ public:
     /// links past the fourth are ignored.
     static void InitializeAbilitiesFromList(Mind* mind, const std::vector<AbilityDataLink>& abilities);
 };
+
+BOOST_DESCRIBE_STRUCT(MindData, (), ())
 
 /// The operations of a mind entity.
 namespace MindOps {

@@ -2,6 +2,8 @@
 
 #include "sim/game/minds/mind_data.h"
 
+#include <boost/describe.hpp>
+
 namespace sim {
 
 /// The mind of a human player: the hero takes the player's input of the tick unchanged, and while the kit reports
@@ -24,6 +26,8 @@ public:
     /// The kit's input flag of a player who is not present.
     static constexpr std::uint8_t NotPresentFlag = 2;
 };
+
+BOOST_DESCRIBE_STRUCT(PlayerMind, (MindData), ())
 
 /// The bots' mind named by the match's constants asset, or null.
 [[nodiscard]] MindData* BotsMind();

@@ -3,6 +3,8 @@
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/rules/game_rules_data.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 
 namespace sim {
@@ -84,6 +86,15 @@ private:
     [[nodiscard]] bool SideOf(std::int32_t teamIdx, Side side) const;
 };
 
+BOOST_DESCRIBE_ENUM(BombDefusal::ScoreGoal::GoalType, FirstTo, BestOf)
+BOOST_DESCRIBE_ENUM(BombDefusal::Team::Side, Attacking, Defending)
+BOOST_DESCRIBE_STRUCT(BombDefusal::BombConfig::AutoPopulatedByClient, (), (viewName, collisionLayer))
+BOOST_DESCRIBE_STRUCT(BombDefusal::BombConfig, (), (autoPopulatedByClient, behaviors, physicsMaterial, collider))
+BOOST_DESCRIBE_STRUCT(BombDefusal::ScoreGoal, (), (goalType, value))
+BOOST_DESCRIBE_STRUCT(BombDefusal::Team, (), (side, link, alwaysApplyEffects))
+BOOST_DESCRIBE_STRUCT(BombDefusal, (GameRulesData),
+                      (teams, scoreGoal, roundStartTime, roundEndTime, roundTimerInSeconds, bomb))
+
 /// The plant and defuse inputs of the bomb mode: holding the button fills the progress, and at the template's
 /// time the bomb becomes planted (defused). Releasing clears the progress.
 namespace BombInputs {
@@ -101,6 +112,8 @@ public:
     }
 };
 
+BOOST_DESCRIBE_STRUCT(PlantBomb, (CharacterInput), ())
+
 /// The defuse input: the state's `defuseBomb` member.
 class DefuseBomb final : public CharacterInput {
 public:
@@ -109,5 +122,7 @@ public:
         BombInputs::UpdateDefuse(state, character, pressed);
     }
 };
+
+BOOST_DESCRIBE_STRUCT(DefuseBomb, (CharacterInput), ())
 
 } // namespace sim

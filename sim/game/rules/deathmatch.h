@@ -2,6 +2,8 @@
 
 #include "sim/game/rules/game_rules_data.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 
 namespace sim {
@@ -24,5 +26,7 @@ public:
     /// The first mind in slot order with at least `playToScore` kills.
     [[nodiscard]] std::optional<EntityRefMind> Winner() const;
 };
+
+BOOST_DESCRIBE_STRUCT(Deathmatch, (GameRulesData), (playToScore, respawnTime, gameStartDelay))
 
 } // namespace sim

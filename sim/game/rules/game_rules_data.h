@@ -7,6 +7,8 @@
 #include "sim/state/game_rules.h"
 #include "sim/state/globals.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ class TeamData final : public kit::Asset {
 public:
     using kit::Asset::Asset;
 };
+
+BOOST_DESCRIBE_STRUCT(TeamData, (), ())
 
 /// The map's simulation data, baked with the map.
 class MapExtraData final : public kit::Asset {
@@ -91,6 +95,21 @@ public:
     void Validate() const;
 };
 
+BOOST_DESCRIBE_STRUCT(MapExtraData::DeathmatchMapData, (), (spawnPoints))
+BOOST_DESCRIBE_STRUCT(MapExtraData::LastManStandingMapData, (), (deathCircleSpawnPoints))
+BOOST_DESCRIBE_STRUCT(MapExtraData::Permanent, (),
+                      (viewName, collisionLayer, worldPosition, velocity, rotation, components, isTrigger, mass,
+                       material, collider, supportedModes))
+BOOST_DESCRIBE_STRUCT(MapExtraData::PointList, (), (data))
+BOOST_DESCRIBE_STRUCT(MapExtraData::SingleplayerBot, (), (team, position, rotation, body, mind, behaviors))
+BOOST_DESCRIBE_STRUCT(MapExtraData::SingleplayerMapData, (), (spawnPoint, spawnPointRotation, bots))
+BOOST_DESCRIBE_STRUCT(MapExtraData::TeamMapData, (), (spawnPoints))
+BOOST_DESCRIBE_STRUCT(MapExtraData::Teleporter, (), (staticColliderIdx, destination))
+BOOST_DESCRIBE_STRUCT(MapExtraData::Waypoint, (), (position, nextIdxs))
+BOOST_DESCRIBE_STRUCT(MapExtraData, (),
+                      (waypoints, spawnPermanents, teleporters, staticDataIdxs, deathmatchData, lastTeamStandingData,
+                       singleplayerData, bombDefusalData, teamDeathmatchData, lastManStandingData))
+
 /// The abstract mode. One asset runs a match; the frame's rules state holds everything that changes.
 class GameRulesData : public kit::Asset {
 public:
@@ -130,6 +149,8 @@ protected:
     /// The shared start gate: every player present or the start time-out passed.
     [[nodiscard]] static bool StartGate() { return ConnectedPlayersAreReady() || CheckGameInitTimeout(); }
 };
+
+BOOST_DESCRIBE_STRUCT(GameRulesData, (), (applyOnSpawn, applyOnSpawnToHumans))
 
 /// Shared helpers of the modes.
 namespace Rules {

@@ -2,6 +2,8 @@
 
 #include "sim/game/rules/game_rules_data.h"
 
+#include <boost/describe.hpp>
+
 namespace sim {
 
 /// Free for all with lives and a shrinking death circle: the last mind with lives left wins.
@@ -25,5 +27,8 @@ public:
 private:
     void EndRoundIfApplicable() const;
 };
+
+BOOST_DESCRIBE_STRUCT(LastManStanding, (GameRulesData),
+                      (livesPerPlayer, gameStartDelay, respawnTime, overrideBotMind, spawnDeathCircle))
 
 } // namespace sim

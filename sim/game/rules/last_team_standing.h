@@ -2,6 +2,8 @@
 
 #include "sim/game/rules/game_rules_data.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 
 namespace sim {
@@ -35,5 +37,8 @@ private:
     void PrepareToSpawnEveryone(kit::FP delay) const;
     void EndRoundIfApplicable() const;
 };
+
+BOOST_DESCRIBE_ENUM(LastTeamStanding::BotSettings, NoBots, PlayersVsBots, BotsVsBots)
+BOOST_DESCRIBE_STRUCT(LastTeamStanding, (GameRulesData), (botSettings, teams, playToScore, roundStartTime))
 
 } // namespace sim

@@ -3,6 +3,8 @@
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/singleplayer_objective.h"
 
+#include <boost/describe.hpp>
+
 namespace sim {
 
 /// An objective or failure condition of a scenario; its progress lives in an entity of the frame.
@@ -14,6 +16,8 @@ public:
     [[nodiscard]] virtual bool IsComplete(SingleplayerObjective_State& state) const = 0;
 };
 
+BOOST_DESCRIBE_STRUCT(SingleplayerObjectiveTemplate, (), ())
+
 /// Complete once the given time has passed.
 class TimeElapses final : public SingleplayerObjectiveTemplate {
 public:
@@ -23,6 +27,8 @@ public:
     [[nodiscard]] bool IsComplete(SingleplayerObjective_State& state) const override;
 };
 
+BOOST_DESCRIBE_STRUCT(TimeElapses, (SingleplayerObjectiveTemplate), (seconds))
+
 /// Complete once no living hero of the team (with the filter: carrying the behaviour) is left.
 class TeamDies final : public SingleplayerObjectiveTemplate {
 public:
@@ -31,6 +37,8 @@ public:
     BehaviorTemplateLink onlyMembersWithThis;
     [[nodiscard]] bool IsComplete(SingleplayerObjective_State& state) const override;
 };
+
+BOOST_DESCRIBE_STRUCT(TeamDies, (SingleplayerObjectiveTemplate), (team, onlyMembersWithThis))
 
 /// Scripted scenarios: player 0 against the map's bots, won by any objective and lost by any failure condition.
 class Singleplayer final : public GameRulesData {
@@ -55,5 +63,7 @@ private:
     void SpawnPlayer(Mind* mind) const;
     void SpawnBots() const;
 };
+
+BOOST_DESCRIBE_STRUCT(Singleplayer, (GameRulesData), (objectives, failureConditions))
 
 } // namespace sim

@@ -2,6 +2,8 @@
 
 #include "sim/game/rules/game_rules_data.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 
 namespace sim {
@@ -37,5 +39,9 @@ private:
     void PrepareToSpawnEveryone(kit::FP delay) const;
     void UpdateKillerStats(sim::Character* dead, Mind* killer) const;
 };
+
+BOOST_DESCRIBE_ENUM(TeamDeathmatch::AwardKillPointsFor, Kill, Death)
+BOOST_DESCRIBE_STRUCT(TeamDeathmatch, (GameRulesData),
+                      (teams, playToScore, respawnTime, gameStartDelay, awardKillPointsOn))
 
 } // namespace sim

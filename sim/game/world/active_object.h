@@ -5,6 +5,8 @@
 #include "sim/state/entities.h"
 #include "sim/state/system_base.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +26,9 @@ struct ActiveObjectExtraCollider {
     kit::Shape2D config;
     std::int32_t collisionLayer = 0;
 };
+
+BOOST_DESCRIBE_STRUCT(ActiveObjectExtraCollider, (),
+                      (offsetFromParentPosition, offsetFromParentRotation, config, collisionLayer))
 
 namespace ActiveObjectOps {
 

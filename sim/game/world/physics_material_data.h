@@ -4,6 +4,8 @@
 #include "platform/kit/physics/body.h"
 #include "sim/state/asset_ref.h"
 
+#include <boost/describe.hpp>
+
 #include <optional>
 #include <string>
 
@@ -15,6 +17,8 @@ public:
     using kit::Asset::Asset;
     kit::PhysicsMaterial material;
 };
+
+BOOST_DESCRIBE_STRUCT(PhysicsMaterialData, (), (material))
 
 /// The linked material, or the default material (none) for an empty or unknown link.
 [[nodiscard]] kit::PhysicsMaterial MaterialOf(const Link<PhysicsMaterialData>& link);

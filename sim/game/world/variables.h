@@ -3,6 +3,8 @@
 #include "platform/kit/assets/asset.h"
 #include "sim/state/entities.h"
 
+#include <boost/describe.hpp>
+
 /// Named global slots of the frame whose name is an asset: any code that knows the template can create, read,
 /// write and delete the variable.
 namespace sim {
@@ -16,6 +18,8 @@ public:
     virtual void Delete() = 0;
 };
 
+BOOST_DESCRIBE_STRUCT(VariableTemplate, (), ())
+
 class ObjectVariableTemplate final : public VariableTemplate {
 public:
     using VariableTemplate::VariableTemplate;
@@ -24,6 +28,8 @@ public:
     /// The first live variable named by this very asset, or null.
     [[nodiscard]] ObjectVariable* LookupInternal() const;
 };
+
+BOOST_DESCRIBE_STRUCT(ObjectVariableTemplate, (VariableTemplate), ())
 
 class MindVariableTemplate final : public VariableTemplate {
 public:
@@ -36,5 +42,7 @@ public:
     void Set(EntityRefMind value);
     [[nodiscard]] MindVariable* LookupInternal() const;
 };
+
+BOOST_DESCRIBE_STRUCT(MindVariableTemplate, (VariableTemplate), ())
 
 } // namespace sim

@@ -1,0 +1,256 @@
+#include "sim/content/asset_classes.h"
+
+#include "sim/behaviours/bomb.h"
+#include "sim/behaviours/bomb_roles.h"
+#include "sim/behaviours/brushes.h"
+#include "sim/behaviours/carrying.h"
+#include "sim/behaviours/caster.h"
+#include "sim/behaviours/casts.h"
+#include "sim/behaviours/contact_filters.h"
+#include "sim/behaviours/damage.h"
+#include "sim/behaviours/destruction.h"
+#include "sim/behaviours/framework/do_nothing.h"
+#include "sim/behaviours/health.h"
+#include "sim/behaviours/hook.h"
+#include "sim/behaviours/input_lock.h"
+#include "sim/behaviours/line_of_sight.h"
+#include "sim/behaviours/movement.h"
+#include "sim/behaviours/powerup_stack.h"
+#include "sim/behaviours/reflection.h"
+#include "sim/behaviours/resources.h"
+#include "sim/behaviours/spawners.h"
+#include "sim/behaviours/team_filters.h"
+#include "sim/behaviours/tracking.h"
+#include "sim/content/kit_fields.h"
+#include "sim/game/abilities/ability_data.h"
+#include "sim/game/abilities/ability_effect.h"
+#include "sim/game/abilities/caster_effects.h"
+#include "sim/game/abilities/character_input.h"
+#include "sim/game/abilities/choice_effects.h"
+#include "sim/game/abilities/drop_effects.h"
+#include "sim/game/abilities/graph_transition.h"
+#include "sim/game/abilities/schedule_spawn.h"
+#include "sim/game/abilities/spawn_object.h"
+#include "sim/game/abilities/transitions.h"
+#include "sim/game/characters/character_data.h"
+#include "sim/game/minds/mind_data.h"
+#include "sim/game/minds/player_mind.h"
+#include "sim/game/minds/scripted_bots.h"
+#include "sim/game/minds/training_ai_mind.h"
+#include "sim/game/rules/bomb_defusal.h"
+#include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/last_man_standing.h"
+#include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/singleplayer.h"
+#include "sim/game/rules/team_deathmatch.h"
+#include "sim/game/world/collectible.h"
+#include "sim/game/world/physics_material_data.h"
+#include "sim/game/world/variables.h"
+#include "sim/state/behavior.h"
+#include "sim/state/extra_constants.h"
+#include "sim/state/simulation_config.h"
+
+#include <typeinfo>
+
+namespace sim {
+
+namespace {
+
+// clang-format off
+/// Every simulation asset class that content can name; the abstract ones are left out of the table.
+#define SIM_CONTENT_CLASSES(X) \
+    X(AbilityActiveState) \
+    X(AbilityData) \
+    X(AbilityEffectData) \
+    X(AbilityGraphState) \
+    X(AbilityGraphTransition) \
+    X(AbilityInput) \
+    X(AddBehaviorOnCollision) \
+    X(AddBehaviorToCaster) \
+    X(AddBehaviorToStatic) \
+    X(AddComponentTimer) \
+    X(AddViewObject) \
+    X(BehaviorTemplate) \
+    X(Bomb) \
+    X(BombAttacker) \
+    X(BombDefender) \
+    X(BombDefusal) \
+    X(BombSite) \
+    X(Callback) \
+    X(Carried) \
+    X(CarrierResource) \
+    X(CarryingBomb) \
+    X(CarryingCapacity) \
+    X(CastAfter) \
+    X(CastOnCollision) \
+    X(CastRandom) \
+    X(Caster) \
+    X(CasterCollisionOverrides) \
+    X(CasterLineOfSightOnly) \
+    X(ChangeInvisibilityOverTime) \
+    X(ChangeRadius) \
+    X(CharacterData) \
+    X(CharacterEffectPowerup) \
+    X(CharacterInput) \
+    X(CharacterTeamCollisionOverrides) \
+    X(ClearTracker) \
+    X(CollectibleData) \
+    X(ComponentTransition) \
+    X(Condition) \
+    X(DamageOnCollision) \
+    X(DamageTakenModifier) \
+    X(Deathmatch) \
+    X(DefuseBomb) \
+    X(DestroyAfter) \
+    X(DestroyBehaviors) \
+    X(DestroyComponent) \
+    X(DestroyIfCasterDies) \
+    X(DestroyOnCollision) \
+    X(DestroyParent) \
+    X(DirectionCollisionOverrides) \
+    X(DisableInput) \
+    X(DoNothing) \
+    X(DoneState) \
+    X(DoneWithCooldown) \
+    X(DropPowerupStack) \
+    X(EntityFilterCollisionOverrides) \
+    X(ExtendLifetime) \
+    X(ExtraConstants) \
+    X(FPResource) \
+    X(FPResourceRegenModifier) \
+    X(FPResourceTakesDamage) \
+    X(FaceMovementDirection) \
+    X(GameRulesData) \
+    X(HasComponentCollisionOverrides) \
+    X(Health) \
+    X(Hide) \
+    X(HideCharacters) \
+    X(Hook) \
+    X(IfHealthBelow) \
+    X(IgnoreCollisionWithLayer) \
+    X(IgnoreCollisions) \
+    X(IncreaseStackSize) \
+    X(InvisibilityResource) \
+    X(Invisible) \
+    X(InvokeCallback) \
+    X(KeepObjectSpawned) \
+    X(LMSCastWithKillerCatchup) \
+    X(LastManStanding) \
+    X(LastTeamStanding) \
+    X(LoseFPResourceOverTime) \
+    X(MaintainSpeed) \
+    X(MapExtraData) \
+    X(MaxSpeed) \
+    X(MindData) \
+    X(MindVariableTemplate) \
+    X(Mine) \
+    X(ModifyDamage) \
+    X(NewAbilityAttemptedTransition) \
+    X(NewAbilityStartedTransition) \
+    X(Not) \
+    X(ObjectCasterTeamCollisionOverrides) \
+    X(ObjectDestroyed) \
+    X(ObjectHasComponent) \
+    X(ObjectLineOfSightOnly) \
+    X(ObjectVariableTemplate) \
+    X(OnDeath) \
+    X(PhysicsMaterialData) \
+    X(PlantBomb) \
+    X(PlayerMind) \
+    X(PowerupStack) \
+    X(PressTransition) \
+    X(ReflectProjectiles) \
+    X(Reflectable) \
+    X(RegularFireBot) \
+    X(ReleaseTransition) \
+    X(ResourceChangeInstant) \
+    X(ResourceTransition) \
+    X(ScheduleSpawn) \
+    X(ScriptedBot) \
+    X(SetSpeedFromChargeTime) \
+    X(SimulationConfig) \
+    X(Singleplayer) \
+    X(SingleplayerObjectiveTemplate) \
+    X(SingleplayerSetSpawn) \
+    X(SpawnObject) \
+    X(SpawnObjectOnCollision) \
+    X(SpawnObjectOnTimer) \
+    X(StandAndShootBot) \
+    X(StaticColliderBakedData) \
+    X(TakeDamage) \
+    X(TakesDamageOverTime) \
+    X(TeamData) \
+    X(TeamDeathmatch) \
+    X(TeamDies) \
+    X(Teleporter) \
+    X(ThisCharacterCantHide) \
+    X(ThisCharacterCantTeleport) \
+    X(ThisCharacterDamageDealtModifier) \
+    X(ThisCharacterHasMoveSpeedModifier) \
+    X(TimeElapses) \
+    X(TimeTransition) \
+    X(Track) \
+    X(TrackTransition) \
+    X(Tracked) \
+    X(TrackerRecall) \
+    X(TrackerResource) \
+    X(TrackerTransition) \
+    X(TrainingAIMind) \
+    X(VariableTemplate) \
+    X(WithinDistanceToTracker)
+// clang-format on
+
+template <class T>
+void AddClass(std::vector<AssetClass>& classes, std::string name) {
+    if constexpr (!std::is_abstract_v<T>) {
+        static_assert(std::is_constructible_v<T, std::string, std::string>, "An asset is made from GUID and name");
+        AssetClass added;
+        added.name = std::move(name);
+        added.create = [](std::string guid, std::string assetName) {
+            return std::make_shared<T>(std::move(guid), std::move(assetName));
+        };
+        added.fields = &FieldsOf<T>();
+        added.object = [](kit::Asset& asset) -> void* { return &dynamic_cast<T&>(asset); };
+        added.is = [](const kit::Asset& asset) { return typeid(asset) == typeid(T); };
+        classes.push_back(std::move(added));
+    }
+}
+
+void FinishPolygon(kit::Asset& asset, ContentForm form) {
+    auto& polygon = dynamic_cast<kit::PolygonAsset&>(asset).Polygon;
+    polygon = form == ContentForm::Authored ? kit::ConvexPolygon2D::FromVertices(polygon.Vertices)
+                                            : kit::ConvexPolygon2D::FromBaked(polygon.Vertices, polygon.Normals);
+}
+
+std::vector<AssetClass> MakeClasses() {
+    std::vector<AssetClass> classes;
+#define SIM_CONTENT_ADD(X) AddClass<X>(classes, #X);
+    SIM_CONTENT_CLASSES(SIM_CONTENT_ADD)
+#undef SIM_CONTENT_ADD
+    AddClass<kit::Map>(classes, "Map");
+    AddClass<kit::PolygonAsset>(classes, "PolygonAsset");
+    classes.back().finish = FinishPolygon;
+    return classes;
+}
+
+} // namespace
+
+const std::vector<AssetClass>& AssetClasses() {
+    static const std::vector<AssetClass> classes = MakeClasses();
+    return classes;
+}
+
+const AssetClass* FindAssetClass(std::string_view name) {
+    for (const auto& assetClass : AssetClasses())
+        if (assetClass.name == name) return &assetClass;
+    return nullptr;
+}
+
+const AssetClass* ClassOf(const kit::Asset& asset) {
+    for (const auto& assetClass : AssetClasses())
+        if (assetClass.is(asset)) return &assetClass;
+    return nullptr;
+}
+
+} // namespace sim
