@@ -29,8 +29,15 @@ LocalAbilityIndicator& LocalAbilityIndicator::Create(engine::World& world, const
     engine::Object& marker = world.CreateObject("Marker", &object);
     auto& ring = marker.AddComponent<engine::MeshRenderer>();
     const float radius = aim.preview == AbilityAim::Preview::Area ? aim.width : 0.35f;
-    ring.parts = {
-        {engine::SolidKind::Torus, {radius * 2, 0.08f, radius * 2}, 0.06f, 32, {0, 0.05f, 0}, {}, {1, 1, 1, 1}}};
+    ring.parts = {{engine::SolidKind::Torus,
+                   {radius * 2, 0.08f, radius * 2},
+                   0.06f,
+                   32,
+                   {0, 0.05f, 0},
+                   {},
+                   {1, 1, 1, 1},
+                   {},
+                   false}};
     ring.material.shading = engine::Shading::Unlit;
     ring.properties.alpha = 0.8f;
     indicator.marker_ = &marker;

@@ -34,36 +34,71 @@ std::vector<SolidPart> Prop(SolidHeroShape shape, glm::vec4 colour) {
     const glm::vec4 wood{0.55f, 0.38f, 0.24f, 1};
     switch (shape) {
     case SolidHeroShape::Fencer:
-        return {{SolidKind::RoundedBox, {0.06f, 0.06f, 1.1f}, 0.02f, 8, {0.42f, 0.9f, 0.45f}, {}, metal},
+        return {{SolidKind::RoundedBox, {0.06f, 0.06f, 1.1f}, 0.02f, 8, {0.42f, 0.9f, 0.45f}, {}, metal, {}, false},
                 {SolidKind::Torus,
                  {0.22f, 0.05f, 0.22f},
                  0.03f,
                  12,
                  {0.42f, 0.9f, -0.1f},
                  {90, 0, 0},
-                 Shade(colour, 0.6f)}};
+                 Shade(colour, 0.6f),
+                 {},
+                 false}};
     case SolidHeroShape::Lamplighter:
-        return {{SolidKind::Cylinder, {0.05f, 1.6f, 0.05f}, 0, 8, {0.45f, 1.0f, 0.1f}, {}, wood},
-                {SolidKind::Sphere, {0.3f, 0.3f, 0.3f}, 0, 12, {0.45f, 1.85f, 0.1f}, {}, {1.0f, 0.9f, 0.45f, 1}}};
+        return {{SolidKind::Cylinder, {0.05f, 1.6f, 0.05f}, 0, 8, {0.45f, 1.0f, 0.1f}, {}, wood, {}, false},
+                {SolidKind::Sphere,
+                 {0.3f, 0.3f, 0.3f},
+                 0,
+                 12,
+                 {0.45f, 1.85f, 0.1f},
+                 {},
+                 {1.0f, 0.9f, 0.45f, 1},
+                 {},
+                 false}};
     case SolidHeroShape::Harpooner:
-        return {{SolidKind::Cylinder, {0.06f, 1.8f, 0.06f}, 0, 8, {0.45f, 1.0f, 0.2f}, {30, 0, 0}, wood},
-                {SolidKind::Cone, {0.18f, 0.35f, 0.18f}, 0, 10, {0.45f, 1.85f, 0.7f}, {30, 0, 0}, metal}};
+        return {{SolidKind::Cylinder, {0.06f, 1.8f, 0.06f}, 0, 8, {0.45f, 1.0f, 0.2f}, {30, 0, 0}, wood, {}, false},
+                {SolidKind::Cone, {0.18f, 0.35f, 0.18f}, 0, 10, {0.45f, 1.85f, 0.7f}, {30, 0, 0}, metal, {}, false}};
     case SolidHeroShape::Stalker:
-        return {{SolidKind::Cone, {0.7f, 0.6f, 0.7f}, 0.05f, 12, {0, 1.75f, 0}, {}, Shade(colour, 0.5f)},
-                {SolidKind::RoundedBox, {0.05f, 0.05f, 0.45f}, 0.02f, 6, {0.4f, 0.8f, 0.25f}, {}, metal}};
+        return {{SolidKind::Cone, {0.7f, 0.6f, 0.7f}, 0.05f, 12, {0, 1.75f, 0}, {}, Shade(colour, 0.5f), {}, false},
+                {SolidKind::RoundedBox, {0.05f, 0.05f, 0.45f}, 0.02f, 6, {0.4f, 0.8f, 0.25f}, {}, metal, {}, false}};
     case SolidHeroShape::Trapper:
-        return {{SolidKind::RoundedBox, {0.55f, 0.5f, 0.4f}, 0.08f, 8, {0, 1.0f, -0.45f}, {}, wood},
-                {SolidKind::Sphere, {0.2f, 0.2f, 0.2f}, 0, 10, {-0.45f, 0.8f, 0.1f}, {}, {0.2f, 0.2f, 0.22f, 1}}};
+        return {{SolidKind::RoundedBox, {0.55f, 0.5f, 0.4f}, 0.08f, 8, {0, 1.0f, -0.45f}, {}, wood, {}, false},
+                {SolidKind::Sphere,
+                 {0.2f, 0.2f, 0.2f},
+                 0,
+                 10,
+                 {-0.45f, 0.8f, 0.1f},
+                 {},
+                 {0.2f, 0.2f, 0.22f, 1},
+                 {},
+                 false}};
     case SolidHeroShape::Quarryman:
-        return {{SolidKind::RoundedBox, {0.5f, 0.35f, 0.35f}, 0.08f, 8, {0.5f, 1.3f, 0.3f}, {}, {0.5f, 0.5f, 0.52f, 1}},
-                {SolidKind::Cylinder, {0.07f, 1.0f, 0.07f}, 0, 8, {0.5f, 0.8f, 0.3f}, {}, wood}};
+        return {{SolidKind::RoundedBox,
+                 {0.5f, 0.35f, 0.35f},
+                 0.08f,
+                 8,
+                 {0.5f, 1.3f, 0.3f},
+                 {},
+                 {0.5f, 0.5f, 0.52f, 1},
+                 {},
+                 false},
+                {SolidKind::Cylinder, {0.07f, 1.0f, 0.07f}, 0, 8, {0.5f, 0.8f, 0.3f}, {}, wood, {}, false}};
     case SolidHeroShape::Juggler:
-        return {{SolidKind::Sphere, {0.22f, 0.22f, 0.22f}, 0, 10, {0.35f, 2.0f, 0}, {}, {0.95f, 0.3f, 0.3f, 1}},
-                {SolidKind::Sphere, {0.22f, 0.22f, 0.22f}, 0, 10, {-0.35f, 2.1f, 0}, {}, {0.3f, 0.6f, 0.95f, 1}},
-                {SolidKind::Sphere, {0.22f, 0.22f, 0.22f}, 0, 10, {0, 2.3f, 0.1f}, {}, {0.98f, 0.85f, 0.3f, 1}}};
+        return {
+            {SolidKind::Sphere, {0.22f, 0.22f, 0.22f}, 0, 10, {0.35f, 2.0f, 0}, {}, {0.95f, 0.3f, 0.3f, 1}, {}, false},
+            {SolidKind::Sphere, {0.22f, 0.22f, 0.22f}, 0, 10, {-0.35f, 2.1f, 0}, {}, {0.3f, 0.6f, 0.95f, 1}, {}, false},
+            {SolidKind::Sphere, {0.22f, 0.22f, 0.22f}, 0, 10, {0, 2.3f, 0.1f}, {}, {0.98f, 0.85f, 0.3f, 1}, {}, false}};
     case SolidHeroShape::Apothecary:
-        return {{SolidKind::Sphere, {0.32f, 0.32f, 0.32f}, 0, 12, {0.42f, 0.85f, 0.2f}, {}, {0.5f, 0.95f, 0.6f, 1}},
-                {SolidKind::Cylinder, {0.1f, 0.14f, 0.1f}, 0, 8, {0.42f, 1.05f, 0.2f}, {}, wood}};
+        return {{SolidKind::Sphere,
+                 {0.32f, 0.32f, 0.32f},
+                 0,
+                 12,
+                 {0.42f, 0.85f, 0.2f},
+                 {},
+                 {0.5f, 0.95f, 0.6f, 1},
+                 {},
+                 false},
+                {SolidKind::Cylinder, {0.1f, 0.14f, 0.1f}, 0, 8, {0.42f, 1.05f, 0.2f}, {}, wood, {}, false}};
     }
     return {};
 }
@@ -74,20 +109,28 @@ engine::Object& BuildHero(engine::World& world, const std::string& name, SolidHe
     const float width = shape == SolidHeroShape::Quarryman ? 1.0f : shape == SolidHeroShape::Stalker ? 0.72f : 0.82f;
     const glm::vec4 skin{0.98f, 0.84f, 0.7f, 1};
     Mesh(world, root, "Body",
-         {{SolidKind::Capsule, {width, 1.25f, width}, 0, 16, {0, 0.72f, 0}, {}, colour},
-          {SolidKind::Sphere, {0.62f, 0.62f, 0.62f}, 0, 16, {0, 1.55f, 0.02f}, {}, skin},
-          {SolidKind::Sphere, {0.1f, 0.1f, 0.1f}, 0, 8, {0.12f, 1.6f, 0.28f}, {}, {0.1f, 0.1f, 0.12f, 1}},
-          {SolidKind::Sphere, {0.1f, 0.1f, 0.1f}, 0, 8, {-0.12f, 1.6f, 0.28f}, {}, {0.1f, 0.1f, 0.12f, 1}},
-          {SolidKind::Capsule, {0.24f, 0.42f, 0.24f}, 0, 8, {0.18f, 0.15f, 0}, {}, Shade(colour, 0.6f)},
-          {SolidKind::Capsule, {0.24f, 0.42f, 0.24f}, 0, 8, {-0.18f, 0.15f, 0}, {}, Shade(colour, 0.6f)}},
+         {{SolidKind::Capsule, {width, 1.25f, width}, 0, 16, {0, 0.72f, 0}, {}, colour, {}, false},
+          {SolidKind::Sphere, {0.62f, 0.62f, 0.62f}, 0, 16, {0, 1.55f, 0.02f}, {}, skin, {}, false},
+          {SolidKind::Sphere, {0.1f, 0.1f, 0.1f}, 0, 8, {0.12f, 1.6f, 0.28f}, {}, {0.1f, 0.1f, 0.12f, 1}, {}, false},
+          {SolidKind::Sphere, {0.1f, 0.1f, 0.1f}, 0, 8, {-0.12f, 1.6f, 0.28f}, {}, {0.1f, 0.1f, 0.12f, 1}, {}, false},
+          {SolidKind::Capsule, {0.24f, 0.42f, 0.24f}, 0, 8, {0.18f, 0.15f, 0}, {}, Shade(colour, 0.6f), {}, false},
+          {SolidKind::Capsule, {0.24f, 0.42f, 0.24f}, 0, 8, {-0.18f, 0.15f, 0}, {}, Shade(colour, 0.6f), {}, false}},
          0.035f);
     Mesh(world, root, "Prop", Prop(shape, colour), 0.025f);
     Mesh(world, root, "Team",
-         {{SolidKind::Torus, {width + 0.12f, 0.14f, width + 0.12f}, 0.07f, 20, {0, 0.95f, 0}, {}, {1, 1, 1, 1}}},
+         {{SolidKind::Torus,
+           {width + 0.12f, 0.14f, width + 0.12f},
+           0.07f,
+           20,
+           {0, 0.95f, 0},
+           {},
+           {1, 1, 1, 1},
+           {},
+           false}},
          0.02f);
     engine::Object& indicator = world.CreateObject("Indicator", &root);
     auto& ring = indicator.AddComponent<engine::MeshRenderer>();
-    ring.parts = {{SolidKind::Torus, {1.5f, 0.05f, 1.5f}, 0.06f, 32, {0, 0.03f, 0}, {}, {1, 1, 1, 1}}};
+    ring.parts = {{SolidKind::Torus, {1.5f, 0.05f, 1.5f}, 0.06f, 32, {0, 0.03f, 0}, {}, {1, 1, 1, 1}, {}, false}};
     ring.material.shading = engine::Shading::Unlit;
     indicator.SetActive(false);
     auto& shadow = root.AddComponent<engine::BlobShadow>();
@@ -101,10 +144,11 @@ engine::Object& BuildBolt(engine::World& world) {
     engine::Object& root = world.CreateObject("effects/bolt");
     auto& view = root.AddComponent<EntityViewRoot>();
     view.InterpolatePositionSpeed = 0;
-    Mesh(world, root, "Bolt",
-         {{SolidKind::Sphere, {0.45f, 0.45f, 0.45f}, 0, 12, {0, 0.8f, 0}, {}, {1.0f, 0.95f, 0.6f, 1}},
-          {SolidKind::Cone, {0.3f, 0.7f, 0.3f}, 0, 10, {0, 0.8f, -0.4f}, {-90, 0, 0}, {1.0f, 0.7f, 0.3f, 1}}},
-         0.02f)
+    Mesh(
+        world, root, "Bolt",
+        {{SolidKind::Sphere, {0.45f, 0.45f, 0.45f}, 0, 12, {0, 0.8f, 0}, {}, {1.0f, 0.95f, 0.6f, 1}, {}, false},
+         {SolidKind::Cone, {0.3f, 0.7f, 0.3f}, 0, 10, {0, 0.8f, -0.4f}, {-90, 0, 0}, {1.0f, 0.7f, 0.3f, 1}, {}, false}},
+        0.02f)
         .material.shading = engine::Shading::Unlit;
     auto& trail = root.AddComponent<engine::ParticleEmitter>();
     trail.rate = 40;
@@ -123,7 +167,7 @@ engine::Object& BuildSlash(engine::World& world) {
     auto& view = root.AddComponent<EntityViewRoot>();
     view.InterpolatePositionSpeed = 0;
     auto& arc = Mesh(world, root, "Arc",
-                     {{SolidKind::Torus, {2.0f, 0.2f, 2.0f}, 0.12f, 24, {0, 0.7f, 0}, {}, {1, 1, 1, 1}}}, 0);
+                     {{SolidKind::Torus, {2.0f, 0.2f, 2.0f}, 0.12f, 24, {0, 0.7f, 0}, {}, {1, 1, 1, 1}, {}, false}}, 0);
     arc.material.shading = engine::Shading::Unlit;
     arc.properties.alpha = 0.6f;
     auto& sparks = root.AddComponent<engine::ParticleEmitter>();
@@ -160,8 +204,8 @@ void BuildSolidScenery(engine::World& world, const kit::Map& map) {
     engine::Object& root = world.CreateObject("Arena");
     const glm::vec4 grass{0.55f, 0.78f, 0.46f, 1};
     Mesh(world, root, "Ground",
-         {{SolidKind::RoundedBox, {120, 0.4f, 120}, 0.2f, 4, {0, -0.25f, 0}, {}, {0.36f, 0.52f, 0.42f, 1}},
-          {SolidKind::Plane, {36, 0, 36}, 0, 1, {0, 0.01f, 0}, {}, grass}},
+         {{SolidKind::RoundedBox, {120, 0.4f, 120}, 0.2f, 4, {0, -0.25f, 0}, {}, {0.36f, 0.52f, 0.42f, 1}, {}, false},
+          {SolidKind::Plane, {36, 0, 36}, 0, 1, {0, 0.01f, 0}, {}, grass, {}, false}},
          0);
     std::vector<SolidPart> walls;
     std::vector<SolidPart> brushes;
@@ -178,7 +222,9 @@ void BuildSolidScenery(engine::World& world, const kit::Map& map) {
                                        10,
                                        at + glm::vec3(x, 0.6f, z),
                                        {},
-                                       {0.28f, 0.6f, 0.3f, 1}});
+                                       {0.28f, 0.6f, 0.3f, 1},
+                                       {},
+                                       false});
             continue;
         }
         const bool pillar = half.x < 2 && half.y < 2;
@@ -188,7 +234,9 @@ void BuildSolidScenery(engine::World& world, const kit::Map& map) {
                          4,
                          at + glm::vec3(0, pillar ? 0.8f : 0.6f, 0),
                          {},
-                         pillar ? glm::vec4{0.85f, 0.66f, 0.45f, 1} : glm::vec4{0.72f, 0.7f, 0.78f, 1}});
+                         pillar ? glm::vec4{0.85f, 0.66f, 0.45f, 1} : glm::vec4{0.72f, 0.7f, 0.78f, 1},
+                         {},
+                         false});
     }
     Mesh(world, root, "Walls", std::move(walls), 0.04f);
     Mesh(world, root, "Brushes", std::move(brushes), 0.03f);

@@ -1,0 +1,154 @@
+#include "client/match/views/entity_view_asset.h"
+#include "client/match/views/entity_view_updater.h"
+#include "platform/engine/world.h"
+#include "sim/state/frame.h"
+#include "sim/state/match_simulation.h"
+
+#include <gtest/gtest.h>
+
+namespace match_test {
+namespace {
+
+using client::EntityViewCreateBehaviour;
+
+/// Three frames as a session publishes them, and an updater over them, with one view asset of each kind.
+class ViewFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry.Activate();
+        predictedView = Register("views/predicted", EntityViewCreateBehaviour::NonVerified);
+        verifiedView = Register("views/verified", EntityViewCreateBehaviour::Verified);
+        otherView = Register("views/other", EntityViewCreateBehaviour::NonVerified);
+        updater = &world.CreateObject("Views").AddComponent<client::EntityViewUpdater>();
+    }
+    void TearDown() override { sim::Frame::Current = nullptr; }
+
+    std::int32_t Register(const std::string& guid, EntityViewCreateBehaviour behaviour) {
+        return registry.Add(std::make_shared<client::EntityViewAsset>(
+            guid, [guid](engine::World& w) -> engine::Object& { return w.CreateObject(guid); }, behaviour));
+    }
+    /// A new object with a view at (x, y) in `frame`.
+    static sim::EntityRef Spawn(sim::Frame& frame, std::int32_t view, double x = 0, double y = 0) {
+        sim::Frame::Current = &frame;
+        sim::ActiveObject* object = frame.CreateActiveObject();
+        object->View._view = view;
+        object->Transform2D.Position = {kit::FP::FromDouble(x), kit::FP::FromDouble(y)};
+        return object->_entity._ref;
+    }
+    static void Move(sim::Frame& frame, sim::EntityRef ref, double x) {
+        sim::Frame::Current = &frame;
+        reinterpret_cast<sim::ActiveObject*>(frame.GetEntity(ref))->Transform2D.Position.X = kit::FP::FromDouble(x);
+    }
+    /// The verified frame is the predicted one's past: copy it into the predicted and previous frames.
+    void Predict() {
+        predicted.CopyFrom(verified);
+        previous.CopyFrom(verified);
+    }
+    void Pass(float frameTime = 1.0f / 60, double factor = 1) {
+        updater->UpdateViews({&verified, &predicted, &previous, factor}, frameTime);
+        world.RunFrame(0);
+    }
+    engine::Object* View(sim::EntityRef ref) const { return updater->GetViewObject(ref); }
+
+    kit::AssetRegistry registry;
+    engine::World world;
+    client::EntityViewUpdater* updater = nullptr;
+    std::shared_ptr<sim::RuntimeConfig> config = std::make_shared<sim::RuntimeConfig>();
+    sim::MatchSimulation simulation{kit::SessionConfig{}, config, nullptr};
+    std::unique_ptr<kit::FrameBase> frames[3] = {simulation.CreateFrame(), simulation.CreateFrame(),
+                                                 simulation.CreateFrame()};
+    sim::Frame& verified = static_cast<sim::Frame&>(*frames[0]);
+    sim::Frame& predicted = static_cast<sim::Frame&>(*frames[1]);
+    sim::Frame& previous = static_cast<sim::Frame&>(*frames[2]);
+    std::int32_t predictedView = 0, verifiedView = 0, otherView = 0;
+};
+
+TEST_F(ViewFrames, PredictedViewsShowAtOnceAndVerifiedViewsWaitForTheVerifiedFrame) {
+    Predict();
+    const sim::EntityRef shot = Spawn(predicted, predictedView);
+    const sim::EntityRef pickup = Spawn(predicted, verifiedView, 1);
+    Pass();
+    EXPECT_NE(View(shot), nullptr) << "a predicted view shows in the frame its entity is predicted";
+    EXPECT_EQ(View(pickup), nullptr) << "a verified view never shows what a rollback could undo";
+
+    Spawn(verified, predictedView);
+    Spawn(verified, verifiedView, 1);
+    engine::Object* before = View(shot);
+    Pass();
+    EXPECT_EQ(View(shot), before) << "nothing changes once the verified frame agrees";
+    EXPECT_NE(View(pickup), nullptr);
+}
+
+TEST_F(ViewFrames, ARollbackRemovesThePredictedViewButAVerifiedViewOutlivesItsPrediction) {
+    const sim::EntityRef kept = Spawn(verified, verifiedView);
+    Predict();
+    const sim::EntityRef guess = Spawn(predicted, predictedView, 3);
+    Pass();
+    ASSERT_NE(View(guess), nullptr);
+    ASSERT_NE(View(kept), nullptr);
+
+    Predict(); // the prediction was wrong: re-simulated from the verified frame, the shot never happened
+    sim::Frame::Current = &predicted;
+    predicted.DestroyEntity(kept);
+    predicted.PostSimulateCleanup();
+    Pass();
+    EXPECT_EQ(View(guess), nullptr) << "gone in the next pass";
+    EXPECT_NE(View(kept), nullptr) << "destroyed in the predicted frame only: the view stays";
+
+    sim::Frame::Current = &verified;
+    verified.DestroyEntity(kept);
+    verified.PostSimulateCleanup();
+    Pass();
+    EXPECT_EQ(View(kept), nullptr);
+}
+
+TEST_F(ViewFrames, AChangedViewAssetReplacesTheObjectAtTheEntitysPose) {
+    Predict();
+    const sim::EntityRef ref = Spawn(predicted, predictedView, 4, 2);
+    Pass();
+    engine::Object* first = View(ref);
+    sim::Frame::Current = &predicted;
+    reinterpret_cast<sim::ActiveObject*>(predicted.GetEntity(ref))->View._view = otherView;
+    Pass();
+    engine::Object* second = View(ref);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->Name(), "views/other");
+    EXPECT_EQ(second->Position(), glm::vec3(4, 0, 2)) << "plane (x, y) on the ground at (x, 0, y)";
+}
+
+TEST_F(ViewFrames, SmoothingClosesTheGapByFrameTimeOverTheSmoothingTime) {
+    Predict();
+    const sim::EntityRef ref = Spawn(predicted, predictedView, 0);
+    Spawn(previous, predictedView, 0);
+    Pass();
+    for (auto [frameTime, expected] : {std::pair{0.05f, 5.0f}, {0.2f, 10.0f}}) {
+        View(ref)->SetPosition(glm::vec3(0));
+        Move(predicted, ref, 10);
+        Move(previous, ref, 10);
+        Pass(frameTime);
+        EXPECT_NEAR(View(ref)->Position().x, expected, 1e-4) << frameTime;
+    }
+    View(ref)->SetPosition(glm::vec3(0));
+    updater->SetTeleportOnce();
+    Pass(0.01f);
+    EXPECT_NEAR(View(ref)->Position().x, 10, 1e-4) << "a teleport places exactly for one pass";
+    View(ref)->SetPosition(glm::vec3(0));
+    Pass(0.01f);
+    EXPECT_NEAR(View(ref)->Position().x, 1, 1e-4) << "and then smooths again";
+}
+
+TEST_F(ViewFrames, PositionsBlendBetweenThePreviousAndTheCurrentPredictedFrame) {
+    Predict();
+    const sim::EntityRef moving = Spawn(predicted, predictedView, 10);
+    Spawn(previous, predictedView, 6);
+    updater->Interpolation = client::InterpolationBehaviour::TeleportAlways;
+    Pass(1.0f / 60, 0.25);
+    EXPECT_NEAR(View(moving)->Position().x, 7, 1e-4);
+    const sim::EntityRef fresh = Spawn(predicted, predictedView, 3);
+    Pass(1.0f / 60, 0.25);
+    EXPECT_NEAR(View(fresh)->Position().x, 3, 1e-4) << "new in the current frame: its current position";
+}
+
+} // namespace
+} // namespace match_test
