@@ -1,5 +1,7 @@
 #include "client/meta/meta_types.h"
 
+#include "client/meta/onboarding/rookie_tutorial_overlay.h"
+#include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
 #include "client/meta/progression/level_up_popup.h"
@@ -13,7 +15,9 @@
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/lobby_chat.h"
+#include "client/meta/social/party_invite_overlay.h"
 #include "client/meta/social/referral_screens.h"
+#include "client/meta/social/user_names.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
@@ -49,6 +53,12 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::LootboxButton>();
     ComponentTypes::Register<UI::LootboxCountdownButton>();
     ComponentTypes::Register<UI::ReferralRewardScreen>();
+    ComponentTypes::Register<UI::TutorialOverlay>();
+    ComponentTypes::Register<RookieTutorialOverlay>();
+    ComponentTypes::Register<UI::UsernameOverlay>();
+    ComponentTypes::Register<UI::CustomUsernameOverlay>();
+    ComponentTypes::Register<UI::PartyInviteOverlay>();
+    ComponentTypes::Register<UI::JoinPartyFailedOverlay>();
     ComponentTypes::Register<UI::LobbyChatUI>();
     ComponentTypes::Register<UI::Chat::ChatLog>();
     ComponentTypes::Register<UI::Chat::ChatLogEntry>();
@@ -64,6 +74,8 @@ void RegisterMetaTypes() {
     StateBehaviourTypes::Register<UI::EndGameRewardsBehavior>();
     StateBehaviourTypes::Register<UI::AddFriendBehavior>();
     StateBehaviourTypes::Register<UI::ReferralRewardsBehavior>();
+    StateBehaviourTypes::Register<UI::ControlsLearnedBehavior>();
+    StateBehaviourTypes::Register<UI::PracticeGameBehavior>();
 }
 
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {

@@ -77,7 +77,9 @@ struct Player {
     }
 
     /// Builds a screen template of content/ under the world's root.
-    engine::Object& Screen(const std::string& file) { return library.Instantiate(*world, file); }
+    engine::Object& Screen(const std::string& file, engine::Object* parent = nullptr) {
+        return library.Instantiate(*world, file, parent);
+    }
 
     bool BringUp() {
         return backendtest::Pump(*world, [] { return client::BackendSingleton::InstanceInitialized(); });

@@ -129,6 +129,12 @@ MetaCatalogue MetaCatalogue::Parse(std::string_view json) {
         for (const auto& word : value.as_array())
             if (word.is_string()) words.emplace_back(word.as_string());
     }
+    if (const auto* tutorials = client.if_contains("tutorials"); tutorials && tutorials->is_object())
+        for (const auto& [name, value] : tutorials->as_object()) {
+            const auto& entry = AsObject(value);
+            catalogue.tutorials[std::string(name)] = {Text(entry, "map"), Text(entry, "rules"), Text(entry, "hero"),
+                                                      Int(entry, "botCount")};
+        }
     return catalogue;
 }
 

@@ -37,6 +37,14 @@ struct FreeBoxInfo {
     std::int32_t intervalMinutes = 240;
 };
 
+/// An offline match of the new player's road.
+struct TutorialScenario {
+    std::string map;
+    std::string rules;
+    std::string hero;
+    std::int32_t botCount = 0;
+};
+
 /// The progression that the game shares with the server, read from the baked `catalogue.json`: items and
 /// heroes (for the backend's grants), the victory road, the referral reward, the lootboxes, the free box, the
 /// ranked tiers, the quick-chat phrases and the word lists. Loaded once per run.
@@ -53,6 +61,8 @@ struct MetaCatalogue {
     RanksAndTiers tiers;
     std::vector<std::string> quickChatPhrases;
     std::map<std::string, std::vector<std::string>, std::less<>> wordLists;
+    /// "tutorial_walkthrough" and "tutorial_practice".
+    std::map<std::string, TutorialScenario, std::less<>> tutorials;
 
     /// The icon of an item, or "" for an unknown one.
     std::string IconOf(std::string_view itemGuid) const;

@@ -73,6 +73,8 @@ public:
             phrases_ = source;
         else if (cls == "WordList")
             words_.push_back(source);
+        else if (cls == "TutorialScenario")
+            tutorials_.push_back(source);
         else
             Fail(source, "unknown class " + cls);
     }
@@ -265,6 +267,14 @@ private:
             lists[Text(list, list.asset, "guid")] = std::move(words);
         }
         client["wordLists"] = std::move(lists);
+        boost::json::object tutorials;
+        for (const Source& tutorial : tutorials_)
+            tutorials[Text(tutorial, tutorial.asset, "guid")] = {
+                {"map", Text(tutorial, tutorial.asset, "map")},
+                {"rules", Text(tutorial, tutorial.asset, "rules")},
+                {"hero", Text(tutorial, tutorial.asset, "hero")},
+                {"botCount", Int(tutorial, tutorial.asset, "botCount", 0)}};
+        client["tutorials"] = std::move(tutorials);
     }
 
     void CheckRoad() const {
@@ -286,7 +296,7 @@ private:
 
     std::set<std::string> guids_;
     std::set<std::string> itemGuids_;
-    std::vector<Source> items_, boxes_, words_;
+    std::vector<Source> items_, boxes_, words_, tutorials_;
     std::optional<Source> heroes_, road_, referral_, countdown_, tiers_, phrases_;
     std::vector<HeroRule> heroRules_;
     std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> roadGrants_;
@@ -303,8 +313,9 @@ std::string BakeCatalogue(const std::vector<std::filesystem::path>& files) {
         } catch (const YAML::Exception& error) {
             throw CatalogueError(file.string() + ": " + error.what());
         }
-        if (!root["assets"] || !root["assets"].IsSequence()) throw CatalogueError(file.string() + ": no assets list");
-        for (const YAML::Node& asset : root["assets"]) baker.Add({file.filename().string(), asset});
+        if (!root["catalogue"] || !root["catalogue"].IsSequence())
+            throw CatalogueError(file.string() + ": no catalogue list");
+        for (const YAML::Node& asset : root["catalogue"]) baker.Add({file.filename().string(), asset});
     }
     return baker.Bake();
 }
