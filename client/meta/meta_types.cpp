@@ -11,6 +11,7 @@
 #include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/reward_milestone.h"
+#include "client/meta/progression/slider_fill.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/deep_link_singleton.h"
@@ -59,6 +60,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::CustomUsernameOverlay>();
     ComponentTypes::Register<UI::PartyInviteOverlay>();
     ComponentTypes::Register<UI::JoinPartyFailedOverlay>();
+    ComponentTypes::Register<UI::SliderFill>();
     ComponentTypes::Register<UI::LobbyChatUI>();
     ComponentTypes::Register<UI::Chat::ChatLog>();
     ComponentTypes::Register<UI::Chat::ChatLogEntry>();

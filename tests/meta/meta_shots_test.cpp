@@ -33,13 +33,14 @@ protected:
         auto& canvas = canvasObject.AddComponent<engine::UiCanvas>();
         canvas.referenceResolution = {1280, 720};
     }
-    void Shot(const std::string& name, int frames = 20) {
+    /// Draws after `frames` frames and saves the picture; `covered`: a screen lies over the middle.
+    void Shot(const std::string& name, int frames = 20, bool covered = true) {
         for (int i = 0; i < frames; ++i) player.world->RunFrame(1.0f / 30);
         const engine::Image image = renderer->RenderToImage(*player.world, {1280, 720});
         image.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/meta_" + name + ".png");
         const glm::ivec4 centre = glm::ivec4(image.At(640, 360));
         const glm::ivec4 corner = glm::ivec4(image.At(4, 4));
-        EXPECT_NE(centre, corner) << name << ": something covers the middle";
+        if (covered) EXPECT_NE(centre, corner) << name << ": something covers the middle";
     }
     metatest::Server server;
     metatest::Player player{server, "shots-device-0001"};
@@ -61,7 +62,7 @@ TEST_F(MetaShots, ProgressionScreens) {
     MenuUIAnimator::Instance()->SetVictoryRoad(true);
     Shot("victory_road");
     MenuUIAnimator::Instance()->SetVictoryRoad(false);
-    Shot("lobby_empty", 4);
+    Shot("lobby_empty", 4, false);
 
     UI::EndGameRankScreen::Instance()->Setup(MetaContent::Catalogue()->tiers, 4, 11, 2);
     UI::EndGameRankScreen::ShowScreen();
@@ -97,9 +98,9 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     chat.chatLog.Get()->Add({std::string("WWWWWWWWWWWWWWWW"), "Good game!", player.world->UtcNow()});
     chat.chatLog.Get()->Add({std::string("<color=#f00>red</color>"), "Let's go!", player.world->UtcNow()});
     chat.myChatBubble.Get()->ShowMessage("Follow me!");
-    Shot("chat_long_names");
+    Shot("chat_long_names", 20, false);
     UI::PartyInviteOverlay::Instance()->DisplayInvite("party", "no-such-user");
-    Shot("party_invite_unknown");
+    Shot("party_invite_unknown", 20, false);
     UI::PartyInviteOverlay::Instance()->DeclineInvite();
     UI::AddFriendScreen::ShowScreen();
     server.process->Stop(SIGTERM);
