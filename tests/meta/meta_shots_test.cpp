@@ -8,6 +8,7 @@
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/render/image.h"
+#include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/theme.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/widgets/ui_renderer.h"

@@ -104,6 +104,7 @@ TEST(VictoryRoadScreen, BelowTheFirstThresholdNothingIsCurrentAndTheBarStartsAtT
     EXPECT_FALSE(road.GetMedalsForPreviousReward());
     EXPECT_EQ(road.GetMedalsForNextReward(), 10);
     EXPECT_TRUE(log.Contains("Current milestone could not be found."));
+    ASSERT_NE(road.expSlider.Get(), nullptr); // The cards' row keeps its bar.
     EXPECT_FLOAT_EQ(road.expSlider.Get()->value, 0);
     EXPECT_FALSE(Active(game.Card(0).GetObject(), "Ready"));
     EXPECT_TRUE(Active(game.Card(0).GetObject(), "Locked"));

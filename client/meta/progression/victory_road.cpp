@@ -72,7 +72,9 @@ void VictoryRoad::UpdateLayout() {
         return;
     }
     if (const auto warning = road.GuidCollisionWarning()) engine::Logger::Warn(*warning);
+    // Earlier cards go; the bar that shares their row stays.
     for (engine::Object* child : root->Children()) {
+        if (!child->GetComponent<RewardMilestone>()) continue;
         child->SetActive(false);
         GetWorld().Destroy(*child);
     }
@@ -162,7 +164,11 @@ void VictoryRoad::CenterOnCurrentReward() {
         return;
     }
     if (!scroll) return;
-    const float viewWidth = SizeOf(scroll->GetObject()).x;
+    // Before its first layout the view knows neither its width nor its content's: centre again after it.
+    const auto* rect = scroll->GetObject().GetComponent<engine::RectTransform>();
+    const float viewWidth = rect ? rect->LaidOut().size.x : 0.0f;
+    centrePending_ = viewWidth <= 0;
+    if (centrePending_) return;
     scroll->ScrollTo({std::max(0.0f, *centre - viewWidth / 2), scroll->offset.y});
 }
 
@@ -205,6 +211,7 @@ void VictoryRoad::OnShowScreen(bool first) {
 
 void VictoryRoad::Update() {
     UpdateScreen();
+    if (centrePending_ && IsScreenInstanceVisible()) CenterOnCurrentReward();
     if (!sessionStarted_ || RewardsScreen::IsScreenVisible() || HeroRewardsScreen::IsScreenVisible() ||
         IsScreenInstanceVisible())
         return;

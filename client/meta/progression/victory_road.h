@@ -72,6 +72,7 @@ private:
     bool showingReward_ = false;
     bool sessionStarted_ = false;
     bool collecting_ = false;
+    bool centrePending_ = false;
     CachedString<std::int32_t> medalsCount_;
 };
 
