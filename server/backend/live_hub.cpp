@@ -104,7 +104,8 @@ boost::json::object LiveHub::ListNotifications(std::string_view userId, std::int
         list.push_back(boost::json::object{
             {"id", row.Text(1)}, {"code", row.Int(2)}, {"content", row.Text(3)}, {"create_time", row.Text(4)}});
     }
-    return {{"notifications", std::move(list)}, {"cursor", page.NextCursor(list.size(), last)}};
+    const std::string cursor = page.NextCursor(list.size(), last);
+    return {{"notifications", std::move(list)}, {"cursor", cursor}};
 }
 
 void LiveHub::DeleteNotifications(std::string_view userId, const std::vector<std::string>& ids) {
