@@ -104,8 +104,8 @@ boost::json::object LiveHub::ListNotifications(std::string_view userId, std::int
         list.push_back(boost::json::object{
             {"id", row.Text(1)}, {"code", row.Int(2)}, {"content", row.Text(3)}, {"create_time", row.Text(4)}});
     }
-    const std::string cursor = page.NextCursor(list.size(), last);
-    return {{"notifications", std::move(list)}, {"cursor", cursor}};
+    const std::string nextCursor = page.NextCursor(list.size(), last);
+    return {{"notifications", std::move(list)}, {"cursor", nextCursor}};
 }
 
 void LiveHub::DeleteNotifications(std::string_view userId, const std::vector<std::string>& ids) {
