@@ -4,6 +4,7 @@
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_screen.h"
 #include "client/meta/progression/level_up_popup.h"
 #include "client/meta/progression/lootbox_buttons.h"
 #include "client/meta/progression/meta_content.h"
@@ -61,6 +62,9 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::PartyInviteOverlay>();
     ComponentTypes::Register<UI::JoinPartyFailedOverlay>();
     ComponentTypes::Register<UI::SliderFill>();
+    ComponentTypes::Register<UI::EndGameScreen>();
+    ComponentTypes::Register<UI::EndGameEntry>();
+    ComponentTypes::Register<UI::EndGameAddFriendButton>();
     ComponentTypes::Register<UI::LobbyChatUI>();
     ComponentTypes::Register<UI::Chat::ChatLog>();
     ComponentTypes::Register<UI::Chat::ChatLogEntry>();
@@ -74,6 +78,7 @@ void RegisterMetaTypes() {
     StateBehaviourTypes::Register<UI::RewardSummaryBehavior>();
     StateBehaviourTypes::Register<UI::EndGameRankScreenBehavior>();
     StateBehaviourTypes::Register<UI::EndGameRewardsBehavior>();
+    StateBehaviourTypes::Register<UI::EndGameScreenBehavior>();
     StateBehaviourTypes::Register<UI::AddFriendBehavior>();
     StateBehaviourTypes::Register<UI::ReferralRewardsBehavior>();
     StateBehaviourTypes::Register<UI::ControlsLearnedBehavior>();
