@@ -23,6 +23,7 @@
 #include "sim/behaviours/spawners.h"
 #include "sim/behaviours/team_filters.h"
 #include "sim/behaviours/tracking.h"
+#include "sim/content/entity_view.h"
 #include "sim/content/kit_fields.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/ability_effect.h"
@@ -121,6 +122,7 @@ namespace {
     X(DoneState) \
     X(DoneWithCooldown) \
     X(DropPowerupStack) \
+    X(EntityView) \
     X(EntityFilterCollisionOverrides) \
     X(ExtendLifetime) \
     X(ExtraConstants) \

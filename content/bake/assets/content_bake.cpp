@@ -12,6 +12,7 @@
 #include "sim/behaviours/brushes.h"
 #include "sim/content/baked_content.h"
 #include "sim/content/content_error.h"
+#include "sim/content/entity_view.h"
 #include "sim/game/rules/game_rules_data.h"
 
 #include <algorithm>
@@ -73,6 +74,10 @@ public:
         CheckLinks();
         CheckMaps();
         for (auto& asset : assets_) ApplyAuthoringHooks(asset, views_, kit::SimulationRate);
+        // The views join the content, which moves ids: the fields that hold ids are read once more.
+        AddEntityViews();
+        ReadFields();
+        for (auto& asset : assets_) ApplyAuthoringHooks(asset, views_, kit::SimulationRate);
         const std::string text = Validate();
         WriteIfChanged(options_.outDir / sim::BakedAssetsFile, text);
         report_.assets = assets_.size();
@@ -93,7 +98,10 @@ private:
             if (IsAssetFile(*document)) {
                 for (auto& asset : ReadAssetFile(*document)) assets_.push_back(std::move(asset));
             } else if (IsMapFile(*document)) {
-                for (auto& asset : BakeMapFile(*document)) assets_.push_back(std::move(asset));
+                MapBakeLog log;
+                for (auto& asset : BakeMapFile(*document, &log)) assets_.push_back(std::move(asset));
+                report_.notes.insert(report_.notes.end(), log.info.begin(), log.info.end());
+                report_.warnings.insert(report_.warnings.end(), log.warnings.begin(), log.warnings.end());
                 ++report_.maps;
             } else {
                 continue;
@@ -132,6 +140,7 @@ private:
 
     void ReadFields() {
         for (auto& asset : assets_) {
+            if (asset.fields.empty()) continue;
             sim::ReadContext context(asset.document->File(), sim::ContentForm::Authored, asset.place);
             context.polygonId = [this, &context](std::string_view guid) {
                 const auto found = byGuid_.find(std::string(guid));
@@ -165,6 +174,63 @@ private:
                         asset.document->Fail(asset.place + place, "\"" + *guid + "\" is a " + target.assetClass->name +
                                                                       ", which cannot be linked here");
                 });
+        }
+    }
+
+    /// One view asset for every view that the content names, so that frame state refers to views by id.
+    void AddEntityViews() {
+        std::set<std::string> names{std::string(ViewCatalog::EmptyView)};
+        for (auto& asset : assets_) {
+            CollectViews(asset.assetClass->object(*asset.asset), *asset.assetClass->fields, names);
+        }
+        for (const auto& name : names) {
+            const auto found = byGuid_.find(name);
+            if (found != byGuid_.end()) {
+                if (dynamic_cast<sim::EntityView*>(assets_[found->second].asset.get()) != nullptr) continue;
+                const auto& other = assets_[found->second];
+                other.document->Fail(other.place + "/guid", "the GUID \"" + name + "\" is also the name of a view");
+            }
+            AuthoredAsset view;
+            view.asset = std::make_shared<sim::EntityView>(name, name);
+            view.assetClass = sim::ClassOf(*view.asset);
+            view.document = nullptr;
+            assets_.push_back(std::move(view));
+        }
+        // The new assets take their places in GUID order, and every id moves with them.
+        std::sort(assets_.begin(), assets_.end(),
+                  [](const auto& a, const auto& b) { return a.asset->Guid() < b.asset->Guid(); });
+        byGuid_.clear();
+        for (std::size_t i = 0; i < assets_.size(); ++i) byGuid_[assets_[i].asset->Guid()] = i;
+        const auto idOf = [this](std::string_view guid) {
+            return static_cast<std::int32_t>(byGuid_.at(std::string(guid)) + 1);
+        };
+        for (auto& asset : assets_)
+            if (asset.resolveIds) asset.resolveIds(idOf);
+    }
+
+    /// The texts of every field called viewName or spawnEffectView inside a record of `fields`.
+    static void CollectViews(void* object, const sim::FieldTable& fields, std::set<std::string>& names) {
+        for (const auto& field : fields.fields) CollectValue(field.access(object), *field.type, field.name, names);
+    }
+    static void CollectValue(void* value, const sim::FieldType& type, const std::string& name,
+                             std::set<std::string>& names) {
+        const bool isView = name == "viewName" || name == "spawnEffectView";
+        switch (type.kind) {
+        case sim::FieldKind::String:
+            if (isView && !static_cast<std::string*>(value)->empty()) names.insert(*static_cast<std::string*>(value));
+            return;
+        case sim::FieldKind::Optional:
+            if (void* inner = type.get(value)) CollectValue(inner, *type.element, name, names);
+            return;
+        case sim::FieldKind::Record:
+            CollectViews(value, *type.fields, names);
+            return;
+        case sim::FieldKind::List:
+            for (std::size_t i = 0; i < type.size(value); ++i)
+                CollectValue(type.at(value, i), *type.element, name, names);
+            return;
+        default:
+            return;
         }
     }
 
