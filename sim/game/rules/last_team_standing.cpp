@@ -57,6 +57,7 @@ bool LastTeamStanding::OnInit() {
     if (!StartGate()) return false;
     Validate();
     TeamModes::RequireTeamPoints(Rules::RequireMap().lastTeamStandingData, static_cast<int>(teams.size()), PointsName);
+    Rules::RequireWaypointsForBots(BotCount());
     GameRulesData::OnInit();
     auto& state = State();
     state.TeamScores = TeamScores{};
@@ -88,6 +89,25 @@ bool LastTeamStanding::OnInit() {
     state.GameState.RoundStart.UnionTag = GameRulesState_LastTeamStandingState_RoundStart::ThisTag;
     Rules::F().Events().RoundStarted();
     return true;
+}
+
+int LastTeamStanding::BotCount() const {
+    switch (botSettings) {
+    case BotSettings::NoBots: {
+        const auto* extra = Rules::ExtraData<LastTeamStandingExtraData>();
+        return Rules::F().RuntimeConfig()->PlayerCount - Rules::JoinedPlayers() +
+               (extra != nullptr ? extra->addBots : 0);
+    }
+    case BotSettings::PlayersVsBots: {
+        const auto* extra = Rules::ExtraData<PlayersVsBotsExtraData>();
+        return extra != nullptr ? extra->botCount : 0;
+    }
+    case BotSettings::BotsVsBots: {
+        const auto* extra = Rules::ExtraData<BotsVsBotsExtraData>();
+        return extra != nullptr ? extra->botCount : 0;
+    }
+    }
+    return 0;
 }
 
 void LastTeamStanding::AssignTeams() const {

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] std::optional<TeamDataLink> WinningTeam() const;
 
 private:
+    /// The bots the mode will add at its start: for the absent and the extra ones, or the configured count.
+    [[nodiscard]] int BotCount() const;
     void AssignTeams() const;
     void AddBotsToTeams(int count) const;
     void PrepareToSpawnEveryone(kit::FP delay) const;
