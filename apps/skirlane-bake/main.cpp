@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     app.add_option("--content", content, "The authored content folder")->required()->check(CLI::ExistingDirectory);
     app.add_option("--out", out, "The baked content folder to write, e.g. <build>/content")->required();
     app.add_flag("--no-sounds", noSounds, "Do not synthesise sounds and music");
+    bool verbose = false;
+    app.add_flag("--verbose", verbose, "Print what each map baker baked");
     app.add_flag("--no-copy", noCopy, "Do not copy templates, icons and the other files programs read as they are");
     try {
         app.parse(argc, argv);
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
     options.copyFiles = !noCopy;
     try {
         const auto report = bake::BakeContent(options);
+        if (verbose)
+            for (const auto& note : report.notes) std::cout << "skirlane-bake: " << note << "\n";
         for (const auto& warning : report.warnings) std::cerr << "skirlane-bake: warning: " << warning << "\n";
         std::cout << "skirlane-bake: " << report.assets << " assets, " << report.maps << " maps baked into " << out
                   << "\n";

@@ -107,7 +107,9 @@ void AssetDB::Init(bool force) {
 
 void AssetDB::Load() {
     auto state = std::make_unique<State>();
-    state->content = sim::LoadBakedContent(ContentFolder());
+    sim::BakedLoadOptions options;
+    options.leaveOut = [](const std::string& error) { engine::Logger::Error(error); };
+    state->content = sim::LoadBakedContent(ContentFolder(), options);
     std::map<std::string, ContainerFactory, std::less<>> factories;
     std::vector<std::shared_ptr<LoadHandler>> handlers;
     {

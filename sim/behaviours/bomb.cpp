@@ -74,11 +74,25 @@ void Bomb::UpdateCarried(Behavior_Bomb* state, Entity* bomb) const {
     auto* effect = dynamic_cast<CarryingBomb*>(bombCarryingEffect.Instance());
     if (effect == nullptr) return;
     Behavior* effectSlot = nullptr;
-    Behavior_CarryingBomb* effectState = Entity::AddComponentWithState<Behavior_CarryingBomb>(
-        &carrier->_entity, effect, &effectSlot, Entity::BehaviorIfAlreadyExists::ResetExisting);
+    Behavior_CarryingBomb* effectState =
+        AddComponent_CarryingBomb(carrier, effect, &effectSlot, Entity::BehaviorIfAlreadyExists::ResetExisting);
     // No free effect slot, or the one carrying state still held elsewhere: no hand-over in this tick.
     if (effectSlot == nullptr || effectState == nullptr) return;
     static_cast<const CarryingBomb*>(effectSlot->Template())->InitializeCarrier(effectSlot, effectState, bomb);
+}
+
+Behavior_CarryingBomb* AddComponent_CarryingBomb(Character* carrier, CarryingBomb* template_, Behavior** slot,
+                                                 Entity::BehaviorIfAlreadyExists policy) {
+    *slot = nullptr;
+    Entity* entity = &carrier->_entity;
+    bool room = policy != Entity::BehaviorIfAlreadyExists::AddNewCopy &&
+                Entity::GetComponent(entity, template_->Guid()) != nullptr;
+    for (int i = 0; !room && i < Entity::BehaviorsSize(entity); ++i) room = !Entity::Behaviors(entity, i)->active;
+    if (!room) {
+        kit::Log::Warn("Could not find space to add CarryingBomb");
+        return nullptr;
+    }
+    return Entity::AddComponentWithState<Behavior_CarryingBomb>(entity, template_, slot, policy);
 }
 
 void CarryingBomb::InitializeCarrier(Behavior* slot, Behavior_CarryingBomb* state, Entity* bomb) const {

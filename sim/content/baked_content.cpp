@@ -2,6 +2,7 @@
 
 #include "platform/kit/assets/map.h"
 #include "platform/kit/atomic_file.h"
+#include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
 #include "sim/content/content_error.h"
 #include "sim/content/content_validation.h"
@@ -65,11 +66,15 @@ bool IsValidGuid(std::string_view guid) {
 }
 
 BakedContent LoadBakedContent(const std::filesystem::path& dir) {
-    const auto file = dir / BakedAssetsFile;
-    return ParseBakedContent(ReadText(file), file.string());
+    return LoadBakedContent(dir, {});
 }
 
-BakedContent ParseBakedContent(std::string_view text, const std::string& file) {
+BakedContent LoadBakedContent(const std::filesystem::path& dir, const BakedLoadOptions& options) {
+    const auto file = dir / BakedAssetsFile;
+    return ParseBakedContent(ReadText(file), file.string(), options);
+}
+
+BakedContent ParseBakedContent(std::string_view text, const std::string& file, const BakedLoadOptions& options) {
     ReadContext context(file, ContentForm::Baked);
     boost::json::value json;
     try {
@@ -92,18 +97,40 @@ BakedContent ParseBakedContent(std::string_view text, const std::string& file) {
         const auto* name = entry.if_contains("name");
         const AssetClass* assetClass = FindAssetClass(className);
         if (assetClass == nullptr) context.Fail("unknown asset class \"" + className + "\"");
-        if (!IsValidGuid(guid)) context.Fail("invalid GUID \"" + guid + "\"");
         std::string assetName = name != nullptr && name->is_string() ? std::string(name->get_string()) : "";
+        if (!IsValidGuid(guid)) {
+            if (!options.leaveOut) context.Fail("invalid GUID \"" + guid + "\"");
+            options.leaveOut(kit::Format("Asset '{0}' does not have a valid guid '{1}'. Asset guids have to be a "
+                                         "non-zero length string which only contains ASCII characters. Asset '{0}' "
+                                         "will not be loaded.",
+                                         assetName, guid));
+            continue;
+        }
         pending.push_back({assetClass, assetClass->create(guid, std::move(assetName)), &entry, i});
     }
     std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
         return a.asset->Guid() != b.asset->Guid() ? a.asset->Guid() < b.asset->Guid() : a.index < b.index;
     });
-    for (std::size_t i = 1; i < pending.size(); ++i)
-        if (pending[i].asset->Guid() == pending[i - 1].asset->Guid()) {
-            ReadContext::Step step(context, std::to_string(pending[i].index));
-            context.Fail("GUID \"" + pending[i].asset->Guid() + "\" is used twice");
+    std::vector<PendingAsset> unique;
+    for (std::size_t i = 0; i < pending.size();) {
+        std::size_t end = i + 1;
+        while (end < pending.size() && pending[end].asset->Guid() == pending[i].asset->Guid()) ++end;
+        if (end - i > 1) {
+            if (!options.leaveOut) {
+                ReadContext::Step step(context, std::to_string(pending[i + 1].index));
+                context.Fail("GUID \"" + pending[i].asset->Guid() + "\" is used twice");
+            }
+            std::string names;
+            for (std::size_t k = i; k < end; ++k) names += (k > i ? "', '" : "") + pending[k].asset->Name();
+            options.leaveOut(kit::Format(
+                "Assets '{0}' share the same guid '{1}', this is not allowed. Assets '{0}' will not be loaded.", names,
+                pending[i].asset->Guid()));
+        } else {
+            unique.push_back(std::move(pending[i]));
         }
+        i = end;
+    }
+    pending = std::move(unique);
 
     BakedContent content;
     for (const auto& asset : pending) {

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,13 @@ inline constexpr std::string_view BakedAssetsFile = "assets.json";
 struct ContentEntry {
     std::shared_ptr<kit::Asset> asset;
     std::optional<boost::json::object> client;
+};
+
+/// How a load treats assets whose GUID cannot name them.
+struct BakedLoadOptions {
+    /// Unset: an invalid or repeated GUID is a ContentError. Set: such assets are left out and this receives one
+    /// line for each invalid GUID and one for each group of assets that share a GUID (none of which is loaded).
+    std::function<void(const std::string& error)> leaveOut;
 };
 
 /// A content folder, loaded.
@@ -60,7 +68,8 @@ public:
     [[nodiscard]] const boost::json::object* ClientData(std::string_view guid) const;
 
 private:
-    friend BakedContent ParseBakedContent(std::string_view text, const std::string& file);
+    friend BakedContent ParseBakedContent(std::string_view text, const std::string& file,
+                                          const BakedLoadOptions& options);
     std::unique_ptr<kit::AssetRegistry> registry_;
     std::vector<std::shared_ptr<kit::Asset>> assets_;
     std::map<std::string, boost::json::object, std::less<>> client_;
@@ -72,7 +81,10 @@ private:
 [[nodiscard]] BakedContent LoadBakedContent(const std::filesystem::path& dir);
 
 /// `LoadBakedContent` of baked text already in memory; `file` names it in errors.
-[[nodiscard]] BakedContent ParseBakedContent(std::string_view text, const std::string& file);
+[[nodiscard]] BakedContent ParseBakedContent(std::string_view text, const std::string& file,
+                                             const BakedLoadOptions& options = {});
+/// `LoadBakedContent` with options.
+[[nodiscard]] BakedContent LoadBakedContent(const std::filesystem::path& dir, const BakedLoadOptions& options);
 
 /// Whether a GUID can name an asset: not empty, not blank, not the all-zero GUID and ASCII only.
 [[nodiscard]] bool IsValidGuid(std::string_view guid);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sim {
 namespace {
 
@@ -101,6 +103,25 @@ TEST_P(BombRound, IsCarriedPlantedAndDefused) {
     Tick();
     EXPECT_EQ(Inputs<DefuseBomb>(Defender()), 0) << "a defused bomb gives no defuse input";
     EXPECT_EQ(State()->Fields.state.planted.timeSincePlanted, defusedAt);
+}
+
+/// Takes a slot and does nothing.
+class SlotFiller final : public BehaviorTemplate {
+public:
+    using BehaviorTemplate::BehaviorTemplate;
+    void Initialize(Behavior* slot, Object parent) override { (void)slot, (void)parent; }
+};
+
+TEST_P(BombRound, ACarrierWithEveryEffectSlotTakenIsWarnedAndGetsNoCarryingEffect) {
+    auto filler = Add(std::make_shared<SlotFiller>("filler"));
+    Between([&] {
+        while (Attach(&Attacker()->_entity, filler.get()) != nullptr) {
+        }
+    });
+    warnings.clear();
+    Tick();
+    EXPECT_EQ(BombAttacker::GetCarryingBombEffect(Attacker()), nullptr);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), "Could not find space to add CarryingBomb"), warnings.end());
 }
 
 TEST_P(BombRound, ExplodesWhenItsFuseRunsOut) {

@@ -186,6 +186,25 @@ TEST(BakedContent, RefusesDamagedContentNamingThePlace) {
     }
 }
 
+TEST(BakedContent, CanLeaveOutAssetsWhoseGuidCannotNameThem) {
+    const auto dir = FreshFolder("leave-out");
+    WriteFile(dir / "assets.json", R"({"assets":[{"class":"TeamData","guid":"b","name":"B1"},
+        {"class":"TeamData","guid":"c","name":"C"},{"class":"TeamData","guid":"b","name":"B2"},
+        {"class":"TeamData","guid":"a","name":"A"},{"class":"TeamData","guid":"  ","name":"Blank"}]})");
+    std::vector<std::string> errors;
+    sim::BakedLoadOptions options;
+    options.leaveOut = [&](const std::string& error) { errors.push_back(error); };
+    const auto content = sim::LoadBakedContent(dir, options);
+    ASSERT_EQ(content.Assets().size(), 2u);
+    EXPECT_EQ(content.Find("a")->Id(), 1);
+    EXPECT_EQ(content.Find("c")->Id(), 2);
+    EXPECT_EQ(content.Find("b"), nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Asset 'Blank' does not have a valid guid '  '"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "Assets 'B1', 'B2' share the same guid 'b', this is not allowed. Assets 'B1', 'B2' will "
+                         "not be loaded.");
+}
+
 TEST(BakedContent, AMissingFolderIsAContentError) {
     EXPECT_THROW((void)sim::LoadBakedContent(FreshFolder("empty") / "none"), sim::ContentError);
 }

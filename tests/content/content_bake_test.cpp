@@ -90,7 +90,7 @@ TEST_F(ContentBake, BakesAuthoredAssetsWithTheirHooks) {
     Write("models/heroes/tarvick.json", R"({"name": "Tarvick", "layer": 9})");
     Write("ui/panel.json", R"({"name": "Panel"})");
     const auto report = Bake();
-    EXPECT_EQ(report.assets, 5u);
+    EXPECT_EQ(report.assets, 7u); // the five and the views they name: the hero's and the placeholder
     EXPECT_TRUE(report.warnings.empty());
 
     const auto content = sim::LoadBakedContent(root_ / "out");

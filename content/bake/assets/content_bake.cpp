@@ -98,7 +98,10 @@ private:
             if (IsAssetFile(*document)) {
                 for (auto& asset : ReadAssetFile(*document)) assets_.push_back(std::move(asset));
             } else if (IsMapFile(*document)) {
-                for (auto& asset : BakeMapFile(*document)) assets_.push_back(std::move(asset));
+                MapBakeLog log;
+                for (auto& asset : BakeMapFile(*document, &log)) assets_.push_back(std::move(asset));
+                report_.notes.insert(report_.notes.end(), log.info.begin(), log.info.end());
+                report_.warnings.insert(report_.warnings.end(), log.warnings.begin(), log.warnings.end());
                 ++report_.maps;
             } else {
                 continue;

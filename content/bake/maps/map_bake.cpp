@@ -3,6 +3,7 @@
 #include "content/bake/assets/view_catalog.h"
 #include "content/bake/maps/map_geometry.h"
 #include "platform/kit/assets/map.h"
+#include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
 #include "sim/content/baked_content.h"
 #include "sim/game/rules/game_rules_data.h"
@@ -114,7 +115,7 @@ class MapBaker {
     };
 
 public:
-    explicit MapBaker(const AuthoredDocument& document) : document_(document), read_(document) {}
+    MapBaker(const AuthoredDocument& document, MapBakeLog* log) : document_(document), read_(document), log_(log) {}
 
     std::vector<AuthoredAsset> Bake() {
         const auto& root = read_.Object(document_.Root().get_object().at("map"), "/map");
@@ -144,6 +145,7 @@ public:
         BakeColliders();
         LinkWaypoints();
         FinishData();
+        Report();
 
         std::vector<AuthoredAsset> assets;
         AuthoredAsset mapAsset = Made(map_, "/map");
@@ -243,6 +245,8 @@ private:
                         read_.Fail("/map/ascii", "Tile Not in Set: " + std::string(1, character) + " (row " +
                                                      std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
                                                      ") and the table has no defaultTile");
+                    if (log_ != nullptr && warnedTiles_.insert(character).second)
+                        log_->warnings.push_back(document_.File() + ": Tile Not in Set: " + std::string(1, character));
                     scene_.push_back({defaultTile_, Cell(static_cast<double>(c), static_cast<double>(r))});
                     continue;
                 }
@@ -399,18 +403,19 @@ private:
         }
     }
 
-    kit::Shape2D Shape(const Json& value, const std::string& place, double scale = 1) {
+    kit::Shape2D Shape(const Json& value, const std::string& place, std::array<double, 2> scale = {1, 1}) {
         const auto& shape = read_.Object(value, place);
         read_.Only(shape, place, {"Type", "Radius", "Extents", "Offset"});
         kit::Shape2D result;
         const std::string type = shape.contains("Type") ? read_.Text(shape.at("Type"), place + "/Type") : "None";
         if (type == "Circle") {
             if (!shape.contains("Radius")) read_.Fail(place, "a circle needs its Radius");
-            result = kit::Shape2D::Circle(Fixed(read_.Number(shape.at("Radius"), place + "/Radius") * scale));
+            const double radius = read_.Number(shape.at("Radius"), place + "/Radius");
+            result = kit::Shape2D::Circle(Fixed(scale[0] == scale[1] ? radius * scale[0] : radius));
         } else if (type == "Box") {
             if (!shape.contains("Extents")) read_.Fail(place, "a box needs its Extents");
             const auto extents = read_.Numbers<2>(shape.at("Extents"), place + "/Extents");
-            result = kit::Shape2D::Box({Fixed(extents[0] * scale), Fixed(extents[1] * scale)});
+            result = kit::Shape2D::Box({Fixed(extents[0] * scale[0]), Fixed(extents[1] * scale[1])});
         } else if (type != "None") {
             read_.Fail(place + "/Type", "expected Circle, Box or None");
         }
@@ -463,10 +468,18 @@ private:
                                                     : std::string(ViewCatalog::EmptyView);
         if (const auto* layer = entry.if_contains("layer"))
             permanent.collisionLayer = static_cast<std::int32_t>(read_.Number(*layer, place + "/layer"));
-        double scale = 1;
-        if (const auto* scaled = entry.if_contains("scale")) scale = read_.Number(*scaled, place + "/scale");
-        if (const auto* collider = entry.if_contains("collider"))
+        // A scale is one number or [x, z]; a circle keeps its radius under a scale that is not uniform.
+        std::array<double, 2> scale{1, 1};
+        if (const auto* scaled = entry.if_contains("scale"))
+            scale = scaled->is_array() ? read_.Numbers<2>(*scaled, place + "/scale")
+                                       : std::array<double, 2>{read_.Number(*scaled, place + "/scale"),
+                                                               read_.Number(*scaled, place + "/scale")};
+        if (const auto* collider = entry.if_contains("collider")) {
             permanent.collider = Shape(*collider, place + "/collider", scale);
+            if (permanent.collider.Type == kit::ShapeType::Circle && scale[0] != scale[1] && log_ != nullptr)
+                log_->warnings.push_back(document_.File() + ": " + place +
+                                         ": Circle colliders don't support nonuniform scaling");
+        }
         for (const auto& link : Links(entry, "supportedModes", place)) permanent.supportedModes.push_back({link.Guid});
         data_->spawnPermanents.push_back(std::move(permanent));
         // Solid permanents stand in the bots' way like walls do.
@@ -675,6 +688,29 @@ private:
         }
     }
 
+    void Report() {
+        if (log_ == nullptr) return;
+        const auto teamCount = [](const sim::MapExtraData::TeamMapData& data) {
+            std::size_t count = 0;
+            for (const auto& team : data.spawnPoints) count += team.data.size();
+            return count;
+        };
+        const std::string prefix = map_->Name() + ": ";
+        log_->info.push_back(
+            prefix + kit::Format("Baked {0} deathmatch spawn points", data_->deathmatchData.spawnPoints.size()));
+        log_->info.push_back(
+            prefix + kit::Format("Baked {0} last team standing spawn points", teamCount(data_->lastTeamStandingData)));
+        log_->info.push_back(prefix +
+                             kit::Format("Baked {0} bomb defusal spawn points", teamCount(data_->bombDefusalData)));
+        log_->info.push_back(
+            prefix + kit::Format("Baked {0} team deathmatch spawn points", teamCount(data_->teamDeathmatchData)));
+        if (playerSpawn_)
+            log_->info.push_back(prefix + kit::Format("Baked singleplayer map data ({0} bots)", bots_.size()));
+        log_->info.push_back(prefix + "Baked " + std::to_string(data_->waypoints.size()) + " waypoints");
+        log_->info.push_back(prefix + kit::Format("Baked {0} permanents", data_->spawnPermanents.size()));
+        log_->info.push_back(prefix + kit::Format("Baked {0} teleporters", data_->teleporters.size()));
+    }
+
     std::optional<boost::json::object> ClientData(const boost::json::object& root) {
         boost::json::object client;
         if (root.contains("client")) {
@@ -705,6 +741,7 @@ private:
 
     const AuthoredDocument& document_;
     MapReader read_;
+    MapBakeLog* log_;
     std::string guid_;
     double tileSize_ = 2;
     double connectDistance_ = 12;
@@ -713,6 +750,7 @@ private:
     std::shared_ptr<sim::MapExtraData> data_;
     std::map<char, Tile> tiles_;
     std::string defaultTile_;
+    std::set<char> warnedTiles_;
     std::vector<std::string> rows_;
     std::size_t columns_ = 0;
     std::vector<SceneTile> scene_;
@@ -735,8 +773,8 @@ bool IsMapFile(const AuthoredDocument& document) {
     return document.Root().is_object() && document.Root().get_object().contains("map");
 }
 
-std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document) {
-    return MapBaker(document).Bake();
+std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document, MapBakeLog* log) {
+    return MapBaker(document, log).Bake();
 }
 
 } // namespace bake

@@ -3,6 +3,7 @@
 #include "content/bake/assets/authored_asset.h"
 #include "content/bake/assets/authored_document.h"
 
+#include <string>
 #include <vector>
 
 namespace bake {
@@ -10,8 +11,14 @@ namespace bake {
 /// Whether the document is a map file: a map with the key `map`.
 [[nodiscard]] bool IsMapFile(const AuthoredDocument& document);
 
+/// What baking a map reports: a line for each kind of marker baked, and faults that do not stop the bake.
+struct MapBakeLog {
+    std::vector<std::string> info;
+    std::vector<std::string> warnings;
+};
+
 /// Bakes one map file into its assets: the kit's map with its static colliders, the map's `MapExtraData` and the
 /// polygons of its colliders. Throws BakeError for a bad map.
-std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document);
+std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document, MapBakeLog* log = nullptr);
 
 } // namespace bake

@@ -86,6 +86,9 @@ bool BombDefusal::OnInit() {
     if (!StartGate()) return false;
     Validate();
     TeamModes::RequireTeamPoints(Rules::RequireMap().bombDefusalData, static_cast<int>(teams.size()), PointsName);
+    const auto* extra = Rules::ExtraData<BombDefusalExtraData>();
+    Rules::RequireWaypointsForBots(Rules::F().PlayerCount() - Rules::JoinedPlayers() +
+                                   (extra != nullptr ? extra->addBots : 0));
     GameRulesData::OnInit();
     auto& state = State();
     state.teamScores = TeamScores{};
@@ -98,7 +101,6 @@ bool BombDefusal::OnInit() {
         ++created;
     }
     AssignTeams();
-    const auto* extra = Rules::ExtraData<BombDefusalExtraData>();
     AddBotsToTeams(f.PlayerCount() - created + (extra != nullptr ? extra->addBots : 0));
     SetRoundStart(state.roundState, roundStartTime);
     Rules::G().EnableInput = false;

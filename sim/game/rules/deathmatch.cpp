@@ -28,6 +28,7 @@ bool Deathmatch::OnInit() {
     if (characters >= MindLimit) throw std::runtime_error("This has been configured to allocate too many minds");
     const auto& points = Rules::RequireMap().deathmatchData.spawnPoints;
     if (points.empty()) throw std::runtime_error("The map has no deathmatch spawn points");
+    Rules::RequireWaypointsForBots(players - Rules::JoinedPlayers() + addBots);
     GameRulesData::OnInit();
     Rules::ClearPlayerStates();
     State() = GameRulesState_Deathmatch{};

@@ -4,6 +4,7 @@
 #include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
+#include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/world_services.h"
 #include "sim/state/arrange_in_buckets.h"
 #include "sim/state/extra_constants.h"
@@ -248,6 +249,21 @@ kit::FPVector2 PointAt(const std::vector<kit::FPVector2>& points, int index, con
 kit::FPVector2 RandomPoint(const std::vector<kit::FPVector2>& points, const char* what) {
     if (points.empty()) throw std::runtime_error(kit::Format("The map has no {0}", what));
     return PointAt(points, G().Rand.BiasedBetween(0, static_cast<std::int32_t>(points.size())), what);
+}
+
+int JoinedPlayers() {
+    Frame& f = F();
+    int joined = 0;
+    for (int p = 0; p < f.RuntimeConfig()->PlayerCount; ++p) joined += f.GetPlayerData(p) != nullptr ? 1 : 0;
+    return joined;
+}
+
+void RequireWaypointsForBots(int bots, const MindData* botMind) {
+    if (bots <= 0) return;
+    const MindData* mind = botMind != nullptr ? botMind : BotsMind();
+    if (dynamic_cast<const TrainingAIMind*>(mind) == nullptr) return;
+    const MapExtraData* map = Map();
+    if (map == nullptr || map->waypoints.empty()) throw std::runtime_error("The map has no waypoints for the bots");
 }
 
 void ValidateTeamCount(const kit::Asset& asset, std::size_t count) {

@@ -191,6 +191,11 @@ ImpendingSpawn* CreatePendingSpawn(EntityRefMind mind, kit::FPVector2 position, 
 [[nodiscard]] kit::FPVector2 PointAt(const std::vector<kit::FPVector2>& points, int index, const char* what);
 /// A random point of a non-empty list, drawn on the game's generator.
 [[nodiscard]] kit::FPVector2 RandomPoint(const std::vector<kit::FPVector2>& points, const char* what);
+/// The players whose join data has arrived.
+[[nodiscard]] int JoinedPlayers();
+/// Refuses a match whose `bots` bots (of `botMind`, or the bots' mind) would need the map's waypoints when the map
+/// has none: throws std::runtime_error "The map has no waypoints for the bots". Scripted bots need none.
+void RequireWaypointsForBots(int bots, const MindData* botMind = nullptr);
 /// Refuses an empty or oversized team list: throws std::invalid_argument naming the asset and `teams`.
 void ValidateTeamCount(const kit::Asset& asset, std::size_t count);
 } // namespace Rules

@@ -33,6 +33,7 @@ bool LastManStanding::OnInit() {
     const MapExtraData& map = Rules::RequireMap();
     const auto& points = map.deathmatchData.spawnPoints;
     if (points.empty()) throw std::runtime_error("The map has no deathmatch spawn points");
+    Rules::RequireWaypointsForBots(players - Rules::JoinedPlayers() + addBots, TryInstance(overrideBotMind));
     GameRulesData::OnInit();
     const auto& circles = map.lastManStandingData.deathCircleSpawnPoints;
     const std::int32_t d = Rules::G().Rand.BiasedBetween(0, static_cast<std::int32_t>(circles.size()));

@@ -48,11 +48,13 @@ bool TeamDeathmatch::OnInit() {
     Validate();
     const int teamCount = static_cast<int>(teams.size());
     TeamModes::RequireTeamPoints(Rules::RequireMap().teamDeathmatchData, teamCount, PointsName);
+    const auto* extra = Rules::ExtraData<TeamDeathmatchExtraData>();
+    const int addBots = extra != nullptr ? extra->addBots : 0;
+    Rules::RequireWaypointsForBots(Rules::F().PlayerCount() + addBots - Rules::JoinedPlayers());
     GameRulesData::OnInit();
     const int created = CreatePlayerMinds();
     AssignPlayerTeams();
-    const auto* extra = Rules::ExtraData<TeamDeathmatchExtraData>();
-    AddBotsToTeams(Rules::F().PlayerCount() + (extra != nullptr ? extra->addBots : 0) - created);
+    AddBotsToTeams(Rules::F().PlayerCount() + addBots - created);
     PrepareToSpawnEveryone(gameStartDelay);
     auto& state = State();
     state.stateUnionType = GameRulesState_TeamDeathmatch_UnionType::GameStart;

@@ -104,6 +104,29 @@ TEST(Deathmatch, TooManyMindsAreRefusedBeforeAnythingIsCreated) {
     EXPECT_NE(m.errors.back().find("This has been configured to allocate too many minds"), std::string::npos);
 }
 
+TEST(Deathmatch, AMapWithoutWaypointsIsRefusedOnlyWhenTrainingBotsWouldPlay) {
+    struct Case {
+        const char* name;
+        int addBots;
+        bool started;
+    };
+    for (const Case& c : {Case{"bots to steer", 1, false}, Case{"players only", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        DeathmatchMatch m;
+        m.mapData->waypoints.clear();
+        m.config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(c.addBots);
+        m.Start(m.mode, 2);
+        m.JoinAll(2);
+        m.Ticks(2);
+        EXPECT_EQ(m.F().Global()->GameRules.Initialized, c.started);
+        EXPECT_EQ(m.Minds().size(), c.started ? 2u : 0u) << "nothing is created before the refusal";
+        if (!c.started) {
+            ASSERT_FALSE(m.errors.empty());
+            EXPECT_NE(m.errors.back().find("The map has no waypoints for the bots"), std::string::npos);
+        }
+    }
+}
+
 TEST(Deathmatch, FifteenMindsAreAccepted) {
     DeathmatchMatch m;
     m.config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(5);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "client/assets/asset_base.h"
+#include "client/assets/hero_client_data.h"
+#include "client/assets/name_generators.h"
+#include "sim/game/minds/player_mind.h"
+#include "sim/game/minds/scripted_bots.h"
+#include "sim/game/minds/training_ai_mind.h"
+
+#include <boost/describe.hpp>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+/// The display names of minds. Humans show the name of their join data; bots get names that every peer draws
+/// alike, from a generator seeded with the mind's reference and the match seed, cached per mind for the match.
+/// Names may be absent and are shown as plain text.
+namespace client {
+
+/// What a bot's name is drawn from: the mind's reference hash (`EntityRef::GetHashCode`), the match seed, the
+/// hero's display name and whether the session is offline.
+struct MindNaming {
+    std::int32_t mindHash = 0;
+    std::int32_t matchSeed = 0;
+    std::string heroName;
+    bool offline = false;
+};
+
+class TrainingAIMindAsset : public DescribedAsset<TrainingAIMindAsset, sim::TrainingAIMind> {
+public:
+    using DescribedAsset::DescribedAsset;
+
+    std::string onlineNameFormatString = "{0}";
+    std::string offlineNameFormatString = "{0}";
+    /// The word lists of the name; {n} after them is the hero's name.
+    std::vector<std::vector<std::string>> namePieces;
+    std::int32_t maxRerollsForUniqueName = 40;
+
+    /// The bot's name: drawn once per mind and match, with up to `maxRerollsForUniqueName` rerolls to avoid a
+    /// name already handed out; the last draw stands when all collide.
+    [[nodiscard]] std::string Name(const MindNaming& mind, engine::Random& random) const;
+    /// The name of bot `index` of `slotOrder` (every bot of the match in slot order): the bots before it are
+    /// named first, so rerolls come out the same on every peer whichever name a screen asks for first.
+    [[nodiscard]] std::string Name(const std::vector<MindNaming>& slotOrder, std::size_t index,
+                                   engine::Random& random) const;
+    static void ResetCaches();
+
+private:
+    static inline std::map<std::int32_t, std::string> namesByEntity_;
+    static inline std::set<std::string> usedNames_;
+};
+BOOST_DESCRIBE_STRUCT(TrainingAIMindAsset, (),
+                      (onlineNameFormatString, offlineNameFormatString, namePieces, maxRerollsForUniqueName))
+
+/// The scripted bots draw from one list, without rerolls or the hero's name.
+template <class Self, class Sim>
+class ScriptedBotAsset : public DescribedAsset<Self, Sim> {
+public:
+    using DescribedAsset<Self, Sim>::DescribedAsset;
+
+    std::vector<std::string> pickNamesFrom;
+    std::string offlineNameFormatString = "{0}";
+
+    [[nodiscard]] std::string Name(const MindNaming& mind, engine::Random& random) const {
+        if (auto known = names_.find(mind.mindHash); known != names_.end()) return known->second;
+        const RandomNameGenerator generator(offlineNameFormatString, {pickNamesFrom});
+        return names_[mind.mindHash] = generator.Generate(random, mind.mindHash ^ mind.matchSeed);
+    }
+    static void ResetCaches() { names_.clear(); }
+
+private:
+    static inline std::map<std::int32_t, std::string> names_;
+};
+
+class StandAndShootBotAsset : public ScriptedBotAsset<StandAndShootBotAsset, sim::StandAndShootBot> {
+public:
+    using ScriptedBotAsset::ScriptedBotAsset;
+};
+BOOST_DESCRIBE_STRUCT(StandAndShootBotAsset, (), (pickNamesFrom, offlineNameFormatString))
+
+class RegularFireBotAsset : public ScriptedBotAsset<RegularFireBotAsset, sim::RegularFireBot> {
+public:
+    using ScriptedBotAsset::ScriptedBotAsset;
+};
+BOOST_DESCRIBE_STRUCT(RegularFireBotAsset, (), (pickNamesFrom, offlineNameFormatString))
+
+/// Empties every bot name cache; each match start calls it, so names never carry over.
+void ResetBotNameCaches();
+/// Registers the bot containers for their simulation classes.
+void RegisterBotNames();
+
+} // namespace client

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "client/assets/asset_base.h"
+#include "client/assets/client_fields.h"
+#include "client/backend/inventory.h"
+#include "sim/content/entity_view.h"
+#include "sim/game/abilities/ability_data.h"
+#include "sim/game/abilities/character_input.h"
+#include "sim/game/abilities/spawn_object.h"
+#include "sim/game/characters/character_data.h"
+#include "sim/game/rules/bomb_defusal.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/world/collectible.h"
+#include "sim/state/extra_constants.h"
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+/// The client containers that screens and the HUD read: a hero's display data and unlock rule, an ability's icon
+/// and aiming, the input buttons, teams, the constants' views, collectibles, spawned objects and the base of the
+/// modes' containers. View templates, sprites and clips are named by their resource paths.
+namespace client {
+
+/// A container whose own fields come from its field list T.
+template <class Self, class Sim>
+class DescribedAsset : public AssetOf<Sim> {
+public:
+    using AssetOf<Sim>::AssetOf;
+    void ReadClientData(const boost::json::object& client) override {
+        AssetBase::ReadClientData(client);
+        ReadKnownFields(static_cast<Self&>(*this), client, this->Name());
+    }
+
+protected:
+    std::pair<const engine::FieldTable*, void*> ClientFields() override {
+        return {&engine::FieldsOf<Self>(), static_cast<Self*>(this)};
+    }
+};
+
+enum class HeroClass : std::int32_t {
+    Ninja = 0,
+    Hook = 1,
+    Brawler = 2,
+    Mage = 3,
+    Surfer = 4,
+    Grenadier = 5,
+    Mecha = 6,
+    Cannon = 7,
+    Blaster = 8
+};
+BOOST_DESCRIBE_ENUM(HeroClass, Ninja, Hook, Brawler, Mage, Surfer, Grenadier, Mecha, Cannon, Blaster)
+
+/// The signed-in player's inventory, for unlock tests without an inventory at hand; empty when none is set.
+void SetInventorySource(std::function<const Inventory*()> source);
+
+class CharacterDataAsset : public DescribedAsset<CharacterDataAsset, sim::CharacterData> {
+public:
+    struct UnlockInfo {
+        std::string requiredItem; ///< The item's guid.
+        std::int32_t requiredCount = 0;
+
+        /// How many `requiredItem` the signed-in player holds.
+        [[nodiscard]] std::int32_t UnlockItemCount() const;
+        [[nodiscard]] std::int32_t UnlockItemCount(const Inventory& inventory) const {
+            return inventory.Count(requiredItem);
+        }
+    };
+    struct CharacterProperties {
+        std::vector<std::string> traits;
+        float yRotation = 0;
+        std::string prettyName;
+        std::string heroSubtext;
+        std::string heroDescription;
+        std::string heroElement;
+        HeroClass heroClass = HeroClass::Ninja;
+        std::string heroDifficulty;
+        std::string conceptArt;
+        std::string icon;
+        std::int32_t unlockMedals = 0;
+
+        /// `prettyName` unless it is empty, else the hero's asset name.
+        [[nodiscard]] std::string GetPrettyName(const CharacterDataAsset& hero) const {
+            return prettyName.empty() ? hero.Name() : prettyName;
+        }
+    };
+
+    using DescribedAsset::DescribedAsset;
+
+    std::string view;
+    UnlockInfo unlockInfo;
+    CharacterProperties uiProperties;
+
+    /// Unlocked exactly when the inventory holds `requiredCount` of the required item; never cached.
+    [[nodiscard]] bool IsUnlocked() const { return unlockInfo.UnlockItemCount() >= unlockInfo.requiredCount; }
+    [[nodiscard]] bool IsUnlocked(const Inventory& inventory) const {
+        return unlockInfo.UnlockItemCount(inventory) >= unlockInfo.requiredCount;
+    }
+};
+BOOST_DESCRIBE_STRUCT(CharacterDataAsset::UnlockInfo, (), (requiredItem, requiredCount))
+BOOST_DESCRIBE_STRUCT(CharacterDataAsset::CharacterProperties, (),
+                      (traits, yRotation, prettyName, heroSubtext, heroDescription, heroElement, heroClass,
+                       heroDifficulty, conceptArt, icon, unlockMedals))
+BOOST_DESCRIBE_STRUCT(CharacterDataAsset, (), (view, unlockInfo, uiProperties))
+
+class AbilityDataAsset : public DescribedAsset<AbilityDataAsset, sim::AbilityData> {
+public:
+    enum class CastDirectionType : std::int32_t { ForwardOnly = 0, DirectionOnly = 1, DirectionAndMagnitude = 2 };
+    struct AbilityUIProperties {
+        std::string description;
+        std::string damageValue;
+        std::string demo;
+        std::string nameOverride;
+        std::string displayedCooldown; ///< GUID of the done-with-cooldown state whose cooldown screens show.
+    };
+
+    using DescribedAsset::DescribedAsset;
+
+    std::string sprite;
+    CastDirectionType castDirection = CastDirectionType::ForwardOnly;
+    float defaultTapMagnitude = 0;
+    AbilityUIProperties uiProperties;
+
+    [[nodiscard]] bool CanBeAimed() const { return castDirection != CastDirectionType::ForwardOnly; }
+    [[nodiscard]] bool HasDynamicAimLength() const { return castDirection == CastDirectionType::DirectionAndMagnitude; }
+};
+BOOST_DESCRIBE_ENUM(AbilityDataAsset::CastDirectionType, ForwardOnly, DirectionOnly, DirectionAndMagnitude)
+BOOST_DESCRIBE_STRUCT(AbilityDataAsset::AbilityUIProperties, (),
+                      (description, damageValue, demo, nameOverride, displayedCooldown))
+BOOST_DESCRIBE_STRUCT(AbilityDataAsset, (), (sprite, castDirection, defaultTapMagnitude, uiProperties))
+
+enum class ButtonPlacement : std::int32_t { BottomRight = 0, BottomCenter = 1 };
+BOOST_DESCRIBE_ENUM(ButtonPlacement, BottomRight, BottomCenter)
+
+/// The container of an input: where its button sits, and the icon it shows.
+class CharacterInputAsset : public DescribedAsset<CharacterInputAsset, sim::CharacterInput> {
+public:
+    using DescribedAsset::DescribedAsset;
+    ButtonPlacement buttonPlacement = ButtonPlacement::BottomRight;
+    /// The icon of an input button that shows no ability; abilities show their own sprite.
+    std::string skillIcon;
+};
+BOOST_DESCRIBE_STRUCT(CharacterInputAsset, (), (buttonPlacement, skillIcon))
+
+class AbilityActiveStateAsset : public DescribedAsset<AbilityActiveStateAsset, sim::AbilityActiveState> {
+public:
+    using DescribedAsset::DescribedAsset;
+    std::string abilityIndicatorView;
+    std::string analyticsEventName;
+    bool animationCancellable = false;
+};
+BOOST_DESCRIBE_STRUCT(AbilityActiveStateAsset, (), (abilityIndicatorView, analyticsEventName, animationCancellable))
+
+class TeamDataAsset : public DescribedAsset<TeamDataAsset, sim::TeamData> {
+public:
+    using DescribedAsset::DescribedAsset;
+    std::string teamName;
+    glm::vec4 color{1, 1, 1, 1};
+};
+BOOST_DESCRIBE_STRUCT(TeamDataAsset, (), (teamName, color))
+
+class ExtraConstantsAsset : public DescribedAsset<ExtraConstantsAsset, sim::ExtraConstants> {
+public:
+    using DescribedAsset::DescribedAsset;
+    std::string spawnEffectView;
+    std::string resurrectionPointView;
+};
+BOOST_DESCRIBE_STRUCT(ExtraConstantsAsset, (), (spawnEffectView, resurrectionPointView))
+
+class CollectibleDataAsset : public DescribedAsset<CollectibleDataAsset, sim::CollectibleData> {
+public:
+    using DescribedAsset::DescribedAsset;
+    std::string view;
+};
+BOOST_DESCRIBE_STRUCT(CollectibleDataAsset, (), (view))
+
+class SpawnObjectAsset : public DescribedAsset<SpawnObjectAsset, sim::SpawnObject> {
+public:
+    using DescribedAsset::DescribedAsset;
+    std::string objectView;
+    std::string syncedCastView;
+    std::string syncedDestroyView;
+};
+BOOST_DESCRIBE_STRUCT(SpawnObjectAsset, (), (objectView, syncedCastView, syncedDestroyView))
+
+/// The base of the modes' containers: the display name and menu text; each mode's own container derives from it
+/// and registers itself for its simulation class.
+class GameRulesDataAsset : public DescribedAsset<GameRulesDataAsset, sim::GameRulesData> {
+public:
+    using DescribedAsset::DescribedAsset;
+    std::string friendlyName;
+    std::string menuDescription;
+    std::string loadingScreenImage;
+
+    [[nodiscard]] virtual std::string MenuDescription() const { return menuDescription; }
+};
+BOOST_DESCRIBE_STRUCT(GameRulesDataAsset, (), (friendlyName, menuDescription, loadingScreenImage))
+
+/// An entity's view as the simulation names it: the view template is found by its path, the asset's GUID.
+class EntityViewAsset : public AssetOf<sim::EntityView> {
+public:
+    using AssetOf::AssetOf;
+    [[nodiscard]] const std::string& Path() const { return AssetObject().Guid(); }
+};
+
+/// Registers the containers of this file for their simulation classes.
+void RegisterHeroClientData();
+
+} // namespace client

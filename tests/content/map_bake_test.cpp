@@ -1,0 +1,180 @@
+#include "content/bake/assets/bake_error.h"
+#include "content/bake/maps/map_bake.h"
+#include "content/bake/maps/map_geometry.h"
+#include "platform/kit/assets/map.h"
+#include "sim/game/rules/game_rules_data.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A map file around a tile grid and extra markers.
+std::string MapText(const std::string& ascii, const std::string& markers = "", const std::string& extra = "") {
+    std::string text = "map:\n  guid: map/test\n  name: Test\n  tileSize: 2\n  waypointConnectDistance: 9\n" + extra +
+                       "  tiles:\n    mapTileAssets:\n"
+                       "      - {asciiChar: '#', view: t/wall, wall: true}\n"
+                       "      - {asciiChar: '.', view: t/floor}\n"
+                       "      - {asciiChar: 'w', view: t/floor, marker: waypoint}\n"
+                       "      - {asciiChar: 'S', view: t/floor, marker: deathmatchSpawn}\n"
+                       "      - {asciiChar: 'a', view: t/floor, marker: teamSpawn0}\n"
+                       "  ascii: |\n";
+    std::size_t start = 0;
+    while (start < ascii.size()) {
+        const auto end = ascii.find('\n', start);
+        text += "    " + ascii.substr(start, end - start) + "\n";
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (!markers.empty()) text += "  markers:\n" + markers;
+    return text;
+}
+
+struct Baked {
+    std::unique_ptr<bake::AuthoredDocument> document;
+    std::vector<bake::AuthoredAsset> assets;
+    kit::Map& Map() const { return dynamic_cast<kit::Map&>(*assets.at(0).asset); }
+    sim::MapExtraData& Data() const { return dynamic_cast<sim::MapExtraData&>(*assets.at(1).asset); }
+};
+
+Baked Bake(const std::string& text) {
+    Baked baked;
+    baked.document = std::make_unique<bake::AuthoredDocument>("maps/test.yaml", text);
+    baked.assets = bake::BakeMapFile(*baked.document);
+    return baked;
+}
+
+TEST(MapBake, MergesWallRunsIntoFewColliders) {
+    // A closed room: two full rows and two side columns make four colliders, not 24.
+    const auto baked = Bake(MapText("######\n#S..S#\n#....#\n######"));
+    const auto& colliders = baked.Map().StaticColliders;
+    ASSERT_EQ(colliders.size(), 4u);
+    // The top row lies at the top of the screen, which is world +x: a box 12 wide (y) and 2 high (x).
+    EXPECT_EQ(colliders[0].Collider.Shape.Type, kit::ShapeType::Box);
+    EXPECT_EQ(colliders[0].Collider.Position, (kit::FPVector2{kit::FP(3), kit::FP(0)}));
+    EXPECT_EQ(colliders[0].Collider.Shape.Extents, (kit::FPVector2{kit::FP(1), kit::FP(6)}));
+    ASSERT_EQ(baked.Data().deathmatchData.spawnPoints.size(), 2u);
+    // Cell (1, 1): one tile below the top edge and one right of the left edge, centred.
+    EXPECT_EQ(baked.Data().deathmatchData.spawnPoints[0], (kit::FPVector2{kit::FP(1), kit::FP(3)}));
+    EXPECT_EQ(baked.Data().staticDataIdxs, std::vector<std::int32_t>(4, -1));
+    EXPECT_EQ(bake::MergeCells({{true, true, false}, {true, true, false}, {false, true, true}}).size(), 2u);
+}
+
+TEST(MapBake, LinksWaypointsInClearSightOnly) {
+    // w0 and w1 see each other; a wall stands between w1 and w2; w2 and w3 are too far from w1 but see w0 around.
+    const auto baked = Bake(MapText("##########\n"
+                                    "#w...w...#\n"
+                                    "#...#....#\n"
+                                    "#w..#w...#\n"
+                                    "##########"));
+    const auto& waypoints = baked.Data().waypoints;
+    ASSERT_EQ(waypoints.size(), 4u);
+    EXPECT_EQ(waypoints[0].nextIdxs, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(waypoints[1].nextIdxs, (std::vector<std::int32_t>{0, 3}));
+    EXPECT_EQ(waypoints[2].nextIdxs, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(waypoints[3].nextIdxs, (std::vector<std::int32_t>{1}));
+}
+
+TEST(MapBake, RefusesWaypointsThatBotsCannotReach) {
+    try {
+        Bake(MapText("##########\n#w..#...w#\n#...#....#\n##########"));
+        ADD_FAILURE() << "baked";
+    } catch (const bake::BakeError& error) {
+        EXPECT_NE(error.Reason().find("cannot be reached"), std::string::npos) << error.what();
+        EXPECT_GT(error.Line(), 0);
+    }
+}
+
+TEST(MapBake, TeleportersNameTheirPadsByColliderIndex) {
+    const auto baked =
+        Bake(MapText("######\n#....#\n######", "    teleporters:\n"
+                                               "      - {cell: [1, 1], toCell: [4, 1], behavior: furniture/pad}\n"
+                                               "      - {cell: [4, 1], toCell: [1, 1], behavior: furniture/pad}\n"));
+    const auto& data = baked.Data();
+    ASSERT_EQ(data.teleporters.size(), 2u);
+    const auto& colliders = baked.Map().StaticColliders;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto index = static_cast<std::size_t>(data.teleporters[i].staticColliderIdx);
+        ASSERT_LT(index, colliders.size());
+        EXPECT_EQ(colliders[index].AssetGuid, "furniture/pad");
+        EXPECT_TRUE(colliders[index].Collider.IsTrigger);
+        EXPECT_EQ(data.staticDataIdxs[index], static_cast<std::int32_t>(i));
+    }
+    EXPECT_EQ(std::count(data.staticDataIdxs.begin(), data.staticDataIdxs.end(), -1),
+              static_cast<long>(colliders.size() - 2));
+}
+
+TEST(MapBake, ProjectsBoxesIntoPolygonsThatKeepTheirIndex) {
+    // An upright box seen from above: its side faces are edge-on and dropped, top and bottom stay. Each polygon is
+    // a collider of its own index, like every other collider.
+    const auto baked =
+        Bake(MapText("######\n#....#\n######",
+                     "    boxes:\n"
+                     "      - {name: block, position: [0, 0, 0], size: [2, 1, 1], asset: furniture/brush}\n"));
+    const auto& colliders = baked.Map().StaticColliders;
+    ASSERT_EQ(colliders.size(), 6u); // four walls and two faces
+    ASSERT_EQ(baked.assets.size(), 4u);
+    for (std::size_t i = 4; i < 6; ++i) {
+        EXPECT_EQ(colliders[i].Collider.Shape.Type, kit::ShapeType::Polygon);
+        EXPECT_EQ(colliders[i].AssetGuid, "furniture/brush");
+        const auto& polygon = dynamic_cast<kit::PolygonAsset&>(*baked.assets[i - 2].asset).Polygon;
+        EXPECT_EQ(polygon.Vertices.size(), 4u);
+    }
+    // The map names its polygons by id once every asset's id is known.
+    baked.assets[0].resolveIds([](std::string_view guid) { return guid == "map/test/polygon/0" ? 7 : 8; });
+    EXPECT_EQ(colliders[4].Collider.Shape.PolygonAsset, 7);
+    EXPECT_EQ(colliders[5].Collider.Shape.PolygonAsset, 8);
+
+    // A box tilted about x shows its front and back faces as quadrilaterals with area.
+    const auto faces = bake::ProjectBoxFaces({0, 0, 0}, {45, 0, 0}, {0, 0, 0}, {2, 2, 2});
+    EXPECT_TRUE(bake::FaceHasArea(faces[0]));
+    EXPECT_TRUE(bake::FaceHasArea(faces[3]));
+    EXPECT_FALSE(bake::FaceHasArea(faces[1]));
+}
+
+TEST(MapBake, RefusesMoreThan450Colliders) {
+    // A checkerboard of pillars cannot merge: 21 x 22 separate pillars and the walls.
+    std::string ascii = std::string(46, '#') + "\n";
+    for (int r = 0; r < 44; ++r) {
+        std::string row = "#";
+        for (int c = 0; c < 44; ++c) row += (r % 2 == 0 && c % 2 == 0) ? '#' : '.';
+        ascii += row + "#\n";
+    }
+    ascii += std::string(46, '#');
+    try {
+        Bake(MapText(ascii));
+        ADD_FAILURE() << "baked";
+    } catch (const bake::BakeError& error) {
+        EXPECT_NE(error.Reason().find("more than the 450"), std::string::npos) << error.what();
+    }
+}
+
+TEST(MapBake, BadMarkersFailWithTheirPlace) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string place;
+    };
+    const std::vector<Case> cases{
+        {"unknown tile", MapText("###\n#x#\n###"), "/map/ascii"},
+        {"teleporter without a behaviour",
+         MapText("###\n#.#\n###", "    teleporters:\n      - {cell: [1, 1], to: [0, 0]}\n"),
+         "/map/markers/teleporters/0"},
+        {"unknown marker key", MapText("###\n#.#\n###", "    spawns: []\n"), "/map/markers/spawns"},
+        {"bad number", MapText("###\n#.#\n###", "    waypoints:\n      - {at: [one, 2]}\n"),
+         "/map/markers/waypoints/0/at/0"},
+        {"bots without a player spawn",
+         MapText("###\n#.#\n###", "    singleplayer:\n      bots:\n        - {cell: [1, 1], body: hero/a}\n"),
+         "/map/markers/singleplayer"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Bake(c.text);
+            ADD_FAILURE() << c.what << ": baked";
+        } catch (const bake::BakeError& error) {
+            EXPECT_EQ(error.Place(), c.place) << c.what << ": " << error.what();
+            EXPECT_GT(error.Line(), 0) << c.what;
+        }
+    }
+}
+
+} // namespace
