@@ -9,14 +9,51 @@
 #include "client/match/controls/touch_input.h"
 #include "client/match/controls/touch_manager.h"
 #include "client/match/game_manager.h"
+#include "client/match/match_mode_host.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/modes/rules/deathmatch_asset.h"
+#include "client/modes/rules/team_deathmatch_asset.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
+#include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/team_deathmatch.h"
 
 #include <stdexcept>
 
 namespace client {
+namespace {
+
+/// Keeps the mode host of the match scene for as long as the scene lives.
+class ModeHostBehaviour final : public engine::Component {
+public:
+    std::unique_ptr<MatchModeHost> host;
+
+protected:
+    void OnCreate() override { host = std::make_unique<MatchModeHost>(GetWorld()); }
+    void OnDestroy() override { host.reset(); }
+};
+
+/// The containers of the arena's modes that have their own presentation.
+void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
+    kit::AssetRegistry& registry = *arena.registry;
+    for (const auto& [name, link] : arena.modes) {
+        const std::shared_ptr<kit::Asset> shared = registry.Shared(registry.ByGuid(*link.Guid)->Id());
+        const kit::Asset* mode = shared.get();
+        if (const auto* deathmatch = dynamic_cast<const sim::Deathmatch*>(mode)) {
+            auto asset = std::make_unique<DeathmatchAsset>(shared);
+            asset->friendlyName = mode->Name();
+            for (int i = 0; i < 8; ++i) asset->playerColors.colors.push_back(PaletteColour(i));
+            host.SetRulesAsset(deathmatch, std::move(asset));
+        } else if (const auto* team = dynamic_cast<const sim::TeamDeathmatch*>(mode)) {
+            auto asset = std::make_unique<TeamDeathmatchAsset>(shared);
+            asset->friendlyName = mode->Name();
+            host.SetRulesAsset(team, std::move(asset));
+        }
+    }
+}
+
+} // namespace
 
 void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, const LocalMatchOptions& options) {
     const auto mode = arena.FindMode(options.mode);
@@ -55,6 +92,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<SimInputPoller>();
     match.AddComponent<KeyboardMouseInput>();
     if (options.phone) match.AddComponent<TouchInput>();
+    if (ModeHost::Instance() == nullptr) AddModeContainers(*match.AddComponent<ModeHostBehaviour>().host, arena);
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
     cameras.gameCamera = &gameCamera;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,8 @@ TEST(GameManager, AFailedStartLeavesNoJoinDataForTheNextMatch) {
     sim::RuntimePlayer player;
     player.Template = match.arena.heroes[0].link;
     EXPECT_THROW(client::GameManager::StartGame(*match.world, "room", sim::Link<kit::Map>{match.arena.map->Guid()},
-                                                *match.arena.FindMode("deathmatch"), 2, player,
-                                                match.arena.constants, 1, nullptr, {}, false),
+                                                *match.arena.FindMode("deathmatch"), 2, player, match.arena.constants,
+                                                1, nullptr, {}, false),
                  std::invalid_argument)
         << "an online start needs a room";
     match.Frame();
@@ -89,16 +90,17 @@ TEST(GameManager, TeardownRunsTheQueuedCallbacksOnceLeavesTheRoomAndTellsTheMenu
     FakeRoom room;
     LocalMatch match;
     ASSERT_TRUE(match.UntilHeroStands());
-    std::vector<std::string> order;
-    client::GameManager::AfterGame([&](bool completed) { order.push_back("a" + std::to_string(completed)); });
-    client::GameManager::AfterGame([&](bool completed) { order.push_back("b" + std::to_string(completed)); });
+    auto log = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string>& order = *log;
+    client::GameManager::AfterGame([log](bool completed) { log->push_back("a" + std::to_string(completed)); });
+    client::GameManager::AfterGame([log](bool completed) { log->push_back("b" + std::to_string(completed)); });
     room.stays = 2;
     auto* manager = client::GameManager::Instance();
     manager->TeardownGame(true, false);
     EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1"}));
-    client::GameManager::AfterGame([&](bool) { order.emplace_back("late"); });
+    client::GameManager::AfterGame([log](bool) { log->emplace_back("late"); });
     manager->TeardownGame(false, false);
-    EXPECT_EQ(order.size(), 2u) << "a second teardown of the same match is ignored";
+    EXPECT_EQ(order.size(), 2u) << "a second teardown of the same match is ignored; the late one waits for the next";
 
     match.Frame(0.05f);
     EXPECT_EQ(room.leaves, 1);

@@ -22,7 +22,7 @@ LocalAbilityIndicator& LocalAbilityIndicator::Create(engine::World& world, const
     auto& line = lineObject.AddComponent<engine::LineRenderer>();
     line.width = std::max(aim.width * (aim.preview == AbilityAim::Preview::Line ? 2.0f : 0.25f), 0.05f);
     line.colour = {1, 1, 1, 0.55f};
-    line.worldSpace = true;
+    line.worldSpace = false;
     line.flat = true;
     line.points = {glm::vec3(0.0f), glm::vec3(0.0f)};
     indicator.line_ = &line;
@@ -88,7 +88,8 @@ void LocalAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     target_ = target;
     if (engine::LineRenderer* line = line_.Get()) {
         const glm::vec3 from = owner_.Get() != nullptr ? owner_.Get()->GetObject().Position() : origin;
-        line->points = {from + glm::vec3(0, 0.06f, 0), self.Position() + glm::vec3(0, 0.06f, 0)};
+        const glm::vec3 at = self.Position();
+        line->points = {from - at + glm::vec3(0, 0.06f, 0), glm::vec3(0, 0.06f, 0)};
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include <glm/glm.hpp>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,17 @@ struct PracticeArena {
 
     /// Builds every asset into a fresh registry and registers the views and aim data.
     static PracticeArena Build();
+    /// The baked heroes, modes and constants of a content folder on the arena, their views made from the
+    /// folder's templates; none when the folder holds no baked content. Throws what loading the folder throws.
+    static std::optional<PracticeArena> FromBakedContent(const std::filesystem::path& folder);
+
+    /// What the registry lives in, when it is not owned alone.
+    std::shared_ptr<void> owner;
     [[nodiscard]] const Hero* FindHero(const std::string& name) const;
     [[nodiscard]] std::optional<sim::Link<sim::GameRulesData>> FindMode(const std::string& name) const;
 };
+
+/// The arena's map, brush and effect views, added to the arena's registry.
+void AddArenaInto(PracticeArena& arena);
 
 } // namespace client

@@ -1,5 +1,6 @@
 #include "client/modes/combat/cooldown_indicators.h"
 
+#include "client/match/ui_skill.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/world.h"
 #include "platform/kit/log.h"
@@ -8,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace client {
@@ -78,11 +80,14 @@ void CooldownIndicators::Update() {
         for (engine::Object* child : GetObject().Children()) cachedChildren->emplace_back(child);
     }
     activeChildren.clear();
+    std::vector<int> filledSlots;
+    UISkill::GetAbilityIndices(filledSlots);
     std::vector<int> slots;
     for (std::size_t i = 0; i < cachedChildren->size(); ++i) {
         engine::Object* child = (*cachedChildren)[i].Get();
         if (child == nullptr) continue;
-        const bool filled = i < 4 && character->Fields.Abilities[i].template_._id != 0;
+        const bool filled =
+            std::find(filledSlots.begin(), filledSlots.end(), static_cast<int>(i)) != filledSlots.end() && i < 4;
         child->SetActive(filled);
         if (!filled) continue;
         activeChildren.push_back(child);

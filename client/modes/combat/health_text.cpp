@@ -1,6 +1,7 @@
 #include "client/modes/combat/health_text.h"
 
 #include "client/modes/rules/match_reads.h"
+#include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/world.h"
 #include "sim/state/entity.h"
 #include "sim/state/entity_behaviors.h"
@@ -57,6 +58,14 @@ void HealthText::ResetAndPulse(std::int32_t change) {
     createdTime = Now();
 }
 
+void HealthText::Place() {
+    // Under a world canvas a number is placed by its rectangle: one unit a centimetre, y downward.
+    if (auto* rect = GetObject().GetComponent<engine::RectTransform>()) {
+        const glm::vec3 p = GetObject().local.position;
+        rect->offset = {p.x * 100, -p.y * 100};
+    }
+}
+
 void HealthText::ConfigureInitialVector() {
     const float half = config.initialVectorDegreesOfFreedom / 2;
     const float degrees = GetWorld().GetRandom().Range(-half, half);
@@ -75,6 +84,7 @@ void HealthText::ConfigureDropVector() {
 void HealthText::Update() {
     const float now = Now();
     const float t = now - createdTime;
+    Place();
     if (initialPointReachedTime) {
         GetObject().local.position =
             glm::mix(startingPoint, targetPoint, Clamp01((now - *initialPointReachedTime) / config.fallTime));
@@ -82,6 +92,7 @@ void HealthText::Update() {
         GetObject().local.position = glm::mix(startingPoint, targetPoint, Clamp01(t / config.initialVectorTime));
         if (t >= config.initialVectorTime) ConfigureDropVector();
     }
+    Place();
     if (t <= config.solidLifetime) return;
     if (auto* widget = text.Get()) widget->colour.w = 1 - Clamp01((t - config.solidLifetime) / config.fadeLifetime);
     if (t - config.solidLifetime > config.fadeLifetime) GetWorld().Destroy(GetObject());

@@ -25,11 +25,11 @@ struct HealthTextConfig {
     float fallDistance = 0.6f;
     float fallTime = 0.5f;
     float fallNoise = 0.5f;
-    BOOST_DESCRIBE_STRUCT(HealthTextConfig, (),
-                          (solidLifetime, solidLifetimeRegen, fadeLifetime, initialVectorDegreesOfFreedom,
-                           initialVectorTime, initialVectorTimeRegen, initialVectorUpDistance, fallDistance, fallTime,
-                           fallNoise))
 };
+BOOST_DESCRIBE_STRUCT(HealthTextConfig, (),
+                      (solidLifetime, solidLifetimeRegen, fadeLifetime, initialVectorDegreesOfFreedom,
+                       initialVectorTime, initialVectorTimeRegen, initialVectorUpDistance, fallDistance, fallTime,
+                       fallNoise))
 
 /// One floating number.
 class HealthText final : public engine::Component {
@@ -58,6 +58,7 @@ protected:
 
 private:
     [[nodiscard]] float Now() const;
+    void Place();
 };
 
 /// Watches the health of the entity whose view it sits on, in the predicted frame.

@@ -36,19 +36,14 @@ void PowerupTopcanvasDisplay::Update() {
     sim::Character* character = f->GetCharacter(static_cast<sim::EntityRefCharacter>(entity));
     if (character == nullptr) return;
     std::int32_t n = 0;
-    if (powerupAsset.empty()) {
-        if (auto* stack = sim::Entity::FindState<sim::Behavior_PowerupStack>(&character->_entity))
+    for (int i = 0; i < sim::CharacterFields::EffectsSize; ++i) {
+        const sim::Behavior& slot = character->Fields.Effects[i];
+        if (slot.state._type != sim::EntityTypes::Behavior_PowerupStack) continue;
+        const kit::Asset* template_ = sim::Assets().ById(slot.template_._id);
+        if (!powerupAsset.empty() && (template_ == nullptr || template_->Guid() != powerupAsset)) continue;
+        if (auto* stack = f->GetBehavior_PowerupStack(static_cast<sim::EntityRefBehavior_PowerupStack>(slot.state))) {
             n = stack->Fields.stackSize;
-    } else {
-        for (int i = 0; i < sim::CharacterFields::EffectsSize; ++i) {
-            const sim::Behavior& slot = character->Fields.Effects[i];
-            const kit::Asset* template_ = sim::Assets().ById(slot.template_._id);
-            if (template_ == nullptr || template_->Guid() != powerupAsset) continue;
-            if (auto* stack =
-                    f->GetBehavior_PowerupStack(static_cast<sim::EntityRefBehavior_PowerupStack>(slot.state))) {
-                n = stack->Fields.stackSize;
-                break;
-            }
+            break;
         }
     }
     SetAllActive(hideWhenZero, n > 0);

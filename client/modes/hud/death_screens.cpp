@@ -135,7 +135,7 @@ void LastManStandingDeathScreen::LeaveGameEarly() {
 void LastManStandingTopCanvasStockDisplay::Start() {
     GameRulesDataAsset* mode = MatchReads::RulesAsset();
     const bool lastManStanding = dynamic_cast<LastManStandingAsset*>(mode) != nullptr;
-    const kit::Asset* asset = mode != nullptr ? mode->AssetObject() : nullptr;
+    const kit::Asset* asset = mode != nullptr ? &mode->AssetObject() : nullptr;
     const bool listed = onlyInModes.empty() || (asset != nullptr && std::find(onlyInModes.begin(), onlyInModes.end(),
                                                                               asset->Guid()) != onlyInModes.end());
     if (!lastManStanding || !listed) GetWorld().Destroy(GetObject());

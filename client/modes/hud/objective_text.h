@@ -103,8 +103,8 @@ struct LastManStandingStockDisplay {
     std::vector<engine::Handle<LastManStandingStock>> spawned;
 
     void Update(const sim::Mind& mind);
-    BOOST_DESCRIBE_STRUCT(LastManStandingStockDisplay, (), (lifeView, lastLifeColor, spawnUnder))
 };
+BOOST_DESCRIBE_STRUCT(LastManStandingStockDisplay, (), (lifeView, lastLifeColor, spawnUnder))
 
 /// One remaining player: name, hero icon and lives.
 class LastManStandingObjectiveTextRemainingHero final : public engine::Component {
@@ -130,7 +130,6 @@ public:
         void Clear();
         /// Every mind with lives left or a living hero, in slot order.
         static void RemainingPlayers(std::vector<sim::EntityRefMind>& into);
-        BOOST_DESCRIBE_STRUCT(PlayersRemaining, (), (remainingHeroEntryView, spawnRemainingHeroUnder))
     };
 
     std::vector<engine::Handle<engine::Object>> disableAfterGameStart;
@@ -146,6 +145,8 @@ protected:
     void Update() override;
     void OnDestroy() override;
 };
+BOOST_DESCRIBE_STRUCT(LastManStandingObjectiveText::PlayersRemaining, (),
+                      (remainingHeroEntryView, spawnRemainingHeroUnder))
 
 /// The bomb mode's panel: round and countdown at a round start, the objective line by side and bomb state, and
 /// the round or match result.

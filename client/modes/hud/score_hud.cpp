@@ -113,21 +113,25 @@ void BombDefusalScoreHUD::UpdateScores() {
     if (auto timer = TimerString()) SetText(centerScore, *timer);
 }
 
+std::string BombDefusalScoreHUD::SecondsString(std::int64_t seconds) {
+    return MatchReads::ClockText(seconds);
+}
+
 std::optional<std::string> BombDefusalScoreHUD::TimerString() const {
     const sim::GameRulesState* state = MatchReads::State();
     if (state == nullptr) return std::nullopt;
     const auto& round = state->BombDefusal.roundState;
     if (round.Playing.stateType != sim::GameRulesState_BombDefusalRoundStateType::Playing) return std::nullopt;
     if (round.Playing.secondsRemaining.HasValue())
-        return MatchReads::ClockText(round.Playing.secondsRemaining.Value().AsLongFloor());
+        return SecondsString(round.Playing.secondsRemaining.Value().AsLongFloor());
     sim::Frame* f = MatchReads::Frame();
     sim::ActiveObject* bombObject = f != nullptr ? f->GetActiveObject(round.Playing.bomb) : nullptr;
     sim::Behavior_Bomb* bomb = bombObject != nullptr ? sim::BombAccess::StateOf(&bombObject->_entity) : nullptr;
     if (bomb == nullptr || sim::BombAccess::Type(bomb) != sim::BombAccess::StateType::Planted)
-        return MatchReads::ClockText(static_cast<std::int64_t>(elapsed));
+        return SecondsString(static_cast<std::int64_t>(elapsed));
     const auto* data = dynamic_cast<const sim::Bomb*>(sim::Assets().ById(bomb->BehaviorComponent._template._id));
     if (data == nullptr) return std::nullopt;
-    return MatchReads::ClockText((data->fuseTimeInSeconds - bomb->Fields.state.planted.timeSincePlanted).AsLongFloor());
+    return SecondsString((data->fuseTimeInSeconds - bomb->Fields.state.planted.timeSincePlanted).AsLongFloor());
 }
 
 const sim::Mind* DeathmatchScoreHUD::Leader() {

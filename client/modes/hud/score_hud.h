@@ -66,6 +66,8 @@ class BombDefusalScoreHUD final : public ScoreHUD {
 public:
     /// The centre text this frame; none outside play, which leaves the last one shown.
     [[nodiscard]] std::optional<std::string> TimerString() const;
+    /// The clock format of a whole number of seconds.
+    [[nodiscard]] static std::string SecondsString(std::int64_t seconds);
 
     BOOST_DESCRIBE_CLASS(BombDefusalScoreHUD, (ScoreHUD), (), (), ())
 

@@ -191,14 +191,14 @@ void DeathmatchScoreboard::ToggleShown() {
 
 void DeathmatchScoreboard::PopulateMindCache() {
     mindCache.clear();
-    for (const sim::Mind* mind : MatchReads::Minds()) mindCache.push_back(mind);
+    for (const sim::Mind* mind : MatchReads::Minds()) mindCache.push_back({mind});
 }
 
-std::int32_t DeathmatchScoreboard::RankOf(const sim::Mind& local, const std::vector<const sim::Mind*>& minds) {
+std::int32_t DeathmatchScoreboard::RankOf(const sim::Mind& local, const std::vector<MindPointer>& minds) {
     const std::int32_t own = local.Fields.GameRulesState.Deathmatch.kills;
     std::int32_t rankValue = 0;
-    for (const sim::Mind* mind : minds)
-        if (mind->Fields.GameRulesState.Deathmatch.kills >= own) ++rankValue;
+    for (const MindPointer& mind : minds)
+        if (mind.value->Fields.GameRulesState.Deathmatch.kills >= own) ++rankValue;
     return rankValue;
 }
 
@@ -215,7 +215,7 @@ void DeathmatchScoreboard::Update() {
     for (std::size_t i = 0; i < scoreEntries.Count() && i < mindCache.size(); ++i) {
         PlayerScoreEntry* row = scoreEntries.Row(i);
         if (row == nullptr) continue;
-        const sim::Mind& mind = *mindCache[i];
+        const sim::Mind& mind = *mindCache[i].value;
         row->SetHighlight(&mind == local);
         row->SetName(MatchReads::MindName(mind));
         if (rules != nullptr) row->SetColor(rules->PlayerColor(MatchReads::RefOf(&mind)));

@@ -169,13 +169,18 @@ public:
     std::string scoreEntryView;
     std::string separatorView;
     engine::Handle<engine::Object> spawnViewsUnder;
+    /// A mind slot of the current frame, valid only during the update that took it.
+    struct MindPointer {
+        const sim::Mind* value = nullptr;
+    };
+
     ScoreRows scoreEntries;
-    std::vector<const sim::Mind*> mindCache;
+    std::vector<MindPointer> mindCache;
 
     void ToggleShown();
     void PopulateMindCache();
     /// The number of minds with at least the local player's kills (ties count ahead of it).
-    [[nodiscard]] static std::int32_t RankOf(const sim::Mind& local, const std::vector<const sim::Mind*>& minds);
+    [[nodiscard]] static std::int32_t RankOf(const sim::Mind& local, const std::vector<MindPointer>& minds);
 
     BOOST_DESCRIBE_CLASS(DeathmatchScoreboard, (),
                          (rank, objective, scoreEntryView, separatorView, spawnViewsUnder, ToggleShown), (), ())

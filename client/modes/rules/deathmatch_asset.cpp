@@ -20,10 +20,34 @@ void SpawnViews(const std::vector<std::string>& spawnViews) {
 
 void DeathmatchAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(sim::EventGameEnded_Deathmatch::OnRaised.Add([this](const auto& e) {
-        const sim::EntityRefMind winner = e.winner();
-        RunDetached([this, winner] { return OnGameEndRoutine(winner); });
-    }));
+    matchHandlers.push_back(sim::EventGameEnded_Deathmatch::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
+}
+
+void DeathmatchAsset::OnGameEnd(const sim::EventGameEnded_Deathmatch& e) {
+    const sim::EntityRefMind winner = e.winner();
+    RunDetached([this, winner] { return OnGameEndRoutine(winner); });
+}
+
+namespace {
+engine::Object* WinnerView() {
+    ModeHost* host = ModeHost::Instance();
+    sim::Character* top = DeathmatchAsset::Winner();
+    return top != nullptr && host != nullptr ? host->ViewObject(top->_entity._ref) : nullptr;
+}
+} // namespace
+
+void DeathmatchAsset::MakeWinnerJump() {
+    if (engine::Object* view = WinnerView()) ModeHost::Instance()->SetHeroPose(*view, HeroPose::Jumping, true);
+}
+
+void DeathmatchAsset::StartCameraZoom() const {
+    if (engine::Object* view = WinnerView())
+        ModeHost::Instance()->SweepToLookAt(*view, gameEndCameraZoom.offsetsFromCentered,
+                                            gameEndCameraZoom.zoomTimeSeconds, gameEndCameraZoom.finalFovDegrees);
+}
+
+void DeathmatchAsset::SpawnWinnerFireworks() const {
+    if (engine::Object* view = WinnerView()) ModeHost::Instance()->SpawnFireworks(view->Position(), fireworks);
 }
 
 void DeathmatchAsset::SpawnObjects() {
@@ -35,7 +59,7 @@ float DeathmatchAsset::GetTimeUntilGameStart() const {
     return state != nullptr ? state->deathmatch.stateUnion.gameStart.timeUntilPlaying.AsFloat() : 0;
 }
 
-glm::vec4 DeathmatchAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 DeathmatchAsset::PlayerColor(sim::EntityRefMind mind) const {
     return colorIndices.ColorOf(mind, playerColors);
 }
 
@@ -80,21 +104,15 @@ engine::Task<> DeathmatchAsset::OnGameEndRoutine(sim::EntityRefMind winner) {
     EndGameRecords::RefreshRewards(rewards);
     RunDetached([this, rewards] { return GiveBackendRewards(rewards); });
 
-    sim::Character* top = Winner();
-    engine::Object* view = top != nullptr && host != nullptr ? host->ViewObject(top->_entity._ref) : nullptr;
-    if (view == nullptr) {
+    if (WinnerIsDead()) {
         if (host != nullptr)
             if (auto camera = host->MainCamera())
                 host->SpawnFireworks(camera->first + camera->second * 10.0f, fireworks);
     } else {
-        const sim::EntityRef topRef = top->_entity._ref;
-        host->SetHeroPose(*view, HeroPose::Jumping, true);
-        host->SweepToLookAt(*view, gameEndCameraZoom.offsetsFromCentered, gameEndCameraZoom.zoomTimeSeconds,
-                            gameEndCameraZoom.finalFovDegrees);
+        MakeWinnerJump();
+        StartCameraZoom();
         co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndCameraZoom.zoomTimeSeconds)) / 1000.0);
-        if (StillRunning(match))
-            if (engine::Object* still = ModeHost::Instance()->ViewObject(topRef))
-                ModeHost::Instance()->SpawnFireworks(still->Position(), fireworks);
+        if (StillRunning(match)) SpawnWinnerFireworks();
     }
     co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
     if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);

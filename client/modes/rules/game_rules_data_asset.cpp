@@ -50,12 +50,11 @@ std::int64_t WaitMilliseconds(float seconds) {
 }
 
 void GameRulesDataAsset::OnBeforeSerialize() {
-    if (friendlyName.empty() && AssetObject() != nullptr) friendlyName = AssetObject()->Name();
+    if (friendlyName.empty()) friendlyName = AssetObject().Name();
 }
 
 std::string GameRulesDataAsset::ClassName() const {
-    const kit::Asset* asset = AssetObject();
-    return asset != nullptr ? asset->ClassName() + "Asset" : std::string("GameRulesDataAsset");
+    return AssetObject().ClassName() + "Asset";
 }
 
 void GameRulesDataAsset::Init() {
@@ -122,7 +121,7 @@ sim::EntityRefMind GameRulesDataAsset::PickFocus() const {
     return {};
 }
 
-glm::vec4 GameRulesDataAsset::PlayerColor(sim::EntityRefMind) {
+glm::vec4 GameRulesDataAsset::PlayerColor(sim::EntityRefMind) const {
     if (!std::exchange(hasCalledPlayerColor, true))
         engine::Logger::Warn(kit::Format("{0}.PlayerColor is undefined", ClassName()));
     return {1, 1, 1, 1};
@@ -242,7 +241,7 @@ bool GameRulesDataAsset::StillRunning(std::uint64_t match) {
     return match != 0 && host != nullptr && host->MatchId() == match && host->GameManagerExists();
 }
 
-glm::vec4 FreeForAllColors::ColorOf(sim::EntityRefMind mind, const ColorPalette& palette) {
+glm::vec4 FreeForAllColors::ColorOf(sim::EntityRefMind mind, const ColorPalette& palette) const {
     const auto key = std::make_pair(mind._index, mind._version);
     auto found = colorIndices.find(key);
     if (found == colorIndices.end())

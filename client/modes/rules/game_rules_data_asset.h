@@ -1,7 +1,9 @@
 #pragma once
 
+#include "client/assets/asset_base.h"
 #include "client/backend/progression.h"
 #include "client/foundation/task_extensions.h"
+#include "client/match/mode_presentation.h"
 #include "client/modes/rules/match_rewards.h"
 #include "client/modes/rules/mode_host.h"
 #include "platform/engine/tasks/task.h"
@@ -45,10 +47,10 @@ struct CameraZoom {
 /// Seconds as the end sequences wait them: whole milliseconds, truncated (negative and non-finite waits are 0).
 [[nodiscard]] std::int64_t WaitMilliseconds(float seconds);
 
-class GameRulesDataAsset {
+class GameRulesDataAsset : public AssetBase, public ModePresentation {
 public:
-    GameRulesDataAsset() = default;
-    virtual ~GameRulesDataAsset() = default;
+    explicit GameRulesDataAsset(std::shared_ptr<kit::Asset> settings) : AssetBase(std::move(settings)) {}
+    ~GameRulesDataAsset() override = default;
     GameRulesDataAsset(const GameRulesDataAsset&) = delete;
     GameRulesDataAsset& operator=(const GameRulesDataAsset&) = delete;
 
@@ -58,36 +60,33 @@ public:
     std::string menuDescription;
     std::string demoVideo; ///< Authored; nothing reads it.
     std::optional<RanksAndTiers> tiers;
-    bool hasCalledPlayerColor = false;
+    mutable bool hasCalledPlayerColor = false;
     bool hasCalledHeadline = false;
     bool hasCalledWinDescription = false;
     bool hasCalledShortWinDescription = false;
 
-    /// The wrapped mode asset.
-    [[nodiscard]] virtual const kit::Asset* AssetObject() const = 0;
-    virtual void Loaded() {}
-    virtual void Disposed() {}
     /// Before the container is saved: an empty display name becomes the mode asset's name.
     virtual void OnBeforeSerialize();
     virtual void OnAfterDeserialize() {}
-    [[nodiscard]] virtual std::string MenuDescription() const { return menuDescription; }
+    [[nodiscard]] std::string FriendlyName() const override { return friendlyName; }
+    [[nodiscard]] std::string MenuDescription() const override { return menuDescription; }
     /// Once per match, when the rules of the current frame are initialised: clears the lock, spawns the HUD,
     /// reports dropped players, and leaves at once when the local player has no mind.
-    virtual void Init();
+    void Init() override;
     /// The match's game manager is going: handlers added by `Init` are removed.
-    virtual void OnDestroy();
+    void OnDestroy() override;
     /// Takes the teardown lock and, when taken, tears the match down as not completed.
-    virtual void LeaveGameEarly();
-    [[nodiscard]] virtual glm::vec3 CalculatePanStart() const { return {}; }
-    [[nodiscard]] virtual glm::vec3 GetSpawnPosition() const { return {}; }
-    virtual void SpawnObjects() {}
+    void LeaveGameEarly() override;
+    [[nodiscard]] glm::vec3 CalculatePanStart() const override { return {}; }
+    [[nodiscard]] glm::vec3 GetSpawnPosition() const override { return {}; }
+    void SpawnObjects() override {}
     /// Seconds until play starts, read from the current frame.
     [[nodiscard]] virtual float GetTimeUntilGameStart() const = 0;
     [[nodiscard]] virtual std::int32_t MinBots() const { return 0; }
     /// The mind the camera follows: the living local hero, the local mind while its respawn is pending, else
     /// the first living friendly hero's mind, else none.
-    [[nodiscard]] virtual sim::EntityRefMind PickFocus() const;
-    [[nodiscard]] virtual glm::vec4 PlayerColor(sim::EntityRefMind mind);
+    [[nodiscard]] sim::EntityRefMind PickFocus() const override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] virtual std::string Headline();
     [[nodiscard]] virtual std::string WinDescription();
     [[nodiscard]] virtual std::string ShortWinDescription();
@@ -109,7 +108,7 @@ public:
     /// Fireworks at every living hero with a view.
     void SpawnFireworks() const;
 
-    FireworksSettings fireworks;
+    FireworkSpawnerConfig fireworks;
     float gameEndWaitTime = 3;
 
 protected:
@@ -144,8 +143,8 @@ private:
 /// Indexes past the end of the palette wrap around; an empty palette gives white.
 class FreeForAllColors {
 public:
-    [[nodiscard]] glm::vec4 ColorOf(sim::EntityRefMind mind, const ColorPalette& palette);
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> colorIndices;
+    [[nodiscard]] glm::vec4 ColorOf(sim::EntityRefMind mind, const ColorPalette& palette) const;
+    mutable std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> colorIndices;
 };
 
 } // namespace client

@@ -13,8 +13,7 @@ namespace client {
 
 void LastManStandingAsset::Init() {
     gameEnded = false;
-    matchHandlers.push_back(sim::EventGameEnded_LastManStanding::OnRaised.Add(
-        [this](const auto&) { RunDetached([this] { return OnGameEndRoutine(); }); }));
+    matchHandlers.push_back(sim::EventGameEnded_LastManStanding::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
     ModeHost* host = ModeHost::Instance();
     if (pregame.empty() || host == nullptr || host->Instantiate(pregame) == nullptr) SpawnObjects();
@@ -46,7 +45,7 @@ sim::EntityRefMind LastManStandingAsset::PickFocus() const {
     return {};
 }
 
-glm::vec4 LastManStandingAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 LastManStandingAsset::PlayerColor(sim::EntityRefMind mind) const {
     return colorIndices.ColorOf(mind, playerColors);
 }
 

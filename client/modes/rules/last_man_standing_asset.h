@@ -3,6 +3,7 @@
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "sim/game/rules/last_man_standing.h"
+#include "sim/state/events.h"
 
 #include <array>
 
@@ -13,6 +14,9 @@ namespace client {
 class LastManStandingAsset final : public GameRulesDataAsset {
 public:
     const sim::LastManStanding* Settings = nullptr;
+
+    explicit LastManStandingAsset(std::shared_ptr<kit::Asset> settings)
+        : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::LastManStanding*>(settings.get())) {}
     ColorPalette playerColors;
     std::vector<std::string> spawnViews;
     CameraZoom roundEndCameraZoom;
@@ -22,14 +26,13 @@ public:
     std::string pregame;
     FreeForAllColors colorIndices;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
     void Init() override;
     void LeaveGameEarly() override;
     [[nodiscard]] glm::vec3 GetSpawnPosition() const override;
     void SpawnObjects() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;
     [[nodiscard]] sim::EntityRefMind PickFocus() const override;
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::string Headline() override { return "Last Man Standing\nFree for all"; }
     [[nodiscard]] std::string WinDescription() override { return "Last one standing wins!"; }
     [[nodiscard]] std::string ShortWinDescription() override { return "Last one standing wins!"; }
@@ -40,6 +43,10 @@ public:
     engine::Task<> ApplyRewards(DetailedRewards rewards);
     [[nodiscard]] static EndGameScreenInitInfo EndGameInfo();
     [[nodiscard]] static std::string GetPlacementString(std::int32_t placement);
+    /// The game-ended handler: starts the end sequence without waiting for it; the event's content is not used.
+    void OnGameEnd(const sim::EventGameEnded_LastManStanding&) {
+        RunDetached([this] { return OnGameEndRoutine(); });
+    }
     engine::Task<> OnGameEndRoutine();
 
 protected:

@@ -30,7 +30,7 @@ namespace client {
 class GameRulesDataAsset;
 
 /// The settings of the fireworks spawned at the end of a match.
-struct FireworksSettings {
+struct FireworkSpawnerConfig {
     std::vector<glm::vec4> colors;
     float seconds = 3; ///< How long a spawner fires before it goes.
     float burstsPerSecond = 3;
@@ -91,7 +91,7 @@ public:
     /// Where a world position falls on the main camera's viewport, (0, 0) top left to (1, 1) bottom right, and
     /// whether it lies in front of the camera; none without a camera.
     virtual std::optional<std::pair<glm::vec2, bool>> ViewportPoint(glm::vec3 worldPosition) const = 0;
-    virtual void SpawnFireworks(glm::vec3 worldPosition, const FireworksSettings& settings) = 0;
+    virtual void SpawnFireworks(glm::vec3 worldPosition, const FireworkSpawnerConfig& settings) = 0;
 
     /// A number that names the running match, different for every match of the run; 0 when none runs.
     virtual std::uint64_t MatchId() const = 0;

@@ -16,7 +16,7 @@ void RoundTeamModeAsset::SpawnObjects() {
     SpawnViews(spawnViews);
 }
 
-glm::vec4 RoundTeamModeAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 RoundTeamModeAsset::PlayerColor(sim::EntityRefMind mind) const {
     const sim::Mind* m = MatchReads::MindOf(mind);
     if (m == nullptr) return {1, 1, 1, 1};
     return MatchReads::TeamAt(TeamLinks(), MatchReads::TeamIndex(*m)).color;
@@ -62,14 +62,17 @@ engine::Task<> RoundTeamModeAsset::OnGameEndRoutine(bool won) {
 
 void LastTeamStandingAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(sim::EventGameEnded_LastTeamStanding::OnRaised.Add([this](const auto& e) {
-        const sim::TeamData* team = e.winningTeam().Asset();
-        std::optional<std::string> guid;
-        if (team != nullptr) guid = team->Guid();
-        const bool won = IsWinner(guid);
-        RunDetached([this, won] { return OnGameEndRoutine(won); });
-    }));
+    matchHandlers.push_back(
+        sim::EventGameEnded_LastTeamStanding::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
+}
+
+void LastTeamStandingAsset::OnGameEnd(const sim::EventGameEnded_LastTeamStanding& e) {
+    const sim::TeamData* team = e.winningTeam().Asset();
+    std::optional<std::string> guid;
+    if (team != nullptr) guid = team->Guid();
+    const bool won = IsWinner(guid);
+    RunDetached([this, won] { return OnGameEndRoutine(won); });
 }
 
 float LastTeamStandingAsset::GetTimeUntilGameStart() const {
@@ -117,14 +120,16 @@ void BombDefusalAsset::OnBeforeSerialize() {
 
 void BombDefusalAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(sim::EventGameEnded_BombDefusal::OnRaised.Add([this](const auto& e) {
-        std::vector<std::string> guids;
-        for (const auto& ref : {e.winningTeams0(), e.winningTeams1(), e.winningTeams2(), e.winningTeams3()})
-            if (const sim::TeamData* team = ref.Asset()) guids.push_back(team->Guid());
-        const bool won = IsWinner(guids);
-        RunDetached([this, won] { return OnGameEndRoutine(won); });
-    }));
+    matchHandlers.push_back(sim::EventGameEnded_BombDefusal::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
+}
+
+void BombDefusalAsset::OnGameEnd(const sim::EventGameEnded_BombDefusal& e) {
+    std::vector<std::string> guids;
+    for (const auto& ref : {e.winningTeams0(), e.winningTeams1(), e.winningTeams2(), e.winningTeams3()})
+        if (const sim::TeamData* team = ref.Asset()) guids.push_back(team->Guid());
+    const bool won = IsWinner(guids);
+    RunDetached([this, won] { return OnGameEndRoutine(won); });
 }
 
 float BombDefusalAsset::GetTimeUntilGameStart() const {

@@ -3,6 +3,7 @@
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/last_team_standing.h"
+#include "sim/state/events.h"
 
 namespace client {
 
@@ -10,6 +11,7 @@ namespace client {
 /// sequence in which every living hero jumps under fireworks. They differ in how the winner is found.
 class RoundTeamModeAsset : public GameRulesDataAsset {
 public:
+    using GameRulesDataAsset::GameRulesDataAsset;
     std::vector<std::string> spawnViews;
     CameraZoom roundEndCameraZoom;
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0;
@@ -17,7 +19,7 @@ public:
     std::int32_t rankedPointsOnWin = 0, rankedPointsOnLoss = 0;
 
     void SpawnObjects() override;
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::int32_t Experience(bool won) const { return won ? experienceOnWin : experienceOnLoss; }
     [[nodiscard]] std::int32_t Medals(bool won) const { return won ? medalsOnWin : medalsOnLoss; }
     /// The end sequence: `won` tells whether the local side is among the winners.
@@ -37,7 +39,8 @@ class LastTeamStandingAsset final : public RoundTeamModeAsset {
 public:
     const sim::LastTeamStanding* Settings = nullptr;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
+    explicit LastTeamStandingAsset(std::shared_ptr<kit::Asset> settings)
+        : RoundTeamModeAsset(settings), Settings(dynamic_cast<sim::LastTeamStanding*>(settings.get())) {}
     void Init() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;
     /// 0, 1 or 2 bots by the bot setting; another setting is an error.
@@ -46,6 +49,8 @@ public:
     [[nodiscard]] std::string WinDescription() override;
     [[nodiscard]] std::string ShortWinDescription() override;
     [[nodiscard]] bool IsWinner(const std::optional<std::string>& winningTeamGuid) const;
+    /// The game-ended handler: decides the result and starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_LastTeamStanding& e);
 
 protected:
     [[nodiscard]] std::vector<sim::TeamDataLink> TeamLinks() const override;
@@ -58,7 +63,8 @@ public:
     std::string bombView;
     std::int32_t bombViewLayer = 0;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
+    explicit BombDefusalAsset(std::shared_ptr<kit::Asset> settings)
+        : RoundTeamModeAsset(settings), Settings(dynamic_cast<sim::BombDefusal*>(settings.get())) {}
     /// Also names the bomb's view in the mode asset ("EmptyView" without one).
     void OnBeforeSerialize() override;
     void Init() override;
@@ -68,6 +74,8 @@ public:
     /// "First to {0}" or "Best of {0}"; another goal type is an error.
     [[nodiscard]] std::string ShortWinDescription() override;
     [[nodiscard]] bool IsWinner(const std::vector<std::string>& winningTeamGuids) const;
+    /// The game-ended handler: decides the result and starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_BombDefusal& e);
 
 protected:
     [[nodiscard]] std::vector<sim::TeamDataLink> TeamLinks() const override;

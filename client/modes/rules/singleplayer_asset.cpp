@@ -14,13 +14,10 @@ namespace client {
 
 void SingleplayerAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) {
-        const bool won = e.won();
-        RunDetached([this, won] { return OnGameEndRoutine(won); });
-    }));
+    matchHandlers.push_back(sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
 }
 
-glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) const {
     const sim::Mind* m = MatchReads::MindOf(mind);
     if (m == nullptr) return {1, 1, 1, 1};
     const std::int32_t team = MatchReads::TeamIndex(*m);

@@ -2,6 +2,7 @@
 
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "sim/game/rules/singleplayer.h"
+#include "sim/state/events.h"
 
 namespace client {
 
@@ -10,20 +11,27 @@ namespace client {
 class SingleplayerAsset final : public GameRulesDataAsset {
 public:
     const sim::Singleplayer* Settings = nullptr;
+
+    explicit SingleplayerAsset(std::shared_ptr<kit::Asset> settings)
+        : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::Singleplayer*>(settings.get())) {}
     CameraZoom gameEndCameraZoom;
     glm::vec4 friendlyColor{0.3f, 0.7f, 1, 1};
     glm::vec4 enemyColor{1, 0.35f, 0.3f, 1};
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0;
     std::int32_t medalsOnWin = 0, medalsOnLoss = 0;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
     void Init() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override { return 0; }
     /// Friend or foe; another side is an error.
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::string Headline() override { return {}; }
     [[nodiscard]] std::string WinDescription() override { return {}; }
     [[nodiscard]] std::string ShortWinDescription() override { return {}; }
+    /// The game-ended handler: starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_Singleplayer& e) {
+        const bool won = e.won();
+        RunDetached([this, won] { return OnGameEndRoutine(won); });
+    }
     engine::Task<> OnGameEndRoutine(bool won);
 };
 

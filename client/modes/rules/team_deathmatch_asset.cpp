@@ -65,12 +65,7 @@ std::shared_ptr<EndGamePlayerInfo> PlayerInfoOf(const sim::Mind& mind) {
 
 void TeamDeathmatchAsset::Init() {
     ClearGameTeardownLock();
-    matchHandlers.push_back(sim::EventGameEnded_TeamDeathmatch::OnRaised.Add([this](const auto& e) {
-        const sim::TeamData* team = e.winningTeam().Asset();
-        std::optional<std::string> guid;
-        if (team != nullptr) guid = team->Guid();
-        RunDetached([this, guid] { return OnGameEndRoutine(guid); });
-    }));
+    matchHandlers.push_back(sim::EventGameEnded_TeamDeathmatch::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
     ModeHost* host = ModeHost::Instance();
     if (!pregame.empty() && host != nullptr && host->Instantiate(pregame) != nullptr) {
         // The introduction spawns the HUD when it ends.
@@ -79,6 +74,13 @@ void TeamDeathmatchAsset::Init() {
     }
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) GameRulesDataAsset::LeaveGameEarly();
+}
+
+void TeamDeathmatchAsset::OnGameEnd(const sim::EventGameEnded_TeamDeathmatch& e) {
+    const sim::TeamData* team = e.winningTeam().Asset();
+    std::optional<std::string> guid;
+    if (team != nullptr) guid = team->Guid();
+    RunDetached([this, guid] { return OnGameEndRoutine(guid); });
 }
 
 std::string TeamDeathmatchAsset::MenuDescription() const {
@@ -123,7 +125,7 @@ float TeamDeathmatchAsset::GetTimeUntilGameStart() const {
     return state != nullptr ? state->teamDeathmatch.stateUnion.gameStart.timeUntilPlaying.AsFloat() : 0;
 }
 
-glm::vec4 TeamDeathmatchAsset::PlayerColor(sim::EntityRefMind mind) {
+glm::vec4 TeamDeathmatchAsset::PlayerColor(sim::EntityRefMind mind) const {
     const sim::Mind* m = MatchReads::MindOf(mind);
     if (m == nullptr || Settings == nullptr) return {1, 1, 1, 1};
     return MatchReads::TeamAt(Settings->teams, MatchReads::TeamIndex(*m)).color;

@@ -4,6 +4,7 @@
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "platform/engine/scene/handle.h"
 #include "sim/game/rules/team_deathmatch.h"
+#include "sim/state/events.h"
 
 namespace client {
 
@@ -14,6 +15,9 @@ class TeamDeathmatchScoreHUD;
 class TeamDeathmatchAsset final : public GameRulesDataAsset {
 public:
     const sim::TeamDeathmatch* Settings = nullptr;
+
+    explicit TeamDeathmatchAsset(std::shared_ptr<kit::Asset> settings)
+        : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::TeamDeathmatch*>(settings.get())) {}
     std::vector<std::string> spawnViews;
     CameraZoom gameEndCameraZoom;
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0, experienceMaxKillBonus = 0;
@@ -24,14 +28,13 @@ public:
     /// The score bar among the spawned objects, held weakly: it goes with its match.
     engine::Handle<TeamDeathmatchScoreHUD> spawnedScoreHud;
 
-    [[nodiscard]] const kit::Asset* AssetObject() const override { return Settings; }
     void Init() override;
     [[nodiscard]] std::string MenuDescription() const override;
     void SpawnObjects() override;
     [[nodiscard]] glm::vec3 GetSpawnPosition() const override;
     [[nodiscard]] glm::vec3 CalculatePanStart() const override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;
-    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) override;
+    [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::string Headline() override;
     [[nodiscard]] std::string WinDescription() override;
     [[nodiscard]] std::string ShortWinDescription() override;
@@ -44,6 +47,8 @@ public:
     [[nodiscard]] std::int32_t Medals(bool won) const;
     [[nodiscard]] EndGameScreenInitInfo EndGameInfo(bool isWinner) const;
     void MakeCharactersAnimateEndGame(const std::optional<std::string>& winningTeamGuid) const;
+    /// The game-ended handler: copies the winning team and starts the end sequence without waiting for it.
+    void OnGameEnd(const sim::EventGameEnded_TeamDeathmatch& e);
     engine::Task<> OnGameEndRoutine(std::optional<std::string> winningTeamGuid);
 };
 

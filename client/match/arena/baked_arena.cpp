@@ -1,0 +1,131 @@
+#include "client/match/arena/practice_arena.h"
+#include "client/match/controls/ability_aim.h"
+#include "client/match/mode_presentation.h"
+#include "client/match/views/character_manager.h"
+#include "client/match/views/character_material_swapper.h"
+#include "client/match/views/entity_view_asset.h"
+#include "platform/engine/animation/controller_files.h"
+#include "platform/engine/data/template_library.h"
+#include "platform/engine/engine_components.h"
+#include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
+#include "sim/content/baked_content.h"
+#include "sim/game/abilities/spawn_object.h"
+#include "sim/game/characters/character_data.h"
+#include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/last_man_standing.h"
+#include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/team_deathmatch.h"
+#include "sim/state/extra_constants.h"
+
+#include <set>
+
+namespace client {
+namespace {
+
+/// The template a view name is made from: heroes live under models/.
+std::string TemplateOf(const std::string& view) {
+    return view.rfind("heroes/", 0) == 0 ? "models/" + view : view;
+}
+
+engine::Object& BuildBakedHero(engine::World& world, engine::TemplateLibrary& library, const std::string& view) {
+    engine::Object& root = library.Instantiate(world, TemplateOf(view));
+    root.AddComponent<EntityViewRoot>();
+    for (engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (renderer->GetObject().Name() == "team") renderer->GetObject().SetName("Team");
+    engine::Object& indicator = world.CreateObject("Indicator", &root);
+    auto& ring = indicator.AddComponent<engine::MeshRenderer>();
+    engine::SolidPart part;
+    part.kind = engine::SolidKind::Torus;
+    part.size = {1.5f, 0.05f, 1.5f};
+    part.rounding = 0.06f;
+    part.segments = 32;
+    part.position = {0, 0.03f, 0};
+    ring.parts = {part};
+    ring.material.shading = engine::Shading::Unlit;
+    indicator.SetActive(false);
+    root.AddComponent<CharacterMaterialSwapper>();
+    root.AddComponent<CharacterManager>();
+    return root;
+}
+
+void RegisterView(kit::AssetRegistry& registry, std::set<std::string>& registered,
+                  const std::shared_ptr<engine::TemplateLibrary>& library, const std::filesystem::path& folder,
+                  const std::string& view, bool hero) {
+    if (view.empty() || !registered.insert(view).second) return;
+    const bool found = std::filesystem::exists(folder / (TemplateOf(view) + ".json"));
+    registry.Add(std::make_shared<EntityViewAsset>(
+        view,
+        [library, view, hero, found](engine::World& world) -> engine::Object& {
+            if (!found) return world.CreateObject(view);
+            if (hero) return BuildBakedHero(world, *library, view);
+            engine::Object& object = library->Instantiate(world, TemplateOf(view));
+            if (auto* root = object.GetComponent<EntityViewRoot>(); root == nullptr)
+                object.AddComponent<EntityViewRoot>().InterpolatePositionSpeed = 0;
+            return object;
+        },
+        EntityViewCreateBehaviour::NonVerified));
+}
+
+template <class Mode>
+void AddMode(PracticeArena& arena, const sim::BakedContent& content, const std::string& name) {
+    const auto modes = content.AllOf<Mode>();
+    if (!modes.empty()) arena.modes.emplace_back(name, sim::Link<sim::GameRulesData>{modes.front()->Guid()});
+}
+
+} // namespace
+
+std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesystem::path& folder) {
+    if (!std::filesystem::exists(folder / sim::BakedAssetsFile)) return std::nullopt;
+    auto content = std::make_shared<sim::BakedContent>(sim::LoadBakedContent(folder));
+    const auto heroes = content->AllOf<sim::CharacterData>();
+    const auto constants = content->AllOf<sim::ExtraConstants>();
+    if (heroes.empty() || constants.empty()) return std::nullopt;
+    static const bool typesRegistered = [&folder] {
+        engine::RegisterEngineComponents();
+        engine::RegisterGraphicsTypes();
+        engine::AddControllerFiles(folder, "models/animations");
+        return true;
+    }();
+    static_cast<void>(typesRegistered);
+
+    PracticeArena arena;
+    arena.owner = content;
+    arena.registry = std::shared_ptr<kit::AssetRegistry>(content, &content->Registry());
+    AddArenaInto(arena);
+    arena.constants = sim::Link<sim::ExtraConstants>{constants.front()->Guid()};
+    AddMode<sim::Deathmatch>(arena, *content, "deathmatch");
+    AddMode<sim::TeamDeathmatch>(arena, *content, "team-deathmatch");
+    AddMode<sim::LastManStanding>(arena, *content, "last-man-standing");
+    AddMode<sim::LastTeamStanding>(arena, *content, "last-team-standing");
+
+    auto library = std::make_shared<engine::TemplateLibrary>(folder);
+    std::set<std::string> registered;
+    int colour = 0;
+    for (const sim::CharacterData* hero : heroes) {
+        const std::string view = hero->autoGeneratedByClient.viewName.value_or("");
+        if (view.rfind("heroes/", 0) != 0) continue;
+        RegisterView(*arena.registry, registered, library, folder, view, true);
+        arena.heroes.push_back({view.substr(7), PaletteColour(colour++), sim::Link<sim::CharacterData>{hero->Guid()}});
+        for (std::size_t slot = 0; slot < hero->initialAbilities.size(); ++slot) {
+            if (!hero->initialAbilities[slot].Guid) continue;
+            AbilityAim aim;
+            if (slot == 1 || slot == 2) {
+                aim.castDirection = CastDirectionType::DirectionOnly;
+                aim.preview = AbilityAim::Preview::Line;
+                aim.reach = slot == 1 ? 12.0f : 2.5f;
+                aim.width = slot == 1 ? 0.3f : 0.9f;
+            }
+            AbilityAim::Register(*hero->initialAbilities[slot].Guid, aim);
+        }
+    }
+    for (const sim::SpawnObject* spawn : content->AllOf<sim::SpawnObject>())
+        if (spawn->autoPopulatedByClient.viewName)
+            RegisterView(*arena.registry, registered, library, folder, *spawn->autoPopulatedByClient.viewName, false);
+    engine::Logger::Info("Playing the baked heroes of " + folder.string());
+    return arena;
+}
+
+} // namespace client

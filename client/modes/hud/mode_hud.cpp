@@ -1,0 +1,315 @@
+#include "client/modes/hud/mode_hud.h"
+
+#include "client/match/cameras/camera_manager.h"
+#include "client/match/game_manager.h"
+#include "client/match/local_player_queries.h"
+#include "client/match/mode_presentation.h"
+#include "client/match/sim_runner.h"
+#include "client/match/views/character_manager.h"
+#include "client/match/views/entity_view_root.h"
+#include "client/match/views/entity_view_updater.h"
+#include "client/modes/combat/cooldown_indicators.h"
+#include "client/modes/combat/health_text.h"
+#include "client/modes/combat/kill_feed.h"
+#include "client/modes/combat/powerup_views.h"
+#include "client/modes/end/firework_spawner.h"
+#include "client/modes/hud/bomb_indicators.h"
+#include "client/modes/hud/death_screens.h"
+#include "client/modes/hud/objective_text.h"
+#include "client/modes/hud/score_hud.h"
+#include "client/modes/hud/scoreboard.h"
+#include "client/modes/room/botcount.h"
+#include "client/modes/rules/mode_containers.h"
+#include "platform/engine/data/component_type.h"
+#include "platform/engine/engine_components.h"
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/widgets/widget_types.h"
+#include "platform/engine/world.h"
+#include "sim/game/abilities/ability_data.h"
+#include "sim/game/characters/character_data.h"
+#include "sim/game/minds/mind_data.h"
+#include "sim/game/minds/player_mind.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/state/runtime_config.h"
+
+#include <boost/json.hpp>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace client {
+namespace {
+
+std::string Capitalised(std::string text) {
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+boost::json::value& Settings() {
+    static boost::json::value settings;
+    return settings;
+}
+
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
+} // namespace
+
+void RegisterModeComponents() {
+    using engine::ComponentTypes;
+    engine::RegisterEngineComponents();
+    engine::RegisterWidgetTypes();
+    ComponentTypes::Register<TeamDeathmatchScoreHUD>();
+    ComponentTypes::Register<LastTeamStandingScoreHUD>();
+    ComponentTypes::Register<BombDefusalScoreHUD>();
+    ComponentTypes::Register<DeathmatchScoreHUD>();
+    ComponentTypes::Register<PlayerScoreEntry>();
+    ComponentTypes::Register<ScoreboardTeamEntry>();
+    ComponentTypes::Register<TeamDeathmatchPlayerScoreEntry>();
+    ComponentTypes::Register<BombDefusalPlayerScoreEntry>();
+    ComponentTypes::Register<LastTeamStandingPlayerScoreEntry>();
+    ComponentTypes::Register<TeamlessPlayerScoreEntry>();
+    ComponentTypes::Register<TeamDeathmatchScoreboardTeamEntry>();
+    ComponentTypes::Register<LastTeamStandingScoreboardTeamEntry>();
+    ComponentTypes::Register<BombDefusalScoreboardTeamEntry>();
+    ComponentTypes::Register<TeamDeathmatchScoreboard>();
+    ComponentTypes::Register<LastTeamStandingScoreboard>();
+    ComponentTypes::Register<BombDefusalScoreboard>();
+    ComponentTypes::Register<DeathmatchScoreboard>();
+    ComponentTypes::Register<DeathmatchObjectiveText>();
+    ComponentTypes::Register<TeamDeathmatchObjectiveText>();
+    ComponentTypes::Register<LastTeamStandingObjectiveText>();
+    ComponentTypes::Register<LastManStandingObjectiveText>();
+    ComponentTypes::Register<LastManStandingObjectiveTextRemainingHero>();
+    ComponentTypes::Register<LastManStandingStock>();
+    ComponentTypes::Register<BombDefusalObjectiveText>();
+    ComponentTypes::Register<BombIndicatorForAttackers>();
+    ComponentTypes::Register<BombIndicatorForDefenders>();
+    ComponentTypes::Register<BombSiteIndicators>();
+    ComponentTypes::Register<BombView>();
+    ComponentTypes::Register<TeamDeathmatchDeathScreen>();
+    ComponentTypes::Register<LastManStandingDeathScreen>();
+    ComponentTypes::Register<LastManStandingTopCanvasStockDisplay>();
+    ComponentTypes::Register<TeamDeathmatchGameEndBanner>();
+    ComponentTypes::Register<LastManStandingGameEndBanner>();
+    ComponentTypes::Register<CooldownIndicator>();
+    ComponentTypes::Register<CooldownIndicators>();
+    ComponentTypes::Register<HealthText>();
+    ComponentTypes::Register<HealthTextSpawner>();
+    ComponentTypes::Register<KillFeedEntry>();
+    ComponentTypes::Register<KillFeedManager>();
+    ComponentTypes::Register<PowerupTopcanvasDisplay>();
+    ComponentTypes::Register<DamageBoostPowerup>();
+    ComponentTypes::Register<DeathCircleShader>();
+    ComponentTypes::Register<SizeToCircleColliderAsset>();
+    ComponentTypes::Register<Botcount>();
+}
+
+std::filesystem::path ModeHud::DefaultContent() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "content";
+    return program.parent_path().parent_path() / "content";
+}
+
+ModeHud& ModeHud::AddTo(engine::World& world, std::filesystem::path content) {
+    engine::Object& object = world.CreateObject("Mode HUD");
+    object.SetActive(false);
+    auto& hud = object.AddComponent<ModeHud>();
+    hud.content = std::move(content);
+    object.SetActive(true);
+    return hud;
+}
+
+void ModeHud::OnCreate() {
+    RegisterModeComponents();
+    library_ = std::make_unique<engine::TemplateLibrary>(content);
+    Settings() = ModeContainers::ReadSettingsFile(content / "hud" / "modes.json");
+    if (auto registry = GameManager::Assets()) ModeContainers::Install(*registry, Settings());
+    match_ = ++Generation();
+    ModeHost::Register(this);
+}
+
+void ModeHud::LateUpdate() {
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame == nullptr || frame->Entities() == nullptr || heroOverlay.empty()) return;
+    auto heroes = frame->GetAllCharacters();
+    while (heroes.Next()) {
+        engine::Object* view = ViewObject(heroes.Current->_entity._ref);
+        if (view == nullptr || view->Find("Hero overlay") != nullptr) continue;
+        if (engine::Object* overlay = Instantiate(heroOverlay, view)) overlay->SetName("Hero overlay");
+    }
+}
+
+void ModeHud::OnDestroy() {
+    if (ModeHost::Instance() == this) ModeHost::Register(nullptr);
+}
+
+bool ModeHud::HasLocalPlayer() const {
+    return LocalPlayerQueries::LocalPlayer().has_value();
+}
+sim::Mind* ModeHud::LocalMind() const {
+    return LocalPlayerQueries::LocalMind();
+}
+sim::Mind* ModeHud::FocusedMind() const {
+    return LocalPlayerQueries::GetFocusedMind();
+}
+bool ModeHud::GameStarted() const {
+    SimRunner* runner = SimRunner::Default();
+    return runner != nullptr && runner->GameStarted();
+}
+
+engine::Object* ModeHud::Instantiate(const std::string& templateName, engine::Object* parent) {
+    if (templateName.empty() || library_ == nullptr) return nullptr;
+    try {
+        return &library_->Instantiate(GetWorld(), templateName, parent);
+    } catch (const std::exception& error) {
+        engine::Logger::Error("Could not build " + templateName + ": " + error.what());
+        return nullptr;
+    }
+}
+
+engine::Object* ModeHud::ViewObject(sim::EntityRef entity) const {
+    EntityViewUpdater* updater = EntityViewUpdater::Instance();
+    return updater != nullptr ? updater->GetViewObject(entity) : nullptr;
+}
+
+sim::EntityRef ModeHud::EntityOfView(const engine::Object& object) const {
+    const auto* root = object.GetComponentInParent<EntityViewRoot>(true);
+    return root != nullptr ? root->EntityRef : sim::EntityRef{};
+}
+
+void ModeHud::SetHeroPose(engine::Object& view, HeroPose pose, bool on) {
+    auto* manager = view.GetComponentInChildren<CharacterManager>(true);
+    if (manager == nullptr) return;
+    switch (pose) {
+    case HeroPose::Jumping:
+        manager->SetJumping(on);
+        break;
+    case HeroPose::IdleBob:
+        manager->SetIdleBob(on);
+        break;
+    case HeroPose::Lost:
+        manager->SetLoserAnim(on);
+        break;
+    }
+}
+
+void ModeHud::SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
+                                         float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees) {
+    if (CameraManager* cameras = CameraManager::Instance())
+        cameras->SweepToLookAtLivingPlayers(minimumDistanceFromPlayer, heightIncreaseOverDistance, heightOffset,
+                                            zoomTimeInSeconds, finalFovInDegrees);
+}
+
+void ModeHud::SweepToLookAt(engine::Object& target, const std::vector<glm::vec3>& offsetsFromCentered,
+                            float zoomTimeInSeconds, float finalFovInDegrees) {
+    const float distance = offsetsFromCentered.empty() ? 6.0f : glm::length(offsetsFromCentered.front());
+    SweepToLookAt(target, distance, zoomTimeInSeconds, finalFovInDegrees, 1.5f, 3);
+}
+
+void ModeHud::SweepToLookAt(engine::Object& target, float distance, float zoomTimeInSeconds, float finalFovInDegrees,
+                            float heightIncreaseOverDistance, float heightOffset) {
+    if (CameraManager* cameras = CameraManager::Instance())
+        cameras->SweepToLookAt(target, distance, zoomTimeInSeconds, finalFovInDegrees, heightIncreaseOverDistance,
+                               heightOffset);
+}
+
+void ModeHud::ResetCamera() {
+    if (CameraManager* cameras = CameraManager::Instance()) cameras->ResetCamera();
+}
+
+std::optional<std::pair<glm::vec3, glm::vec3>> ModeHud::MainCamera() const {
+    CameraManager* cameras = CameraManager::Instance();
+    engine::SceneCamera* camera = cameras != nullptr ? cameras->cameraComponent.Get() : nullptr;
+    if (camera == nullptr) return std::nullopt;
+    return std::make_pair(camera->GetObject().Position(), camera->GetObject().Forward());
+}
+
+std::optional<std::pair<glm::vec2, bool>> ModeHud::ViewportPoint(glm::vec3 worldPosition) const {
+    CameraManager* cameras = CameraManager::Instance();
+    engine::SceneCamera* camera = cameras != nullptr ? cameras->cameraComponent.Get() : nullptr;
+    if (camera == nullptr) return std::nullopt;
+    const auto screen = camera->WorldToScreen(worldPosition, glm::vec2(1, 1));
+    if (!screen) return std::make_pair(glm::vec2(0.5f, 1.5f), false);
+    return std::make_pair(glm::vec2(screen->x, screen->y), true);
+}
+
+void ModeHud::SpawnFireworks(glm::vec3 worldPosition, const FireworkSpawnerConfig& settings) {
+    FireworkSpawner::Instantiate(GetWorld(), worldPosition, settings);
+}
+
+std::uint64_t ModeHud::MatchId() const {
+    return GameManager::Instance() != nullptr ? match_ : 0;
+}
+bool ModeHud::GameManagerExists() const {
+    return GameManager::Instance() != nullptr;
+}
+void ModeHud::TeardownGame(bool gameCompleted, bool winner) {
+    if (GameManager* manager = GameManager::Instance()) manager->TeardownGame(gameCompleted, winner);
+}
+bool ModeHud::OnlineGame() const {
+    return GameManager::onlineGame;
+}
+
+GameRulesDataAsset* ModeHud::RulesAsset(const sim::GameRulesData* rules) const {
+    return ModeContainers::For(rules);
+}
+
+std::string ModeHud::MindName(const sim::Mind& mind) const {
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame != nullptr && sim::MindOps::TemplateIs<sim::PlayerMind>(&mind)) {
+        const std::int32_t player = mind.Fields.State.PlayerMind.Player;
+        if (const sim::RuntimePlayer* data = frame->GetPlayerData(player);
+            data != nullptr && data->name && !data->name->empty())
+            return *data->name;
+        return "Player " + std::to_string(player + 1);
+    }
+    const kit::Asset* hero = sim::Assets().ById(mind.Fields._CharacterTemplate._id);
+    return hero != nullptr ? Capitalised(hero->Name()) + " bot" : std::string("Bot");
+}
+
+std::optional<TeamLook> ModeHud::Team(const sim::TeamData* team) const {
+    if (team == nullptr) return std::nullopt;
+    TeamLook look{team->Name(), glm::vec4(1)};
+    const auto* teams = Settings().is_object() ? Settings().as_object().if_contains("teams") : nullptr;
+    const auto* own = teams != nullptr && teams->is_object() ? teams->as_object().if_contains(team->Name()) : nullptr;
+    if (own != nullptr && own->is_object())
+        if (const auto* colour = own->as_object().if_contains("color"); colour != nullptr && colour->is_array()) {
+            const auto& c = colour->as_array();
+            if (c.size() >= 3)
+                look.color = {c[0].to_number<float>(), c[1].to_number<float>(), c[2].to_number<float>(),
+                              c.size() > 3 ? c[3].to_number<float>() : 1.0f};
+        }
+    return look;
+}
+
+std::optional<HeroLook> ModeHud::Hero(const sim::CharacterData* hero) const {
+    const auto* asset = static_cast<const kit::Asset*>(hero);
+    if (asset == nullptr) return std::nullopt;
+    std::string name = asset->Name();
+    const auto slash = name.find_last_of('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    return HeroLook{Capitalised(name), "icons/hero_" + name + ".svg"};
+}
+
+std::string ModeHud::AbilityIcon(const sim::AbilityData* ability) const {
+    const auto* asset = static_cast<const kit::Asset*>(ability);
+    if (asset == nullptr) return {};
+    auto slug = [](std::string text) {
+        for (char& c : text) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    // The ability's own icon by name, else the HUD's picture of its kind (the last part of its GUID).
+    const std::string byName = "icons/" + slug(asset->Name()) + ".svg";
+    if (!asset->Name().empty() && std::filesystem::exists(content / byName)) return byName;
+    const std::string& guid = asset->Guid();
+    const std::string kind = "hud/ability_" + slug(guid.substr(guid.find_last_of('/') + 1)) + ".svg";
+    return std::filesystem::exists(content / kind) ? kind : std::string();
+}
+
+} // namespace client

@@ -1,0 +1,98 @@
+#include "client/modes/combat/cooldown_indicators.h"
+#include "client/modes/combat/powerup_views.h"
+#include "client/modes/hud/objective_text.h"
+#include "client/modes/room/botcount.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <tuple>
+
+using namespace client;
+
+TEST(CooldownText, OneDecimalWithTiesToEven) {
+    for (auto [seconds, text] : {std::pair{2.34f, "2.3s"}, {2.25f, "2.2s"}, {0.04f, "0.0s"}, {9.96f, "10.0s"}})
+        EXPECT_EQ(CooldownIndicator::CeilFloat(seconds, 1).ToString(), text) << seconds;
+    EXPECT_EQ(CooldownIndicator::CeilFloat(2.31f, 1), CooldownIndicator::CeilFloat(2.29f, 1));
+}
+
+TEST(BombObjective, FollowsSideRoundAndBomb) {
+    using Objective = BombDefusalObjectiveText::Objective;
+    constexpr int Playing = 0, RoundEnd = 1, RoundStart = 2;
+    constexpr int Dropped = 0, Carried = 1, Planted = 2, Defused = 3, Exploded = 4;
+    struct Case {
+        bool attacking;
+        int round;
+        std::optional<int> bomb;
+        bool carrierIsLocal;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, RoundStart, std::nullopt, false, "Get the bomb!"},
+        {false, RoundStart, std::nullopt, false, "Get the bomb!"},
+        {true, RoundEnd, std::nullopt, false, ""},
+        {true, Playing, Dropped, false, "Get the bomb!"},
+        {true, Playing, Carried, true, "Plant the bomb!"},
+        {true, Playing, Carried, false, "Defend the bomb carrier!"},
+        {false, Playing, Carried, false, "Keep the bomb away from bomb sites!"},
+        {false, Playing, Dropped, false, "Keep the bomb away from bomb sites!"},
+        {true, Playing, Planted, false, "Defend the bomb!"},
+        {false, Playing, Planted, false, "Defuse the bomb!"},
+        {true, Playing, Defused, false, ""},
+        {false, Playing, Exploded, false, ""},
+    };
+    for (const Case& c : cases) {
+        Objective record;
+        record.attacking = c.attacking;
+        record.roundType = c.round;
+        record.bombState = c.bomb;
+        record.carrierIsLocal = c.carrierIsLocal;
+        EXPECT_EQ(BombDefusalObjectiveText::ObjectiveText(record), c.text) << c.round << " " << c.bomb.value_or(-1);
+    }
+    Objective bad;
+    bad.roundType = Playing;
+    EXPECT_THROW((void)BombDefusalObjectiveText::ObjectiveText(bad), std::runtime_error);
+    bad.roundType = 9;
+    EXPECT_THROW((void)BombDefusalObjectiveText::ObjectiveText(bad), std::runtime_error);
+}
+
+TEST(BombRoundResult, TheWinningSideByReason) {
+    using Result = BombDefusalObjectiveText::RoundResult;
+    constexpr int Attacking = 0, Defending = 1;
+    EXPECT_EQ((Result{0, Defending}).ToString(), "Your team won!");
+    EXPECT_EQ((Result{0, Attacking}).ToString(), "Your team lost");
+    EXPECT_EQ((Result{2, Attacking}).ToString(), "Your team won!");
+    EXPECT_EQ((BombDefusalObjectiveText::GameResult{{"Red", "Blue"}}).ToString(), "Red wins!\nBlue wins!");
+}
+
+TEST(DeathCircleMask, ScalesToTheRadius) {
+    DeathCircleShader shader;
+    const auto [scale, offset] = shader.MaskTransform(49);
+    EXPECT_FLOAT_EQ(scale, 10);
+    EXPECT_FLOAT_EQ(offset, -4.5f);
+    EXPECT_FLOAT_EQ(shader.MaskTransform(-1).first, 1);
+}
+
+TEST(Botcount, StaysBetweenItsBoundsAndRemembersAHandPickedCount) {
+    Botcount stepper;
+    stepper.count = 5;
+    stepper.SetMax(3);
+    EXPECT_EQ(stepper.Count(), 3);
+    stepper.SetMax(6);
+    EXPECT_EQ(stepper.Count(), 3);
+    stepper.SetMax(3);
+    stepper.Increment();
+    EXPECT_EQ(stepper.Count(), 3);
+    EXPECT_TRUE(stepper.HasBeenManuallyChanged());
+    for (auto [min, max, value, expected] : {std::tuple{1, 4, -2, 1}, {1, 4, 10, 4}, {5, 4, 0, 4}}) {
+        stepper.min = min;
+        stepper.max = max;
+        stepper.SetCount(value);
+        EXPECT_EQ(stepper.Count(), expected) << min << " " << max << " " << value;
+    }
+    stepper.min = 1;
+    stepper.max = 6;
+    stepper.Reset();
+    EXPECT_FALSE(stepper.HasBeenManuallyChanged());
+    EXPECT_EQ(stepper.Label(), "1/6 bots");
+}

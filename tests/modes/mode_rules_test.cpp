@@ -1,0 +1,150 @@
+#include "client/modes/end/end_game_records.h"
+#include "client/modes/rules/deathmatch_asset.h"
+#include "client/modes/rules/last_man_standing_asset.h"
+#include "client/modes/rules/match_reads.h"
+#include "client/modes/rules/round_team_mode_asset.h"
+#include "client/modes/rules/team_deathmatch_asset.h"
+#include "platform/engine/world.h"
+#include "tests/modes/fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace client;
+
+TEST(EndSequenceWaits, AreWholeMillisecondsTruncated) {
+    for (auto [seconds, ms] : {std::pair{1.0009f, 1000LL}, {2.5f, 2500LL}, {0.0f, 0LL}, {-1.0f, 0LL}})
+        EXPECT_EQ(WaitMilliseconds(seconds), ms) << seconds;
+    EXPECT_EQ(WaitMilliseconds(std::numeric_limits<float>::infinity()), 0);
+}
+
+TEST(TeardownLock, LeavingTwiceTearsDownOnce) {
+    modestest::FakeHost host;
+    DeathmatchAsset mode(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
+    mode.LeaveGameEarly();
+    mode.LeaveGameEarly();
+    ASSERT_EQ(host.teardowns.size(), 1u);
+    EXPECT_FALSE(host.teardowns[0].gameCompleted);
+    EXPECT_FALSE(host.teardowns[0].winner);
+    EXPECT_TRUE(mode.HasGameEnded());
+    mode.ClearGameTeardownLock();
+    EXPECT_TRUE(mode.AcquireGameTeardownLock());
+}
+
+TEST(ModeTexts, FillTheirNumbers) {
+    auto deathmatch = std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch");
+    deathmatch->playToScore = 15;
+    DeathmatchAsset dm(deathmatch);
+    EXPECT_EQ(dm.WinDescription(), "First player to\n15 kills wins");
+    EXPECT_EQ(dm.ShortWinDescription(), "First to 15");
+
+    auto bombRules = std::make_shared<sim::BombDefusal>("modes/bomb", "Bomb");
+    sim::BombDefusal& bomb = *bombRules;
+    BombDefusalAsset bd(bombRules);
+    bomb.scoreGoal = {sim::BombDefusal::ScoreGoal::GoalType::BestOf, 5};
+    EXPECT_EQ(bd.ShortWinDescription(), "Best of 5");
+    EXPECT_EQ(bd.WinDescription(), "Best of 5");
+    bomb.scoreGoal.goalType = static_cast<sim::BombDefusal::ScoreGoal::GoalType>(7);
+    EXPECT_THROW((void)bd.ShortWinDescription(), std::runtime_error);
+
+    LastManStandingAsset lms(std::make_shared<sim::LastManStanding>("modes/lms", "LMS"));
+    EXPECT_EQ(lms.ShortWinDescription(), "Last one standing wins!");
+}
+
+TEST(ModeTexts, PlacementBannersOfLastManStanding) {
+    for (auto [placement, text] : {std::pair{1, "VICTORY<br>You placed 1st!"},
+                                   {2, "YOU PLACED 2ND<br>So close!"},
+                                   {3, "YOU PLACED 3RD<br>You're on track to greatness!"},
+                                   {8, "YOU PLACED 8TH<br>Get them next time!"}})
+        EXPECT_EQ(LastManStandingAsset::GetPlacementString(placement), text) << placement;
+}
+
+TEST(BombDefusalContainer, NamesItsBombViewBeforeSaving) {
+    auto bombRules = std::make_shared<sim::BombDefusal>("modes/bomb", "Bomb");
+    sim::BombDefusal& bomb = *bombRules;
+    BombDefusalAsset bd(bombRules);
+    bd.OnBeforeSerialize();
+    EXPECT_EQ(bomb.bomb.autoPopulatedByClient.viewName, "EmptyView");
+    EXPECT_EQ(bomb.bomb.autoPopulatedByClient.collisionLayer, 0);
+    EXPECT_EQ(bd.friendlyName, "Bomb");
+    bd.bombView = "effects/bomb";
+    bd.bombViewLayer = 9;
+    bd.friendlyName = "Plant it";
+    bd.OnBeforeSerialize();
+    EXPECT_EQ(bomb.bomb.autoPopulatedByClient.viewName, "effects/bomb");
+    EXPECT_EQ(bomb.bomb.autoPopulatedByClient.collisionLayer, 9);
+    EXPECT_EQ(bd.friendlyName, "Plant it");
+}
+
+TEST(LastTeamStandingContainer, MinBotsFollowTheBotSetting) {
+    using Bots = sim::LastTeamStanding::BotSettings;
+    auto shared = std::make_shared<sim::LastTeamStanding>("modes/lts", "LTS");
+    sim::LastTeamStanding& rules = *shared;
+    LastTeamStandingAsset lts(shared);
+    for (auto [setting, bots] : {std::pair{Bots::NoBots, 0}, {Bots::PlayersVsBots, 1}, {Bots::BotsVsBots, 2}}) {
+        rules.botSettings = setting;
+        EXPECT_EQ(lts.MinBots(), bots);
+    }
+    rules.botSettings = static_cast<Bots>(3);
+    EXPECT_THROW((void)lts.MinBots(), std::runtime_error);
+}
+
+TEST(FreeForAllColors, KeepEachMindsColourAndWrapPastThePalette) {
+    const ColorPalette palette{{{1, 0, 0, 1}, {0, 1, 0, 1}}};
+    FreeForAllColors colors;
+    const sim::EntityRefMind a(3, 2), b(1, 2), c(5, 4);
+    EXPECT_EQ(colors.ColorOf(a, palette), palette.colors[0]);
+    EXPECT_EQ(colors.ColorOf(b, palette), palette.colors[1]);
+    EXPECT_EQ(colors.ColorOf(a, palette), palette.colors[0]);
+    EXPECT_EQ(colors.ColorOf(c, palette), palette.colors[0]);
+    EXPECT_EQ(colors.ColorOf(c, ColorPalette{}), glm::vec4(1));
+}
+
+TEST(TeamKillBonus, RoundsHalfToEven) {
+    for (auto [kills, bonus] : {std::pair{5, 2}, {7, 4}, {0, 0}, {20, 10}})
+        EXPECT_EQ(RoundHalfEven(static_cast<float>(kills) / 20.0f * 10.0f), bonus) << kills;
+}
+
+TEST(HudFormats, ClocksCountdownsAndOrdinals) {
+    for (auto [seconds, text] :
+         {std::pair{0LL, "0:00"}, {65LL, "1:05"}, {3599LL, "59:59"}, {3600LL, "60:00"}, {-1LL, "0:00"}})
+        EXPECT_EQ(MatchReads::ClockText(seconds), text) << seconds;
+    for (auto [seconds, text] : {std::pair{2.2f, "3"}, {3.0f, "3"}, {0.01f, "1"}})
+        EXPECT_EQ(MatchReads::CeilText(seconds), text) << seconds;
+    for (auto [n, text] : {std::pair{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {13, "13th"}})
+        EXPECT_EQ(MatchReads::Ordinal(n), text) << n;
+    EXPECT_EQ(MatchReads::WithLineBreaks("Respawning in<br>3"), "Respawning in\n3");
+}
+
+TEST(EndGameRecords, RankScreenIsSkippedWithoutAnOnlineReply) {
+    EndGameRecords::Clear();
+    EXPECT_TRUE(EndGameRecords::SkipRankScreen());
+    EndGameRecords::Rank() = EndGameRankScreenInitInfo{100, 120, 0, false};
+    EXPECT_TRUE(EndGameRecords::SkipRankScreen());
+    EndGameRecords::Rank()->onlineGame = true;
+    EXPECT_FALSE(EndGameRecords::SkipRankScreen());
+    EndGameRecords::RefreshRewards(DetailedRewards(10, 2, 1, false, 0, 0, 0, true, 0));
+    ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value());
+    EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->Total(), (Rewards{10, 2, 1}));
+    EndGameRecords::Clear();
+}
+
+TEST(EndSequence, KeepsItsAwardsButLeavesTheNextMatchStanding) {
+    for (const bool nextMatchStarted : {false, true}) {
+        engine::World world;
+        modestest::FakeHost host;
+        EndGameRecords::Clear();
+        DeathmatchAsset mode(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
+        mode.experienceOnLoss = 30;
+        mode.gameEndWaitTime = 1;
+        auto ending = mode.OnGameEndRoutine(sim::EntityRefMind(1, 2));
+        ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << "the awards are decided before the first wait";
+        EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->baseExperienceGained, 30);
+        if (nextMatchStarted) host.match = 2;
+        for (int frame = 0; frame < 40; ++frame) world.RunFrame(0.05f);
+        EXPECT_TRUE(ending.Done());
+        EXPECT_EQ(host.teardowns.size(), nextMatchStarted ? 0u : 1u) << nextMatchStarted;
+    }
+    EndGameRecords::Clear();
+}
