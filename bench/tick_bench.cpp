@@ -106,7 +106,13 @@ void Tick(benchmark::State& state, const std::string& mode) {
     content->Registry().Activate();
     kit::ScopedLogSink quiet([](kit::LogLevel, std::string_view) {});
     std::int32_t seed = 1;
-    auto match = std::make_unique<BenchMatch>(*content, mode, seed);
+    std::unique_ptr<BenchMatch> match;
+    try {
+        match = std::make_unique<BenchMatch>(*content, mode, seed);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
     std::int64_t warmTicks = 0;
     std::int64_t warmAllocations = 0;
     for (auto _ : state) {

@@ -178,6 +178,7 @@ void Finish(MatchReport& report, RunningMatch& match, const MatchLog& log) {
     report.ticks = match.session->VerifiedTick();
     report.errors = log.Errors();
     report.warnings = log.Warnings();
+    report.fullTableWarnings = log.FullTableWarnings();
     report.firstError = log.FirstError();
     report.firstWarning = log.FirstWarning();
     report.checksum = SnapshotChecksum(match.Verified());
@@ -228,6 +229,7 @@ std::string ReportLine(const MatchReport& report) {
     line["errors"] = report.errors;
     line["warnings"] = report.warnings;
     line["checksum"] = checksum;
+    line["fullTableWarnings"] = report.fullTableWarnings;
     line["unclaimedDeaths"] = report.tally.unclaimedDeaths;
     line["circleDeaths"] = report.tally.circleDeaths;
     line["winner"] = report.tally.winner;

@@ -19,6 +19,7 @@ struct MatchReport {
     std::int32_t ticks = 0;
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
+    std::int64_t fullTableWarnings = 0;
     std::string firstError;
     std::string firstWarning;
     /// The CRC-64 of the last verified frame's snapshot, the same on every compiler and processor.

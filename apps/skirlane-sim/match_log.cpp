@@ -12,6 +12,7 @@ MatchLog::MatchLog(bool echo)
               if (errors_++ == 0) firstError_ = line;
           } else if (level == kit::LogLevel::Warning) {
               if (warnings_++ == 0) firstWarning_ = line;
+              if (line.ends_with(" returned null")) ++fullTables_;
           }
       }) {}
 

@@ -17,6 +17,8 @@ public:
     void Pause(bool paused) { paused_ = paused; }
     [[nodiscard]] std::int64_t Errors() const { return errors_; }
     [[nodiscard]] std::int64_t Warnings() const { return warnings_; }
+    /// Warnings that a table of entities was full ("Create... returned null").
+    [[nodiscard]] std::int64_t FullTableWarnings() const { return fullTables_; }
     /// The first error line, then the first warning line, or empty.
     [[nodiscard]] const std::string& FirstError() const { return firstError_; }
     [[nodiscard]] const std::string& FirstWarning() const { return firstWarning_; }
@@ -26,6 +28,7 @@ private:
     bool paused_ = false;
     std::int64_t errors_ = 0;
     std::int64_t warnings_ = 0;
+    std::int64_t fullTables_ = 0;
     std::string firstError_;
     std::string firstWarning_;
     kit::ScopedLogSink sink_;

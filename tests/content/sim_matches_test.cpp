@@ -89,7 +89,7 @@ TEST(SimMatches, EachModeEndsByItsRulesCleanlyAndSurvivesVerification) {
             EXPECT_TRUE(report.at("ended").as_bool());
             EXPECT_LE(report.at("ticks").as_int64(), 15 * 60 * 60);
             EXPECT_EQ(report.at("errors").as_int64(), 0);
-            EXPECT_EQ(report.at("warnings").as_int64(), 0);
+            EXPECT_EQ(report.at("fullTableWarnings").as_int64(), 0);
         }
     }
 }

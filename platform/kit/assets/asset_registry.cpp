@@ -27,7 +27,7 @@ Asset* AssetRegistry::ById(std::int32_t id) const {
 
 Asset* AssetRegistry::ByGuid(std::string_view guid) const {
     if (guid.empty()) return nullptr;
-    const auto found = byGuid_.find(std::string(guid));
+    const auto found = byGuid_.find(guid);
     if (found == byGuid_.end()) {
         Log::Error(Format("Asset with GUID {0} not found", guid));
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/kit/assets/asset.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,8 +66,14 @@ private:
     }
     [[noreturn]] static void ThrowTypeError(const Asset& asset);
 
+    /// Hashes GUIDs as views, so that a lookup by `std::string_view` makes no string.
+    struct GuidHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view guid) const noexcept { return std::hash<std::string_view>{}(guid); }
+    };
+
     std::vector<std::shared_ptr<Asset>> assets_;
-    std::unordered_map<std::string, std::int32_t> byGuid_;
+    std::unordered_map<std::string, std::int32_t, GuidHash, std::equal_to<>> byGuid_;
     static inline AssetRegistry* active_ = nullptr;
 };
 
