@@ -1,0 +1,214 @@
+#include "client/services/analytics/log_to_player_events.h"
+#include "client/services/analytics/pause_manager.h"
+#include "client/services/analytics/submit_crash_reports.h"
+#include "client/services/analytics/utf8_prefix.h"
+#include "client/services/console/dev_console_log.h"
+#include "client/services/push/push_notifications.h"
+#include "client/services/social/in_app_user_feedback.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client {
+namespace {
+
+struct SentEvent {
+    std::string name;
+    PlayerEventProperties properties;
+
+    std::string Text(const std::string& key) const { return std::get<std::string>(*properties.TryGetValue(key)); }
+};
+
+struct Recorder {
+    std::vector<SentEvent> events;
+    EventSink Sink() {
+        return [this](const std::string& name, const PlayerEventProperties& properties) {
+            events.push_back({name, properties});
+        };
+    }
+};
+
+TEST(Utf8PrefixTest, CutsWholeCharacters) {
+    struct Case {
+        std::string text;
+        std::size_t characters;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"abcdef", 3, "abc"},
+        {"ab", 5, "ab"},
+        {"\xC3\xA9t\xC3\xA9", 1, "\xC3\xA9"},
+        {"a\xE2\x82\xAC", 2, "a\xE2\x82\xAC"},
+        {"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"},
+        {"\xFF\xFEz", 2, "\xFF\xFE"},
+        {"\xE2\x82", 1, "\xE2\x82"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8Prefix(c.text, c.characters), c.expected) << c.text;
+}
+
+TEST(LogToPlayerEventsTest, ForwardsChosenSeveritiesOnceTheBackendIsReady) {
+    engine::World world;
+    Recorder recorder;
+    bool ready = false;
+    auto& forwarder = world.CreateObject("Log").AddComponent<LogToPlayerEvents>();
+    forwarder.send = recorder.Sink();
+    forwarder.backendReady = [&ready] { return ready; };
+
+    forwarder.SendLog("early", "", LogToPlayerEvents::Severity::Error);
+    EXPECT_TRUE(recorder.events.empty()) << "lines before the backend is ready are dropped";
+
+    ready = true;
+    const std::string trace(2000, 't');
+    forwarder.SendLog("boom", trace, LogToPlayerEvents::Severity::Exception);
+    forwarder.SendLog("chatter", "", LogToPlayerEvents::Severity::Log);
+    engine::Logger::Warn("low on memory");
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0].name, "LogException");
+    EXPECT_EQ(recorder.events[0].Text("string"), "boom");
+    EXPECT_EQ(recorder.events[0].Text("stackTrace"), trace.substr(0, 512));
+    EXPECT_EQ(recorder.events[1].name, "LogWarning");
+    EXPECT_EQ(recorder.events[1].Text("string"), "low on memory");
+}
+
+TEST(LogToPlayerEventsTest, ALineLoggedWhileSendingIsNotForwardedAgain) {
+    engine::World world;
+    int sent = 0;
+    auto& forwarder = world.CreateObject("Log").AddComponent<LogToPlayerEvents>();
+    forwarder.logInfo = true;
+    forwarder.backendReady = [] { return true; };
+    forwarder.send = [&sent](const std::string& name, const PlayerEventProperties&) {
+        ++sent;
+        engine::Logger::Info("sent " + name);
+    };
+    engine::Logger::Warn("once");
+    EXPECT_EQ(sent, 1);
+}
+
+TEST(SubmitCrashReportsTest, SendsEachReportOnceCutToEightHundredCharactersAndDeletesIt) {
+    const std::filesystem::path profile = std::filesystem::path(testing::TempDir()) / "crash_submit_profile";
+    std::filesystem::remove_all(profile);
+    std::filesystem::create_directories(profile / "crash-reports");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(profile / "crash-reports" / name) << text;
+    };
+    write("crash-000000000000001-1-11.txt", std::string(500, 'a'));
+    write("crash-000000000000002-1-11.txt", std::string(1000, 'b'));
+
+    engine::World world;
+    Recorder recorder;
+    bool ready = false;
+    auto& submit = world.CreateObject("Crash").AddComponent<SubmitCrashReports>();
+    submit.profileFolder = profile;
+    submit.send = recorder.Sink();
+    submit.ready = [&ready] { return ready; };
+    world.RunFrame(0.1f);
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_FALSE(std::filesystem::is_empty(profile / "crash-reports")) << "reports wait for the backend";
+
+    ready = true;
+    world.RunFrame(0.1f);
+    world.RunFrame(0.1f);
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0].name, "iOS_crash");
+    EXPECT_EQ(recorder.events[0].Text("text"), std::string(500, 'a'));
+    EXPECT_EQ(recorder.events[1].Text("text"), std::string(800, 'b'));
+    EXPECT_TRUE(std::filesystem::is_empty(profile / "crash-reports"));
+    std::filesystem::remove_all(profile);
+}
+
+TEST(PauseManagerTest, ReportsEachChangeOnce) {
+    engine::World world;
+    std::vector<bool> reports;
+    auto& pause = world.CreateObject("Pause").AddComponent<PauseManager>();
+    pause.report = [&reports](bool paused) { reports.push_back(paused); };
+    pause.PauseStateUpdated(true);
+    pause.PauseStateUpdated(true);
+    pause.PauseStateUpdated(false);
+    pause.PauseStateUpdated(false);
+    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+}
+
+TEST(InAppUserFeedbackTest, ReportsTheRatingOnCloseAndNothingOnCancel) {
+    engine::World world;
+    Recorder recorder;
+    const auto prompt = [&](engine::Object& object) -> InAppUserFeedback& {
+        auto& feedback = object.AddComponent<InAppUserFeedback>();
+        feedback.send = recorder.Sink();
+        feedback.userId = [] { return "uid-1"; };
+        feedback.username = [] { return "mira"; };
+        feedback.step1 = &world.CreateObject("Step 1", &object);
+        feedback.step2 = &world.CreateObject("Step 2", &object);
+        feedback.StartFeedback();
+        return feedback;
+    };
+
+    InAppUserFeedback& rated = prompt(world.CreateObject("Rated"));
+    rated.SetRating(4);
+    EXPECT_EQ(rated.tellUsWhyText, "Tell us a bit more about why you chose 4");
+    EXPECT_FALSE(rated.step1->ActiveSelf());
+    EXPECT_TRUE(rated.step2->ActiveSelf());
+    rated.Close();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].name, "user_rating");
+    EXPECT_EQ(std::get<std::int64_t>(*recorder.events[0].properties.TryGetValue("rating")), 4);
+    EXPECT_EQ(recorder.events[0].Text("comment"), "");
+    EXPECT_EQ(recorder.events[0].Text("user"), "uid-1");
+    EXPECT_EQ(recorder.events[0].Text("username"), "mira");
+
+    InAppUserFeedback& cancelled = prompt(world.CreateObject("Cancelled"));
+    cancelled.SetRating(2);
+    cancelled.Cancel();
+    EXPECT_EQ(recorder.events.size(), 1u);
+
+    prompt(world.CreateObject("Aborted")).Close();
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[1].name, "user_rating_aborted");
+}
+
+TEST(PushNotificationsTest, AnOpenedPartyInvitationGivesItsPartyAndIsReported) {
+    engine::World world;
+    Recorder recorder;
+    auto& push = world.CreateObject("Push").AddComponent<PushNotifications>();
+    push.send = recorder.Sink();
+
+    sdk::PushMessage running;
+    running.data = {{"id", "0"}, {"party_id", "p-1"}};
+    push.OnMessageReceived(running);
+    EXPECT_FALSE(push.OpenedPartyInvite()) << "a message received while running is only logged";
+
+    sdk::PushMessage opened = sdk::PushMessages::ParseOpenedMessage(
+        R"({"id":"0","party_id":"p-7","title":"Join us","body":"Your friend waits"})");
+    opened.openedFromNotification = true;
+    push.OnMessageReceived(opened);
+    ASSERT_TRUE(push.OpenedPartyInvite());
+    EXPECT_EQ(push.OpenedPartyInvite()->party_id, "p-7");
+
+    world.RunFrame(0.1f);
+    // Without an analytics hub the report waits.
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST(DevConsoleLogTest, HoldsLinesUntilTheConsoleIsOn) {
+    DevConsoleLog::Reset();
+    std::vector<std::string> logged;
+    auto subscription = engine::Logger::MessageLogged().Subscribe(
+        [&logged](const engine::LogMessage& message) { logged.push_back(message.text); });
+    DevConsoleLog::Log("first");
+    DevConsoleLog::LogWarning("second");
+    EXPECT_TRUE(logged.empty());
+    DevConsoleLog::EnableConsole();
+    DevConsoleLog::LogError("third");
+    EXPECT_EQ(logged, (std::vector<std::string>{"first", "second", "third"}));
+    DevConsoleLog::Reset();
+}
+
+} // namespace
+} // namespace client
