@@ -1,8 +1,10 @@
+#include "client/services/admin/server_data_summary.h"
 #include "client/services/analytics/log_to_player_events.h"
 #include "client/services/analytics/pause_manager.h"
 #include "client/services/analytics/submit_crash_reports.h"
 #include "client/services/analytics/utf8_prefix.h"
 #include "client/services/console/dev_console_log.h"
+#include "client/services/loadtest/high_ccu_test.h"
 #include "client/services/push/push_notifications.h"
 #include "client/services/social/in_app_user_feedback.h"
 #include "platform/engine/platform/logger.h"
@@ -208,6 +210,69 @@ TEST(DevConsoleLogTest, HoldsLinesUntilTheConsoleIsOn) {
     DevConsoleLog::LogError("third");
     EXPECT_EQ(logged, (std::vector<std::string>{"first", "second", "third"}));
     DevConsoleLog::Reset();
+}
+
+} // namespace
+} // namespace client
+
+namespace client::UI {
+namespace {
+
+TEST(ServerDataSummaryTest, MedalStepsLandOnTheRewardsAndNeverBelowZero) {
+    const std::vector<std::int32_t> rewards = {10, 25, 60};
+    struct Case {
+        std::int32_t medals;
+        std::optional<std::int32_t> next;
+        std::optional<std::int32_t> previous;
+    };
+    const std::vector<Case> cases = {
+        {0, 10, std::nullopt}, {10, 15, -1}, {24, 1, -15}, {60, std::nullopt, -1}, {70, std::nullopt, -11},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ServerDataSummary::NextRewardChange(rewards, c.medals), c.next) << c.medals;
+        EXPECT_EQ(ServerDataSummary::PreviousRewardChange(rewards, c.medals), c.previous) << c.medals;
+    }
+    EXPECT_EQ(ServerDataSummary::ClampedMedalChange(20, -50), -20);
+    EXPECT_EQ(ServerDataSummary::ClampedMedalChange(20, -5), -5);
+}
+
+TEST(ServerDataSummaryTest, LevelDownGoesToTheLevelStartAndStopsAtTheFirstLevel) {
+    EXPECT_EQ(ServerDataSummary::LevelDownTarget(3, 40), 3);
+    EXPECT_EQ(ServerDataSummary::LevelDownTarget(3, 0), 2);
+    EXPECT_EQ(ServerDataSummary::LevelDownTarget(1, 0), std::nullopt);
+    EXPECT_EQ(ServerDataSummary::CardProgress(3, 10), "3 / 10");
+}
+
+} // namespace
+} // namespace client::UI
+
+namespace client {
+namespace {
+
+TEST(HighCCUTestTest, StatisticsSortTheDurationsAndTakeTheUpperMiddle) {
+    using std::chrono::seconds;
+    using Durations = std::vector<HighCCUTest::Clock::duration>;
+    EXPECT_EQ(HighCCUTest::StatsOf(Durations{seconds(10), seconds(2), seconds(1), seconds(4), seconds(3)}),
+              "MIN: 00:00:01 MAX: 00:00:10 AVERAGE: 4 MEAN: 00:00:03");
+    EXPECT_EQ(HighCCUTest::StatsOf(Durations{seconds(1), seconds(2), seconds(3), seconds(4)}),
+              "MIN: 00:00:01 MAX: 00:00:04 AVERAGE: 2.5 MEAN: 00:00:03");
+    EXPECT_EQ(HighCCUTest::FormatSpan(std::chrono::milliseconds(1500)), "00:00:01.5000000");
+    EXPECT_EQ(HighCCUTest::FormatSpan(std::chrono::hours(26)), "1.02:00:00");
+}
+
+TEST(HighCCUTestTest, ASecondObjectiveIsRefusedAndNoneStartsNothing) {
+    engine::World world;
+    auto& test = world.CreateObject("Load").AddComponent<HighCCUTest>();
+    test.ChangeObjective(HighCCUTest::Objective::None);
+    EXPECT_EQ(test.currentObjective, HighCCUTest::Objective::None);
+    test.currentObjective = HighCCUTest::Objective::Matchmaking;
+    std::vector<std::string> errors;
+    auto subscription = engine::Logger::MessageLogged().Subscribe([&errors](const engine::LogMessage& message) {
+        if (message.level == kit::LogLevel::Error) errors.push_back(message.text);
+    });
+    test.ChangeObjective(HighCCUTest::Objective::GiveMedals);
+    EXPECT_EQ(test.currentObjective, HighCCUTest::Objective::Matchmaking);
+    EXPECT_EQ(errors, (std::vector<std::string>{"We're already trying to do something: Matchmaking"}));
 }
 
 } // namespace
