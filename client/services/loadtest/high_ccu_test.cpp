@@ -99,7 +99,22 @@ void HighCCUTest::ChangeObjective(Objective objective) {
     if (objective == Objective::None) return;
     currentObjective = objective;
     objectiveStart = Clock::now();
-    TaskExtensions::DontWaitForCompletion(RunObjective(objective));
+    switch (objective) {
+    case Objective::ConnectAll:
+        TaskExtensions::DontWaitForCompletion(RunTest(ConnectAll()));
+        break;
+    case Objective::GiveMedals:
+        TaskExtensions::DontWaitForCompletion(RunTest(GiveMedals()));
+        break;
+    case Objective::CollectRookie:
+        TaskExtensions::DontWaitForCompletion(RunTest(CollectRookieTest()));
+        break;
+    case Objective::Matchmaking:
+        TaskExtensions::DontWaitForCompletion(RunTest(MatchmakingTest()));
+        break;
+    case Objective::None:
+        break;
+    }
 }
 
 engine::Task<> HighCCUTest::WaitForAll(std::vector<engine::Task<bool>> tasks) {
@@ -114,32 +129,37 @@ engine::Task<> HighCCUTest::WaitForAll(std::vector<engine::Task<bool>> tasks) {
     }
 }
 
-engine::Task<> HighCCUTest::RunObjective(Objective objective) {
+engine::Task<> HighCCUTest::ConnectAll() {
     std::vector<engine::Task<bool>> tasks;
-    tasks.reserve(connections.size());
-    for (auto& manager : connections) {
-        switch (objective) {
-        case Objective::ConnectAll:
-            tasks.push_back(manager->ConnectionTest());
-            break;
-        case Objective::GiveMedals:
-            tasks.push_back(manager->AddMedalsTest());
-            break;
-        case Objective::CollectRookie:
-            tasks.push_back(manager->UnlockTest(rewardToClaim));
-            break;
-        case Objective::Matchmaking:
-            tasks.push_back(manager->MatchmakingTest());
-            break;
-        case Objective::None:
-            break;
-        }
-    }
-    const std::int64_t failedBefore = failedCalls;
+    for (auto& manager : connections) tasks.push_back(manager->ConnectionTest());
     co_await WaitForAll(std::move(tasks));
-    if (objective == Objective::ConnectAll) allConnected = true;
+    allConnected = true;
+}
+
+engine::Task<> HighCCUTest::GiveMedals() {
+    std::vector<engine::Task<bool>> tasks;
+    for (auto& manager : connections) tasks.push_back(manager->AddMedalsTest());
+    co_await WaitForAll(std::move(tasks));
+}
+
+engine::Task<> HighCCUTest::CollectRookieTest() {
+    std::vector<engine::Task<bool>> tasks;
+    for (auto& manager : connections) tasks.push_back(manager->UnlockTest(rewardToClaim));
+    co_await WaitForAll(std::move(tasks));
+}
+
+engine::Task<> HighCCUTest::MatchmakingTest() {
+    std::vector<engine::Task<bool>> tasks;
+    for (auto& manager : connections) tasks.push_back(manager->MatchmakingTest());
+    co_await WaitForAll(std::move(tasks));
+}
+
+engine::Task<> HighCCUTest::RunTest(engine::Task<> objective) {
+    const std::int64_t failedBefore = failedCalls;
+    co_await objective;
     if (failedCalls > failedBefore)
-        engine::Logger::Error(std::to_string(failedCalls - failedBefore) + " calls failed in " + Name(objective));
+        engine::Logger::Error(std::to_string(failedCalls - failedBefore) + " calls failed in " +
+                              Name(currentObjective));
     ObjectiveComplete();
 }
 

@@ -90,8 +90,15 @@ public:
 protected:
     void Update() override;
 
+    /// The objectives: each starts its call on every connection and ends when all have returned.
+    engine::Task<> ConnectAll();
+    engine::Task<> GiveMedals();
+    engine::Task<> CollectRookieTest();
+    engine::Task<> MatchmakingTest();
+
 private:
-    engine::Task<> RunObjective(Objective objective);
+    /// Awaits `objective`, then logs its results and returns to idle.
+    engine::Task<> RunTest(engine::Task<> objective);
     engine::Task<> WaitForAll(std::vector<engine::Task<bool>> tasks);
     void ObjectiveComplete();
 };

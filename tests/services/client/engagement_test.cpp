@@ -7,6 +7,7 @@
 #include "client/services/loadtest/high_ccu_test.h"
 #include "client/services/push/push_notifications.h"
 #include "client/services/social/in_app_user_feedback.h"
+#include "client/services/support/support_screen.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 
@@ -273,6 +274,23 @@ TEST(HighCCUTestTest, ASecondObjectiveIsRefusedAndNoneStartsNothing) {
     test.ChangeObjective(HighCCUTest::Objective::GiveMedals);
     EXPECT_EQ(test.currentObjective, HighCCUTest::Objective::Matchmaking);
     EXPECT_EQ(errors, (std::vector<std::string>{"We're already trying to do something: Matchmaking"}));
+}
+
+} // namespace
+} // namespace client
+
+namespace client {
+namespace {
+
+TEST(SupportScreenTest, MailLinkCarriesTheFilledTemplatesEscaped) {
+    const SupportScreen::Replacements table = {
+        {"<br>", "\n"}, {"<display_name>", "Mira <user_id>"}, {"<user_id>", "abc"}, {"<region>", "unknown"}};
+    EXPECT_EQ(SupportScreen::ReplaceVars("Hi<br><user_id>", table), "Hi\nabc");
+    EXPECT_EQ(SupportScreen::ReplaceVars("From <display_name> in <region>", table), "From Mira abc in unknown")
+        << "a later placeholder is replaced inside an earlier value";
+    EXPECT_EQ(SupportScreen::EscapeURL("a b+c\n\xC3\xA9&"), "a%20b%2Bc%0A%C3%A9%26");
+    EXPECT_EQ(SupportScreen::MailLink("help@example.com", "Hi there", "Hi\nabc"),
+              "mailto:help@example.com?subject=Hi%20there&body=Hi%0Aabc");
 }
 
 } // namespace
