@@ -5,7 +5,8 @@
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
 
-#include <format>
+#include <array>
+#include <ctime>
 
 namespace client {
 
@@ -14,6 +15,16 @@ namespace {
 std::string FromBackend(std::string (BackendSingleton::*read)() const) {
     if (!BackendSingleton::InstanceInitialized()) return {};
     return (BackendSingleton::Instance()->*read)();
+}
+
+/// The date-time's default text form, "MM/dd/yyyy HH:mm:ss", in UTC.
+std::string DateText(std::chrono::system_clock::time_point when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::array<char, 32> text{};
+    std::strftime(text.data(), text.size(), "%m/%d/%Y %H:%M:%S", &utc);
+    return text.data();
 }
 
 } // namespace
@@ -54,8 +65,7 @@ void InAppUserFeedback::LogRating() {
     properties.AddProperty("rating", lastRating);
     properties.AddProperty("user", userId ? userId() : FromBackend(&BackendSingleton::GetUID));
     properties.AddProperty("comment", commentText);
-    properties.AddProperty("date",
-                           std::format("{:%m/%d/%Y %H:%M:%S}", std::chrono::floor<std::chrono::seconds>(utcNow())));
+    properties.AddProperty("date", DateText(utcNow()));
     properties.AddProperty("username", username ? username() : FromBackend(&BackendSingleton::GetUsername));
     send("user_rating", properties);
     engine::Logger::Info("Rating logged.");
