@@ -5,6 +5,7 @@
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/awaitables.h"
+#include "platform/engine/tasks/task_owner.h"
 
 namespace client {
 
@@ -31,6 +32,8 @@ void PushNotifications::OnMessageReceived(const sdk::PushMessage& message) {
     } else {
         engine::Logger::Info("Opened push notification with no id");
     }
+    // The message may arrive outside this component's callbacks: its report belongs to this component all the same.
+    engine::TaskOwnerScope scope(&Tasks());
     TaskExtensions::DontWaitForCompletion(SendPushNotificationAnalytics(message, id));
 }
 
