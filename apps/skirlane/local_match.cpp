@@ -40,8 +40,8 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
     const client::PracticeArena arena = baked ? std::move(*baked) : client::PracticeArena::Build();
     engine::World world(engine::DesktopEnvironment(app));
     try {
-        client::BuildLocalMatchScene(world, arena, match);
         client::ModeHud::AddTo(world, content.value_or(client::ModeHud::DefaultContent()));
+        client::BuildLocalMatchScene(world, arena, match);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -136,7 +136,7 @@ std::optional<std::pair<glm::vec2, bool>> MatchModeHost::ViewportPoint(glm::vec3
     return std::pair{glm::vec2(screen->x, screen->y) / size, true};
 }
 
-void MatchModeHost::SpawnFireworks(glm::vec3, const FireworksSettings&) {}
+void MatchModeHost::SpawnFireworks(glm::vec3, const FireworkSpawnerConfig&) {}
 
 std::uint64_t MatchModeHost::MatchId() const {
     return GameStarted() ? match_ : 0;

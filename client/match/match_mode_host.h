@@ -45,7 +45,7 @@ public:
     void ResetCamera() override;
     std::optional<std::pair<glm::vec3, glm::vec3>> MainCamera() const override;
     std::optional<std::pair<glm::vec2, bool>> ViewportPoint(glm::vec3 worldPosition) const override;
-    void SpawnFireworks(glm::vec3 worldPosition, const FireworksSettings& settings) override;
+    void SpawnFireworks(glm::vec3 worldPosition, const FireworkSpawnerConfig& settings) override;
     std::uint64_t MatchId() const override;
     bool GameManagerExists() const override;
     void TeardownGame(bool gameCompleted, bool winner) override;
@@ -56,7 +56,6 @@ public:
     std::string AbilityIcon(const sim::AbilityData* ability) const override;
     std::optional<HeroLook> Hero(const sim::CharacterData* hero) const override;
 
-private:
     /// A mode container as the match drives it.
     class Presentation final : public ModePresentation {
     public:
@@ -76,6 +75,7 @@ private:
         GameRulesDataAsset& asset_;
     };
 
+private:
     engine::World& world_;
     std::uint64_t match_ = 1;
     std::map<const sim::GameRulesData*, std::unique_ptr<GameRulesDataAsset>> assets_;

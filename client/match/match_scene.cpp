@@ -38,16 +38,15 @@ protected:
 void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
     kit::AssetRegistry& registry = *arena.registry;
     for (const auto& [name, link] : arena.modes) {
-        const kit::Asset* mode = registry.ById(registry.ByGuid(*link.Guid)->Id());
+        const std::shared_ptr<kit::Asset> shared = registry.Shared(registry.ByGuid(*link.Guid)->Id());
+        const kit::Asset* mode = shared.get();
         if (const auto* deathmatch = dynamic_cast<const sim::Deathmatch*>(mode)) {
-            auto asset = std::make_unique<DeathmatchAsset>();
-            asset->Settings = deathmatch;
+            auto asset = std::make_unique<DeathmatchAsset>(shared);
             asset->friendlyName = mode->Name();
             for (int i = 0; i < 8; ++i) asset->playerColors.colors.push_back(PaletteColour(i));
             host.SetRulesAsset(deathmatch, std::move(asset));
         } else if (const auto* team = dynamic_cast<const sim::TeamDeathmatch*>(mode)) {
-            auto asset = std::make_unique<TeamDeathmatchAsset>();
-            asset->Settings = team;
+            auto asset = std::make_unique<TeamDeathmatchAsset>(shared);
             asset->friendlyName = mode->Name();
             host.SetRulesAsset(team, std::move(asset));
         }
@@ -93,7 +92,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<SimInputPoller>();
     match.AddComponent<KeyboardMouseInput>();
     if (options.phone) match.AddComponent<TouchInput>();
-    AddModeContainers(*match.AddComponent<ModeHostBehaviour>().host, arena);
+    if (ModeHost::Instance() == nullptr) AddModeContainers(*match.AddComponent<ModeHostBehaviour>().host, arena);
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
     cameras.gameCamera = &gameCamera;
