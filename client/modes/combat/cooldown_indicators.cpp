@@ -106,8 +106,11 @@ void CooldownIndicators::Update() {
         }
     }
     for (std::size_t k = 0; k < slots.size() && k < activeChildrenIcons.size(); ++k)
-        if (auto* icon = activeChildrenIcons[k].Get())
+        if (auto* icon = activeChildrenIcons[k].Get()) {
             icon->source = host->AbilityIcon(character->Fields.Abilities[slots[k]].template_.Asset());
+            // A slot whose picture is not known yet shows its ring only.
+            icon->colour.w = icon->source.empty() ? 0.0f : 1.0f;
+        }
     for (std::size_t k = 0; k < slots.size() && k < cooldownSpinners.size(); ++k) {
         CooldownIndicator* indicator = cooldownSpinners[k].Get();
         if (indicator == nullptr) continue;

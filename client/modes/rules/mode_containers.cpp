@@ -206,7 +206,10 @@ void ModeContainers::Install(const kit::AssetRegistry& registry, const boost::js
                 continue;
             }
         // A container serves the asset it was made for; reloaded assets get new ones.
-        if (const GameRulesDataAsset* held = For(asset); held != nullptr && &held->AssetObject() == asset) continue;
+        if (GameRulesDataAsset* held = For(asset); held != nullptr && &held->AssetObject() == asset) {
+            ModePresentations::Set(asset->ClassName(), held);
+            continue;
+        }
         std::erase_if(Entries(), [asset](const Entry& entry) { return entry.guid == asset->Guid(); });
         const std::string className = asset->ClassName();
         const boost::json::value* own = Member(settings, className);

@@ -37,6 +37,9 @@ struct FireworkSpawnerConfig {
     float height = 6;
 };
 
+/// The name the match's host was written against.
+using FireworksSettings = FireworkSpawnerConfig;
+
 /// A team's display data.
 struct TeamLook {
     std::string teamName;
