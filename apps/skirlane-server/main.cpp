@@ -8,7 +8,9 @@
 #include <spdlog/spdlog.h>
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -50,6 +52,16 @@ int SetAdmin(const std::filesystem::path& dataDir, const std::string& user, bool
     return 0;
 }
 
+/// The catalogue that the build baked beside the program, `<exe dir>/../content/catalogue.json`, if there is one.
+std::optional<std::filesystem::path> BakedCatalogue() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    auto file = exe.parent_path().parent_path() / "content" / "catalogue.json";
+    if (!std::filesystem::exists(file, error)) return std::nullopt;
+    return file;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +75,11 @@ int main(int argc, char** argv) {
     app.add_option("--relay-port", options.relayPort, "UDP port of the input relay (default: any free one)");
     app.add_option("--certificate", certificate, "PEM certificate chain; enables TLS")->check(CLI::ExistingFile);
     app.add_option("--private-key", privateKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
+    std::filesystem::path catalogue;
+    auto* catalogueOption = app.add_option("--catalogue", catalogue,
+                                           "Progression catalogue JSON (default: DATA/catalogue.json, else the baked "
+                                           "content/catalogue.json beside the program, else a built-in one)")
+                                ->check(CLI::ExistingFile);
     std::string user;
     auto* grant = app.add_subcommand("grant-admin", "Allow a user (id or user name) the administrator view");
     grant->add_option("user", user)->required();
@@ -71,6 +88,11 @@ int main(int argc, char** argv) {
     auto* pushes = app.add_subcommand("list-pushes", "List the scheduled push messages");
     CLI11_PARSE(app, argc, argv);
     if (*portOption) options.port = port;
+    // A data folder's own catalogue outranks the baked one, which outranks the built-in table.
+    if (*catalogueOption)
+        options.catalogue = catalogue;
+    else if (!std::filesystem::exists(options.dataDir / "catalogue.json"))
+        options.catalogue = BakedCatalogue();
     if (!certificate.empty() != !privateKey.empty()) {
         std::cerr << "--certificate and --private-key go together\n";
         return 2;

@@ -21,7 +21,9 @@ namespace server {
 
 /// Every service of one backend over one data folder, wired together. Used from the server's logic thread.
 struct Backend {
-    Backend(const std::filesystem::path& dataDir, Clock clock);
+    /// `catalogueFile` must exist when given; without it the data folder's catalogue or the built-in one serves.
+    Backend(const std::filesystem::path& dataDir, Clock clock,
+            const std::optional<std::filesystem::path>& catalogueFile = std::nullopt);
 
     std::filesystem::path dataDir;
     Clock clock;

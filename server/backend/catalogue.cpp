@@ -103,7 +103,12 @@ std::unique_ptr<Catalogue> Catalogue::FromJson(std::string_view json) {
 
 std::unique_ptr<Catalogue> Catalogue::Load(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) return FromJson(builtIn);
+    return LoadFile(file);
+}
+
+std::unique_ptr<Catalogue> Catalogue::LoadFile(const std::filesystem::path& file) {
     std::ifstream in(file);
+    if (!in) throw std::runtime_error("Cannot read the catalogue " + file.string());
     std::stringstream text;
     text << in.rdbuf();
     return FromJson(text.str());

@@ -50,6 +50,8 @@ public:
 
     /// The table of `file` (JSON form in docs/protocol.md), or the built-in one when it does not exist.
     static std::unique_ptr<Catalogue> Load(const std::filesystem::path& file);
+    /// The table of `file`, which must exist (std::runtime_error otherwise).
+    static std::unique_ptr<Catalogue> LoadFile(const std::filesystem::path& file);
     /// The built-in table from its JSON text.
     static std::unique_ptr<Catalogue> FromJson(std::string_view json);
     static std::string_view BuiltInJson();

@@ -15,12 +15,14 @@
 
 namespace server {
 
-Backend::Backend(const std::filesystem::path& folder, Clock clockSource)
+Backend::Backend(const std::filesystem::path& folder, Clock clockSource,
+                 const std::optional<std::filesystem::path>& catalogueFile)
     : dataDir(folder), clock(std::move(clockSource)), secrets(ServerSecrets::LoadOrCreate(folder)),
-      tokens(secrets.tokenSecret), catalogue(Catalogue::Load(folder / "catalogue.json")), db(folder / "skirlane.db"),
-      records(db), accounts(db, records, secrets.deviceKey), progression(db, records, *catalogue),
-      hub(db, accounts, clock), friends(db, accounts, hub), parties(accounts, records, hub),
-      matchmaker(parties, hub, clock),
+      tokens(secrets.tokenSecret),
+      catalogue(catalogueFile ? Catalogue::LoadFile(*catalogueFile) : Catalogue::Load(folder / "catalogue.json")),
+      db(folder / "skirlane.db"), records(db), accounts(db, records, secrets.deviceKey),
+      progression(db, records, *catalogue), hub(db, accounts, clock), friends(db, accounts, hub),
+      parties(accounts, records, hub), matchmaker(parties, hub, clock),
       procedures({db, accounts, records, progression, friends, parties, matchmaker, hub, clock}) {
     hub.SetPartyCheck([this](std::string_view user, std::string_view party) { return parties.IsMember(user, party); });
     parties.SetRosterChanged([this](const std::string& party) { matchmaker.RosterChanged(party); });
@@ -79,7 +81,8 @@ private:
 } // namespace
 
 struct Server::Impl {
-    explicit Impl(ServerOptions o) : options(std::move(o)), backend(options.dataDir, SystemNowMs), api(backend) {}
+    explicit Impl(ServerOptions o)
+        : options(std::move(o)), backend(options.dataDir, SystemNowMs, options.catalogue), api(backend) {}
 
     ServerOptions options;
     boost::asio::io_context io;

@@ -17,6 +17,8 @@ struct ServerOptions {
     std::uint16_t relayPort = 0;
     std::optional<std::filesystem::path> certificate;
     std::optional<std::filesystem::path> privateKey;
+    /// The progression catalogue to serve; none reads `catalogue.json` of the data folder, or the built-in one.
+    std::optional<std::filesystem::path> catalogue;
 };
 
 /// The secrets of one server, generated into its data folder at first start (mode 0600) and read from it

@@ -1,0 +1,100 @@
+#include "client/meta/meta_types.h"
+
+#include "client/meta/onboarding/rookie_tutorial_overlay.h"
+#include "client/meta/onboarding/tutorial_overlay.h"
+#include "client/meta/progression/end_game_rank_screen.h"
+#include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_screen.h"
+#include "client/meta/progression/level_up_popup.h"
+#include "client/meta/progression/lootbox_buttons.h"
+#include "client/meta/progression/meta_content.h"
+#include "client/meta/progression/progress_bonus_bar.h"
+#include "client/meta/progression/referral_reward_screen.h"
+#include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/reward_milestone.h"
+#include "client/meta/progression/slider_fill.h"
+#include "client/meta/progression/unlock_progress_bar.h"
+#include "client/meta/progression/victory_road.h"
+#include "client/meta/social/deep_link_singleton.h"
+#include "client/meta/social/lobby_chat.h"
+#include "client/meta/social/party_invite_overlay.h"
+#include "client/meta/social/referral_screens.h"
+#include "client/meta/social/user_names.h"
+#include "platform/engine/animation/controller.h"
+#include "platform/engine/data/component_type.h"
+#include "platform/engine/data/template_library.h"
+
+#include <utility>
+
+namespace client {
+
+void RegisterMetaTypes() {
+    static bool registered = false;
+    if (std::exchange(registered, true)) return;
+    using engine::ComponentTypes;
+    ComponentTypes::Register<MetaContent>();
+    ComponentTypes::Register<UI::UnlockProgressBar>();
+    ComponentTypes::Register<UI::AnimatedUnlockProgressBar>();
+    ComponentTypes::Register<UI::RewardsScreen>();
+    ComponentTypes::Register<UI::HeroRewardsScreen>();
+    ComponentTypes::Register<UI::RewardsSummaryScreen>();
+    ComponentTypes::Register<UI::ItemWithCount>();
+    ComponentTypes::Register<UI::ItemRewardMilestone>();
+    ComponentTypes::Register<UI::ClassRewardMilestone>();
+    ComponentTypes::Register<UI::VictoryRoad>();
+    ComponentTypes::Register<UI::EndGameRankScreen>();
+    ComponentTypes::Register<UI::EndGameRankTrophy>();
+    ComponentTypes::Register<UI::ProgressBonusBar>();
+    ComponentTypes::Register<UI::EndGameRewardsScreen>();
+    ComponentTypes::Register<UI::EndGameRewardsScreenAnimation>();
+    ComponentTypes::Register<UI::ExperienceBar>();
+    ComponentTypes::Register<UI::LevelUpPopup>();
+    ComponentTypes::Register<DeepLinkSingleton>();
+    ComponentTypes::Register<UI::AddReferrerOverlay>();
+    ComponentTypes::Register<UI::AddFriendScreen>();
+    ComponentTypes::Register<UI::LootboxButton>();
+    ComponentTypes::Register<UI::LootboxCountdownButton>();
+    ComponentTypes::Register<UI::ReferralRewardScreen>();
+    ComponentTypes::Register<UI::TutorialOverlay>();
+    ComponentTypes::Register<RookieTutorialOverlay>();
+    ComponentTypes::Register<UI::UsernameOverlay>();
+    ComponentTypes::Register<UI::CustomUsernameOverlay>();
+    ComponentTypes::Register<UI::PartyInviteOverlay>();
+    ComponentTypes::Register<UI::JoinPartyFailedOverlay>();
+    ComponentTypes::Register<UI::SliderFill>();
+    ComponentTypes::Register<UI::EndGameScreen>();
+    ComponentTypes::Register<UI::EndGameEntry>();
+    ComponentTypes::Register<UI::EndGameAddFriendButton>();
+    ComponentTypes::Register<UI::LobbyChatUI>();
+    ComponentTypes::Register<UI::Chat::ChatLog>();
+    ComponentTypes::Register<UI::Chat::ChatLogEntry>();
+    ComponentTypes::Register<UI::Chat::ChatBubble>();
+    ComponentTypes::Register<UI::Chat::ChatButton>();
+    ComponentTypes::Register<UI::Chat::ChatOptions>();
+    using engine::StateBehaviourTypes;
+    StateBehaviourTypes::Register<UI::VictoryRoadBehavior>();
+    StateBehaviourTypes::Register<UI::VictoryRoadRewardBehavior>();
+    StateBehaviourTypes::Register<UI::VictoryRoadHeroUnlockBehavior>();
+    StateBehaviourTypes::Register<UI::RewardSummaryBehavior>();
+    StateBehaviourTypes::Register<UI::EndGameRankScreenBehavior>();
+    StateBehaviourTypes::Register<UI::EndGameRewardsBehavior>();
+    StateBehaviourTypes::Register<UI::EndGameScreenBehavior>();
+    StateBehaviourTypes::Register<UI::AddFriendBehavior>();
+    StateBehaviourTypes::Register<UI::ReferralRewardsBehavior>();
+    StateBehaviourTypes::Register<UI::ControlsLearnedBehavior>();
+    StateBehaviourTypes::Register<UI::PracticeGameBehavior>();
+}
+
+void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {
+    engine::TemplateLibrary library(contentFolder);
+    const std::filesystem::path folder = contentFolder / "meta" / "animators";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string file = "meta/animators/" + entry.path().filename().string();
+        engine::AnimatorControllers::Add(
+            entry.path().stem().string(),
+            std::make_shared<engine::Controller>(engine::ReadRecord<engine::Controller>(library.Document(file), file)));
+    }
+}
+
+} // namespace client

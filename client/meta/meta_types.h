@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+namespace client {
+
+/// Registers the components and menu-state behaviours of the progression, social and onboarding screens with
+/// the engine, so that authored screens can name them. Safe to call more than once.
+void RegisterMetaTypes();
+
+/// Registers the animator controllers authored under `<content>/meta/animators` by file name ("meta_card_bob").
+/// Throws engine::DataError for a malformed controller.
+void RegisterMetaAnimators(const std::filesystem::path& contentFolder);
+
+} // namespace client

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "client/foundation/singleton.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/object.h"
+
+#include <boost/describe.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace client {
+
+/// The hero tutorial in the lobby: collect the tutorial's hero on the victory road, find it among all heroes,
+/// read its four abilities, perhaps try it, and select it. Each stage shows its overlay objects; stages that
+/// wait for the player's own action advance by the overlay's buttons (`NextStage`), the others by watching the
+/// menus. Completing it sets the onboarding flag "rookieSelectionComplete".
+class RookieTutorialOverlay : public Singleton<RookieTutorialOverlay> {
+public:
+    enum class Stage : std::int32_t {
+        None,
+        OpenVictoryRoad,
+        CollectRookie,
+        CloseVictoryRoad,
+        ShowAllHeroes,
+        SelectRookieCard,
+        SelectRookieAbilities,
+        CloseRookieAbilities,
+        TryRookie,
+        ExitTryRookie,
+        SelectRookieHero,
+        Complete
+    };
+    /// Objects shown (or, for `disableInState`, hidden) during the named stages.
+    struct StateObjectMapping {
+        engine::Handle<engine::Object> obj;
+        std::vector<std::int32_t> stages;
+        BOOST_DESCRIBE_CLASS(StateObjectMapping, (), (obj, stages), (), ())
+    };
+    std::vector<StateObjectMapping> overlays;
+    std::vector<StateObjectMapping> disableInState;
+    std::string unlockRookieReward; ///< The victory-road reward's guid; the road's first reward without one.
+    BOOST_DESCRIBE_CLASS(RookieTutorialOverlay, (), (overlays, disableInState, unlockRookieReward, NextStage), (), ())
+
+    /// A try match of the hero started from the tutorial; survives the scene change into and out of it.
+    static inline bool inTryRookie = false;
+
+    void StartRookieTutorial();
+    void SetStage(Stage stage);
+    /// The overlay's buttons: on to the next stage, opening the victory road, the hero list or the hero's
+    /// description when leaving the stage that points at it.
+    void NextStage();
+    /// The overlay's four ability buttons; only the next one in order counts.
+    void AbilityPressed(std::int32_t index);
+    void TryRookie();
+    bool TutorialActive() const;
+    Stage GetCurrentStage() const { return TutorialActive() ? currentStage_ : Stage::None; }
+    std::int32_t NextAbilityIndex() const { return nextAbilityIndex_; }
+    /// The name reported when `stage` is left; empty for the two that report nothing.
+    static std::string AnalyticsName(Stage stage);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool RewardCollected() const;
+    Stage currentStage_ = Stage::None;
+    std::int32_t nextAbilityIndex_ = 0;
+};
+
+} // namespace client

@@ -1,0 +1,385 @@
+#include "client/meta/progression/end_game_rewards_screen.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/backend/progression.h"
+#include "client/flow/lobby/lobby.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/meta/progression/meta_content.h"
+#include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/victory_road.h"
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace client::UI {
+
+namespace {
+
+void SetText(const engine::Handle<engine::Text>& handle, std::string text) {
+    if (engine::Text* widget = handle.Get()) widget->text = std::move(text);
+}
+
+std::string Plus(std::int64_t value) {
+    return "+" + std::to_string(value);
+}
+
+/// The float's shortest form, as "50" or "12.5".
+std::string FloatText(float value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+void Fire(const engine::Handle<engine::Animator>& handle, const char* trigger) {
+    if (engine::Animator* animator = handle.Get(); animator && animator->HasParameter(trigger))
+        animator->SetTrigger(trigger);
+}
+
+} // namespace
+
+std::vector<float> EndGameRewardsScreen::MedalBoundaries(const std::vector<std::int32_t>& thresholds,
+                                                         std::int32_t finalMedals) {
+    std::vector<float> points{0};
+    for (std::int32_t threshold : thresholds) points.push_back(static_cast<float>(threshold));
+    const std::int64_t last = thresholds.empty() ? 0 : thresholds.back();
+    const std::int64_t beyond = std::int64_t{finalMedals} - last;
+    if (beyond >= -49)
+        for (std::int64_t k = 1; k <= beyond / 50 + 1; ++k) points.push_back(static_cast<float>(last + 50 * k));
+    return points;
+}
+
+void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
+    initInfo_ = record;
+    const DetailedRewards rewards = record.rewards ? *record.rewards : DetailedRewards{};
+    SetText(headerText, rewards.victory ? "victory!" : "defeat");
+    SetUpExperienceBar(rewards, record.experienceBefore);
+    SetUpMedalBar(rewards, record.medalsBefore);
+    if (BackendSingleton::InstanceInitialized()) {
+        std::string hero = BackendSingleton::Instance()->GetPlayerData().selectedHeroId;
+        std::transform(hero.begin(), hero.end(), hero.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (engine::ImageView* image = heroImage.Get(); image && !hero.empty())
+            image->source = IconSource("hero_" + hero);
+        if (rewards.victory) Fire(heroAnimator, "Jump");
+    }
+    SetText(baseExperienceText, std::to_string(record.experienceBefore));
+    SetText(baseMedalsText, std::to_string(record.medalsBefore));
+    SetText(gainedExperienceText, Plus(rewards.baseExperienceGained));
+    SetText(gainedMedalsText, Plus(rewards.baseMedalsGained));
+    if (rewards.happyHour) {
+        SetText(happyHourHeaderText,
+                "Happy hour! +" + FloatText(rewards.happyHourRewardMultiplier * 100) + "% rewards");
+        SetText(happyHourExperienceText, Plus(rewards.HappyHourBonus().xp));
+        SetText(happyHourMedalsText, Plus(rewards.HappyHourBonus().medals));
+    } else {
+        SetText(happyHourHeaderText, "");
+        SetText(happyHourExperienceText, "");
+        SetText(happyHourMedalsText, "");
+    }
+    if (rewards.onboarding) {
+        SetText(onboardBonusHeaderText, "New player bonus!");
+        SetText(onboardBonusMedalsText, Plus(rewards.OnboardBonus().medals));
+    } else {
+        SetText(onboardBonusHeaderText, "");
+        SetText(onboardBonusMedalsText, "");
+    }
+    if (rewards.numberOfOtherPartyMembers <= 0) {
+        SetText(partyBonusHeaderText, "Party with players for bonus rewards!");
+        SetText(partyBonusExperienceText, "+0");
+        SetText(partyBonusMedalsText, "+0");
+    } else {
+        SetText(partyBonusHeaderText, std::to_string(rewards.numberOfOtherPartyMembers + 1) + " player party bonus!");
+        SetText(partyBonusExperienceText, Plus(rewards.PartyBonus().xp));
+        SetText(partyBonusMedalsText, Plus(rewards.PartyBonus().medals));
+    }
+    if (engine::Object* party = confetti.Get()) party->SetActive(rewards.victory);
+}
+
+void EndGameRewardsScreen::SetUpExperienceBar(const DetailedRewards& rewards, std::int32_t before) {
+    ProgressBonusBar* bar = xpBar.Get();
+    if (!bar) return;
+    const Rewards total = rewards.Total();
+    std::vector<float> points;
+    const std::int32_t first = LevelCurve::ExperienceToLevel(before);
+    const std::int32_t last = LevelCurve::ExperienceToLevel(before + std::max(total.xp, 0)) + 1;
+    for (std::int32_t level = first; level <= last; ++level)
+        points.push_back(static_cast<float>(LevelCurve::LevelToExperience(level)));
+    const float base = static_cast<float>(before);
+    const float gained = base + static_cast<float>(rewards.BaseRewards().xp);
+    const float party = gained + static_cast<float>(rewards.PartyBonus().xp);
+    const float happy = party + static_cast<float>(rewards.HappyHourBonus().xp);
+    bar->Refresh(
+        points, {base, gained, party, happy}, base,
+        [](float boundary) {
+            return std::to_string(LevelCurve::ExperienceToLevel(static_cast<std::int32_t>(boundary)));
+        },
+        [this] { PlayLevelUpPop(); });
+}
+
+void EndGameRewardsScreen::SetUpMedalBar(const DetailedRewards& rewards, std::int32_t before) {
+    ProgressBonusBar* bar = medalsBar.Get();
+    RewardsList road = VictoryRoad::Rewards();
+    road.SortByThreshold();
+    std::shared_ptr<Reward> next;
+    std::vector<std::int32_t> thresholds;
+    for (const auto& reward : road.rewards) {
+        thresholds.push_back(reward->unlockMedals);
+        if (!next && reward->unlockMedals > before) next = reward;
+    }
+    for (const auto& object : nextRewardObjects)
+        if (engine::Object* shown = object.Get()) shown->SetActive(next != nullptr);
+    if (next)
+        if (const auto* item = dynamic_cast<const ItemReward*>(next.get()); item && MetaContent::Catalogue())
+            for (const auto& image : nextRewardImages)
+                if (engine::ImageView* picture = image.Get())
+                    picture->source = IconSource(MetaContent::Catalogue()->IconOf(item->item.guid));
+    if (next) SetText(nextRewardLabel, next->GetRewardName());
+    nextRewardUnlocked_ = false;
+    if (!bar) return;
+    const float base = static_cast<float>(before);
+    const float gained = base + static_cast<float>(rewards.BaseRewards().medals);
+    const float onboard = gained + static_cast<float>(rewards.OnboardBonus().medals);
+    const float party = onboard + static_cast<float>(rewards.PartyBonus().medals);
+    const float happy = party + static_cast<float>(rewards.HappyHourBonus().medals);
+    bar->Refresh(MedalBoundaries(thresholds, static_cast<std::int32_t>(happy)), {base, gained, onboard, party, happy},
+                 base, nullptr, [this] {
+                     if (std::exchange(nextRewardUnlocked_, true)) return;
+                     for (const auto& object : nextRewardUnlockedObjects)
+                         if (engine::Object* shown = object.Get()) shown->SetActive(true);
+                     for (const auto& animator : nextRewardUnlockedAnimators) Fire(animator, "Play");
+                     if (engine::Text* label = nextRewardLabel.Get())
+                         label->text = "<color=#FFDD33>" + rewardUnlockedText + "</color>";
+                 });
+}
+
+void EndGameRewardsScreen::AnimateBoth(std::size_t xpSlider, std::size_t medalSlider, std::function<void()> finished) {
+    // Both bars report to one counter; the second to finish runs the callback.
+    auto remaining = std::make_shared<int>(2);
+    auto done = [remaining, finished = std::move(finished)] {
+        if (--*remaining == 0 && finished) finished();
+    };
+    if (ProgressBonusBar* bar = xpBar.Get())
+        bar->StartAnimation(xpSlider, done);
+    else
+        done();
+    if (ProgressBonusBar* bar = medalsBar.Get())
+        bar->StartAnimation(medalSlider, done);
+    else
+        done();
+}
+
+void EndGameRewardsScreen::AnimateBase(std::function<void()> finished) {
+    AnimateBoth(xpBase, medalsBase, std::move(finished));
+}
+
+void EndGameRewardsScreen::AnimateGained(std::function<void()> finished) {
+    AnimateBase(
+        [this, finished = std::move(finished)]() mutable { AnimateBoth(xpGained, medalsGained, std::move(finished)); });
+}
+
+void EndGameRewardsScreen::AnimateOnboarding(std::function<void()> finished) {
+    if (ProgressBonusBar* bar = medalsBar.Get())
+        bar->StartAnimation(medalsOnboard, std::move(finished));
+    else if (finished)
+        finished();
+}
+
+void EndGameRewardsScreen::AnimatePartyBonusGained(std::function<void()> finished) {
+    AnimateBoth(xpParty, medalsParty, std::move(finished));
+}
+
+void EndGameRewardsScreen::AnimateHappyHourGained(std::function<void()> finished) {
+    AnimateBoth(xpHappyHour, medalsHappyHour, std::move(finished));
+}
+
+void EndGameRewardsScreen::NextSliderState() {
+    if (ProgressBonusBar* bar = xpBar.Get()) bar->NextSliderState();
+    if (ProgressBonusBar* bar = medalsBar.Get()) bar->NextSliderState();
+}
+
+void EndGameRewardsScreen::PlayLevelUpPop() {
+    for (const auto& object : levelUpObjects)
+        if (engine::Object* shown = object.Get()) shown->SetActive(true);
+    for (const auto& animator : levelupAnimators) Fire(animator, "Play");
+    if (engine::SoundSource* sound = levelUpAudio.Get()) sound->Play();
+}
+
+void EndGameRewardsScreen::DonePressed() {
+    // The screen stays for the next match; the menus hide it when they leave its state.
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Ok();
+}
+
+void EndGameRewardsScreen::PlayAgain() {
+    MenuStateSingleton::reenterMatchmaking = true;
+    DonePressed();
+}
+
+void EndGameRewardsScreenAnimation::Restart() {
+    stage_ = Stage::HeroPopIn;
+    stateTimer_ = 0;
+    Enter();
+}
+
+std::optional<float> EndGameRewardsScreenAnimation::Delay() const {
+    switch (stage_) {
+    case Stage::HeroPopIn:
+        return baseElementsDelay;
+    case Stage::ShowContainers:
+        return baseGainElementsDelay;
+    case Stage::ShowBaseGains:
+        return xpSliderDelay;
+    case Stage::OnboardBonusDelay:
+        return onboardBonusElementsDelay;
+    case Stage::ShowOnboardBonus:
+        return 0.0f;
+    case Stage::PartyBonusDelay:
+        return partyBonusElementsDelay;
+    case Stage::ShowPartyBonus:
+        return partyBonusSliderDelay;
+    case Stage::HappyHourDelay:
+        return happyHourElementsDelay;
+    case Stage::ShowHappyHour:
+        return happyHourSliderDelay;
+    case Stage::DoneDelay:
+        return doneElementsDelay;
+    default:
+        return std::nullopt; // The bar stages end through the bars, and Done never ends.
+    }
+}
+
+EndGameRewardsScreenAnimation::Stage EndGameRewardsScreenAnimation::After(Stage stage) const {
+    const EndGameRewardsScreen* screen = sliderAnimators.Get();
+    const DetailedRewards* rewards =
+        screen && screen->InitInfo() && screen->InitInfo()->rewards ? screen->InitInfo()->rewards.get() : nullptr;
+    switch (stage) {
+    case Stage::BaseGainSlider:
+        return rewards && rewards->onboarding ? Stage::OnboardBonusDelay : Stage::PartyBonusDelay;
+    case Stage::OnboardBonusSlider:
+        return Stage::PartyBonusDelay;
+    case Stage::PartyBonusSlider:
+        return rewards && rewards->happyHour ? Stage::HappyHourDelay : Stage::DoneDelay;
+    case Stage::HappyHourSlider:
+        return Stage::DoneDelay;
+    case Stage::Done:
+        return Stage::Done;
+    default:
+        return static_cast<Stage>(static_cast<int>(stage) + 1);
+    }
+}
+
+void EndGameRewardsScreenAnimation::Show(const std::vector<engine::Handle<engine::Animator>>& group) {
+    for (const auto& handle : group)
+        if (engine::Animator* animator = handle.Get(); animator && animator->HasParameter("Shown"))
+            animator->SetBool("Shown", true);
+}
+
+void EndGameRewardsScreenAnimation::ChangeState(Stage next) {
+    stage_ = next;
+    stateTimer_ = 0;
+    Enter();
+}
+
+void EndGameRewardsScreenAnimation::Enter() {
+    EndGameRewardsScreen* screen = sliderAnimators.Get();
+    const Stage stage = stage_;
+    const auto advance = [this, stage] {
+        if (stage_ == stage) ChangeState(After(stage));
+    };
+    switch (stage_) {
+    case Stage::HeroPopIn:
+        if (engine::Object* hero = heroScale.Get()) hero->local.scale = glm::vec3(0.0f);
+        break;
+    case Stage::ShowContainers:
+        Show(baseElements);
+        break;
+    case Stage::ShowBaseGains:
+        Show(baseGainElements);
+        break;
+    case Stage::ShowOnboardBonus:
+        Show(onboardBonusElements);
+        break;
+    case Stage::ShowPartyBonus:
+        Show(partyBonusElements);
+        break;
+    case Stage::ShowHappyHour:
+        Show(happyHourElements);
+        break;
+    case Stage::Done:
+        Show(doneElements);
+        break;
+    case Stage::BaseGainSlider:
+        if (screen)
+            screen->AnimateGained(advance);
+        else
+            advance();
+        break;
+    case Stage::OnboardBonusSlider:
+        if (screen)
+            screen->AnimateOnboarding(advance);
+        else
+            advance();
+        break;
+    case Stage::PartyBonusSlider:
+        if (screen)
+            screen->AnimatePartyBonusGained(advance);
+        else
+            advance();
+        break;
+    case Stage::HappyHourSlider:
+        if (screen)
+            screen->AnimateHappyHourGained(advance);
+        else
+            advance();
+        break;
+    default:
+        break;
+    }
+}
+
+void EndGameRewardsScreenAnimation::Update() {
+    const EndGameRewardsScreen* screen = sliderAnimators.Get();
+    if (screen && !screen->IsScreenInstanceVisible()) return; // Nothing moves behind a hidden panel.
+    stateTimer_ += GetWorld().Clock().deltaTime;
+    if (stage_ == Stage::HeroPopIn)
+        if (engine::Object* hero = heroScale.Get())
+            hero->local.scale =
+                glm::vec3(baseElementsDelay > 0 ? std::min(stateTimer_ / baseElementsDelay, 1.0f) : 1.0f);
+    if (const auto delay = Delay(); delay && stateTimer_ >= *delay) ChangeState(After(stage_));
+}
+
+void EndGameRewardsScreenAnimation::NextState() {
+    switch (stage_) {
+    case Stage::BaseGainSlider:
+    case Stage::OnboardBonusSlider:
+    case Stage::PartyBonusSlider:
+    case Stage::HappyHourSlider:
+        if (EndGameRewardsScreen* screen = sliderAnimators.Get()) screen->NextSliderState();
+        break;
+    case Stage::Done:
+        break;
+    case Stage::HeroPopIn:
+        if (engine::Object* hero = heroScale.Get()) hero->local.scale = glm::vec3(1.0f);
+        ChangeState(After(stage_));
+        break;
+    default:
+        ChangeState(After(stage_));
+        break;
+    }
+}
+
+void EndGameRewardsBehavior::ShowScreen() {
+    EndGameRewardsScreen* screen = EndGameRewardsScreen::Instance();
+    auto& record = EndGameRecords::RewardsSlot();
+    if (screen && record) {
+        screen->Refresh(*record);
+        record.reset();
+    }
+    Screen<EndGameRewardsScreen>::ShowScreen();
+    if (screen)
+        if (auto* animation = screen->GetObject().GetComponentInChildren<EndGameRewardsScreenAnimation>(true))
+            animation->Restart();
+}
+
+} // namespace client::UI

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "client/flow/menu/menu_screen_behavior.h"
+#include "client/flow/menu/screen.h"
+#include "client/meta/progression/progress_bonus_bar.h"
+#include "client/modes/end/end_game_records.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/audio/sound_source.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/text.h"
+
+#include <boost/describe.hpp>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace client::UI {
+
+/// The last end-of-match screen: experience and medals before the match, the base gain and each bonus as
+/// texts, and two bars that fill part by part (experience by levels, medals by the victory road's thresholds
+/// and then by fifties). A level boundary pops the level-up, the first medal threshold announces the reward.
+/// `EndGameRewardsScreenAnimation` plays the steps in order.
+class EndGameRewardsScreen : public Screen<EndGameRewardsScreen> {
+public:
+    engine::Handle<engine::Object> confetti;
+    engine::Handle<ProgressBonusBar> xpBar;
+    engine::Handle<ProgressBonusBar> medalsBar;
+    std::vector<engine::Handle<engine::Object>> nextRewardObjects;
+    std::vector<engine::Handle<engine::ImageView>> nextRewardImages;
+    engine::Handle<engine::Text> nextRewardLabel;
+    std::string rewardUnlockedText = "Reward ready!";
+    std::vector<engine::Handle<engine::Object>> nextRewardUnlockedObjects;
+    std::vector<engine::Handle<engine::Animator>> nextRewardUnlockedAnimators;
+    engine::Handle<engine::Text> headerText;
+    std::vector<engine::Handle<engine::Object>> levelUpObjects;
+    std::vector<engine::Handle<engine::Animator>> levelupAnimators;
+    engine::Handle<engine::SoundSource> levelUpAudio;
+    engine::Handle<engine::ImageView> heroImage;
+    engine::Handle<engine::Animator> heroAnimator; ///< Trigger "Jump" on a victory.
+    engine::Handle<engine::Text> happyHourHeaderText;
+    engine::Handle<engine::Text> onboardBonusHeaderText;
+    engine::Handle<engine::Text> partyBonusHeaderText;
+    engine::Handle<engine::Text> baseExperienceText;
+    engine::Handle<engine::Text> gainedExperienceText;
+    engine::Handle<engine::Text> happyHourExperienceText;
+    engine::Handle<engine::Text> partyBonusExperienceText;
+    engine::Handle<engine::Text> baseMedalsText;
+    engine::Handle<engine::Text> gainedMedalsText;
+    engine::Handle<engine::Text> happyHourMedalsText;
+    engine::Handle<engine::Text> onboardBonusMedalsText;
+    engine::Handle<engine::Text> partyBonusMedalsText;
+    BOOST_DESCRIBE_CLASS(EndGameRewardsScreen, (Screen<EndGameRewardsScreen>),
+                         (confetti, xpBar, medalsBar, nextRewardObjects, nextRewardImages, nextRewardLabel,
+                          rewardUnlockedText, nextRewardUnlockedObjects, nextRewardUnlockedAnimators, headerText,
+                          levelUpObjects, levelupAnimators, levelUpAudio, heroImage, heroAnimator, happyHourHeaderText,
+                          onboardBonusHeaderText, partyBonusHeaderText, baseExperienceText, gainedExperienceText,
+                          happyHourExperienceText, partyBonusExperienceText, baseMedalsText, gainedMedalsText,
+                          happyHourMedalsText, onboardBonusMedalsText, partyBonusMedalsText, DonePressed, PlayAgain,
+                          NextSliderState),
+                         (), ())
+
+    /// The bars' sliders in target order: base, gained, (medals: new player), party, happy hour.
+    static constexpr std::size_t xpBase = 0, xpGained = 1, xpParty = 2, xpHappyHour = 3;
+    static constexpr std::size_t medalsBase = 0, medalsGained = 1, medalsOnboard = 2, medalsParty = 3,
+                                 medalsHappyHour = 4;
+
+    void Refresh(const EndGameRewardsScreenInitInfo& record);
+    const std::optional<EndGameRewardsScreenInitInfo>& InitInfo() const { return initInfo_; }
+
+    void AnimateBase(std::function<void()> finished);
+    void AnimateGained(std::function<void()> finished);
+    void AnimateOnboarding(std::function<void()> finished);
+    void AnimatePartyBonusGained(std::function<void()> finished);
+    void AnimateHappyHourGained(std::function<void()> finished);
+    /// Runs both bars' sliders at once; `finished` once the second is done.
+    void AnimateBoth(std::size_t xpSlider, std::size_t medalSlider, std::function<void()> finished);
+    /// A tap: both bars skip ahead.
+    void NextSliderState();
+    void PlayLevelUpPop();
+    /// Back to the lobby.
+    void DonePressed();
+    /// Back to the lobby, which searches for the next match at once.
+    void PlayAgain();
+
+    /// The medal boundaries: 0, every threshold of the road, then steps of 50 past the last one that reach
+    /// the final medals.
+    static std::vector<float> MedalBoundaries(const std::vector<std::int32_t>& thresholds, std::int32_t finalMedals);
+
+private:
+    void SetUpExperienceBar(const DetailedRewards& rewards, std::int32_t before);
+    void SetUpMedalBar(const DetailedRewards& rewards, std::int32_t before);
+    std::optional<EndGameRewardsScreenInitInfo> initInfo_;
+    bool nextRewardUnlocked_ = false;
+};
+
+/// Reveals the rewards screen in order: the hero grows in, the containers and base gains appear, the bars fill
+/// with the base gain, then the new-player, party and happy-hour bonuses, then Done. A tap skips the current
+/// wait, or speeds up the current bars. Each element group holds animators whose bool "Shown" it sets.
+class EndGameRewardsScreenAnimation : public engine::Component {
+public:
+    enum class Stage {
+        HeroPopIn,
+        ShowContainers,
+        ShowBaseGains,
+        BaseGainSlider,
+        OnboardBonusDelay,
+        ShowOnboardBonus,
+        OnboardBonusSlider,
+        PartyBonusDelay,
+        ShowPartyBonus,
+        PartyBonusSlider,
+        HappyHourDelay,
+        ShowHappyHour,
+        HappyHourSlider,
+        DoneDelay,
+        Done
+    };
+    float baseElementsDelay = 0.5f;
+    float baseGainElementsDelay = 0.4f;
+    float xpSliderDelay = 0.4f;
+    float onboardBonusElementsDelay = 0.4f;
+    float partyBonusElementsDelay = 0.4f;
+    float partyBonusSliderDelay = 0.3f;
+    float happyHourElementsDelay = 0.4f;
+    float happyHourSliderDelay = 0.3f;
+    float doneElementsDelay = 0.4f;
+    std::vector<engine::Handle<engine::Animator>> baseElements;
+    std::vector<engine::Handle<engine::Animator>> baseGainElements;
+    std::vector<engine::Handle<engine::Animator>> onboardBonusElements;
+    std::vector<engine::Handle<engine::Animator>> partyBonusElements;
+    std::vector<engine::Handle<engine::Animator>> happyHourElements;
+    std::vector<engine::Handle<engine::Animator>> doneElements;
+    engine::Handle<engine::Object> heroScale;
+    engine::Handle<EndGameRewardsScreen> sliderAnimators;
+    BOOST_DESCRIBE_CLASS(EndGameRewardsScreenAnimation, (),
+                         (baseElementsDelay, baseGainElementsDelay, xpSliderDelay, onboardBonusElementsDelay,
+                          partyBonusElementsDelay, partyBonusSliderDelay, happyHourElementsDelay, happyHourSliderDelay,
+                          doneElementsDelay, baseElements, baseGainElements, onboardBonusElements, partyBonusElements,
+                          happyHourElements, doneElements, heroScale, sliderAnimators, NextState),
+                         (), ())
+
+    /// Starts again from the hero's pop-in (each showing of the screen).
+    void Restart();
+    /// A tap.
+    void NextState();
+    Stage CurrentStage() const { return stage_; }
+
+protected:
+    void OnCreate() override { Restart(); }
+    void Update() override;
+
+private:
+    void ChangeState(Stage next);
+    void Enter();
+    void Show(const std::vector<engine::Handle<engine::Animator>>& group);
+    std::optional<float> Delay() const;
+    Stage After(Stage stage) const;
+    Stage stage_ = Stage::HeroPopIn;
+    float stateTimer_ = 0;
+};
+
+/// Fills the rewards screen from the end-of-match record (which it empties) when its menu state is entered.
+class EndGameRewardsBehavior : public MenuScreenBehavior<EndGameRewardsScreen> {
+protected:
+    void ShowScreen() override;
+};
+
+} // namespace client::UI

@@ -1,0 +1,129 @@
+#include "client/meta/progression/rank_walk.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace client {
+
+std::string RankWalk::TrophiesWord(std::int64_t count) {
+    return count == 1 ? "trophy" : "trophies";
+}
+
+RankWalk::RankWalk(RanksAndTiers ladder, std::int32_t before, std::int32_t after, std::int32_t bonusTrophies,
+                   Timing timing)
+    : ladder_(std::move(ladder)), after_(after), bonusTrophies_(bonusTrophies), timing_(timing),
+      displayed_(ladder_.FromRankedPoints(before)), target_(ladder_.FromRankedPoints(after)) {
+    // The streak's trophies wait for the second walk; only the raw count is lowered.
+    if (displayed_.rawRankedPoints < target_.rawRankedPoints) target_.rawRankedPoints -= bonusTrophies_;
+    const std::int64_t difference = std::llabs(std::int64_t{target_.rawRankedPoints} - displayed_.rawRankedPoints);
+    const std::string amount = std::to_string(difference) + " " + TrophiesWord(difference);
+    if (target_.rawRankedPoints > displayed_.rawRankedPoints)
+        bonusText_ = "+" + amount + " for win";
+    else if (target_.rawRankedPoints < displayed_.rawRankedPoints)
+        bonusText_ = "-" + amount + " for loss";
+    else
+        bonusText_ = "No change in trophies";
+    shown_ = displayed_.pointsTowardsNextRank;
+    Transition(Step::UpdateDisplayedRank, timing_.initTime);
+}
+
+RankWalk::Changes RankWalk::RunPending() {
+    Changes changes;
+    if (!pending_) return changes;
+    // Cleared before the step runs: the step plans the next one in the same slot.
+    const Step step = pending_->step;
+    pending_.reset();
+    switch (step) {
+    case Step::UpdateDisplayedRank:
+        UpdateDisplayedRank(changes);
+        break;
+    case Step::RankUp:
+        changes.rank = changes.trophies = true;
+        Announce(changes, "Rank up!", Step::UpdateDisplayedRank, timing_.rankUpTime);
+        break;
+    case Step::TierUp:
+        changes.tier = changes.rank = changes.trophies = true;
+        Announce(changes, "Tier up!", Step::UpdateDisplayedRank, timing_.tierUpTime);
+        break;
+    case Step::RankDown:
+    case Step::TierDown:
+        displayed_ = ladder_.FromRankedPoints(displayed_.rawRankedPoints - 1);
+        ++displayed_.pointsTowardsNextRank;
+        changes.tier = step == Step::TierDown;
+        changes.rank = changes.trophies = true;
+        Announce(changes, step == Step::TierDown ? "Tier down" : "Rank down", Step::UpdateDisplayedRank,
+                 step == Step::TierDown ? timing_.tierUpTime : timing_.rankUpTime);
+        break;
+    case Step::DonePopIn:
+        DonePopIn(changes);
+        break;
+    }
+    if (!std::exchange(holdShown_, false)) shown_ = displayed_.pointsTowardsNextRank;
+    return changes;
+}
+
+void RankWalk::Announce(Changes& changes, std::string text, Step next, float delay) {
+    changes.announcement = true;
+    announcement_ = std::move(text);
+    Transition(next, delay);
+}
+
+void RankWalk::UpdateDisplayedRank(Changes& changes) {
+    if (displayed_.rawRankedPoints == target_.rawRankedPoints) {
+        // A rank-down that lands on the target still shows the lower rank's full row: take the last trophy off
+        // before finishing, so the row ends on the real count.
+        if (displayed_.pointsTowardsNextRank !=
+            ladder_.FromRankedPoints(displayed_.rawRankedPoints).pointsTowardsNextRank) {
+            displayed_ = ladder_.FromRankedPoints(displayed_.rawRankedPoints);
+            changes.trophies = true;
+            Transition(Step::DonePopIn, 1);
+            return;
+        }
+        DonePopIn(changes);
+        return;
+    }
+    changes.trophies = true;
+    if (displayed_.rawRankedPoints < target_.rawRankedPoints) {
+        ++displayed_.pointsTowardsNextRank;
+        changes.trophyUp = true;
+        const std::int32_t filled = displayed_.pointsTowardsNextRank;
+        displayed_ = ladder_.FromRankedPoints(displayed_.rawRankedPoints + 1);
+        if (displayed_.pointsTowardsNextRank == 0) {
+            shown_ = filled;
+            holdShown_ = true;
+            Transition(displayed_.rank > 0 ? Step::RankUp : Step::TierUp, timing_.trophyFillTime);
+            return;
+        }
+    } else {
+        if (displayed_.pointsTowardsNextRank <= 0) {
+            Transition(displayed_.rank > 0 ? Step::RankDown : Step::TierDown, timing_.trophyFillTime);
+            return;
+        }
+        if (displayed_.pointsTowardsNextRank == displayed_.tier.rankedPointsPerRank)
+            --displayed_.pointsTowardsNextRank; // The full row shown right after a rank-down.
+        else
+            displayed_ = ladder_.FromRankedPoints(displayed_.rawRankedPoints - 1);
+    }
+    if (displayed_.rawRankedPoints == target_.rawRankedPoints)
+        Transition(Step::DonePopIn, 1);
+    else
+        Transition(Step::UpdateDisplayedRank, timing_.trophyFillTime);
+}
+
+void RankWalk::DonePopIn(Changes& changes) {
+    const RanksAndTiers::Ranking final = ladder_.FromRankedPoints(after_);
+    if (final.rawRankedPoints == target_.rawRankedPoints) {
+        const std::int64_t left = std::int64_t{displayed_.tier.rankedPointsPerRank} - displayed_.pointsTowardsNextRank;
+        if (left > 0) announcement_ += " " + std::to_string(left) + " " + TrophiesWord(left) + " to next rank!";
+        changes.announcement = changes.done = true;
+        done_ = true;
+        return;
+    }
+    target_ = final;
+    changes.bonus = true;
+    bonusText_ += "\n<color=#33DD33>+" + std::to_string(bonusTrophies_) + " " + TrophiesWord(bonusTrophies_) +
+                  " for win streak!</color>";
+    Transition(Step::UpdateDisplayedRank, timing_.bonusTrophiesTime);
+}
+
+} // namespace client

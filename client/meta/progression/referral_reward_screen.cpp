@@ -1,0 +1,85 @@
+#include "client/meta/progression/referral_reward_screen.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/flow/lobby/lobby.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/foundation/task_extensions.h"
+#include "client/meta/progression/meta_content.h"
+#include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/reward_milestone.h"
+#include "platform/engine/platform/logger.h"
+
+#include <algorithm>
+
+namespace client::UI {
+
+namespace {
+
+std::shared_ptr<ReferralReward> TheReward() {
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    return catalogue ? catalogue->referralReward : nullptr;
+}
+
+} // namespace
+
+void ReferralRewardScreen::Update() {
+    // Opens from the lobby only: a hidden screen elsewhere must not pull the menus away.
+    if (!BackendSingleton::InstanceInitialized() || IsScreenInstanceVisible() || !Lobby::IsScreenVisible()) return;
+    const auto reward = TheReward();
+    if (!reward || !reward->IsUnlocked() || reward->IsCollected()) return;
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->ReferralRewardsScreen();
+}
+
+void ReferralRewardScreen::SetBobbing(bool on) {
+    if (engine::Animator* animator = milestoneAnimator.Get();
+        animator && animator->HasParameter("unlockedNotCollected"))
+        animator->SetBool("unlockedNotCollected", on);
+}
+
+void ReferralRewardScreen::OnShowScreen(bool first) {
+    static_cast<void>(first);
+    const auto reward = TheReward();
+    if (engine::Object* light = heroSpotlight.Get()) light->SetActive(true);
+    SetBobbing(true);
+    if (!reward) return;
+    if (engine::Text* text = cardCount.Get()) text->text = "+" + std::to_string(reward->count);
+    if (engine::ImageView* image = cardImage.Get())
+        image->source = IconSource(MetaContent::Catalogue()->IconOf(reward->item.guid));
+    std::string hero = reward->rewardVisuals;
+    std::transform(hero.begin(), hero.end(), hero.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (engine::ImageView* image = heroImage.Get()) image->source = IconSource("hero_" + hero);
+    if (engine::Text* text = thankYouText.Get())
+        text->text = "You did it! Someone joined the fight in Skirlane thanks to you. Here's your " +
+                     reward->GetRewardName() + "!";
+}
+
+void ReferralRewardScreen::OnHideScreen(bool first) {
+    static_cast<void>(first);
+    if (engine::Object* light = heroSpotlight.Get()) light->SetActive(false);
+    SetBobbing(false);
+}
+
+void ReferralRewardScreen::RewardsButtonPressed() {
+    if (pressed_) {
+        engine::Logger::Info("Skipping RewardPressed because this reward's already been pressed.");
+        return;
+    }
+    pressed_ = true;
+    TaskExtensions::DontWaitForCompletion(ShowRewards());
+}
+
+engine::Task<> ReferralRewardScreen::ShowRewards() {
+    // The press is released and the screen closed however the reveal ends.
+    std::exception_ptr failure;
+    try {
+        co_await ItemRewardMilestone::ShowRewards(TheReward());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Ok();
+    pressed_ = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace client::UI

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "client/flow/menu/menu_screen_behavior.h"
+#include "client/flow/menu/screen.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/text.h"
+
+#include <boost/describe.hpp>
+
+namespace client::UI {
+
+/// Thanks the player once someone they referred has joined, and collects the referral reward through the
+/// victory road's reveal. It opens by itself in the lobby while the reward is unlocked and not collected.
+class ReferralRewardScreen : public Screen<ReferralRewardScreen> {
+public:
+    engine::Handle<engine::Text> cardCount;
+    engine::Handle<engine::ImageView> cardImage;
+    engine::Handle<engine::ImageView> heroImage;
+    engine::Handle<engine::Object> heroSpotlight;
+    engine::Handle<engine::Animator> milestoneAnimator; ///< Bool "unlockedNotCollected".
+    engine::Handle<engine::Text> thankYouText;
+    BOOST_DESCRIBE_CLASS(ReferralRewardScreen, (Screen<ReferralRewardScreen>),
+                         (cardCount, cardImage, heroImage, heroSpotlight, milestoneAnimator, thankYouText,
+                          RewardsButtonPressed),
+                         (), ())
+
+    void OnShowScreen(bool first) override;
+    void OnHideScreen(bool first) override;
+    void RewardsButtonPressed();
+    bool IsPressed() const { return pressed_; }
+
+protected:
+    void Update() override;
+
+private:
+    engine::Task<> ShowRewards();
+    void SetBobbing(bool on);
+    bool pressed_ = false;
+};
+
+class ReferralRewardsBehavior : public MenuScreenBehavior<ReferralRewardScreen> {};
+
+} // namespace client::UI

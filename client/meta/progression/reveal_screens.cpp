@@ -1,0 +1,203 @@
+#include "client/meta/progression/reveal_screens.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/meta/progression/meta_content.h"
+#include "platform/engine/data/instantiate.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+namespace client::UI {
+
+namespace {
+
+const std::vector<HeroUnlock>& Heroes() {
+    static const std::vector<HeroUnlock> none;
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    return catalogue ? catalogue->items.heroes : none;
+}
+
+bool IsUnlocked(const HeroUnlock& hero, const Inventory::ReadOnly& inventory) {
+    return hero.requiredCount <= 0 || inventory.Count(hero.requiredItemGuid) >= hero.requiredCount;
+}
+
+void SetText(const engine::Handle<engine::Text>& handle, std::string text) {
+    if (engine::Text* widget = handle.Get()) widget->text = std::move(text);
+}
+
+void FireAndEvaluate(const engine::Handle<engine::Animator>& handle, const char* trigger) {
+    engine::Animator* animator = handle.Get();
+    if (!animator || !animator->HasParameter(trigger)) return;
+    animator->SetTrigger(trigger);
+    animator->Evaluate(0);
+}
+
+} // namespace
+
+std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid) {
+    for (const HeroUnlock& hero : heroes)
+        if (hero.requiredCount > 0 && hero.requiredItemGuid == itemGuid) return hero;
+    return std::nullopt;
+}
+
+std::string IconSource(const std::string& iconName) {
+    return iconName.empty() ? std::string() : "icons/" + iconName + ".svg";
+}
+
+void RewardsScreen::DisplayItemReward(const std::string& titleText, const std::string& imageSource, const Item& item,
+                                      std::int32_t beforeCount, std::int32_t receivedCount) {
+    DisplayItemRewardInternal(titleText, imageSource, item, beforeCount, receivedCount);
+}
+
+void RewardsScreen::DisplayItemRewardWithoutProgress(const std::string& titleText, const std::string& imageSource,
+                                                     const Item& item, std::int32_t receivedCount) {
+    DisplayItemRewardInternal(titleText, imageSource, item, std::nullopt, receivedCount);
+}
+
+void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, const std::string& imageSource,
+                                              const Item& item, std::optional<std::int32_t> beforeCount,
+                                              std::int32_t receivedCount) {
+    showing_ = true;
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInReward(true);
+    if (IsScreenInstanceVisible()) PlayTrigger("Show");
+    SetText(title, titleText);
+    if (engine::ImageView* picture = image.Get()) picture->source = imageSource;
+    SetText(count, "x" + std::to_string(receivedCount));
+    AnimatedUnlockProgressBar* bar = progressBar.Get();
+    if (!bar) return;
+    const std::optional<HeroUnlock> hero = HeroUnlockedBy(Heroes(), item.guid);
+    if (!hero) {
+        bar->GetObject().SetActive(false);
+        return;
+    }
+    if (!beforeCount) {
+        engine::Logger::Warn(titleText +
+                             " unlocks heroes but beforeCount isn't provided from the caller so we can't show a "
+                             "progress bar");
+        bar->GetObject().SetActive(false);
+        return;
+    }
+    const std::int32_t need = hero->requiredCount;
+    bar->Configure(std::min(*beforeCount, need), std::min(*beforeCount + receivedCount, need), need, animationTime);
+    bar->GetObject().SetActive(true);
+}
+
+void RewardsScreen::Dismiss() {
+    showing_ = false;
+    PlayTrigger("Hide");
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInReward(false);
+}
+
+void RewardsScreen::OnShowScreen(bool first) {
+    static_cast<void>(first);
+    PlayTrigger("Show");
+}
+
+void RewardsScreen::PlayTrigger(const char* trigger) {
+    FireAndEvaluate(animator, trigger);
+}
+
+void HeroRewardsScreen::Initialize(const HeroUnlock& hero) {
+    hero_ = hero;
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInHeroUnlock(true);
+}
+
+void HeroRewardsScreen::Dismiss() {
+    FireAndEvaluate(heroAnimator, "Reset");
+    FireAndEvaluate(uiAnimator, "Reset");
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInHeroUnlock(false);
+}
+
+std::string HeroRewardsScreen::ClassCounts(const std::vector<HeroUnlock>& heroes,
+                                           const Inventory::ReadOnly& inventory) {
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    const auto classOf = [&](const HeroUnlock& hero) {
+        if (!catalogue) return std::string();
+        const auto found = catalogue->heroClasses.find(hero.name);
+        return found == catalogue->heroClasses.end() ? std::string() : found->second;
+    };
+    std::vector<std::string> classes;
+    std::string text;
+    for (const HeroUnlock& hero : heroes) {
+        const std::string name = classOf(hero);
+        if (name.empty() || std::find(classes.begin(), classes.end(), name) != classes.end()) continue;
+        classes.push_back(name);
+        int total = 0, unlocked = 0;
+        for (const HeroUnlock& other : heroes) {
+            if (classOf(other) != name) continue;
+            ++total;
+            if (IsUnlocked(other, inventory)) ++unlocked;
+        }
+        if (!text.empty()) text += "\n";
+        text += name + " " + std::to_string(unlocked) + " / " + std::to_string(total);
+    }
+    return text;
+}
+
+void HeroRewardsScreen::OnShowScreen(bool first) {
+    static_cast<void>(first);
+    FireAndEvaluate(heroAnimator, "Start");
+    FireAndEvaluate(uiAnimator, "Start");
+    if (!hero_) return;
+    SetText(heroName, hero_->name);
+    if (const MetaCatalogue* catalogue = MetaContent::Catalogue()) {
+        const auto found = catalogue->heroClasses.find(hero_->name);
+        SetText(heroClass, found == catalogue->heroClasses.end() ? "" : found->second);
+    }
+    std::string lowered = hero_->name;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (engine::ImageView* picture = heroImage.Get()) picture->source = IconSource("hero_" + lowered);
+    ShowTotals();
+}
+
+void HeroRewardsScreen::ShowTotals() {
+    if (!BackendSingleton::InstanceInitialized()) return;
+    const std::vector<HeroUnlock>& heroes = Heroes();
+    const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
+    SetText(classCounts, ClassCounts(heroes, inventory));
+    const auto unlocked = std::count_if(heroes.begin(), heroes.end(),
+                                        [&](const HeroUnlock& hero) { return IsUnlocked(hero, inventory); });
+    SetText(heroTotals, std::to_string(unlocked) + " / " + std::to_string(heroes.size()) + " heroes");
+}
+
+void HeroRewardsScreen::Update() {
+    // The grant's refresh may land after the screen opened; the totals follow it.
+    if (IsScreenInstanceVisible()) ShowTotals();
+}
+
+void ItemWithCount::Set(const std::string& itemGuid, std::int32_t itemCount, const std::string& visuals) {
+    if (engine::ImageView* picture = image.Get()) picture->source = visuals;
+    if (UnlockProgressBar* bar = progressBar.Get()) {
+        const std::optional<HeroUnlock> hero = HeroUnlockedBy(Heroes(), itemGuid);
+        bar->GetObject().SetActive(hero.has_value());
+        if (hero && BackendSingleton::InstanceInitialized())
+            bar->Set(BackendSingleton::Instance()->GetInventory().Count(itemGuid), hero->requiredCount);
+    }
+    SetText(count, "x" + std::to_string(itemCount));
+}
+
+void RewardsSummaryScreen::Display(const std::vector<RewardSummary>& entries) {
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInRewardSummary();
+    for (const auto& row : instantiated_)
+        if (engine::Object* object = row.Get()) GetWorld().Destroy(*object);
+    instantiated_.clear();
+    engine::Object* view = itemView.Get();
+    engine::Object* parent = instantiateUnder.Get();
+    if (!view || !parent) return;
+    for (const RewardSummary& entry : entries) {
+        engine::Object& row = engine::Instantiate(*view, parent);
+        row.SetActive(true);
+        if (ItemWithCount* item = row.GetComponent<ItemWithCount>())
+            item->Set(entry.itemGuid, entry.itemCount, entry.visuals);
+        instantiated_.emplace_back(&row);
+    }
+}
+
+void RewardsSummaryScreen::Dismiss() {
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Ok();
+}
+
+} // namespace client::UI

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "client/backend/inventory.h"
+#include "client/flow/menu/menu_screen_behavior.h"
+#include "client/flow/menu/screen.h"
+#include "client/meta/progression/unlock_progress_bar.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/text.h"
+
+#include <boost/describe.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client::UI {
+
+/// Reveals one item just received: its picture, name and count, and when the item counts toward a hero, a
+/// bar that runs from what was held before to what is held now. `showing` lasts from a display call until
+/// the player dismisses the screen; the reveal routines wait on it.
+class RewardsScreen : public Screen<RewardsScreen> {
+public:
+    engine::Handle<engine::Animator> animator; ///< Triggers "Show" and "Hide".
+    engine::Handle<engine::Text> title;
+    engine::Handle<engine::ImageView> image;
+    engine::Handle<engine::Text> count;
+    engine::Handle<AnimatedUnlockProgressBar> progressBar;
+    float animationTime = 1.2f; ///< Seconds of the bar's run.
+    BOOST_DESCRIBE_CLASS(RewardsScreen, (Screen<RewardsScreen>),
+                         (animator, title, image, count, progressBar, animationTime, Dismiss), (), ())
+
+    /// Shows `receivedCount` of `item`, with the hero bar from `beforeCount` held.
+    void DisplayItemReward(const std::string& titleText, const std::string& imageSource, const Item& item,
+                           std::int32_t beforeCount, std::int32_t receivedCount);
+    /// The same without a before count: no hero bar.
+    void DisplayItemRewardWithoutProgress(const std::string& titleText, const std::string& imageSource,
+                                          const Item& item, std::int32_t receivedCount);
+    bool IsShowing() const { return showing_; }
+    /// The screen's button: ends the reveal of this item.
+    void Dismiss();
+
+    void OnShowScreen(bool first) override;
+
+protected:
+private:
+    void DisplayItemRewardInternal(const std::string& titleText, const std::string& imageSource, const Item& item,
+                                   std::optional<std::int32_t> beforeCount, std::int32_t receivedCount);
+    void PlayTrigger(const char* trigger);
+    bool showing_ = false;
+};
+
+/// Presents a hero that has just been unlocked, spinning on its stand, with the collection totals.
+class HeroRewardsScreen : public Screen<HeroRewardsScreen> {
+public:
+    engine::Handle<engine::Animator> uiAnimator;   ///< Triggers "Start" and "Reset".
+    engine::Handle<engine::Animator> heroAnimator; ///< Triggers "Start" and "Reset"; spins the hero.
+    engine::Handle<engine::ImageView> heroImage;
+    engine::Handle<engine::Text> heroTotals;
+    engine::Handle<engine::Text> classCounts;
+    engine::Handle<engine::Text> heroName;
+    engine::Handle<engine::Text> heroClass;
+    BOOST_DESCRIBE_CLASS(HeroRewardsScreen, (Screen<HeroRewardsScreen>),
+                         (uiAnimator, heroAnimator, heroImage, heroTotals, classCounts, heroName, heroClass, Dismiss),
+                         (), ())
+
+    /// Names the hero to present and asks the menus for the hero-unlock state.
+    void Initialize(const HeroUnlock& hero);
+    /// The screen's button.
+    void Dismiss();
+    /// "<class> unlocked / total" for each class that has heroes, one a line.
+    static std::string ClassCounts(const std::vector<HeroUnlock>& heroes, const Inventory::ReadOnly& inventory);
+
+    void OnShowScreen(bool first) override;
+
+protected:
+    void Update() override;
+
+private:
+    void ShowTotals();
+    std::optional<HeroUnlock> hero_;
+};
+
+/// One row of the lootbox summary: the item's picture, how many came, and the hero bar when it counts toward
+/// a hero.
+class ItemWithCount : public engine::Component {
+public:
+    engine::Handle<engine::ImageView> image;
+    engine::Handle<UnlockProgressBar> progressBar;
+    engine::Handle<engine::Text> count;
+    BOOST_DESCRIBE_CLASS(ItemWithCount, (), (image, progressBar, count), (), ())
+
+    void Set(const std::string& itemGuid, std::int32_t itemCount, const std::string& visuals);
+};
+
+/// Lists everything a lootbox gave, one `ItemWithCount` row per grant.
+class RewardsSummaryScreen : public Screen<RewardsSummaryScreen> {
+public:
+    struct RewardSummary {
+        std::string itemGuid;
+        std::int32_t itemCount = 0;
+        std::string visuals;
+    };
+    engine::Handle<engine::Object> itemView; ///< The row template, kept inactive.
+    engine::Handle<engine::Object> instantiateUnder;
+    BOOST_DESCRIBE_CLASS(RewardsSummaryScreen, (Screen<RewardsSummaryScreen>), (itemView, instantiateUnder, Dismiss),
+                         (), ())
+
+    /// Replaces the rows by `entries` and asks the menus for the summary.
+    void Display(const std::vector<RewardSummary>& entries);
+    void Dismiss();
+    bool IsShowing() const { return IsScreenInstanceVisible(); }
+    std::size_t RowCount() const { return instantiated_.size(); }
+
+private:
+    std::vector<engine::Handle<engine::Object>> instantiated_;
+};
+
+class VictoryRoadRewardBehavior : public MenuScreenBehavior<RewardsScreen> {};
+class VictoryRoadHeroUnlockBehavior : public MenuScreenBehavior<HeroRewardsScreen> {};
+class RewardSummaryBehavior : public MenuScreenBehavior<RewardsSummaryScreen> {};
+
+/// The hero that `itemGuid` counts toward, first in hero-list order; none when no hero needs it.
+std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid);
+/// The item's picture as an image source ("icons/<name>.svg"), or "" without one.
+std::string IconSource(const std::string& iconName);
+
+} // namespace client::UI

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "client/backend/chat.h"
+#include "client/foundation/cached_string.h"
+#include "client/foundation/singleton.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/data/field_table.h"
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/button.h"
+#include "platform/engine/widgets/text.h"
+
+#include <boost/describe.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client::UI::Chat {
+
+using TimePoint = std::chrono::system_clock::time_point;
+
+/// One line of the chat log; names and phrases are shown as written, never as markup.
+class ChatLogEntry : public engine::Component {
+public:
+    struct Data {
+        std::optional<std::string> username; ///< None for the log's own lines.
+        std::string message;
+        TimePoint timestamp;
+    };
+    engine::Handle<engine::Text> text;
+    BOOST_DESCRIBE_CLASS(ChatLogEntry, (), (text), (), ())
+
+    void Initialize(const Data& data);
+    /// "name: message", or the message alone without a name.
+    static std::string LineText(const Data& data);
+};
+
+/// The party's recent lines, oldest first, sorted by time; lines of the same time keep their arrival order.
+class ChatLog : public engine::Component {
+public:
+    std::int32_t maxLinesRetained = 20;
+    engine::Handle<engine::Object> entryView; ///< Line template (inactive), with a `ChatLogEntry`.
+    engine::Handle<engine::Object> spawnUnder;
+    BOOST_DESCRIBE_CLASS(ChatLog, (), (maxLinesRetained, entryView, spawnUnder), (), ())
+
+    void Clear();
+    void Add(ChatLogEntry::Data data);
+    /// The kept lines in order.
+    std::vector<ChatLogEntry::Data> Lines() const;
+
+protected:
+    void OnEnable() override { Clear(); }
+
+private:
+    struct Key {
+        TimePoint timestamp;
+        std::int64_t counter = 0;
+        auto operator<=>(const Key&) const = default;
+    };
+    void TruncateHistory();
+    void RenderHistory();
+    std::int64_t counter_ = 0;
+    std::map<Key, ChatLogEntry::Data> entries_;
+};
+
+/// A speech bubble over a hero or a party slot.
+class ChatBubble : public engine::Component {
+public:
+    engine::Handle<engine::Text> text;
+    engine::Handle<engine::Animator> animator;
+    std::string showTriggerName = "Show";
+    BOOST_DESCRIBE_CLASS(ChatBubble, (), (text, animator, showTriggerName), (), ())
+
+    void ShowMessage(const std::string& message);
+};
+
+/// One phrase button; a press sends the phrase's index to the party's room.
+class ChatButton : public engine::Component {
+public:
+    engine::Handle<engine::Button> button;
+    engine::Handle<engine::Text> text;
+    std::int32_t messageIdx = 0;
+    BOOST_DESCRIBE_CLASS(ChatButton, (), (button, text, messageIdx, SendChatMessage), (), ())
+
+    void Initialize(const client::Chat::MessageDictionary& dictionary, std::int32_t index);
+    void SendChatMessage();
+    engine::Task<bool> SendChatMessageAsync();
+};
+
+/// The panel of phrase buttons, split over its rows in order as evenly as whole rows allow.
+class ChatOptions : public engine::Component {
+public:
+    engine::Handle<engine::Object> optionView; ///< Button template (inactive), with a `ChatButton`.
+    std::vector<engine::Handle<engine::Object>> rows;
+    std::vector<engine::Action> addToAllButtons; ///< Run after any phrase press (to close the panel).
+    engine::Handle<engine::Animator> animator;
+    bool dynamicLayout = true;
+    BOOST_DESCRIBE_CLASS(ChatOptions, (), (optionView, rows, addToAllButtons, animator, dynamicLayout), (), ())
+
+    /// The phrases offered; the run's catalogue when not set.
+    std::optional<client::Chat::MessageDictionary> options;
+    void Rebuild();
+    /// The first phrase of row `row` of `rowCount` rows for `phraseCount` phrases.
+    static std::int32_t RowStart(std::int32_t row, std::int32_t phraseCount, std::int32_t rowCount);
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+};
+
+} // namespace client::UI::Chat
+
+namespace client::UI {
+
+using Chat::TimePoint;
+
+/// The lobby's chat: keeps the player in the party's room ("party." + id), writes phrases, joins and
+/// departures into the log, shows each phrase over its sender, and shows its party-only objects while the
+/// player has party members. A message that is not one of the phrases is dropped.
+class LobbyChatUI : public Singleton<LobbyChatUI> {
+public:
+    engine::Handle<Chat::ChatBubble> myChatBubble;
+    engine::Handle<Chat::ChatLog> chatLog;
+    engine::Handle<client::Chat::RoomHandleSingleton> roomHandle;
+    std::vector<engine::Handle<engine::Object>> enableInParty;
+    BOOST_DESCRIBE_CLASS(LobbyChatUI, (), (myChatBubble, chatLog, roomHandle, enableInParty), (), ())
+
+    /// The phrases; the run's catalogue when not set.
+    std::optional<client::Chat::MessageDictionary> dictionary;
+    /// The bubble over a party member's slot, or null; the party panel installs it.
+    std::function<Chat::ChatBubble*(const std::string& userId)> memberBubble;
+
+    void Clear();
+    void YouChangedParties(const std::optional<std::string>& oldPartyId, const std::optional<std::string>& newPartyId);
+    void PartyMemberJoined(const std::string& memberId);
+    void PartyMemberLeft(const std::string& memberId);
+    void MessageReceived(const std::string& senderId, const std::string& content, TimePoint timestamp);
+    Chat::ChatBubble* ChatBubbleFor(const std::string& userId) const;
+    /// Phrase `index` of the dictionary, or none for an index outside it.
+    std::optional<std::string> Phrase(std::int32_t index) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    /// The log's own first enable empties it after this one's; the first line is written again once all started.
+    void Start() override { Clear(); }
+    void Update() override;
+
+private:
+    engine::Task<> AnnounceMember(std::string memberId, std::string suffix);
+    engine::Task<> ShowMessage(std::string senderId, std::string content, TimePoint timestamp);
+    void SetChannel(const std::string& partyId);
+    TimePoint Now() const;
+    CachedString<std::string> roomNameCache_{nullptr, [](const std::string& id) { return "party." + id; }};
+    std::vector<engine::Subscription> subscriptions_;
+};
+
+/// The run's quick-chat phrases (empty without a catalogue).
+client::Chat::MessageDictionary CataloguePhrases();
+
+} // namespace client::UI

@@ -1,0 +1,186 @@
+#include "client/meta/social/referral_screens.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/flow/menu/menu_ui_animator.h"
+#include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
+#include "client/meta/progression/meta_content.h"
+#include "client/meta/progression/reveal_screens.h"
+#include "client/meta/social/deep_link_singleton.h"
+#include "platform/engine/platform/logger.h"
+
+#include <algorithm>
+
+namespace client::UI {
+
+namespace {
+
+sdk::ShareSheet* shareSheet = nullptr;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+void Track(const std::string& name, const PlayerEventProperties& properties = {}) {
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
+}
+
+} // namespace
+
+bool AddReferrerOverlay::IsReferrer() const {
+    return referrerId_ && BackendSingleton::InstanceInitialized() &&
+           BackendSingleton::Instance()->GetPlayerData().referrerId == *referrerId_;
+}
+
+void AddReferrerOverlay::DisplayReferrer(const std::string& id) {
+    if (referrerId_) return; // One offer at a time.
+    referrerId_ = id;
+    TaskExtensions::DontWaitForCompletion(DisplayReferrerAsync());
+}
+
+engine::Task<> AddReferrerOverlay::DisplayReferrerAsync() {
+    BackendSingleton* backend = BackendSingleton::Instance();
+    if (!backend || !referrerId_) co_return;
+    const std::string id = *referrerId_;
+    std::optional<std::string> name;
+    bool unknown = false;
+    for (int attempt = 0; attempt < nameLookupAttempts && !name && !unknown; ++attempt) {
+        try {
+            name = co_await backend->GetDisplayNameFromUID(id);
+        } catch (const std::exception&) {
+            unknown = true; // The backend has no such player.
+        }
+    }
+    if (!name) {
+        // Unknown or unreachable: the id leaves the set, so later prompts are not held back for ever.
+        engine::Logger::Warn("AddReferrerOverlay: Dropped a referrer whose name could not be found");
+        if (DeepLinkSingleton* links = DeepLinkSingleton::Instance()) links->RemoveReferrer(id);
+        referrerId_.reset();
+        co_return;
+    }
+    referrerDisplayName_ = name;
+    if (engine::Text* text = requestField.Get()) {
+        text->markup = false;
+        text->text = *name + " invited you to play Skirlane.\n Add them as a friend so you can play together?";
+    }
+    ShowScreenInstance();
+    PlayerEventProperties properties;
+    properties.AddProperty("UISource", "AddFriendByLink");
+    properties.AddProperty("IsReferrer", IsReferrer());
+    Track("send_friend_request_considered", properties);
+}
+
+void AddReferrerOverlay::AddReferrerPressed() {
+    if (!referrerId_ || adding_) return;
+    adding_ = true;
+    TaskExtensions::DontWaitForCompletion(AddReferrerAsync(*referrerId_));
+}
+
+engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
+    bool sent = false;
+    if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
+    adding_ = false;
+    if (sent) {
+        PlayerEventProperties properties;
+        properties.AddProperty("inputName", Lower(referrerDisplayName_.value_or("")));
+        properties.AddProperty("UISource", "AddFromLink");
+        properties.AddProperty("IsReferrer", IsReferrer());
+        Track("friend_request_sent", properties);
+        if (IsReferrer()) Track("friend_request_sent_to_referrer");
+        if (engine::Object* confirm = confirmOverlay.Get()) confirm->SetActive(true);
+        if (engine::Text* text = confirmText.Get()) {
+            text->markup = false;
+            text->text = "Friend request sent to " + referrerDisplayName_.value_or("") + "!";
+        }
+        addedReferrerAsFriend_ = true;
+    } else {
+        engine::Logger::Warn("AddReferrerOverlay: The friend request was refused");
+    }
+    Close();
+}
+
+void AddReferrerOverlay::Close() {
+    if (!referrerId_) return; // Already closed: a second press does nothing.
+    const std::string id = *referrerId_;
+    if (BackendSingleton::InstanceInitialized()) {
+        BackendSingleton& backend = *BackendSingleton::Instance();
+        if (!backend.GetOnboardingState().hasConsideredFriendingReferrer) {
+            if (!backend.GetPlayerData().referrerId.empty()) {
+                PlayerEventProperties properties;
+                properties.AddProperty("referrer_name", referrerDisplayName_.value_or(""));
+                properties.AddProperty("added_referrer_as_a_friend", addedReferrerAsFriend_);
+                properties.AddProperty("reward_given",
+                                       AddFriendScreen::Reward() ? AddFriendScreen::Reward()->GetRewardName() : "");
+                Track("completed_considered_friending_referrer", properties);
+                TaskExtensions::DontWaitForCompletion(backend.ReferralCompleted(id));
+            }
+            TaskExtensions::DontWaitForCompletion(backend.SetOnboardingState("hasConsideredFriendingReferrer", true));
+        }
+    }
+    if (!addedReferrerAsFriend_) {
+        PlayerEventProperties properties;
+        properties.AddProperty("inputName", Lower(referrerDisplayName_.value_or("")));
+        properties.AddProperty("UISource", "AddFromLink");
+        properties.AddProperty("IsReferrer", IsReferrer());
+        Track("friend_request_not_sent", properties);
+    }
+    if (DeepLinkSingleton* links = DeepLinkSingleton::Instance()) links->RemoveReferrer(id);
+    referrerId_.reset();
+    addedReferrerAsFriend_ = false;
+    HideScreenInstance();
+}
+
+void AddFriendScreen::SetShareSheet(sdk::ShareSheet* sheet) {
+    shareSheet = sheet;
+}
+
+const ReferralReward* AddFriendScreen::Reward() {
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    return catalogue ? catalogue->referralReward.get() : nullptr;
+}
+
+void AddFriendScreen::OnShowScreen(bool first) {
+    static_cast<void>(first);
+    Track("add_friend_choice_open");
+    const ReferralReward* reward = Reward();
+    if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(true);
+    if (!reward) return;
+    if (engine::ImageView* image = heroImage.Get()) image->source = IconSource("hero_" + Lower(reward->rewardVisuals));
+    if (engine::Text* text = dialogueText.Get())
+        text->text =
+            "Refer a friend and receive " + reward->GetRewardName() + " for free after they finish the tutorial!";
+}
+
+void AddFriendScreen::OnHideScreen(bool first) {
+    static_cast<void>(first);
+    if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(false);
+}
+
+void AddFriendScreen::Close() {
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInAddFriendScreen(false);
+}
+
+void AddFriendScreen::InvitePressed(const std::string& source) {
+    if (processing_) return;
+    processing_ = DeepLinkSingleton::RequestReferralLink([this](const std::string& url) { ReferralLinkResponse(url); });
+    if (!processing_) {
+        engine::Logger::Warn("Can't produce a referral link, we are probably on PC.");
+        return;
+    }
+    PlayerEventProperties properties;
+    properties.AddProperty("UISource", source);
+    Track("opened_share_link", properties);
+}
+
+void AddFriendScreen::ReferralLinkResponse(const std::string& url) {
+    processing_ = false;
+    if (url.empty()) {
+        engine::Logger::Warn("AddFriendScreen: No referral link came back");
+        return;
+    }
+    if (shareSheet) shareSheet->Share({"Skirlane", "Let's be friends on Skirlane! " + url});
+}
+
+} // namespace client::UI

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "client/backend/reward.h"
+#include "client/flow/menu/menu_screen_behavior.h"
+#include "client/flow/menu/screen.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/sdk/share_sheet.h"
+
+#include <boost/describe.hpp>
+
+#include <optional>
+#include <string>
+
+namespace client::UI {
+
+/// Offers to befriend the player whose referral link opened the game. The first offer that ends records on
+/// the backend that the player considered it and reports the referral. A referrer whose name cannot be found
+/// is dropped; a failed look-up is tried again a few times first.
+class AddReferrerOverlay : public Screen<AddReferrerOverlay> {
+public:
+    engine::Handle<engine::Object> confirmOverlay; ///< Shown once the friend request was accepted.
+    engine::Handle<engine::Text> confirmText;
+    engine::Handle<engine::Text> requestField;
+    BOOST_DESCRIBE_CLASS(AddReferrerOverlay, (Screen<AddReferrerOverlay>),
+                         (confirmOverlay, confirmText, requestField, AddReferrerPressed, Close), (), ())
+
+    static constexpr int nameLookupAttempts = 3;
+
+    void DisplayReferrer(const std::string& id);
+    bool IsShowingReferrer() const { return referrerId_.has_value(); }
+    void AddReferrerPressed();
+    void Close();
+    const std::optional<std::string>& ReferrerId() const { return referrerId_; }
+
+private:
+    engine::Task<> DisplayReferrerAsync();
+    engine::Task<> AddReferrerAsync(std::string id);
+    bool IsReferrer() const;
+    std::optional<std::string> referrerId_;
+    std::optional<std::string> referrerDisplayName_;
+    bool addedReferrerAsFriend_ = false;
+    bool adding_ = false;
+};
+
+/// The refer-a-friend screen: the referral reward's hero and an offer naming it; either share button asks for
+/// the player's referral link and offers it in the share sheet.
+class AddFriendScreen : public Screen<AddFriendScreen> {
+public:
+    engine::Handle<engine::Object> heroMenuSpotlight;
+    engine::Handle<engine::ImageView> heroImage;
+    engine::Handle<engine::Text> dialogueText;
+    BOOST_DESCRIBE_CLASS(AddFriendScreen, (Screen<AddFriendScreen>),
+                         (heroMenuSpotlight, heroImage, dialogueText, Close, FriendLinkPressed, ReferralLinkPressed),
+                         (), ())
+
+    /// The share sheet, set by the program.
+    static void SetShareSheet(sdk::ShareSheet* sheet);
+    /// The reward this screen offers (the run's referral reward).
+    static const ReferralReward* Reward();
+
+    void OnShowScreen(bool first) override;
+    void OnHideScreen(bool first) override;
+    void Close();
+    void FriendLinkPressed() { InvitePressed("AddFriend"); }
+    void ReferralLinkPressed() { InvitePressed("ReferFriend"); }
+    void InvitePressed(const std::string& source);
+    void ReferralLinkResponse(const std::string& url);
+    bool IsProcessing() const { return processing_; }
+
+private:
+    bool processing_ = false;
+};
+
+class AddFriendBehavior : public MenuScreenBehavior<AddFriendScreen> {};
+
+} // namespace client::UI

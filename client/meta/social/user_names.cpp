@@ -1,0 +1,129 @@
+#include "client/meta/social/user_names.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
+#include "platform/engine/platform/logger.h"
+
+#include <algorithm>
+
+namespace client::UI {
+
+namespace {
+
+void Track(const std::string& name, const PlayerEventProperties& properties = {}) {
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+void UsernameOverlay::OnEnable() {
+    CustomUsernameOverlay::customUsernameSet = false;
+    RefreshUsername();
+    Track("username_overlay_opened");
+}
+
+void UsernameOverlay::RefreshUsername() {
+    engine::Text* field = usernameField.Get();
+    if (!field || !BackendSingleton::InstanceInitialized()) return;
+    field->markup = false;
+    field->text = BackendSingleton::Instance()->GetDisplayName();
+}
+
+void UsernameOverlay::ContinuePressed() {
+    PlayerEventProperties properties;
+    properties.AddProperty("custom_username", CustomUsernameOverlay::customUsernameSet);
+    Track("username_set", properties);
+    if (BackendSingleton* backend = BackendSingleton::Instance())
+        TaskExtensions::DontWaitForCompletion(backend->SetOnboardingState("setUsernameComplete", true));
+    GetObject().SetActive(false); // The prompt is done; the lobby shows again.
+}
+
+std::optional<std::string> CustomUsernameOverlay::CheckName(std::string_view name) {
+    if (name.empty()) return "Please enter a username.";
+    if (name.size() < static_cast<std::size_t>(minCharacters))
+        return "Username must be at least " + std::to_string(minCharacters) + " characters.";
+    if (name.size() > static_cast<std::size_t>(maxCharacters))
+        return "Username must be at most " + std::to_string(maxCharacters) + " characters.";
+    if (name.find(' ') != std::string_view::npos) return "Username cannot contain spaces";
+    for (unsigned char c : name)
+        if (c < 0x20 || c > 0x7e) return "Username cannot contain non-ascii characters (will come later!)";
+    return std::nullopt;
+}
+
+void CustomUsernameOverlay::OnEnable() {
+    if (engine::Text* text = errorText.Get()) {
+        originalTextColor_ = text->colour;
+        originalErrorText_ = "Enter a username between " + std::to_string(minCharacters) + " and " +
+                             std::to_string(maxCharacters) + " characters";
+        text->text = originalErrorText_;
+    }
+    setUsernamePressed_ = false;
+    if (engine::TextInput* input = inputField.Get()) input->text.clear();
+    if (engine::Text* shown = defaultTextDisplay.Get(); shown && BackendSingleton::InstanceInitialized()) {
+        shown->markup = false;
+        shown->text = BackendSingleton::Instance()->GetDisplayName();
+    }
+    Track("username_custom_overlay_opened");
+}
+
+void CustomUsernameOverlay::SetUsernamePressed() {
+    const std::string name = inputField.Get() ? inputField.Get()->text : std::string();
+    if (const auto error = CheckName(name)) {
+        DisplayError(*error);
+        return;
+    }
+    engine::Logger::Info("Updating username=" + Lower(name) + " display_name=" + name);
+    TaskExtensions::DontWaitForCompletion(UpdatePlayerUsername(name));
+}
+
+void CustomUsernameOverlay::DisplayError(const std::string& error) {
+    PlayerEventProperties properties;
+    properties.AddProperty("error", error);
+    properties.AddProperty("attempted_username", inputField.Get() ? inputField.Get()->text : std::string());
+    Track("username_failed", properties);
+    engine::Text* text = errorText.Get();
+    if (!text) return;
+    text->text = error;
+    text->colour = errorColor;
+    const int generation = ++errorGeneration_;
+    Invoke(errorSeconds, [this, generation] {
+        if (generation != errorGeneration_) return; // A newer error took over.
+        if (engine::Text* shown = errorText.Get()) {
+            shown->text = originalErrorText_;
+            shown->colour = originalTextColor_;
+        }
+    });
+}
+
+engine::Task<> CustomUsernameOverlay::UpdatePlayerUsername(std::string name) {
+    if (setUsernamePressed_) co_return;
+    setUsernamePressed_ = true;
+    BackendSingleton* backend = BackendSingleton::Instance();
+    const bool stored = backend && co_await backend->UpdateUsername(name);
+    setUsernamePressed_ = false;
+    if (!stored) {
+        DisplayError("Username is already in use.");
+        co_return;
+    }
+    customUsernameSet = true;
+    GetObject().SetActive(false);
+    if (UsernameOverlay* prompt = usernameOverlay.Get()) prompt->RefreshUsername();
+    PlayerEventProperties properties;
+    properties.AddProperty("username", name);
+    Track("username_changed", properties);
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->SetUsernameInAnalytics(name);
+}
+
+void CustomUsernameOverlay::ClosePressed() {
+    Track("username_overlay_closed");
+    GetObject().SetActive(false);
+}
+
+} // namespace client::UI

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/object.h"
+#include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/text_input.h"
+
+#include <boost/describe.hpp>
+#include <glm/vec4.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace client::UI {
+
+/// The new player's name prompt: shows the name the account has and offers to keep it or choose another.
+class UsernameOverlay : public engine::Component {
+public:
+    engine::Handle<engine::Text> usernameField;
+    engine::Handle<engine::Object> customUsernameOverlay;
+    BOOST_DESCRIBE_CLASS(UsernameOverlay, (),
+                         (usernameField, customUsernameOverlay, ContinuePressed, RefreshUsername, ChooseAnotherPressed),
+                         (), ())
+
+    void RefreshUsername();
+    /// Opens the custom name's overlay.
+    void ChooseAnotherPressed() {
+        if (engine::Object* custom = customUsernameOverlay.Get()) custom->SetActive(true);
+    }
+    /// Keeps the name shown and moves the onboarding on.
+    void ContinuePressed();
+
+protected:
+    void OnEnable() override;
+};
+
+/// Where a custom name is typed: checked here first (4 to 16 printable ASCII characters, no spaces), then
+/// stored by the backend, which refuses a name in use.
+class CustomUsernameOverlay : public engine::Component {
+public:
+    static constexpr int minCharacters = 4;
+    static constexpr int maxCharacters = 16;
+    /// A custom name was stored since the name prompt last opened.
+    static inline bool customUsernameSet = false;
+
+    engine::Handle<UsernameOverlay> usernameOverlay;
+    engine::Handle<engine::TextInput> inputField;
+    engine::Handle<engine::Text> errorText;
+    engine::Handle<engine::Text> defaultTextDisplay;
+    glm::vec4 errorColor{1, 0.42f, 0.4f, 1};
+    float errorSeconds = 5;
+    BOOST_DESCRIBE_CLASS(CustomUsernameOverlay, (),
+                         (usernameOverlay, inputField, errorText, defaultTextDisplay, errorColor, errorSeconds,
+                          SetUsernamePressed, ClosePressed),
+                         (), ())
+
+    /// Why `name` cannot be a user name, or none when it can.
+    static std::optional<std::string> CheckName(std::string_view name);
+    void SetUsernamePressed();
+    void ClosePressed();
+    void DisplayError(const std::string& error);
+    bool IsSetting() const { return setUsernamePressed_; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    engine::Task<> UpdatePlayerUsername(std::string name);
+    bool setUsernamePressed_ = false;
+    std::string originalErrorText_;
+    glm::vec4 originalTextColor_{1.0f};
+    int errorGeneration_ = 0;
+};
+
+} // namespace client::UI

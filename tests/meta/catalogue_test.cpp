@@ -1,0 +1,115 @@
+#include "client/meta/progression/meta_catalogue.h"
+#include "content/bake/catalogue/catalogue_baker.h"
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+const std::filesystem::path Authored = std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content" / "meta";
+
+/// The authored files, with one of them replaced by `text`.
+class EditedContent {
+public:
+    EditedContent(const std::string& file, const std::string& text) {
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() / ("skirlane-meta-" + std::to_string(random()));
+        std::filesystem::create_directories(folder_);
+        for (const auto& source : bake::CatalogueSources(Authored))
+            std::filesystem::copy_file(source, folder_ / source.filename());
+        std::ofstream(folder_ / file) << text;
+    }
+    ~EditedContent() { std::filesystem::remove_all(folder_); }
+    std::string Bake() const { return bake::BakeCatalogue(bake::CatalogueSources(folder_)); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::string ReadAuthored(const std::string& file) {
+    std::ifstream in(Authored / file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(Catalogue, AuthoredProgressionBakesForServerAndClient) {
+    const std::string json = bake::BakeCatalogue(bake::CatalogueSources(Authored));
+    const auto root = boost::json::parse(json).as_object();
+    for (const char* key : {"items", "rewards", "lootboxes", "countdown", "client"}) EXPECT_TRUE(root.contains(key));
+    EXPECT_EQ(root.at("countdown").at("intervalMinutes").as_int64(), 240);
+
+    const client::MetaCatalogue catalogue = client::MetaCatalogue::Parse(json);
+    const auto& road = catalogue.victoryRoad.rewards;
+    ASSERT_GE(road.size(), 18u);
+    EXPECT_LE(road.size(), 22u);
+    EXPECT_LE(road.front()->unlockMedals, 50);
+    EXPECT_TRUE(std::is_sorted(road.begin(), road.end(),
+                               [](const auto& a, const auto& b) { return a->unlockMedals < b->unlockMedals; }));
+
+    // Granting the whole road in order unlocks every hero; the first reward alone unlocks one.
+    client::Inventory inventory;
+    std::vector<std::string> unlocked;
+    for (const auto& reward : road) {
+        const auto* item = dynamic_cast<client::ItemReward*>(reward.get());
+        ASSERT_NE(item, nullptr);
+        for (const auto& change :
+             client::AddAndComputeChanges(inventory, catalogue.items.heroes, {{item->item, item->count}}))
+            for (const auto& hero : change.unlockedHeroes) unlocked.push_back(hero.name);
+        if (reward == road.front()) EXPECT_EQ(unlocked, std::vector<std::string>{"Yssolin"});
+    }
+    EXPECT_EQ(unlocked.size() + 1, catalogue.items.heroes.size()); // The starter needs nothing.
+
+    ASSERT_NE(catalogue.referralReward, nullptr);
+    EXPECT_EQ(catalogue.lootboxes.size(), 2u);
+    EXPECT_EQ(catalogue.tiers.tiers.size(), 5u);
+    EXPECT_EQ(catalogue.tiers.tiers[4].tierView, "rank_tier_5");
+    EXPECT_FALSE(catalogue.quickChatPhrases.empty());
+    EXPECT_TRUE(catalogue.wordLists.contains("bot_name_adjectives"));
+    EXPECT_EQ(catalogue.IconOf("item_box_grand"), "lootbox_grand");
+}
+
+TEST(Catalogue, BakeRefusesProgressionThatStallsOrDangles) {
+    const std::string progression = ReadAuthored("progression.yaml");
+    const struct {
+        const char* why;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"first reward too dear", Replace(progression, "unlockMedals: 10,", "unlockMedals: 60,"), "first reward"},
+        {"first reward unlocks nobody",
+         Replace(progression, "unlockMedals: 10, item: item_token_yssolin,", "unlockMedals: 10, item: item_coins,"),
+         "unlocks no hero"},
+        {"a hero out of reach",
+         Replace(progression, "count: 4, unlockClass: Apothecary", "count: 1, unlockClass: Apothecary"),
+         "does not unlock Maudrin"},
+        {"unknown item", Replace(progression, "item: item_box_grand, count: 1}", "item: item_box_huge, count: 1}"),
+         "no item item_box_huge"},
+        {"guid twice", Replace(progression, "guid: road_03_coins", "guid: road_02_box"), "used twice"},
+        {"zero weight", Replace(progression, "count: 30, weight: 12", "count: 30, weight: 0"), "weight"},
+    };
+    for (const auto& c : cases) {
+        EditedContent content("progression.yaml", c.text);
+        try {
+            content.Bake();
+            ADD_FAILURE() << c.why;
+        } catch (const bake::CatalogueError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.why << ": " << error.what();
+        }
+    }
+}
+
+TEST(Catalogue, ClientRefusesMalformedBakes) {
+    for (const char* text : {"[]", "{}", R"({"client": {"items": 3}})", "not json"})
+        EXPECT_THROW(client::MetaCatalogue::Parse(text), std::invalid_argument) << text;
+}
+
+} // namespace

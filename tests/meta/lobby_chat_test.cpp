@@ -1,0 +1,82 @@
+#include "client/meta/social/lobby_chat.h"
+#include "tests/meta/meta_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+using UI::Chat::ChatLogEntry;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::vector<std::string> Texts(const UI::Chat::ChatLog& log) {
+    std::vector<std::string> texts;
+    for (const auto& line : log.Lines()) texts.push_back(ChatLogEntry::LineText(line));
+    return texts;
+}
+
+TEST(ChatLog, KeepsTheNewestLinesInTimeOrderAndArrivalOrderAmongEquals) {
+    auto world = backendtest::MakeWorld();
+    auto& log = world->CreateObject("Log").AddComponent<UI::Chat::ChatLog>();
+    const UI::TimePoint start{};
+    for (int i = 0; i < 25; ++i) log.Add({std::nullopt, "line " + std::to_string(i), start + i * 1s});
+    auto texts = Texts(log);
+    ASSERT_EQ(texts.size(), 20u);
+    EXPECT_EQ(texts.front(), "line 5");
+    EXPECT_EQ(texts.back(), "line 24");
+    log.Add({std::nullopt, "too old", start}); // Older than the 20 kept: gone at once.
+    EXPECT_EQ(Texts(log).front(), "line 5");
+    log.Add({std::string("Ann"), "first", start + 30s});
+    log.Add({std::string("<b>Bo</b>"), "second", start + 30s});
+    texts = Texts(log);
+    EXPECT_EQ(texts[18], "Ann: first");
+    EXPECT_EQ(texts[19], "<b>Bo</b>: second");
+}
+
+TEST(ChatOptions, SplitsPhrasesOverRowsInOrder) {
+    const struct {
+        int phrases, rows;
+        std::vector<int> starts;
+    } cases[] = {{7, 2, {0, 3, 7}}, {10, 2, {0, 5, 10}}, {3, 4, {0, 0, 1, 2, 3}}, {5, 0, {0}}};
+    for (const auto& c : cases)
+        for (int r = 0; r < static_cast<int>(c.starts.size()); ++r)
+            EXPECT_EQ(UI::Chat::ChatOptions::RowStart(r, c.phrases, c.rows), c.starts[static_cast<std::size_t>(r)])
+                << c.phrases << " over " << c.rows << " row " << r;
+}
+
+TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
+    metatest::Server server;
+    metatest::Player player(server, "chat-device-0001");
+    engine::Object& screen = player.Screen("meta/screens/lobby_chat.json");
+    ASSERT_TRUE(player.BringUp());
+    player.Frames(2);
+    auto& chat = *screen.GetComponent<UI::LobbyChatUI>();
+    auto& log = *chat.chatLog.Get();
+    EXPECT_EQ(Texts(log), std::vector<std::string>{"You joined the party"});
+
+    const std::string me = player.backend->GetUID();
+    const std::string name = player.backend->GetDisplayName();
+    backendtest::LogLines lines;
+    for (const char* content : {R"({"messageIdx": 99})", R"({"messageIdx": -1})", "<b>hi</b>", R"({"text": "x"})"})
+        chat.MessageReceived(me, content, player.world->UtcNow());
+    chat.MessageReceived(me, R"({"messageIdx": 1})", player.world->UtcNow());
+    ASSERT_TRUE(player.Pump([&] { return log.Lines().size() == 2; }));
+    player.Frames(5);
+    EXPECT_EQ(Texts(log).back(), name + ": Ready?");
+    EXPECT_EQ(lines.Count("Dropped a chat message that is not a phrase"), 4u);
+    EXPECT_EQ(chat.myChatBubble.Get()->text.Get()->text, "Ready?");
+    EXPECT_FALSE(chat.myChatBubble.Get()->text.Get()->markup);
+
+    // Without party members the phrase panel stays hidden; its buttons come from the catalogue.
+    auto& options = *screen.GetComponentInChildren<UI::Chat::ChatOptions>(true);
+    EXPECT_FALSE(options.GetObject().ActiveSelf());
+    options.Rebuild();
+    const auto buttons = options.GetObject().GetComponentsInChildren<UI::Chat::ChatButton>(true);
+    ASSERT_EQ(buttons.size(), UI::CataloguePhrases().messages.size());
+    EXPECT_EQ(buttons[1]->text.Get()->text, "Ready?");
+
+    chat.YouChangedParties(std::nullopt, std::string("p2"));
+    EXPECT_EQ(Texts(log), std::vector<std::string>{"You joined the party"});
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "client/meta/progression/lootbox_buttons.h"
+#include "client/meta/progression/reveal_screens.h"
+#include "tests/meta/meta_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(LootboxCountdown, TextChangesOnlyWithHoursAndMinutes) {
+    auto world = backendtest::MakeWorld();
+    auto& button = world->CreateObject("Countdown").AddComponent<UI::LootboxCountdownButton>();
+    const std::string& first = button.CountdownText(1h + 59min + 59s);
+    EXPECT_EQ(first, "1h 59m");
+    EXPECT_EQ(&button.CountdownText(1h + 59min + 1s), &first);
+    EXPECT_EQ(button.CountdownText(1h + 58min), "1h 58m");
+    EXPECT_EQ(button.CountdownText(1h + 3min), "1h 03m");
+    EXPECT_EQ(&button.CountdownText(25h + 3min), &button.CountdownText(1h + 3min)); // Days are not compared.
+}
+
+TEST(Lootbox, TheFreeBoxComesDueOpensItemByItemAndEndsOnTheSummary) {
+    metatest::Server server;
+    metatest::Player player(server, "box-device-0001");
+    player.Screen("meta/screens/rewards_screen.json");
+    player.Screen("meta/screens/hero_rewards_screen.json");
+    player.Screen("meta/screens/rewards_summary_screen.json");
+    engine::Object& lobby = player.world->CreateObject("Lobby boxes");
+    auto& box = lobby.AddComponent<UI::LootboxButton>();
+    box.lootboxItem = "item_box_common";
+    box.button = &player.world->CreateObject("Open", &lobby).AddComponent<engine::Button>();
+    box.countText = &player.world->CreateObject("Count", &lobby).AddComponent<engine::Text>();
+    auto& countdown = lobby.AddComponent<UI::LootboxCountdownButton>();
+    countdown.lootboxItem = "item_box_common";
+    countdown.lootboxButton = &box;
+    countdown.countdownText = &player.world->CreateObject("Countdown", &lobby).AddComponent<engine::Text>();
+    ASSERT_TRUE(player.BringUp());
+    player.Frames(2);
+    EXPECT_EQ(countdown.countdownText.Get()->text, "Collect!");
+    EXPECT_EQ(box.countText.Get()->text, "0");
+    EXPECT_FALSE(box.button.Get()->interactable);
+
+    countdown.Pressed();
+    backendtest::LogLines log;
+    countdown.Pressed();
+    EXPECT_TRUE(log.Contains("a lootbox is already being collected"));
+    ASSERT_TRUE(player.Pump([&] { return !countdown.IsBeingCollected(); }));
+    player.Frames(2);
+    EXPECT_EQ(box.countText.Get()->text, "1");
+    EXPECT_EQ(countdown.countdownText.Get()->text.substr(0, 2), "3h");
+    ASSERT_TRUE(box.button.Get()->interactable);
+
+    box.Pressed();
+    ASSERT_TRUE(player.Pump([] { return UI::RewardsScreen::IsScreenVisible(); }));
+    EXPECT_EQ(UI::RewardsScreen::Instance()->title.Get()->text, "Common Box");
+    EXPECT_FALSE(box.button.Get()->interactable);
+    // Dismiss every reveal, item and hero alike, until the summary lists what came out.
+    ASSERT_TRUE(player.Pump([] {
+        if (auto* screen = UI::RewardsScreen::Instance(); screen->IsShowing() && UI::RewardsScreen::IsScreenVisible())
+            screen->Dismiss();
+        if (UI::HeroRewardsScreen::IsScreenVisible()) UI::HeroRewardsScreen::Instance()->Dismiss();
+        return UI::RewardsSummaryScreen::IsScreenVisible();
+    }));
+    EXPECT_GE(UI::RewardsSummaryScreen::Instance()->RowCount(), 1u);
+    EXPECT_FALSE(box.IsBeingCollected());
+    ASSERT_TRUE(player.Pump([&] { return box.countText.Get()->text == "0"; }));
+    EXPECT_TRUE(player.backend->GetOnboardingState().lootboxTutorialComplete);
+    UI::RewardsSummaryScreen::Instance()->Dismiss();
+    ASSERT_TRUE(player.Pump([] { return !UI::RewardsSummaryScreen::IsScreenVisible(); }));
+}
+
+TEST(Lootbox, ARefusedOpeningClearsTheBusyFlag) {
+    metatest::Server server;
+    metatest::Player player(server, "box-device-0002");
+    player.Screen("meta/screens/rewards_screen.json");
+    auto& box = player.world->CreateObject("Box").AddComponent<UI::LootboxButton>();
+    box.lootboxItem = "item_box_grand"; // None held: the backend refuses.
+    ASSERT_TRUE(player.BringUp());
+    backendtest::LogLines log;
+    box.Pressed();
+    ASSERT_TRUE(player.Pump([&] { return log.Contains("Skipping lootbox open because the contents were null"); }));
+    EXPECT_FALSE(box.IsBeingCollected());
+}
+
+} // namespace

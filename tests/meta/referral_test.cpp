@@ -1,0 +1,125 @@
+#include "client/meta/social/deep_link_singleton.h"
+#include "client/meta/social/referral_screens.h"
+#include "platform/engine/platform/preferences.h"
+#include "platform/sdk/deep_link.h"
+#include "tests/meta/meta_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+
+namespace {
+
+struct FakeClipboard : sdk::Clipboard {
+    std::string text;
+    void SetText(std::string_view copied) override { text = copied; }
+};
+
+/// A player whose game was started with `launch` as its arguments.
+struct LinkedGame {
+    explicit LinkedGame(std::vector<std::string> launch, const std::string& device = "link-device-0001")
+        : player(server, device) {
+        links.OpenSession(launch);
+        DeepLinkSingleton::SetPlatform(&links, &executor);
+        UI::AddFriendScreen::SetShareSheet(&sheet);
+        singleton = &player.world->CreateObject("Deep links").AddComponent<DeepLinkSingleton>();
+    }
+    ~LinkedGame() {
+        DeepLinkSingleton::SetPlatform(nullptr, nullptr);
+        UI::AddFriendScreen::SetShareSheet(nullptr);
+    }
+    metatest::Server server;
+    metatest::Player player;
+    backendtest::TempDir sdkFolder;
+    sdk::FrameExecutor executor;
+    sdk::DeepLinkSdk links{sdkFolder.Path(), player.clock, executor};
+    FakeClipboard clipboard;
+    sdk::ShareSheet sheet{clipboard};
+    DeepLinkSingleton* singleton = nullptr;
+};
+
+TEST(DeepLinks, ALaunchLinkStoresItsReferrerForANewAccount) {
+    LinkedGame game({"--verbose", "skirlane://open?channel=Referral&referrerId=friend-42"});
+    ASSERT_TRUE(game.player.BringUp());
+    ASSERT_TRUE(game.player.Pump([&] { return DeepLinkSingleton::InstanceInitialized(); }));
+    EXPECT_EQ(game.singleton->Referrers(), std::vector<std::string>{"friend-42"});
+    EXPECT_EQ(game.player.world->Prefs().GetString(DeepLinkSingleton::referrerKeyName), R"(["friend-42"])");
+    EXPECT_EQ(game.player.backend->GetPlayerData().referrerId, "friend-42");
+
+    game.singleton->RegisterReferrer("friend-42");
+    game.singleton->RegisterReferrer(game.player.backend->GetUID()); // One's own link refers nobody.
+    EXPECT_EQ(game.singleton->Referrers().size(), 1u);
+    game.singleton->RemoveReferrer("nobody");
+    EXPECT_EQ(game.singleton->GetFirstReferrer(), "friend-42");
+    game.singleton->RemoveReferrer("friend-42");
+    EXPECT_FALSE(game.singleton->HasUnhandledReferrals());
+    EXPECT_EQ(game.player.world->Prefs().GetString(DeepLinkSingleton::referrerKeyName), "[]");
+}
+
+TEST(DeepLinks, RefusedLinksAndStoredGarbageLeaveNoReferrer) {
+    for (const std::string& link : std::vector<std::string>{
+             "skirlane://open?referrerId=a b", "skirlane://open?referrerId=" + std::string(3000, 'x'),
+             "skirlane://open?referrerId=<script>", "skirlane://open?referrerId=1&referrerId=2"}) {
+        LinkedGame game({link});
+        EXPECT_TRUE(game.links.DeepLinkError().has_value()) << link;
+        ASSERT_TRUE(game.player.BringUp());
+        game.player.Frames(3);
+        EXPECT_FALSE(game.singleton->HasUnhandledReferrals()) << link;
+        EXPECT_EQ(game.player.backend->GetPlayerData().referrerId, "") << link;
+    }
+    LinkedGame game({});
+    game.player.world->Prefs().SetString(DeepLinkSingleton::referrerKeyName, R"(["a", 3])");
+    game.singleton->ReloadReferrers();
+    EXPECT_FALSE(game.singleton->HasUnhandledReferrals());
+}
+
+TEST(DeepLinks, TheShareLinkIsAnsweredInALaterFrameAndCopiedFromTheSheet) {
+    LinkedGame game({});
+    game.player.Screen("meta/screens/add_friend_screen.json");
+    ASSERT_TRUE(game.player.BringUp());
+    EXPECT_EQ(
+        DeepLinkSingleton::ShareLinkRequest("u1"),
+        R"({ "channel": "Referral", "feature": "Referral Link", "campaign": "Offer Referral Hero", "branch": "prod", "referrerId": "u1" })");
+    auto& screen = *UI::AddFriendScreen::Instance();
+    screen.ReferralLinkPressed();
+    screen.FriendLinkPressed(); // Still waiting for the first: ignored.
+    EXPECT_TRUE(screen.IsProcessing());
+    EXPECT_FALSE(game.sheet.Pending());
+    ASSERT_TRUE(game.player.Pump([&] { return !screen.IsProcessing(); }));
+    ASSERT_TRUE(game.sheet.Pending());
+    const std::string text = game.sheet.Pending()->text;
+    const std::string prefix = "Let's be friends on Skirlane! https://play.skirlane.example/";
+    ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+    EXPECT_NE(text.find(game.player.backend->GetUID()), std::string::npos);
+    EXPECT_TRUE(game.sheet.CopyText());
+    EXPECT_EQ(game.clipboard.text, text);
+    // The link opens a game that names this player as its referrer.
+    const std::string link = "skirlane://" + text.substr(prefix.size());
+    EXPECT_EQ(sdk::ParseDeepLink(link).at("ReferrerId"), game.player.backend->GetUID());
+}
+
+TEST(ReferrerOffer, AnUnknownReferrerIsDroppedAndTheOfferClosesOnce) {
+    LinkedGame game({"skirlane://open?referrerId=no-such-player"});
+    game.player.Screen("meta/screens/add_referrer_overlay.json");
+    ASSERT_TRUE(game.player.BringUp());
+    ASSERT_TRUE(game.player.Pump([&] { return game.singleton->HasUnhandledReferrals(); }));
+    auto& offer = *UI::AddReferrerOverlay::Instance();
+    offer.DisplayReferrer(*game.singleton->GetFirstReferrer());
+    ASSERT_TRUE(game.player.Pump([&] { return !offer.IsShowingReferrer(); }));
+    EXPECT_FALSE(UI::AddReferrerOverlay::IsScreenVisible());
+    EXPECT_FALSE(game.singleton->HasUnhandledReferrals()); // Later prompts are not held back.
+
+    // A real player: the offer shows their name, literally.
+    auto other = backendtest::Connect(*game.server.process, "link-device-0002");
+    backendtest::BringUp(*game.player.world, *other);
+    ASSERT_TRUE(game.player.Await(other->UpdateUsername("tag<b>")));
+    offer.DisplayReferrer(other->GetUID());
+    ASSERT_TRUE(game.player.Pump([] { return UI::AddReferrerOverlay::IsScreenVisible(); }));
+    EXPECT_FALSE(offer.requestField.Get()->markup);
+    offer.Close();
+    offer.Close();
+    EXPECT_FALSE(offer.IsShowingReferrer());
+    EXPECT_TRUE(game.player.backend->GetOnboardingState().hasConsideredFriendingReferrer);
+}
+
+} // namespace

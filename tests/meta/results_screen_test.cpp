@@ -1,0 +1,66 @@
+#include "client/meta/progression/end_game_screen.h"
+#include "tests/meta/meta_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+
+namespace {
+
+std::shared_ptr<EndGamePlayerInfo> Player(std::string name, bool human, std::int32_t kills) {
+    auto info = std::make_shared<EndGamePlayerInfo>();
+    info->displayName = std::move(name);
+    info->isHuman = human;
+    info->heroName = "Tarvick";
+    info->heroIcon = "hero_tarvick";
+    info->stats.kills = kills;
+    info->stats.gameModeType = EndGamePlayerStats::GameType::TeamMode;
+    return info;
+}
+
+TEST(ResultsScreen, PlacementsReadAsOrdinals) {
+    const std::pair<std::optional<std::int32_t>, const char*> cases[] = {
+        {std::nullopt, "-"}, {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"}, {13, "13th"}};
+    for (const auto& [placement, text] : cases)
+        EXPECT_EQ(UI::EndGameEntry::GetPlacementWithOrdinalIndicator(placement), text);
+}
+
+TEST(ResultsScreen, TwoTeamsWithScoresNamesShownAsTypedAndBotsBefriendedLocally) {
+    metatest::Server server;
+    metatest::Player player(server, "results-device-0001");
+    player.Screen("meta/screens/results_screen.json");
+    ASSERT_TRUE(player.BringUp());
+    const std::string me = player.backend->GetDisplayName();
+    auto bot = Player("Brisk Otter", false, 1);
+    EndGameScreenInitInfo record;
+    record.duration = std::chrono::duration<double>(125.9);
+    record.localMatchResult = "Victory";
+    record.isOnlineGame = true;
+    record.teams = {{3, {Player(me, true, 4), bot}}, {std::nullopt, {Player("<color=#f00>x</color>", true, 0)}}};
+    auto& screen = *UI::EndGameScreen::Instance();
+    screen.Refresh(record);
+    EXPECT_EQ(screen.RowCount(), 3u);
+    EXPECT_EQ(screen.duration.Get()->text, "Duration: 2:05");
+    EXPECT_EQ(screen.score0.Get()->text, "3");
+    EXPECT_FALSE(screen.score1.Get()->GetObject().ActiveSelf());
+    const auto entries = screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_FALSE(entries[0]->addFriendButton.Get()->button.Get()->GetObject().ActiveSelf()); // One's own row.
+    EXPECT_FALSE(entries[2]->playerName.Get()->markup);
+    EXPECT_EQ(entries[2]->playerName.Get()->text, "<color=#f00>x</color>");
+
+    UI::EndGameScreen::ShowScreen();
+    entries[1]->addFriendButton.Get()->button.Get()->Click(); // A bot: "sent" at once, no backend call.
+    EXPECT_EQ(entries[1]->addFriendButton.Get()->text.Get()->text, "sent");
+    screen.Refresh(record); // The rebuild keeps it.
+    const auto rebuilt = screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true);
+    ASSERT_EQ(rebuilt.size(), 3u);
+    EXPECT_EQ(rebuilt[1]->addFriendButton.Get()->text.Get()->text, "sent");
+
+    record.isOnlineGame = false;
+    screen.Refresh(record);
+    for (auto* entry : screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true))
+        EXPECT_FALSE(entry->addFriendButton.Get()->button.Get()->GetObject().ActiveSelf());
+}
+
+} // namespace

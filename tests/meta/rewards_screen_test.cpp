@@ -1,0 +1,131 @@
+#include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/progress_bonus_bar.h"
+#include "tests/meta/meta_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+using Bar = UI::ProgressBonusBar;
+
+namespace {
+
+struct BarFixture {
+    std::unique_ptr<engine::World> world = backendtest::MakeWorld();
+    Bar& bar = [this]() -> Bar& {
+        engine::Object& object = world->CreateObject("Bar");
+        Bar& made = object.AddComponent<Bar>();
+        for (int i = 0; i < 2; ++i)
+            made.sliders.emplace_back(&world->CreateObject("Slider", &object).AddComponent<engine::Slider>());
+        made.endCapText = &world->CreateObject("End", &object).AddComponent<engine::Text>();
+        made.sliderAnimationSpeed = 100;
+        made.sliderFullDelay = 0.5f;
+        return made;
+    }();
+    int segmentsFull = 0;
+    int finished = 0;
+    void Refresh(std::vector<float> targets, float progress) {
+        bar.Refresh({0, 25, 100, 200}, std::move(targets), progress, nullptr, [this] { ++segmentsFull; });
+    }
+    void Start(std::size_t slider) {
+        bar.StartAnimation(slider, [this] { ++finished; });
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 0.02f) bar.Step(0.02f);
+    }
+};
+
+TEST(ProgressBonusBar, PausesAtEachBoundaryOnItsWayToTheTarget) {
+    BarFixture f;
+    f.Refresh({20, 120}, 20);
+    EXPECT_EQ(f.bar.endCapText.Get()->text, "25");
+    f.Start(1);
+    f.Run(0.1f);
+    EXPECT_EQ(f.bar.CurrentState(), Bar::State::LevelUp);
+    EXPECT_EQ(f.segmentsFull, 1);
+    f.Run(0.5f);
+    EXPECT_EQ(f.bar.SegmentShown(), 1u);
+    EXPECT_EQ(f.bar.endCapText.Get()->text, "100");
+    f.Run(3);
+    EXPECT_EQ(f.segmentsFull, 2);
+    EXPECT_EQ(f.bar.SegmentShown(), 2u);
+    EXPECT_EQ(f.bar.CurrentState(), Bar::State::Stopped);
+    EXPECT_EQ(f.finished, 1);
+    EXPECT_GE(f.bar.Progress(), 120);
+}
+
+TEST(ProgressBonusBar, TapsSkipToTheSegmentEndOrTheTargetAndEndThePause) {
+    BarFixture f;
+    f.Refresh({20, 60}, 20);
+    f.Start(1);
+    f.bar.Step(0.02f);
+    f.bar.NextSliderState(); // Target beyond the segment: to its end, then the pause.
+    EXPECT_FLOAT_EQ(f.bar.Progress(), 25);
+    f.bar.Step(0.02f);
+    EXPECT_EQ(f.bar.CurrentState(), Bar::State::LevelUp);
+    f.bar.NextSliderState(); // The pause ends at once.
+    EXPECT_EQ(f.bar.CurrentState(), Bar::State::Animating);
+    f.bar.NextSliderState(); // Target within the segment: to the target, then stop.
+    EXPECT_FLOAT_EQ(f.bar.Progress(), 60);
+    f.bar.Step(0.02f);
+    EXPECT_EQ(f.finished, 1);
+
+    // A target below the progress finishes in the first frame, without moving the bar backwards.
+    f.Refresh({50, 10}, 50);
+    f.Start(1);
+    f.bar.Step(0.02f);
+    EXPECT_EQ(f.finished, 2);
+    // Progress past the last boundary stays on the last segment.
+    f.Refresh({500, 500}, 500);
+    EXPECT_EQ(f.bar.SegmentShown(), 2u);
+}
+
+TEST(RewardsScreen, MedalBoundariesFollowTheRoadThenFifties) {
+    const std::vector<std::int32_t> road{10, 40};
+    const struct {
+        std::int32_t finalMedals;
+        std::vector<float> points;
+    } cases[] = {{30, {0, 10, 40, 90}}, {-10, {0, 10, 40}},         {-9, {0, 10, 40, 90}},
+                 {40, {0, 10, 40, 90}}, {95, {0, 10, 40, 90, 140}}, {140, {0, 10, 40, 90, 140, 190}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UI::EndGameRewardsScreen::MedalBoundaries(road, c.finalMedals), c.points) << c.finalMedals;
+}
+
+TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
+    metatest::Server server;
+    metatest::Player player(server, "rewards-device-0001");
+    player.Screen("meta/screens/rewards_screen_end.json");
+    auto& screen = *UI::EndGameRewardsScreen::Instance();
+    auto* animation = screen.GetObject().GetComponentInChildren<UI::EndGameRewardsScreenAnimation>(true);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(player.BringUp());
+
+    EndGameRewardsScreenInitInfo record;
+    record.experienceBefore = 20;
+    record.medalsBefore = 0;
+    record.rewards = std::make_shared<DetailedRewards>(10, 12, 0, false, 0, 0, 0, true, 0);
+    screen.Refresh(record);
+    EXPECT_EQ(screen.headerText.Get()->text, "victory!");
+    EXPECT_EQ(screen.gainedMedalsText.Get()->text, "+12");
+    EXPECT_EQ(screen.partyBonusHeaderText.Get()->text, "Party with players for bonus rewards!");
+    EXPECT_EQ(screen.nextRewardLabel.Get()->text, "Yssolin");
+
+    player.Frames(30); // Hidden: the reveal waits.
+    EXPECT_EQ(animation->CurrentStage(), UI::EndGameRewardsScreenAnimation::Stage::HeroPopIn);
+    UI::EndGameRewardsScreen::ShowScreen();
+    animation->Restart();
+    std::vector<UI::EndGameRewardsScreenAnimation::Stage> seen{animation->CurrentStage()};
+    ASSERT_TRUE(player.Pump([&] {
+        if (seen.back() != animation->CurrentStage()) seen.push_back(animation->CurrentStage());
+        return animation->CurrentStage() == UI::EndGameRewardsScreenAnimation::Stage::Done;
+    }));
+    using S = UI::EndGameRewardsScreenAnimation::Stage;
+    // Without a party the party bars have nothing to fill: their stage ends in the frame it starts.
+    EXPECT_EQ(seen, (std::vector<S>{S::HeroPopIn, S::ShowContainers, S::ShowBaseGains, S::BaseGainSlider,
+                                    S::PartyBonusDelay, S::ShowPartyBonus, S::DoneDelay, S::Done}));
+    EXPECT_GE(screen.xpBar.Get()->Progress(), 30);
+    EXPECT_GE(screen.medalsBar.Get()->Progress(), 12);
+    EXPECT_TRUE(screen.levelUpObjects.front().Get()->ActiveSelf()); // 20 + 10 crossed level 2 at 25.
+    EXPECT_EQ(screen.nextRewardLabel.Get()->text, "<color=#FFDD33>Reward ready!</color>"); // 12 passed 10.
+}
+
+} // namespace

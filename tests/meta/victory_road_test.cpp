@@ -1,0 +1,114 @@
+#include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/victory_road.h"
+#include "tests/meta/meta_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+using metatest::Player;
+
+namespace {
+
+bool Active(const engine::Object& card, const char* child) {
+    for (const engine::Object* object : card.Children())
+        if (object->Name() == child) return object->ActiveSelf();
+    ADD_FAILURE() << "no child " << child;
+    return false;
+}
+
+struct RoadGame {
+    metatest::Server server;
+    Player player{server, "road-device-0001"};
+    engine::Object& road = player.Screen("meta/screens/victory_road.json");
+    engine::Object& rewards = player.Screen("meta/screens/rewards_screen.json");
+    engine::Object& hero = player.Screen("meta/screens/hero_rewards_screen.json");
+
+    UI::RewardMilestone& Card(std::size_t index) { return *UI::VictoryRoad::Instance()->Milestones().at(index).Get(); }
+    void Open() {
+        MenuUIAnimator::Instance()->SetVictoryRoad(true);
+        ASSERT_TRUE(player.Pump([] { return UI::VictoryRoad::IsScreenVisible(); }));
+    }
+};
+
+TEST(VictoryRoadScreen, CollectingTheFirstRewardRevealsTheItemThenItsHero) {
+    RoadGame game;
+    ASSERT_TRUE(game.player.BringUp());
+    ASSERT_TRUE(game.player.Await(game.player.backend->AddMedals(10)));
+    ASSERT_TRUE(game.player.Await(game.player.backend->Refresh()));
+    game.Open();
+    auto& road = *UI::VictoryRoad::Instance();
+    ASSERT_EQ(road.Milestones().size(), UI::VictoryRoad::Rewards().rewards.size());
+    game.player.Frames(2);
+    const engine::Object& first = game.Card(0).GetObject();
+    EXPECT_TRUE(Active(first, "Ready"));
+    EXPECT_TRUE(Active(first, "Unlocked"));
+    EXPECT_FALSE(Active(first, "Collected"));
+    EXPECT_FALSE(Active(first, "Next goal"));
+    EXPECT_TRUE(Active(game.Card(1).GetObject(), "Next goal"));
+    EXPECT_FALSE(Active(game.Card(1).GetObject(), "Ready"));
+    EXPECT_EQ(road.GetCurrentReward().get(), game.Card(0).GetReward().get());
+
+    road.CollectReward(game.Card(0));
+    backendtest::LogLines log;
+    road.CollectReward(game.Card(0));
+    EXPECT_TRUE(log.Contains("Skipping collecting reward because we're already collecting one."));
+    ASSERT_TRUE(game.player.Pump([] { return UI::RewardsScreen::IsScreenVisible(); }));
+    auto& rewards = *UI::RewardsScreen::Instance();
+    EXPECT_TRUE(rewards.IsShowing());
+    EXPECT_EQ(rewards.count.Get()->text, "x1");
+    EXPECT_EQ(rewards.title.Get()->text, "Yssolin");
+    auto& bar = *rewards.progressBar.Get();
+    EXPECT_TRUE(bar.GetObject().ActiveSelf());
+    EXPECT_EQ(bar.unlockProgressText.Get()->text, "0/1");
+    ASSERT_TRUE(game.player.Pump([&] { return !bar.animating; }));
+    EXPECT_EQ(bar.unlockProgressText.Get()->text, "1/1");
+
+    rewards.Dismiss();
+    ASSERT_TRUE(game.player.Pump([] { return UI::HeroRewardsScreen::IsScreenVisible(); }));
+    auto& heroScreen = *UI::HeroRewardsScreen::Instance();
+    EXPECT_EQ(heroScreen.heroName.Get()->text, "Yssolin");
+    ASSERT_TRUE(game.player.Pump([&] { return heroScreen.heroTotals.Get()->text == "2 / 8 heroes"; }));
+    EXPECT_EQ(heroScreen.classCounts.Get()->text.substr(0, 22), "Fencer 1 / 1\nLamplight");
+    heroScreen.Dismiss();
+    ASSERT_TRUE(game.player.Pump([&] { return !road.IsCollecting() && UI::VictoryRoad::IsScreenVisible(); }));
+    game.player.Frames(2);
+    EXPECT_TRUE(Active(first, "Collected"));
+    EXPECT_FALSE(Active(first, "Ready"));
+    EXPECT_EQ(game.player.backend->GetInventory().Count("item_token_yssolin"), 1);
+    EXPECT_FALSE(road.HasUnlockedButUncollectedReward());
+}
+
+TEST(VictoryRoadScreen, RefusedCollectClearsTheBusyFlagAndKeepsTheCardReady) {
+    RoadGame game;
+    ASSERT_TRUE(game.player.BringUp());
+    ASSERT_TRUE(game.player.Await(game.player.backend->AddMedals(10)));
+    ASSERT_TRUE(game.player.Await(game.player.backend->Refresh()));
+    game.Open();
+    auto& road = *UI::VictoryRoad::Instance();
+    game.server.process->Stop(SIGTERM);
+    backendtest::LogLines log;
+    road.CollectReward(game.Card(0));
+    ASSERT_TRUE(game.player.Pump([&] { return !road.IsCollecting(); }));
+    EXPECT_TRUE(log.Contains("Failed to get unlocks. Returning immediately."));
+    EXPECT_FALSE(UI::RewardsScreen::IsScreenVisible());
+    EXPECT_FALSE(Active(game.Card(0).GetObject(), "Loading"));
+}
+
+TEST(VictoryRoadScreen, BelowTheFirstThresholdNothingIsCurrentAndTheBarStartsAtTheLeft) {
+    RoadGame game;
+    ASSERT_TRUE(game.player.BringUp());
+    backendtest::LogLines log;
+    game.Open();
+    auto& road = *UI::VictoryRoad::Instance();
+    EXPECT_EQ(road.GetCurrentReward(), nullptr);
+    EXPECT_FALSE(road.GetMedalsForPreviousReward());
+    EXPECT_EQ(road.GetMedalsForNextReward(), 10);
+    EXPECT_TRUE(log.Contains("Current milestone could not be found."));
+    ASSERT_NE(road.expSlider.Get(), nullptr); // The cards' row keeps its bar.
+    EXPECT_FLOAT_EQ(road.expSlider.Get()->value, 0);
+    EXPECT_FALSE(Active(game.Card(0).GetObject(), "Ready"));
+    EXPECT_TRUE(Active(game.Card(0).GetObject(), "Locked"));
+    EXPECT_TRUE(Active(game.Card(0).GetObject(), "Next goal"));
+}
+
+} // namespace
