@@ -4,7 +4,7 @@
 #include "client/services/analytics/log_to_player_events.h"
 #include "client/services/analytics/pause_manager.h"
 #include "client/services/analytics/submit_crash_reports.h"
-#include "client/services/console/dev_console_log.h"
+#include "client/services/console/dev_console_enabler.h"
 #include "client/services/push/push_notifications.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/scheduler.h"
@@ -61,8 +61,7 @@ void InstallEngagementServices(engine::World& world, const std::filesystem::path
     world.CreateObject("Crash reports", &root).AddComponent<SubmitCrashReports>().profileFolder = profileFolder;
     world.CreateObject("Pause", &root).AddComponent<PauseManager>();
     world.CreateObject("Day-X reminders", &root).AddComponent<DayXNotificationScheduler>();
-    // A desktop run is no phone: the developer console is on from the first frame.
-    DevConsoleLog::EnableConsole();
+    world.CreateObject("Developer console", &root).AddComponent<DevConsoleEnabler>();
 
     static std::unique_ptr<PushPlatform> push;
     try {

@@ -4,11 +4,13 @@
 #include "client/services/analytics/submit_crash_reports.h"
 #include "client/services/analytics/utf8_prefix.h"
 #include "client/services/console/dev_console_log.h"
+#include "client/services/diagnostics/fps_counter.h"
 #include "client/services/loadtest/high_ccu_test.h"
 #include "client/services/push/push_notifications.h"
 #include "client/services/social/in_app_user_feedback.h"
 #include "client/services/support/support_screen.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +293,54 @@ TEST(SupportScreenTest, MailLinkCarriesTheFilledTemplatesEscaped) {
     EXPECT_EQ(SupportScreen::EscapeURL("a b+c\n\xC3\xA9&"), "a%20b%2Bc%0A%C3%A9%26");
     EXPECT_EQ(SupportScreen::MailLink("help@example.com", "Hi there", "Hi\nabc"),
               "mailto:help@example.com?subject=Hi%20there&body=Hi%0Aabc");
+}
+
+} // namespace
+} // namespace client
+
+namespace client {
+namespace {
+
+TEST(FPSCounterTest, TheFigureAveragesTheLatestSamplesAcrossTheWrap) {
+    engine::World world;
+    engine::Object& object = world.CreateObject("FPS");
+    auto& figure = object.AddComponent<engine::Text>();
+    auto& counter = object.AddComponent<FPSCounter>();
+    world.RunFrame(0.1f);
+    ASSERT_EQ(counter.text, &figure);
+
+    const auto feed = [&counter](int samples, float seconds) {
+        for (int i = 0; i < samples; ++i) {
+            counter.currentFrameDeltaTime = seconds;
+            counter.AddFrameToRingBuffer();
+        }
+    };
+    feed(30, 0.02f);
+    counter.DisplayFPS();
+    EXPECT_EQ(figure.text, "") << "no figure until more samples than the window";
+
+    // 500 slots wrapped to write index 10: the window is slots 460..499 and 0..9.
+    feed(450, 0.04f);
+    feed(30, 0.01f);
+    ASSERT_EQ(counter.deltaTimesIdx, 10);
+    counter.DisplayFPS();
+    EXPECT_EQ(figure.text, "FPS: 50") << "20 samples of 0.04 s and 30 of 0.01 s";
+
+    counter.ComputeFPS();
+    EXPECT_FLOAT_EQ(*counter.lowestFps, 25.0f);
+}
+
+TEST(FPSCounterTest, LowestRateIgnoresUnfilledSlots) {
+    engine::World world;
+    auto& counter = world.CreateObject("FPS").AddComponent<FPSCounter>();
+    world.RunFrame(0.1f);
+    for (int i = 0; i < 120; ++i) {
+        counter.currentFrameDeltaTime = i == 7 ? 0.05f : 0.02f;
+        counter.AddFrameToRingBuffer();
+    }
+    counter.ComputeFPS();
+    EXPECT_FLOAT_EQ(*counter.lowestFps, 20.0f);
+    EXPECT_NEAR(*counter.averageFps, 1.0f / ((119 * 0.02f + 0.05f) / 120), 0.01f);
 }
 
 } // namespace
