@@ -1,17 +1,21 @@
 #include "client/services/engagement_services.h"
 
 #include "client/backend/backend_singleton.h"
+#include "client/foundation/player_events.h"
 #include "client/services/analytics/log_to_player_events.h"
 #include "client/services/analytics/pause_manager.h"
 #include "client/services/analytics/submit_crash_reports.h"
 #include "client/services/console/dev_console_enabler.h"
 #include "client/services/push/push_notifications.h"
+#include "client/services/social/social_sdk_singleton.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/scheduler.h"
 #include "platform/engine/world.h"
+#include "platform/sdk/clock.h"
 #include "platform/sdk/crash_reports.h"
 #include "platform/sdk/executor.h"
 #include "platform/sdk/random_source.h"
+#include "platform/sdk/social_sdk.h"
 
 #include <exception>
 #include <memory>
@@ -31,13 +35,15 @@ private:
     std::shared_ptr<engine::MainThreadMailbox> mailbox_;
 };
 
-/// The run's push-message receiver and what it needs, kept for the whole run.
+/// The run's push-message receiver and social SDK and what they need, kept for the whole run.
 struct PushPlatform {
     sdk::SystemRandomSource random;
+    sdk::SystemClock clock;
     MailboxExecutor executor;
     sdk::PushMessages messages;
+    sdk::SocialSdk social;
     PushPlatform(const std::filesystem::path& profile, std::shared_ptr<engine::MainThreadMailbox> mailbox)
-        : executor(std::move(mailbox)), messages(profile, random, executor) {}
+        : executor(std::move(mailbox)), messages(profile, random, executor), social(profile, clock, executor) {}
 };
 
 void InstallBacktraceHandler(const std::filesystem::path& profileFolder) {
@@ -70,6 +76,12 @@ void InstallEngagementServices(engine::World& world, const std::filesystem::path
     } catch (...) {
         engine::Logger::Exception("Push messages are off for this run", std::current_exception());
         push.reset();
+    }
+    world.CreateObject("Social SDK", &root).AddComponent<SocialSdkSingleton>(push ? &push->social : nullptr);
+    if (PlayerEvents* hub = PlayerEvents::Instance()) {
+        hub->appActivated = [] {
+            if (SocialSdkSingleton* social = SocialSdkSingleton::Instance()) social->TrackAppActivated();
+        };
     }
     auto& notifications = world.CreateObject("Push notifications", &root).AddComponent<PushNotifications>();
     notifications.messages = push ? &push->messages : nullptr;
