@@ -12,7 +12,9 @@
 
 namespace client {
 
-float FPSCounter::GetAverageFps() { return 1.0f / fpsOverEntireGame.averageFps; }
+float FPSCounter::GetAverageFps() {
+    return 1.0f / fpsOverEntireGame.averageFps;
+}
 
 void FPSCounter::OnCreate() {
     tracking_ = TrackFPS();
@@ -31,7 +33,9 @@ void FPSCounter::OnEnable() {
     deltaTimesIdx = 0;
 }
 
-void FPSCounter::Update() { currentFrameDeltaTime = GetWorld().Clock().deltaTime; }
+void FPSCounter::Update() {
+    currentFrameDeltaTime = GetWorld().Clock().deltaTime;
+}
 
 void FPSCounter::FixedUpdate() {
     if (gameHasStarted) AddFrameToRingBuffer();
