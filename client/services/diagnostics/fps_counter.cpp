@@ -12,6 +12,8 @@
 
 namespace client {
 
+FPSCounter::WeightedAverage FPSCounter::fpsOverEntireGame;
+
 float FPSCounter::GetAverageFps() {
     return 1.0f / fpsOverEntireGame.averageFps;
 }

@@ -44,7 +44,7 @@ public:
 
     EventSink send = HubEventSink();
 
-    inline static WeightedAverage fpsOverEntireGame;
+    static WeightedAverage fpsOverEntireGame;
     /// The frame rate over every sample of the run: infinity before the first one.
     static float GetAverageFps();
 
