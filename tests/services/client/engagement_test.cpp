@@ -1,3 +1,4 @@
+#include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
 #include "client/services/analytics/log_to_player_events.h"
 #include "client/services/analytics/pause_manager.h"
@@ -345,3 +346,27 @@ TEST(FPSCounterTest, LowestRateIgnoresUnfilledSlots) {
 
 } // namespace
 } // namespace client
+
+namespace client::UI {
+namespace {
+
+TEST(OnboardingAdminToggleTest, TheFieldIsFoundByItsName) {
+    OnboardingAdminToggle::SerializableNestedField field;
+    field.terminalField = "controlsLearned";
+    EXPECT_EQ(field.Name(), "controlsLearned");
+    OnboardingState record;
+    field.SetValue(record, true);
+    EXPECT_TRUE(record.controlsLearned);
+    EXPECT_TRUE(field.GetValue(record));
+
+    OnboardingAdminToggle::SerializableNestedField nested;
+    nested.parentFields = std::vector<std::string>{"outer", "inner"};
+    nested.terminalField = "controlsLearned";
+    EXPECT_EQ(nested.Name(), "outer.inner.controlsLearned");
+    EXPECT_THROW(static_cast<void>(nested.GetValue(record)), std::invalid_argument);
+    field.terminalField = "noSuchFlag";
+    EXPECT_THROW(static_cast<void>(field.GetValue(record)), std::invalid_argument);
+}
+
+} // namespace
+} // namespace client::UI
