@@ -5,6 +5,8 @@
 #include "client/services/analytics/submit_crash_reports.h"
 #include "client/services/analytics/utf8_prefix.h"
 #include "client/services/console/dev_console_log.h"
+#include "client/services/dashboard/pacific_time.h"
+#include "client/services/dashboard/service_dashboard.h"
 #include "client/services/diagnostics/fps_counter.h"
 #include "client/services/loadtest/high_ccu_test.h"
 #include "client/services/push/push_notifications.h"
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -370,3 +373,94 @@ TEST(OnboardingAdminToggleTest, TheFieldIsFoundByItsName) {
 
 } // namespace
 } // namespace client::UI
+
+namespace client {
+namespace {
+
+TEST(PacificTimeTest, FollowsDaylightSavingAndWritesNoLeadingZeros) {
+    using namespace std::chrono;
+    struct Case {
+        sys_seconds utc;
+        std::string stamp;
+    };
+    const std::vector<Case> cases = {
+        {sys_days(2024y / March / 5) + hours(17) + minutes(7), "2024-3-5 9-7"},
+        {sys_days(2024y / October / 1) + hours(7) + minutes(5), "2024-10-1 0-5"},
+        {sys_days(2024y / March / 10) + hours(9) + minutes(59), "2024-3-10 1-59"},
+        {sys_days(2024y / March / 10) + hours(10), "2024-3-10 3-0"},
+        {sys_days(2024y / November / 3) + hours(8) + minutes(59), "2024-11-3 1-59"},
+        {sys_days(2024y / November / 3) + hours(9), "2024-11-3 1-0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PacificTime::FromUtc(c.utc).FileTimestamp(), c.stamp);
+}
+
+} // namespace
+} // namespace client
+
+namespace client {
+namespace {
+
+class ScriptedTest : public ServiceTest {
+public:
+    inline static std::map<std::string, TestResult> results;
+    engine::Task<TestResult> ServiceTestAsync() override { co_return results.at(GetTestName()); }
+};
+
+struct Mail {
+    std::string to, subject, body;
+};
+
+TEST(ServiceDashboardTest, MailsOnceWhenFailingBeginsAndOnceWhenFixed) {
+    const std::filesystem::path status = std::filesystem::path(testing::TempDir()) / "dashboard_status";
+    std::filesystem::remove_all(status);
+    std::filesystem::create_directories(status);
+    std::ofstream(status / "OK - 2024-1-1 0-0 BackendTestLong.txt");
+
+    engine::World world;
+    std::vector<Mail> mails;
+    auto clock = ServiceDashboard::Clock::time_point{} + std::chrono::hours(24 * 365 * 50);
+    engine::Object& templates = world.CreateObject("Templates");
+    templates.SetActive(false);
+    std::vector<engine::Object*> tests;
+    for (const char* name : {"BackendTest", "RoomTest", "GameTest"})
+        tests.push_back(&world.CreateObject(name, &templates));
+    for (engine::Object* test : tests) test->AddComponent<ScriptedTest>();
+
+    auto& dashboard = world.CreateObject("Dashboard").AddComponent<ServiceDashboard>();
+    dashboard.testList = tests;
+    dashboard.testStatusDirectory = status;
+    dashboard.reportingEmail = "ops@example.com";
+    dashboard.now = [&clock] { return clock; };
+    dashboard.mailSender = [&mails](const std::string& to, const std::string& subject, const std::string& body) {
+        mails.push_back({to, subject, body});
+    };
+    const auto round = [&](ServiceTest::TestResult room) {
+        ScriptedTest::results = {{"BackendTest", ServiceTest::TestResult::Success},
+                                 {"RoomTest", room},
+                                 {"GameTest", ServiceTest::TestResult::Success}};
+        auto task = dashboard.RunTasks();
+        while (!task.Done()) world.RunFrame(0.1f);
+        clock += std::chrono::minutes(5);
+    };
+    round(ServiceTest::TestResult::Failure);
+    round(ServiceTest::TestResult::Failure);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].subject, "Service Dashboard Failure - RoomTest");
+    EXPECT_NE(mails[0].body.find("GameTest: DEPENDENCY FAILURE"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(status / "OK - 2024-1-1 0-0 BackendTestLong.txt"))
+        << "another test's status file whose name contains this one's stays";
+
+    round(ServiceTest::TestResult::Success);
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[1].subject, "Service Dashboard Fixed");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(status)) {
+        static_cast<void>(entry);
+        ++files;
+    }
+    EXPECT_EQ(files, 4) << "one file per test";
+    std::filesystem::remove_all(status);
+}
+
+} // namespace
+} // namespace client
