@@ -12,6 +12,7 @@
 #include "client/services/push/push_notifications.h"
 #include "client/services/social/in_app_user_feedback.h"
 #include "client/services/support/support_screen.h"
+#include "platform/engine/data/component_type.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
@@ -403,6 +404,7 @@ namespace {
 class ScriptedTest : public ServiceTest {
 public:
     inline static std::map<std::string, TestResult> results;
+    BOOST_DESCRIBE_CLASS(ScriptedTest, (ServiceTest), (), (), ())
     engine::Task<TestResult> ServiceTestAsync() override { co_return results.at(GetTestName()); }
 };
 
@@ -416,6 +418,7 @@ TEST(ServiceDashboardTest, MailsOnceWhenFailingBeginsAndOnceWhenFixed) {
     std::filesystem::create_directories(status);
     std::ofstream(status / "OK - 2024-1-1 0-0 BackendTestLong.txt");
 
+    engine::ComponentTypes::Register<ScriptedTest>();
     engine::World world;
     std::vector<Mail> mails;
     auto clock = ServiceDashboard::Clock::time_point{} + std::chrono::hours(24 * 365 * 50);
