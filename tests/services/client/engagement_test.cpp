@@ -329,7 +329,7 @@ TEST(FPSCounterTest, TheFigureAveragesTheLatestSamplesAcrossTheWrap) {
     feed(30, 0.01f);
     ASSERT_EQ(counter.deltaTimesIdx, 10);
     counter.DisplayFPS();
-    EXPECT_EQ(figure.text, "FPS: 50") << "20 samples of 0.04 s and 30 of 0.01 s";
+    EXPECT_EQ(figure.text, "FPS: 45") << "20 samples of 0.04 s and 30 of 0.01 s: a mean of 0.022 s";
 
     counter.ComputeFPS();
     EXPECT_FLOAT_EQ(*counter.lowestFps, 25.0f);
