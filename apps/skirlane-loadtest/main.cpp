@@ -1,3 +1,4 @@
+#include "client/foundation/main_thread_task_queue.h"
 #include "client/services/loadtest/high_ccu_test.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     try {
         engine::World world;
+        world.CreateObject("Main thread").AddComponent<client::MainThreadTaskQueue>();
         auto& test = world.CreateObject("Load test").AddComponent<client::HighCCUTest>();
         test.host = host;
         test.port = port;

@@ -26,7 +26,8 @@ std::string NewDeviceId() {
 } // namespace
 
 HighCCUTest::ConnectionManager::ConnectionManager(const std::string& host, int port, bool useSsl,
-                                                  const std::string& serverKey, const std::string& caFile)
+                                                  const std::string& serverKey, const std::string& caFile,
+                                                  const Reward& reward)
     : deviceId(NewDeviceId()) {
     BackendConnection::Handlers handlers;
     handlers.matchmakingSucceeded = [this](std::optional<std::string>, std::int32_t, std::int32_t) {
@@ -34,6 +35,7 @@ HighCCUTest::ConnectionManager::ConnectionManager(const std::string& host, int p
     };
     BackendConnection::Surroundings around;
     around.caFile = caFile;
+    if (!reward.itemGuid.empty()) around.catalogue.items.push_back({reward.itemGuid, reward.itemGuid, {}});
     connection = std::make_unique<BackendConnection>(
         host, port, useSsl, [this] { return deviceId; }, nullptr, nullptr, serverKey, std::move(handlers), around);
 }
@@ -82,7 +84,8 @@ void HighCCUTest::CreateConnections() {
     currentObjective = Objective::None;
     connections.clear();
     for (std::int32_t i = 0; i < connectionCount; ++i)
-        connections.push_back(std::make_unique<ConnectionManager>(host, port, useSsl, serverKey, caFile));
+        connections.push_back(
+            std::make_unique<ConnectionManager>(host, port, useSsl, serverKey, caFile, rewardToClaim));
     engine::Logger::Info("Created " + std::to_string(connectionCount) + " connections to backend.");
 }
 

@@ -36,8 +36,9 @@ public:
     /// One simulated player.
     class ConnectionManager {
     public:
+        /// `reward` names the item the connection must know to read the claim's result.
         ConnectionManager(const std::string& host, int port, bool useSsl, const std::string& serverKey,
-                          const std::string& caFile);
+                          const std::string& caFile, const Reward& reward);
 
         engine::Task<bool> ConnectionTest();
         engine::Task<bool> AddMedalsTest();
