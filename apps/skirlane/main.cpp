@@ -37,6 +37,8 @@ void AddMenusOptions(CLI::App& cli, Options& options) {
     cli.add_option("--server", options.menus.server, "The game server to play on (default: this machine)")
         ->type_name("HOST[:PORT]");
     cli.add_flag("--verbose", options.menus.verbose, "Keep the log on");
+    cli.add_option("--push-message", options.menus.pushMessage, "Open the game from this push message")
+        ->type_name("JSON");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "client/match/arena/practice_arena.h"
 #include "client/match/match_overlay.h"
 #include "client/match/sim_runner.h"
+#include "client/services/engagement_services.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
@@ -22,6 +23,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,9 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
     // The menu scene comes first: the navigation finds it by its index.
     world.Scenes().Add("Menu", library.SceneFrom("menu/menu.json"));
     client::InstallMenuServices(world, services);
+    std::vector<std::string> launchArguments;
+    if (options.pushMessage) launchArguments = {"--push-message", *options.pushMessage};
+    client::InstallEngagementServices(world, profile, launchArguments);
     client::InstallMatchStarter(world, arena);
     engine::Object& hud = library.Instantiate(world, "menu/in_match.json");
     world.KeepAcrossScenes(hud);

@@ -13,6 +13,8 @@ struct MenusOptions {
     std::optional<std::filesystem::path> content;
     /// Where the authored menu templates are when the content folder lacks them.
     std::filesystem::path sourceContent;
+    /// `--push-message JSON`: the push message the game was opened from.
+    std::optional<std::string> pushMessage;
 };
 
 /// Opens the game's menus in a window: loading, lobby, rooms and the matches they start. Gives the exit code.

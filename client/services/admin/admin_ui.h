@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/engine/event.h"
+#include "platform/engine/scene/component.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+class Object;
+class Toggle;
+} // namespace engine
+
+namespace client {
+
+/// Whether the user counts as an admin on the client: one-off and playtest builds, desktop runs of builds that
+/// are not production builds, and otherwise accounts the server marks `canBeAdmin` once the backend is ready.
+/// What an admin may do is enforced by the server in any case.
+bool PassesAdminTest(bool onPhone);
+/// Whether the backend is ready and the account's `viewAsAdmin` is set.
+bool InAdminMode();
+
+class AdminUIElement;
+
+/// Re-evaluates every admin-only element each frame, hidden ones included, so an element reappears in the first
+/// frame its condition holds again. Made on demand on an object of its own.
+class AdminUI : public engine::Component {
+public:
+    enum class Mode : std::int32_t { AlwaysForAdmins = 0, OnlyInAdminMode = 1 };
+
+    /// The manager, made in `world` when there is none.
+    static AdminUI& Instance(engine::World& world);
+    static bool Exists() { return instance_ != nullptr; }
+
+    void Add(AdminUIElement& element);
+    void Remove(AdminUIElement& element);
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    inline static AdminUI* instance_ = nullptr;
+    std::vector<AdminUIElement*> elements_;
+};
+
+/// Shows its own object only to admins (`AlwaysForAdmins`) or only while the admin view is on
+/// (`OnlyInAdminMode`).
+class AdminUIElement : public engine::Component {
+public:
+    AdminUI::Mode mode = AdminUI::Mode::OnlyInAdminMode;
+
+    /// Whether the object should be shown now; throws std::invalid_argument for an unknown mode.
+    bool ShouldShow() const;
+    void UpdateVisuals();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};
+
+/// The admin's switch of the admin view, stored on the account as `viewAsAdmin`, and the switch that opens the
+/// admin panel. Both are shown only to admins, once the backend is ready.
+class AdminModeToggle : public engine::Component {
+public:
+    engine::Object* adminToggleContainer = nullptr;
+    engine::Toggle* adminToggle = nullptr;
+    engine::Toggle* panelToggle = nullptr;
+    engine::Object* text = nullptr;
+
+    void ToggleAdmin(bool active);
+    void ToggleAdminPanel(bool active);
+    /// Stores `value` as the account's `viewAsAdmin` and starts a save.
+    void UpdatePlayerDataStore(bool value);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Subscription adminChanged_;
+    engine::Subscription panelChanged_;
+};
+
+} // namespace client

@@ -1,0 +1,11 @@
+#include "client/services/dashboard/fail_service_test.h"
+
+#include "platform/engine/tasks/awaitables.h"
+
+namespace client {
+
+engine::Task<ServiceTest::TestResult> FailServiceTest::ServiceTestAsync() {
+    while (true) co_await engine::NextFrame();
+}
+
+} // namespace client

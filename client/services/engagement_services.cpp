@@ -1,0 +1,99 @@
+#include "client/services/engagement_services.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/foundation/player_events.h"
+#include "client/services/analytics/log_to_player_events.h"
+#include "client/services/analytics/pause_manager.h"
+#include "client/services/analytics/submit_crash_reports.h"
+#include "client/services/console/dev_console_enabler.h"
+#include "client/services/push/push_notifications.h"
+#include "client/services/social/social_sdk_singleton.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/scheduler.h"
+#include "platform/engine/world.h"
+#include "platform/sdk/clock.h"
+#include "platform/sdk/crash_reports.h"
+#include "platform/sdk/executor.h"
+#include "platform/sdk/random_source.h"
+#include "platform/sdk/social_sdk.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace client {
+
+namespace {
+
+/// Runs the SDK's callbacks on the main thread, in a later frame.
+class MailboxExecutor final : public sdk::Executor {
+public:
+    explicit MailboxExecutor(std::shared_ptr<engine::MainThreadMailbox> mailbox) : mailbox_(std::move(mailbox)) {}
+    void Post(std::function<void()> task) override { mailbox_->Post(std::move(task)); }
+
+private:
+    std::shared_ptr<engine::MainThreadMailbox> mailbox_;
+};
+
+/// The run's push-message receiver and social SDK and what they need, kept for the whole run.
+struct PushPlatform {
+    sdk::SystemRandomSource random;
+    sdk::SystemClock clock;
+    MailboxExecutor executor;
+    sdk::PushMessages messages;
+    sdk::SocialSdk social;
+    PushPlatform(const std::filesystem::path& profile, std::shared_ptr<engine::MainThreadMailbox> mailbox)
+        : executor(std::move(mailbox)), messages(profile, random, executor), social(profile, clock, executor) {}
+};
+
+void InstallBacktraceHandler(const std::filesystem::path& profileFolder) {
+    try {
+        sdk::InstallCrashHandler(profileFolder);
+    } catch (const std::logic_error&) {
+        // Installed already by an earlier world of this process.
+    } catch (...) {
+        engine::Logger::Exception("The crash handler could not be installed", std::current_exception());
+    }
+}
+
+} // namespace
+
+void InstallEngagementServices(engine::World& world, const std::filesystem::path& profileFolder,
+                               std::span<const std::string> launchArguments) {
+    InstallBacktraceHandler(profileFolder);
+    engine::Object& root = world.CreateObject("Engagement services");
+    world.KeepAcrossScenes(root);
+    world.CreateObject("Log forwarding", &root).AddComponent<LogToPlayerEvents>();
+    world.CreateObject("Crash reports", &root).AddComponent<SubmitCrashReports>().profileFolder = profileFolder;
+    world.CreateObject("Pause", &root).AddComponent<PauseManager>();
+    world.CreateObject("Day-X reminders", &root).AddComponent<DayXNotificationScheduler>();
+    world.CreateObject("Developer console", &root).AddComponent<DevConsoleEnabler>();
+
+    static std::unique_ptr<PushPlatform> push;
+    try {
+        push = std::make_unique<PushPlatform>(profileFolder, world.Tasks().Mailbox());
+        push->messages.ReadLaunchArguments(launchArguments);
+    } catch (...) {
+        engine::Logger::Exception("Push messages are off for this run", std::current_exception());
+        push.reset();
+    }
+    world.CreateObject("Social SDK", &root).AddComponent<SocialSdkSingleton>(push ? &push->social : nullptr);
+    if (PlayerEvents* hub = PlayerEvents::Instance()) {
+        hub->appActivated = [] {
+            if (SocialSdkSingleton* social = SocialSdkSingleton::Instance()) social->TrackAppActivated();
+        };
+    }
+    auto& notifications = world.CreateObject("Push notifications", &root).AddComponent<PushNotifications>();
+    notifications.messages = push ? &push->messages : nullptr;
+    if (BackendSingleton* backend = BackendSingleton::Instance()) {
+        backend->surroundings.openingPartyInvite = []() -> std::optional<std::string> {
+            const PushNotifications* self = PushNotifications::Instance();
+            if (!self) return std::nullopt;
+            auto invite = self->OpenedPartyInvite();
+            if (!invite) return std::nullopt;
+            return invite->party_id;
+        };
+    }
+}
+
+} // namespace client

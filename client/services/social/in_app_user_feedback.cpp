@@ -1,0 +1,74 @@
+#include "client/services/social/in_app_user_feedback.h"
+
+#include "client/backend/backend_singleton.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/scene/object.h"
+#include "platform/engine/world.h"
+
+#include <array>
+#include <ctime>
+
+namespace client {
+
+namespace {
+
+std::string FromBackend(std::string (BackendSingleton::*read)() const) {
+    if (!BackendSingleton::InstanceInitialized()) return {};
+    return (BackendSingleton::Instance()->*read)();
+}
+
+/// The date-time's default text form, "MM/dd/yyyy HH:mm:ss", in UTC.
+std::string DateText(std::chrono::system_clock::time_point when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::array<char, 32> text{};
+    std::strftime(text.data(), text.size(), "%m/%d/%Y %H:%M:%S", &utc);
+    return text.data();
+}
+
+} // namespace
+
+void InAppUserFeedback::StartFeedback() {
+    SetStep(step1);
+    lastRating = -1;
+    commentText.clear();
+}
+
+void InAppUserFeedback::SetRating(std::int32_t value) {
+    lastRating = value;
+    SetStep(step2);
+}
+
+void InAppUserFeedback::SetStep(const engine::Object* step) {
+    tellUsWhyText = "Tell us a bit more about why you chose " + std::to_string(lastRating);
+    if (step1) step1->SetActive(step == step1);
+    if (step2) step2->SetActive(step == step2);
+}
+
+void InAppUserFeedback::Close() {
+    LogRating();
+    GetWorld().Destroy(GetObject());
+}
+
+void InAppUserFeedback::Cancel() {
+    GetWorld().Destroy(GetObject());
+}
+
+void InAppUserFeedback::LogRating() {
+    if (lastRating == -1) {
+        engine::Logger::Info("Rating aborted.");
+        send("user_rating_aborted", {});
+        return;
+    }
+    PlayerEventProperties properties;
+    properties.AddProperty("rating", lastRating);
+    properties.AddProperty("user", userId ? userId() : FromBackend(&BackendSingleton::GetUID));
+    properties.AddProperty("comment", commentText);
+    properties.AddProperty("date", DateText(utcNow()));
+    properties.AddProperty("username", username ? username() : FromBackend(&BackendSingleton::GetUsername));
+    send("user_rating", properties);
+    engine::Logger::Info("Rating logged.");
+}
+
+} // namespace client

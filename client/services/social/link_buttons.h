@@ -1,0 +1,28 @@
+#pragma once
+
+#include "client/services/analytics/event_sink.h"
+#include "platform/engine/scene/component.h"
+
+#include <string>
+
+namespace client {
+
+/// Opens the invitation to the players' chat server; in the lobby it is shown only when the remote
+/// configuration names a chat server.
+class ChatServerButton : public engine::Component {
+public:
+    EventSink send = HubEventSink();
+    void Pressed();
+
+protected:
+    void Update() override;
+};
+
+/// Opens one fixed web address.
+class Weblink : public engine::Component {
+public:
+    std::string where = "https://www.example.com/";
+    void Open();
+};
+
+} // namespace client
