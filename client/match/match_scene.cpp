@@ -60,7 +60,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     if (!mode) throw std::invalid_argument("Unknown mode: " + options.mode);
     const PracticeArena::Hero* hero = options.hero.empty() ? &arena.heroes.front() : arena.FindHero(options.hero);
     if (hero == nullptr) throw std::invalid_argument("Unknown hero: " + options.hero);
-    if (!options.map.empty() && options.map != "practice") throw std::invalid_argument("Unknown map: " + options.map);
+    const std::shared_ptr<kit::Map> played = options.map.empty() ? arena.map : arena.FindMap(options.map);
+    if (played == nullptr) throw std::invalid_argument("Unknown map: " + options.map);
     GameManager::UseAssets(arena.registry);
     arena.registry->Activate();
 
@@ -98,9 +99,9 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     cameras.gameCamera = &gameCamera;
     cameras.sweepCamera = &sweep;
 
-    BuildSolidScenery(world, *arena.map);
+    BuildSolidScenery(world, *played);
     engine::Object& map = world.CreateObject("Map");
-    map.AddComponent<MapData>().map = arena.map->Guid();
+    map.AddComponent<MapData>().map = played->Guid();
     auto& extra = map.AddComponent<BotsExtraData>();
     extra.bots = options.bots;
     extra.rules = *mode;

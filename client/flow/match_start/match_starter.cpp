@@ -142,6 +142,7 @@ void BuildMatchScene(engine::World& world, engine::Scene&) {
     if (!request) return;
     options.mode = ModeName(*pending.arena, request->rulesGuid);
     options.hero = HeroOf(*pending.arena, *request->player->Template.Guid).name;
+    options.map = request->mapGuid;
     BuildLocalMatchScene(world, *pending.arena, options);
     const MatchStartRequest start = *request;
     pending.offline.reset();
@@ -176,7 +177,12 @@ engine::Object* MenuHeroView(const PracticeArena& arena, const RoomCatalogue::He
 
 RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     RoomCatalogue catalogue;
-    catalogue.maps.push_back({"Practice yard", "practice", arena.map->Guid()});
+    for (const auto& map : arena.maps) {
+        const std::string& guid = map->Guid();
+        std::string scene = guid.substr(guid.find_last_of('/') + 1);
+        for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        catalogue.maps.push_back({map->Name(), scene, guid});
+    }
     const auto* registry = arena.registry.get();
     for (const auto& [name, link] : arena.modes) {
         RoomCatalogue::Mode mode{name, *link.Guid, name, ModeKind::Other, BotSettings::NoBots, 0};
