@@ -24,7 +24,7 @@ TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
     EXPECT_EQ(arena.map->Name(), "Quarry");
     for (const char* name : {"quarry", "Harbour", "ORCHARD", "map/quarry"})
         EXPECT_NE(arena.FindMap(name), nullptr) << name;
-    EXPECT_EQ(arena.FindMap("practice"), nullptr);
+    EXPECT_EQ(arena.FindMap("Nowhere"), nullptr);
     EXPECT_EQ(arena.heroes.size(), 8u);
     for (const auto& hero : arena.heroes) {
         const auto* data = arena.registry->FindByGuid<sim::CharacterData>(*hero.link.Guid);

@@ -28,9 +28,9 @@
 namespace client {
 namespace {
 
-/// The template a view name is made from: heroes live under models/.
+/// The template file a view name is made from: heroes live under models/.
 std::string TemplateOf(const std::string& view) {
-    return view.rfind("heroes/", 0) == 0 ? "models/" + view : view;
+    return (view.rfind("heroes/", 0) == 0 ? "models/" + view : view) + ".json";
 }
 
 engine::Object& BuildBakedHero(engine::World& world, engine::TemplateLibrary& library, const std::string& view) {
@@ -58,8 +58,8 @@ void RegisterView(kit::AssetRegistry& registry, std::set<std::string>& registere
                   const std::shared_ptr<engine::TemplateLibrary>& library, const std::filesystem::path& folder,
                   const std::string& view, bool hero) {
     if (view.empty() || !registered.insert(view).second) return;
-    const bool found = std::filesystem::exists(folder / (TemplateOf(view) + ".json"));
-    registry.Add(std::make_shared<EntityViewAsset>(
+    const bool found = std::filesystem::exists(folder / TemplateOf(view));
+    auto asset = std::make_shared<EntityViewAsset>(
         view,
         [library, view, hero, found](engine::World& world) -> engine::Object& {
             if (!found) return world.CreateObject(view);
@@ -69,7 +69,12 @@ void RegisterView(kit::AssetRegistry& registry, std::set<std::string>& registere
                 object.AddComponent<EntityViewRoot>().InterpolatePositionSpeed = 0;
             return object;
         },
-        EntityViewCreateBehaviour::NonVerified));
+        EntityViewCreateBehaviour::NonVerified);
+    // The content names its views itself, so that every peer gives them the same ids.
+    if (registry.ByGuid(view) != nullptr)
+        EntityViewAsset::Beside(std::move(asset));
+    else
+        registry.Add(std::move(asset));
 }
 
 template <class Mode>
