@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -55,7 +56,14 @@ TEST_P(BakedMatch, TheLocalHeroStandsOnTheNamedMap) {
 
 INSTANTIATE_TEST_SUITE_P(Maps, BakedMatch,
                          ::testing::Values(MapCase{"deathmatch", ""}, MapCase{"deathmatch", "Harbour"},
-                                           MapCase{"team-deathmatch", "Orchard"}));
+                                           MapCase{"team-deathmatch", "Orchard"}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.mode) + "_on_" +
+                                                (*info.param.map != 0 ? info.param.map : "the_default_map");
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 TEST(BakedMatch, AnUnknownMapIsRefusedByName) {
     client::LocalMatchOptions options;
