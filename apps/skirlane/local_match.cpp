@@ -1,5 +1,6 @@
 #include "apps/skirlane/local_match.h"
 
+#include "client/assets/asset_db.h"
 #include "client/match/match_overlay.h"
 #include "client/match/sim_runner.h"
 #include "client/modes/hud/mode_hud.h"
@@ -9,18 +10,21 @@
 #include "platform/engine/world.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
-namespace {
-
-/// Beside the program: <exe dir>/../content.
-std::filesystem::path DefaultContentFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path("content") : exe.parent_path().parent_path() / "content";
+std::optional<client::PracticeArena> LoadBakedArena(const std::optional<std::filesystem::path>& content) {
+    if (content) client::AssetDB::SetContentFolder(*content);
+    const std::filesystem::path folder = client::AssetDB::ContentFolder();
+    try {
+        auto arena = client::PracticeArena::FromBakedContent(folder);
+        if (!arena) std::fprintf(stderr, "No baked content at %s\n", folder.string().c_str());
+        return arena;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "The content could not be loaded: %s\n", error.what());
+        return std::nullopt;
+    }
 }
-
-} // namespace
 
 int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions& match,
                   const std::optional<std::filesystem::path>& content) {
@@ -30,18 +34,12 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
     }
     const std::filesystem::path profile = app.profile.value_or(engine::Profile::DefaultFolder());
     client::SimRunner::SetReplayFolder(profile / "replays", 5);
-    std::optional<client::PracticeArena> baked;
-    try {
-        baked = client::PracticeArena::FromBakedContent(content.value_or(DefaultContentFolder()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "The content could not be loaded: %s\n", error.what());
-        return 1;
-    }
-    const client::PracticeArena arena = baked ? std::move(*baked) : client::PracticeArena::Build();
+    const std::optional<client::PracticeArena> arena = LoadBakedArena(content);
+    if (!arena) return 1;
     engine::World world(engine::DesktopEnvironment(app));
     try {
         client::ModeHud::AddTo(world, content.value_or(client::ModeHud::DefaultContent()));
-        client::BuildLocalMatchScene(world, arena, match);
+        client::BuildLocalMatchScene(world, *arena, match);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

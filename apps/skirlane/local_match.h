@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <optional>
 
-/// Plays one offline match in a window: the stand-in arena (or the baked content in `content`, once it is
-/// there), replays kept in the profile folder. Gives the program's exit code.
+/// The baked content of `content` (else the asset database's own folder), loaded into the asset database; none,
+/// with the reason on stderr, when it is missing or cannot be loaded.
+std::optional<client::PracticeArena> LoadBakedArena(const std::optional<std::filesystem::path>& content);
+
+/// Plays one offline match in a window on the baked content, replays kept in the profile folder. Gives the
+/// program's exit code.
 int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions& match,
                   const std::optional<std::filesystem::path>& content);

@@ -1,5 +1,6 @@
 #include "apps/skirlane/menus.h"
 
+#include "apps/skirlane/local_match.h"
 #include "client/backend/backend_settings.h"
 #include "client/flow/flow_types.h"
 #include "client/flow/match_start/match_starter.h"
@@ -64,7 +65,9 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
         std::make_shared<engine::Controller>(engine::ReadRecord<engine::Controller>(library.Document(graph), graph)));
 
     client::SimRunner::SetReplayFolder(profile / "replays", 5);
-    const client::PracticeArena arena = client::PracticeArena::Build();
+    const std::optional<client::PracticeArena> baked = LoadBakedArena(options.content);
+    if (!baked) return 1;
+    const client::PracticeArena& arena = *baked;
     engine::World world(engine::DesktopEnvironment(app));
     static sdk::SystemClock clock;
     services.analytics = std::make_shared<sdk::AnalyticsSdk>(profile, clock);

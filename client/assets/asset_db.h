@@ -42,6 +42,8 @@ public:
     /// Notifies every container, empties the database and ends the kit registry.
     static void Dispose();
     [[nodiscard]] static bool Loaded() { return loaded_ != nullptr; }
+    /// The loaded content, whose registry is the active one; null while unloaded. Valid until `Dispose`.
+    [[nodiscard]] static const sim::BakedContent* Content() { return loaded_ != nullptr ? &loaded_->content : nullptr; }
 
     /// Slot i holds the container with id i; slot 0 is empty. Empty while unloaded.
     [[nodiscard]] static std::vector<AssetBase*> All();

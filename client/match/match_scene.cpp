@@ -1,5 +1,6 @@
 #include "client/match/match_scene.h"
 
+#include "client/assets/asset_db.h"
 #include "client/match/arena/solid_views.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pinch_zoom.h"
@@ -11,6 +12,7 @@
 #include "client/match/game_manager.h"
 #include "client/match/match_mode_host.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/modes/hud/mode_hud.h"
 #include "client/modes/rules/deathmatch_asset.h"
 #include "client/modes/rules/team_deathmatch_asset.h"
 #include "platform/engine/graphics/scene_camera.h"
@@ -60,22 +62,23 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     if (!mode) throw std::invalid_argument("Unknown mode: " + options.mode);
     const PracticeArena::Hero* hero = options.hero.empty() ? &arena.heroes.front() : arena.FindHero(options.hero);
     if (hero == nullptr) throw std::invalid_argument("Unknown hero: " + options.hero);
-    if (!options.map.empty() && options.map != "practice") throw std::invalid_argument("Unknown map: " + options.map);
+    const std::shared_ptr<kit::Map> played = options.map.empty() ? arena.map : arena.FindMap(options.map);
+    if (played == nullptr) throw std::invalid_argument("Unknown map: " + options.map);
     GameManager::UseAssets(arena.registry);
     arena.registry->Activate();
 
     engine::Object& cameraObject = world.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::SceneCamera>();
     camera.projection = engine::Projection::Orthographic;
-    camera.orthographicHeight = 18;
+    camera.orthographicHeight = 12;
     camera.nearPlane = 0.5f;
     camera.farPlane = 500;
     cameraObject.AddComponent<engine::CameraDriver>().blendTime = 0.8f;
 
     engine::Object& gameCameraObject = world.CreateObject("Game Camera");
     auto& gameCamera = gameCameraObject.AddComponent<engine::VirtualCamera>();
-    gameCamera.followOffset = {-15, 15, 0};
-    gameCamera.orthographicHeight = 17;
+    gameCamera.followOffset = {-12, 17, 0};
+    gameCamera.orthographicHeight = 11;
     gameCamera.fovY = 3;
     gameCameraObject.AddComponent<PlayerFollowCamera>();
     gameCameraObject.AddComponent<PinchZoom>();
@@ -92,15 +95,17 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<SimInputPoller>();
     match.AddComponent<KeyboardMouseInput>();
     if (options.phone) match.AddComponent<TouchInput>();
+    // The baked content's modes are presented by the mode HUD; the built-in fixture keeps its own small host.
+    if (ModeHost::Instance() == nullptr && AssetDB::Loaded()) ModeHud::AddTo(world, AssetDB::ContentFolder());
     if (ModeHost::Instance() == nullptr) AddModeContainers(*match.AddComponent<ModeHostBehaviour>().host, arena);
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
     cameras.gameCamera = &gameCamera;
     cameras.sweepCamera = &sweep;
 
-    BuildSolidScenery(world, *arena.map);
+    BuildSolidScenery(world, *played);
     engine::Object& map = world.CreateObject("Map");
-    map.AddComponent<MapData>().map = arena.map->Guid();
+    map.AddComponent<MapData>().map = played->Guid();
     auto& extra = map.AddComponent<BotsExtraData>();
     extra.bots = options.bots;
     extra.rules = *mode;

@@ -6,7 +6,10 @@
 
 namespace match_test {
 
-LocalMatch::LocalMatch(client::LocalMatchOptions options) {
+LocalMatch::LocalMatch(client::LocalMatchOptions options) : LocalMatch(client::PracticeArena::Build(), options) {}
+
+LocalMatch::LocalMatch(client::PracticeArena played, const client::LocalMatchOptions& options)
+    : arena(std::move(played)) {
     engine::Environment environment;
     environment.isPhone = options.phone;
     world = std::make_unique<engine::World>(std::move(environment));

@@ -10,10 +10,11 @@
 
 namespace match_test {
 
-/// An offline match of the stand-in arena in a world without a window, stepped frame by frame.
+/// An offline match in a world without a window, stepped frame by frame: of the built-in fixture, or of `arena`.
 class LocalMatch {
 public:
     explicit LocalMatch(client::LocalMatchOptions options = {});
+    LocalMatch(client::PracticeArena played, const client::LocalMatchOptions& options);
     ~LocalMatch();
 
     /// One rendered frame of `seconds`.

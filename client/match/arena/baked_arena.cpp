@@ -1,9 +1,11 @@
+#include "client/assets/asset_db.h"
 #include "client/match/arena/practice_arena.h"
 #include "client/match/controls/ability_aim.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_asset.h"
+#include "client/modes/rules/mode_containers.h"
 #include "platform/engine/animation/controller_files.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
@@ -20,14 +22,15 @@
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/state/extra_constants.h"
 
+#include <algorithm>
 #include <set>
 
 namespace client {
 namespace {
 
-/// The template a view name is made from: heroes live under models/.
+/// The template file a view name is made from: heroes live under models/.
 std::string TemplateOf(const std::string& view) {
-    return view.rfind("heroes/", 0) == 0 ? "models/" + view : view;
+    return (view.rfind("heroes/", 0) == 0 ? "models/" + view : view) + ".json";
 }
 
 engine::Object& BuildBakedHero(engine::World& world, engine::TemplateLibrary& library, const std::string& view) {
@@ -55,8 +58,8 @@ void RegisterView(kit::AssetRegistry& registry, std::set<std::string>& registere
                   const std::shared_ptr<engine::TemplateLibrary>& library, const std::filesystem::path& folder,
                   const std::string& view, bool hero) {
     if (view.empty() || !registered.insert(view).second) return;
-    const bool found = std::filesystem::exists(folder / (TemplateOf(view) + ".json"));
-    registry.Add(std::make_shared<EntityViewAsset>(
+    const bool found = std::filesystem::exists(folder / TemplateOf(view));
+    auto asset = std::make_shared<EntityViewAsset>(
         view,
         [library, view, hero, found](engine::World& world) -> engine::Object& {
             if (!found) return world.CreateObject(view);
@@ -66,7 +69,12 @@ void RegisterView(kit::AssetRegistry& registry, std::set<std::string>& registere
                 object.AddComponent<EntityViewRoot>().InterpolatePositionSpeed = 0;
             return object;
         },
-        EntityViewCreateBehaviour::NonVerified));
+        EntityViewCreateBehaviour::NonVerified);
+    // The content names its views itself, so that every peer gives them the same ids.
+    if (registry.ByGuid(view) != nullptr)
+        EntityViewAsset::Beside(std::move(asset));
+    else
+        registry.Add(std::move(asset));
 }
 
 template <class Mode>
@@ -79,10 +87,14 @@ void AddMode(PracticeArena& arena, const sim::BakedContent& content, const std::
 
 std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesystem::path& folder) {
     if (!std::filesystem::exists(folder / sim::BakedAssetsFile)) return std::nullopt;
-    auto content = std::make_shared<sim::BakedContent>(sim::LoadBakedContent(folder));
-    const auto heroes = content->AllOf<sim::CharacterData>();
-    const auto constants = content->AllOf<sim::ExtraConstants>();
-    if (heroes.empty() || constants.empty()) return std::nullopt;
+    AssetDB::SetContentFolder(folder);
+    ModeContainers::RegisterWithAssetDB();
+    AssetDB::Init(true);
+    const sim::BakedContent& content = *AssetDB::Content();
+    const auto heroes = content.AllOf<sim::CharacterData>();
+    const auto constants = content.AllOf<sim::ExtraConstants>();
+    const auto maps = content.AllOf<kit::Map>();
+    if (heroes.empty() || constants.empty() || maps.empty()) return std::nullopt;
     static const bool typesRegistered = [&folder] {
         engine::RegisterEngineComponents();
         engine::RegisterGraphicsTypes();
@@ -92,14 +104,19 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
     static_cast<void>(typesRegistered);
 
     PracticeArena arena;
-    arena.owner = content;
-    arena.registry = std::shared_ptr<kit::AssetRegistry>(content, &content->Registry());
-    AddArenaInto(arena);
+    // The asset database owns the content until it is disposed.
+    arena.registry = std::shared_ptr<kit::AssetRegistry>(std::shared_ptr<void>(), &content.Registry());
+    for (const kit::Map* map : maps)
+        arena.maps.push_back(std::static_pointer_cast<kit::Map>(arena.registry->Shared(map->Id())));
+    arena.map = arena.FindMap("quarry");
+    if (arena.map == nullptr) arena.map = arena.maps.front();
+    const auto first = std::find(arena.maps.begin(), arena.maps.end(), arena.map);
+    std::rotate(arena.maps.begin(), first, first + 1);
     arena.constants = sim::Link<sim::ExtraConstants>{constants.front()->Guid()};
-    AddMode<sim::Deathmatch>(arena, *content, "deathmatch");
-    AddMode<sim::TeamDeathmatch>(arena, *content, "team-deathmatch");
-    AddMode<sim::LastManStanding>(arena, *content, "last-man-standing");
-    AddMode<sim::LastTeamStanding>(arena, *content, "last-team-standing");
+    AddMode<sim::Deathmatch>(arena, content, "deathmatch");
+    AddMode<sim::TeamDeathmatch>(arena, content, "team-deathmatch");
+    AddMode<sim::LastManStanding>(arena, content, "last-man-standing");
+    AddMode<sim::LastTeamStanding>(arena, content, "last-team-standing");
 
     auto library = std::make_shared<engine::TemplateLibrary>(folder);
     std::set<std::string> registered;
@@ -121,7 +138,7 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
             AbilityAim::Register(*hero->initialAbilities[slot].Guid, aim);
         }
     }
-    for (const sim::SpawnObject* spawn : content->AllOf<sim::SpawnObject>())
+    for (const sim::SpawnObject* spawn : content.AllOf<sim::SpawnObject>())
         if (spawn->autoPopulatedByClient.viewName)
             RegisterView(*arena.registry, registered, library, folder, *spawn->autoPopulatedByClient.viewName, false);
     engine::Logger::Info("Playing the baked heroes of " + folder.string());

@@ -26,6 +26,7 @@
 #include "sim/state/simulation_config.h"
 
 #include <array>
+#include <cctype>
 
 namespace client {
 namespace {
@@ -197,15 +198,11 @@ std::shared_ptr<kit::Map> Arena(Maker& m, const std::shared_ptr<sim::HideCharact
 void AddArena(PracticeArena& arena, Maker& m) {
     auto brush = m.Make<sim::HideCharacters>("behaviours/brush");
     arena.map = Arena(m, brush);
+    arena.maps = {arena.map};
     RegisterSolidEffectViews(*arena.registry);
 }
 
 } // namespace
-
-void AddArenaInto(PracticeArena& arena) {
-    Maker m{*arena.registry};
-    AddArena(arena, m);
-}
 
 PracticeArena PracticeArena::Build() {
     PracticeArena arena;
@@ -267,6 +264,21 @@ PracticeArena PracticeArena::Build() {
 const PracticeArena::Hero* PracticeArena::FindHero(const std::string& name) const {
     for (const Hero& hero : heroes)
         if (hero.name == name) return &hero;
+    return nullptr;
+}
+
+std::shared_ptr<kit::Map> PracticeArena::FindMap(const std::string& name) const {
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string wanted = lower(name);
+    for (const auto& candidate : maps) {
+        const std::string& guid = candidate->Guid();
+        if (guid == name || lower(candidate->Name()) == wanted ||
+            lower(guid.substr(guid.find_last_of('/') + 1)) == wanted)
+            return candidate;
+    }
     return nullptr;
 }
 

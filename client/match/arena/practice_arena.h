@@ -20,9 +20,9 @@ class GameRulesData;
 
 namespace client {
 
-/// The stand-in content the match is played with until the baked content is present: eight heroes of four
-/// abilities each (a dash, a shot, a strike and a guard), the six modes, and one walled arena with pillars and
-/// brushes, with views made of the engine's solids.
+/// The content a match is played with: the baked content of the content folder, or a small built-in fixture of
+/// eight heroes of four abilities each (a dash, a shot, a strike and a guard), the six modes, and one walled arena
+/// with pillars and brushes, with views made of the engine's solids.
 struct PracticeArena {
     struct Hero {
         std::string name;
@@ -31,7 +31,10 @@ struct PracticeArena {
     };
 
     std::shared_ptr<kit::AssetRegistry> registry = std::make_shared<kit::AssetRegistry>();
+    /// The map played when no other is named.
     std::shared_ptr<kit::Map> map;
+    /// Every map of the content, `map` first.
+    std::vector<std::shared_ptr<kit::Map>> maps;
     sim::Link<sim::ExtraConstants> constants;
     std::vector<Hero> heroes;
     /// By mode name: "deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing",
@@ -40,17 +43,17 @@ struct PracticeArena {
 
     /// Builds every asset into a fresh registry and registers the views and aim data.
     static PracticeArena Build();
-    /// The baked heroes, modes and constants of a content folder on the arena, their views made from the
-    /// folder's templates; none when the folder holds no baked content. Throws what loading the folder throws.
+    /// The baked maps, heroes, modes and constants of a content folder, loaded into the asset database (which must
+    /// outlive the arena), their views made from the folder's templates; Quarry, when present, is the map played
+    /// when none is named. None when the folder holds no baked content. Throws what loading the folder throws.
     static std::optional<PracticeArena> FromBakedContent(const std::filesystem::path& folder);
 
     /// What the registry lives in, when it is not owned alone.
     std::shared_ptr<void> owner;
     [[nodiscard]] const Hero* FindHero(const std::string& name) const;
+    /// The map of this GUID, or of this name or last part of its GUID with letter case ignored; null for none.
+    [[nodiscard]] std::shared_ptr<kit::Map> FindMap(const std::string& name) const;
     [[nodiscard]] std::optional<sim::Link<sim::GameRulesData>> FindMode(const std::string& name) const;
 };
-
-/// The arena's map, brush and effect views, added to the arena's registry.
-void AddArenaInto(PracticeArena& arena);
 
 } // namespace client

@@ -202,10 +202,32 @@ void RegisterSolidEffectViews(kit::AssetRegistry& registry) {
 
 void BuildSolidScenery(engine::World& world, const kit::Map& map) {
     engine::Object& root = world.CreateObject("Arena");
+    // The floor spans the colliders' boxes; shapes without extents (circles, polygons) are not drawn.
+    glm::vec2 low{-18, -18};
+    glm::vec2 high{18, 18};
+    bool first = true;
+    for (const auto& collider : map.StaticColliders) {
+        const glm::vec2 half{collider.Collider.Shape.Extents.X.AsFloat(), collider.Collider.Shape.Extents.Y.AsFloat()};
+        const glm::vec2 at{collider.Collider.Position.X.AsFloat(), collider.Collider.Position.Y.AsFloat()};
+        if (!(half.x > 0 && half.y > 0)) continue;
+        low = first ? at - half : glm::min(low, at - half);
+        high = first ? at + half : glm::max(high, at + half);
+        first = false;
+    }
+    const glm::vec2 middle = (low + high) * 0.5f;
+    const glm::vec2 span = high - low;
     const glm::vec4 grass{0.55f, 0.78f, 0.46f, 1};
     Mesh(world, root, "Ground",
-         {{SolidKind::RoundedBox, {120, 0.4f, 120}, 0.2f, 4, {0, -0.25f, 0}, {}, {0.36f, 0.52f, 0.42f, 1}, {}, false},
-          {SolidKind::Plane, {36, 0, 36}, 0, 1, {0, 0.01f, 0}, {}, grass, {}, false}},
+         {{SolidKind::RoundedBox,
+           {span.x + 80, 0.4f, span.y + 80},
+           0.2f,
+           4,
+           {middle.x, -0.25f, middle.y},
+           {},
+           {0.36f, 0.52f, 0.42f, 1},
+           {},
+           false},
+          {SolidKind::Plane, {span.x, 0, span.y}, 0, 1, {middle.x, 0.01f, middle.y}, {}, grass, {}, false}},
          0);
     std::vector<SolidPart> walls;
     std::vector<SolidPart> brushes;
@@ -213,7 +235,9 @@ void BuildSolidScenery(engine::World& world, const kit::Map& map) {
         const auto& shape = collider.Collider.Shape;
         const glm::vec2 half{shape.Extents.X.AsFloat(), shape.Extents.Y.AsFloat()};
         const glm::vec3 at{collider.Collider.Position.X.AsFloat(), 0, collider.Collider.Position.Y.AsFloat()};
+        if (!(half.x > 0 && half.y > 0)) continue;
         if (collider.Collider.IsTrigger) {
+            if (collider.Name.find("brush") == std::string::npos) continue;
             for (float x = -half.x + 0.5f; x < half.x; x += 0.9f)
                 for (float z = -half.y + 0.5f; z < half.y; z += 0.9f)
                     brushes.push_back({SolidKind::Sphere,

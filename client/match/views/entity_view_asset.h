@@ -4,6 +4,8 @@
 #include "platform/kit/assets/asset.h"
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -26,7 +28,23 @@ public:
     [[nodiscard]] EntityViewCreateBehaviour CreateBehaviour() const { return createBehaviour_; }
     [[nodiscard]] engine::Object& Build(engine::World& world) const { return build_(world); }
 
+    /// Keeps `view` as the client's side of the content's own view asset of the same GUID, which the registry
+    /// already holds; a later view of that GUID replaces it.
+    static void Beside(std::shared_ptr<const EntityViewAsset> view) { Kept()[view->Guid()] = std::move(view); }
+    /// The client's side of a view asset: the asset itself, or the view kept beside it; null for none.
+    [[nodiscard]] static const EntityViewAsset* Of(const kit::Asset* asset) {
+        if (asset == nullptr) return nullptr;
+        if (const auto* own = dynamic_cast<const EntityViewAsset*>(asset)) return own;
+        const auto found = Kept().find(asset->Guid());
+        return found != Kept().end() ? found->second.get() : nullptr;
+    }
+
 private:
+    static std::map<std::string, std::shared_ptr<const EntityViewAsset>, std::less<>>& Kept() {
+        static std::map<std::string, std::shared_ptr<const EntityViewAsset>, std::less<>> kept;
+        return kept;
+    }
+
     Builder build_;
     EntityViewCreateBehaviour createBehaviour_;
 };

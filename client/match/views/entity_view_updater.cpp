@@ -21,7 +21,7 @@ engine::Handle<EntityViewUpdater>& InstanceHandle() {
 const EntityViewAsset* ViewAssetOf(std::int32_t viewId) {
     kit::AssetRegistry* registry = kit::AssetRegistry::Active();
     if (viewId == 0 || registry == nullptr) return nullptr;
-    return dynamic_cast<const EntityViewAsset*>(registry->ById(viewId));
+    return EntityViewAsset::Of(registry->ById(viewId));
 }
 
 /// The fraction of the way to close in one frame: frame time over the smoothing time, at most 1.

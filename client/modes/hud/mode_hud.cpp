@@ -1,5 +1,6 @@
 #include "client/modes/hud/mode_hud.h"
 
+#include "client/assets/asset_db.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
@@ -18,7 +19,6 @@
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/score_hud.h"
 #include "client/modes/hud/scoreboard.h"
-#include "client/modes/room/botcount.h"
 #include "client/modes/rules/mode_containers.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/engine_components.h"
@@ -106,7 +106,6 @@ void RegisterModeComponents() {
     ComponentTypes::Register<DamageBoostPowerup>();
     ComponentTypes::Register<DeathCircleShader>();
     ComponentTypes::Register<SizeToCircleColliderAsset>();
-    ComponentTypes::Register<Botcount>();
 }
 
 std::filesystem::path ModeHud::DefaultContent() {
@@ -304,7 +303,15 @@ std::string ModeHud::AbilityIcon(const sim::AbilityData* ability) const {
         for (char& c : text) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
     };
-    // The ability's own icon by name, else the HUD's picture of its kind (the last part of its GUID).
+    // The icon its content names, else its own icon by name, else the HUD's picture of its kind (the last part of
+    // its GUID).
+    if (const auto* container = AssetDB::ClientData<AssetBase>(asset)) {
+        const auto& client = container->ClientJson();
+        for (const char* key : {"icon", "sprite"})
+            if (const auto* icon = client.if_contains(key);
+                icon != nullptr && icon->is_string() && std::filesystem::exists(content / icon->get_string().c_str()))
+                return std::string(icon->get_string());
+    }
     const std::string byName = "icons/" + slug(asset->Name()) + ".svg";
     if (!asset->Name().empty() && std::filesystem::exists(content / byName)) return byName;
     const std::string& guid = asset->Guid();

@@ -1,0 +1,79 @@
+#include "client/assets/asset_db.h"
+#include "client/match/arena/practice_arena.h"
+#include "client/match/local_player_queries.h"
+#include "sim/game/characters/character_data.h"
+#include "tests/match/local_match_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+client::PracticeArena LoadBaked() {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    return std::move(*arena);
+}
+
+TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
+    const client::PracticeArena arena = LoadBaked();
+    ASSERT_TRUE(client::AssetDB::Loaded());
+    ASSERT_FALSE(arena.maps.empty());
+    EXPECT_EQ(arena.map, arena.maps.front());
+    EXPECT_EQ(arena.map->Name(), "Quarry");
+    for (const char* name : {"quarry", "Harbour", "ORCHARD", "map/quarry"})
+        EXPECT_NE(arena.FindMap(name), nullptr) << name;
+    EXPECT_EQ(arena.FindMap("Nowhere"), nullptr);
+    EXPECT_EQ(arena.heroes.size(), 8u);
+    for (const auto& hero : arena.heroes) {
+        const auto* data = arena.registry->FindByGuid<sim::CharacterData>(*hero.link.Guid);
+        ASSERT_NE(data, nullptr) << hero.name;
+        EXPECT_EQ(data->initialAbilities.size(), 4u) << hero.name;
+    }
+    for (const char* mode : {"deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing"})
+        EXPECT_TRUE(arena.FindMode(mode)) << mode;
+}
+
+struct MapCase {
+    const char* mode;
+    const char* map;
+};
+
+class BakedMatch : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(BakedMatch, TheLocalHeroStandsOnTheNamedMap) {
+    client::LocalMatchOptions options;
+    options.mode = GetParam().mode;
+    options.map = GetParam().map;
+    options.bots = 3;
+    match_test::LocalMatch match(LoadBaked(), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Frames(30);
+    EXPECT_TRUE(client::LocalPlayerQueries::IsAlive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, BakedMatch,
+                         ::testing::Values(MapCase{"deathmatch", ""}, MapCase{"deathmatch", "Harbour"},
+                                           MapCase{"team-deathmatch", "Orchard"}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.mode) + "_on_" +
+                                                (*info.param.map != 0 ? info.param.map : "the_default_map");
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+TEST(BakedMatch, AnUnknownMapIsRefusedByName) {
+    client::LocalMatchOptions options;
+    options.map = "Nowhere";
+    try {
+        match_test::LocalMatch match(LoadBaked(), options);
+        FAIL() << "an unknown map was played";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Unknown map: Nowhere");
+    }
+}
+
+} // namespace
