@@ -11,6 +11,7 @@
 #include "client/flow/matchmaking/game_info.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_types.h"
+#include "client/meta/meta_types.h"
 #include "client/modes/room/botcount.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
@@ -30,6 +31,7 @@ void RegisterFlowTypes() {
     static bool registered = false;
     if (std::exchange(registered, true)) return;
     RegisterMenuTypes();
+    RegisterMetaTypes();
     using engine::ComponentTypes;
     ComponentTypes::Register<UI::Loading>();
     ComponentTypes::Register<UI::LoadingGame>();
