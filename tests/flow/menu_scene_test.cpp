@@ -9,6 +9,7 @@
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/room_properties.h"
 #include "client/meta/meta_types.h"
+#include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/referral_screens.h"
 #include "platform/engine/animation/animator.h"
@@ -146,6 +147,19 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
     m.Click("UI/Add friend/Panel/Close");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
     EXPECT_FALSE(client::UI::AddFriendScreen::IsScreenVisible());
+
+    // A reveal opened over the victory road goes back to the road when it is collected.
+    m.Click("UI/Lobby/Panel/Side/Victory road");
+    client::Item box;
+    box.guid = "item_box_common";
+    client::UI::RewardsScreen::Instance()->DisplayItemRewardWithoutProgress("Common Box", "", box, 1);
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::RewardsScreen::IsScreenVisible());
+    m.Click("UI/Rewards/Panel/Card/Collect");
+    EXPECT_FALSE(client::UI::RewardsScreen::IsScreenVisible());
+    ASSERT_TRUE(client::UI::VictoryRoad::IsScreenVisible());
+    m.Click("UI/Victory road/Panel/Close");
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 
     m.Click("UI/Lobby/Panel/Top/Region");
     EXPECT_TRUE(m.world.Find("UI/Region")->ActiveSelf());
