@@ -8,6 +8,7 @@
 #include "client/match/arena/practice_arena.h"
 #include "client/match/match_overlay.h"
 #include "client/match/sim_runner.h"
+#include "client/meta/meta_types.h"
 #include "client/services/engagement_services.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
@@ -58,6 +59,7 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
     engine::RegisterGraphicsTypes();
     engine::RegisterWidgetTypes();
     client::RegisterFlowTypes();
+    client::RegisterMetaAnimators(templates);
     engine::TemplateLibrary library(templates);
     const std::string graph = "menu/navigation.json";
     engine::AnimatorControllers::Add(

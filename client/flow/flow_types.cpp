@@ -1,7 +1,6 @@
 #include "client/flow/flow_types.h"
 
 #include "client/backend/estimated_matchmaking_time.h"
-#include "client/flow/custom_rooms/botcount.h"
 #include "client/flow/custom_rooms/custom_games_viewer.h"
 #include "client/flow/custom_rooms/room.h"
 #include "client/flow/loading/loading.h"
@@ -12,6 +11,8 @@
 #include "client/flow/matchmaking/game_info.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_types.h"
+#include "client/meta/meta_types.h"
+#include "client/modes/room/botcount.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
 
@@ -30,6 +31,7 @@ void RegisterFlowTypes() {
     static bool registered = false;
     if (std::exchange(registered, true)) return;
     RegisterMenuTypes();
+    RegisterMetaTypes();
     using engine::ComponentTypes;
     ComponentTypes::Register<UI::Loading>();
     ComponentTypes::Register<UI::LoadingGame>();

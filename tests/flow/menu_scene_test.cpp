@@ -8,6 +8,10 @@
 #include "client/flow/matchmaking/game_info.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/room_properties.h"
+#include "client/meta/meta_types.h"
+#include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/victory_road.h"
+#include "client/meta/social/referral_screens.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
@@ -35,6 +39,7 @@ struct MenuScene : flow_test::RealtimeWorld {
         engine::RegisterWidgetTypes();
         client::RegisterFlowTypes();
         static const bool once = [this] {
+            client::RegisterMetaAnimators(Content);
             const std::string file = "menu/navigation.json";
             engine::AnimatorControllers::Add("menu_navigation",
                                              std::make_shared<engine::Controller>(
@@ -128,6 +133,32 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
     m.Frames(3);
     ASSERT_TRUE(client::UI::GameInfo::IsScreenVisible());
     m.Click("UI/Game info/Panel/Window/Buttons/Leave");
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+
+    m.Click("UI/Lobby/Panel/Side/Victory road");
+    ASSERT_TRUE(client::UI::VictoryRoad::IsScreenVisible());
+    EXPECT_FALSE(client::UI::Lobby::IsScreenVisible());
+    m.Click("UI/Victory road/Panel/Close");
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+    EXPECT_FALSE(client::UI::VictoryRoad::IsScreenVisible());
+
+    m.Click("UI/Lobby/Panel/Side/Add friend");
+    ASSERT_TRUE(client::UI::AddFriendScreen::IsScreenVisible());
+    m.Click("UI/Add friend/Panel/Close");
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+    EXPECT_FALSE(client::UI::AddFriendScreen::IsScreenVisible());
+
+    // A reveal opened over the victory road goes back to the road when it is collected.
+    m.Click("UI/Lobby/Panel/Side/Victory road");
+    client::Item box;
+    box.guid = "item_box_common";
+    client::UI::RewardsScreen::Instance()->DisplayItemRewardWithoutProgress("Common Box", "", box, 1);
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::RewardsScreen::IsScreenVisible());
+    m.Click("UI/Rewards/Panel/Card/Collect");
+    EXPECT_FALSE(client::UI::RewardsScreen::IsScreenVisible());
+    ASSERT_TRUE(client::UI::VictoryRoad::IsScreenVisible());
+    m.Click("UI/Victory road/Panel/Close");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 
     m.Click("UI/Lobby/Panel/Top/Region");

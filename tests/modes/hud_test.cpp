@@ -1,10 +1,12 @@
 #include "client/modes/combat/cooldown_indicators.h"
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/hud/objective_text.h"
+#include "client/modes/room/botcount.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 
 using namespace client;
 
@@ -71,3 +73,26 @@ TEST(DeathCircleMask, ScalesToTheRadius) {
     EXPECT_FLOAT_EQ(shader.MaskTransform(-1).first, 1);
 }
 
+TEST(Botcount, StaysBetweenItsBoundsAndRemembersAHandPickedCount) {
+    Botcount stepper;
+    stepper.count = 5;
+    stepper.SetMax(3);
+    EXPECT_EQ(stepper.Count(), 3);
+    stepper.SetMax(6);
+    EXPECT_EQ(stepper.Count(), 3);
+    stepper.SetMax(3);
+    stepper.Increment();
+    EXPECT_EQ(stepper.Count(), 3);
+    EXPECT_TRUE(stepper.HasBeenManuallyChanged());
+    for (auto [min, max, value, expected] : {std::tuple{1, 4, -2, 1}, {1, 4, 10, 4}, {5, 4, 0, 4}}) {
+        stepper.min = min;
+        stepper.max = max;
+        stepper.SetCount(value);
+        EXPECT_EQ(stepper.Count(), expected) << min << " " << max << " " << value;
+    }
+    stepper.min = 1;
+    stepper.max = 6;
+    stepper.Reset();
+    EXPECT_FALSE(stepper.HasBeenManuallyChanged());
+    EXPECT_EQ(stepper.Label(), "1/6 bots");
+}

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "client/flow/custom_rooms/botcount.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "client/flow/rooms/room_properties.h"
+#include "client/modes/room/botcount.h"
 #include "platform/engine/widgets/dropdown.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/online/room_client.h"

@@ -19,6 +19,7 @@
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/score_hud.h"
 #include "client/modes/hud/scoreboard.h"
+#include "client/modes/room/botcount.h"
 #include "client/modes/rules/mode_containers.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/engine_components.h"
@@ -106,6 +107,7 @@ void RegisterModeComponents() {
     ComponentTypes::Register<DamageBoostPowerup>();
     ComponentTypes::Register<DeathCircleShader>();
     ComponentTypes::Register<SizeToCircleColliderAsset>();
+    ComponentTypes::Register<Botcount>();
 }
 
 std::filesystem::path ModeHud::DefaultContent() {

@@ -4,6 +4,7 @@
 #include "content/bake/assets/authoring_hooks.h"
 #include "content/bake/assets/view_catalog.h"
 #include "content/bake/audio/bake_sounds.h"
+#include "content/bake/catalogue/catalogue_baker.h"
 #include "content/bake/maps/map_bake.h"
 #include "platform/kit/assets/map.h"
 #include "platform/kit/atomic_file.h"
@@ -84,6 +85,7 @@ public:
         for (const auto& view : views_.Missing())
             report_.warnings.push_back("the view \"" + view + "\" has no template (models/" + view + ".json or " +
                                        view + ".json)");
+        BakeProgression();
         if (options_.sounds) BakeSounds(options_.contentDir, options_.outDir);
         if (options_.copyFiles) CopyFiles();
         return report_;
@@ -286,6 +288,14 @@ private:
             asset.document->Fail(asset.place, error.Reason());
         }
         return text;
+    }
+
+    // The progression files hold `catalogue:` rather than `assets:`; they become the one JSON file that both the
+    // game and the server read.
+    void BakeProgression() {
+        const fs::path folder = options_.contentDir / CatalogueFolder;
+        if (!fs::is_directory(folder)) return;
+        WriteIfChanged(options_.outDir / BakedCatalogueFile, BakeCatalogue(CatalogueSources(folder)) + "\n");
     }
 
     void CopyFiles() {

@@ -6,6 +6,10 @@
 
 namespace bake {
 
+/// The folder below the content folder that holds the progression files, and the baked file they become.
+inline constexpr const char* CatalogueFolder = "meta";
+inline constexpr const char* BakedCatalogueFile = "catalogue.json";
+
 struct BakeOptions {
     std::filesystem::path contentDir; ///< The authored content/ folder.
     std::filesystem::path outDir;     ///< The baked folder, <build>/content.
@@ -23,8 +27,9 @@ struct BakeReport {
 /// Bakes the content folder: every YAML file that holds `assets:` and every map file under maps/ becomes part of
 /// `outDir`/assets.json, after the fields, the links between assets and the simulation's own checks have passed
 /// and the authoring hooks have run. The same content always gives the same bytes, and unchanged files are left
-/// alone. Throws BakeError (file, line, place, reason) for bad content and std::runtime_error when a file cannot
-/// be read or written.
+/// alone. The progression files in `CatalogueFolder` are baked into `outDir`/`BakedCatalogueFile` (throws
+/// CatalogueError for bad progression). Throws BakeError (file, line, place, reason) for bad content and
+/// std::runtime_error when a file cannot be read or written.
 BakeReport BakeContent(const BakeOptions& options);
 
 } // namespace bake
