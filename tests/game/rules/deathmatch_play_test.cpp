@@ -36,7 +36,8 @@ struct Shootout : WorldMatch {
         shot->spawnTransform.distanceForward = kit::FP(1);
         shot->components = {LinkTo<BehaviorTemplate>(caster), LinkTo<BehaviorTemplate>(damage)};
         fire->onEnter = {LinkTo<AbilityEffectData>(shot)};
-        fire->next = {{LinkTo<AbilityGraphTransition>(Make<TimeTransition>("now")), {}, LinkTo<AbilityGraphState>(done)}};
+        fire->next = {
+            {LinkTo<AbilityGraphTransition>(Make<TimeTransition>("now")), {}, LinkTo<AbilityGraphState>(done)}};
         done->cooldownInSeconds = kit::FP::Half;
         gun->behavior = LinkTo<AbilityGraphState>(fire);
         Start(deathmatch, 2);
