@@ -11,12 +11,12 @@ namespace {
 
 // Where the authored lobby and menus put their buttons in a 1280 x 720 window.
 constexpr int BattleX = 1092, BattleY = 632;
-constexpr int PracticeX = 174, PracticeY = 446;
+constexpr int PracticeX = 174, PracticeY = 344;
 constexpr int FirstRowX = 640, FirstRowY = 245;
 constexpr int MenuX = 1218, MenuY = 62;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 constexpr int BackToMenusX = 640, BackToMenusY = 488;
-constexpr int CustomGamesX = 174, CustomGamesY = 549;
+constexpr int CustomGamesX = 174, CustomGamesY = 446;
 constexpr int CreateRoomX = 772, CreateRoomY = 594;
 constexpr int FirstRoomX = 640, FirstRoomY = 240;
 constexpr int MoreBotsX = 562, MoreBotsY = 484;
