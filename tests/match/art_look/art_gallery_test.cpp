@@ -224,8 +224,9 @@ TEST_F(ArtTest, TheGalleriesMakePicturesWorthLookingAt) {
 TEST_F(ArtTest, TheCardToolCapturesADistinctCardOfEachHero) {
     const std::filesystem::path out = std::filesystem::path(SKIRLANE_SHOTS_DIR) / "cards";
     std::filesystem::remove_all(out);
-    const std::string command = std::string(SKIRLANE_CARDS_TOOL) + " --content " + Content.string() + " --out " +
-                                out.string() + " --width 160 --height 200 > /dev/null";
+    // The tool draws through the GL driver, whose allocations a leak check cannot tell from ours.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + SKIRLANE_CARDS_TOOL + " --content " +
+                                Content.string() + " --out " + out.string() + " --width 160 --height 200 > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::set<std::vector<std::uint8_t>> pictures;
     for (const std::string& hero : Heroes) {
