@@ -12,6 +12,8 @@
 namespace client {
 
 namespace {
+constexpr std::string_view MenuIdle = "Menu Idle";
+
 MenuHeroManager::ViewFactory& Factory() {
     static MenuHeroManager::ViewFactory factory;
     return factory;
@@ -45,7 +47,9 @@ void MenuHeroManager::DisplayHero(const RoomCatalogue::Hero& hero, HeroMaterial 
     view->local.rotation = glm::quat(1, 0, 0, 0);
     view->local.scale = heroScale;
     heroInstance_ = view;
-    if (auto* animator = view->GetComponentInChildren<engine::Animator>()) animator->SetBool("Menu Idle", true);
+    // A rig without a menu idle of its own idles as it does in a match.
+    auto* animator = view->GetComponentInChildren<engine::Animator>();
+    if (animator && animator->HasParameter(MenuIdle)) animator->SetBool(MenuIdle, true);
 }
 
 void MenuHeroManager::HideHero() {

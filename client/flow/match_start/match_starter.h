@@ -8,9 +8,14 @@
 #include <memory>
 #include <optional>
 
+namespace kit {
+class Session;
+}
+
 namespace client {
 
 struct PracticeArena;
+class SimRunner;
 
 /// The catalogue of the assets a match is played with: the arena's one map, its modes and heroes, one kit of
 /// every hero for the bots and a practice scenario per mode that plays alone.
@@ -36,9 +41,12 @@ protected:
 
 private:
     struct Link;
+    /// Logs the running session's verified checksum every so many ticks.
+    void WatchChecksums(SimRunner& runner);
     std::unique_ptr<Link> link_;
     const PracticeArena* arena_ = nullptr;
     MatchStartRequest request_;
+    const kit::Session* watched_ = nullptr;
     bool started_ = false;
     float waited_ = 0;
 };
