@@ -26,6 +26,8 @@
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/state/extra_constants.h"
+#include "sim/state/frame.h"
+#include "sim/state/globals.h"
 
 #include <algorithm>
 
@@ -321,6 +323,20 @@ void OnlineMatchStart::WatchChecksums(SimRunner& runner) {
     };
 }
 
+void OnlineMatchStart::WatchTakeovers(SimRunner& runner) {
+    sim::Frame* frame = runner.Verified();
+    if (!frame) return;
+    const auto players = std::min(takenOver_.size(), static_cast<std::size_t>(std::max(0, playerCount_)));
+    for (std::size_t player = 0; player < players; ++player) {
+        const sim::Mind* mind = frame->GetMind(frame->Global()->Players[player].Mind);
+        const bool taken = mind && mind->Fields.State.PlayerMind.hasBotTakeover;
+        if (taken == takenOver_[player]) continue;
+        takenOver_[player] = taken;
+        engine::Logger::Info(taken ? kit::Format("A bot takes over the hero of player {0}", player)
+                                   : kit::Format("Player {0} has its hero back", player));
+    }
+}
+
 void OnlineMatchStart::Update() {
     if (started_) {
         // The match is over once its runner is gone; the link goes with this object.
@@ -330,6 +346,7 @@ void OnlineMatchStart::Update() {
             return;
         }
         WatchChecksums(*runner);
+        WatchTakeovers(*runner);
         return;
     }
     const float dt = GetWorld().Clock().unscaledDeltaTime;
@@ -355,6 +372,7 @@ void OnlineMatchStart::Update() {
     }
     PendingStart().online = *scenery;
     const std::int32_t players = link_->relay.PlayerCount();
+    playerCount_ = players;
     sim::RuntimePlayer player = *request_.player;
     const auto* hero = arena_->registry->FindByGuid<sim::CharacterData>(*player.Template.Guid);
     if (hero) player.abilities = hero->initialAbilities;

@@ -5,6 +5,7 @@
 #include "client/foundation/singleton.h"
 #include "platform/engine/world.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -43,10 +44,14 @@ private:
     struct Link;
     /// Logs the running session's verified checksum every so many ticks.
     void WatchChecksums(SimRunner& runner);
+    /// Logs each player whose hero a bot takes over, and gives back, in the verified frames.
+    void WatchTakeovers(SimRunner& runner);
     std::unique_ptr<Link> link_;
     const PracticeArena* arena_ = nullptr;
     MatchStartRequest request_;
     const kit::Session* watched_ = nullptr;
+    std::array<bool, 12> takenOver_{};
+    std::int32_t playerCount_ = 0;
     bool started_ = false;
     float waited_ = 0;
 };
