@@ -11,7 +11,6 @@
 #include "client/flow/rooms/room_properties.h"
 #include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
-#include "client/modes/rules/match_rewards.h"
 #include "platform/engine/world.h"
 
 namespace client {
@@ -37,33 +36,6 @@ NavigationFacts CurrentFacts() {
         facts.preGameProperty = RoomProperties::GetPreGame();
     }
     return facts;
-}
-
-/// The world whose clock the match rewards read the daily bonus window by.
-engine::World*& BonusClock() {
-    static engine::World* world = nullptr;
-    return world;
-}
-
-/// Lends the match rewards its world's clock for the daily bonus window while the services live.
-class BonusWindowClock final : public engine::Component {
-protected:
-    void OnCreate() override { BonusClock() = &GetWorld(); }
-    void OnDestroy() override {
-        if (BonusClock() == &GetWorld()) BonusClock() = nullptr;
-    }
-};
-
-/// The bonus window now, as the match rewards read it; a window the remote configuration states badly is off.
-BonusWindowReading BonusWindowNow() {
-    const engine::World* world = BonusClock();
-    if (!world) return {};
-    try {
-        const XPBonusWindow::Status status = XPBonusWindow::Status::Current(world->UtcNow());
-        return {status.IsActive(), status.Multiplier()};
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
 }
 
 BackendConnection::Surroundings Surroundings(const BackendSettings& settings) {
@@ -137,8 +109,7 @@ void InstallMenuServices(engine::World& world, const MenuServicesOptions& option
     world.CreateObject("Realtime log", &root).AddComponent<LogWhenRealtimeConnectionChanges>();
 
     MenuUIAnimator::SetFactSource(CurrentFacts);
-    root.AddComponent<BonusWindowClock>();
-    SetBonusWindowSource(BonusWindowNow);
+    InstallBonusWindowSource(root);
 }
 
 } // namespace client

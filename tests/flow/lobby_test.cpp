@@ -1,5 +1,11 @@
+#include "client/backend/game_region.h"
+#include "client/backend/remote_config_sdk.h"
+#include "client/backend/remote_config_store.h"
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/lobby/xp_bonus_window.h"
+#include "client/foundation/main_thread_task_queue.h"
+#include "client/modes/rules/match_rewards.h"
+#include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,35 @@ TEST(XPBonusWindow, OnlyTheWindowOfTheSameUtcDayCounts) {
     EXPECT_FALSE(none.IsActive());
     EXPECT_EQ(none.Multiplier(), 0);
     EXPECT_EQ(XPBonusWindow::Status{XPBonusWindow::Unknown{}}.Multiplier(), 0);
+}
+
+TEST(XPBonusWindow, TheMatchRewardsReadTheRemoteWindowOnTheWorldsClockWhileItLives) {
+    XPBonusWindow::TimePoint now = At(10, 18, 30);
+    engine::Environment environment;
+    environment.utcNow = [&now] { return now; };
+    auto world = std::make_unique<engine::World>(environment);
+    world->CreateObject("Queue").AddComponent<client::MainThreadTaskQueue>();
+    client::GameRegion::SaveToPreferences(client::GameRegion::Tag::US);
+    const std::string text =
+        R"({"xpBonusWindow":"{\"dailyStartTimeUtc\":\"18:00:00\",\"duration\":\"02:00:00\",\"xpMultiplier\":0.5,)"
+        R"(\"showInLobby\":true}"})";
+    world->CreateObject("Config").AddComponent<client::RemoteConfigStore>(
+        std::make_shared<client::RemoteConfigSdk>([&text](std::function<void(online::Result<std::string>)> done) {
+            done(online::Result<std::string>::Success(text));
+        }));
+    client::InstallBonusWindowSource(world->CreateObject("Services"));
+    for (int frame = 0; frame < 100 && !client::RemoteConfigStore::InstanceInitialized(); ++frame)
+        world->RunFrame(0.02f);
+    ASSERT_TRUE(client::RemoteConfigStore::InstanceInitialized());
+
+    auto settings = client::DetailedRewards::LiveSettings();
+    EXPECT_TRUE(settings.happyHour);
+    EXPECT_EQ(settings.happyHourRewardMultiplier, 0.5f);
+    now = At(10, 20, 0);
+    EXPECT_FALSE(client::DetailedRewards::LiveSettings().happyHour) << "the window has closed";
+    now = At(10, 19, 0);
+    world.reset();
+    EXPECT_FALSE(client::DetailedRewards::LiveSettings().happyHour) << "no clock without the world";
 }
 
 TEST(XPBonusWindow, ReadsItsRemoteText) {

@@ -24,6 +24,7 @@ constexpr int FirstRoomX = 640, FirstRoomY = 240;
 constexpr int MapListX = 398, MapListY = 196, HarbourY = 366;
 constexpr int ModeListX = 398, ModeListY = 300, LastManStandingY = 484;
 constexpr int FewerBotsX = 234, FewerBotsY = 484;
+constexpr int MoreBotsX = 562, MoreBotsY = 484;
 constexpr int StartMatchX = 772, StartMatchY = 614;
 
 // A whole match takes minutes of play; on a loaded machine the game runs slower, never faster.
@@ -51,6 +52,19 @@ struct Journey : ::testing::Test {
     backendtest::TempDir folder;
     std::unique_ptr<backendtest::ServerProcess> server = StartServer();
 
+    /// A failed journey keeps the games' logs, under the temporary folder, named for the test.
+    void TearDown() override {
+        if (!HasFailure()) return;
+        const auto kept = std::filesystem::temp_directory_path() / "skirlane-journeys" /
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(kept);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().extension() == ".log")
+                std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        std::printf("The games' logs are kept in %s\n", kept.c_str());
+    }
+
     std::unique_ptr<backendtest::ServerProcess> StartServer() {
         WriteQuickMatchConfiguration(folder.Path() / "server");
         return std::make_unique<backendtest::ServerProcess>(folder.Path() / "server");
@@ -67,8 +81,8 @@ void MeetInAMatch(const journey::Game& ada, const journey::Game& bo) {
 
 /// Both play the match to its end, agree on every verified checksum that both logged, and are back in the lobby.
 void PlayToTheEndAndComeBack(const journey::Game& ada, const journey::Game& bo) {
-    EXPECT_TRUE(ada.WaitFor("Completed: true", WholeMatch)) << "the match ends";
-    EXPECT_TRUE(bo.WaitFor("Completed: true", 60s));
+    EXPECT_TRUE(ada.WaitFor("Track event: game_end", WholeMatch)) << "the match ends";
+    EXPECT_TRUE(bo.WaitFor("Track event: game_end", 60s));
     EXPECT_TRUE(ada.WaitFor("Show Lobby", 60s, 2)) << "back through the loading screen";
     EXPECT_TRUE(bo.WaitFor("Show Lobby", 60s, 2));
     EXPECT_EQ(ada.Count("ivergence"), 0);
@@ -110,21 +124,23 @@ TEST_F(Journey, ACustomRoomPlaysTheModeMapAndBotsItsMasterChose) {
     ASSERT_TRUE(bo.ClickUntil(CustomGamesX, CustomGamesY, "Show CustomGamesViewer", 20s));
     ASSERT_TRUE(bo.ClickUntil(FirstRoomX, FirstRoomY, "Show Room", 30s)) << "the room shows in the list";
 
-    // The master's choices: a map, a mode and two bots fewer than the five offered. The pauses only pace the
-    // pointer so that each list is open before it is picked from; what was chosen is checked at the start.
-    const auto pace = [] { std::this_thread::sleep_for(400ms); };
-    ada.Click(MapListX, MapListY);
-    pace();
-    ada.Click(MapListX, HarbourY);
-    pace();
-    ada.Click(ModeListX, ModeListY);
-    pace();
-    ada.Click(ModeListX, LastManStandingY);
-    pace();
-    ada.Click(FewerBotsX, FewerBotsY);
-    pace();
-    ada.Click(FewerBotsX, FewerBotsY);
-    pace();
+    // The master's choices: a map, a mode, and three bots (down to none first, whatever the room offered). The
+    // pauses only pace the pointer so that each list is open before it is picked from; what was chosen is
+    // checked at the start.
+    const auto pace = [] { std::this_thread::sleep_for(300ms); };
+    for (const auto [x, y] :
+         {std::pair{MapListX, MapListY}, {MapListX, HarbourY}, {ModeListX, ModeListY}, {ModeListX, LastManStandingY}}) {
+        ada.Click(x, y);
+        pace();
+    }
+    for (int i = 0; i < 8; ++i) {
+        ada.Click(FewerBotsX, FewerBotsY);
+        pace();
+    }
+    for (int i = 0; i < 3; ++i) {
+        ada.Click(MoreBotsX, MoreBotsY);
+        pace();
+    }
     ada.Click(StartMatchX, StartMatchY);
     MeetInAMatch(ada, bo);
     for (const journey::Game* game : {&ada, &bo}) {

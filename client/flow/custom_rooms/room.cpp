@@ -13,15 +13,26 @@ namespace client::UI {
 
 namespace {
 
+/// Shows `shown` in `list` and selects the entry whose key is `wanted` (the first when none is).
+void SelectNamed(engine::Dropdown& list, const std::vector<std::string>& keys, const std::vector<std::string>& shown,
+                 const std::string& wanted) {
+    list.options = shown;
+    auto found = std::ranges::find(keys, wanted);
+    list.selected = found == keys.end() ? 0 : static_cast<int>(found - keys.begin());
+}
+
 void SelectNamed(engine::Dropdown& list, const std::vector<std::string>& options, const std::string& wanted) {
-    list.options = options;
-    auto found = std::ranges::find(options, wanted);
-    list.selected = found == options.end() ? 0 : static_cast<int>(found - options.begin());
+    SelectNamed(list, options, options, wanted);
+}
+
+/// The key of the selected entry; empty when nothing is selected.
+std::string Selected(const engine::Dropdown* list, const std::vector<std::string>& keys) {
+    if (!list || list->selected < 0 || list->selected >= static_cast<int>(keys.size())) return {};
+    return keys[static_cast<std::size_t>(list->selected)];
 }
 
 std::string Selected(const engine::Dropdown* list) {
-    if (!list || list->selected < 0 || list->selected >= static_cast<int>(list->options.size())) return {};
-    return list->options[static_cast<std::size_t>(list->selected)];
+    return list ? Selected(list, list->options) : std::string();
 }
 
 std::vector<std::string> OfferedModes() {
@@ -74,16 +85,26 @@ void Room::OnShowScreen(bool first) {
     }
     const RoomCatalogue& catalogue = RoomCatalogue::Current();
     if (engine::Dropdown* list = MapSelect.Get()) {
-        std::vector<std::string> scenes;
-        for (const auto& map : catalogue.maps) scenes.push_back(map.sceneName);
+        mapKeys_.clear();
+        std::vector<std::string> shown;
+        for (const auto& map : catalogue.maps) {
+            mapKeys_.push_back(map.sceneName);
+            shown.push_back(map.name.empty() ? map.sceneName : map.name);
+        }
         std::string current;
         RoomProperties::TryGet(RoomProperties::map, current);
-        SelectNamed(*list, scenes, current);
+        SelectNamed(*list, mapKeys_, shown, current);
     }
     if (engine::Dropdown* list = ModeSelect.Get()) {
+        modeKeys_ = OfferedModes();
+        std::vector<std::string> shown;
+        for (const auto& name : modeKeys_) {
+            const RoomCatalogue::Mode* mode = catalogue.ModeByName(name);
+            shown.push_back(mode && !mode->displayName.empty() ? mode->displayName : name);
+        }
         const auto guid = RoomProperties::GetMode();
         const RoomCatalogue::Mode* mode = guid ? catalogue.ModeByGuid(*guid) : nullptr;
-        SelectNamed(*list, OfferedModes(), mode ? mode->name : "");
+        SelectNamed(*list, modeKeys_, shown, mode ? mode->name : "");
     }
     if (engine::Dropdown* list = CharacterSelect.Get()) {
         std::vector<std::string> kits;
@@ -113,7 +134,10 @@ void Room::Update() {
     if (engine::Text* label = RoomNameDisplay.Get()) label->text = room.name;
     std::string scene;
     RoomProperties::TryGet(RoomProperties::map, scene);
-    if (engine::Text* label = MapDisplay.Get()) label->text = scene;
+    if (engine::Text* label = MapDisplay.Get()) {
+        const RoomCatalogue::Map* map = catalogue.MapByScene(scene);
+        label->text = map && !map->name.empty() ? map->name : scene;
+    }
     if (const auto guid = RoomProperties::GetMode())
         if (const RoomCatalogue::Mode* mode = catalogue.ModeByGuid(*guid))
             if (engine::Text* label = ModeDisplay.Get())
@@ -126,8 +150,8 @@ void Room::Update() {
     if (stepper) stepper->SetMax(RoomProperties::maxPlayers - members);
     if (master && stepper) {
         stepper->GetObject().SetActive(true);
-        const std::string mapName = Selected(MapSelect.Get());
-        const RoomCatalogue::Mode* mode = catalogue.ModeByName(Selected(ModeSelect.Get()));
+        const std::string mapName = Selected(MapSelect.Get(), mapKeys_);
+        const RoomCatalogue::Mode* mode = catalogue.ModeByName(Selected(ModeSelect.Get(), modeKeys_));
         const RoomCatalogue::Kit* kit = catalogue.KitByName(Selected(CharacterSelect.Get()));
         if (catalogue.MapByScene(mapName)) RoomProperties::Set(RoomProperties::map, mapName);
         if (mode) RoomProperties::Set(RoomProperties::mode, mode->guid);
