@@ -20,7 +20,7 @@ constexpr std::string_view defaultRemoteConfig = R"({
   "customGamesEnabled": "true",
   "matchmakingKit": "AllHeroes",
   "matchmakingMaps": "[\"quarry\", \"harbour\", \"orchard\"]",
-  "matchmakingModeNames": "[\"team-deathmatch\", \"deathmatch\", \"bomb-defusal\"]",
+  "matchmakingModeNames": "[\"team-deathmatch\", \"deathmatch\", \"last-man-standing\"]",
   "matchmakingFillBots": "6",
   "fillRoomsWithBotsUntilThisManyPlayers": "6",
   "matchmakingMinTime": "8",

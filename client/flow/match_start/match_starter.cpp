@@ -140,8 +140,9 @@ std::shared_ptr<sim::RuntimeConfig> ConfigOf(const PracticeArena& arena, const M
     return config;
 }
 
-/// The scene options that show the map and mode of `config`; none, logged, when the arena lacks either.
-std::optional<LocalMatchOptions> SceneryOf(const PracticeArena& arena, const sim::RuntimeConfig& config) {
+} // namespace
+
+std::optional<LocalMatchOptions> OnlineScenery(const PracticeArena& arena, const sim::RuntimeConfig& config) {
     const std::string map = config.Map.Guid.value_or("");
     const std::string rules = config.GameRules.Guid.value_or("");
     LocalMatchOptions options;
@@ -156,6 +157,8 @@ std::optional<LocalMatchOptions> SceneryOf(const PracticeArena& arena, const sim
     options.map = map;
     return options;
 }
+
+namespace {
 
 /// The match scene with the match client's rig; a start waiting for it begins here.
 void BuildMatchScene(engine::World& world, engine::Scene&) {
@@ -364,7 +367,7 @@ void OnlineMatchStart::Update() {
     started_ = true;
     // Every peer plays the configuration the relay adopted, whatever its own view of the room was.
     auto config = sim::RuntimeConfig::FromByteArray(link_->relay.Configuration());
-    const auto scenery = SceneryOf(*arena_, *config);
+    const auto scenery = OnlineScenery(*arena_, *config);
     if (!scenery) {
         if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameAbandoned();
         GetWorld().Destroy(GetObject());

@@ -3,6 +3,7 @@
 #include "client/flow/rooms/match_launcher.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/singleton.h"
+#include "client/match/match_scene.h"
 #include "platform/engine/world.h"
 
 #include <array>
@@ -15,12 +16,15 @@ class Session;
 
 namespace client {
 
-struct PracticeArena;
 class SimRunner;
 
 /// The catalogue of the assets a match is played with: the arena's one map, its modes and heroes, one kit of
 /// every hero for the bots and a practice scenario per mode that plays alone.
 RoomCatalogue CatalogueOf(const PracticeArena& arena);
+
+/// The match scene's options that show the map and mode of an online match's `config` (no bots of the scene's
+/// own: the configuration brings them); none, logged, when the arena lacks either.
+std::optional<LocalMatchOptions> OnlineScenery(const PracticeArena& arena, const sim::RuntimeConfig& config);
 
 /// Connects the menus and the match client: installs the match starts (offline at once; online through the
 /// room's relay, whose one configuration every peer plays) and the match's seams for the menus, the backend,
