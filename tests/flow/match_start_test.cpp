@@ -35,6 +35,18 @@ TEST(OnlineMatchStart, TheServersDefaultMatchmakingPlaysMapsAndModesOfTheGame) {
     for (const auto& mode : modes) EXPECT_NE(catalogue.ModeByName(mode), nullptr) << mode;
 }
 
+TEST(OnlineMatchStart, OnlyTheArenasAreSharedMaps) {
+    const client::RoomCatalogue catalogue = client::CatalogueOf(LoadBaked());
+    for (const char* scene : {"quarry", "harbour", "orchard"}) {
+        ASSERT_NE(catalogue.MapByScene(scene), nullptr) << scene;
+        EXPECT_TRUE(catalogue.MapByScene(scene)->arena) << scene;
+    }
+    for (const char* scene : {"walkthrough", "clear-the-yard"}) {
+        ASSERT_NE(catalogue.MapByScene(scene), nullptr) << scene;
+        EXPECT_FALSE(catalogue.MapByScene(scene)->arena) << scene;
+    }
+}
+
 TEST(OnlineMatchStart, TheSceneShowsTheMapAndModeTheRelayConfigured) {
     const client::PracticeArena arena = LoadBaked();
     const auto harbour = arena.FindMap("harbour");

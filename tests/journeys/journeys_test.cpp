@@ -21,7 +21,7 @@ constexpr int BackToMenusX = 640, BackToMenusY = 488;
 constexpr int CustomGamesX = 174, CustomGamesY = 446;
 constexpr int CreateRoomX = 772, CreateRoomY = 594;
 constexpr int FirstRoomX = 640, FirstRoomY = 240;
-constexpr int MapListX = 398, MapListY = 196, HarbourY = 366;
+constexpr int MapListX = 398, MapListY = 196, HarbourY = 320;
 constexpr int ModeListX = 398, ModeListY = 300, LastManStandingY = 484;
 constexpr int FewerBotsX = 234, FewerBotsY = 484;
 constexpr int MoreBotsX = 562, MoreBotsY = 484;

@@ -88,6 +88,7 @@ void Room::OnShowScreen(bool first) {
         mapKeys_.clear();
         std::vector<std::string> shown;
         for (const auto& map : catalogue.maps) {
+            if (!map.arena) continue;
             mapKeys_.push_back(map.sceneName);
             shown.push_back(map.name.empty() ? map.sceneName : map.name);
         }

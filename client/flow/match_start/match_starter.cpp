@@ -24,6 +24,7 @@
 #include "platform/kit/session/session.h"
 #include "platform/online/relay_client.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
@@ -214,7 +215,10 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         const std::string& guid = map->Guid();
         std::string scene = guid.substr(guid.find_last_of('/') + 1);
         for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        catalogue.maps.push_back({map->Name(), scene, guid});
+        // A map whose data has no free-for-all spawns is a scenario's own.
+        const auto* extra = arena.registry->FindByGuid<sim::MapExtraData>(map->UserAssetGuid);
+        const bool shared = !extra || !extra->deathmatchData.spawnPoints.empty();
+        catalogue.maps.push_back({map->Name(), scene, guid, shared});
     }
     const auto* registry = arena.registry.get();
     for (const auto& [name, link] : arena.modes) {
