@@ -373,6 +373,9 @@ void OnlineMatchStart::Update() {
     auto config = sim::RuntimeConfig::FromByteArray(link_->relay.Configuration());
     const auto scenery = OnlineScenery(*arena_, *config);
     if (!scenery) {
+        // A match this build cannot show is not played: the relay and the room learn at once.
+        link_->relay.Leave();
+        Seams().LeaveRoom();
         if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameAbandoned();
         GetWorld().Destroy(GetObject());
         return;
