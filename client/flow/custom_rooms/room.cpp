@@ -8,6 +8,7 @@
 #include "platform/kit/log.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace client::UI {
 
@@ -21,18 +22,25 @@ void SelectNamed(engine::Dropdown& list, const std::vector<std::string>& keys, c
     list.selected = found == keys.end() ? 0 : static_cast<int>(found - keys.begin());
 }
 
-void SelectNamed(engine::Dropdown& list, const std::vector<std::string>& options, const std::string& wanted) {
-    SelectNamed(list, options, options, wanted);
-}
-
 /// The key of the selected entry; empty when nothing is selected.
 std::string Selected(const engine::Dropdown* list, const std::vector<std::string>& keys) {
     if (!list || list->selected < 0 || list->selected >= static_cast<int>(keys.size())) return {};
     return keys[static_cast<std::size_t>(list->selected)];
 }
 
-std::string Selected(const engine::Dropdown* list) {
-    return list ? Selected(list, list->options) : std::string();
+/// A kit's resource name as players read it: "AllHeroes" is "All heroes".
+std::string KitDisplayName(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
+        if (upper && !shown.empty()) {
+            shown += ' ';
+            shown += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        shown += c;
+    }
+    return shown;
 }
 
 std::vector<std::string> OfferedModes() {
@@ -108,10 +116,14 @@ void Room::OnShowScreen(bool first) {
         SelectNamed(*list, modeKeys_, shown, mode ? mode->name : "");
     }
     if (engine::Dropdown* list = CharacterSelect.Get()) {
-        std::vector<std::string> kits;
-        for (const auto& kit : catalogue.kits) kits.push_back(kit.name);
+        kitKeys_.clear();
+        std::vector<std::string> shown;
+        for (const auto& kit : catalogue.kits) {
+            kitKeys_.push_back(kit.name);
+            shown.push_back(KitDisplayName(kit.name));
+        }
         const auto kit = RoomProperties::GetCharacterList();
-        SelectNamed(*list, kits, kit ? kit->name : "");
+        SelectNamed(*list, kitKeys_, shown, kit ? kit->name : "");
     }
 }
 
@@ -144,7 +156,7 @@ void Room::Update() {
             if (engine::Text* label = ModeDisplay.Get())
                 label->text = mode->displayName.empty() ? mode->name : mode->displayName;
     if (const auto kit = RoomProperties::GetCharacterList())
-        if (engine::Text* label = characterListDisplay.Get()) label->text = kit->name;
+        if (engine::Text* label = characterListDisplay.Get()) label->text = KitDisplayName(kit->name);
 
     Botcount* stepper = botcount.Get();
     const auto members = static_cast<std::int32_t>(room.players.size());
@@ -153,7 +165,7 @@ void Room::Update() {
         stepper->GetObject().SetActive(true);
         const std::string mapName = Selected(MapSelect.Get(), mapKeys_);
         const RoomCatalogue::Mode* mode = catalogue.ModeByName(Selected(ModeSelect.Get(), modeKeys_));
-        const RoomCatalogue::Kit* kit = catalogue.KitByName(Selected(CharacterSelect.Get()));
+        const RoomCatalogue::Kit* kit = catalogue.KitByName(Selected(CharacterSelect.Get(), kitKeys_));
         if (catalogue.MapByScene(mapName)) RoomProperties::Set(RoomProperties::map, mapName);
         if (mode) RoomProperties::Set(RoomProperties::mode, mode->guid);
         if (kit) RoomProperties::SetCharacterList(*kit);
