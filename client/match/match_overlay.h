@@ -14,8 +14,8 @@ class Font;
 namespace client {
 
 /// What the match draws over the 3D view: each hero's nameplate and health bar above its head (an ally's
-/// clamped to the screen edge, shrinking and fading the farther off screen it is), and the touch controls
-/// while they are shown.
+/// clamped to the screen edge, shrinking and fading the farther off screen it is), the touch controls while they
+/// are shown, and the pregame intro's title, player cards and battle banner.
 class MatchOverlay {
 public:
     MatchOverlay();
@@ -34,8 +34,10 @@ public:
 private:
     void DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
+    void DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     std::unique_ptr<engine::Font> font_;
+    std::unique_ptr<engine::Font> titleFont_;
     std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> bars_;
 };
 
