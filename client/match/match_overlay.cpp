@@ -45,6 +45,12 @@ std::string NameOf(sim::Character* hero) {
 MatchOverlay::MatchOverlay() = default;
 MatchOverlay::~MatchOverlay() = default;
 
+engine::SceneRenderer::OverlayPass MatchOverlay::IntroPass() {
+    return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
+        if (font_) DrawIntro(world, canvas, size);
+    };
+}
+
 engine::SceneRenderer::OverlayPass MatchOverlay::Pass() {
     return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) { Draw(world, canvas, size); };
 }
@@ -68,7 +74,6 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
     }
     DrawHeroes(world, canvas, size);
     DrawTouchControls(world, canvas, size);
-    DrawIntro(world, canvas, size);
 }
 
 void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
@@ -78,7 +83,7 @@ void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::
     const glm::vec2 screen = size;
     const glm::vec4 ink{0.1f, 0.08f, 0.14f, 1};
     const engine::TextStyle title{{1, 1, 1, 1}, ink, {0, 4}, {0, 0, 0, 0.4f}};
-    canvas.FillRect({{0, 0}, screen}, {0.08f, 0.06f, 0.16f, 0.55f * intro->BackgroundAlpha()});
+    canvas.FillRect({{0, 0}, screen}, {0.08f, 0.06f, 0.16f, 0.8f * intro->BackgroundAlpha()});
     switch (intro->CurrentStage()) {
     case Stage::GameMode: {
         // The title drops in and settles during its first half second.
@@ -152,11 +157,8 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
         if (!projected) continue;
         HealthBar bar = bars_.contains(hero->_entity._ref) ? bars_[hero->_entity._ref] : HealthBar{};
         kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-        const auto* pool =
-            registry != nullptr
-                ? dynamic_cast<const sim::Health*>(registry->ById(health->BehaviorComponent._template._id))
-                : nullptr;
-        bar.UpdateMaxHealth(pool != nullptr ? pool->max.AsFloat() : 100.0f);
+        const float pool = HealthBar::MaxOf(*health);
+        bar.UpdateMaxHealth(pool > 0 ? pool : 100.0f);
         bar.UpdateHealth(health->Fields.remaining.AsFloat());
         bar.Tick(world.Clock().deltaTime);
         seen[hero->_entity._ref] = bar;

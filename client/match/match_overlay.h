@@ -25,6 +25,8 @@ public:
 
     /// The pass to add to the scene renderer; it must not outlive this overlay.
     engine::SceneRenderer::OverlayPass Pass();
+    /// The pregame intro's pass, to add after the interface so that the intro covers the HUD while it runs.
+    engine::SceneRenderer::OverlayPass IntroPass();
     void Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     /// The size (0 to 1] of an overlay whose anchor lies `overflow` viewport units off screen (x already scaled by

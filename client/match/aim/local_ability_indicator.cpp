@@ -145,10 +145,13 @@ bool LocalAbilityIndicator::TransitionTo(sim::Character*, std::int32_t ability) 
 kit::FPVector2 LocalAbilityIndicator::AimOf(sim::Character* hero) {
     sim::Frame* frame = sim::Frame::Current;
     const sim::Mind* mind = hero != nullptr && frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
-    if (mind == nullptr) return {kit::FP::Zero, kit::FP::One};
+    const kit::FPVector2 facing = hero != nullptr ? kit::FPMath::Forward(hero->Transform2D.Rotation)
+                                                  : kit::FPVector2{kit::FP::Zero, kit::FP::One};
+    if (mind == nullptr) return facing;
     const sim::InputStruct input = sim::MindOps::GetInput(mind);
     const kit::FPVector2 aim = input.UnnormalizedCastDirection_WorldCoordinates;
-    if (aim.X == kit::FP::Zero && aim.Y == kit::FP::Zero) return {kit::FP::Zero, kit::FP::One};
+    // Without an aim the ability goes where the hero faces.
+    if (aim.X == kit::FP::Zero && aim.Y == kit::FP::Zero) return facing;
     return kit::FPMath::Normalize(aim);
 }
 

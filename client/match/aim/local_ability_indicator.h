@@ -51,7 +51,7 @@ public:
     /// Ends the preview and destroys its object.
     virtual void IndicatorComplete(sim::Character* hero);
 
-    /// The unit aim of the hero's mind this tick, (0, 1) when it has none.
+    /// The unit aim of the hero's mind this tick; the hero's facing when it has none.
     static kit::FPVector2 AimOf(sim::Character* hero);
     /// The aim's drag this tick, 0 to 1; 0 without a mind.
     static kit::FP CastMagnitudeOf(sim::Character* hero);

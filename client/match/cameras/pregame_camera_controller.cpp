@@ -24,6 +24,17 @@ float Fraction(double part, double whole) {
     return static_cast<float>(std::clamp(part / whole, 0.0, 1.0));
 }
 
+/// "TeamDeathmatch" as "Team Deathmatch": asset names are joined words.
+std::string Spaced(const std::string& name) {
+    std::string spaced;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(name[i - 1]))) spaced += ' ';
+        spaced += name[i];
+    }
+    return spaced;
+}
+
 std::string Capitalised(std::string text) {
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
@@ -115,7 +126,7 @@ void PregameCameraController::PlaceRig(glm::vec3 lookAt) {
 
 void PregameCameraController::SetupCards() {
     ModePresentation& mode = ModePresentations::Running();
-    title_ = mode.FriendlyName();
+    title_ = Spaced(mode.FriendlyName());
     description_ = mode.MenuDescription();
     SetupTeamNames();
     cards_.clear();
