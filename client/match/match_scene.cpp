@@ -13,6 +13,7 @@
 #include "client/match/controls/touch_manager.h"
 #include "client/match/game_manager.h"
 #include "client/match/match_mode_host.h"
+#include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/spawn_object_events.h"
 #include "client/modes/hud/mode_hud.h"
@@ -127,6 +128,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     // The baked content's modes are presented by the mode HUD; the built-in fixture keeps its own small host.
     if (ModeHost::Instance() == nullptr && AssetDB::Loaded()) ModeHud::AddTo(world, AssetDB::ContentFolder());
     if (ModeHost::Instance() == nullptr) AddModeContainers(*match.AddComponent<ModeHostBehaviour>().host, arena);
+    if (AssetDB::Loaded()) RegisterContentViews(*arena.registry, AssetDB::ContentFolder());
     if (AssetDB::Loaded())
         match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
     auto& cameras = match.AddComponent<CameraManager>();
