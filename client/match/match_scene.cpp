@@ -7,6 +7,7 @@
 #include "client/match/cameras/player_follow_camera.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
+#include "client/match/cameras/set_rotation_from_screen_orientation.h"
 #include "client/match/controls/keyboard_mouse_input.h"
 #include "client/match/controls/sim_input_poller.h"
 #include "client/match/controls/touch_input.h"
@@ -15,6 +16,7 @@
 #include "client/match/match_mode_host.h"
 #include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_object_events.h"
 #include "client/modes/hud/mode_hud.h"
 #include "client/modes/rules/deathmatch_asset.h"
@@ -111,6 +113,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     gameCamera.fovY = 3;
     gameCameraObject.AddComponent<PlayerFollowCamera>();
     gameCameraObject.AddComponent<PinchZoom>();
+    gameCameraObject.AddComponent<SetRotationFromScreenOrientation>();
 
     engine::Object& sweepObject = world.CreateObject("Sweep Camera", &mixingObject);
     auto& sweep = sweepObject.AddComponent<engine::VirtualCamera>();
@@ -120,6 +123,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
 
     engine::Object& match = world.CreateObject("Match");
     match.AddComponent<EntityViewUpdater>();
+    match.AddComponent<SimBehaviorState>();
     match.AddComponent<GameManager>();
     match.AddComponent<TouchManager>();
     match.AddComponent<SimInputPoller>();

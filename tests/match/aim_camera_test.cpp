@@ -2,7 +2,10 @@
 #include "client/match/aim/projectile_ability_indicator.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
+#include "client/match/cameras/set_rotation_from_screen_orientation.h"
 #include "client/match/local_player_queries.h"
+#include "client/match/views/entity_bound_views.h"
+#include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_effect.h"
 #include "platform/kit/fp_math.h"
 #include "sim/state/frame.h"
@@ -116,6 +119,50 @@ TEST_F(BakedAim, AShotStopsAtTheOuterWallsButPassesTheShooter) {
         EXPECT_GT(*hit, kit::FP::FromDouble(0.5)) << "the shooter's own body does not stop the preview";
         EXPECT_LT(*hit, far);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(EntityBoundViews, ScalesFollowLifetimeAndDamage) {
+    client::ScaleToLifetimeRemaining lifetime;
+    lifetime.minimumScale = 0.1f;
+    EXPECT_NEAR(lifetime.ScaleAt(0).x, 0.1f, 1e-6) << "the minimum exactly when the lifetime runs out";
+    EXPECT_NEAR(lifetime.ScaleAt(1).x, 1, 1e-6);
+    EXPECT_NEAR(lifetime.ScaleAt(-3).x, 0.1f, 1e-6);
+    EXPECT_NEAR(lifetime.ScaleAt(NAN).x, 0.1f, 1e-6);
+    client::ScaleToDamage damage;
+    EXPECT_NEAR(damage.FactorAt(1), damage.minimum, 1e-6) << "the base damage gives the minimum";
+    EXPECT_NEAR(damage.FactorAt(3), damage.minimum + 2 * damage.multiplier, 1e-6);
+}
+
+TEST(ScreenOrientation, PortraitTurnsTheViewAndWidensTheLens) {
+    using Rig = client::SetRotationFromScreenOrientation;
+    for (auto [screen, phone, yaw, size] : {std::tuple{glm::ivec2(1280, 720), false, 90.0f, 11.0f},
+                                            {glm::ivec2(720, 1280), false, 0.0f, 11.0f * 1280 / 720},
+                                            {glm::ivec2(720, 1280), true, 180.0f, 11.0f * 1280 / 720},
+                                            {glm::ivec2(1280, 720), true, 90.0f, 11.0f},
+                                            {glm::ivec2(0, 0), false, 90.0f, 11.0f}}) {
+        const auto [gotYaw, gotSize] = Rig::RotationAndSize(screen, phone, 11);
+        EXPECT_EQ(gotYaw, yaw) << screen.x << "x" << screen.y;
+        EXPECT_NEAR(gotSize, size, 1e-4) << screen.x << "x" << screen.y;
+    }
+}
+
+TEST_F(BakedAim, BehavioursFindTheHeroThatCarriesThem) {
+    client::SimBehaviorState* parents = client::SimBehaviorState::Instance();
+    ASSERT_NE(parents, nullptr);
+    sim::Character* hero = match->Hero();
+    ASSERT_NE(hero, nullptr);
+    int found = 0;
+    for (const sim::Behavior& slot : hero->Fields.Effects) {
+        if (!slot.active || sim::Frame::Current->GetEntity(slot.state) == nullptr) continue;
+        EXPECT_EQ(parents->Parent(slot.state), hero->_entity._ref);
+        ++found;
+    }
+    EXPECT_GT(found, 0) << "the hero carries its health at least";
+    EXPECT_EQ(parents->Parent(hero->_entity._ref), sim::EntityRef{}) << "a hero is nobody's behaviour";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "client/match/views/content_views.h"
 
 #include "client/assets/asset_db.h"
+#include "client/match/views/entity_bound_views.h"
 #include "client/match/views/entity_view_asset.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/spawn_effect.h"
@@ -17,6 +18,7 @@
 namespace client {
 
 void RegisterContentViews(kit::AssetRegistry& registry, const std::filesystem::path& folder) {
+    RegisterEntityBoundViews();
     const sim::BakedContent* content = AssetDB::Content();
     if (content == nullptr) return;
     std::string spawnView = "effects/spawn";
