@@ -1222,16 +1222,43 @@ def parts_of(template):
     return template["components"][0]["fields"]["parts"]
 
 
+def floor_detail(theme, p):
+    """What lies scattered on some floor tiles, so that the ground reads as a place and not as a board: pebbles and
+    cracks in the quarry, clover and flowers in the orchard, nail heads, a rope coil and a puddle on the docks."""
+    if theme == "quarry":
+        return [ball(0.22, (-0.5, 0.0, 0.35), p["prop"], 6, (1, 0.45, 0.8)),
+                ball(0.14, (-0.3, 0.0, 0.5), p["prop_top"], 5, (1, 0.5, 1)),
+                ball(0.18, (0.55, 0.0, -0.4), p["prop"], 6, (1, 0.4, 1.2)),
+                box((0.7, 0.02, 0.05), (0.1, 0.005, 0.1), p["trim"], 0.01, (0, 35, 0)),
+                box((0.35, 0.02, 0.04), (0.45, 0.005, 0.3), p["trim"], 0.01, (0, -20, 0)),
+                ball(0.9, (-0.2, -0.03, -0.45), p["ground_alt"], 8, (1, 0.06, 0.7))]
+    if theme == "orchard":
+        parts = [ball(0.3, (x, 0.02, z), "#7cc05a", 6, (1, 0.35, 1)) for x, z in ((-0.5, 0.4), (-0.35, 0.55),
+                                                                                   (0.45, -0.5))]
+        parts += [ball(0.1, (x, 0.1, z), colour, 5) for x, z, colour in ((-0.45, 0.45, "#ffffff"),
+                                                                          (0.5, -0.45, "#ffd84a"),
+                                                                          (0.2, 0.3, "#ff8ab0"),
+                                                                          (-0.1, -0.55, "#ffffff"))]
+        parts += [cone((0.25 + 0.07 * k, 0, -0.1 + 0.05 * k), (0.27 + 0.1 * k, 0.22, -0.12 + 0.08 * k), 0.06,
+                       "#5faa4a", segments=4) for k in range(3)]
+        return parts
+    return [ball(0.05, (x, 0.005, z), "#6a5a48", 4, (1, 0.4, 1)) for x in (-0.66, 0.0, 0.66) for z in (-0.6, 0.6)] + [
+        part("Torus", (0.5, 0, 0), (0.45, 0.03, 0.4), "#c9a46a", rounding=0.05, segments=12),
+        part("Torus", (0.3, 0, 0), (0.45, 0.06, 0.4), "#b08a50", rounding=0.04, segments=10),
+        ball(0.9, (-0.35, -0.03, -0.2), "#b8cfd8", 10, (1, 0.05, 0.6))]
+
+
 def map_tiles(theme, p):
     """The tiles the maps name (`<theme>/floor`, `wall`, `pillar`) and the rest of the theme, two metres square."""
     small = theme_tiles(theme, p)
     result = {
         "floor": node("floor", [renderer(quarters(parts_of(small["ground"]), parts_of(small["ground_alt"])),
                                          outline=0, rim=0.2)]),
-        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.15, MAP_TILE))]),
-        "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(1.7, 1.7, 1.7))]),
+        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.4, MAP_TILE))]),
+        "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(2.3, 2.0, 2.3))]),
         "brush": node("brush", [renderer(quarters(parts_of(small["brush"])), outline=0.018)]),
     }
+    result["floor_detail"] = node("floor_detail", [renderer(floor_detail(theme, p), outline=0.012, rim=0.2)])
     plain = small["outside"]["components"][0]["fields"]["parts"]
     dressed = small["outside_alt"]
     dressing = dressed["children"][0]["components"][0]["fields"]["parts"] if "children" in dressed else []

@@ -33,6 +33,11 @@ namespace {
 
 /// How many tiles of the land outside are laid around the grid, so that the camera never sees past the world.
 constexpr int OutsideBorder = 9;
+/// The share of floor tiles that carry the theme's details.
+constexpr float DetailShare = 0.28f;
+/// How wide a spawn pad is, in metres, and how far its team colour is softened towards white.
+constexpr float PadWidth = 1.25f;
+constexpr float PadSoftening = 0.35f;
 /// The free-for-all pads' colour: a warm cream that reads on every theme.
 constexpr glm::vec4 NeutralPad{1.0f, 0.93f, 0.72f, 1};
 
@@ -127,10 +132,11 @@ public:
         for (const auto& collider : map.StaticColliders) Dress(collider, markings);
         for (const auto& pad : markings.pads) {
             engine::Object* placed =
-                Place("models/furniture/spawn-pad.json", *static_, Ground(pad.at), {1.4f, 1, 1.4f});
+                Place("models/furniture/spawn-pad.json", *static_, Ground(pad.at), {PadWidth, 1, PadWidth});
             if (placed == nullptr) continue;
+            const glm::vec4 soft = glm::mix(pad.colour, glm::vec4(1.0f), PadSoftening);
             for (auto* renderer : placed->GetComponentsInChildren<engine::MeshRenderer>(true))
-                renderer->properties.tint = pad.colour;
+                renderer->properties.tint = soft;
         }
         Merge();
         return *root_;
@@ -174,6 +180,12 @@ private:
             cells_[cell] = view;
             if (view.ends_with("/pillar")) Place(TileFile(theme_ + "/floor"), *static_, Ground(at), {scale, 1, scale});
             Place(TileFile(view), *static_, Ground(at), {scale, 1, scale});
+            // A few floor tiles carry the theme's scattered details (pebbles, clover, nail heads), each turned its own
+            // way.
+            const std::string detail = TileFile(theme_ + "/floor_detail");
+            if (view.ends_with("/floor") && CellNoise(cell.first, cell.second) < DetailShare && Exists(detail))
+                Place(detail, *static_, Ground(at), {scale, 1, scale},
+                      90.0f * static_cast<float>(static_cast<int>(CellNoise(cell.second, cell.first) * 4)));
         }
     }
 
