@@ -1103,7 +1103,7 @@ def status_effects():
 
 THEMES = {
     # An orchard green: soft grass, low stone walls with turf on top, stumps, tall grass.
-    "orchard": {"ground": "#9ccf7c", "ground_alt": "#94c876", "wall": "#b8b0a0", "wall_top": "#7fbf5f",
+    "orchard": {"ground": "#9ccf7c", "ground_alt": "#94c876", "wall": "#b8b0a0", "wall_top": "#4f8f3f",
                "trim": "#8a8070", "prop": "#8a5a36", "prop_top": "#c8a070", "brush": "#4faa4a",
                "brush_tip": "#8ad060", "sky": "#9fd3ee"},
     # A fishing harbour: bleached planks, tarred timber walls with rope, barrels, reeds.
@@ -1150,8 +1150,10 @@ def theme_tiles(theme, p):
     if theme == "harbour":
         for name in ("ground", "ground_alt"):
             colour = p[name]
-            tiles[name] = tile(name, [box((1, 0.16, 1), (0, -0.1, 0), p["trim"], 0.0)] +
-                               [box((0.31, 0.1, 1), (x, -0.05, 0), colour, 0.02) for x in (-0.33, 0, 0.33)])
+            # Three planks a cell, told apart by their shade rather than by gaps, which would need rounded edges.
+            shades = (colour, "#c9b68e" if name == "ground" else "#d6c7a2", colour)
+            tiles[name] = tile(name, [box((0.334, 0.2, 1), (x, -0.1, 0), shade, 0.0)
+                                      for x, shade in zip((-0.333, 0, 0.333), shades)])
     if theme == "orchard":
         wall = [box((1, 1.0, 1), (0, 0.5, 0), p["wall"], 0.04), box((1.04, 0.16, 1.04), (0, 1.06, 0), p["wall_top"],
                                                                     0.06),
@@ -1222,16 +1224,30 @@ def parts_of(template):
     return template["components"][0]["fields"]["parts"]
 
 
-def floor_detail(theme, p):
+def floor_detail(theme, p, variant=0):
     """What lies scattered on some floor tiles, so that the ground reads as a place and not as a board: pebbles and
     cracks in the quarry, clover and flowers in the orchard, nail heads, a rope coil and a puddle on the docks."""
+    if theme == "quarry" and variant == 1:
+        return [box((0.7, 0.012, 0.05), (0.1, 0.0, 0.1), "#c9a77a", 0.0, (0, 35, 0)),
+                box((0.4, 0.012, 0.04), (-0.3, 0.0, 0.3), "#c9a77a", 0.0, (0, -25, 0)),
+                ball(0.14, (0.5, 0.0, -0.3), p["prop_top"], 4, (1, 0.5, 1))]
+    if theme == "quarry" and variant == 2:
+        return [box((0.3, 0.08, 0.26), (-0.4, 0.02, -0.3), p["wall"], 0.02, (0, 20, 0)),
+                box((0.2, 0.06, 0.18), (-0.12, 0.01, -0.42), p["wall_top"], 0.02, (0, -15, 0))]
     if theme == "quarry":
-        return [ball(0.22, (-0.5, 0.0, 0.35), p["prop"], 6, (1, 0.45, 0.8)),
-                ball(0.14, (-0.3, 0.0, 0.5), p["prop_top"], 5, (1, 0.5, 1)),
-                ball(0.18, (0.55, 0.0, -0.4), p["prop"], 6, (1, 0.4, 1.2)),
-                box((0.7, 0.02, 0.05), (0.1, 0.005, 0.1), p["trim"], 0.01, (0, 35, 0)),
-                box((0.35, 0.02, 0.04), (0.45, 0.005, 0.3), p["trim"], 0.01, (0, -20, 0)),
-                ball(0.9, (-0.2, -0.03, -0.45), p["ground_alt"], 8, (1, 0.06, 0.7))]
+        return [ball(0.26, (-0.5, 0.0, 0.35), p["prop"], 5, (1, 0.45, 0.8)),
+                ball(0.16, (-0.28, 0.0, 0.52), p["prop_top"], 4, (1, 0.5, 1)),
+                ball(0.2, (0.55, 0.0, -0.4), p["prop"], 5, (1, 0.4, 1.2)),
+                box((0.7, 0.012, 0.05), (0.1, 0.0, 0.1), "#c9a77a", 0.0, (0, 35, 0)),
+                box((0.35, 0.012, 0.04), (0.45, 0.0, 0.3), "#c9a77a", 0.0, (0, -20, 0))]
+    if theme == "orchard" and variant == 1:
+        return [ball(0.12, (x, 0.08, z), colour, 5) for x, z, colour in ((0.3, 0.2, "#ff6a5a"), (0.42, 0.3, "#ff6a5a"),
+                                                                          (-0.4, -0.3, "#ffd84a"))] + [
+            ball(0.2, (0.36, 0.0, 0.25), "#6fba55", 5, (1, 0.3, 1))]
+    if theme == "orchard" and variant == 2:
+        return [ball(0.9, (0.1, 0.0, 0.0), "#8cc46c", 8, (1, 0.03, 0.7))] + [
+            cone((x, 0, z), (x * 1.1, 0.25, z * 1.1), 0.07, "#5faa4a", segments=4)
+            for x, z in ((-0.5, 0.4), (-0.45, 0.5), (0.5, -0.45))]
     if theme == "orchard":
         parts = [ball(0.3, (x, 0.02, z), "#7cc05a", 6, (1, 0.35, 1)) for x, z in ((-0.5, 0.4), (-0.35, 0.55),
                                                                                    (0.45, -0.5))]
@@ -1242,10 +1258,15 @@ def floor_detail(theme, p):
         parts += [cone((0.25 + 0.07 * k, 0, -0.1 + 0.05 * k), (0.27 + 0.1 * k, 0.22, -0.12 + 0.08 * k), 0.06,
                        "#5faa4a", segments=4) for k in range(3)]
         return parts
-    return [ball(0.05, (x, 0.005, z), "#6a5a48", 4, (1, 0.4, 1)) for x in (-0.66, 0.0, 0.66) for z in (-0.6, 0.6)] + [
-        part("Torus", (0.5, 0, 0), (0.45, 0.03, 0.4), "#c9a46a", rounding=0.05, segments=12),
-        part("Torus", (0.3, 0, 0), (0.45, 0.06, 0.4), "#b08a50", rounding=0.04, segments=10),
-        ball(0.9, (-0.35, -0.03, -0.2), "#b8cfd8", 10, (1, 0.05, 0.6))]
+    if variant == 1:
+        return [part("Torus", (0.5, 0, 0), (0.45, 0.03, 0.4), "#c9a46a", rounding=0.05, segments=12),
+                part("Torus", (0.3, 0, 0), (0.45, 0.06, 0.4), "#b08a50", rounding=0.04, segments=10)]
+    if variant == 2:
+        return [ball(1.0, (-0.35, 0.0, -0.2), "#bcd7e2", 10, (1, 0.02, 0.6)),
+                ball(0.5, (0.1, 0.0, 0.1), "#bcd7e2", 8, (1, 0.02, 0.8))]
+    return [box((0.56, 0.02, 0.56), (0.4, 0.0, -0.4), "#6a6a74", 0.0, (0, 8, 0)),
+            part("Torus", (0.14, 0, 0), (0.4, 0.015, -0.4), "#8a8a94", rounding=0.02, segments=8)] + [
+        ball(0.05, (x, 0.0, z), "#6a5a48", 4, (1, 0.4, 1)) for x in (-0.66, 0.0) for z in (-0.6, 0.6)]
 
 
 def map_tiles(theme, p):
@@ -1258,7 +1279,8 @@ def map_tiles(theme, p):
         "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(2.3, 2.0, 2.3))]),
         "brush": node("brush", [renderer(quarters(parts_of(small["brush"])), outline=0.018)]),
     }
-    result["floor_detail"] = node("floor_detail", [renderer(floor_detail(theme, p), outline=0.012, rim=0.2)])
+    for variant, name in enumerate(("floor_detail", "floor_detail_2", "floor_detail_3")):
+        result[name] = node(name, [renderer(floor_detail(theme, p, variant), outline=0.012, rim=0.2)])
     plain = small["outside"]["components"][0]["fields"]["parts"]
     dressed = small["outside_alt"]
     dressing = dressed["children"][0]["components"][0]["fields"]["parts"] if "children" in dressed else []

@@ -33,8 +33,10 @@ namespace {
 
 /// How many tiles of the land outside are laid around the grid, so that the camera never sees past the world.
 constexpr int OutsideBorder = 9;
+/// The width of the plain land beyond the border, in metres.
+constexpr float HorizonWidth = 400;
 /// The share of floor tiles that carry the theme's details.
-constexpr float DetailShare = 0.28f;
+constexpr float DetailShare = 0.3f;
 /// How wide a spawn pad is, in metres, and how far its team colour is softened towards white.
 constexpr float PadWidth = 1.25f;
 constexpr float PadSoftening = 0.35f;
@@ -182,8 +184,12 @@ private:
             Place(TileFile(view), *static_, Ground(at), {scale, 1, scale});
             // A few floor tiles carry the theme's scattered details (pebbles, clover, nail heads), each turned its own
             // way.
-            const std::string detail = TileFile(theme_ + "/floor_detail");
-            if (view.ends_with("/floor") && CellNoise(cell.first, cell.second) < DetailShare && Exists(detail))
+            const float noise = CellNoise(cell.first, cell.second);
+            if (!view.ends_with("/floor") || noise >= DetailShare) continue;
+            const int variant = static_cast<int>(noise / DetailShare * 3);
+            const std::string detail =
+                TileFile(theme_ + "/floor_detail" + (variant == 0 ? "" : "_" + std::to_string(variant + 1)));
+            if (Exists(detail))
                 Place(detail, *static_, Ground(at), {scale, 1, scale},
                       90.0f * static_cast<float>(static_cast<int>(CellNoise(cell.second, cell.first) * 4)));
         }
@@ -203,6 +209,12 @@ private:
         }
         const std::string file = TileFile(theme_ + "/outside");
         const float scale = tileSize_ / 2.0f;
+        // One wide, plain piece of the same land lies under the border and reaches to the horizon.
+        const glm::vec2 middle = glm::vec2(lowX + highX, lowY + highY) * (tileSize_ / 2.0f);
+        if (engine::Object* horizon =
+                Place(file, *static_, Ground(middle, -0.02f), {HorizonWidth / 2.0f, 1, HorizonWidth / 2.0f})) {
+            if (engine::Object* dressing = horizon->Find("Dressing")) dressing->SetActive(false);
+        }
         for (int x = lowX - OutsideBorder; x <= highX + OutsideBorder; ++x) {
             for (int y = lowY - OutsideBorder; y <= highY + OutsideBorder; ++y) {
                 if (cells_.contains({x, y})) continue;
