@@ -1228,8 +1228,7 @@ def floor_detail(theme, p, variant=0):
     """What lies scattered on some floor tiles, so that the ground reads as a place and not as a board: pebbles and
     cracks in the quarry, clover and flowers in the orchard, nail heads, a rope coil and a puddle on the docks."""
     if theme == "quarry" and variant == 1:
-        return [box((0.7, 0.012, 0.05), (0.1, 0.0, 0.1), "#c9a77a", 0.0, (0, 35, 0)),
-                box((0.4, 0.012, 0.04), (-0.3, 0.0, 0.3), "#c9a77a", 0.0, (0, -25, 0)),
+        return [ball(1.1, (0.1, 0.0, 0.1), "#d2b489", 8, (1, 0.03, 0.75)),
                 ball(0.14, (0.5, 0.0, -0.3), p["prop_top"], 4, (1, 0.5, 1))]
     if theme == "quarry" and variant == 2:
         return [box((0.3, 0.08, 0.26), (-0.4, 0.02, -0.3), p["wall"], 0.02, (0, 20, 0)),
@@ -1238,8 +1237,7 @@ def floor_detail(theme, p, variant=0):
         return [ball(0.26, (-0.5, 0.0, 0.35), p["prop"], 5, (1, 0.45, 0.8)),
                 ball(0.16, (-0.28, 0.0, 0.52), p["prop_top"], 4, (1, 0.5, 1)),
                 ball(0.2, (0.55, 0.0, -0.4), p["prop"], 5, (1, 0.4, 1.2)),
-                box((0.7, 0.012, 0.05), (0.1, 0.0, 0.1), "#c9a77a", 0.0, (0, 35, 0)),
-                box((0.35, 0.012, 0.04), (0.45, 0.0, 0.3), "#c9a77a", 0.0, (0, -20, 0))]
+                ball(0.12, (0.3, 0.0, 0.55), p["prop_top"], 4, (1, 0.5, 1))]
     if theme == "orchard" and variant == 1:
         return [ball(0.12, (x, 0.08, z), colour, 5) for x, z, colour in ((0.3, 0.2, "#ff6a5a"), (0.42, 0.3, "#ff6a5a"),
                                                                           (-0.4, -0.3, "#ffd84a"))] + [
@@ -1269,15 +1267,55 @@ def floor_detail(theme, p, variant=0):
         ball(0.05, (x, 0.0, z), "#6a5a48", 4, (1, 0.4, 1)) for x in (-0.66, 0.0) for z in (-0.6, 0.6)]
 
 
+def scatter(count, seed):
+    """`count` points spread evenly but unevenly looking over a two-metre tile, each with a number from 0 to 1."""
+    points = []
+    for k in range(count):
+        u = ((k * 0.618034 + seed * 0.137) % 1.0) * 2 - 1
+        v = ((k * 0.754878 + seed * 0.291) % 1.0) * 2 - 1
+        points.append((0.88 * u, 0.88 * v, (k * 0.381966 + seed * 0.5) % 1.0))
+    return points
+
+
+def brush_patch(theme, p):
+    """A two-metre tile of tall cover that a hero can stand in: dense enough to read as one patch from the camera,
+    tall enough to reach a hero's shoulders, and never a grid of copies."""
+    if theme == "orchard":
+        parts = [ball(1.9, (0, 0.02, 0), "#3f8f3a", 8, (1, 0.12, 1))]
+        for x, z, r in scatter(26, 1):
+            lean = 0.25 * (r - 0.5)
+            parts.append(cone((x, 0, z), (x + lean, 1.05 + 0.5 * r, z - lean), 0.22 + 0.1 * r,
+                              p["brush"] if r < 0.6 else p["brush_tip"], segments=4))
+        return parts
+    if theme == "harbour":
+        parts = [ball(1.9, (0, 0.02, 0), "#8a8a40", 8, (1, 0.1, 1))]
+        for x, z, r in scatter(24, 2):
+            top = 1.15 + 0.45 * r
+            parts.append(rod((x, 0, z), (x + 0.12 * (r - 0.5), top, z), 0.07, p["brush"], "Cylinder", 4))
+            if r > 0.55:
+                parts.append(ball(0.12, (x + 0.12 * (r - 0.5), top - 0.1, z), "#7a5530", 5, (1, 2.4, 1)))
+        for x, z, r in scatter(10, 5):
+            parts.append(cone((x, 0, z), (x * 1.15, 0.7 + 0.3 * r, z * 1.15), 0.16, p["brush_tip"], segments=3))
+        return parts
+    parts = []
+    for x, z, r in scatter(11, 3):
+        size = 0.6 + 0.35 * r
+        parts.append(ball(size, (x * 0.9, 0.3 + 0.35 * r, z * 0.9), p["brush"] if r < 0.55 else "#7a8a40", 6,
+                          (1, 1.3, 1)))
+    for x, z, r in scatter(12, 4):
+        parts.append(cone((x, 0.3, z), (x * 1.1, 1.2 + 0.3 * r, z * 1.1), 0.14, p["brush_tip"], segments=3))
+    return parts
+
+
 def map_tiles(theme, p):
     """The tiles the maps name (`<theme>/floor`, `wall`, `pillar`) and the rest of the theme, two metres square."""
     small = theme_tiles(theme, p)
     result = {
         "floor": node("floor", [renderer(quarters(parts_of(small["ground"]), parts_of(small["ground_alt"])),
                                          outline=0, rim=0.2)]),
-        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.4, MAP_TILE))]),
+        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.05, MAP_TILE))]),
         "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(2.3, 2.0, 2.3))]),
-        "brush": node("brush", [renderer(quarters(parts_of(small["brush"])), outline=0.018)]),
+        "brush": node("brush", [renderer(brush_patch(theme, p), outline=0.018)]),
     }
     for variant, name in enumerate(("floor_detail", "floor_detail_2", "floor_detail_3")):
         result[name] = node(name, [renderer(floor_detail(theme, p, variant), outline=0.012, rim=0.2)])

@@ -262,10 +262,13 @@ private:
                              footprint.size.y / static_cast<float>(alongY)};
         const glm::vec2 corner = footprint.centre - footprint.size * 0.5f + step * 0.5f;
         for (int x = 0; x < alongX; ++x)
-            for (int y = 0; y < alongY; ++y)
-                Place(TileFile(theme_ + "/brush"), *brushes_,
-                      Ground(corner + glm::vec2(static_cast<float>(x) * step.x, static_cast<float>(y) * step.y)),
-                      {step.x / 2.0f, 1, step.y / 2.0f});
+            for (int y = 0; y < alongY; ++y) {
+                const glm::vec2 at = corner + glm::vec2(static_cast<float>(x) * step.x, static_cast<float>(y) * step.y);
+                // Half the tiles turned about, so that neighbouring patches do not repeat each other.
+                const auto cell = CellOf(at);
+                Place(TileFile(theme_ + "/brush"), *brushes_, Ground(at), {step.x / 2.0f, 1, step.y / 2.0f},
+                      CellNoise(cell.first + x, cell.second + y) < 0.5f ? 180.0f : 0.0f);
+            }
     }
 
     void Furniture(const std::string& asset, const Footprint& footprint) {
