@@ -1,0 +1,121 @@
+#include "client/match/aim/ability_indicator_factory.h"
+#include "client/match/aim/projectile_ability_indicator.h"
+#include "client/match/cameras/pregame_camera_controller.h"
+#include "client/match/cameras/rotational_mixing_camera.h"
+#include "client/match/local_player_queries.h"
+#include "client/match/views/spawn_effect.h"
+#include "platform/kit/fp_math.h"
+#include "sim/state/frame.h"
+#include "tests/match/local_match_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <tuple>
+
+namespace {
+
+using Stage = client::PregameCameraController::Stage;
+
+TEST(PregameIntro, StagesFollowTheRealTimeClock) {
+    for (auto [elapsed, stage, inState] : {std::tuple{0.0f, Stage::GameMode, 0.0f},
+                                           {1.9f, Stage::GameMode, 1.9f},
+                                           {4.2f, Stage::Teams, 2.2f},
+                                           {5.5f, Stage::SpawnLerp, 0.5f},
+                                           {6.2f, Stage::Waiting, 0.2f},
+                                           {6.5f, Stage::SpawnHud, 0.0f},
+                                           {60.0f, Stage::SpawnHud, 53.5f}}) {
+        const auto [got, time] = client::PregameCameraController::StageAt(elapsed, 2, 3, 1, 0.5f);
+        EXPECT_EQ(got, stage) << elapsed;
+        EXPECT_NEAR(time, inState, 1e-4) << elapsed;
+    }
+    EXPECT_EQ(client::PregameCameraController::StageAt(2, 2, 0, 1, 0.5f).first, Stage::SpawnLerp)
+        << "a stage of no length is skipped";
+    EXPECT_EQ(client::PregameCameraController::StageAt(NAN, 2, 3, 1, 0.5f).first, Stage::GameMode);
+}
+
+TEST(RotationalMixingCamera, FieldOfViewKeepsTheFramedHeightLinear) {
+    using client::RotationalMixingCamera;
+    EXPECT_NEAR(RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 10, 0), 30, 1e-3);
+    EXPECT_NEAR(RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 10, 1), 60, 1e-3);
+    // Halfway the framed height is the mean of both heights at the shared distance.
+    const float half = RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 10, 0.5f);
+    const float expected = 2 * std::atan((std::tan(0.2618f) + std::tan(0.5236f)) / 2) * 57.29578f;
+    EXPECT_NEAR(half, expected, 1e-2);
+    EXPECT_EQ(RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 0, 0.5f), 60) << "179 clamped to the wider lens";
+    EXPECT_NEAR(RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 10, 7), 60, 1e-3) << "t is clamped";
+}
+
+TEST(RotationalMixingCamera, SwingsAroundTheBlendedLookAtPoint) {
+    using client::MixedCameraState;
+    // Two cameras 10 m from the origin, one looking along +z, the other along +x.
+    MixedCameraState a;
+    a.rotation = glm::quatLookAtLH(glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    a.position = {0, 0, -10};
+    MixedCameraState b;
+    b.rotation = glm::quatLookAtLH(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0));
+    b.position = {-10, 0, 0};
+    const MixedCameraState mid = client::RotationalMixingCamera::SlerpCameras(a, b, 0.5f);
+    EXPECT_NEAR(glm::length(mid.position - mid.lookAt), 10, 1e-3) << "the distance is kept, not cut across the chord";
+    EXPECT_NEAR(mid.position.x, mid.position.z, 1e-3);
+    const glm::vec3 forward = mid.rotation * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::dot(forward, glm::normalize(mid.lookAt - mid.position)), 1, 1e-3) << "and it looks at the point";
+    const MixedCameraState end = client::RotationalMixingCamera::SlerpCameras(a, b, 1);
+    EXPECT_NEAR(glm::length(end.position - b.position), 0, 1e-3);
+}
+
+TEST(SpawnEffect, PeaksHalfAPeriodInAndStaysHiddenBeforeItsStart) {
+    client::SpawnEffect effect;
+    effect.period = 2;
+    EXPECT_EQ(effect.HowLongAfterStartingTheEffectPeaks(), 1);
+    for (auto [time, alpha] : {std::pair{-0.5f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {2.0f, 0.0f}})
+        EXPECT_NEAR(effect.AlphaAt(time), alpha, 1e-3) << time;
+}
+
+/// The baked arena with a hero standing in a deathmatch.
+class BakedAim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+        if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+        client::LocalMatchOptions options;
+        options.hero = "tarvick";
+        options.bots = 0;
+        match = std::make_unique<match_test::LocalMatch>(std::move(*arena), options);
+        ASSERT_TRUE(match->UntilHeroStands());
+    }
+    std::unique_ptr<match_test::LocalMatch> match;
+};
+
+TEST_F(BakedAim, EveryAbilityHasAnAimViewAndMakesItsPreview) {
+    sim::Character* hero = match->Hero();
+    ASSERT_NE(hero, nullptr);
+    for (const auto& slot : hero->Fields.Abilities) {
+        if (slot.template_._id == 0) continue;
+        EXPECT_FALSE(client::AbilityIndicatorFactory::AimViewOf(slot.template_._id).empty()) << slot.template_._id;
+        client::LocalAbilityIndicator* preview =
+            client::AbilityIndicatorFactory::Create(*match->world, slot.template_._id);
+        ASSERT_NE(preview, nullptr) << slot.template_._id;
+        preview->UpdateIndicator(hero);
+        preview->IndicatorComplete(hero);
+    }
+}
+
+TEST_F(BakedAim, AShotStopsAtTheOuterWallsButPassesTheShooter) {
+    sim::Character* hero = match->Hero();
+    ASSERT_NE(hero, nullptr);
+    const kit::FP far = kit::FP::FromInt(500);
+    const std::uint32_t mask = client::LocalAbilityIndicator::LayerToCollisionMask(2);
+    ASSERT_NE(mask, 0u);
+    for (auto [x, y] : {std::pair{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
+        const kit::FPVector2 direction{kit::FP::FromInt(x), kit::FP::FromInt(y)};
+        const auto hit = client::ProjectileAbilityIndicator::NearestHit(hero, hero->Transform2D.Position, direction,
+                                                                        kit::FP::FromDouble(0.5), far, mask);
+        ASSERT_TRUE(hit.has_value()) << x << "," << y << ": the arena is walled";
+        EXPECT_GT(*hit, kit::FP::FromDouble(0.5)) << "the shooter's own body does not stop the preview";
+        EXPECT_LT(*hit, far);
+    }
+}
+
+} // namespace
