@@ -1,7 +1,7 @@
 #include "client/match/match_scene.h"
 
 #include "client/assets/asset_db.h"
-#include "client/match/arena/solid_views.h"
+#include "client/match/arena/arena_look.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pinch_zoom.h"
 #include "client/match/cameras/player_follow_camera.h"
@@ -142,7 +142,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     cameras.mixingCamera = &mixer;
 
     AddPregameIntro(world, arena, *mode);
-    BuildSolidScenery(world, *played);
+    BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(*mode->Guid));
     engine::Object& map = world.CreateObject("Map");
     map.AddComponent<MapData>().map = played->Guid();
     auto& extra = map.AddComponent<BotsExtraData>();
