@@ -16,9 +16,11 @@
 #include "sim/content/baked_content.h"
 #include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/deathmatch.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/singleplayer.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/state/extra_constants.h"
 
@@ -117,6 +119,12 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
     AddMode<sim::TeamDeathmatch>(arena, content, "team-deathmatch");
     AddMode<sim::LastManStanding>(arena, content, "last-man-standing");
     AddMode<sim::LastTeamStanding>(arena, content, "last-team-standing");
+    AddMode<sim::BombDefusal>(arena, content, "bomb-defusal");
+    // The first scenario is "singleplayer"; every scenario is also played by the last part of its GUID.
+    AddMode<sim::Singleplayer>(arena, content, "singleplayer");
+    for (const sim::Singleplayer* scenario : content.AllOf<sim::Singleplayer>())
+        arena.modes.emplace_back(scenario->Guid().substr(scenario->Guid().find_last_of('/') + 1),
+                                 sim::Link<sim::GameRulesData>{scenario->Guid()});
 
     auto library = std::make_shared<engine::TemplateLibrary>(folder);
     std::set<std::string> registered;

@@ -95,9 +95,10 @@ void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 w
         if (image->GetObject().tag == "arrow") image->rotation = degrees;
 }
 
-void OffScreenIndicator::KeepRightSideUp(const std::vector<engine::Handle<engine::ImageView>>& images) {
-    for (const auto& image : images)
-        if (auto* widget = image.Get()) widget->rotation = 0;
+void OffScreenIndicator::KeepRightSideUp(const std::vector<engine::Handle<engine::Object>>& objects) {
+    for (const auto& object : objects)
+        if (auto* upright = object.Get())
+            for (auto* image : upright->GetComponentsInChildren<engine::ImageView>(true)) image->rotation = 0;
 }
 
 std::optional<BombIndicatorForAttackers::Bomb> BombIndicatorForAttackers::GetBomb() {
