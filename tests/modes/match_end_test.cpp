@@ -9,8 +9,11 @@
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/mode_hud.h"
+#include "client/modes/rules/match_reads.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/ui_canvas.h"
+#include "sim/game/characters/character_data.h"
+#include "sim/game/rules/team_deathmatch.h"
 #include "tests/backend/server_process.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +121,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     EXPECT_EQ(medals, match.medalsBefore + total.medals);
     const bool results = mode == "team-deathmatch" || mode == "last-man-standing";
     EXPECT_EQ(EndGameRecords::Results().has_value(), results);
-    if (mode != "deathmatch") EXPECT_GT(match.mostKillFeedLines, 0u) << "the kill feed showed the knock-outs";
+    EXPECT_GT(match.mostKillFeedLines, 0u) << "the kill feed showed the knock-outs";
     if (results) {
         ASSERT_EQ(match.banners.size(), 1u) << "one banner text at the end";
         const std::string banner = *match.banners.begin();
@@ -136,3 +139,27 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, MatchEnd,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+TEST(MatchHud, ShowsTheContentsTeamsAndHeroes) {
+    PlayedMatch match(ModeCase{"team-deathmatch", "Orchard"});
+    for (int frame = 0; frame < 60; ++frame) match.world->RunFrame(1.0f / 30);
+    ModeHost* host = ModeHost::Instance();
+    ASSERT_NE(host, nullptr);
+    const auto* rules = MatchReads::Rules<sim::TeamDeathmatch>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->teams.size(), 2u);
+    const auto ember = host->Team(rules->teams[0].Instance());
+    ASSERT_TRUE(ember.has_value());
+    EXPECT_EQ(ember->teamName, "Ember");
+    EXPECT_NEAR(ember->color.x, 0xe8 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember->color.y, 0x64 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember->color.z, 0x3c / 255.0f, 1e-4);
+    EXPECT_EQ(host->Team(rules->teams[1].Instance())->teamName, "Tide");
+    const auto* hero = kit::AssetRegistry::Active()->FindByGuid<sim::CharacterData>("hero/fennowy");
+    ASSERT_NE(hero, nullptr);
+    const auto look = host->Hero(hero);
+    ASSERT_TRUE(look.has_value());
+    EXPECT_EQ(look->displayName, "Fennowy");
+    EXPECT_EQ(look->icon, "icons/hero_fennowy.svg");
+    EXPECT_EQ(host->Team(nullptr), std::nullopt);
+}
