@@ -7,6 +7,7 @@
 #include "client/match/sim_runner.h"
 #include "client/modes/combat/kill_feed.h"
 #include "client/modes/end/end_game_records.h"
+#include "client/modes/end/firework_spawner.h"
 #include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/mode_hud.h"
 #include "client/modes/rules/match_reads.h"
@@ -43,6 +44,8 @@ struct PlayedMatch {
     std::size_t mostKillFeedLines = 0;
     /// The mode's own HUD template was built.
     bool modeHud = false;
+    /// The end sequence fired its fireworks.
+    bool fireworks = false;
     /// The texts of the end banners while their panels were up.
     std::set<std::string> banners;
     int frames = 0;
@@ -74,6 +77,7 @@ struct PlayedMatch {
     bool PlayToTheEnd(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 30) && !completed; ++frame) {
             world->RunFrame(1.0f / 30);
+            fireworks = fireworks || !world->FindAll<FireworkSpawner>().empty();
             mostKillFeedLines = std::max(mostKillFeedLines, world->FindAll<KillFeedEntry>().size());
             for (engine::UiCanvas* canvas : world->FindAll<engine::UiCanvas>()) {
                 const std::string& name = canvas->GetObject().Name();
@@ -104,6 +108,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     PlayedMatch match(GetParam());
     ASSERT_TRUE(match.PlayToTheEnd(15 * 60)) << mode << " did not end";
     EXPECT_TRUE(*match.completed);
+    EXPECT_TRUE(match.fireworks) << "the winners were celebrated";
     const auto [experience, medals] = match.Account();
     if (mode == "singleplayer" || mode == "clear-the-yard") {
         // Scenarios award their win or loss directly and store no record.

@@ -35,9 +35,12 @@
 #include "sim/state/runtime_config.h"
 
 #include <boost/json.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -226,9 +229,34 @@ void ModeHud::SetHeroPose(engine::Object& view, HeroPose pose, bool on) {
 
 void ModeHud::SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
                                          float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees) {
-    if (CameraManager* cameras = CameraManager::Instance())
-        cameras->SweepToLookAtLivingPlayers(minimumDistanceFromPlayer, heightIncreaseOverDistance, heightOffset,
-                                            zoomTimeInSeconds, finalFovInDegrees);
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame == nullptr || frame->Entities() == nullptr) return;
+    std::vector<glm::vec3> living;
+    auto heroes = frame->GetAllCharacters();
+    while (heroes.Next())
+        if (LocalPlayerQueries::HasHealth(heroes.Current))
+            if (engine::Object* view = ViewObject(heroes.Current->_entity._ref)) living.push_back(view->Position());
+    if (living.empty()) return;
+    glm::vec3 centre(0);
+    for (const glm::vec3& position : living) centre += position;
+    centre /= static_cast<float>(living.size());
+    float spread = 0;
+    for (const glm::vec3& position : living) spread = std::max(spread, glm::length(position - centre));
+    const float fov = std::isfinite(finalFovInDegrees) && finalFovInDegrees > 1 ? finalFovInDegrees : 60.0f;
+    const float distance =
+        std::max(minimumDistanceFromPlayer, (spread + 1.5f) / std::tan(glm::radians(std::min(fov, 120.0f)) / 2));
+    // The sweep comes down from where the game camera already looks from, so the walls the match was played
+    // over never stand between it and the winners.
+    glm::vec3 away(0, 0, 1);
+    if (const auto camera = MainCamera()) {
+        const glm::vec3 flat(centre.x - camera->first.x, 0, centre.z - camera->first.z);
+        if (glm::length(flat) > 1e-3f) away = glm::normalize(flat);
+    }
+    engine::Object* focus = GetObject().Find("Celebration focus");
+    if (focus == nullptr) focus = &GetWorld().CreateObject("Celebration focus", &GetObject());
+    focus->SetPosition(centre);
+    focus->SetRotation(glm::quatLookAt(-away, glm::vec3(0, 1, 0)));
+    SweepToLookAt(*focus, distance, zoomTimeInSeconds, fov, heightIncreaseOverDistance, heightOffset);
 }
 
 void ModeHud::SweepToLookAt(engine::Object& target, const std::vector<glm::vec3>& offsetsFromCentered,
