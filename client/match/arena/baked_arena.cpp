@@ -136,6 +136,10 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
     AddMode<sim::LastTeamStanding>(arena, content, "last-team-standing");
     AddMode<sim::BombDefusal>(arena, content, "bomb-defusal");
     AddScenarios(arena, content);
+    // Every scenario is also played by the last part of its GUID.
+    for (const sim::Singleplayer* scenario : content.AllOf<sim::Singleplayer>())
+        arena.modes.emplace_back(scenario->Guid().substr(scenario->Guid().find_last_of('/') + 1),
+                                 sim::Link<sim::GameRulesData>{scenario->Guid()});
 
     auto library = std::make_shared<engine::TemplateLibrary>(folder);
     std::set<std::string> registered;
