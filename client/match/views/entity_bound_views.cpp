@@ -10,6 +10,7 @@
 #include "sim/behaviours/damage.h"
 #include "sim/behaviours/destruction.h"
 #include "sim/behaviours/resources.h"
+#include "sim/game/abilities/spawn_object.h"
 #include "sim/game/world/visibility.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/events.h"
@@ -127,6 +128,34 @@ void DisableOnGameEnd::OnEnable() {
 
 void DisableOnGameEnd::OnDisable() {
     events_.clear();
+}
+
+void AttachEntityBoundViews(engine::Object& view, sim::Entity& entity) {
+    if (auto* object = sim::CastTo<sim::ActiveObject>(&entity)) {
+        kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+        const auto* spawn = registry != nullptr
+                                ? dynamic_cast<const sim::SpawnObject*>(registry->ById(object->Fields.Template._id))
+                                : nullptr;
+        const bool still = spawn != nullptr && spawn->speed == kit::FP::Zero && spawn->minSpeed == kit::FP::Zero;
+        if (still && sim::Entity::HasComponent<sim::DestroyAfter>(&entity) &&
+            view.GetComponent<ScaleToLifetimeRemaining>() == nullptr)
+            view.AddComponent<ScaleToLifetimeRemaining>().minimumScale = 0.35f;
+        for (sim::Behavior* slot : sim::Components<sim::DamageOnCollision>(&entity))
+            if (const auto* hit = TemplateOf<sim::DamageOnCollision>(*slot);
+                hit != nullptr && hit->damageIncreaseOverTime > kit::FP::Zero &&
+                view.GetComponent<ScaleToDamage>() == nullptr) {
+                view.AddComponent<ScaleToDamage>();
+                break;
+            }
+        return;
+    }
+    SimBehaviorState* parents = SimBehaviorState::Instance();
+    sim::Frame* frame = sim::Frame::Current;
+    if (parents == nullptr || frame == nullptr) return;
+    parents->MarkDirty();
+    if (sim::CastTo<sim::Character>(frame->GetEntity(parents->Parent(entity._ref))) != nullptr &&
+        view.GetComponent<HideWhenCharacterHides>() == nullptr)
+        view.AddComponent<HideWhenCharacterHides>();
 }
 
 void RegisterEntityBoundViews() {

@@ -3,6 +3,7 @@
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/kit/events/handler_list.h"
+#include "sim/state/entities.h"
 #include "sim/state/entity_ref.h"
 
 #include <boost/describe.hpp>
@@ -97,6 +98,10 @@ private:
 
 /// Registers the components above for the view templates.
 void RegisterEntityBoundViews();
+/// Gives a new entity view the components its entity calls for, with the entity's frame current: a behaviour's
+/// view on a hero hides with the hero, a spawned object that lies still shrinks as its lifetime runs out, and one
+/// whose hit grows over time grows with it.
+void AttachEntityBoundViews(engine::Object& view, sim::Entity& entity);
 
 /// The entity of the nearest `EntityViewRoot` on an object or its parents; none without one.
 sim::EntityRef EntityOfView(const engine::Object& object);
