@@ -32,11 +32,14 @@ public:
     /// The size (0 to 1] of an overlay whose anchor lies `overflow` viewport units off screen (x already scaled by
     /// the aspect ratio).
     static float Scaling(glm::vec2 overflow, float falloffFactor);
+    /// How far (0 to 1) a revive has come after `activated` of `needed` seconds; 0 when nothing is needed.
+    static float ReviveProgress(float activated, float needed);
 
 private:
     void DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
+    void DrawReviveProgress(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     std::unique_ptr<engine::Font> font_;
     std::unique_ptr<engine::Font> titleFont_;

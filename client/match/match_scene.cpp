@@ -16,6 +16,7 @@
 #include "client/match/match_mode_host.h"
 #include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/framerate_manager.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_object_events.h"
 #include "client/modes/hud/mode_hud.h"
@@ -124,6 +125,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     engine::Object& match = world.CreateObject("Match");
     match.AddComponent<EntityViewUpdater>();
     match.AddComponent<SimBehaviorState>();
+    match.AddComponent<FramerateManager>();
     match.AddComponent<GameManager>();
     match.AddComponent<TouchManager>();
     match.AddComponent<SimInputPoller>();

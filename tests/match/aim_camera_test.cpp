@@ -4,6 +4,7 @@
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
 #include "client/match/local_player_queries.h"
+#include "client/match/match_overlay.h"
 #include "client/match/views/entity_bound_views.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_effect.h"
@@ -163,6 +164,16 @@ TEST_F(BakedAim, BehavioursFindTheHeroThatCarriesThem) {
     }
     EXPECT_GT(found, 0) << "the hero carries its health at least";
     EXPECT_EQ(parents->Parent(hero->_entity._ref), sim::EntityRef{}) << "a hero is nobody's behaviour";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReviveProgress, FillsWithTheTimeOnThePoint) {
+    for (auto [activated, needed, fill] :
+         {std::tuple{0.0f, 2.5f, 0.0f}, {1.25f, 2.5f, 0.5f}, {4.0f, 2.5f, 1.0f}, {1.0f, 0.0f, 0.0f}, {NAN, 2.5f, 0.0f}})
+        EXPECT_NEAR(client::MatchOverlay::ReviveProgress(activated, needed), fill, 1e-5) << activated << "/" << needed;
 }
 
 } // namespace
