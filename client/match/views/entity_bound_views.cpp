@@ -1,11 +1,13 @@
 #include "client/match/views/entity_bound_views.h"
 
 #include "client/match/local_player_queries.h"
+#include "client/match/views/circle_line_renderer.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "sim/behaviours/damage.h"
 #include "sim/behaviours/destruction.h"
@@ -140,6 +142,11 @@ void AttachEntityBoundViews(engine::Object& view, sim::Entity& entity) {
         if (still && sim::Entity::HasComponent<sim::DestroyAfter>(&entity) &&
             view.GetComponent<ScaleToLifetimeRemaining>() == nullptr)
             view.AddComponent<ScaleToLifetimeRemaining>().minimumScale = 0.35f;
+        // A still trap or patch shows its reach and its owner's colour on the ground.
+        if (still && spawn->isTrigger && spawn->collider.Type == kit::ShapeType::Circle) {
+            engine::Object& ring = view.GetWorld().CreateObject("Reach", &view);
+            ring.AddComponent<CircleLineRenderer>().spawnAsset = spawn;
+        }
         for (sim::Behavior* slot : sim::Components<sim::DamageOnCollision>(&entity))
             if (const auto* hit = TemplateOf<sim::DamageOnCollision>(*slot);
                 hit != nullptr && hit->damageIncreaseOverTime > kit::FP::Zero &&
