@@ -5,16 +5,20 @@
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/match_overlay.h"
+#include "client/match/views/character_manager.h"
 #include "client/match/views/entity_bound_views.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_effect.h"
+#include "client/match/views/spawn_object_events.h"
 #include "platform/kit/fp_math.h"
+#include "sim/game/characters/character_data.h"
 #include "sim/state/frame.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <tuple>
 
@@ -174,6 +178,54 @@ TEST(ReviveProgress, FillsWithTheTimeOnThePoint) {
     for (auto [activated, needed, fill] :
          {std::tuple{0.0f, 2.5f, 0.0f}, {1.25f, 2.5f, 0.5f}, {4.0f, 2.5f, 1.0f}, {1.0f, 0.0f, 0.0f}, {NAN, 2.5f, 0.0f}})
         EXPECT_NEAR(client::MatchOverlay::ReviveProgress(activated, needed), fill, 1e-5) << activated << "/" << needed;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BakedViews, EveryAbilityOfEveryHeroHasItsEffectImpactAndAimViews) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    ASSERT_TRUE(arena.has_value());
+    const std::filesystem::path folder = SKIRLANE_BAKED_CONTENT;
+    int abilities = 0;
+    for (const auto& hero : arena->heroes) {
+        const auto* data = arena->registry->FindByGuid<sim::CharacterData>(*hero.link.Guid);
+        ASSERT_NE(data, nullptr) << hero.name;
+        for (const auto& link : data->initialAbilities) {
+            const kit::Asset* ability = link.Guid ? arena->registry->ByGuid(*link.Guid) : nullptr;
+            ASSERT_NE(ability, nullptr) << hero.name;
+            const std::string aim = client::AbilityIndicatorFactory::AimViewOf(ability->Id());
+            ASSERT_FALSE(aim.empty()) << ability->Guid() << " has no aim view";
+            const std::string effect = aim.substr(0, aim.size() - std::string("_aim.json").size());
+            EXPECT_TRUE(std::filesystem::exists(folder / (effect + ".json"))) << effect;
+            EXPECT_TRUE(std::filesystem::exists(folder / (effect + "_impact.json"))) << effect;
+            ++abilities;
+        }
+    }
+    EXPECT_EQ(abilities, 32);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BakedAim, AShotThatEndsLeavesItsImpactAndThePreviewFollowsTheAbility) {
+    auto* events = match->world->FindFirst<client::SpawnObjectEvents>();
+    ASSERT_NE(events, nullptr);
+    const int before = events->ViewsSpawned();
+    match->Key(engine::Key::W, true);
+    match->Frames(6);
+    const client::CharacterManager* view =
+        client::LocalPlayerQueries::LocalPlayerViewObject() != nullptr
+            ? client::LocalPlayerQueries::LocalPlayerViewObject()->GetComponent<client::CharacterManager>()
+            : nullptr;
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(dynamic_cast<client::ProjectileAbilityIndicator*>(view->Indicator()), nullptr)
+        << "the needle is previewed as a shot while it is drawn";
+    match->Key(engine::Key::W, false);
+    for (int frame = 0; frame < 240 && events->ViewsSpawned() == before; ++frame) match->Frame();
+    EXPECT_GT(events->ViewsSpawned(), before) << "the needle's impact was shown where it ended";
 }
 
 } // namespace

@@ -142,6 +142,8 @@ void AttachEntityBoundViews(engine::Object& view, sim::Entity& entity) {
         if (still && sim::Entity::HasComponent<sim::DestroyAfter>(&entity) &&
             view.GetComponent<ScaleToLifetimeRemaining>() == nullptr)
             view.AddComponent<ScaleToLifetimeRemaining>().minimumScale = 0.35f;
+        // Shots and traps leave the arena to the winners when the game ends.
+        if (view.GetComponent<DisableOnGameEnd>() == nullptr) view.AddComponent<DisableOnGameEnd>();
         // A still trap or patch shows its reach and its owner's colour on the ground.
         if (still && spawn->isTrigger && spawn->collider.Type == kit::ShapeType::Circle) {
             engine::Object& ring = view.GetWorld().CreateObject("Reach", &view);

@@ -99,8 +99,8 @@ private:
 /// Registers the components above for the view templates.
 void RegisterEntityBoundViews();
 /// Gives a new entity view the components its entity calls for, with the entity's frame current: a behaviour's
-/// view on a hero hides with the hero, a spawned object that lies still shrinks as its lifetime runs out, and one
-/// whose hit grows over time grows with it.
+/// view on a hero hides with the hero; a spawned object goes when the game ends, shrinks as its lifetime runs out
+/// when it lies still, and grows when its hit grows over time.
 void AttachEntityBoundViews(engine::Object& view, sim::Entity& entity);
 
 /// The entity of the nearest `EntityViewRoot` on an object or its parents; none without one.
