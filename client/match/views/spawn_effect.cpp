@@ -14,6 +14,9 @@ void SpawnEffect::Initialize(glm::vec4 colour, float timeSinceStartOfEffect) {
     initialized_ = true;
     colour_ = colour;
     time_ = std::isfinite(timeSinceStartOfEffect) ? timeSinceStartOfEffect : 0.0f;
+    // The authored opacity and colour of each part are the peak of the flash.
+    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>())
+        authored_.push_back({renderer, renderer->properties.alpha, renderer->properties.tint});
     Apply();
 }
 
@@ -30,9 +33,11 @@ void SpawnEffect::Update() {
 
 void SpawnEffect::Apply() {
     const float alpha = AlphaAt(time_);
-    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
-        renderer->properties.tint = glm::vec4(glm::vec3(colour_), 1);
-        renderer->properties.alpha = alpha;
+    for (const Part& part : authored_) {
+        engine::MeshRenderer* renderer = part.renderer.Get();
+        if (renderer == nullptr) continue;
+        renderer->properties.tint = part.tint * glm::vec4(glm::vec3(colour_), 1);
+        renderer->properties.alpha = part.alpha * alpha;
     }
 }
 

@@ -13,9 +13,9 @@ class MeshRenderer;
 
 namespace client {
 
-/// A respawn or revive flash in a player's colour: its renderers fade in and out once per `period` seconds of its
-/// own clock, invisible while the clock is negative, so that a caller can time the peak (half a period in) to a
-/// moment such as a hero's spawn.
+/// A respawn or revive flash in a player's colour: its renderers (at their authored opacity at the peak) fade in and
+/// out once per `period` seconds of its own clock, invisible while the clock is negative, so that a caller can time the
+/// peak (half a period in) to a moment such as a hero's spawn.
 class SpawnEffect : public engine::Component {
 public:
     float period = 1.2f; ///< Seconds.
@@ -36,7 +36,14 @@ protected:
 private:
     void Apply();
 
+    struct Part {
+        engine::Handle<engine::MeshRenderer> renderer;
+        float alpha = 1;
+        glm::vec4 tint{1.0f};
+    };
+
     glm::vec4 colour_{1.0f};
+    std::vector<Part> authored_;
     float time_ = 0;
     bool initialized_ = false;
 };
