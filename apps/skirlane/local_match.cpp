@@ -53,6 +53,7 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
         ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(),
                                                   content.value_or(client::ModeHud::DefaultContent()));
         renderer->AddOverlay(ui->Pass());
+        renderer->AddOverlay(overlay.IntroPass());
         return renderer.get();
     });
     client::SimRunner::ShutdownAll();

@@ -23,7 +23,8 @@ struct Options {
 void AddLocalMatchOptions(CLI::App& cli, Options& options) {
     cli.add_option("--local", options.local,
                    "Start an offline match of MODE: deathmatch, team-deathmatch, last-man-standing, "
-                   "last-team-standing")
+                   "last-team-standing, bomb-defusal, singleplayer, or a scenario: clear-the-yard, hold-the-lamp, "
+                   "topple-the-captain")
         ->type_name("MODE");
     cli.add_option("--map", options.match.map, "The arena of the local match")->type_name("MAP");
     cli.add_option("--hero", options.match.hero, "The hero to play")->type_name("NAME");

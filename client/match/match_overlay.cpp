@@ -1,9 +1,12 @@
 #include "client/match/match_overlay.h"
 
+#include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
+#include "client/match/sim_runner.h"
 #include "client/match/views/character_manager.h"
+#include "client/match/views/spawn_views.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/render/font.h"
 #include "platform/engine/render/font_files.h"
@@ -12,6 +15,7 @@
 #include "sim/game/characters/character.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/rules/game_rules_data.h"
+#include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
 #include <algorithm>
@@ -44,6 +48,12 @@ std::string NameOf(sim::Character* hero) {
 MatchOverlay::MatchOverlay() = default;
 MatchOverlay::~MatchOverlay() = default;
 
+engine::SceneRenderer::OverlayPass MatchOverlay::IntroPass() {
+    return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
+        if (font_) DrawIntro(world, canvas, size);
+    };
+}
+
 engine::SceneRenderer::OverlayPass MatchOverlay::Pass() {
     return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) { Draw(world, canvas, size); };
 }
@@ -59,12 +69,107 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
         try {
             font_ = std::make_unique<engine::Font>(engine::FindFontFile(engine::FontFace::Display),
                                                    std::max(14, size.y / 42), 2);
+            titleFont_ = std::make_unique<engine::Font>(engine::FindFontFile(engine::FontFace::Display),
+                                                        std::max(28, size.y / 11), 3);
         } catch (const std::exception&) {
             return;
         }
     }
     DrawHeroes(world, canvas, size);
+    DrawReviveProgress(world, canvas, size);
     DrawTouchControls(world, canvas, size);
+}
+
+float MatchOverlay::ReviveProgress(float activated, float needed) {
+    if (!(needed > 0) || !std::isfinite(activated)) return 0;
+    return std::clamp(activated / needed, 0.0f, 1.0f);
+}
+
+void MatchOverlay::DrawReviveProgress(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
+    sim::Frame* frame = sim::Frame::Current;
+    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
+    SimRunner* runner = SimRunner::Default();
+    if (frame == nullptr || camera == nullptr || runner == nullptr || ResurrectionPointView::All().empty()) return;
+    const sim::ExtraConstants* constants = runner->Config().constants.Instance();
+    const float needed = constants != nullptr && constants->resurrectionPointConfig
+                             ? constants->resurrectionPointConfig->timeToActivateInSeconds.AsFloat()
+                             : 0.0f;
+    const float diameter = std::max(36.0f, static_cast<float>(size.y) * 0.06f);
+    for (const ResurrectionPointView* view : ResurrectionPointView::All()) {
+        const sim::ResurrectionPoint* point = frame->GetResurrectionPoint(view->EntityRef());
+        if (point == nullptr || point->Fields.whoIsActivatingThisCount == 0) continue;
+        const auto projected =
+            camera->WorldToScreen(view->GetObject().Position() + glm::vec3(0, 1.6f, 0), glm::vec2(size));
+        if (!projected) continue;
+        const engine::Rect ring{{projected->x - diameter / 2, projected->y - diameter / 2}, {diameter, diameter}};
+        const sim::Character* dead = frame->GetCharacter(point->Fields.WhoDied);
+        const glm::vec4 colour =
+            dead != nullptr ? ModePresentations::Running().PlayerColor(dead->Fields.Mind) : glm::vec4(1.0f);
+        canvas.DrawRoundedRect(ring, diameter / 2, {0.1f, 0.08f, 0.14f, 0.7f});
+        canvas.DrawRadialFill(nullptr, ring, ReviveProgress(point->Fields.activatedForHowLong.AsFloat(), needed),
+                              colour);
+    }
+}
+
+void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
+    using Stage = PregameCameraController::Stage;
+    const PregameCameraController* intro = PregameCameraController::Running(world);
+    if (intro == nullptr || intro->CurrentStage() == Stage::Setup || intro->CurrentStage() >= Stage::SpawnHud) return;
+    const glm::vec2 screen = size;
+    const glm::vec4 ink{0.1f, 0.08f, 0.14f, 1};
+    const engine::TextStyle title{{1, 1, 1, 1}, ink, {0, 4}, {0, 0, 0, 0.4f}};
+    canvas.FillRect({{0, 0}, screen}, {0.08f, 0.06f, 0.16f, 0.8f * intro->BackgroundAlpha()});
+    switch (intro->CurrentStage()) {
+    case Stage::GameMode: {
+        // The title drops in and settles during its first half second.
+        const float settle = std::clamp(intro->TimeInState() / 0.5f, 0.0f, 1.0f);
+        const float drop = (1 - settle * settle) * screen.y * 0.08f;
+        canvas.DrawTextCentred(*titleFont_, intro->Title(), {{0, screen.y * 0.3f - drop}, {screen.x, screen.y * 0.18f}},
+                               title);
+        canvas.DrawTextCentred(*font_, intro->Description(),
+                               {{screen.x * 0.15f, screen.y * 0.5f}, {screen.x * 0.7f, screen.y * 0.08f}},
+                               {{1, 0.92f, 0.7f, 1}, ink, {0, 2}, {0, 0, 0, 0.35f}});
+        break;
+    }
+    case Stage::Teams: {
+        const float columnWidth = screen.x * 0.3f;
+        const float cardHeight = std::max(34.0f, screen.y * 0.07f);
+        const float slide = std::clamp(intro->TimeInState() / 0.35f, 0.0f, 1.0f);
+        for (int side = 0; side < 2; ++side) {
+            const bool left = side == 0;
+            const float x =
+                left ? screen.x * 0.12f - (1 - slide) * columnWidth : screen.x * 0.58f + (1 - slide) * columnWidth;
+            const std::string& name = left ? intro->LeftTeamText() : intro->RightTeamText();
+            const glm::vec4 colour = left ? intro->LeftTeamColour() : intro->RightTeamColour();
+            canvas.DrawTextCentred(*font_, name, {{x, screen.y * 0.14f}, {columnWidth, cardHeight}},
+                                   {colour, ink, {0, 2}, {0, 0, 0, 0.35f}});
+            float y = screen.y * 0.14f + cardHeight * 1.3f;
+            for (const PregameCameraController::Card& card : intro->Cards()) {
+                if (card.left != left || y > screen.y - cardHeight) continue;
+                const engine::Rect back{{x, y}, {columnWidth, cardHeight}};
+                canvas.DrawRoundedRect(back, cardHeight * 0.3f, {0.12f, 0.1f, 0.2f, 0.9f});
+                canvas.DrawRoundedRect({{x, y}, {cardHeight * 0.22f, cardHeight}}, cardHeight * 0.11f, card.colour);
+                canvas.DrawTextCentred(*font_, card.playerName,
+                                       {{x + cardHeight * 0.3f, y}, {columnWidth * 0.55f, cardHeight}},
+                                       {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
+                canvas.DrawTextCentred(*font_, card.heroName,
+                                       {{x + columnWidth * 0.55f, y}, {columnWidth * 0.43f, cardHeight}},
+                                       {card.colour, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
+                y += cardHeight * 1.15f;
+            }
+        }
+        break;
+    }
+    case Stage::SpawnLerp: {
+        const float pop = std::clamp(intro->TimeInState() / 0.25f, 0.0f, 1.0f);
+        const float height = screen.y * 0.2f * (0.6f + 0.4f * pop);
+        canvas.FillRect({{0, screen.y * 0.4f}, {screen.x, screen.y * 0.2f}}, {0.95f, 0.33f, 0.3f, 0.8f * pop});
+        canvas.DrawTextCentred(*titleFont_, "Battle!", {{0, screen.y * 0.5f - height / 2}, {screen.x, height}}, title);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
@@ -87,11 +192,8 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
         if (!projected) continue;
         HealthBar bar = bars_.contains(hero->_entity._ref) ? bars_[hero->_entity._ref] : HealthBar{};
         kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-        const auto* pool =
-            registry != nullptr
-                ? dynamic_cast<const sim::Health*>(registry->ById(health->BehaviorComponent._template._id))
-                : nullptr;
-        bar.UpdateMaxHealth(pool != nullptr ? pool->max.AsFloat() : 100.0f);
+        const float pool = HealthBar::MaxOf(*health);
+        bar.UpdateMaxHealth(pool > 0 ? pool : 100.0f);
         bar.UpdateHealth(health->Fields.remaining.AsFloat());
         bar.Tick(world.Clock().deltaTime);
         seen[hero->_entity._ref] = bar;

@@ -14,8 +14,8 @@ class Font;
 namespace client {
 
 /// What the match draws over the 3D view: each hero's nameplate and health bar above its head (an ally's
-/// clamped to the screen edge, shrinking and fading the farther off screen it is), and the touch controls
-/// while they are shown.
+/// clamped to the screen edge, shrinking and fading the farther off screen it is), the touch controls while they
+/// are shown, and the pregame intro's title, player cards and battle banner.
 class MatchOverlay {
 public:
     MatchOverlay();
@@ -25,17 +25,24 @@ public:
 
     /// The pass to add to the scene renderer; it must not outlive this overlay.
     engine::SceneRenderer::OverlayPass Pass();
+    /// The pregame intro's pass, to add after the interface so that the intro covers the HUD while it runs.
+    engine::SceneRenderer::OverlayPass IntroPass();
     void Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     /// The size (0 to 1] of an overlay whose anchor lies `overflow` viewport units off screen (x already scaled by
     /// the aspect ratio).
     static float Scaling(glm::vec2 overflow, float falloffFactor);
+    /// How far (0 to 1) a revive has come after `activated` of `needed` seconds; 0 when nothing is needed.
+    static float ReviveProgress(float activated, float needed);
 
 private:
     void DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
+    void DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
+    void DrawReviveProgress(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     std::unique_ptr<engine::Font> font_;
+    std::unique_ptr<engine::Font> titleFont_;
     std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> bars_;
 };
 

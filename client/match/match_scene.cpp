@@ -1,24 +1,33 @@
 #include "client/match/match_scene.h"
 
 #include "client/assets/asset_db.h"
-#include "client/match/arena/solid_views.h"
+#include "client/match/arena/arena_look.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pinch_zoom.h"
 #include "client/match/cameras/player_follow_camera.h"
+#include "client/match/cameras/pregame_camera_controller.h"
+#include "client/match/cameras/rotational_mixing_camera.h"
+#include "client/match/cameras/set_rotation_from_screen_orientation.h"
 #include "client/match/controls/keyboard_mouse_input.h"
 #include "client/match/controls/sim_input_poller.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/controls/touch_manager.h"
 #include "client/match/game_manager.h"
 #include "client/match/match_mode_host.h"
+#include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/framerate_manager.h"
+#include "client/match/views/sim_behavior_state.h"
+#include "client/match/views/spawn_object_events.h"
 #include "client/modes/hud/mode_hud.h"
 #include "client/modes/rules/deathmatch_asset.h"
 #include "client/modes/rules/team_deathmatch_asset.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
+#include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 
 #include <stdexcept>
@@ -55,14 +64,34 @@ void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
     }
 }
 
+/// The intro of the mode: two named teams, or one free-for-all side.
+void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim::Link<sim::GameRulesData>& mode) {
+    const kit::Asset* rules = arena.registry->ByGuid(*mode.Guid);
+    const bool teams = dynamic_cast<const sim::TeamDeathmatch*>(rules) != nullptr ||
+                       dynamic_cast<const sim::LastTeamStanding*>(rules) != nullptr ||
+                       dynamic_cast<const sim::BombDefusal*>(rules) != nullptr;
+    engine::Object& intro = world.CreateObject("Pregame");
+    engine::Object& rig = world.CreateObject("CameraRig", &intro);
+    engine::Object& camera = world.CreateObject("Intro Camera", &rig);
+    camera.AddComponent<engine::VirtualCamera>().priority = 200;
+    if (teams)
+        intro.AddComponent<TeamModePregameCameraController>();
+    else
+        intro.AddComponent<FFAModePregameCameraController>();
+}
+
 } // namespace
 
 void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, const LocalMatchOptions& options) {
-    const auto mode = arena.FindMode(options.mode);
+    const PracticeArena::Scenario* scenario = arena.FindScenario(options.mode);
+    const auto mode = scenario != nullptr ? std::optional(scenario->rules) : arena.FindMode(options.mode);
     if (!mode) throw std::invalid_argument("Unknown mode: " + options.mode);
     const PracticeArena::Hero* hero = options.hero.empty() ? &arena.heroes.front() : arena.FindHero(options.hero);
     if (hero == nullptr) throw std::invalid_argument("Unknown hero: " + options.hero);
-    const std::shared_ptr<kit::Map> played = options.map.empty() ? arena.map : arena.FindMap(options.map);
+    std::shared_ptr<kit::Map> fallback = scenario != nullptr ? scenario->map : arena.map;
+    if (scenario == nullptr && options.mode == "singleplayer")
+        if (auto practice = arena.FindMap("practice")) fallback = std::move(practice);
+    const std::shared_ptr<kit::Map> played = options.map.empty() ? fallback : arena.FindMap(options.map);
     if (played == nullptr) throw std::invalid_argument("Unknown map: " + options.map);
     GameManager::UseAssets(arena.registry);
     arena.registry->Activate();
@@ -75,21 +104,28 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     camera.farPlane = 500;
     cameraObject.AddComponent<engine::CameraDriver>().blendTime = 0.8f;
 
-    engine::Object& gameCameraObject = world.CreateObject("Game Camera");
+    engine::Object& mixingObject = world.CreateObject("Match Camera");
+    mixingObject.AddComponent<engine::VirtualCamera>().priority = 50;
+    engine::Object& gameCameraObject = world.CreateObject("Game Camera", &mixingObject);
     auto& gameCamera = gameCameraObject.AddComponent<engine::VirtualCamera>();
+    gameCamera.priority = 0;
     gameCamera.followOffset = {-12, 17, 0};
     gameCamera.orthographicHeight = 11;
     gameCamera.fovY = 3;
     gameCameraObject.AddComponent<PlayerFollowCamera>();
     gameCameraObject.AddComponent<PinchZoom>();
+    gameCameraObject.AddComponent<SetRotationFromScreenOrientation>();
 
-    engine::Object& sweepObject = world.CreateObject("Sweep Camera");
+    engine::Object& sweepObject = world.CreateObject("Sweep Camera", &mixingObject);
     auto& sweep = sweepObject.AddComponent<engine::VirtualCamera>();
-    sweep.priority = 100;
+    sweep.priority = 0;
     sweepObject.SetActive(false);
+    auto& mixer = mixingObject.AddComponent<RotationalMixingCamera>();
 
     engine::Object& match = world.CreateObject("Match");
     match.AddComponent<EntityViewUpdater>();
+    match.AddComponent<SimBehaviorState>();
+    match.AddComponent<FramerateManager>();
     match.AddComponent<GameManager>();
     match.AddComponent<TouchManager>();
     match.AddComponent<SimInputPoller>();
@@ -98,12 +134,17 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     // The baked content's modes are presented by the mode HUD; the built-in fixture keeps its own small host.
     if (ModeHost::Instance() == nullptr && AssetDB::Loaded()) ModeHud::AddTo(world, AssetDB::ContentFolder());
     if (ModeHost::Instance() == nullptr) AddModeContainers(*match.AddComponent<ModeHostBehaviour>().host, arena);
+    if (AssetDB::Loaded()) RegisterContentViews(*arena.registry, AssetDB::ContentFolder());
+    if (AssetDB::Loaded())
+        match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
     cameras.gameCamera = &gameCamera;
     cameras.sweepCamera = &sweep;
+    cameras.mixingCamera = &mixer;
 
-    BuildSolidScenery(world, *played);
+    AddPregameIntro(world, arena, *mode);
+    BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(*mode->Guid));
     engine::Object& map = world.CreateObject("Map");
     map.AddComponent<MapData>().map = played->Guid();
     auto& extra = map.AddComponent<BotsExtraData>();

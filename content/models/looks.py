@@ -1103,7 +1103,7 @@ def status_effects():
 
 THEMES = {
     # An orchard green: soft grass, low stone walls with turf on top, stumps, tall grass.
-    "orchard": {"ground": "#9ccf7c", "ground_alt": "#94c876", "wall": "#b8b0a0", "wall_top": "#7fbf5f",
+    "orchard": {"ground": "#9ccf7c", "ground_alt": "#94c876", "wall": "#b8b0a0", "wall_top": "#4f8f3f",
                "trim": "#8a8070", "prop": "#8a5a36", "prop_top": "#c8a070", "brush": "#4faa4a",
                "brush_tip": "#8ad060", "sky": "#9fd3ee"},
     # A fishing harbour: bleached planks, tarred timber walls with rope, barrels, reeds.
@@ -1150,8 +1150,10 @@ def theme_tiles(theme, p):
     if theme == "harbour":
         for name in ("ground", "ground_alt"):
             colour = p[name]
-            tiles[name] = tile(name, [box((1, 0.16, 1), (0, -0.1, 0), p["trim"], 0.0)] +
-                               [box((0.31, 0.1, 1), (x, -0.05, 0), colour, 0.02) for x in (-0.33, 0, 0.33)])
+            # Three planks a cell, told apart by their shade rather than by gaps, which would need rounded edges.
+            shades = (colour, "#c9b68e" if name == "ground" else "#d6c7a2", colour)
+            tiles[name] = tile(name, [box((0.334, 0.2, 1), (x, -0.1, 0), shade, 0.0)
+                                      for x, shade in zip((-0.333, 0, 0.333), shades)])
     if theme == "orchard":
         wall = [box((1, 1.0, 1), (0, 0.5, 0), p["wall"], 0.04), box((1.04, 0.16, 1.04), (0, 1.06, 0), p["wall_top"],
                                                                     0.06),
@@ -1222,16 +1224,101 @@ def parts_of(template):
     return template["components"][0]["fields"]["parts"]
 
 
+def floor_detail(theme, p, variant=0):
+    """What lies scattered on some floor tiles, so that the ground reads as a place and not as a board: pebbles and
+    cracks in the quarry, clover and flowers in the orchard, nail heads, a rope coil and a puddle on the docks."""
+    if theme == "quarry" and variant == 1:
+        return [ball(1.1, (0.1, 0.0, 0.1), "#d2b489", 8, (1, 0.03, 0.75)),
+                ball(0.14, (0.5, 0.0, -0.3), p["prop_top"], 4, (1, 0.5, 1))]
+    if theme == "quarry" and variant == 2:
+        return [box((0.3, 0.08, 0.26), (-0.4, 0.02, -0.3), p["wall"], 0.02, (0, 20, 0)),
+                box((0.2, 0.06, 0.18), (-0.12, 0.01, -0.42), p["wall_top"], 0.02, (0, -15, 0))]
+    if theme == "quarry":
+        return [ball(0.26, (-0.5, 0.0, 0.35), p["prop"], 5, (1, 0.45, 0.8)),
+                ball(0.16, (-0.28, 0.0, 0.52), p["prop_top"], 4, (1, 0.5, 1)),
+                ball(0.2, (0.55, 0.0, -0.4), p["prop"], 5, (1, 0.4, 1.2)),
+                ball(0.12, (0.3, 0.0, 0.55), p["prop_top"], 4, (1, 0.5, 1))]
+    if theme == "orchard" and variant == 1:
+        return [ball(0.12, (x, 0.08, z), colour, 5) for x, z, colour in ((0.3, 0.2, "#ff6a5a"), (0.42, 0.3, "#ff6a5a"),
+                                                                          (-0.4, -0.3, "#ffd84a"))] + [
+            ball(0.2, (0.36, 0.0, 0.25), "#6fba55", 5, (1, 0.3, 1))]
+    if theme == "orchard" and variant == 2:
+        return [ball(0.9, (0.1, 0.0, 0.0), "#8cc46c", 8, (1, 0.03, 0.7))] + [
+            cone((x, 0, z), (x * 1.1, 0.25, z * 1.1), 0.07, "#5faa4a", segments=4)
+            for x, z in ((-0.5, 0.4), (-0.45, 0.5), (0.5, -0.45))]
+    if theme == "orchard":
+        parts = [ball(0.3, (x, 0.02, z), "#7cc05a", 6, (1, 0.35, 1)) for x, z in ((-0.5, 0.4), (-0.35, 0.55),
+                                                                                   (0.45, -0.5))]
+        parts += [ball(0.1, (x, 0.1, z), colour, 5) for x, z, colour in ((-0.45, 0.45, "#ffffff"),
+                                                                          (0.5, -0.45, "#ffd84a"),
+                                                                          (0.2, 0.3, "#ff8ab0"),
+                                                                          (-0.1, -0.55, "#ffffff"))]
+        parts += [cone((0.25 + 0.07 * k, 0, -0.1 + 0.05 * k), (0.27 + 0.1 * k, 0.22, -0.12 + 0.08 * k), 0.06,
+                       "#5faa4a", segments=4) for k in range(3)]
+        return parts
+    if variant == 1:
+        return [part("Torus", (0.5, 0, 0), (0.45, 0.03, 0.4), "#c9a46a", rounding=0.05, segments=12),
+                part("Torus", (0.3, 0, 0), (0.45, 0.06, 0.4), "#b08a50", rounding=0.04, segments=10)]
+    if variant == 2:
+        return [ball(1.0, (-0.35, 0.0, -0.2), "#bcd7e2", 10, (1, 0.02, 0.6)),
+                ball(0.5, (0.1, 0.0, 0.1), "#bcd7e2", 8, (1, 0.02, 0.8))]
+    return [box((0.56, 0.02, 0.56), (0.4, 0.0, -0.4), "#6a6a74", 0.0, (0, 8, 0)),
+            part("Torus", (0.14, 0, 0), (0.4, 0.015, -0.4), "#8a8a94", rounding=0.02, segments=8)] + [
+        ball(0.05, (x, 0.0, z), "#6a5a48", 4, (1, 0.4, 1)) for x in (-0.66, 0.0) for z in (-0.6, 0.6)]
+
+
+def scatter(count, seed):
+    """`count` points spread evenly but unevenly looking over a two-metre tile, each with a number from 0 to 1."""
+    points = []
+    for k in range(count):
+        u = ((k * 0.618034 + seed * 0.137) % 1.0) * 2 - 1
+        v = ((k * 0.754878 + seed * 0.291) % 1.0) * 2 - 1
+        points.append((0.88 * u, 0.88 * v, (k * 0.381966 + seed * 0.5) % 1.0))
+    return points
+
+
+def brush_patch(theme, p):
+    """A two-metre tile of tall cover that a hero can stand in: dense enough to read as one patch from the camera,
+    tall enough to reach a hero's shoulders, and never a grid of copies."""
+    if theme == "orchard":
+        parts = [ball(1.9, (0, 0.02, 0), "#3f8f3a", 8, (1, 0.12, 1))]
+        for x, z, r in scatter(26, 1):
+            lean = 0.25 * (r - 0.5)
+            parts.append(cone((x, 0, z), (x + lean, 1.05 + 0.5 * r, z - lean), 0.22 + 0.1 * r,
+                              p["brush"] if r < 0.6 else p["brush_tip"], segments=4))
+        return parts
+    if theme == "harbour":
+        parts = [ball(1.9, (0, 0.02, 0), "#8a8a40", 8, (1, 0.1, 1))]
+        for x, z, r in scatter(24, 2):
+            top = 1.15 + 0.45 * r
+            parts.append(rod((x, 0, z), (x + 0.12 * (r - 0.5), top, z), 0.07, p["brush"], "Cylinder", 4))
+            if r > 0.55:
+                parts.append(ball(0.12, (x + 0.12 * (r - 0.5), top - 0.1, z), "#7a5530", 5, (1, 2.4, 1)))
+        for x, z, r in scatter(10, 5):
+            parts.append(cone((x, 0, z), (x * 1.15, 0.7 + 0.3 * r, z * 1.15), 0.16, p["brush_tip"], segments=3))
+        return parts
+    parts = []
+    for x, z, r in scatter(11, 3):
+        size = 0.6 + 0.35 * r
+        parts.append(ball(size, (x * 0.9, 0.3 + 0.35 * r, z * 0.9), p["brush"] if r < 0.55 else "#7a8a40", 6,
+                          (1, 1.3, 1)))
+    for x, z, r in scatter(12, 4):
+        parts.append(cone((x, 0.3, z), (x * 1.1, 1.2 + 0.3 * r, z * 1.1), 0.14, p["brush_tip"], segments=3))
+    return parts
+
+
 def map_tiles(theme, p):
     """The tiles the maps name (`<theme>/floor`, `wall`, `pillar`) and the rest of the theme, two metres square."""
     small = theme_tiles(theme, p)
     result = {
         "floor": node("floor", [renderer(quarters(parts_of(small["ground"]), parts_of(small["ground_alt"])),
                                          outline=0, rim=0.2)]),
-        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.15, MAP_TILE))]),
-        "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(1.7, 1.7, 1.7))]),
-        "brush": node("brush", [renderer(quarters(parts_of(small["brush"])), outline=0.018)]),
+        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.05, MAP_TILE))]),
+        "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(2.3, 2.0, 2.3))]),
+        "brush": node("brush", [renderer(brush_patch(theme, p), outline=0.018)]),
     }
+    for variant, name in enumerate(("floor_detail", "floor_detail_2", "floor_detail_3")):
+        result[name] = node(name, [renderer(floor_detail(theme, p, variant), outline=0.012, rim=0.2)])
     plain = small["outside"]["components"][0]["fields"]["parts"]
     dressed = small["outside_alt"]
     dressing = dressed["children"][0]["components"][0]["fields"]["parts"] if "children" in dressed else []

@@ -32,8 +32,14 @@ TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
         ASSERT_NE(data, nullptr) << hero.name;
         EXPECT_EQ(data->initialAbilities.size(), 4u) << hero.name;
     }
-    for (const char* mode : {"deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing"})
+    for (const char* mode :
+         {"deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing", "bomb-defusal", "singleplayer"})
         EXPECT_TRUE(arena.FindMode(mode)) << mode;
+    for (const char* scenario : {"clear-the-yard", "hold-the-lamp", "topple-the-captain"}) {
+        const auto* found = arena.FindScenario(scenario);
+        ASSERT_NE(found, nullptr) << scenario;
+        EXPECT_EQ(found->map, arena.FindMap(scenario)) << "a scenario is played on the map named like it";
+    }
 }
 
 struct MapCase {
@@ -56,7 +62,9 @@ TEST_P(BakedMatch, TheLocalHeroStandsOnTheNamedMap) {
 
 INSTANTIATE_TEST_SUITE_P(Maps, BakedMatch,
                          ::testing::Values(MapCase{"deathmatch", ""}, MapCase{"deathmatch", "Harbour"},
-                                           MapCase{"team-deathmatch", "Orchard"}),
+                                           MapCase{"team-deathmatch", "Orchard"}, MapCase{"bomb-defusal", ""},
+                                           MapCase{"last-team-standing", ""}, MapCase{"singleplayer", ""},
+                                           MapCase{"clear-the-yard", ""}),
                          [](const auto& info) {
                              std::string name = std::string(info.param.mode) + "_on_" +
                                                 (*info.param.map != 0 ? info.param.map : "the_default_map");

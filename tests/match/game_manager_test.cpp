@@ -57,6 +57,8 @@ TEST(GameManager, TheLocalHeroStartsWithItsOwnAbilitiesPaddedToFour) {
     two->ColliderRadius = tarvick->ColliderRadius;
     two->MoveSpeed = tarvick->MoveSpeed;
     two->TurnSpeedDegrees = tarvick->TurnSpeedDegrees;
+    two->addOnSpawn = tarvick->addOnSpawn;
+    two->material = tarvick->material;
     two->initialAbilities = {tarvick->initialAbilities[0], tarvick->initialAbilities[3]};
     match.arena.registry->Add(two);
     auto* runner = match.world->FindFirst<client::LocalDebugRunner>();

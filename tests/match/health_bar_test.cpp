@@ -1,4 +1,5 @@
 #include "client/match/views/health_bar.h"
+#include "sim/state/entities.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,30 @@ TEST(HealthBar, TheUnderBarWaitsAfterDamageThenDrains) {
     EXPECT_NEAR(bar.UnderHealth(), 92, 1e-4) << "then drains at the transition speed";
     bar.Tick(5);
     EXPECT_EQ(bar.UnderHealth(), 60) << "never past the new value";
+}
+
+TEST(HealthBar, AFreshBarStaysFullUntilHit) {
+    // A hero seen for the first time reads full at once; the under bar must not start from empty and climb.
+    client::HealthBar bar;
+    bar.UpdateMaxHealth(100);
+    bar.UpdateHealth(100);
+    for (int frame = 0; frame < 3; ++frame) bar.Tick(1.0f / 60);
+    EXPECT_EQ(bar.UnderHealth(), 100);
+    bar.UpdateHealth(70);
+    bar.Tick(1.0f / 60);
+    EXPECT_EQ(bar.UnderHealth(), 100) << "the lost part shows while frozen";
+    bar.Tick(5);
+    EXPECT_EQ(bar.UnderHealth(), 70);
+}
+
+TEST(HealthBar, MeasuresAgainstTheStatesOwnMaximum) {
+    // The state's maximum grows with power-ups; a bar against the authored maximum would overflow or, for a hero
+    // whose state names no template, fall back to a guess.
+    for (auto [own, expected] : {std::pair{100.0, 100.0f}, {140.0, 140.0f}, {0.0, 0.0f}}) {
+        sim::Behavior_Health state{};
+        state.Fields.max = kit::FP::FromDouble(own);
+        EXPECT_NEAR(client::HealthBar::MaxOf(state), expected, 1e-3) << own;
+    }
 }
 
 } // namespace

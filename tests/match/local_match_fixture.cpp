@@ -4,9 +4,22 @@
 #include "client/match/sim_runner.h"
 #include "sim/state/frame.h"
 
+#include <stdexcept>
+
 namespace match_test {
 
-LocalMatch::LocalMatch(client::LocalMatchOptions options) : LocalMatch(client::PracticeArena::Build(), options) {}
+namespace {
+
+/// The baked content of the build: the heroes, modes and arenas the game plays.
+client::PracticeArena BakedArena() {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    return std::move(*arena);
+}
+
+} // namespace
+
+LocalMatch::LocalMatch(client::LocalMatchOptions options) : LocalMatch(BakedArena(), options) {}
 
 LocalMatch::LocalMatch(client::PracticeArena played, const client::LocalMatchOptions& options)
     : arena(std::move(played)) {

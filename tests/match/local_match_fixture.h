@@ -27,7 +27,7 @@ public:
     [[nodiscard]] sim::Character* Hero() const;
     void Key(engine::Key key, bool down);
 
-    client::PracticeArena arena = client::PracticeArena::Build();
+    client::PracticeArena arena;
     std::unique_ptr<engine::World> world;
 };
 

@@ -1,38 +1,56 @@
+// Whole local matches of the baked content with the real HUD, played by bots to the end against the real server.
+
 #include "client/backend/backend_singleton.h"
 #include "client/match/arena/practice_arena.h"
 #include "client/match/game_manager.h"
-#include "client/match/local_player_queries.h"
 #include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
+#include "client/modes/combat/kill_feed.h"
 #include "client/modes/end/end_game_records.h"
+#include "client/modes/end/firework_spawner.h"
+#include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/mode_hud.h"
-#include "client/modes/hud/score_hud.h"
+#include "client/modes/rules/match_reads.h"
+#include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/ui_canvas.h"
-#include "sim/game/rules/last_team_standing.h"
+#include "sim/game/characters/character_data.h"
 #include "sim/game/rules/team_deathmatch.h"
-#include "sim/state/events.h"
 #include "tests/backend/server_process.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <stdexcept>
 
 using namespace client;
 
 namespace {
 
-const std::filesystem::path Content = std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content";
+/// A mode played on a map (empty for the content's first).
+struct ModeCase {
+    const char* mode;
+    const char* map;
+};
 
-/// One local match of a mode with its real HUD, played by bots to its end against the real server.
+/// What a played match showed and left behind.
 struct PlayedMatch {
     backendtest::TempDir dir;
     backendtest::ServerProcess server{dir.Path()};
     std::unique_ptr<engine::World> world = backendtest::MakeWorld("modes-device-0001");
     std::optional<bool> completed;
     std::int32_t experienceBefore = 0, medalsBefore = 0;
+    std::size_t mostKillFeedLines = 0;
+    /// The mode's own HUD template was built.
+    bool modeHud = false;
+    /// The end sequence fired its fireworks.
+    bool fireworks = false;
+    /// The texts of the end banners while their panels were up.
+    std::set<std::string> banners;
+    int frames = 0;
 
-    explicit PlayedMatch(const std::string& mode) {
+    explicit PlayedMatch(const ModeCase& played) {
         auto& backend = world->CreateObject("Backend").AddComponent<BackendSingleton>();
         backend.ipAddress = "127.0.0.1";
         backend.useCustomPort = true;
@@ -43,23 +61,33 @@ struct PlayedMatch {
         experienceBefore = backend.GetReadOnlyPlayerData().experience;
         medalsBefore = backend.GetReadOnlyPlayerData().medals;
         EndGameRecords::Clear();
-        const PracticeArena arena = PracticeArena::Build();
+        auto arena = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+        if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
         LocalMatchOptions options;
-        options.mode = mode;
-        options.bots = 3;
-        BuildLocalMatchScene(*world, arena, options);
-        ModeHud::AddTo(*world, Content);
+        options.mode = played.mode;
+        options.map = played.map;
+        options.bots = 5;
+        BuildLocalMatchScene(*world, *arena, options);
         GameManager::AfterGame([this](bool gameCompleted) { completed = gameCompleted; });
     }
     ~PlayedMatch() { SimRunner::ShutdownAll(); }
 
-    /// Runs `seconds` of frames of a thirtieth of a second.
-    void Play(float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 30); ++frame) world->RunFrame(1.0f / 30);
-    }
-    /// Runs frames until the match is torn down, at most `seconds`.
-    bool PlayUntilTornDown(float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 30) && !completed; ++frame) world->RunFrame(1.0f / 30);
+    /// Runs frames of a thirtieth of a second until the match is torn down, at most `seconds`, noting the kill
+    /// feed's lines and the banners' texts on the way.
+    bool PlayToTheEnd(float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 30) && !completed; ++frame) {
+            world->RunFrame(1.0f / 30);
+            fireworks = fireworks || !world->FindAll<FireworkSpawner>().empty();
+            mostKillFeedLines = std::max(mostKillFeedLines, world->FindAll<KillFeedEntry>().size());
+            for (engine::UiCanvas* canvas : world->FindAll<engine::UiCanvas>()) {
+                const std::string& name = canvas->GetObject().Name();
+                modeHud = modeHud || (name.size() > 4 && name.ends_with(" HUD"));
+            }
+            for (GameEndBanner* banner : world->FindAll<GameEndBanner>())
+                if (banner->panel && banner->panel->ActiveInHierarchy() && banner->winningOrLosing)
+                    banners.insert(banner->winningOrLosing->text);
+            ++frames;
+        }
         return completed.has_value();
     }
     /// The account's experience and medals as the server holds them now.
@@ -71,55 +99,72 @@ struct PlayedMatch {
     }
 };
 
-/// Raises a mode's game-ended event as the simulation's tick does: the local side wins.
-void EndTheMatch(const std::string& mode) {
-    sim::Frame scratch;
-    sim::FrameEvents events(scratch);
-    sim::Mind* local = LocalPlayerQueries::LocalMind();
-    ASSERT_NE(local, nullptr);
-    const sim::EntityRefMind me(local->_entity._ref);
-    const sim::GameRulesData* rules = sim::Frame::Current->Global()->GameRules.Template.Asset();
-    auto localTeam = [&](const std::vector<sim::TeamDataLink>& teams) {
-        return sim::AssetRef<sim::TeamData>(
-            teams.at(static_cast<std::size_t>(local->Fields.alignment.state.team.teamIdx)).Instance());
-    };
-    if (mode == "deathmatch") events.GameEnded_Deathmatch(me);
-    if (mode == "last-man-standing") events.GameEnded_LastManStanding(me);
-    if (mode == "team-deathmatch")
-        events.GameEnded_TeamDeathmatch(localTeam(dynamic_cast<const sim::TeamDeathmatch*>(rules)->teams));
-    if (mode == "last-team-standing")
-        events.GameEnded_LastTeamStanding(localTeam(dynamic_cast<const sim::LastTeamStanding*>(rules)->teams));
-    ASSERT_NE(scratch.EventHead(), nullptr);
-    scratch.EventHead()->Raise(nullptr);
-    scratch.Reset();
-}
-
-class MatchEnd : public testing::TestWithParam<const char*> {};
+class MatchEnd : public testing::TestWithParam<ModeCase> {};
 
 } // namespace
 
-TEST_P(MatchEnd, EndsWithItsRewardsOnTheAccountAndTearsDownOnce) {
+TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
+    const std::string mode = GetParam().mode;
     PlayedMatch match(GetParam());
-    match.Play(8);
-    ASSERT_NE(sim::Frame::Current, nullptr);
-    ASSERT_TRUE(sim::Frame::Current->Global()->GameRules.Initialized) << GetParam();
-    EXPECT_GE(match.world->FindAll<engine::UiCanvas>().size(), 1u) << "the mode's HUD is up";
-    EndTheMatch(GetParam());
-    ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value());
-    EXPECT_FALSE(EndGameRecords::Rank().has_value()) << "the report starts with an empty rank slot";
-    const Rewards total = EndGameRecords::RewardsSlot()->rewards->Total();
-    const std::string mode = GetParam();
-    // Last man standing rewards the placement the frame holds; the match was ended before anyone was out.
-    EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->victory, mode != "last-man-standing");
-    ASSERT_TRUE(match.PlayUntilTornDown(12)) << GetParam() << " was not torn down";
+    ASSERT_TRUE(match.PlayToTheEnd(15 * 60)) << mode << " did not end";
     EXPECT_TRUE(*match.completed);
-    EXPECT_TRUE(backendtest::Pump(*match.world, [] { return EndGameRecords::Rank().has_value(); }));
+    EXPECT_TRUE(match.fireworks) << "the winners were celebrated";
     const auto [experience, medals] = match.Account();
+    if (mode == "singleplayer" || mode == "clear-the-yard") {
+        // Scenarios award their win or loss directly and store no record.
+        EXPECT_FALSE(EndGameRecords::RewardsSlot().has_value());
+        const std::pair<int, int> gained{experience - match.experienceBefore, medals - match.medalsBefore};
+        EXPECT_TRUE(gained == std::pair(50, 5) || gained == std::pair(20, 2)) << gained.first << " " << gained.second;
+        return;
+    }
+    EXPECT_TRUE(match.modeHud) << "the mode's HUD was up";
+    ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << mode;
+    EXPECT_TRUE(backendtest::Pump(*match.world, [] { return EndGameRecords::Rank().has_value(); }));
+    const Rewards total = EndGameRecords::RewardsSlot()->rewards->Total();
     EXPECT_GT(total.xp, 0);
     EXPECT_EQ(experience, match.experienceBefore + total.xp);
     EXPECT_EQ(medals, match.medalsBefore + total.medals);
-    EXPECT_EQ(EndGameRecords::Results().has_value(), mode == "team-deathmatch" || mode == "last-man-standing");
+    const bool results = mode == "team-deathmatch" || mode == "last-man-standing";
+    EXPECT_EQ(EndGameRecords::Results().has_value(), results);
+    EXPECT_GT(match.mostKillFeedLines, 0u) << "the kill feed showed the knock-outs";
+    if (results) {
+        ASSERT_EQ(match.banners.size(), 1u) << "one banner text at the end";
+        const std::string banner = *match.banners.begin();
+        EXPECT_TRUE(banner == "Victory!" || banner == "Defeat" || banner == "Draw!") << banner;
+        EXPECT_EQ(banner == "Victory!", EndGameRecords::RewardsSlot()->rewards->victory) << banner;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPracticeMode, MatchEnd,
-                         testing::Values("deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing"));
+INSTANTIATE_TEST_SUITE_P(EveryMode, MatchEnd,
+                         testing::Values(ModeCase{"deathmatch", ""}, ModeCase{"team-deathmatch", "Orchard"},
+                                         ModeCase{"last-man-standing", ""}, ModeCase{"last-team-standing", "Harbour"},
+                                         ModeCase{"bomb-defusal", ""}, ModeCase{"clear-the-yard", "clear-the-yard"}),
+                         [](const auto& info) {
+                             std::string name = info.param.mode;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(MatchHud, ShowsTheContentsTeamsAndHeroes) {
+    PlayedMatch match(ModeCase{"team-deathmatch", "Orchard"});
+    for (int frame = 0; frame < 60; ++frame) match.world->RunFrame(1.0f / 30);
+    ModeHost* host = ModeHost::Instance();
+    ASSERT_NE(host, nullptr);
+    const auto* rules = MatchReads::Rules<sim::TeamDeathmatch>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->teams.size(), 2u);
+    const auto ember = host->Team(rules->teams[0].Instance());
+    ASSERT_TRUE(ember.has_value());
+    EXPECT_EQ(ember->teamName, "Ember");
+    EXPECT_NEAR(ember->color.x, 0xe8 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember->color.y, 0x64 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember->color.z, 0x3c / 255.0f, 1e-4);
+    EXPECT_EQ(host->Team(rules->teams[1].Instance())->teamName, "Tide");
+    const auto* hero = kit::AssetRegistry::Active()->FindByGuid<sim::CharacterData>("hero/fennowy");
+    ASSERT_NE(hero, nullptr);
+    const auto look = host->Hero(hero);
+    ASSERT_TRUE(look.has_value());
+    EXPECT_EQ(look->displayName, "Fennowy");
+    EXPECT_EQ(look->icon, "icons/hero_fennowy.svg");
+    EXPECT_EQ(host->Team(nullptr), std::nullopt);
+}

@@ -3,9 +3,15 @@
 #include "client/match/controls/ability_aim.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/kit/physics/hit_list.h"
 #include "sim/state/entities.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace engine {
 class LineRenderer;
@@ -13,9 +19,23 @@ class Object;
 class World;
 } // namespace engine
 
+namespace sim {
+class SpawnObject;
+}
+
 namespace client {
 
 class CharacterManager;
+
+/// A component on an indicator (or one of its active children) told when the indicator starts, each frame, and
+/// when it ends.
+class IAbilityIndicator {
+public:
+    virtual ~IAbilityIndicator() = default;
+    virtual void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) = 0;
+    virtual void UpdateIndicator(sim::Character* hero) = 0;
+    virtual void IndicatorComplete(sim::Character* hero) = 0;
+};
 
 /// The local player's aiming preview of one active ability: where it will go and how far. It reads the aim
 /// from the mind's input in the predicted frame, so it shows exactly what the simulation receives.
@@ -31,19 +51,50 @@ public:
     /// Ends the preview and destroys its object.
     virtual void IndicatorComplete(sim::Character* hero);
 
-    /// The unit aim of the hero's mind this tick, (0, 1) when it has none.
+    /// The unit aim of the hero's mind this tick; the hero's facing when it has none.
     static kit::FPVector2 AimOf(sim::Character* hero);
+    /// The aim's drag this tick, 0 to 1; 0 without a mind.
+    static kit::FP CastMagnitudeOf(sim::Character* hero);
+    /// The layers (bit j for layer j) that objects on `layer` meet in the current frame's physics.
+    static std::uint32_t LayerToCollisionMask(std::int32_t layer);
+    /// Two parallel rays, half the width to each side of `origin`, along `direction` (passed on as it is) up to
+    /// `distance`: `visit` gets every hit of the left ray, then every hit of the right one, until it answers false.
+    /// The second ray is cast only once the first ray's hits are used up.
+    static void RaycastWithWidth(kit::FPVector2 origin, kit::FPVector2 direction, kit::FP width, kit::FP distance,
+                                 std::uint32_t layerMask, const std::function<bool(const kit::QueryHit&)>& visit);
+    /// Where the ability would spawn the object now: the spawn transform turned by the aim, with the aim's drag.
+    static kit::FPVector2 GetSpawnPosition(sim::Character* hero, const sim::SpawnObject& spawnObject);
+    /// The plane angle (radians) the spawned object would have, without the spawn's random noise.
+    static kit::FP GetSpawnRotation(sim::Character* hero, const sim::SpawnObject& spawnObject);
+    /// Places an object at that spawn pose on the ground.
+    static void ApplySpawnTransform(sim::Character* hero, const sim::SpawnObject& spawnObject, engine::Object& target);
+    /// The world rotation of a plane angle.
+    static glm::quat PlaneRotation(kit::FP angle);
     [[nodiscard]] glm::vec3 Target() const { return target_; }
+    /// The line from the hero and the marker this indicator moves, taken from its view.
+    void UseParts(engine::LineRenderer* line, engine::Object* marker);
+    [[nodiscard]] engine::LineRenderer* Line() const { return line_.Get(); }
+    [[nodiscard]] engine::Object* Marker() const { return marker_.Get(); }
 
     AbilityAim aim;
 
 protected:
+    /// The hook components on this object and its active children, looked up once.
+    std::vector<IAbilityIndicator*>& Hooks();
+    /// Moves this object toward `target` by at most `lerpSpeed` metres a second; jumps there when farther than
+    /// `lerpMaxDist` or on the first update.
+    void ChaseTarget(glm::vec3 target, float lerpSpeed, float lerpMaxDist);
+    [[nodiscard]] glm::vec3 OwnerPosition(sim::Character* hero) const;
+
     engine::Handle<CharacterManager> owner_;
     engine::Handle<engine::LineRenderer> line_;
     engine::Handle<engine::Object> marker_;
     std::int32_t ability_ = 0;
     glm::vec3 target_{0.0f};
     bool initialPositionSet_ = false;
+
+private:
+    std::optional<std::vector<IAbilityIndicator*>> hooks_;
 };
 
 } // namespace client

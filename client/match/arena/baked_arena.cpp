@@ -16,9 +16,11 @@
 #include "sim/content/baked_content.h"
 #include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/deathmatch.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/singleplayer.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/state/extra_constants.h"
 
@@ -83,6 +85,21 @@ void AddMode(PracticeArena& arena, const sim::BakedContent& content, const std::
     if (!modes.empty()) arena.modes.emplace_back(name, sim::Link<sim::GameRulesData>{modes.front()->Guid()});
 }
 
+/// Each scripted scenario with the map named like it; the goal-less free play is the "singleplayer" mode, played on
+/// the practice map unless another is named.
+void AddScenarios(PracticeArena& arena, const sim::BakedContent& content) {
+    for (const sim::Singleplayer* scenario : content.AllOf<sim::Singleplayer>()) {
+        const std::string& guid = scenario->Guid();
+        const std::string name = guid.substr(guid.find_last_of('/') + 1);
+        const sim::Link<sim::GameRulesData> link{guid};
+        if (name == "free-play") {
+            arena.modes.emplace_back("singleplayer", link);
+            continue;
+        }
+        if (auto map = arena.FindMap(name)) arena.scenarios.push_back({name, link, std::move(map)});
+    }
+}
+
 } // namespace
 
 std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesystem::path& folder) {
@@ -117,6 +134,12 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
     AddMode<sim::TeamDeathmatch>(arena, content, "team-deathmatch");
     AddMode<sim::LastManStanding>(arena, content, "last-man-standing");
     AddMode<sim::LastTeamStanding>(arena, content, "last-team-standing");
+    AddMode<sim::BombDefusal>(arena, content, "bomb-defusal");
+    AddScenarios(arena, content);
+    // Every scenario is also played by the last part of its GUID.
+    for (const sim::Singleplayer* scenario : content.AllOf<sim::Singleplayer>())
+        arena.modes.emplace_back(scenario->Guid().substr(scenario->Guid().find_last_of('/') + 1),
+                                 sim::Link<sim::GameRulesData>{scenario->Guid()});
 
     auto library = std::make_shared<engine::TemplateLibrary>(folder);
     std::set<std::string> registered;

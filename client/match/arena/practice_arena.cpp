@@ -288,4 +288,10 @@ std::optional<sim::Link<sim::GameRulesData>> PracticeArena::FindMode(const std::
     return std::nullopt;
 }
 
+const PracticeArena::Scenario* PracticeArena::FindScenario(const std::string& name) const {
+    for (const Scenario& scenario : scenarios)
+        if (scenario.name == name) return &scenario;
+    return nullptr;
+}
+
 } // namespace client

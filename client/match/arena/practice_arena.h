@@ -40,6 +40,13 @@ struct PracticeArena {
     /// By mode name: "deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing",
     /// "bomb-defusal", "singleplayer".
     std::vector<std::pair<std::string, sim::Link<sim::GameRulesData>>> modes;
+    /// A scripted singleplayer match: its rules and the map that places its bots.
+    struct Scenario {
+        std::string name; ///< The last part of its GUID: "clear-the-yard".
+        sim::Link<sim::GameRulesData> rules;
+        std::shared_ptr<kit::Map> map;
+    };
+    std::vector<Scenario> scenarios;
 
     /// Builds every asset into a fresh registry and registers the views and aim data.
     static PracticeArena Build();
@@ -54,6 +61,8 @@ struct PracticeArena {
     /// The map of this GUID, or of this name or last part of its GUID with letter case ignored; null for none.
     [[nodiscard]] std::shared_ptr<kit::Map> FindMap(const std::string& name) const;
     [[nodiscard]] std::optional<sim::Link<sim::GameRulesData>> FindMode(const std::string& name) const;
+    /// The scenario of this name, or null.
+    [[nodiscard]] const Scenario* FindScenario(const std::string& name) const;
 };
 
 } // namespace client

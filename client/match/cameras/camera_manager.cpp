@@ -1,5 +1,6 @@
 #include "client/match/cameras/camera_manager.h"
 
+#include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/graphics/scene_camera.h"
@@ -25,7 +26,18 @@ void CameraManager::Start() {
     if (engine::VirtualCamera* game = gameCamera.Get()) {
         orthographicSize_ = game->orthographicHeight;
         followOffset_ = game->followOffset;
+        gameFov_ = game->fovY;
     }
+    ApplyWeights();
+}
+
+void CameraManager::ApplyWeights() {
+    RotationalMixingCamera* mixer = mixingCamera.Get();
+    if (mixer == nullptr) return;
+    const float t = SweepWeight();
+    const float eased = t * t * (3 - 2 * t);
+    mixer->SetWeight(0, 1 - eased);
+    mixer->SetWeight(1, eased);
 }
 
 float CameraManager::SweepWeight() const {
@@ -37,6 +49,7 @@ float CameraManager::SweepWeight() const {
 void CameraManager::Update() {
     if (!sweeping_) return;
     zoomTimeElapsed_ = std::min(zoomTimeInSeconds_, zoomTimeElapsed_ + GetWorld().Clock().deltaTime);
+    ApplyWeights();
 }
 
 void CameraManager::StartSweep(glm::vec3 focus, glm::vec3 forward, glm::vec3 offset, float zoomTime, float fov) {
@@ -54,12 +67,21 @@ void CameraManager::StartSweep(glm::vec3 focus, glm::vec3 forward, glm::vec3 off
     sweep->lookAt = &point;
     sweep->followOffset = point.Rotation() * glm::vec3(offset.x, offset.y, -offset.z);
     sweep->fovY = std::isfinite(fov) && fov > 1 ? std::min(fov, 120.0f) : 40.0f;
-    sweep->priority = 100;
     sweep->GetObject().SetActive(true);
+    if (engine::VirtualCamera* game = gameCamera.Get(); game != nullptr && mixingCamera.Get() != nullptr) {
+        // The game camera is orthographic: the sweep swings out of the perspective lens that frames the same
+        // height at its distance.
+        const float distance = glm::length(game->followOffset);
+        if (distance > 1e-3f) game->fovY = glm::degrees(2 * std::atan(game->orthographicHeight / (2 * distance)));
+    } else {
+        sweep->priority = 100;
+    }
     camera->projection = engine::Projection::Perspective;
     zoomTimeInSeconds_ = std::isfinite(zoomTime) ? std::max(zoomTime, 0.0f) : 0.0f;
     zoomTimeElapsed_ = 0;
     sweeping_ = true;
+    ApplyWeights();
+    if (mixingCamera.Get() != nullptr) return;
     if (auto* driver = camera->GetObject().GetComponent<engine::CameraDriver>()) driver->blendTime = zoomTimeInSeconds_;
 }
 
@@ -105,7 +127,9 @@ void CameraManager::ResetCamera() {
     if (engine::VirtualCamera* game = gameCamera.Get()) {
         game->orthographicHeight = orthographicSize_;
         game->followOffset = followOffset_;
+        game->fovY = gameFov_;
     }
+    ApplyWeights();
     if (focus_.Get() != nullptr) GetWorld().Destroy(*focus_.Get());
     focus_ = nullptr;
 }

@@ -13,14 +13,19 @@ class VirtualCamera;
 
 namespace client {
 
+class RotationalMixingCamera;
+
 /// The match camera: the orthographic game camera during play, and sweeps for end-of-round and end-of-game
-/// shots, in which the view turns perspective and blends over the zoom time to a camera in front of the living
-/// heroes (or one hero). `ResetCamera` returns to play.
+/// shots, in which the view turns perspective and swings over the zoom time (through the mixing camera's weights)
+/// to a camera in front of the living heroes (or one hero). `ResetCamera` returns to play.
 class CameraManager : public Singleton<CameraManager> {
 public:
     engine::Handle<engine::SceneCamera> cameraComponent;
     engine::Handle<engine::VirtualCamera> gameCamera;
     engine::Handle<engine::VirtualCamera> sweepCamera;
+    /// Mixes the game camera (its first child) with the sweep camera (its second); without it the camera driver
+    /// blends to the sweep camera by priority.
+    engine::Handle<RotationalMixingCamera> mixingCamera;
     glm::vec3 playerHeightOffset{0, 1.67272f, 0};
 
     /// True when some hero of the current frame has health left.
@@ -43,7 +48,10 @@ protected:
 private:
     void StartSweep(glm::vec3 focus, glm::vec3 forward, glm::vec3 offset, float zoomTime, float fov);
 
+    void ApplyWeights();
+
     float orthographicSize_ = 16;
+    float gameFov_ = 40;
     glm::vec3 followOffset_{0.0f};
     engine::Handle<engine::Object> focus_;
     bool sweeping_ = false;

@@ -1,6 +1,7 @@
 #include "client/match/views/character_manager.h"
 
 #include "client/flow/menu/show_hide.h"
+#include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/local_ability_indicator.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
@@ -234,12 +235,15 @@ void CharacterManager::ShowBody(bool shown) {
 void CharacterManager::AimingPreview(sim::Character* hero) {
     std::int32_t active = -1;
     const AbilityAim* aim = nullptr;
+    bool hasAimView = false;
     if (LocalPlayerQueries::HasHealth(hero))
         for (int i = 0; i < sim::CharacterFields::AbilitiesSize; ++i) {
             const sim::AbilityState& slot = hero->Fields.Abilities[i];
             if (!slot.ChargeTimeInSeconds.HasValue()) continue;
+            hasAimView = !AbilityIndicatorFactory::AimViewOf(slot.template_._id).empty();
             aim = AbilityAim::Of(slot.template_._id);
-            if (aim != nullptr && aim->preview != AbilityAim::Preview::None) active = slot.template_._id;
+            if (hasAimView || (aim != nullptr && aim->preview != AbilityAim::Preview::None))
+                active = slot.template_._id;
             break;
         }
     LocalAbilityIndicator* running = indicator_.Get();
@@ -251,8 +255,9 @@ void CharacterManager::AimingPreview(sim::Character* hero) {
         }
         indicatorAbility_ = active;
         if (active >= 0 && running == nullptr) {
-            running = &LocalAbilityIndicator::Create(GetWorld(), *aim);
-            running->InitializeIndicator(hero, *this, active);
+            running = hasAimView ? AbilityIndicatorFactory::Create(GetWorld(), active) : nullptr;
+            if (running == nullptr && aim != nullptr) running = &LocalAbilityIndicator::Create(GetWorld(), *aim);
+            if (running != nullptr) running->InitializeIndicator(hero, *this, active);
             indicator_ = running;
         }
     }

@@ -1,5 +1,6 @@
 #include "client/match/views/entity_view_updater.h"
 
+#include "client/match/views/entity_bound_views.h"
 #include "client/match/views/entity_view_asset.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
@@ -110,6 +111,7 @@ EntityViewRoot* EntityViewUpdater::CreateViewObject(sim::Frame& frame, sim::Enti
         object.SetPosition(GroundPoint(pose->Position));
         object.SetRotation(GroundRotation(pose->Rotation));
     }
+    AttachEntityBoundViews(object, entity);
     sim::Frame::Current = previous;
     root->AssetGuid = view->Guid();
     root->EntityRef = entity._ref;

@@ -1,9 +1,23 @@
 #include "client/match/views/health_bar.h"
 
+#include "platform/kit/assets/asset_registry.h"
+#include "sim/behaviours/health.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace client {
+
+float HealthBar::MaxOf(const sim::Behavior_Health& state) {
+    const float own = state.Fields.max.AsFloat();
+    if (std::isfinite(own) && own > 0) return own;
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const auto* pool = registry != nullptr
+                           ? dynamic_cast<const sim::Health*>(registry->ById(state.BehaviorComponent._template._id))
+                           : nullptr;
+    const float authored = pool != nullptr ? pool->max.AsFloat() : 0.0f;
+    return std::isfinite(authored) && authored > 0 ? authored : 0.0f;
+}
 
 void HealthBar::UpdateHealth(float health) {
     if (!std::isfinite(health)) return;
@@ -12,7 +26,9 @@ void HealthBar::UpdateHealth(float health) {
         underHealthTargetValue_ = health;
         timeToHealthTransition_ = underHealthFreezeTime;
     } else if (health > underHealthTargetValue_) {
+        // Healing moves the under bar at once, and it drains from there on the next hit.
         underHealthTargetValue_ = health;
+        underHealthValue_ = health;
         timeToHealthTransition_ = 0;
         underSlider_ = health;
     }

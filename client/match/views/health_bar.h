@@ -2,6 +2,10 @@
 
 #include <optional>
 
+namespace sim {
+struct Behavior_Health;
+}
+
 namespace client {
 
 /// A health bar split into segments of `divisionSize` points, with an under-health bar behind it that waits
@@ -18,6 +22,10 @@ public:
     void UpdateMaxHealth(float maxHealth);
     /// One frame of the under-health bar.
     void Tick(float frameTime);
+
+    /// The maximum a health state is measured against: its own, which grows with power-ups, else its template's;
+    /// 0 when it has neither.
+    static float MaxOf(const sim::Behavior_Health& state);
 
     [[nodiscard]] float Health() const { return health_; }
     [[nodiscard]] float UnderHealth() const { return underSlider_; }

@@ -82,11 +82,12 @@ void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 w
     glm::vec2 direction = p - centre;
     if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || glm::length(direction) < 1e-6f)
         direction = {0, -1};
-    const float inset = 0.06f;
+    // Arrows stay clear of the score bar and objective along the top edge.
+    const glm::vec2 low(0.06f, 0.2f), high(0.94f, 0.94f);
     const float scale = std::max(std::abs(direction.x), std::abs(direction.y));
     const bool inside = point->second && p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
     const glm::vec2 edge = inside ? p : centre + direction / scale * 0.5f;
-    const glm::vec2 clamped = glm::clamp(edge, glm::vec2(inset), glm::vec2(1 - inset));
+    const glm::vec2 clamped = glm::clamp(edge, low, high);
     arrow.anchorMin = arrow.anchorMax = clamped;
     arrow.offset = {0, 0};
     if (inside) return;
@@ -95,9 +96,10 @@ void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 w
         if (image->GetObject().tag == "arrow") image->rotation = degrees;
 }
 
-void OffScreenIndicator::KeepRightSideUp(const std::vector<engine::Handle<engine::ImageView>>& images) {
-    for (const auto& image : images)
-        if (auto* widget = image.Get()) widget->rotation = 0;
+void OffScreenIndicator::KeepRightSideUp(const std::vector<engine::Handle<engine::Object>>& objects) {
+    for (const auto& object : objects)
+        if (auto* upright = object.Get())
+            for (auto* image : upright->GetComponentsInChildren<engine::ImageView>(true)) image->rotation = 0;
 }
 
 std::optional<BombIndicatorForAttackers::Bomb> BombIndicatorForAttackers::GetBomb() {

@@ -23,7 +23,7 @@ public:
     /// turns its picture toward a target outside the viewport.
     static void OrientTowards(engine::RectTransform& arrow, glm::vec3 worldPosition);
     /// Keeps labels inside a turned arrow upright.
-    static void KeepRightSideUp(const std::vector<engine::Handle<engine::ImageView>>& images);
+    static void KeepRightSideUp(const std::vector<engine::Handle<engine::Object>>& objects);
 };
 
 class BombIndicatorForAttackers final : public engine::Component {
@@ -36,7 +36,7 @@ public:
 
     engine::Handle<engine::RectTransform> visuals;
     std::vector<engine::Handle<engine::ImageView>> coloredParts;
-    std::vector<engine::Handle<engine::ImageView>> keepRightSideUp;
+    std::vector<engine::Handle<engine::Object>> keepRightSideUp;
 
     /// The bomb as an attacker tracks it; none for defenders, outside play, and once defused or exploded.
     [[nodiscard]] static std::optional<Bomb> GetBomb();
@@ -51,7 +51,7 @@ protected:
 class BombIndicatorForDefenders final : public engine::Component {
 public:
     engine::Handle<engine::RectTransform> visuals;
-    std::vector<engine::Handle<engine::ImageView>> keepRightSideUp;
+    std::vector<engine::Handle<engine::Object>> keepRightSideUp;
 
     /// The planted bomb's position, for defenders.
     [[nodiscard]] static std::optional<glm::vec3> BombPosition();

@@ -35,8 +35,12 @@
 #include "sim/state/runtime_config.h"
 
 #include <boost/json.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +50,29 @@ namespace {
 std::string Capitalised(std::string text) {
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text;
+}
+
+/// "#rrggbb" or "#rrggbbaa" as an opaque-by-default colour; none for any other text.
+std::optional<glm::vec4> ParseHexColour(const std::string& text) {
+    if (text.size() != 7 && text.size() != 9) return std::nullopt;
+    if (text[0] != '#') return std::nullopt;
+    glm::vec4 colour(1);
+    for (std::size_t i = 1, channel = 0; i < text.size(); i += 2, ++channel) {
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
+        if (error != std::errc{} || end != text.data() + i + 2) return std::nullopt;
+        colour[static_cast<glm::length_t>(channel)] = static_cast<float>(value) / 255.0f;
+    }
+    return colour;
+}
+
+/// The first of `keys` that holds a non-empty text.
+std::optional<std::string> TextOf(const boost::json::object& object, std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+        if (const auto* value = object.if_contains(key);
+            value != nullptr && value->is_string() && !value->get_string().empty())
+            return std::string(value->get_string());
+    return std::nullopt;
 }
 
 boost::json::value& Settings() {
@@ -202,9 +229,34 @@ void ModeHud::SetHeroPose(engine::Object& view, HeroPose pose, bool on) {
 
 void ModeHud::SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
                                          float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees) {
-    if (CameraManager* cameras = CameraManager::Instance())
-        cameras->SweepToLookAtLivingPlayers(minimumDistanceFromPlayer, heightIncreaseOverDistance, heightOffset,
-                                            zoomTimeInSeconds, finalFovInDegrees);
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame == nullptr || frame->Entities() == nullptr) return;
+    std::vector<glm::vec3> living;
+    auto heroes = frame->GetAllCharacters();
+    while (heroes.Next())
+        if (LocalPlayerQueries::HasHealth(heroes.Current))
+            if (engine::Object* view = ViewObject(heroes.Current->_entity._ref)) living.push_back(view->Position());
+    if (living.empty()) return;
+    glm::vec3 centre(0);
+    for (const glm::vec3& position : living) centre += position;
+    centre /= static_cast<float>(living.size());
+    float spread = 0;
+    for (const glm::vec3& position : living) spread = std::max(spread, glm::length(position - centre));
+    const float fov = std::isfinite(finalFovInDegrees) && finalFovInDegrees > 1 ? finalFovInDegrees : 60.0f;
+    const float distance =
+        std::max(minimumDistanceFromPlayer, (spread + 1.5f) / std::tan(glm::radians(std::min(fov, 120.0f)) / 2));
+    // The sweep comes down from where the game camera already looks from, so the walls the match was played
+    // over never stand between it and the winners.
+    glm::vec3 away(0, 0, 1);
+    if (const auto camera = MainCamera()) {
+        const glm::vec3 flat(centre.x - camera->first.x, 0, centre.z - camera->first.z);
+        if (glm::length(flat) > 1e-3f) away = glm::normalize(flat);
+    }
+    engine::Object* focus = GetObject().Find("Celebration focus");
+    if (focus == nullptr) focus = &GetWorld().CreateObject("Celebration focus", &GetObject());
+    focus->SetPosition(centre);
+    focus->SetRotation(glm::quatLookAt(-away, glm::vec3(0, 1, 0)));
+    SweepToLookAt(*focus, distance, zoomTimeInSeconds, fov, heightIncreaseOverDistance, heightOffset);
 }
 
 void ModeHud::SweepToLookAt(engine::Object& target, const std::vector<glm::vec3>& offsetsFromCentered,
@@ -277,25 +329,35 @@ std::string ModeHud::MindName(const sim::Mind& mind) const {
 std::optional<TeamLook> ModeHud::Team(const sim::TeamData* team) const {
     if (team == nullptr) return std::nullopt;
     TeamLook look{team->Name(), glm::vec4(1)};
-    const auto* teams = Settings().is_object() ? Settings().as_object().if_contains("teams") : nullptr;
-    const auto* own = teams != nullptr && teams->is_object() ? teams->as_object().if_contains(team->Name()) : nullptr;
-    if (own != nullptr && own->is_object())
-        if (const auto* colour = own->as_object().if_contains("color"); colour != nullptr && colour->is_array()) {
-            const auto& c = colour->as_array();
-            if (c.size() >= 3)
-                look.color = {c[0].to_number<float>(), c[1].to_number<float>(), c[2].to_number<float>(),
-                              c.size() > 3 ? c[3].to_number<float>() : 1.0f};
-        }
+    const auto* container = AssetDB::ClientData<AssetBase>(static_cast<const kit::Asset*>(team));
+    if (container == nullptr) return look;
+    const auto& client = container->ClientJson();
+    if (const auto name = TextOf(client, {"teamName", "displayName"})) look.teamName = *name;
+    if (const auto* colour = client.if_contains("color"); colour != nullptr && colour->is_array()) {
+        const auto& c = colour->as_array();
+        for (std::size_t i = 0; i < std::min<std::size_t>(c.size(), 4); ++i)
+            if (c[i].is_number()) look.color[static_cast<glm::length_t>(i)] = c[i].to_number<float>();
+    }
+    if (const auto hex = TextOf(client, {"colour"}))
+        if (const auto parsed = ParseHexColour(*hex)) look.color = *parsed;
     return look;
 }
 
 std::optional<HeroLook> ModeHud::Hero(const sim::CharacterData* hero) const {
     const auto* asset = static_cast<const kit::Asset*>(hero);
     if (asset == nullptr) return std::nullopt;
-    std::string name = asset->Name();
-    const auto slash = name.find_last_of('/');
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    return HeroLook{Capitalised(name), "icons/hero_" + name + ".svg"};
+    HeroLook look{Capitalised(asset->Name()), {}};
+    const auto* container = AssetDB::ClientData<AssetBase>(asset);
+    if (container == nullptr) return look;
+    const auto& client = container->ClientJson();
+    const auto* ui = client.if_contains("uiProperties");
+    const boost::json::object none;
+    const boost::json::object& properties = ui != nullptr && ui->is_object() ? ui->as_object() : none;
+    if (const auto name = TextOf(properties, {"prettyName"}).value_or(TextOf(client, {"displayName"}).value_or(""));
+        !name.empty())
+        look.displayName = name;
+    look.icon = TextOf(properties, {"icon"}).value_or(TextOf(client, {"icon"}).value_or(""));
+    return look;
 }
 
 std::string ModeHud::AbilityIcon(const sim::AbilityData* ability) const {

@@ -1,0 +1,205 @@
+#include "client/match/aim/ability_indicator_factory.h"
+
+#include "client/assets/asset_db.h"
+#include "client/match/aim/aoe_ability_indicator.h"
+#include "client/match/aim/grenade_ability_indicator.h"
+#include "client/match/aim/projectile_ability_indicator.h"
+#include "client/match/aim/wall_ability_indicator.h"
+#include "platform/engine/data/template_library.h"
+#include "platform/engine/graphics/line_renderer.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
+#include "platform/kit/assets/asset_registry.h"
+#include "sim/game/abilities/ability_data.h"
+#include "sim/game/abilities/spawn_object.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace client {
+namespace {
+
+struct Library {
+    std::filesystem::path folder;
+    std::unique_ptr<engine::TemplateLibrary> templates;
+};
+
+Library& Shared() {
+    static Library library;
+    return library;
+}
+
+engine::TemplateLibrary& Templates() {
+    Library& library = Shared();
+    if (library.folder.empty()) library.folder = AssetDB::ContentFolder();
+    if (!library.templates) library.templates = std::make_unique<engine::TemplateLibrary>(library.folder);
+    return *library.templates;
+}
+
+template <class T, class L>
+const T* Resolve(const L& link) {
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    return registry != nullptr && link.Guid ? dynamic_cast<const T*>(registry->ByGuid(*link.Guid)) : nullptr;
+}
+
+/// The objects an ability spawns, cast list by cast list, walking its graph from the entry state.
+std::vector<std::vector<const sim::SpawnObject*>> SpawnsOf(const sim::AbilityData& ability) {
+    std::vector<std::vector<const sim::SpawnObject*>> casts;
+    std::set<const sim::AbilityGraphState*> seen;
+    std::vector<const sim::AbilityActiveState*> open;
+    const auto visit = [&](const sim::AbilityGraphStateLink& link) {
+        const auto* state = Resolve<sim::AbilityActiveState>(link);
+        if (state != nullptr && seen.insert(state).second) open.push_back(state);
+    };
+    const auto collect = [&](const std::vector<sim::AbilityEffectDataLink>& effects) {
+        std::vector<const sim::SpawnObject*> spawns;
+        for (const auto& effect : effects)
+            if (const auto* spawn = Resolve<sim::SpawnObject>(effect)) spawns.push_back(spawn);
+        if (!spawns.empty()) casts.push_back(std::move(spawns));
+    };
+    visit(ability.behavior);
+    while (!open.empty() && seen.size() < 16) {
+        const sim::AbilityActiveState* state = open.back();
+        open.pop_back();
+        collect(state->onEnter);
+        for (const auto& transition : state->next) {
+            collect(transition.cast);
+            visit(transition.state);
+        }
+    }
+    return casts;
+}
+
+bool Moves(const sim::SpawnObject& spawn) {
+    return spawn.speed > kit::FP::Zero || spawn.minSpeed > kit::FP::Zero;
+}
+
+float ColliderRadius(const sim::SpawnObject& spawn) {
+    if (spawn.collider.Type == kit::ShapeType::Circle) return spawn.collider.Radius.AsFloat();
+    if (spawn.collider.Type == kit::ShapeType::Box)
+        return std::max(spawn.collider.Extents.X.AsFloat(), spawn.collider.Extents.Y.AsFloat());
+    return 0;
+}
+
+std::string BaseOf(const boost::json::value& document) {
+    const auto* object = document.if_object();
+    const auto* base = object != nullptr ? object->if_contains("template") : nullptr;
+    if (base == nullptr || !base->is_string()) return {};
+    std::string name(base->as_string());
+    const auto slash = name.find_last_of('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    return name.substr(0, name.find('.'));
+}
+
+engine::Object* Child(engine::Object& root, std::string_view name) {
+    for (engine::Object* child : root.Children())
+        if (child->Name() == name) return child;
+    return nullptr;
+}
+
+void ScaleFlat(engine::Object* object, float factor) {
+    if (object == nullptr || !(factor > 0) || !std::isfinite(factor)) return;
+    object->local.scale = glm::vec3(factor, 1, factor);
+}
+
+LocalAbilityIndicator& Line(engine::Object& root, const std::vector<const sim::SpawnObject*>& spawns) {
+    engine::Object* marker = Child(root, "Marker");
+    const float authoredReach = marker != nullptr ? marker->local.position.z : 6.0f;
+    auto& indicator = root.AddComponent<ProjectileAbilityIndicator>();
+    for (const sim::SpawnObject* spawn : spawns)
+        if (Moves(*spawn)) {
+            indicator.spawnObject = spawn;
+            indicator.destroyAfter = DestroyAfterAdapter::Of(*spawn);
+            break;
+        }
+    indicator.fixedReach = kit::FP::FromDouble(authoredReach > 0 ? authoredReach : 6.0);
+    if (marker != nullptr) marker->local.position = glm::vec3(0.0f);
+    return indicator;
+}
+
+LocalAbilityIndicator& Arc(engine::Object& root, const std::vector<const sim::SpawnObject*>& spawns) {
+    engine::Object* marker = Child(root, "Marker");
+    auto& indicator = root.AddComponent<GrenadeAbilityIndicator>();
+    if (!spawns.empty()) {
+        indicator.spawnLongThrow = spawns.front();
+        indicator.destroyLongThrow = DestroyAfterAdapter::Of(*spawns.front());
+    }
+    if (marker != nullptr) marker->local.position = glm::vec3(0.0f);
+    indicator.indicatorRenderer = marker;
+    return indicator;
+}
+
+LocalAbilityIndicator& Area(engine::Object& root, const std::vector<const sim::SpawnObject*>& spawns, bool cone) {
+    auto& indicator = root.AddComponent<AoeAbilityIndicator>();
+    const sim::SpawnObject* area = spawns.empty() ? nullptr : spawns.front();
+    float radius = area != nullptr ? ColliderRadius(*area) : 0.0f;
+    if (cone) {
+        // A swing is drawn from the hero out to the far edge of what it sweeps.
+        if (area != nullptr) radius += area->spawnTransform.distanceForward.AsFloat();
+        ScaleFlat(Child(root, "Fan"), radius > 0 ? radius : 1.5f);
+    } else {
+        indicator.spawnObject = area;
+        indicator.aoeRadius = radius > 0 ? radius : 1.0f;
+        ScaleFlat(Child(root, "Marker"), indicator.aoeRadius);
+    }
+    return indicator;
+}
+
+} // namespace
+
+void AbilityIndicatorFactory::SetFolder(std::filesystem::path folder) {
+    Library& library = Shared();
+    if (library.folder == folder) return;
+    library.folder = std::move(folder);
+    library.templates.reset();
+}
+
+std::string AbilityIndicatorFactory::AimViewOf(std::int32_t abilityId) {
+    const AssetBase* container = AssetDB::Loaded() ? AssetDB::FindAsset(abilityId) : nullptr;
+    if (container == nullptr) return {};
+    const auto* view = container->ClientJson().if_contains("view");
+    if (view == nullptr || !view->is_string() || view->as_string().empty()) return {};
+    const std::string file = std::string(view->as_string()) + "_aim.json";
+    if (Shared().folder.empty()) Shared().folder = AssetDB::ContentFolder();
+    return std::filesystem::exists(Shared().folder / file) ? file : std::string();
+}
+
+LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, std::int32_t abilityId) {
+    const std::string file = AimViewOf(abilityId);
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const auto* ability =
+        registry != nullptr ? dynamic_cast<const sim::AbilityData*>(registry->ById(abilityId)) : nullptr;
+    if (file.empty() || ability == nullptr) return nullptr;
+    engine::TemplateLibrary& templates = Templates();
+    const std::string base = BaseOf(templates.Document(file));
+    const auto casts = SpawnsOf(*ability);
+    std::vector<const sim::SpawnObject*> spawns;
+    for (const auto& cast : casts) spawns.insert(spawns.end(), cast.begin(), cast.end());
+    engine::Object& root = templates.Instantiate(world, file);
+    root.SetName("Aim indicator");
+    auto* line = root.GetComponent<engine::LineRenderer>();
+    LocalAbilityIndicator* indicator = nullptr;
+    const auto wall = std::find_if(casts.begin(), casts.end(), [](const auto& cast) {
+        return cast.size() >= 2 &&
+               std::none_of(cast.begin(), cast.end(), [](const auto* spawn) { return Moves(*spawn); });
+    });
+    if (wall != casts.end() && base != "arc") {
+        auto& segments = root.AddComponent<WallAbilityIndicator>();
+        segments.wallSegmentSpawners = *wall;
+        segments.wallSegmentView = [file](engine::World& into) -> engine::Object& {
+            return Templates().Instantiate(into, file);
+        };
+        indicator = &segments;
+    } else if (base == "arc") {
+        indicator = &Arc(root, spawns);
+    } else if (base == "circle" || base == "cone") {
+        indicator = &Area(root, spawns, base == "cone");
+    } else {
+        indicator = &Line(root, spawns);
+    }
+    indicator->UseParts(line, Child(root, "Marker"));
+    return indicator;
+}
+
+} // namespace client

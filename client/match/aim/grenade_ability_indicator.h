@@ -1,0 +1,45 @@
+#pragma once
+
+#include "client/match/aim/projectile_ability_indicator.h"
+
+namespace client {
+
+/// The preview of a lobbed throw: an arc from the hero to a landing marker at the grenade's reach (its speed, at
+/// least its minimum speed, times its fuse). A long throw is blocked by walls: the arc stops at the obstacle and the
+/// landing marker hides; a short throw flies over everything. After the throw the marker lingers `destroyTime`.
+class GrenadeAbilityIndicator : public LocalAbilityIndicator {
+public:
+    enum class State : std::int32_t { ShowingLong = 0, ShowingShort = 1, WaitingForDestroy = 2 };
+
+    const sim::SpawnObject* spawnLongThrow = nullptr;
+    std::optional<DestroyAfterAdapter> destroyLongThrow;
+    const sim::SpawnObject* spawnShortThrow = nullptr;
+    std::optional<DestroyAfterAdapter> destroyShortThrow;
+    engine::Handle<engine::Object> indicatorRenderer;
+    float destroyTime = 0.3f; ///< Seconds the marker lingers after the throw.
+    float lerpSpeed = 25;
+    float lerpMaxDist = 4;
+    float arcHeight = 0.35f; ///< Peak of the arc as a share of its length.
+    /// Abilities (by asset id) whose states show the short throw; all others show the long one.
+    std::vector<std::int32_t> throwShortAbilities;
+
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void UpdateIndicator(sim::Character* hero) override;
+    bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
+    /// Starts the linger; the object goes `destroyTime` seconds later.
+    void IndicatorComplete(sim::Character* hero) override;
+
+    [[nodiscard]] State GrenadeState() const { return grenadeState_; }
+    /// The throw's reach for `hero` this frame.
+    [[nodiscard]] kit::FP Range(sim::Character* hero, const sim::SpawnObject& grenade,
+                                const std::optional<DestroyAfterAdapter>& fuse) const;
+
+protected:
+    void Update() override;
+
+private:
+    State grenadeState_ = State::ShowingLong;
+    float destroyIn_ = -1;
+};
+
+} // namespace client

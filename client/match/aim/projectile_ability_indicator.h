@@ -1,0 +1,66 @@
+#pragma once
+
+#include "client/match/aim/local_ability_indicator.h"
+#include "platform/kit/fp.h"
+
+#include <optional>
+
+namespace sim {
+class CastAfter;
+class DestroyAfter;
+class Hook;
+class SpawnObject;
+} // namespace sim
+
+namespace client {
+
+/// Turns one of three lifetime behaviours of a spawned object into seconds.
+struct DestroyAfterAdapter {
+    enum class DestroyType : std::int32_t { DestroyAfter = 0, CastAfter = 1, HookAsset = 2, NoDestroy = 3 };
+    DestroyType type = DestroyType::NoDestroy;
+    const sim::DestroyAfter* destroyAfter = nullptr;
+    const sim::CastAfter* castAfter = nullptr;
+    const sim::Hook* hookAsset = nullptr;
+
+    /// The lifetime of the chosen behaviour; 10000 for `NoDestroy`, 1 for an unknown type or a missing asset.
+    [[nodiscard]] kit::FP GetLifetimeInSeconds() const;
+    /// The first lifetime behaviour among the spawned object's components, or none.
+    static std::optional<DestroyAfterAdapter> Of(const sim::SpawnObject& spawnObject);
+};
+
+/// The preview of an ability that fires an object in a straight line: a line from the hero to a marker at the end
+/// of the object's reach (its speed times its lifetime, as the simulation configures them), the marker stopping
+/// at the nearest thing the object would hit: a solid wall, an enemy hero the viewer can see, or an object that
+/// would stop it.
+class ProjectileAbilityIndicator : public LocalAbilityIndicator {
+public:
+    const sim::SpawnObject* spawnObject = nullptr;
+    std::optional<DestroyAfterAdapter> destroyAfter;
+    float lerpSpeed = 25;  ///< Metres a second the marker chases its target.
+    float lerpMaxDist = 4; ///< Beyond this the marker jumps.
+    engine::Handle<engine::Object> aoeIndicator;
+    bool hideAoeOnCollision = true;
+    float aoeYOffset = 0;
+    /// The reach of an ability that spawns nothing (a dash): the hero itself is what travels.
+    kit::FP fixedReach = kit::FP::FromInt(6);
+
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void UpdateIndicator(sim::Character* hero) override;
+    /// Keeps running across states of the same ability.
+    bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
+
+    /// Whether a ray hit stops `caster`'s projectile: solid statics, visible non-friendly heroes, and objects whose
+    /// caster-team overrides do not let it through.
+    static bool PassesHitFilter(sim::Character* caster, const kit::QueryHit& hit);
+    /// The distance from `origin` to the nearest hit of the wide ray that passes the filter, or none.
+    static std::optional<kit::FP> NearestHit(sim::Character* caster, kit::FPVector2 origin, kit::FPVector2 direction,
+                                             kit::FP width, kit::FP maxDistance, std::uint32_t layerMask);
+    /// The reach and direction the preview shows this frame.
+    [[nodiscard]] kit::FP Range(sim::Character* hero) const;
+    [[nodiscard]] bool Clipped() const { return clipped_; }
+
+private:
+    bool clipped_ = false;
+};
+
+} // namespace client

@@ -1,0 +1,388 @@
+#include "client/match/arena/arena_look.h"
+
+#include "client/assets/asset_base.h"
+#include "client/assets/asset_db.h"
+#include "client/match/arena/solid_views.h"
+#include "client/match/mode_presentation.h"
+#include "platform/engine/data/template_library.h"
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/static_batch.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/scene/transform.h"
+#include "platform/engine/world.h"
+#include "platform/kit/assets/asset_registry.h"
+#include "sim/game/rules/bomb_defusal.h"
+#include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/last_man_standing.h"
+#include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/singleplayer.h"
+#include "sim/game/rules/team_deathmatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+namespace client {
+namespace {
+
+/// How many tiles of the land outside are laid around the grid, so that the camera never sees past the world.
+constexpr int OutsideBorder = 9;
+/// The width of the plain land beyond the border, in metres.
+constexpr float HorizonWidth = 400;
+/// The share of floor tiles that carry the theme's details.
+constexpr float DetailShare = 0.3f;
+/// How wide a spawn pad is, in metres, and how far its team colour is softened towards white.
+constexpr float PadWidth = 1.25f;
+constexpr float PadSoftening = 0.35f;
+/// The free-for-all pads' colour: a warm cream that reads on every theme.
+constexpr glm::vec4 NeutralPad{1.0f, 0.93f, 0.72f, 1};
+
+/// The footprint of a collider on the ground: centre, size and yaw, in world metres and degrees.
+struct Footprint {
+    glm::vec2 centre{0.0f};
+    glm::vec2 size{0.0f};
+    float yawDegrees = 0;
+    bool round = false;
+};
+
+std::optional<Footprint> FootprintOf(const kit::StaticCollider2D& collider) {
+    const kit::Shape2D& shape = collider.Shape;
+    Footprint footprint;
+    footprint.centre = {collider.Position.X.AsFloat() + shape.Offset.X.AsFloat(),
+                        collider.Position.Y.AsFloat() + shape.Offset.Y.AsFloat()};
+    // Counter-clockwise on the map (from +x to +y, that is from world +x to +z) is a negative yaw.
+    footprint.yawDegrees = -collider.Rotation.AsFloat() * 180.0f / std::numbers::pi_v<float>;
+    switch (shape.Type) {
+    case kit::ShapeType::Box:
+        footprint.size = {2 * shape.Extents.X.AsFloat(), 2 * shape.Extents.Y.AsFloat()};
+        break;
+    case kit::ShapeType::Circle:
+        footprint.size = glm::vec2(2 * shape.Radius.AsFloat());
+        footprint.round = true;
+        break;
+    case kit::ShapeType::Polygon: {
+        const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+        const auto* polygon = registry != nullptr ? registry->Find<kit::PolygonAsset>(shape.PolygonAsset) : nullptr;
+        if (polygon == nullptr || polygon->Polygon.Vertices.empty()) return std::nullopt;
+        glm::vec2 low{1e9f};
+        glm::vec2 high{-1e9f};
+        for (const auto& vertex : polygon->Polygon.Vertices) {
+            low = glm::min(low, glm::vec2(vertex.X.AsFloat(), vertex.Y.AsFloat()));
+            high = glm::max(high, glm::vec2(vertex.X.AsFloat(), vertex.Y.AsFloat()));
+        }
+        footprint.centre += (low + high) * 0.5f;
+        footprint.size = high - low;
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (!(footprint.size.x > 0.01f && footprint.size.y > 0.01f) || !std::isfinite(footprint.size.x) ||
+        !std::isfinite(footprint.size.y))
+        return std::nullopt;
+    return footprint;
+}
+
+glm::vec3 Ground(glm::vec2 at, float height = 0) {
+    return {at.x, height, at.y};
+}
+
+/// Reads a baked "[x, y]".
+glm::vec2 PointOf(const boost::json::value& value) {
+    const auto& pair = value.as_array();
+    if (pair.size() != 2) throw std::invalid_argument("a tile position needs two numbers");
+    return {static_cast<float>(pair[0].to_number<double>()), static_cast<float>(pair[1].to_number<double>())};
+}
+
+/// A number from 0 to 1 that stays the same for a cell, so that the outside looks scattered but never flickers.
+float CellNoise(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+/// Places the templates of one arena.
+class ArenaBuilder {
+public:
+    ArenaBuilder(engine::World& world, std::filesystem::path folder)
+        : world_(world), folder_(std::move(folder)), library_(folder_) {}
+
+    engine::Object& Build(const kit::Map& map, const boost::json::object& client, const ArenaMarkings& markings) {
+        const auto* scene = client.if_contains("scene");
+        const auto* tiles = scene != nullptr && scene->is_object() ? scene->as_object().if_contains("tiles") : nullptr;
+        if (tiles == nullptr || !tiles->is_array() || tiles->as_array().empty())
+            throw std::invalid_argument("the map " + map.Name() + " has no baked tiles");
+        theme_ = ArenaTheme(client);
+        const auto* size = scene->as_object().if_contains("tileSize");
+        tileSize_ = size != nullptr ? static_cast<float>(size->to_number<double>()) : 2.0f;
+        if (!(tileSize_ > 0) || !std::isfinite(tileSize_)) tileSize_ = 2.0f;
+
+        root_ = &world_.CreateObject("Arena");
+        static_ = &world_.CreateObject("Static", root_);
+        brushes_ = &world_.CreateObject("Brushes", root_);
+        furniture_ = &world_.CreateObject("Furniture", root_);
+        LayTiles(tiles->as_array());
+        LayOutside();
+        for (const auto& collider : map.StaticColliders) Dress(collider, markings);
+        for (const auto& pad : markings.pads) {
+            engine::Object* placed =
+                Place("models/furniture/spawn-pad.json", *static_, Ground(pad.at), {PadWidth, 1, PadWidth});
+            if (placed == nullptr) continue;
+            const glm::vec4 soft = glm::mix(pad.colour, glm::vec4(1.0f), PadSoftening);
+            for (auto* renderer : placed->GetComponentsInChildren<engine::MeshRenderer>(true))
+                renderer->properties.tint = soft;
+        }
+        Merge();
+        return *root_;
+    }
+
+private:
+    std::string TileFile(const std::string& view) const { return "models/" + view + ".json"; }
+
+    bool Exists(const std::string& file) {
+        auto found = exists_.find(file);
+        if (found == exists_.end()) found = exists_.emplace(file, std::filesystem::exists(folder_ / file)).first;
+        return found->second;
+    }
+
+    engine::Object* Place(const std::string& file, engine::Object& parent, glm::vec3 at, glm::vec3 scale = glm::vec3(1),
+                          float yawDegrees = 0) {
+        if (!Exists(file)) {
+            if (missing_.insert(file).second) engine::Logger::Warn("The arena has no template " + file);
+            return nullptr;
+        }
+        engine::Object& object = library_.Instantiate(world_, file, &parent);
+        object.local.position = at;
+        object.local.scale *= scale;
+        if (yawDegrees != 0) object.local.rotation = engine::RotationFromEulerDegrees({0, yawDegrees, 0});
+        return &object;
+    }
+
+    std::pair<int, int> CellOf(glm::vec2 at) const {
+        return {static_cast<int>(std::lround(at.x / tileSize_)), static_cast<int>(std::lround(at.y / tileSize_))};
+    }
+
+    static bool IsSolidView(const std::string& view) { return view.ends_with("/wall") || view.ends_with("/pillar"); }
+
+    void LayTiles(const boost::json::array& tiles) {
+        const float scale = tileSize_ / 2.0f;
+        for (const auto& entry : tiles) {
+            const auto& tile = entry.as_object();
+            const std::string view(tile.at("view").as_string());
+            const glm::vec2 at = PointOf(tile.at("position"));
+            const auto cell = CellOf(at);
+            cells_[cell] = view;
+            if (view.ends_with("/pillar")) Place(TileFile(theme_ + "/floor"), *static_, Ground(at), {scale, 1, scale});
+            Place(TileFile(view), *static_, Ground(at), {scale, 1, scale});
+            // A few floor tiles carry the theme's scattered details (pebbles, clover, nail heads), each turned its own
+            // way.
+            const float noise = CellNoise(cell.first, cell.second);
+            if (!view.ends_with("/floor") || noise >= DetailShare) continue;
+            const int variant = static_cast<int>(noise / DetailShare * 3);
+            const std::string detail =
+                TileFile(theme_ + "/floor_detail" + (variant == 0 ? "" : "_" + std::to_string(variant + 1)));
+            if (Exists(detail))
+                Place(detail, *static_, Ground(at), {scale, 1, scale},
+                      90.0f * static_cast<float>(static_cast<int>(CellNoise(cell.second, cell.first) * 4)));
+        }
+    }
+
+    void LayOutside() {
+        if (cells_.empty()) return;
+        int lowX = cells_.begin()->first.first;
+        int highX = lowX;
+        int lowY = cells_.begin()->first.second;
+        int highY = lowY;
+        for (const auto& [cell, view] : cells_) {
+            lowX = std::min(lowX, cell.first);
+            highX = std::max(highX, cell.first);
+            lowY = std::min(lowY, cell.second);
+            highY = std::max(highY, cell.second);
+        }
+        const std::string file = TileFile(theme_ + "/outside");
+        const float scale = tileSize_ / 2.0f;
+        // One wide, plain piece of the same land lies under the border and reaches to the horizon.
+        const glm::vec2 middle = glm::vec2(lowX + highX, lowY + highY) * (tileSize_ / 2.0f);
+        if (engine::Object* horizon =
+                Place(file, *static_, Ground(middle, -0.02f), {HorizonWidth / 2.0f, 1, HorizonWidth / 2.0f})) {
+            if (engine::Object* dressing = horizon->Find("Dressing")) dressing->SetActive(false);
+        }
+        for (int x = lowX - OutsideBorder; x <= highX + OutsideBorder; ++x) {
+            for (int y = lowY - OutsideBorder; y <= highY + OutsideBorder; ++y) {
+                if (cells_.contains({x, y})) continue;
+                engine::Object* tile = Place(file, *static_, Ground(glm::vec2(x, y) * tileSize_), {scale, 1, scale},
+                                             90.0f * static_cast<float>(static_cast<int>(CellNoise(y, x) * 4)));
+                if (tile == nullptr) return;
+                // Dress only some of the land, so that it reads as ground and not as a pattern.
+                if (engine::Object* dressing = tile->Find("Dressing"); dressing != nullptr && CellNoise(x, y) > 0.3f)
+                    dressing->SetActive(false);
+            }
+        }
+    }
+
+    /// Whether a collider is drawn by the wall tiles it was baked from.
+    bool CoveredByTiles(const Footprint& footprint) const {
+        const auto found = cells_.find(CellOf(footprint.centre));
+        return found != cells_.end() && IsSolidView(found->second);
+    }
+
+    void Dress(const kit::Map::StaticCollider& collider, const ArenaMarkings& markings) {
+        const auto footprint = FootprintOf(collider.Collider);
+        if (!footprint) return;
+        const std::string& asset = collider.AssetGuid;
+        const bool brush = asset.ends_with("/brush") || collider.Name.find("brush") != std::string::npos;
+        if (brush) return Brush(*footprint);
+        if (asset.ends_with("bomb/site") || collider.Name.starts_with("site")) {
+            if (!markings.bombSites) return;
+            const float scale = std::min(footprint->size.x, footprint->size.y) / 6.0f;
+            Place("models/furniture/bomb-site.json", *static_, Ground(footprint->centre), {scale, 1, scale});
+            return;
+        }
+        if (asset.starts_with("furniture/") && Exists("models/" + asset + ".json")) return Furniture(asset, *footprint);
+        if (collider.Collider.IsTrigger || CoveredByTiles(*footprint)) return;
+        // A solid collider that no tile draws: a block of the theme's wall (round ones as its pillar).
+        const std::string piece = footprint->round ? "/pillar" : "/wall";
+        Place(TileFile(theme_ + piece), *static_, Ground(footprint->centre),
+              {footprint->size.x / 2.0f, 1, footprint->size.y / 2.0f}, footprint->yawDegrees);
+    }
+
+    void Brush(const Footprint& footprint) {
+        // Whole tiles of tall grass, stretched a little to cover the footprint exactly.
+        const int alongX = std::max(1, static_cast<int>(std::lround(footprint.size.x / 2.0f)));
+        const int alongY = std::max(1, static_cast<int>(std::lround(footprint.size.y / 2.0f)));
+        const glm::vec2 step{footprint.size.x / static_cast<float>(alongX),
+                             footprint.size.y / static_cast<float>(alongY)};
+        const glm::vec2 corner = footprint.centre - footprint.size * 0.5f + step * 0.5f;
+        for (int x = 0; x < alongX; ++x)
+            for (int y = 0; y < alongY; ++y) {
+                const glm::vec2 at = corner + glm::vec2(static_cast<float>(x) * step.x, static_cast<float>(y) * step.y);
+                // Half the tiles turned about, so that neighbouring patches do not repeat each other.
+                const auto cell = CellOf(at);
+                Place(TileFile(theme_ + "/brush"), *brushes_, Ground(at), {step.x / 2.0f, 1, step.y / 2.0f},
+                      CellNoise(cell.first + x, cell.second + y) < 0.5f ? 180.0f : 0.0f);
+            }
+    }
+
+    void Furniture(const std::string& asset, const Footprint& footprint) {
+        // The pieces are made for a one-metre footprint (the teleport pad's ring for 1.6 m); long pieces such as
+        // gates and doors span their collider's long side along the model's x.
+        glm::vec2 size = footprint.size;
+        float yaw = footprint.yawDegrees;
+        const bool spansX = asset.ends_with("gate") || asset.find("door") != std::string::npos;
+        if (spansX && size.y > size.x) {
+            std::swap(size.x, size.y);
+            yaw -= 90;
+        }
+        if (asset.ends_with("/pad")) size /= 1.6f;
+        engine::Object& holder = world_.CreateObject(asset, furniture_);
+        Place("models/" + asset + ".json", holder, Ground(footprint.centre), {size.x, 1, size.y}, yaw);
+    }
+
+    void Merge() {
+        for (engine::Object* group : {static_, brushes_}) {
+            engine::MergeStaticMeshes(*group);
+            // The merged draws hold all that the tiles drew: the tiles themselves can go.
+            for (engine::Object* child : group->Children())
+                if (!child->Name().starts_with("Merged ")) world_.Destroy(*child);
+        }
+    }
+
+    engine::World& world_;
+    std::filesystem::path folder_;
+    engine::TemplateLibrary library_;
+    std::string theme_;
+    float tileSize_ = 2;
+    engine::Object* root_ = nullptr;
+    engine::Object* static_ = nullptr;
+    engine::Object* brushes_ = nullptr;
+    engine::Object* furniture_ = nullptr;
+    std::map<std::pair<int, int>, std::string> cells_;
+    std::map<std::string, bool> exists_;
+    std::set<std::string> missing_;
+};
+
+/// The colour of a team from its client data ("colour": "#rrggbb"), else from the palette.
+glm::vec4 TeamColour(const sim::TeamDataLink& link, int index) {
+    const AssetBase* team = link.Guid ? AssetDB::FindAsset(std::string_view(*link.Guid)) : nullptr;
+    if (team != nullptr) {
+        const auto* colour = team->ClientJson().if_contains("colour");
+        if (colour != nullptr && colour->is_string() && colour->as_string().size() == 7 &&
+            colour->as_string()[0] == '#') {
+            const unsigned long rgb = std::strtoul(colour->as_string().c_str() + 1, nullptr, 16);
+            return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+                    static_cast<float>(rgb & 0xff) / 255.0f, 1};
+        }
+    }
+    return PaletteColour(index);
+}
+
+void AddTeamPads(ArenaMarkings& markings, const sim::MapExtraData::TeamMapData& data,
+                 const std::vector<sim::TeamDataLink>& teams) {
+    for (std::size_t team = 0; team < data.spawnPoints.size(); ++team) {
+        const glm::vec4 colour =
+            TeamColour(team < teams.size() ? teams[team] : sim::TeamDataLink{}, static_cast<int>(team));
+        for (const auto& point : data.spawnPoints[team].data)
+            markings.pads.push_back({{point.X.AsFloat(), point.Y.AsFloat()}, colour});
+    }
+}
+
+} // namespace
+
+ArenaMarkings ArenaMarkings::For(const sim::GameRulesData* rules, const sim::MapExtraData& data) {
+    ArenaMarkings markings;
+    if (dynamic_cast<const sim::Deathmatch*>(rules) != nullptr ||
+        dynamic_cast<const sim::LastManStanding*>(rules) != nullptr) {
+        for (const auto& point : data.deathmatchData.spawnPoints)
+            markings.pads.push_back({{point.X.AsFloat(), point.Y.AsFloat()}, NeutralPad});
+    } else if (const auto* team = dynamic_cast<const sim::TeamDeathmatch*>(rules)) {
+        AddTeamPads(markings, data.teamDeathmatchData, team->teams);
+    } else if (const auto* last = dynamic_cast<const sim::LastTeamStanding*>(rules)) {
+        AddTeamPads(markings, data.lastTeamStandingData, last->teams);
+    } else if (const auto* bomb = dynamic_cast<const sim::BombDefusal*>(rules)) {
+        std::vector<sim::TeamDataLink> teams;
+        for (const auto& side : bomb->teams) teams.push_back(side.link);
+        AddTeamPads(markings, data.bombDefusalData, teams);
+        markings.bombSites = true;
+    } else if (dynamic_cast<const sim::Singleplayer*>(rules) != nullptr) {
+        const auto& start = data.singleplayerData.spawnPoint;
+        markings.pads.push_back({{start.X.AsFloat(), start.Y.AsFloat()}, PaletteColour(1)});
+    }
+    return markings;
+}
+
+std::string ArenaTheme(const boost::json::object& client) {
+    if (const auto* theme = client.if_contains("theme"); theme != nullptr && theme->is_string())
+        return std::string(theme->as_string());
+    const auto* scene = client.if_contains("scene");
+    if (scene == nullptr || !scene->is_object()) return {};
+    const auto* tiles = scene->as_object().if_contains("tiles");
+    if (tiles == nullptr || !tiles->is_array() || tiles->as_array().empty()) return {};
+    const auto* view = tiles->as_array().front().as_object().if_contains("view");
+    if (view == nullptr || !view->is_string()) return {};
+    const std::string text(view->as_string());
+    return text.substr(0, text.find('/'));
+}
+
+engine::Object& BuildArenaLook(engine::World& world, const std::filesystem::path& content, const kit::Map& map,
+                               const boost::json::object& client, const ArenaMarkings& markings) {
+    return ArenaBuilder(world, content).Build(map, client, markings);
+}
+
+void BuildMatchScenery(engine::World& world, const kit::Map& map, const sim::GameRulesData* rules) {
+    const AssetBase* container = AssetDB::Loaded() ? AssetDB::FindAsset(std::string_view(map.Guid())) : nullptr;
+    if (container == nullptr || !container->ClientJson().contains("scene")) return BuildSolidScenery(world, map);
+    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const auto* data = registry != nullptr ? registry->FindByGuid<sim::MapExtraData>(map.UserAssetGuid) : nullptr;
+    const ArenaMarkings markings = data != nullptr ? ArenaMarkings::For(rules, *data) : ArenaMarkings{};
+    BuildArenaLook(world, AssetDB::ContentFolder(), map, container->ClientJson(), markings);
+}
+
+} // namespace client

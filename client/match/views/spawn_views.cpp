@@ -1,0 +1,149 @@
+#include "client/match/views/spawn_views.h"
+
+#include "client/match/mode_presentation.h"
+#include "client/match/views/entity_view_root.h"
+#include "client/match/views/entity_view_updater.h"
+#include "client/match/views/spawn_effect.h"
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/world.h"
+#include "sim/state/events.h"
+#include "sim/state/frame.h"
+
+namespace client {
+namespace {
+
+std::set<ResurrectionPointView*>& Views() {
+    static std::set<ResurrectionPointView*> views;
+    return views;
+}
+
+/// The colour of the mind of a character of the current frame; white when it is gone.
+glm::vec4 ColourOfCharacter(sim::EntityRefCharacter ref) {
+    sim::Frame* frame = sim::Frame::Current;
+    const sim::Character* hero = frame != nullptr ? frame->GetCharacter(ref) : nullptr;
+    return hero != nullptr ? ModePresentations::Running().PlayerColor(hero->Fields.Mind) : glm::vec4(1.0f);
+}
+
+} // namespace
+
+float ImpendingSpawnView::TimeSinceStartOfEffect() const {
+    const SpawnEffect* effect = spawnEffect_.Get();
+    const float peak = effect != nullptr ? effect->HowLongAfterStartingTheEffectPeaks() : 0.0f;
+    if (unregisteredView_) return peak + unregisteredTime_.value_or(0);
+    sim::Frame* frame = sim::Frame::Current;
+    const EntityViewRoot* root = root_.Get();
+    const auto* spawn = frame != nullptr && root != nullptr
+                            ? sim::CastTo<sim::ImpendingSpawn>(frame->GetEntity(root->EntityRef))
+                            : nullptr;
+    return spawn != nullptr ? peak - spawn->Fields.SecondsUntilSpawn.AsFloat() : peak;
+}
+
+void ImpendingSpawnView::Start() {
+    root_ = GetObject().GetComponent<EntityViewRoot>();
+    events_.push_back(sim::EventCharacterCreated::OnRaised.Add([this](const sim::EventCharacterCreated& event) {
+        sim::Frame* frame = sim::Frame::Current;
+        const sim::Character* hero = frame != nullptr ? frame->GetCharacter(event.Character()) : nullptr;
+        if (hero != nullptr && hero->Fields.Mind == mind_ && !unregisteredView_) UnregisterFromViewUpdater();
+    }));
+    sim::Frame* frame = sim::Frame::Current;
+    const EntityViewRoot* root = root_.Get();
+    const auto* spawn = frame != nullptr && root != nullptr
+                            ? sim::CastTo<sim::ImpendingSpawn>(frame->GetEntity(root->EntityRef))
+                            : nullptr;
+    if (spawn != nullptr) mind_ = spawn->Fields.WhoToSpawn;
+    const glm::vec4 colour = ModePresentations::Running().PlayerColor(mind_);
+    SpawnEffect* effect = GetObject().GetComponent<SpawnEffect>();
+    if (effect == nullptr) effect = &GetObject().AddComponent<SpawnEffect>();
+    spawnEffect_ = effect;
+    effect->Initialize(colour, TimeSinceStartOfEffect());
+    initialized_ = true;
+}
+
+void ImpendingSpawnView::Update() {
+    if (unregisteredView_) unregisteredTime_ = unregisteredTime_.value_or(0) + GetWorld().Clock().deltaTime;
+    if (SpawnEffect* effect = spawnEffect_.Get()) effect->SetTime(TimeSinceStartOfEffect());
+}
+
+void ImpendingSpawnView::OnDisable() {
+    events_.clear();
+}
+
+void ImpendingSpawnView::UnregisterFromViewUpdater() {
+    if (EntityViewUpdater* updater = EntityViewUpdater::Instance(); updater != nullptr && root_.Get() != nullptr)
+        updater->Unregister(root_.Get()->EntityRef);
+    unregisteredView_ = true;
+    unregisteredTime_ = 0;
+    const SpawnEffect* effect = spawnEffect_.Get();
+    auto& end = GetObject().AddComponent<DestroyAfterComponent>();
+    end.seconds = effect != nullptr ? effect->period - effect->HowLongAfterStartingTheEffectPeaks() : 0.5f;
+}
+
+const std::set<ResurrectionPointView*>& ResurrectionPointView::All() {
+    return Views();
+}
+
+sim::EntityRefResurrectionPoint ResurrectionPointView::EntityRef() const {
+    const EntityViewRoot* root = root_.Get();
+    if (root == nullptr || root->EntityRef.Type() != sim::EntityTypes::ResurrectionPoint) return {};
+    return sim::EntityRefResurrectionPoint(root->EntityRef);
+}
+
+bool ResurrectionPointView::ReviveInProgress() const {
+    sim::Frame* frame = sim::Frame::Current;
+    const sim::ResurrectionPoint* point = frame != nullptr ? frame->GetResurrectionPoint(EntityRef()) : nullptr;
+    return point != nullptr && point->Fields.whoIsActivatingThisCount > 0;
+}
+
+ResurrectionPointView::ShouldShow ResurrectionPointView::ShouldShowAllySpecificParts() const {
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame == nullptr || frame->GetResurrectionPoint(EntityRef()) == nullptr) return ShouldShow::DontChange;
+    return ReviveInProgress() ? ShouldShow::No : ShouldShow::Yes;
+}
+
+void ResurrectionPointView::OnEnable() {
+    static const bool installed = [] {
+        // One handler for the run: the views come and go with their points, the effect outlives them.
+        static kit::Subscription revive =
+            sim::EventReviveCompleted::OnRaised.Add([](const sim::EventReviveCompleted& e) {
+                if (!e.IsVerified() || !playReviveEffect) return;
+                const sim::ResurrectionPoint& point = e.resPoint();
+                playReviveEffect(GroundPoint(point.Transform2D.Position), ColourOfCharacter(point.Fields.WhoDied));
+            });
+        return true;
+    }();
+    static_cast<void>(installed);
+    root_ = GetObject().GetComponent<EntityViewRoot>();
+    for (engine::Object* child : GetObject().Children())
+        if (child->Name() == "Ally") onlyShowToAllies_ = child;
+    Views().insert(this);
+}
+
+void ResurrectionPointView::Start() {
+    sim::Frame* frame = sim::Frame::Current;
+    const sim::ResurrectionPoint* point = frame != nullptr ? frame->GetResurrectionPoint(EntityRef()) : nullptr;
+    if (point == nullptr) return;
+    const glm::vec4 colour = ColourOfCharacter(point->Fields.WhoDied);
+    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderer->properties.tint = colour;
+}
+
+void ResurrectionPointView::Update() {
+    engine::Object* part = onlyShowToAllies_.Get();
+    if (part == nullptr) return;
+    switch (ShouldShowAllySpecificParts()) {
+    case ShouldShow::Yes:
+        part->SetActive(true);
+        break;
+    case ShouldShow::No:
+        part->SetActive(false);
+        break;
+    case ShouldShow::DontChange:
+        break;
+    }
+}
+
+void ResurrectionPointView::OnDisable() {
+    Views().erase(this);
+}
+
+} // namespace client

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/kit/events/handler_list.h"
+#include "sim/state/entity_ref.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace client {
+
+class EntityViewRoot;
+class SpawnEffect;
+
+/// The view of a pending respawn: a spawn effect in the player's colour that peaks exactly when the hero appears.
+/// When the hero is created the view leaves the entity view updater, so that the pending spawn's removal does not
+/// cut the effect short, and goes once the effect has run its period.
+class ImpendingSpawnView : public engine::Component {
+public:
+    /// Where in its run the effect should be: before the spawn, the peak minus the seconds left; after, the peak
+    /// plus the seconds since.
+    [[nodiscard]] float TimeSinceStartOfEffect() const;
+    [[nodiscard]] bool Initialized() const { return initialized_; }
+    [[nodiscard]] sim::EntityRefMind Mind() const { return mind_; }
+    /// Leaves the view updater and arranges the end of the effect.
+    void UnregisterFromViewUpdater();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    engine::Handle<EntityViewRoot> root_;
+    engine::Handle<SpawnEffect> spawnEffect_;
+    bool unregisteredView_ = false;
+    std::optional<float> unregisteredTime_;
+    sim::EntityRefMind mind_;
+    bool initialized_ = false;
+    std::vector<kit::Subscription> events_;
+};
+
+/// The view of a resurrection point: tinted in the dead player's colour, with its ally-only part shown while
+/// nobody is reviving; a revive completed on a verified frame plays the spawn effect at the point.
+class ResurrectionPointView : public engine::Component {
+public:
+    enum class ShouldShow : std::int32_t { Yes = 0, No = 1, DontChange = 2 };
+
+    /// Makes the effect played where a revive completes, at a world position; set once for the run.
+    static inline std::function<void(glm::vec3 position, glm::vec4 colour)> playReviveEffect;
+
+    /// The views enabled now.
+    static const std::set<ResurrectionPointView*>& All();
+    [[nodiscard]] sim::EntityRefResurrectionPoint EntityRef() const;
+    /// Whether some hero is activating the point in the current frame.
+    [[nodiscard]] bool ReviveInProgress() const;
+    [[nodiscard]] ShouldShow ShouldShowAllySpecificParts() const;
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    engine::Handle<EntityViewRoot> root_;
+    engine::Handle<engine::Object> onlyShowToAllies_;
+};
+
+} // namespace client

@@ -1,0 +1,231 @@
+#include "client/match/aim/ability_indicator_factory.h"
+#include "client/match/aim/projectile_ability_indicator.h"
+#include "client/match/cameras/pregame_camera_controller.h"
+#include "client/match/cameras/rotational_mixing_camera.h"
+#include "client/match/cameras/set_rotation_from_screen_orientation.h"
+#include "client/match/local_player_queries.h"
+#include "client/match/match_overlay.h"
+#include "client/match/views/character_manager.h"
+#include "client/match/views/entity_bound_views.h"
+#include "client/match/views/sim_behavior_state.h"
+#include "client/match/views/spawn_effect.h"
+#include "client/match/views/spawn_object_events.h"
+#include "platform/kit/fp_math.h"
+#include "sim/game/characters/character_data.h"
+#include "sim/state/frame.h"
+#include "tests/match/local_match_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <tuple>
+
+namespace {
+
+using Stage = client::PregameCameraController::Stage;
+
+TEST(PregameIntro, StagesFollowTheRealTimeClock) {
+    for (auto [elapsed, stage, inState] : {std::tuple{0.0f, Stage::GameMode, 0.0f},
+                                           {1.9f, Stage::GameMode, 1.9f},
+                                           {4.2f, Stage::Teams, 2.2f},
+                                           {5.5f, Stage::SpawnLerp, 0.5f},
+                                           {6.2f, Stage::Waiting, 0.2f},
+                                           {6.5f, Stage::SpawnHud, 0.0f},
+                                           {60.0f, Stage::SpawnHud, 53.5f}}) {
+        const auto [got, time] = client::PregameCameraController::StageAt(elapsed, 2, 3, 1, 0.5f);
+        EXPECT_EQ(got, stage) << elapsed;
+        EXPECT_NEAR(time, inState, 1e-4) << elapsed;
+    }
+    EXPECT_EQ(client::PregameCameraController::StageAt(2, 2, 0, 1, 0.5f).first, Stage::SpawnLerp)
+        << "a stage of no length is skipped";
+    EXPECT_EQ(client::PregameCameraController::StageAt(NAN, 2, 3, 1, 0.5f).first, Stage::GameMode);
+}
+
+TEST(RotationalMixingCamera, FieldOfViewKeepsTheFramedHeightLinear) {
+    using client::RotationalMixingCamera;
+    EXPECT_NEAR(RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 10, 0), 30, 1e-3);
+    EXPECT_NEAR(RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 10, 1), 60, 1e-3);
+    // Halfway the framed height is the mean of both heights at the shared distance.
+    const float half = RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 10, 0.5f);
+    const float expected = 2 * std::atan((std::tan(0.2618f) + std::tan(0.5236f)) / 2) * 57.29578f;
+    EXPECT_NEAR(half, expected, 1e-2);
+    EXPECT_EQ(RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 0, 0.5f), 60) << "179 clamped to the wider lens";
+    EXPECT_NEAR(RotationalMixingCamera::InterpolateFOV(30, 60, 10, 10, 10, 7), 60, 1e-3) << "t is clamped";
+}
+
+TEST(RotationalMixingCamera, SwingsAroundTheBlendedLookAtPoint) {
+    using client::MixedCameraState;
+    // Two cameras 10 m from the origin, one looking along +z, the other along +x.
+    MixedCameraState a;
+    a.rotation = glm::quatLookAtLH(glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    a.position = {0, 0, -10};
+    MixedCameraState b;
+    b.rotation = glm::quatLookAtLH(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0));
+    b.position = {-10, 0, 0};
+    const MixedCameraState mid = client::RotationalMixingCamera::SlerpCameras(a, b, 0.5f);
+    EXPECT_NEAR(glm::length(mid.position - mid.lookAt), 10, 1e-3) << "the distance is kept, not cut across the chord";
+    EXPECT_NEAR(mid.position.x, mid.position.z, 1e-3);
+    const glm::vec3 forward = mid.rotation * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::dot(forward, glm::normalize(mid.lookAt - mid.position)), 1, 1e-3) << "and it looks at the point";
+    const MixedCameraState end = client::RotationalMixingCamera::SlerpCameras(a, b, 1);
+    EXPECT_NEAR(glm::length(end.position - b.position), 0, 1e-3);
+}
+
+TEST(SpawnEffect, PeaksHalfAPeriodInAndStaysHiddenBeforeItsStart) {
+    client::SpawnEffect effect;
+    effect.period = 2;
+    EXPECT_EQ(effect.HowLongAfterStartingTheEffectPeaks(), 1);
+    for (auto [time, alpha] : {std::pair{-0.5f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {2.0f, 0.0f}})
+        EXPECT_NEAR(effect.AlphaAt(time), alpha, 1e-3) << time;
+}
+
+/// The baked arena with a hero standing in a deathmatch.
+class BakedAim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+        if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+        client::LocalMatchOptions options;
+        options.hero = "tarvick";
+        options.bots = 0;
+        match = std::make_unique<match_test::LocalMatch>(std::move(*arena), options);
+        ASSERT_TRUE(match->UntilHeroStands());
+    }
+    std::unique_ptr<match_test::LocalMatch> match;
+};
+
+TEST_F(BakedAim, EveryAbilityHasAnAimViewAndMakesItsPreview) {
+    sim::Character* hero = match->Hero();
+    ASSERT_NE(hero, nullptr);
+    for (const auto& slot : hero->Fields.Abilities) {
+        if (slot.template_._id == 0) continue;
+        EXPECT_FALSE(client::AbilityIndicatorFactory::AimViewOf(slot.template_._id).empty()) << slot.template_._id;
+        client::LocalAbilityIndicator* preview =
+            client::AbilityIndicatorFactory::Create(*match->world, slot.template_._id);
+        ASSERT_NE(preview, nullptr) << slot.template_._id;
+        preview->UpdateIndicator(hero);
+        preview->IndicatorComplete(hero);
+    }
+}
+
+TEST_F(BakedAim, AShotStopsAtTheOuterWallsButPassesTheShooter) {
+    sim::Character* hero = match->Hero();
+    ASSERT_NE(hero, nullptr);
+    const kit::FP far = kit::FP::FromInt(500);
+    const std::uint32_t mask = client::LocalAbilityIndicator::LayerToCollisionMask(2);
+    ASSERT_NE(mask, 0u);
+    for (auto [x, y] : {std::pair{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
+        const kit::FPVector2 direction{kit::FP::FromInt(x), kit::FP::FromInt(y)};
+        const auto hit = client::ProjectileAbilityIndicator::NearestHit(hero, hero->Transform2D.Position, direction,
+                                                                        kit::FP::FromDouble(0.5), far, mask);
+        ASSERT_TRUE(hit.has_value()) << x << "," << y << ": the arena is walled";
+        EXPECT_GT(*hit, kit::FP::FromDouble(0.5)) << "the shooter's own body does not stop the preview";
+        EXPECT_LT(*hit, far);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(EntityBoundViews, ScalesFollowLifetimeAndDamage) {
+    client::ScaleToLifetimeRemaining lifetime;
+    lifetime.minimumScale = 0.1f;
+    EXPECT_NEAR(lifetime.ScaleAt(0).x, 0.1f, 1e-6) << "the minimum exactly when the lifetime runs out";
+    EXPECT_NEAR(lifetime.ScaleAt(1).x, 1, 1e-6);
+    EXPECT_NEAR(lifetime.ScaleAt(-3).x, 0.1f, 1e-6);
+    EXPECT_NEAR(lifetime.ScaleAt(NAN).x, 0.1f, 1e-6);
+    client::ScaleToDamage damage;
+    EXPECT_NEAR(damage.FactorAt(1), damage.minimum, 1e-6) << "the base damage gives the minimum";
+    EXPECT_NEAR(damage.FactorAt(3), damage.minimum + 2 * damage.multiplier, 1e-6);
+}
+
+TEST(ScreenOrientation, PortraitTurnsTheViewAndWidensTheLens) {
+    using Rig = client::SetRotationFromScreenOrientation;
+    for (auto [screen, phone, yaw, size] : {std::tuple{glm::ivec2(1280, 720), false, 90.0f, 11.0f},
+                                            {glm::ivec2(720, 1280), false, 0.0f, 11.0f * 1280 / 720},
+                                            {glm::ivec2(720, 1280), true, 180.0f, 11.0f * 1280 / 720},
+                                            {glm::ivec2(1280, 720), true, 90.0f, 11.0f},
+                                            {glm::ivec2(0, 0), false, 90.0f, 11.0f}}) {
+        const auto [gotYaw, gotSize] = Rig::RotationAndSize(screen, phone, 11);
+        EXPECT_EQ(gotYaw, yaw) << screen.x << "x" << screen.y;
+        EXPECT_NEAR(gotSize, size, 1e-4) << screen.x << "x" << screen.y;
+    }
+}
+
+TEST_F(BakedAim, BehavioursFindTheHeroThatCarriesThem) {
+    client::SimBehaviorState* parents = client::SimBehaviorState::Instance();
+    ASSERT_NE(parents, nullptr);
+    sim::Character* hero = match->Hero();
+    ASSERT_NE(hero, nullptr);
+    int found = 0;
+    for (const sim::Behavior& slot : hero->Fields.Effects) {
+        if (!slot.active || sim::Frame::Current->GetEntity(slot.state) == nullptr) continue;
+        EXPECT_EQ(parents->Parent(slot.state), hero->_entity._ref);
+        ++found;
+    }
+    EXPECT_GT(found, 0) << "the hero carries its health at least";
+    EXPECT_EQ(parents->Parent(hero->_entity._ref), sim::EntityRef{}) << "a hero is nobody's behaviour";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReviveProgress, FillsWithTheTimeOnThePoint) {
+    for (auto [activated, needed, fill] :
+         {std::tuple{0.0f, 2.5f, 0.0f}, {1.25f, 2.5f, 0.5f}, {4.0f, 2.5f, 1.0f}, {1.0f, 0.0f, 0.0f}, {NAN, 2.5f, 0.0f}})
+        EXPECT_NEAR(client::MatchOverlay::ReviveProgress(activated, needed), fill, 1e-5) << activated << "/" << needed;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BakedViews, EveryAbilityOfEveryHeroHasItsEffectImpactAndAimViews) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    ASSERT_TRUE(arena.has_value());
+    const std::filesystem::path folder = SKIRLANE_BAKED_CONTENT;
+    int abilities = 0;
+    for (const auto& hero : arena->heroes) {
+        const auto* data = arena->registry->FindByGuid<sim::CharacterData>(*hero.link.Guid);
+        ASSERT_NE(data, nullptr) << hero.name;
+        for (const auto& link : data->initialAbilities) {
+            const kit::Asset* ability = link.Guid ? arena->registry->ByGuid(*link.Guid) : nullptr;
+            ASSERT_NE(ability, nullptr) << hero.name;
+            const std::string aim = client::AbilityIndicatorFactory::AimViewOf(ability->Id());
+            ASSERT_FALSE(aim.empty()) << ability->Guid() << " has no aim view";
+            const std::string effect = aim.substr(0, aim.size() - std::string("_aim.json").size());
+            EXPECT_TRUE(std::filesystem::exists(folder / (effect + ".json"))) << effect;
+            EXPECT_TRUE(std::filesystem::exists(folder / (effect + "_impact.json"))) << effect;
+            ++abilities;
+        }
+    }
+    EXPECT_EQ(abilities, 32);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BakedAim, AShotThatEndsLeavesItsImpactAndThePreviewFollowsTheAbility) {
+    auto* events = match->world->FindFirst<client::SpawnObjectEvents>();
+    ASSERT_NE(events, nullptr);
+    const int before = events->ViewsSpawned();
+    match->Key(engine::Key::W, true);
+    match->Frames(6);
+    const client::CharacterManager* view =
+        client::LocalPlayerQueries::LocalPlayerViewObject() != nullptr
+            ? client::LocalPlayerQueries::LocalPlayerViewObject()->GetComponent<client::CharacterManager>()
+            : nullptr;
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(dynamic_cast<client::ProjectileAbilityIndicator*>(view->Indicator()), nullptr)
+        << "the needle is previewed as a shot while it is drawn";
+    match->Key(engine::Key::W, false);
+    for (int frame = 0; frame < 240 && events->ViewsSpawned() == before; ++frame) match->Frame();
+    EXPECT_GT(events->ViewsSpawned(), before) << "the needle's impact was shown where it ended";
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "client/assets/asset_base.h"
+#include "client/assets/asset_db.h"
+#include "client/match/arena/arena_look.h"
+#include "client/match/arena/practice_arena.h"
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/particle_emitter.h"
+#include "platform/engine/world.h"
+#include "sim/content/baked_content.h"
+#include "sim/game/rules/bomb_defusal.h"
+#include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/singleplayer.h"
+#include "sim/game/rules/team_deathmatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+client::PracticeArena LoadBaked() {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    return std::move(*arena);
+}
+
+const boost::json::object& ClientOf(const kit::Map& map) {
+    const client::AssetBase* container = client::AssetDB::FindAsset(std::string_view(map.Guid()));
+    if (container == nullptr) throw std::runtime_error("no client data for " + map.Guid());
+    return container->ClientJson();
+}
+
+/// The highest point that the merged meshes of `group` draw straight above the ground point (x, z), or none.
+class HeightField {
+public:
+    explicit HeightField(const engine::Object& group) {
+        for (const engine::MeshRenderer* renderer : group.GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (!renderer->IsEnabled() || renderer->GetObject().IsDestroyed() || renderer->Data() == nullptr) continue;
+            const glm::mat4 toWorld = renderer->GetObject().WorldMatrix();
+            const engine::MeshData& data = *renderer->Data();
+            for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+                Triangle triangle;
+                for (int corner = 0; corner < 3; ++corner)
+                    triangle.corners[static_cast<std::size_t>(corner)] = glm::vec3(
+                        toWorld *
+                        glm::vec4(data.vertices[data.indices[i + static_cast<std::size_t>(corner)]].position, 1));
+                const auto low =
+                    Bucket(glm::min(glm::min(triangle.corners[0], triangle.corners[1]), triangle.corners[2]));
+                const auto high =
+                    Bucket(glm::max(glm::max(triangle.corners[0], triangle.corners[1]), triangle.corners[2]));
+                for (int x = low.first; x <= high.first; ++x)
+                    for (int z = low.second; z <= high.second; ++z) buckets_[{x, z}].push_back(triangle);
+            }
+        }
+    }
+
+    [[nodiscard]] std::optional<float> At(glm::vec2 point) const {
+        const auto found = buckets_.find(Bucket({point.x, 0, point.y}));
+        if (found == buckets_.end()) return std::nullopt;
+        std::optional<float> top;
+        for (const Triangle& triangle : found->second) {
+            const auto height = triangle.HeightAt(point);
+            if (height && (!top || *height > *top)) top = height;
+        }
+        return top;
+    }
+
+    /// The highest point drawn in the square metre around `point`, or none.
+    [[nodiscard]] std::optional<float> TopNear(glm::vec2 point) const {
+        const auto found = buckets_.find(Bucket({point.x, 0, point.y}));
+        if (found == buckets_.end()) return std::nullopt;
+        std::optional<float> top;
+        for (const Triangle& triangle : found->second)
+            for (const glm::vec3& corner : triangle.corners)
+                if (!top || corner.y > *top) top = corner.y;
+        return top;
+    }
+
+private:
+    struct Triangle {
+        std::array<glm::vec3, 3> corners;
+        [[nodiscard]] std::optional<float> HeightAt(glm::vec2 p) const {
+            const glm::vec2 a{corners[0].x, corners[0].z};
+            const glm::vec2 b{corners[1].x, corners[1].z};
+            const glm::vec2 c{corners[2].x, corners[2].z};
+            const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            if (std::abs(area) < 1e-6f) return std::nullopt;
+            const float u = ((b.x - p.x) * (c.y - p.y) - (c.x - p.x) * (b.y - p.y)) / area;
+            const float v = ((c.x - p.x) * (a.y - p.y) - (a.x - p.x) * (c.y - p.y)) / area;
+            const float w = 1 - u - v;
+            if (u < 0 || v < 0 || w < 0) return std::nullopt;
+            return u * corners[0].y + v * corners[1].y + w * corners[2].y;
+        }
+    };
+    static std::pair<int, int> Bucket(glm::vec3 at) {
+        return {static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.z))};
+    }
+    std::map<std::pair<int, int>, std::vector<Triangle>> buckets_;
+};
+
+/// Whether `point` lies in the collider, or with a `margin` above 0, that far inside its edge.
+bool Inside(const kit::Map::StaticCollider& collider, glm::vec2 point, float margin = 0) {
+    const auto& shape = collider.Collider.Shape;
+    const glm::vec2 centre{collider.Collider.Position.X.AsFloat(), collider.Collider.Position.Y.AsFloat()};
+    if (shape.Type == kit::ShapeType::Circle) return glm::length(point - centre) <= shape.Radius.AsFloat() - margin;
+    if (shape.Type != kit::ShapeType::Box) return false;
+    const glm::vec2 d = glm::abs(point - centre);
+    return d.x <= shape.Extents.X.AsFloat() - margin && d.y <= shape.Extents.Y.AsFloat() - margin;
+}
+
+/// Every tile centre of the map's grid.
+std::vector<glm::vec2> TileCentres(const boost::json::object& client) {
+    std::vector<glm::vec2> centres;
+    for (const auto& tile : client.at("scene").at("tiles").as_array()) {
+        const auto& at = tile.at("position").as_array();
+        centres.emplace_back(at[0].to_number<double>(), at[1].to_number<double>());
+    }
+    return centres;
+}
+
+const engine::Object& Group(const engine::Object& arena, const char* name) {
+    const engine::Object* group = arena.Find(name);
+    if (group == nullptr) throw std::runtime_error(std::string("the arena has no ") + name);
+    return *group;
+}
+
+int Draws(const engine::Object& root) {
+    int draws = 0;
+    for (const auto* renderer : root.GetComponentsInChildren<engine::MeshRenderer>())
+        if (renderer->IsEnabled() && !renderer->GetObject().IsDestroyed()) ++draws;
+    for (const auto* emitter : root.GetComponentsInChildren<engine::ParticleEmitter>())
+        if (emitter->IsEnabled() && !emitter->GetObject().IsDestroyed()) ++draws;
+    return draws;
+}
+
+const char* const BakedMaps[] = {"Quarry", "Harbour",      "Orchard",     "Walkthrough",     "Practice",
+                                 "Yard",   "ClearTheYard", "HoldTheLamp", "ToppleTheCaptain"};
+
+TEST(ArenaLook, WhatBlocksStandsUpAndWhatIsOpenLiesFlatOnEveryMap) {
+    const client::PracticeArena arena = LoadBaked();
+    for (const char* name : BakedMaps) {
+        SCOPED_TRACE(name);
+        const auto map = arena.FindMap(name);
+        ASSERT_NE(map, nullptr);
+        const auto& client = ClientOf(*map);
+        EXPECT_FALSE(client::ArenaTheme(client).empty());
+        engine::World world;
+        const engine::Object& look =
+            client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *map, client, client::ArenaMarkings{});
+        const HeightField ground(Group(look, "Static"));
+        const HeightField grass(Group(look, "Brushes"));
+        int walls = 0;
+        for (const glm::vec2 centre : TileCentres(client)) {
+            bool solid = false;
+            bool brush = false;
+            for (const auto& collider : map->StaticColliders) {
+                solid |= Inside(collider, centre) && !collider.Collider.IsTrigger && collider.AssetGuid.empty();
+                brush |= Inside(collider, centre, 0.25f) && collider.AssetGuid == "furniture/brush";
+            }
+            const auto height = ground.At(centre);
+            ASSERT_TRUE(height) << "no ground at " << centre.x << ", " << centre.y;
+            walls += solid ? 1 : 0;
+            if (solid)
+                EXPECT_GT(*height, 0.6f) << "a wall lies flat at " << centre.x << ", " << centre.y;
+            else
+                EXPECT_LT(*height, 0.2f) << "open ground stands up at " << centre.x << ", " << centre.y;
+            if (brush)
+                EXPECT_GT(grass.TopNear(centre).value_or(0), 0.4f) << "bare brush at " << centre.x << ", " << centre.y;
+        }
+        EXPECT_GT(walls, 0);
+        // The land outside goes on past the walls.
+        EXPECT_TRUE(ground.At(TileCentres(client).front() - glm::vec2(8, 8)));
+    }
+}
+
+TEST(ArenaLook, FurnitureStandsOnItsColliderAndTheWholeArenaIsAFewDraws) {
+    const client::PracticeArena arena = LoadBaked();
+    for (const char* name : {"Quarry", "Harbour", "Orchard"}) {
+        SCOPED_TRACE(name);
+        const auto map = arena.FindMap(name);
+        ASSERT_NE(map, nullptr);
+        engine::World world;
+        const engine::Object& look =
+            client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *map, ClientOf(*map), client::ArenaMarkings{});
+        const engine::Object& furniture = Group(look, "Furniture");
+        int expected = 0;
+        for (const auto& collider : map->StaticColliders) {
+            const std::string& asset = collider.AssetGuid;
+            if (!asset.starts_with("furniture/") || asset == "furniture/brush") continue;
+            ++expected;
+            const glm::vec3 at{collider.Collider.Position.X.AsFloat(), 0, collider.Collider.Position.Y.AsFloat()};
+            bool placed = false;
+            for (const engine::Object* piece : furniture.Children())
+                placed |= piece->Name() == asset && piece->ChildCount() == 1 &&
+                          glm::length(piece->Child(0).Position() - at) < 0.01f;
+            EXPECT_TRUE(placed) << asset << " at " << at.x << ", " << at.z;
+        }
+        EXPECT_GT(expected, 5);
+        EXPECT_EQ(static_cast<int>(furniture.ChildCount()), expected);
+        EXPECT_LE(Draws(Group(look, "Static")) + Draws(Group(look, "Brushes")), 12);
+        EXPECT_LE(Draws(look), 80);
+    }
+}
+
+TEST(ArenaLook, EachModeMarksItsOwnSpawnsAndOnlyTheBombModeItsSites) {
+    const client::PracticeArena arena = LoadBaked();
+    const sim::BakedContent& content = *client::AssetDB::Content();
+    const auto* data = arena.registry->FindByGuid<sim::MapExtraData>(arena.FindMap("Quarry")->UserAssetGuid);
+    ASSERT_NE(data, nullptr);
+
+    const auto free = client::ArenaMarkings::For(content.AllOf<sim::Deathmatch>().front(), *data);
+    EXPECT_EQ(free.pads.size(), data->deathmatchData.spawnPoints.size());
+    EXPECT_FALSE(free.bombSites);
+
+    const auto teams = client::ArenaMarkings::For(content.AllOf<sim::TeamDeathmatch>().front(), *data);
+    ASSERT_EQ(data->teamDeathmatchData.spawnPoints.size(), 2u);
+    const std::size_t first = data->teamDeathmatchData.spawnPoints[0].data.size();
+    ASSERT_EQ(teams.pads.size(), first + data->teamDeathmatchData.spawnPoints[1].data.size());
+    EXPECT_NE(teams.pads.front().colour, teams.pads.back().colour);
+    EXPECT_NE(teams.pads.front().colour, glm::vec4(1.0f));
+
+    const auto bomb = client::ArenaMarkings::For(content.AllOf<sim::BombDefusal>().front(), *data);
+    EXPECT_TRUE(bomb.bombSites);
+    EXPECT_FALSE(bomb.pads.empty());
+
+    EXPECT_TRUE(client::ArenaMarkings::For(nullptr, *data).pads.empty());
+
+    // Bomb sites are drawn only when marked.
+    const auto map = arena.FindMap("Quarry");
+    engine::World world;
+    const engine::Object& plain = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *map, ClientOf(*map), free);
+    const engine::Object& marked = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *map, ClientOf(*map), bomb);
+    EXPECT_GT(Draws(Group(marked, "Static")), Draws(Group(plain, "Static")));
+}
+
+TEST(ArenaLook, AMapWithoutTilesIsRefusedAndTheBuiltInArenaKeepsItsBlocks) {
+    const client::PracticeArena arena = LoadBaked();
+    engine::World world;
+    EXPECT_THROW(client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *arena.map, boost::json::object{}, {}),
+                 std::invalid_argument);
+    client::AssetDB::Dispose();
+    const client::PracticeArena fixture = client::PracticeArena::Build();
+    client::BuildMatchScenery(world, *fixture.map, nullptr);
+    const engine::Object* look = world.Find("Arena");
+    ASSERT_NE(look, nullptr);
+    EXPECT_NE(look->Find("Walls"), nullptr);
+}
+
+} // namespace
