@@ -46,6 +46,8 @@ struct PlayedMatch {
     bool modeHud = false;
     /// The end sequence fired its fireworks.
     bool fireworks = false;
+    /// The previous match's rank record was gone when this match's report started.
+    std::optional<bool> rankEmptiedAtReport;
     /// The texts of the end banners while their panels were up.
     std::set<std::string> banners;
     int frames = 0;
@@ -61,6 +63,7 @@ struct PlayedMatch {
         experienceBefore = backend.GetReadOnlyPlayerData().experience;
         medalsBefore = backend.GetReadOnlyPlayerData().medals;
         EndGameRecords::Clear();
+        EndGameRecords::Rank() = EndGameRankScreenInitInfo{1, 2, 0, false};
         auto arena = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
         if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
         LocalMatchOptions options;
@@ -77,6 +80,8 @@ struct PlayedMatch {
     bool PlayToTheEnd(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 30) && !completed; ++frame) {
             world->RunFrame(1.0f / 30);
+            if (!rankEmptiedAtReport && EndGameRecords::RewardsSlot())
+                rankEmptiedAtReport = !EndGameRecords::Rank().has_value();
             fireworks = fireworks || !world->FindAll<FireworkSpawner>().empty();
             mostKillFeedLines = std::max(mostKillFeedLines, world->FindAll<KillFeedEntry>().size());
             for (engine::UiCanvas* canvas : world->FindAll<engine::UiCanvas>()) {
@@ -119,6 +124,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     }
     EXPECT_TRUE(match.modeHud) << "the mode's HUD was up";
     ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << mode;
+    EXPECT_EQ(match.rankEmptiedAtReport, true) << "the rank screen never shows the previous match";
     EXPECT_TRUE(backendtest::Pump(*match.world, [] { return EndGameRecords::Rank().has_value(); }));
     const Rewards total = EndGameRecords::RewardsSlot()->rewards->Total();
     EXPECT_GT(total.xp, 0);

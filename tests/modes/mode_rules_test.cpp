@@ -2,11 +2,13 @@
 #include "client/modes/rules/deathmatch_asset.h"
 #include "client/modes/rules/last_man_standing_asset.h"
 #include "client/modes/rules/match_reads.h"
+#include "client/modes/rules/mode_containers.h"
 #include "client/modes/rules/round_team_mode_asset.h"
 #include "client/modes/rules/team_deathmatch_asset.h"
 #include "platform/engine/world.h"
 #include "tests/modes/fake_host.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -75,6 +77,25 @@ TEST(BombDefusalContainer, NamesItsBombViewBeforeSaving) {
     EXPECT_EQ(bomb.bomb.autoPopulatedByClient.viewName, "effects/bomb");
     EXPECT_EQ(bomb.bomb.autoPopulatedByClient.collisionLayer, 9);
     EXPECT_EQ(bd.friendlyName, "Plant it");
+}
+
+TEST(ModeSettings, EndSweepsReadTheirAuthoredFraming) {
+    const auto settings = boost::json::parse(R"({"gameEndCameraZoom": {"offsetsFromCentered": [[0, 6.5, 7], [1, 2, 3]],
+                                                 "zoomTimeSeconds": 1.5, "finalFovDegrees": 40},
+                                                 "roundEndCameraZoom": {"finalFovInDegrees": 35, "heightOffset": 2}})");
+    auto made = ModeContainers::Make(std::make_shared<sim::Deathmatch>("modes/dm", "DM"), settings);
+    const auto* deathmatch = dynamic_cast<DeathmatchAsset*>(made.get());
+    ASSERT_NE(deathmatch, nullptr);
+    ASSERT_EQ(deathmatch->gameEndCameraZoom.offsetsFromCentered.size(), 2u);
+    EXPECT_EQ(deathmatch->gameEndCameraZoom.offsetsFromCentered[0], glm::vec3(0, 6.5f, 7));
+    EXPECT_FLOAT_EQ(deathmatch->gameEndCameraZoom.zoomTimeSeconds, 1.5f);
+    EXPECT_FLOAT_EQ(deathmatch->gameEndCameraZoom.finalFovDegrees, 40);
+    made = ModeContainers::Make(std::make_shared<sim::LastTeamStanding>("modes/lts", "LTS"), settings);
+    const auto* lts = dynamic_cast<LastTeamStandingAsset*>(made.get());
+    ASSERT_NE(lts, nullptr);
+    EXPECT_FLOAT_EQ(lts->roundEndCameraZoom.finalFovInDegrees, 35);
+    EXPECT_FLOAT_EQ(lts->roundEndCameraZoom.heightOffset, 2);
+    EXPECT_FLOAT_EQ(lts->roundEndCameraZoom.minimumDistanceFromPlayer, 6) << "unset values keep their defaults";
 }
 
 TEST(LastTeamStandingContainer, MinBotsFollowTheBotSetting) {

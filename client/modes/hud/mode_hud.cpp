@@ -245,8 +245,21 @@ void ModeHud::SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float 
     const float fov = std::isfinite(finalFovInDegrees) && finalFovInDegrees > 1 ? finalFovInDegrees : 60.0f;
     const float distance =
         std::max(minimumDistanceFromPlayer, (spread + 1.5f) / std::tan(glm::radians(std::min(fov, 120.0f)) / 2));
+    SweepFromGameCameraSide(centre, distance, distance * heightIncreaseOverDistance + heightOffset, zoomTimeInSeconds,
+                            fov);
+}
+
+void ModeHud::SweepToLookAt(engine::Object& target, const std::vector<glm::vec3>& offsetsFromCentered,
+                            float zoomTimeInSeconds, float finalFovInDegrees) {
+    const glm::vec3 offset = offsetsFromCentered.empty() ? glm::vec3(0, 12, 6) : offsetsFromCentered.front();
+    const float distance = std::max(glm::length(glm::vec2(offset.x, offset.z)), 1.0f);
+    SweepFromGameCameraSide(target.Position(), distance, offset.y, zoomTimeInSeconds, finalFovInDegrees);
+}
+
+void ModeHud::SweepFromGameCameraSide(glm::vec3 centre, float distance, float height, float zoomTimeInSeconds,
+                                      float finalFovInDegrees) {
     // The sweep comes down from where the game camera already looks from, so the walls the match was played
-    // over never stand between it and the winners.
+    // over never stand between it and the heroes it frames.
     glm::vec3 away(0, 0, 1);
     if (const auto camera = MainCamera()) {
         const glm::vec3 flat(centre.x - camera->first.x, 0, centre.z - camera->first.z);
@@ -256,13 +269,7 @@ void ModeHud::SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float 
     if (focus == nullptr) focus = &GetWorld().CreateObject("Celebration focus", &GetObject());
     focus->SetPosition(centre);
     focus->SetRotation(glm::quatLookAt(-away, glm::vec3(0, 1, 0)));
-    SweepToLookAt(*focus, distance, zoomTimeInSeconds, fov, heightIncreaseOverDistance, heightOffset);
-}
-
-void ModeHud::SweepToLookAt(engine::Object& target, const std::vector<glm::vec3>& offsetsFromCentered,
-                            float zoomTimeInSeconds, float finalFovInDegrees) {
-    const float distance = offsetsFromCentered.empty() ? 6.0f : glm::length(offsetsFromCentered.front());
-    SweepToLookAt(target, distance, zoomTimeInSeconds, finalFovInDegrees, 1.5f, 3);
+    SweepToLookAt(*focus, distance, zoomTimeInSeconds, finalFovInDegrees, 0, height);
 }
 
 void ModeHud::SweepToLookAt(engine::Object& target, float distance, float zoomTimeInSeconds, float finalFovInDegrees,

@@ -78,6 +78,16 @@ void Read(const boost::json::value& settings, std::string_view key, CameraZoom& 
     Read(*v, "heightOffset", into.heightOffset);
     Read(*v, "minimumDistanceFromPlayer", into.minimumDistanceFromPlayer);
 }
+void Read(const boost::json::value& settings, std::string_view key, DeathmatchAsset::GameEndCameraZoom& into) {
+    const auto* v = Member(settings, key);
+    if (v == nullptr) return;
+    std::vector<glm::vec4> offsets;
+    Read(*v, "offsetsFromCentered", offsets);
+    if (Member(*v, "offsetsFromCentered") != nullptr) into.offsetsFromCentered.assign(offsets.begin(), offsets.end());
+    Read(*v, "zoomTimeSeconds", into.zoomTimeSeconds);
+    Read(*v, "finalFovDegrees", into.finalFovDegrees);
+}
+
 template <std::size_t N>
 void Read(const boost::json::value& settings, std::string_view key, std::array<std::int32_t, N>& into) {
     const auto* v = Member(settings, key);
@@ -127,6 +137,7 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(std::shared_ptr<kit::As
         Read(s, "spawnViews", mode->spawnViews);
         Read(s, "playerColors", mode->playerColors.colors);
         Read(s, "zoomTimeSeconds", mode->gameEndCameraZoom.zoomTimeSeconds);
+        Read(s, "gameEndCameraZoom", mode->gameEndCameraZoom);
         ReadWinLoss(*mode, s);
         ReadBase(*mode, s);
         return mode;
