@@ -1313,7 +1313,7 @@ def map_tiles(theme, p):
     result = {
         "floor": node("floor", [renderer(quarters(parts_of(small["ground"]), parts_of(small["ground_alt"])),
                                          outline=0, rim=0.2)]),
-        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.05, MAP_TILE))]),
+        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 0.75, MAP_TILE))]),
         "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(2.3, 2.0, 2.3))]),
         "brush": node("brush", [renderer(brush_patch(theme, p), outline=0.018)]),
     }

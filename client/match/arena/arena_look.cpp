@@ -38,8 +38,8 @@ constexpr float HorizonWidth = 400;
 /// The share of floor tiles that carry the theme's details.
 constexpr float DetailShare = 0.3f;
 /// How wide a spawn pad is, in metres, and how far its team colour is softened towards white.
-constexpr float PadWidth = 1.25f;
-constexpr float PadSoftening = 0.35f;
+constexpr float PadWidth = 1.05f;
+constexpr float PadSoftening = 0.5f;
 /// The free-for-all pads' colour: a warm cream that reads on every theme.
 constexpr glm::vec4 NeutralPad{1.0f, 0.93f, 0.72f, 1};
 
