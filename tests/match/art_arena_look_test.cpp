@@ -237,6 +237,31 @@ TEST(ArenaLook, EachModeMarksItsOwnSpawnsAndOnlyTheBombModeItsSites) {
     EXPECT_GT(Draws(Group(marked, "Static")), Draws(Group(plain, "Static")));
 }
 
+TEST(ArenaLook, TilesOfNoKnownFormAreSkippedAndTheRestIsBuilt) {
+    const client::PracticeArena arena = LoadBaked();
+    const auto client = boost::json::parse(R"({"theme": "quarry", "scene": {"tileSize": 2, "tiles": [
+        {"view": "quarry/floor", "position": [1, 1]},
+        {"view": "../../../etc/passwd", "position": [3, 1]},
+        {"view": "quarry/../quarry/wall", "position": [5, 1]},
+        {"view": "quarry/wall"},
+        {"view": "quarry/wall", "position": [1e9, 1]},
+        {"view": "quarry/wall", "position": ["a", 1]},
+        {"view": 7, "position": [7, 1]},
+        "quarry/wall",
+        {"view": "quarry/nothing", "position": [9, 1]}]}})")
+                            .as_object();
+    engine::World world;
+    const engine::Object& look = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *arena.map, client, {});
+    const HeightField ground(Group(look, "Static"));
+    EXPECT_LT(ground.At({1, 1}).value_or(1), 0.2f);
+    for (const float x : {3.0f, 5.0f, 7.0f, 9.0f}) EXPECT_LT(ground.At({x, 1}).value_or(-1), 0.2f) << x;
+
+    auto themeless = client;
+    themeless["theme"] = "../up";
+    EXPECT_THROW(client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *arena.map, themeless, {}),
+                 std::invalid_argument);
+}
+
 TEST(ArenaLook, AMapWithoutTilesIsRefusedAndTheBuiltInArenaKeepsItsBlocks) {
     const client::PracticeArena arena = LoadBaked();
     engine::World world;
