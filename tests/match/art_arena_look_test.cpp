@@ -2,6 +2,7 @@
 #include "client/assets/asset_db.h"
 #include "client/match/arena/arena_look.h"
 #include "client/match/arena/practice_arena.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/world.h"
@@ -200,7 +201,12 @@ TEST(ArenaLook, FurnitureStandsOnItsColliderAndTheWholeArenaIsAFewDraws) {
             EXPECT_TRUE(placed) << asset << " at " << at.x << ", " << at.z;
         }
         EXPECT_GT(expected, 5);
-        EXPECT_EQ(static_cast<int>(furniture.ChildCount()), expected);
+        int pieces = 0;
+        for (const engine::Object* child : furniture.Children()) pieces += child->Name().starts_with("Merged ") ? 0 : 1;
+        EXPECT_EQ(pieces, expected);
+        // What moves keeps moving: every animator of the furniture is live.
+        for (const auto* animator : furniture.GetComponentsInChildren<engine::Animator>(true))
+            EXPECT_TRUE(animator->GetObject().ActiveInHierarchy()) << animator->GetObject().Path();
         EXPECT_LE(Draws(Group(look, "Static")) + Draws(Group(look, "Brushes")), 12);
         EXPECT_LE(Draws(look), 80);
     }

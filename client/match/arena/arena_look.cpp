@@ -4,6 +4,7 @@
 #include "client/assets/asset_db.h"
 #include "client/match/arena/solid_views.h"
 #include "client/match/mode_presentation.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/static_batch.h"
@@ -216,7 +217,12 @@ private:
             const auto cell = CellOf(at);
             cells_[cell] = view;
             if (view.ends_with("/pillar")) Place(TileFile(theme_ + "/floor"), *static_, Ground(at), {scale, 1, scale});
-            Place(TileFile(view), *static_, Ground(at), {scale, 1, scale});
+            // Walls and pillars are square and turned about at random, so that a long run never repeats one tile.
+            const float turn =
+                IsSolidView(view)
+                    ? 90.0f * static_cast<float>(static_cast<int>(CellNoise(cell.first + 7, cell.second - 3) * 4))
+                    : 0.0f;
+            Place(TileFile(view), *static_, Ground(at), {scale, 1, scale}, turn);
             // A few floor tiles carry the theme's scattered details (pebbles, clover, nail heads), each turned its own
             // way.
             const float noise = CellNoise(cell.first, cell.second);
@@ -328,6 +334,13 @@ private:
             for (engine::Object* child : group->Children())
                 if (!child->Name().starts_with("Merged ")) world_.Destroy(*child);
         }
+        // The furniture's still parts merge too; what its animators move, and its particles, stay as they are.
+        std::vector<engine::Object*> moving;
+        for (engine::Animator* animator : furniture_->GetComponentsInChildren<engine::Animator>())
+            moving.push_back(&animator->GetObject());
+        for (engine::Object* object : moving) object->SetActive(false);
+        engine::MergeStaticMeshes(*furniture_);
+        for (engine::Object* object : moving) object->SetActive(true);
     }
 
     engine::World& world_;
