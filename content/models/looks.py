@@ -1159,6 +1159,9 @@ def theme_tiles(theme, p):
                                                                     0.06),
                 box((0.5, 0.3, 0.06), (-0.18, 0.35, 0.5), p["trim"], 0.03), box((0.4, 0.26, 0.06), (0.25, 0.72, 0.5),
                                                                                    p["trim"], 0.03)]
+        # Hedge tufts on the turf, so that a long wall reads as a hedge row rather than a flat slab.
+        wall += [ball(size, (x, 1.12, z), "#5a9a48" if (i % 2) else "#4a8a3c", 9, (1, 0.3, 1))
+                 for i, (x, z, size) in enumerate([(-0.22, -0.18, 0.55), (0.26, 0.24, 0.4), (0.3, -0.32, 0.3)])]
         prop = [part("Cylinder", (0.7, 0.5, 0.7), (0, 0.25, 0), p["prop"], segments=9),
                 part("Cylinder", (0.62, 0.04, 0.62), (0, 0.51, 0), p["prop_top"], segments=9),
                 ball(0.5, (0.3, 0.2, 0.25), "#5faa4a", 7)]
@@ -1313,7 +1316,7 @@ def map_tiles(theme, p):
     result = {
         "floor": node("floor", [renderer(quarters(parts_of(small["ground"]), parts_of(small["ground_alt"])),
                                          outline=0, rim=0.2)]),
-        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 1.05, MAP_TILE))]),
+        "wall": node("wall", None, [node("Block", [small["wall"]["components"][0]], scale=(MAP_TILE, 0.75, MAP_TILE))]),
         "pillar": node("pillar", None, [node("Block", [small["prop"]["components"][0]], scale=(2.3, 2.0, 2.3))]),
         "brush": node("brush", [renderer(brush_patch(theme, p), outline=0.018)]),
     }

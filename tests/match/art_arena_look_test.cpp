@@ -2,6 +2,7 @@
 #include "client/assets/asset_db.h"
 #include "client/match/arena/arena_look.h"
 #include "client/match/arena/practice_arena.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/world.h"
@@ -200,7 +201,12 @@ TEST(ArenaLook, FurnitureStandsOnItsColliderAndTheWholeArenaIsAFewDraws) {
             EXPECT_TRUE(placed) << asset << " at " << at.x << ", " << at.z;
         }
         EXPECT_GT(expected, 5);
-        EXPECT_EQ(static_cast<int>(furniture.ChildCount()), expected);
+        int pieces = 0;
+        for (const engine::Object* child : furniture.Children()) pieces += child->Name().starts_with("Merged ") ? 0 : 1;
+        EXPECT_EQ(pieces, expected);
+        // What moves keeps moving: every animator of the furniture is live.
+        for (const auto* animator : furniture.GetComponentsInChildren<engine::Animator>(true))
+            EXPECT_TRUE(animator->GetObject().ActiveInHierarchy()) << animator->GetObject().Path();
         EXPECT_LE(Draws(Group(look, "Static")) + Draws(Group(look, "Brushes")), 12);
         EXPECT_LE(Draws(look), 80);
     }
@@ -235,6 +241,31 @@ TEST(ArenaLook, EachModeMarksItsOwnSpawnsAndOnlyTheBombModeItsSites) {
     const engine::Object& plain = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *map, ClientOf(*map), free);
     const engine::Object& marked = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *map, ClientOf(*map), bomb);
     EXPECT_GT(Draws(Group(marked, "Static")), Draws(Group(plain, "Static")));
+}
+
+TEST(ArenaLook, TilesOfNoKnownFormAreSkippedAndTheRestIsBuilt) {
+    const client::PracticeArena arena = LoadBaked();
+    const auto client = boost::json::parse(R"({"theme": "quarry", "scene": {"tileSize": 2, "tiles": [
+        {"view": "quarry/floor", "position": [1, 1]},
+        {"view": "../../../etc/passwd", "position": [3, 1]},
+        {"view": "quarry/../quarry/wall", "position": [5, 1]},
+        {"view": "quarry/wall"},
+        {"view": "quarry/wall", "position": [1e9, 1]},
+        {"view": "quarry/wall", "position": ["a", 1]},
+        {"view": 7, "position": [7, 1]},
+        "quarry/wall",
+        {"view": "quarry/nothing", "position": [9, 1]}]}})")
+                            .as_object();
+    engine::World world;
+    const engine::Object& look = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *arena.map, client, {});
+    const HeightField ground(Group(look, "Static"));
+    EXPECT_LT(ground.At({1, 1}).value_or(1), 0.2f);
+    for (const float x : {3.0f, 5.0f, 7.0f, 9.0f}) EXPECT_LT(ground.At({x, 1}).value_or(-1), 0.2f) << x;
+
+    auto themeless = client;
+    themeless["theme"] = "../up";
+    EXPECT_THROW(client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *arena.map, themeless, {}),
+                 std::invalid_argument);
 }
 
 TEST(ArenaLook, AMapWithoutTilesIsRefusedAndTheBuiltInArenaKeepsItsBlocks) {

@@ -4,6 +4,7 @@
 #include "client/assets/asset_db.h"
 #include "client/match/arena/solid_views.h"
 #include "client/match/mode_presentation.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/static_batch.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/scene/transform.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
+#include "platform/kit/log.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/deathmatch.h"
 #include "sim/game/rules/game_rules_data.h"
@@ -38,8 +40,8 @@ constexpr float HorizonWidth = 400;
 /// The share of floor tiles that carry the theme's details.
 constexpr float DetailShare = 0.3f;
 /// How wide a spawn pad is, in metres, and how far its team colour is softened towards white.
-constexpr float PadWidth = 1.25f;
-constexpr float PadSoftening = 0.35f;
+constexpr float PadWidth = 1.05f;
+constexpr float PadSoftening = 0.5f;
 /// The free-for-all pads' colour: a warm cream that reads on every theme.
 constexpr glm::vec4 NeutralPad{1.0f, 0.93f, 0.72f, 1};
 
@@ -93,11 +95,38 @@ glm::vec3 Ground(glm::vec2 at, float height = 0) {
     return {at.x, height, at.y};
 }
 
-/// Reads a baked "[x, y]".
-glm::vec2 PointOf(const boost::json::value& value) {
-    const auto& pair = value.as_array();
-    if (pair.size() != 2) throw std::invalid_argument("a tile position needs two numbers");
-    return {static_cast<float>(pair[0].to_number<double>()), static_cast<float>(pair[1].to_number<double>())};
+struct BakedTile {
+    std::string view;
+    glm::vec2 at{0.0f};
+};
+
+/// A view name as the maps give it, "<theme>/<tile>" of lower-case letters, digits, '-' and '_': nothing that could
+/// lead out of the models folder.
+bool IsTileView(std::string_view view) {
+    const auto slash = view.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == view.size()) return false;
+    return std::all_of(view.begin(), view.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '/';
+                       }) &&
+           view.find('/', slash + 1) == std::string_view::npos;
+}
+
+/// One baked tile {"view": "quarry/floor", "position": [x, y]}; none for an entry of another form.
+std::optional<BakedTile> TileOf(const boost::json::value& entry) {
+    const auto* tile = entry.if_object();
+    if (tile == nullptr) return std::nullopt;
+    const auto* view = tile->if_contains("view");
+    const auto* position = tile->if_contains("position");
+    if (view == nullptr || !view->is_string() || !IsTileView(view->as_string())) return std::nullopt;
+    if (position == nullptr || !position->is_array() || position->as_array().size() != 2) return std::nullopt;
+    const auto& pair = position->as_array();
+    if (!pair[0].is_number() || !pair[1].is_number()) return std::nullopt;
+    const glm::vec2 at{static_cast<float>(pair[0].to_number<double>()),
+                       static_cast<float>(pair[1].to_number<double>())};
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > 1e5f || std::abs(at.y) > 1e5f)
+        return std::nullopt;
+    return BakedTile{std::string(view->as_string()), at};
 }
 
 /// A number from 0 to 1 that stays the same for a cell, so that the outside looks scattered but never flickers.
@@ -121,6 +150,7 @@ public:
         if (tiles == nullptr || !tiles->is_array() || tiles->as_array().empty())
             throw std::invalid_argument("the map " + map.Name() + " has no baked tiles");
         theme_ = ArenaTheme(client);
+        if (!IsTileView(theme_ + "/floor")) throw std::invalid_argument("the map " + map.Name() + " has no theme");
         const auto* size = scene->as_object().if_contains("tileSize");
         tileSize_ = size != nullptr ? static_cast<float>(size->to_number<double>()) : 2.0f;
         if (!(tileSize_ > 0) || !std::isfinite(tileSize_)) tileSize_ = 2.0f;
@@ -130,6 +160,8 @@ public:
         brushes_ = &world_.CreateObject("Brushes", root_);
         furniture_ = &world_.CreateObject("Furniture", root_);
         LayTiles(tiles->as_array());
+        if (skipped_ > 0)
+            engine::Logger::Warn(kit::Format("The map {0} has {1} tiles of no known form", map.Name(), skipped_));
         LayOutside();
         for (const auto& collider : map.StaticColliders) Dress(collider, markings);
         for (const auto& pad : markings.pads) {
@@ -175,13 +207,22 @@ private:
     void LayTiles(const boost::json::array& tiles) {
         const float scale = tileSize_ / 2.0f;
         for (const auto& entry : tiles) {
-            const auto& tile = entry.as_object();
-            const std::string view(tile.at("view").as_string());
-            const glm::vec2 at = PointOf(tile.at("position"));
+            const auto tile = TileOf(entry);
+            if (!tile) {
+                ++skipped_;
+                continue;
+            }
+            const std::string& view = tile->view;
+            const glm::vec2 at = tile->at;
             const auto cell = CellOf(at);
             cells_[cell] = view;
             if (view.ends_with("/pillar")) Place(TileFile(theme_ + "/floor"), *static_, Ground(at), {scale, 1, scale});
-            Place(TileFile(view), *static_, Ground(at), {scale, 1, scale});
+            // Walls and pillars are square and turned about at random, so that a long run never repeats one tile.
+            const float turn =
+                IsSolidView(view)
+                    ? 90.0f * static_cast<float>(static_cast<int>(CellNoise(cell.first + 7, cell.second - 3) * 4))
+                    : 0.0f;
+            Place(TileFile(view), *static_, Ground(at), {scale, 1, scale}, turn);
             // A few floor tiles carry the theme's scattered details (pebbles, clover, nail heads), each turned its own
             // way.
             const float noise = CellNoise(cell.first, cell.second);
@@ -293,6 +334,13 @@ private:
             for (engine::Object* child : group->Children())
                 if (!child->Name().starts_with("Merged ")) world_.Destroy(*child);
         }
+        // The furniture's still parts merge too; what its animators move, and its particles, stay as they are.
+        std::vector<engine::Object*> moving;
+        for (engine::Animator* animator : furniture_->GetComponentsInChildren<engine::Animator>())
+            moving.push_back(&animator->GetObject());
+        for (engine::Object* object : moving) object->SetActive(false);
+        engine::MergeStaticMeshes(*furniture_);
+        for (engine::Object* object : moving) object->SetActive(true);
     }
 
     engine::World& world_;
@@ -307,6 +355,7 @@ private:
     std::map<std::pair<int, int>, std::string> cells_;
     std::map<std::string, bool> exists_;
     std::set<std::string> missing_;
+    int skipped_ = 0;
 };
 
 /// The colour of a team from its client data ("colour": "#rrggbb"), else from the palette.
