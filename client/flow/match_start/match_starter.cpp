@@ -26,6 +26,7 @@
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/singleplayer.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 #include "sim/state/globals.h"
@@ -227,7 +228,8 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         if (name == "team-deathmatch") mode.kind = ModeKind::TeamDeathmatch;
         if (name == "last-man-standing") mode.kind = ModeKind::LastManStanding;
         if (name == "bomb-defusal") mode.kind = ModeKind::BombDefusal;
-        if (name == "singleplayer") mode.kind = ModeKind::Singleplayer;
+        // The scenarios, free play among them, are played alone and never offered to a room.
+        if (registry->FindByGuid<sim::Singleplayer>(*link.Guid) != nullptr) mode.kind = ModeKind::Singleplayer;
         if (name == "last-team-standing") {
             mode.kind = ModeKind::LastTeamStanding;
             if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(*link.Guid))
