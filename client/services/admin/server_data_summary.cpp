@@ -4,6 +4,8 @@
 #include "client/backend/remote_config_store.h"
 #include "client/foundation/build_identity.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/progression/meta_catalogue.h"
+#include "client/meta/progression/meta_content.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/widgets/text.h"
@@ -69,12 +71,40 @@ const ServerDataSummary::Hero* ServerDataSummary::SelectedHero() const {
     return found == allHeroes.end() ? nullptr : &*found;
 }
 
+void ServerDataSummary::Start() {
+    if (const MetaCatalogue* catalogue = MetaContent::Catalogue()) {
+        if (allHeroes.empty())
+            for (const HeroUnlock& hero : catalogue->items.heroes)
+                allHeroes.push_back({hero.name, hero.requiredItemGuid, hero.requiredCount});
+        if (rewardMedals.empty()) {
+            for (const auto& reward : catalogue->victoryRoad.rewards)
+                if (reward) rewardMedals.push_back(reward->unlockMedals);
+            std::ranges::sort(rewardMedals);
+        }
+    }
+    if (!characterDropDown) return;
+    characterDropDown->options.clear();
+    for (const Hero& hero : allHeroes) characterDropDown->options.push_back(hero.name);
+    characterDropDown->Select(0, false);
+    heroPicked_ = characterDropDown->changed.Subscribe([this](int) {
+        selectedHero = characterDropDown->SelectedText();
+        CharacterDropDownUpdated();
+    });
+    CharacterDropDownUpdated();
+}
+
 void ServerDataSummary::Update() {
     BackendSingleton* backend = ReadyBackend();
-    if (!backend || !RemoteConfigStore::InstanceInitialized() || !backend->GetPlayerData().viewAsAdmin) {
+    const bool adminMode = backend && RemoteConfigStore::InstanceInitialized() && backend->GetPlayerData().viewAsAdmin;
+    if (adminModeHint) adminModeHint->SetActive(!adminMode);
+    if (!adminMode) {
         SetAdminMode(false);
         return;
     }
+    if (accountText)
+        accountText->text = "Level " + std::to_string(backend->Level()) + "   Experience " +
+                            std::to_string(backend->GetReadOnlyPlayerData().experience) + "   Medals " +
+                            std::to_string(backend->GetMedals());
     if (versionText) {
         try {
             versionText->text = "Version: " + BuildId::GetBuildId();
@@ -174,6 +204,10 @@ void RefreshCachedServerDataButton::RefreshServerData() {
     if (BackendSingleton* backend = ReadyBackend()) TaskExtensions::DontWaitForCompletion(backend->Refresh());
     if (RemoteConfigStore* config = RemoteConfigStore::Instance())
         TaskExtensions::DontWaitForCompletion(config->Refresh(false));
+}
+
+void DeleteUserCallback::Delete() {
+    TaskExtensions::DontWaitForCompletion(DeleteUser());
 }
 
 engine::Task<> DeleteUserCallback::DeleteUser() {
