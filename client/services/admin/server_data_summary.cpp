@@ -1,5 +1,6 @@
 #include "client/services/admin/server_data_summary.h"
 
+#include "client/assets/asset_db.h"
 #include "client/backend/backend_singleton.h"
 #include "client/backend/remote_config_store.h"
 #include "client/foundation/build_identity.h"
@@ -72,16 +73,34 @@ const ServerDataSummary::Hero* ServerDataSummary::SelectedHero() const {
 }
 
 void ServerDataSummary::Start() {
-    if (const MetaCatalogue* catalogue = MetaContent::Catalogue()) {
-        if (allHeroes.empty())
-            for (const HeroUnlock& hero : catalogue->items.heroes)
-                allHeroes.push_back({hero.name, hero.requiredItemGuid, hero.requiredCount});
-        if (rewardMedals.empty()) {
-            for (const auto& reward : catalogue->victoryRoad.rewards)
-                if (reward) rewardMedals.push_back(reward->unlockMedals);
-            std::ranges::sort(rewardMedals);
+    FillLists();
+}
+
+void ServerDataSummary::FillLists() {
+    if (listsFilled_) return;
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    std::optional<MetaCatalogue> baked;
+    if (!catalogue && !readBakedCatalogue_) {
+        // Without the menus' holder the panel reads the baked catalogue itself, once.
+        readBakedCatalogue_ = true;
+        try {
+            baked = MetaCatalogue::Load(AssetDB::ContentFolder() / "catalogue.json");
+            catalogue = &*baked;
+        } catch (const std::exception& error) {
+            engine::Logger::Warn(std::string("The admin panel has no hero list: ") + error.what());
         }
     }
+    if (allHeroes.empty() && catalogue)
+        for (const HeroUnlock& hero : catalogue->items.heroes)
+            allHeroes.push_back({hero.name, hero.requiredItemGuid, hero.requiredCount});
+    if (rewardMedals.empty() && catalogue) {
+        for (const auto& reward : catalogue->victoryRoad.rewards)
+            if (reward) rewardMedals.push_back(reward->unlockMedals);
+        std::ranges::sort(rewardMedals);
+    }
+    // The game's lists arrive with the menus' content, which may load after the panel.
+    if (allHeroes.empty()) return;
+    listsFilled_ = true;
     if (!characterDropDown) return;
     characterDropDown->options.clear();
     for (const Hero& hero : allHeroes) characterDropDown->options.push_back(hero.name);
@@ -94,6 +113,7 @@ void ServerDataSummary::Start() {
 }
 
 void ServerDataSummary::Update() {
+    FillLists();
     BackendSingleton* backend = ReadyBackend();
     const bool adminMode = backend && RemoteConfigStore::InstanceInitialized() && backend->GetPlayerData().viewAsAdmin;
     if (adminModeHint) adminModeHint->SetActive(!adminMode);
@@ -125,6 +145,10 @@ void ServerDataSummary::CharacterDropDownUpdated() {
     BackendSingleton* backend = ReadyBackend();
     const Hero* hero = SelectedHero();
     if (!backend || !hero || !characterState) return;
+    if (hero->requiredItemGuid.empty()) {
+        characterState->text = "Starter";
+        return;
+    }
     characterState->text = CardProgress(backend->GetInventory().Count(hero->requiredItemGuid), hero->requiredCount);
 }
 
@@ -139,6 +163,10 @@ engine::Task<> ServerDataSummary::CardAction(std::int32_t count) {
     BackendSingleton* backend = ReadyBackend();
     const Hero* hero = SelectedHero();
     if (cardAction || !backend || !hero) co_return;
+    if (hero->requiredItemGuid.empty()) {
+        engine::Logger::Info(hero->name + " has no cards: every player owns it");
+        co_return;
+    }
     cardAction = true;
     BusyFlag busy{cardAction};
     LogFailure(co_await backend->AddItem(hero->requiredItemGuid, count), "cards of " + hero->name);

@@ -88,7 +88,11 @@ protected:
 
 private:
     const Hero* SelectedHero() const;
+    /// Takes the heroes and the victory road from the game's catalogue once it is there.
+    void FillLists();
     engine::Subscription heroPicked_;
+    bool listsFilled_ = false;
+    bool readBakedCatalogue_ = false;
 };
 
 /// Reloads the player's backend data and the remote configuration.
