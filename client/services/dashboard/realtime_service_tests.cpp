@@ -109,6 +109,7 @@ void RealtimeJoinGameTest::CreateAndJoinEmptyRoom() {
 void RealtimeJoinGameTest::StartGame() {
     const std::optional<online::RoomState> room = Service().Room();
     if (!room) throw std::runtime_error("The client is in no room");
+    RoomCatalogue::EnsureLoaded();
     const RoomCatalogue& catalogue = RoomCatalogue::Current();
     const RoomCatalogue::Mode* mode = catalogue.ModeByGuid(gameRules);
     if (!catalogue.MapByGuid(map) || !mode || !catalogue.HeroByGuid(character))
