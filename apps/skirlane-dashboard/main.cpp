@@ -40,6 +40,8 @@ struct Options {
     std::optional<std::filesystem::path> content;
     int rounds = 0;
     bool failing = false;
+    float retrySeconds = 5;
+    float testSeconds = 30;
 };
 
 /// The online match the game test plays: the arena's first map, last man standing (else the first shared mode)
@@ -90,6 +92,12 @@ int main(int argc, char** argv) {
     cli.add_option("--server", options.server, "The game server")->type_name("HOST[:PORT]");
     cli.add_option("--rounds", options.rounds, "Stop after this many rounds; 0 runs for ever");
     cli.add_option("--content", options.content, "Folder of the baked content")->type_name("DIR");
+    cli.add_option("--retry", options.retrySeconds, "Seconds between rounds")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0f, 3600.0f));
+    cli.add_option("--test-time", options.testSeconds, "Seconds each test may take")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1f, 3600.0f));
     cli.add_flag("--failing-test", options.failing, "End each round with a test that never completes");
     try {
         cli.parse(argc, argv);
@@ -140,6 +148,8 @@ int main(int argc, char** argv) {
         auto& dashboard = world.CreateObject("Service dashboard").AddComponent<client::ServiceDashboard>();
         dashboard.dashboardIdleScene = "Dashboard idle";
         dashboard.testList = tests;
+        dashboard.retryTime = options.retrySeconds;
+        for (engine::Object* test : tests) test->GetComponent<client::ServiceTest>()->maxTestTime = options.testSeconds;
         dashboard.LoadConfig(options.folder);
         dashboard.mailSender = MailFrom(config, options.folder);
 

@@ -16,6 +16,7 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
+#include "platform/sdk/crash_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace client {
@@ -130,6 +132,37 @@ TEST(SubmitCrashReportsTest, SendsEachReportOnceCutToEightHundredCharactersAndDe
     EXPECT_EQ(recorder.events[0].name, "iOS_crash");
     EXPECT_EQ(recorder.events[0].Text("text"), std::string(500, 'a'));
     EXPECT_EQ(recorder.events[1].Text("text"), std::string(800, 'b'));
+    EXPECT_TRUE(std::filesystem::is_empty(profile / "crash-reports"));
+    std::filesystem::remove_all(profile);
+}
+
+[[gnu::noinline]] void CrashThrough(volatile int* pointer) {
+    *pointer = 1;
+}
+
+TEST(SubmitCrashReportsDeathTest, ACrashInOneRunIsAnEventOfTheNext) {
+    const std::filesystem::path profile = std::filesystem::path(testing::TempDir()) / "crash_next_run_profile";
+    std::filesystem::remove_all(profile);
+    std::filesystem::create_directories(profile);
+    // The crashing run: the game's handler is installed and a real fault ends the process.
+    EXPECT_EXIT(
+        {
+            sdk::InstallCrashHandler(profile);
+            CrashThrough(nullptr);
+        },
+        [](int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0); }, "");
+
+    // The next run sends what the crash left once the backend is ready, and deletes it.
+    engine::World world;
+    Recorder recorder;
+    auto& submit = world.CreateObject("Crash").AddComponent<SubmitCrashReports>();
+    submit.profileFolder = profile;
+    submit.send = recorder.Sink();
+    submit.ready = [] { return true; };
+    for (int frame = 0; frame < 3; ++frame) world.RunFrame(0.1f);
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].name, "iOS_crash");
+    EXPECT_NE(recorder.events[0].Text("text").find("SIGSEGV"), std::string::npos) << recorder.events[0].Text("text");
     EXPECT_TRUE(std::filesystem::is_empty(profile / "crash-reports"));
     std::filesystem::remove_all(profile);
 }
