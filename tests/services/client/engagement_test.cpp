@@ -1,5 +1,6 @@
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
+#include "client/services/analytics/analytics_event_listener.h"
 #include "client/services/analytics/log_to_player_events.h"
 #include "client/services/analytics/pause_manager.h"
 #include "client/services/analytics/submit_crash_reports.h"
@@ -165,6 +166,29 @@ TEST(SubmitCrashReportsDeathTest, ACrashInOneRunIsAnEventOfTheNext) {
     EXPECT_NE(recorder.events[0].Text("text").find("SIGSEGV"), std::string::npos) << recorder.events[0].Text("text");
     EXPECT_TRUE(std::filesystem::is_empty(profile / "crash-reports"));
     std::filesystem::remove_all(profile);
+}
+
+TEST(AnalyticsEventListenerTest, ReportsNamedAbilitiesOfHumansInVerifiedFramesOnly) {
+    const std::string dash = "dash", empty, player = "PlayerMind", bot = "BotMind";
+    struct Case {
+        const char* what;
+        bool verified;
+        const std::string* name;
+        const std::string* mind;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a human's named ability", true, &dash, &player, true},
+        {"a predicted frame", false, &dash, &player, false},
+        {"a state without a name", true, &empty, &player, false},
+        {"a state that is not active", true, nullptr, &player, false},
+        {"a bot", true, &dash, &bot, false},
+    };
+    for (const Case& c : cases) {
+        const auto properties = AnalyticsEventListener::AbilityUsed(c.verified, c.name, c.mind);
+        EXPECT_EQ(properties.has_value(), c.reported) << c.what;
+        if (properties) EXPECT_EQ(SentEvent{"ability_used", *properties}.Text("Ability"), "dash") << c.what;
+    }
 }
 
 TEST(PauseManagerTest, ReportsEachChangeOnce) {
