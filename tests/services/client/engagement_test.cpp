@@ -187,7 +187,10 @@ TEST(AnalyticsEventListenerTest, ReportsNamedAbilitiesOfHumansInVerifiedFramesOn
     for (const Case& c : cases) {
         const auto properties = AnalyticsEventListener::AbilityUsed(c.verified, c.name, c.mind);
         EXPECT_EQ(properties.has_value(), c.reported) << c.what;
-        if (properties) EXPECT_EQ(SentEvent{"ability_used", *properties}.Text("Ability"), "dash") << c.what;
+        if (!properties) continue;
+        const SentEvent sent{"ability_used", *properties};
+        EXPECT_EQ(sent.Text("Ability"), "dash") << c.what;
+        EXPECT_EQ(sent.Text("Mind"), "PlayerMind") << c.what;
     }
 }
 
