@@ -6,7 +6,9 @@
 #include "client/services/console/dev_console.h"
 #include "client/services/social/in_app_user_feedback.h"
 #include "client/services/social/link_buttons.h"
+#include "client/services/support/feedback.h"
 #include "client/services/support/support_screen.h"
+#include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
 
 #include <utility>
@@ -31,6 +33,8 @@ void RegisterServicesTypes() {
     ComponentTypes::Register<RatingPromptTrigger>();
     ComponentTypes::Register<ChatServerButton>();
     ComponentTypes::Register<Weblink>();
+    ComponentTypes::Register<UI::Feedback>();
+    engine::StateBehaviourTypes::Register<FeedbackBehavior>();
 }
 
 } // namespace client
