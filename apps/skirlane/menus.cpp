@@ -84,6 +84,7 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
     client::InstallMatchStarter(world, arena);
     engine::Object& hud = library.Instantiate(world, "menu/in_match.json");
     world.KeepAcrossScenes(hud);
+    world.KeepAcrossScenes(library.Instantiate(world, "services/services_overlay.json"));
     world.LoadScene("Menu");
 
     std::unique_ptr<engine::SceneRenderer> renderer;

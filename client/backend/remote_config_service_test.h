@@ -5,8 +5,9 @@
 
 namespace client {
 
-/// The dashboard's test of the remote configuration: passes once the store on its own object has applied a
-/// record. The dashboard's time limit is its only bound.
+/// The dashboard's test of the remote configuration: fetches afresh through the store on its own object (else the
+/// run's store) and passes once that fetch has applied a record; a failed fetch ends it with its error. The
+/// dashboard's time limit is its only bound.
 class RemoteConfigServiceTest : public ServiceTest {
 public:
     BOOST_DESCRIBE_CLASS(RemoteConfigServiceTest, (ServiceTest), (), (), ())
@@ -14,7 +15,7 @@ public:
     engine::Task<TestResult> ServiceTestAsync() override;
 
 protected:
-    void OnCreate() override { remoteConfig = GetObject().GetComponent<RemoteConfigStore>(); }
+    void OnCreate() override;
 
 private:
     engine::Handle<RemoteConfigStore> remoteConfig;

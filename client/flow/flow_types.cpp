@@ -13,6 +13,7 @@
 #include "client/flow/menu/menu_types.h"
 #include "client/meta/meta_types.h"
 #include "client/modes/room/botcount.h"
+#include "client/services/services_types.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
 
@@ -32,6 +33,7 @@ void RegisterFlowTypes() {
     if (std::exchange(registered, true)) return;
     RegisterMenuTypes();
     RegisterMetaTypes();
+    RegisterServicesTypes();
     using engine::ComponentTypes;
     ComponentTypes::Register<UI::Loading>();
     ComponentTypes::Register<UI::LoadingGame>();

@@ -2,6 +2,7 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/foundation/player_events.h"
+#include "client/services/analytics/analytics_event_listener.h"
 #include "client/services/analytics/log_to_player_events.h"
 #include "client/services/analytics/pause_manager.h"
 #include "client/services/analytics/submit_crash_reports.h"
@@ -64,6 +65,7 @@ void InstallEngagementServices(engine::World& world, const std::filesystem::path
     engine::Object& root = world.CreateObject("Engagement services");
     world.KeepAcrossScenes(root);
     world.CreateObject("Log forwarding", &root).AddComponent<LogToPlayerEvents>();
+    world.CreateObject("Ability use", &root).AddComponent<AnalyticsEventListener>();
     world.CreateObject("Crash reports", &root).AddComponent<SubmitCrashReports>().profileFolder = profileFolder;
     world.CreateObject("Pause", &root).AddComponent<PauseManager>();
     world.CreateObject("Day-X reminders", &root).AddComponent<DayXNotificationScheduler>();

@@ -10,8 +10,8 @@ class World;
 
 namespace client {
 
-/// Adds the run's engagement services to `world`, next to the menu services (call after those): log and
-/// crash-report forwarding, pause on the window's focus, the developer console switch, and push messages read
+/// Adds the run's engagement services to `world`, next to the menu services (call after those): log, ability-use
+/// and crash-report forwarding, pause on the window's focus, the developer console switch, and push messages read
 /// from `launchArguments`, with the opened party invitation handed to the backend. Survives scene loads.
 void InstallEngagementServices(engine::World& world, const std::filesystem::path& profileFolder,
                                std::span<const std::string> launchArguments);

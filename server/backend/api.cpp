@@ -24,7 +24,13 @@ constexpr std::string_view defaultRemoteConfig = R"({
   "matchmakingFillBots": "6",
   "fillRoomsWithBotsUntilThisManyPlayers": "6",
   "matchmakingMinTime": "8",
-  "matchmakingMaxTime": "14"
+  "matchmakingMaxTime": "14",
+  "supportEmail": "support@example.com",
+  "supportSubject": "Skirlane support for <display_name>",
+  "supportBody": "Hello,<br><br>(What happened?)<br><br>Player: <display_name><br>User id: <user_id><br>Build: <build_id><br>Region: <region><br>Platform: <platform>",
+  "chatServerSupport": "https://chat.example.com/skirlane/support",
+  "chatServerLink": "https://chat.example.com/skirlane",
+  "feedbackLink": "https://www.example.com/skirlane/feedback"
 }
 )";
 

@@ -151,7 +151,12 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
                 if (key.is_string() && room.lobbyKeys.size() < MaxProperties)
                     room.lobbyKeys.emplace_back(key.as_string());
         auto& stored = rooms_[name] = std::move(room);
-        return Enter(id, client, stored);
+        try {
+            return Enter(id, client, stored, true);
+        } catch (...) {
+            rooms_.erase(name);
+            throw;
+        }
     }
     if (message.contains("leave")) {
         LeaveRoom(id, client);
@@ -183,8 +188,8 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
     throw ApiError::BadRequest("Unknown message");
 }
 
-boost::json::object RoomService::Enter(std::uint64_t id, Client& client, Room& room) {
-    if (!room.open) throw RoomError(ErrorClosed, "The room is closed");
+boost::json::object RoomService::Enter(std::uint64_t id, Client& client, Room& room, bool creating) {
+    if (!room.open && !creating) throw RoomError(ErrorClosed, "The room is closed");
     if (static_cast<int>(room.members.size()) >= room.maxPlayers) throw RoomError(ErrorFull, "The room is full");
     int slot = 0;
     while (std::any_of(room.members.begin(), room.members.end(), [&](const Member& m) { return m.slot == slot; }))

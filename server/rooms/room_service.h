@@ -71,7 +71,8 @@ private:
     };
 
     boost::json::object Dispatch(std::uint64_t id, Client& client, const boost::json::object& message);
-    boost::json::object Enter(std::uint64_t id, Client& client, Room& room);
+    /// Puts the client into `room`; a closed room admits only the client that is creating it.
+    boost::json::object Enter(std::uint64_t id, Client& client, Room& room, bool creating = false);
     void LeaveRoom(std::uint64_t id, Client& client);
     void Broadcast(Room& room);
     boost::json::object Snapshot(Room& room, std::uint64_t receiver);

@@ -24,7 +24,11 @@ bool InAdminMode() {
 }
 
 AdminUI& AdminUI::Instance(engine::World& world) {
-    if (!instance_) instance_ = &world.CreateObject("AdminUI").AddComponent<AdminUI>();
+    if (instance_) return *instance_;
+    // Elements of the survivors' scene outlive every scene load, and so must the manager that shows them.
+    engine::Object& object = world.CreateObject("AdminUI");
+    world.KeepAcrossScenes(object);
+    instance_ = &object.AddComponent<AdminUI>();
     return *instance_;
 }
 
@@ -89,6 +93,7 @@ void AdminModeToggle::UpdatePlayerDataStore(bool value) {
 
 void AdminModeToggle::Start() {
     ToggleAdmin(false);
+    if (panelToggle) ToggleAdminPanel(panelToggle->on);
     if (adminToggle) adminChanged_ = adminToggle->changed.Subscribe([this](bool on) { UpdatePlayerDataStore(on); });
     if (panelToggle) panelChanged_ = panelToggle->changed.Subscribe([this](bool on) { ToggleAdminPanel(on); });
 }

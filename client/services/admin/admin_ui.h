@@ -2,15 +2,15 @@
 
 #include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/toggle.h"
+
+#include <boost/describe.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-namespace engine {
-class Object;
-class Toggle;
-} // namespace engine
 
 namespace client {
 
@@ -28,6 +28,7 @@ class AdminUIElement;
 class AdminUI : public engine::Component {
 public:
     enum class Mode : std::int32_t { AlwaysForAdmins = 0, OnlyInAdminMode = 1 };
+    BOOST_DESCRIBE_NESTED_ENUM(Mode, AlwaysForAdmins, OnlyInAdminMode)
 
     /// The manager, made in `world` when there is none.
     static AdminUI& Instance(engine::World& world);
@@ -50,6 +51,7 @@ private:
 class AdminUIElement : public engine::Component {
 public:
     AdminUI::Mode mode = AdminUI::Mode::OnlyInAdminMode;
+    BOOST_DESCRIBE_CLASS(AdminUIElement, (), (mode), (), ())
 
     /// Whether the object should be shown now; throws std::invalid_argument for an unknown mode.
     bool ShouldShow() const;
@@ -64,10 +66,11 @@ protected:
 /// admin panel. Both are shown only to admins, once the backend is ready.
 class AdminModeToggle : public engine::Component {
 public:
-    engine::Object* adminToggleContainer = nullptr;
-    engine::Toggle* adminToggle = nullptr;
-    engine::Toggle* panelToggle = nullptr;
-    engine::Object* text = nullptr;
+    engine::Handle<engine::Object> adminToggleContainer; ///< The admin panel.
+    engine::Handle<engine::Toggle> adminToggle;
+    engine::Handle<engine::Toggle> panelToggle;
+    engine::Handle<engine::Object> text;
+    BOOST_DESCRIBE_CLASS(AdminModeToggle, (), (adminToggleContainer, adminToggle, panelToggle, text), (), ())
 
     void ToggleAdmin(bool active);
     void ToggleAdminPanel(bool active);

@@ -3,15 +3,15 @@
 #include "client/backend/onboarding_state.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/toggle.h"
+
+#include <boost/describe.hpp>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Toggle;
-}
 
 namespace client::UI {
 
@@ -23,6 +23,7 @@ public:
     struct SerializableNestedField {
         std::optional<std::vector<std::string>> parentFields = std::vector<std::string>{};
         std::optional<std::string> terminalField;
+        BOOST_DESCRIBE_CLASS(SerializableNestedField, (), (parentFields, terminalField), (), ())
 
         /// The flag's dotted path, or none when a part is missing.
         std::optional<std::string> Name() const;
@@ -34,9 +35,10 @@ public:
         bool& Field(OnboardingState& record) const;
     };
 
-    engine::Toggle* toggle = nullptr;
+    engine::Handle<engine::Toggle> toggle;
     SerializableNestedField field;
     bool updated = false;
+    BOOST_DESCRIBE_CLASS(OnboardingAdminToggle, (), (toggle, field), (), ())
 
     bool GetState() const;
     void SetState(bool value);

@@ -1,9 +1,12 @@
 #include "client/services/admin/server_data_summary.h"
 
+#include "client/assets/asset_db.h"
 #include "client/backend/backend_singleton.h"
 #include "client/backend/remote_config_store.h"
 #include "client/foundation/build_identity.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/progression/meta_catalogue.h"
+#include "client/meta/progression/meta_content.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/widgets/text.h"
@@ -69,12 +72,59 @@ const ServerDataSummary::Hero* ServerDataSummary::SelectedHero() const {
     return found == allHeroes.end() ? nullptr : &*found;
 }
 
+void ServerDataSummary::Start() {
+    FillLists();
+}
+
+void ServerDataSummary::FillLists() {
+    if (listsFilled_) return;
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    std::optional<MetaCatalogue> baked;
+    if (!catalogue && !readBakedCatalogue_) {
+        // Without the menus' holder the panel reads the baked catalogue itself, once.
+        readBakedCatalogue_ = true;
+        try {
+            baked = MetaCatalogue::Load(AssetDB::ContentFolder() / "catalogue.json");
+            catalogue = &*baked;
+        } catch (const std::exception& error) {
+            engine::Logger::Warn(std::string("The admin panel has no hero list: ") + error.what());
+        }
+    }
+    if (allHeroes.empty() && catalogue)
+        for (const HeroUnlock& hero : catalogue->items.heroes)
+            allHeroes.push_back({hero.name, hero.requiredItemGuid, hero.requiredCount});
+    if (rewardMedals.empty() && catalogue) {
+        for (const auto& reward : catalogue->victoryRoad.rewards)
+            if (reward) rewardMedals.push_back(reward->unlockMedals);
+        std::ranges::sort(rewardMedals);
+    }
+    // The game's lists arrive with the menus' content, which may load after the panel.
+    if (allHeroes.empty()) return;
+    listsFilled_ = true;
+    if (!characterDropDown) return;
+    characterDropDown->options.clear();
+    for (const Hero& hero : allHeroes) characterDropDown->options.push_back(hero.name);
+    characterDropDown->Select(0, false);
+    heroPicked_ = characterDropDown->changed.Subscribe([this](int) {
+        selectedHero = characterDropDown->SelectedText();
+        CharacterDropDownUpdated();
+    });
+    CharacterDropDownUpdated();
+}
+
 void ServerDataSummary::Update() {
+    FillLists();
     BackendSingleton* backend = ReadyBackend();
-    if (!backend || !RemoteConfigStore::InstanceInitialized() || !backend->GetPlayerData().viewAsAdmin) {
+    const bool adminMode = backend && RemoteConfigStore::InstanceInitialized() && backend->GetPlayerData().viewAsAdmin;
+    if (adminModeHint) adminModeHint->SetActive(!adminMode);
+    if (!adminMode) {
         SetAdminMode(false);
         return;
     }
+    if (accountText)
+        accountText->text = "Level " + std::to_string(backend->Level()) + "   Experience " +
+                            std::to_string(backend->GetReadOnlyPlayerData().experience) + "   Medals " +
+                            std::to_string(backend->GetMedals());
     if (versionText) {
         try {
             versionText->text = "Version: " + BuildId::GetBuildId();
@@ -95,6 +145,10 @@ void ServerDataSummary::CharacterDropDownUpdated() {
     BackendSingleton* backend = ReadyBackend();
     const Hero* hero = SelectedHero();
     if (!backend || !hero || !characterState) return;
+    if (hero->requiredItemGuid.empty()) {
+        characterState->text = "Starter";
+        return;
+    }
     characterState->text = CardProgress(backend->GetInventory().Count(hero->requiredItemGuid), hero->requiredCount);
 }
 
@@ -109,6 +163,10 @@ engine::Task<> ServerDataSummary::CardAction(std::int32_t count) {
     BackendSingleton* backend = ReadyBackend();
     const Hero* hero = SelectedHero();
     if (cardAction || !backend || !hero) co_return;
+    if (hero->requiredItemGuid.empty()) {
+        engine::Logger::Info(hero->name + " has no cards: every player owns it");
+        co_return;
+    }
     cardAction = true;
     BusyFlag busy{cardAction};
     LogFailure(co_await backend->AddItem(hero->requiredItemGuid, count), "cards of " + hero->name);
@@ -174,6 +232,10 @@ void RefreshCachedServerDataButton::RefreshServerData() {
     if (BackendSingleton* backend = ReadyBackend()) TaskExtensions::DontWaitForCompletion(backend->Refresh());
     if (RemoteConfigStore* config = RemoteConfigStore::Instance())
         TaskExtensions::DontWaitForCompletion(config->Refresh(false));
+}
+
+void DeleteUserCallback::Delete() {
+    TaskExtensions::DontWaitForCompletion(DeleteUser());
 }
 
 engine::Task<> DeleteUserCallback::DeleteUser() {

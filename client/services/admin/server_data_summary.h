@@ -1,18 +1,19 @@
 #pragma once
 
 #include "client/foundation/singleton.h"
+#include "platform/engine/event.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/dropdown.h"
+#include "platform/engine/widgets/text.h"
+
+#include <boost/describe.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Object;
-class Text;
-} // namespace engine
 
 namespace client::UI {
 
@@ -29,12 +30,24 @@ public:
         std::int32_t requiredCount = 0;
     };
 
-    engine::Text* versionText = nullptr;
-    engine::Object* refreshServerDataButton = nullptr;
-    engine::Text* characterState = nullptr;
+    engine::Handle<engine::Text> versionText;
+    engine::Handle<engine::Object> refreshServerDataButton;
+    /// One option per hero of `allHeroes`; picking one selects it.
+    engine::Handle<engine::Dropdown> characterDropDown;
+    engine::Handle<engine::Text> characterState;
+    /// Level, experience and medals of the account.
+    engine::Handle<engine::Text> accountText;
+    /// Shown while the admin view is off, in place of the controls.
+    engine::Handle<engine::Object> adminModeHint;
+    /// The heroes offered; empty takes the game's hero list when the panel starts.
     std::vector<Hero> allHeroes;
-    /// The medal counts at which the victory road's rewards unlock, ascending.
+    /// The medal counts at which the victory road's rewards unlock, ascending; empty takes the victory road's.
     std::vector<std::int32_t> rewardMedals;
+    BOOST_DESCRIBE_CLASS(ServerDataSummary, (),
+                         (versionText, refreshServerDataButton, characterDropDown, characterState, accountText,
+                          adminModeHint, AddCard, RemoveCard, LevelUp, LevelDown, DecrementExp, NextReward,
+                          PreviousReward),
+                         (), ())
     /// The hero picked in the panel's list; the first hero when none.
     std::optional<std::string> selectedHero;
 
@@ -70,15 +83,22 @@ public:
     static std::optional<std::int32_t> LevelDownTarget(std::int32_t level, std::int32_t gainedInLevel);
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
     const Hero* SelectedHero() const;
+    /// Takes the heroes and the victory road from the game's catalogue once it is there.
+    void FillLists();
+    engine::Subscription heroPicked_;
+    bool listsFilled_ = false;
+    bool readBakedCatalogue_ = false;
 };
 
 /// Reloads the player's backend data and the remote configuration.
 class RefreshCachedServerDataButton : public engine::Component {
 public:
+    BOOST_DESCRIBE_CLASS(RefreshCachedServerDataButton, (), (RefreshServerData), (), ())
     void RefreshServerData();
 };
 
@@ -87,12 +107,16 @@ class DeleteUserCallback : public engine::Component {
 public:
     /// Logs the player out of the deep-link service; none does nothing.
     std::function<void()> logOutOfDeepLinks;
+    BOOST_DESCRIBE_CLASS(DeleteUserCallback, (), (Delete), (), ())
     engine::Task<> DeleteUser();
+    /// Starts `DeleteUser` without waiting; bound to the confirming button.
+    void Delete();
 };
 
 /// Clears the account's display name.
 class ClearUsernameCallback : public engine::Component {
 public:
+    BOOST_DESCRIBE_CLASS(ClearUsernameCallback, (), (ClearUsername), (), ())
     void ClearUsername();
 };
 

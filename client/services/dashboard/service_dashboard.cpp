@@ -145,11 +145,19 @@ engine::Task<> ServiceDashboard::RunTasks() {
             LogTestString(templateName, ServiceTest::TestResult::FailureDependency);
             continue;
         }
-        engine::Object& instance = engine::Instantiate(*entry);
-        testInstances_.push_back(&instance);
-        ServiceTest* test = instance.GetComponent<ServiceTest>();
         ServiceTest::TestResult result = ServiceTest::TestResult::FailureInvalid;
         std::string instanceName = templateName;
+        ServiceTest* test = nullptr;
+        try {
+            engine::Object& instance = engine::Instantiate(*entry);
+            // A test may load scenes (a match loads its map): it lives until the round is over.
+            if (!instance.IsDestroyed()) GetWorld().KeepAcrossScenes(instance);
+            testInstances_.push_back(&instance);
+            test = instance.IsDestroyed() ? nullptr : instance.GetComponent<ServiceTest>();
+        } catch (const std::exception& error) {
+            // A template that cannot be copied fails its round instead of ending the loop.
+            Log(templateName + " could not be made: " + error.what());
+        }
         if (test) {
             instanceName = test->GetTestName();
             engine::Task<ServiceTest::TestResult> task = test->ServiceTestAsync();
@@ -166,7 +174,7 @@ engine::Task<> ServiceDashboard::RunTasks() {
                 }
             } else {
                 // A test given up on is cancelled with its object, so nothing of it outlives the round.
-                GetWorld().Destroy(instance);
+                GetWorld().Destroy(test->GetObject());
             }
         }
         const double seconds = std::chrono::duration<double>(now() - previous).count();

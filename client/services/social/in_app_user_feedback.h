@@ -2,15 +2,16 @@
 
 #include "client/services/analytics/event_sink.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/text_input.h"
+
+#include <boost/describe.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-namespace engine {
-class Object;
-}
 
 namespace client {
 
@@ -20,9 +21,15 @@ class InAppUserFeedback : public engine::Component {
 public:
     std::string commentText;
     std::string tellUsWhyText;
-    engine::Object* step1 = nullptr;
-    engine::Object* step2 = nullptr;
+    engine::Handle<engine::Object> step1;
+    engine::Handle<engine::Object> step2;
     std::int32_t lastRating = -1; ///< -1 while no rating was chosen.
+    /// The field the comment is typed in, read when the rating is reported; none keeps `commentText`.
+    engine::Handle<engine::TextInput> commentInput;
+    /// Shows `tellUsWhyText`.
+    engine::Handle<engine::Text> tellUsWhyLabel;
+    BOOST_DESCRIBE_CLASS(InAppUserFeedback, (),
+                         (step1, step2, commentInput, tellUsWhyLabel, StartFeedback, Close, Cancel), (), ())
 
     EventSink send = HubEventSink();
     /// The backend user id and username reported with a rating; default: the backend's, empty when not ready.
@@ -37,9 +44,40 @@ public:
     /// Destroys the prompt without reporting.
     void Cancel();
 
+protected:
+    void Start() override;
+
 private:
     void SetStep(const engine::Object* step);
     void LogRating();
+    bool started_ = false;
+};
+
+/// One choice of the rating prompt's first step: picks `value` on the prompt above it.
+class RatingButton : public engine::Component {
+public:
+    std::int32_t value = 5;
+    BOOST_DESCRIBE_CLASS(RatingButton, (), (value, Press), (), ())
+
+    void Press();
+};
+
+/// Asks for a rating once per profile: places a copy of `prompt` over the menus the first time the lobby shows
+/// after the account has finished `matchesBeforeAsking` matches. The preference `askedPreference` remembers it.
+class RatingPromptTrigger : public engine::Component {
+public:
+    engine::Handle<engine::Object> prompt; ///< The prompt's template, kept hidden.
+    engine::Handle<engine::Object> lobby;  ///< Asks only while this object is shown.
+    std::int32_t matchesBeforeAsking = 3;
+    BOOST_DESCRIBE_CLASS(RatingPromptTrigger, (), (prompt, lobby, matchesBeforeAsking, ShowPrompt), (), ())
+
+    static constexpr const char* askedPreference = "ratingPromptAsked";
+
+    /// Places a fresh copy of the prompt and starts it; gives the copy's prompt, or null without a template.
+    InAppUserFeedback* ShowPrompt();
+
+protected:
+    void Update() override;
 };
 
 } // namespace client

@@ -3,6 +3,8 @@
 #include "client/services/analytics/event_sink.h"
 #include "platform/engine/scene/component.h"
 
+#include <boost/describe.hpp>
+
 #include <string>
 
 namespace client {
@@ -12,6 +14,7 @@ namespace client {
 class ChatServerButton : public engine::Component {
 public:
     EventSink send = HubEventSink();
+    BOOST_DESCRIBE_CLASS(ChatServerButton, (), (Pressed), (), ())
     void Pressed();
 
 protected:
@@ -22,6 +25,7 @@ protected:
 class Weblink : public engine::Component {
 public:
     std::string where = "https://www.example.com/";
+    BOOST_DESCRIBE_CLASS(Weblink, (), (where, Open), (), ())
     void Open();
 };
 

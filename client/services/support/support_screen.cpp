@@ -90,7 +90,7 @@ SupportScreen::Replacements SupportScreen::PlayerReplacements(bool onPhone) {
 
 void SupportScreen::InstantiateScreen() {
     send("support_pressed", {});
-    engine::Instantiate(GetObject());
+    engine::Instantiate(GetObject(), GetObject().Parent()).SetActive(true);
 }
 
 void SupportScreen::Close() {

@@ -3,6 +3,8 @@
 #include "client/services/analytics/event_sink.h"
 #include "platform/engine/scene/component.h"
 
+#include <boost/describe.hpp>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,8 +19,9 @@ public:
     using Replacements = std::vector<std::pair<std::string, std::string>>;
 
     EventSink send = HubEventSink();
+    BOOST_DESCRIBE_CLASS(SupportScreen, (), (InstantiateScreen, Close, ChatServerPressed, EmailUsPressed), (), ())
 
-    /// Sends "support_pressed" and places a copy of this screen's object.
+    /// Sends "support_pressed" and places a shown copy of this screen's object beside it.
     void InstantiateScreen();
     void Close();
     void ChatServerPressed();

@@ -1,5 +1,6 @@
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
+#include "client/services/analytics/analytics_event_listener.h"
 #include "client/services/analytics/log_to_player_events.h"
 #include "client/services/analytics/pause_manager.h"
 #include "client/services/analytics/submit_crash_reports.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
+#include "platform/sdk/crash_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace client {
@@ -132,6 +135,63 @@ TEST(SubmitCrashReportsTest, SendsEachReportOnceCutToEightHundredCharactersAndDe
     EXPECT_EQ(recorder.events[1].Text("text"), std::string(800, 'b'));
     EXPECT_TRUE(std::filesystem::is_empty(profile / "crash-reports"));
     std::filesystem::remove_all(profile);
+}
+
+[[gnu::noinline]] void CrashThrough(volatile int* pointer) {
+    *pointer = 1;
+}
+
+TEST(SubmitCrashReportsDeathTest, ACrashInOneRunIsAnEventOfTheNext) {
+    const std::filesystem::path profile = std::filesystem::path(testing::TempDir()) / "crash_next_run_profile";
+    std::filesystem::remove_all(profile);
+    std::filesystem::create_directories(profile);
+    // The crashing run: the game's handler is installed and a real fault ends the process.
+    EXPECT_EXIT(
+        {
+            sdk::InstallCrashHandler(profile);
+            CrashThrough(nullptr);
+        },
+        [](int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0); }, "");
+
+    // The next run sends what the crash left once the backend is ready, and deletes it.
+    engine::World world;
+    Recorder recorder;
+    auto& submit = world.CreateObject("Crash").AddComponent<SubmitCrashReports>();
+    submit.profileFolder = profile;
+    submit.send = recorder.Sink();
+    submit.ready = [] { return true; };
+    for (int frame = 0; frame < 3; ++frame) world.RunFrame(0.1f);
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].name, "iOS_crash");
+    EXPECT_NE(recorder.events[0].Text("text").find("SIGSEGV"), std::string::npos) << recorder.events[0].Text("text");
+    EXPECT_TRUE(std::filesystem::is_empty(profile / "crash-reports"));
+    std::filesystem::remove_all(profile);
+}
+
+TEST(AnalyticsEventListenerTest, ReportsNamedAbilitiesOfHumansInVerifiedFramesOnly) {
+    const std::string dash = "dash", empty, player = "PlayerMind", bot = "BotMind";
+    struct Case {
+        const char* what;
+        bool verified;
+        const std::string* name;
+        const std::string* mind;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a human's named ability", true, &dash, &player, true},
+        {"a predicted frame", false, &dash, &player, false},
+        {"a state without a name", true, &empty, &player, false},
+        {"a state that is not active", true, nullptr, &player, false},
+        {"a bot", true, &dash, &bot, false},
+    };
+    for (const Case& c : cases) {
+        const auto properties = AnalyticsEventListener::AbilityUsed(c.verified, c.name, c.mind);
+        EXPECT_EQ(properties.has_value(), c.reported) << c.what;
+        if (!properties) continue;
+        const SentEvent sent{"ability_used", *properties};
+        EXPECT_EQ(sent.Text("Ability"), "dash") << c.what;
+        EXPECT_EQ(sent.Text("Mind"), "PlayerMind") << c.what;
+    }
 }
 
 TEST(PauseManagerTest, ReportsEachChangeOnce) {

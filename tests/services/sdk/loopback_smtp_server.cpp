@@ -185,6 +185,11 @@ std::vector<SmtpSession> LoopbackSmtpServer::Stop() {
     return sessions_;
 }
 
+std::vector<SmtpSession> LoopbackSmtpServer::Sessions() {
+    std::scoped_lock lock(mutex_);
+    return sessions_;
+}
+
 void LoopbackSmtpServer::Serve() {
     while (!stopping_) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] std::uint16_t Port() const { return port_; }
     /// Stops serving and returns the sessions seen.
     std::vector<SmtpSession> Stop();
+    /// The sessions ended so far, while serving on.
+    [[nodiscard]] std::vector<SmtpSession> Sessions();
 
 private:
     void Serve();
