@@ -19,6 +19,7 @@
 #include "sim/game/rules/deathmatch.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/singleplayer.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/state/extra_constants.h"
 
@@ -117,6 +118,9 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
     AddMode<sim::TeamDeathmatch>(arena, content, "team-deathmatch");
     AddMode<sim::LastManStanding>(arena, content, "last-man-standing");
     AddMode<sim::LastTeamStanding>(arena, content, "last-team-standing");
+    // Every scenario, so that the onboarding's matches and the try-outs can start theirs by GUID.
+    for (const auto* scenario : content.AllOf<sim::Singleplayer>())
+        arena.modes.emplace_back("singleplayer", sim::Link<sim::GameRulesData>{scenario->Guid()});
 
     auto library = std::make_shared<engine::TemplateLibrary>(folder);
     std::set<std::string> registered;
