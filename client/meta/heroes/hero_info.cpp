@@ -1,7 +1,7 @@
 #include "client/meta/heroes/hero_info.h"
 
 #include "client/assets/asset_db.h"
-#include "client/assets/hero_client_data.h"
+#include "sim/game/characters/character_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/meta_content.h"
@@ -35,24 +35,32 @@ bool EnsureAssets() {
     return AssetDB::Loaded();
 }
 
+/// The client data of an asset as baked: display texts and icons, whatever container holds them.
+const boost::json::object* ClientJsonOf(std::string_view guid) {
+    const AssetBase* asset = AssetDB::FindAsset(guid);
+    return asset ? &asset->ClientJson() : nullptr;
+}
+
 void AddAssetData(HeroInfo& info) {
     if (!EnsureAssets()) return;
-    const auto* hero = AssetDB::FindAsset<CharacterDataAsset>(std::string_view(info.guid));
+    const AssetBase* hero = AssetDB::FindAsset(std::string_view(info.guid));
     if (!hero) return;
     const boost::json::object& client = hero->ClientJson();
     if (const std::string text = TextOf(client, "description"); !text.empty()) info.description = text;
-    if (const std::string text = TextOf(client, "displayName"); !text.empty()) info.displayName = text;
-    for (const auto& link : hero->Settings().initialAbilities) {
-        const auto* ability = AssetDB::ClientData<AbilityDataAsset>(link);
-        if (!ability) continue;
-        const boost::json::object& data = ability->ClientJson();
+    const auto* character = dynamic_cast<const sim::CharacterData*>(&hero->AssetObject());
+    if (!character) return;
+    for (const auto& link : character->initialAbilities) {
+        if (!link.Guid) continue;
+        const AssetBase* ability = AssetDB::FindAsset(std::string_view(*link.Guid));
+        const boost::json::object* data = ClientJsonOf(*link.Guid);
+        if (!ability || !data) continue;
         AbilityInfo shown;
         shown.name = ability->Name();
-        shown.displayName = TextOf(data, "displayName");
+        shown.displayName = TextOf(*data, "displayName");
         if (shown.displayName.empty()) shown.displayName = HeroInfo::PrettyAbilityName(shown.name);
-        shown.description = TextOf(data, "description");
-        shown.icon = TextOf(data, "icon");
-        shown.damage = TextOf(data, "damage");
+        shown.description = TextOf(*data, "description");
+        shown.icon = TextOf(*data, "icon");
+        shown.damage = TextOf(*data, "damage");
         info.abilities.push_back(std::move(shown));
     }
 }
@@ -64,10 +72,14 @@ HeroInfo Gather(const RoomCatalogue::Hero& hero) {
     info.displayName = hero.displayName.empty() ? hero.name : hero.displayName;
     info.icon = "icons/hero_" + Lower(hero.name) + ".svg";
     if (const MetaCatalogue* catalogue = MetaContent::Catalogue()) {
-        if (const auto found = catalogue->heroClasses.find(hero.name); found != catalogue->heroClasses.end())
-            info.heroClass = found->second;
+        // The roster names heroes by their asset, the catalogue by their display name: compare without case.
+        for (const auto& [name, heroClass] : catalogue->heroClasses)
+            if (Lower(name) == Lower(hero.name)) {
+                info.heroClass = heroClass;
+                info.displayName = name;
+            }
         for (const HeroUnlock& unlock : catalogue->items.heroes) {
-            if (unlock.name != hero.name) continue;
+            if (Lower(unlock.name) != Lower(hero.name)) continue;
             info.required = unlock.requiredItemGuid.empty() ? 0 : unlock.requiredCount;
             if (!unlock.requiredItemGuid.empty() && BackendSingleton::InstanceInitialized())
                 info.held = BackendSingleton::Instance()->GetInventory().Count(unlock.requiredItemGuid);
