@@ -1,11 +1,11 @@
 #include "client/meta/heroes/hero_info.h"
 
 #include "client/assets/asset_db.h"
-#include "sim/game/characters/character_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/platform/logger.h"
+#include "sim/game/characters/character_data.h"
 
 #include <algorithm>
 #include <cctype>

@@ -238,7 +238,8 @@ void HeroDescription::AbilityTapped(std::int32_t index) {
         return;
     }
     for (std::size_t i = 0; i < abilityButtons.size(); ++i)
-        if (engine::Object* dim = abilityButtons[i].dimming.Get()) dim->SetActive(static_cast<std::int32_t>(i) == index);
+        if (engine::Object* dim = abilityButtons[i].dimming.Get())
+            dim->SetActive(static_cast<std::int32_t>(i) == index);
     AbilityDescriptionUI* description = abilityDescription.Get();
     const AbilityInfo& ability = shown_->abilities[static_cast<std::size_t>(index)];
     if (!description || !description->ShowAbility(&ability)) {
@@ -276,7 +277,8 @@ void HeroDescription::Update() {
     if (!shown_ || !IsScreenInstanceVisible()) return;
     const MatchmakingOverlay* matchmaking = MatchmakingOverlay::Instance();
     const bool found = matchmaking && matchmaking->MatchFound();
-    const bool admin = BackendSingleton::InstanceInitialized() && BackendSingleton::Instance()->GetPlayerData().viewAsAdmin;
+    const bool admin =
+        BackendSingleton::InstanceInitialized() && BackendSingleton::Instance()->GetPlayerData().viewAsAdmin;
     const bool interactable = !found && (shown_->IsUnlocked() || admin);
     if (engine::Button* button = selectButton.Get()) button->SetInteractable(interactable);
     if (engine::Text* text = selectButtonText.Get()) text->colour.w = interactable ? 1.0f : 0.5f;

@@ -96,8 +96,8 @@ public:
     engine::Handle<HeroDescriptionSeparator> seperatorView;
     engine::Handle<engine::Object> rowView;
     engine::Handle<HeroSelectable> selectableView;
-    BOOST_DESCRIBE_CLASS(HeroSelectionByClass, (HeroSelectionScrollView), (seperatorView, rowView, selectableView),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(HeroSelectionByClass, (HeroSelectionScrollView), (seperatorView, rowView, selectableView), (),
+                         ())
 
     void PopulateView(const std::vector<HeroInfo>& list) override;
 };

@@ -13,10 +13,14 @@ namespace client::UI {
 
 std::string LootboxTutorialOverlay::StateName(TutorialState state) {
     switch (state) {
-    case TutorialState::None: return "None";
-    case TutorialState::CollectLootbox: return "CollectLootbox";
-    case TutorialState::OpenLootbox: return "OpenLootbox";
-    case TutorialState::Complete: return "Complete";
+    case TutorialState::None:
+        return "None";
+    case TutorialState::CollectLootbox:
+        return "CollectLootbox";
+    case TutorialState::OpenLootbox:
+        return "OpenLootbox";
+    case TutorialState::Complete:
+        return "Complete";
     }
     return "None";
 }
@@ -60,7 +64,8 @@ void LootboxTutorialOverlay::Update() {
             return;
         }
         break;
-    case TutorialState::Complete: return;
+    case TutorialState::Complete:
+        return;
     }
     for (auto& handle : enableOnCollectLootbox)
         if (engine::Object* object = handle.Get()) object->SetActive(!has);

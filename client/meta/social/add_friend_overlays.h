@@ -33,9 +33,8 @@ public:
     engine::Handle<engine::TextInput> inputField;
     engine::Handle<engine::Text> errorText;
     engine::Handle<AddFriendConfirmationOverlay> confirmOverlay;
-    BOOST_DESCRIBE_CLASS(AddFriendOverlay, (), (inputField, errorText, confirmOverlay, Activate, AddFriendPressed,
-                                                CancelPressed),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(AddFriendOverlay, (),
+                         (inputField, errorText, confirmOverlay, Activate, AddFriendPressed, CancelPressed), (), ())
 
     void Activate();
     void AddFriendPressed();

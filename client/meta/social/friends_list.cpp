@@ -47,14 +47,21 @@ void UIInviteButton::SetState(InviteButtonState state) {
 std::string FriendEntry::StatusWord(UserStatus status) {
     switch (status) {
     case UserStatus::Unknown:
-    case UserStatus::Offline: return "offline";
-    case UserStatus::InGameSolo: return "in battle";
-    case UserStatus::InGameWithParty: return "in battle with party";
+    case UserStatus::Offline:
+        return "offline";
+    case UserStatus::InGameSolo:
+        return "in battle";
+    case UserStatus::InGameWithParty:
+        return "in battle with party";
     case UserStatus::ChoosingHeroWithParty:
-    case UserStatus::InParty: return "in party";
-    case UserStatus::InMatchmaking: return "matchmaking solo";
-    case UserStatus::InMatchmakingWithParty: return "matchmaking with party";
-    default: return "online";
+    case UserStatus::InParty:
+        return "in party";
+    case UserStatus::InMatchmaking:
+        return "matchmaking solo";
+    case UserStatus::InMatchmakingWithParty:
+        return "matchmaking with party";
+    default:
+        return "online";
     }
 }
 
@@ -166,13 +173,18 @@ void FriendRequestEntry::RejectPressed() {
 
 int FriendScrollView::SortPriority(std::int32_t status) {
     switch (status) {
-    case -1: return -100;
-    case 0: return 2;
+    case -1:
+        return -100;
+    case 0:
+        return 2;
     case 1:
-    case 2: return -2;
+    case 2:
+        return -2;
     case 4:
-    case 5: return 1;
-    default: return 0;
+    case 5:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -184,10 +196,8 @@ void FriendScrollView::OnEnable() {
     if (!backend) return;
     subscriptions_.push_back(backend->friendsUpdated.Subscribe([this] { UpdateScrollContent(); }));
     subscriptions_.push_back(backend->friendsStatusUpdated.Subscribe([this] { UpdateScrollContent(); }));
-    subscriptions_.push_back(
-        backend->partyInviteRejected.Subscribe([this](const auto& party, const auto& invitee) {
-            InviteRejected(party, invitee);
-        }));
+    subscriptions_.push_back(backend->partyInviteRejected.Subscribe(
+        [this](const auto& party, const auto& invitee) { InviteRejected(party, invitee); }));
     subscriptions_.push_back(backend->partyUpdated.Subscribe([this] { UpdateScrollContent(); }));
     subscriptions_.push_back(backend->partyChanged.Subscribe([this] { UpdateScrollContent(); }));
 }
@@ -197,8 +207,7 @@ void FriendScrollView::OnDisable() {
 }
 
 template <class Row>
-void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t expected, Row* templateRow,
-                                           bool top) {
+void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t expected, Row* templateRow, bool top) {
     while (list.size() > expected) {
         Row* row = list.back();
         list.pop_back();

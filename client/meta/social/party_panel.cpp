@@ -30,20 +30,26 @@ HeroMaterial PartyMemberEntry::MaterialFor(UserStatus status) {
     case UserStatus::InGameSolo:
     case UserStatus::InGameWithParty:
     case UserStatus::ChoosingHero:
-    case UserStatus::ChoosingHeroWithParty: return HeroMaterial::MenuTransparent;
-    default: return HeroMaterial::MenuDiffuse;
+    case UserStatus::ChoosingHeroWithParty:
+        return HeroMaterial::MenuTransparent;
+    default:
+        return HeroMaterial::MenuDiffuse;
     }
 }
 
 std::string PartyMemberEntry::StateLineFor(UserStatus status) const {
     switch (status) {
     case UserStatus::Unknown:
-    case UserStatus::Offline: return statusMessages.offline;
+    case UserStatus::Offline:
+        return statusMessages.offline;
     case UserStatus::InGameSolo:
-    case UserStatus::InGameWithParty: return statusMessages.inGame;
+    case UserStatus::InGameWithParty:
+        return statusMessages.inGame;
     case UserStatus::ChoosingHero:
-    case UserStatus::ChoosingHeroWithParty: return statusMessages.choosingHero;
-    default: return statusMessages.defaultText;
+    case UserStatus::ChoosingHeroWithParty:
+        return statusMessages.choosingHero;
+    default:
+        return statusMessages.defaultText;
     }
 }
 
