@@ -11,6 +11,24 @@
 
 namespace journey {
 
+void FinishOnboarding(const std::filesystem::path& folder, const std::string& name,
+                      const backendtest::ServerProcess& server) {
+    const std::filesystem::path profile = folder / name;
+    std::filesystem::create_directories(profile);
+    // The game reads its device id from the profile: 32 lower-case hex digits, here made from the name.
+    std::string deviceId;
+    for (unsigned char c : name) deviceId += "0123456789abcdef"[c % 16];
+    deviceId.resize(32, '0');
+    std::ofstream(profile / "device_id") << deviceId << "\n";
+    auto world = backendtest::MakeWorld(deviceId);
+    auto connection = backendtest::Connect(server, deviceId);
+    backendtest::BringUp(*world, *connection);
+    for (const char* flag : {"controlsLearned", "setUsernameComplete", "practiceGameComplete",
+                             "rookieSelectionComplete", "lootboxTutorialComplete", "hasPlayedMultiplayerGame",
+                             "consideredInvitingFriends", "hasConsideredFriendingReferrer", "hasTrackedCompletion"})
+        backendtest::Await(*world, connection->SetOnboardingState(flag, true));
+}
+
 Process::Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
                  int keepFd) {
     pid_ = fork();

@@ -60,4 +60,9 @@ private:
     std::chrono::steady_clock::time_point started_;
 };
 
+/// Makes the account of profile `name` under `folder` on `server` and marks every step of the new player's road
+/// done, so that the game opens on the lobby. Call it before the profile's game starts.
+void FinishOnboarding(const std::filesystem::path& folder, const std::string& name,
+                      const backendtest::ServerProcess& server);
+
 } // namespace journey

@@ -11,12 +11,12 @@ namespace {
 
 // Where the authored lobby and menus put their buttons in a 1280 x 720 window.
 constexpr int BattleX = 1092, BattleY = 632;
-constexpr int PracticeX = 174, PracticeY = 344;
+constexpr int PracticeX = 174, PracticeY = 447;
 constexpr int FirstRowX = 640, FirstRowY = 245;
 constexpr int MenuX = 1218, MenuY = 62;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 constexpr int BackToMenusX = 640, BackToMenusY = 488;
-constexpr int CustomGamesX = 174, CustomGamesY = 446;
+constexpr int CustomGamesX = 174, CustomGamesY = 519;
 constexpr int CreateRoomX = 772, CreateRoomY = 594;
 constexpr int FirstRoomX = 640, FirstRoomY = 240;
 constexpr int MoreBotsX = 562, MoreBotsY = 484;
@@ -30,7 +30,9 @@ struct Journey : ::testing::Test {
 
 // Held back: since the match starts on the baked arenas, an online start never reaches the relay.
 TEST_F(Journey, DISABLED_TwoPlayersPressBattleMeetInARoomPlayAndComeBack) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     const auto toLobby = std::chrono::steady_clock::now() - ada.Started();
@@ -54,7 +56,9 @@ TEST_F(Journey, DISABLED_TwoPlayersPressBattleMeetInARoomPlayAndComeBack) {
 
 // Held back: since the match starts on the baked arenas, an online start never reaches the relay.
 TEST_F(Journey, DISABLED_ACustomRoomStartsWithTheBotsItsMasterChose) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
@@ -80,6 +84,7 @@ TEST_F(Journey, DISABLED_ACustomRoomStartsWithTheBotsItsMasterChose) {
 }
 
 TEST_F(Journey, AScenarioStartsFromItsListAndTheMenuLeadsBack) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     ada.Click(PracticeX, PracticeY);
@@ -95,7 +100,9 @@ TEST_F(Journey, AScenarioStartsFromItsListAndTheMenuLeadsBack) {
 
 // Held back: since the match starts on the baked arenas, an online start never reaches the relay.
 TEST_F(Journey, DISABLED_KillingTheServerShowsTheDisconnectedMenuAndTheLoadingScreenWaitsForItsReturn) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
