@@ -1,5 +1,7 @@
 #include "client/meta/meta_services.h"
 
+#include "client/backend/chat.h"
+#include "client/backend/party_invites.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/referral_screens.h"
@@ -49,6 +51,8 @@ void InstallMetaServices(engine::World& world, const std::filesystem::path& bake
     }
     DeepLinkSingleton::SetPlatform(platform.links.get(), &platform.executor);
     world.CreateObject("Deep links", &root).AddComponent<DeepLinkSingleton>();
+    world.CreateObject("Party invitations", &root).AddComponent<PartyInviteSingleton>();
+    world.CreateObject("Chat room", &root).AddComponent<Chat::RoomHandleSingleton>();
     UI::AddFriendScreen::SetShareSheet(&platform.sheet);
     UI::ShareSheetScreen::SetSheet(&platform.sheet);
 }

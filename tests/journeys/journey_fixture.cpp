@@ -1,5 +1,6 @@
 #include "tests/journeys/journey_fixture.h"
 
+#include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -23,6 +24,7 @@ void FinishOnboarding(const std::filesystem::path& folder, const std::string& na
     auto world = backendtest::MakeWorld(deviceId);
     auto connection = backendtest::Connect(server, deviceId);
     backendtest::BringUp(*world, *connection);
+    if (name.size() >= 4) backendtest::Await(*world, connection->UpdateUsername(name)); // The backend's shortest.
     for (const char* flag : {"controlsLearned", "setUsernameComplete", "practiceGameComplete",
                              "rookieSelectionComplete", "lootboxTutorialComplete", "hasPlayedMultiplayerGame",
                              "consideredInvitingFriends", "hasConsideredFriendingReferrer", "hasTrackedCompletion"})
@@ -110,6 +112,13 @@ bool Game::WaitFor(const std::string& text, std::chrono::seconds limit, int coun
 void Game::Click(int x, int y) const {
     const std::string command = "DISPLAY=" + display_.Name() + " /usr/bin/xdotool mousemove " + std::to_string(x) +
                                 " " + std::to_string(y) + " click 1";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
+void Game::Type(const std::string& text) const {
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) throw std::invalid_argument("Only letters and digits");
+    const std::string command = "DISPLAY=" + display_.Name() + " /usr/bin/xdotool type --delay 100 " + text;
     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
 }
 

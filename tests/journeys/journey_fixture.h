@@ -50,6 +50,8 @@ public:
     int Count(const std::string& text) const;
     /// A press and release at `x`, `y` of the window (pixels from the top left).
     void Click(int x, int y) const;
+    /// Types `text` (letters and digits) on the keyboard.
+    void Type(const std::string& text) const;
     void Kill() { process_->Stop(SIGKILL); }
     std::chrono::steady_clock::time_point Started() const { return started_; }
 
@@ -60,8 +62,9 @@ private:
     std::chrono::steady_clock::time_point started_;
 };
 
-/// Makes the account of profile `name` under `folder` on `server` and marks every step of the new player's road
-/// done, so that the game opens on the lobby. Call it before the profile's game starts.
+/// Makes the account of profile `name` under `folder` on `server`, with `name` as its user name when it is long enough
+/// (4), and marks every step of the new player's road done, so that the game opens on the lobby. Call it before the
+/// profile's game starts.
 void FinishOnboarding(const std::filesystem::path& folder, const std::string& name,
                       const backendtest::ServerProcess& server);
 

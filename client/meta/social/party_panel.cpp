@@ -6,6 +6,8 @@
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
 
+#include <exception>
+
 namespace client::UI {
 
 namespace {
@@ -72,8 +74,15 @@ void PartyMemberEntry::ShowPartyMember(const PartyMember& member) {
     if (engine::Object* outline = outlineObj.Get()) outline->SetActive(false);
     const BackendSingleton* backend = ReadyBackend();
     const UserStatus status = backend ? backend->OnlineStatus(member.user_id) : UserStatus::Unknown;
-    if (MenuHeroManager* heroes = heroManager.Get())
-        heroes->ShowHero(CharacterListManager::GetHeroById(member.selected_hero_id, true), MaterialFor(status));
+    if (MenuHeroManager* heroes = heroManager.Get()) {
+        // A hero model that cannot be shown costs the slot its model only, never its name or the party's other
+        // listeners.
+        try {
+            heroes->ShowHero(CharacterListManager::GetHeroById(member.selected_hero_id, true), MaterialFor(status));
+        } catch (const std::exception& error) {
+            engine::Logger::Warn(std::string("PartyMemberEntry: The member's hero cannot be shown: ") + error.what());
+        }
+    }
     SetLiteral(stateText, StateLineFor(status));
     SetLiteral(playerNameText, member.display_name);
 }
