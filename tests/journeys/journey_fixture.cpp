@@ -122,4 +122,12 @@ void Game::Type(const std::string& text) const {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
 }
 
+void Game::Press(const std::string& key, int times) const {
+    for (char c : key)
+        if (!std::isalpha(static_cast<unsigned char>(c))) throw std::invalid_argument("Only key names of letters");
+    const std::string command =
+        "DISPLAY=" + display_.Name() + " /usr/bin/xdotool key --repeat " + std::to_string(times) + " --delay 60 " + key;
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
 } // namespace journey

@@ -52,6 +52,8 @@ public:
     void Click(int x, int y) const;
     /// Types `text` (letters and digits) on the keyboard.
     void Type(const std::string& text) const;
+    /// Presses the key named `key` (an X key name of letters, as "BackSpace") `times` times.
+    void Press(const std::string& key, int times = 1) const;
     void Kill() { process_->Stop(SIGKILL); }
     std::chrono::steady_clock::time_point Started() const { return started_; }
 

@@ -12,6 +12,7 @@ namespace {
 // Where the lobby, the friends panel, the party slots and the invitation put their buttons in 1280 x 720.
 constexpr int FriendsX = 174, FriendsY = 375;
 constexpr int AddByNameX = 942, AddByNameY = 226;
+constexpr int NameFieldX = 640, NameFieldY = 346;
 constexpr int SendRequestX = 762, SendRequestY = 474;
 constexpr int RequestSentOkX = 640, RequestSentOkY = 448;
 constexpr int FirstRowAcceptX = 1086, FirstRowAcceptY = 324;
@@ -21,7 +22,7 @@ constexpr int AcceptInviteX = 520, AcceptInviteY = 198;
 constexpr int FirstSlotX = 538, FirstSlotY = 647;
 constexpr int KickX = 811, KickY = 576;
 constexpr int ConfirmKickX = 752, ConfirmKickY = 526;
-constexpr int LeavePartyX = 640, LeavePartyY = 555;
+constexpr int LeavePartyX = 780, LeavePartyY = 52;
 
 /// Repeats `act` until the log holds `text` `count` times: a press lands only once its screen has been drawn.
 bool Until(const journey::Game& game, const std::function<void()>& act, const std::string& text, int count = 1) {
@@ -56,9 +57,16 @@ TEST_F(TwoPlayers, BefriendByNameInviteLeaveAndKick) {
             ada.Click(AddByNameX, AddByNameY);
         },
         "Track event: send_friend_request_considered"));
-    ada.Type("bowie");
-    // A refused try (the last letters not in yet) keeps the name in the field; the next press sends it whole.
-    ASSERT_TRUE(Until(ada, [&] { ada.Click(SendRequestX, SendRequestY); }, "Track event: friend_request_sent"));
+    // The name is typed into the field afresh on each try, and sent.
+    ASSERT_TRUE(Until(
+        ada,
+        [&] {
+            ada.Click(NameFieldX, NameFieldY);
+            ada.Press("BackSpace", 12);
+            ada.Type("bowie");
+            ada.Click(SendRequestX, SendRequestY);
+        },
+        "Track event: friend_request_sent"));
     ada.Click(RequestSentOkX, RequestSentOkY);
 
     ASSERT_TRUE(Until(
