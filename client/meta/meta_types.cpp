@@ -100,6 +100,9 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::HeroDescription>();
     ComponentTypes::Register<UI::LootboxTutorialOverlay>();
     ComponentTypes::Register<UI::ShareSheetScreen>();
+    ComponentTypes::Register<UI::UsernameDisplay>();
+    ComponentTypes::Register<UI::InitializeWithDisplayName>();
+    ComponentTypes::Register<UI::InitializeWithUsername>();
     using engine::StateBehaviourTypes;
     StateBehaviourTypes::Register<UI::VictoryRoadBehavior>();
     StateBehaviourTypes::Register<UI::VictoryRoadRewardBehavior>();
