@@ -109,6 +109,7 @@ void InstallMenuServices(engine::World& world, const MenuServicesOptions& option
     world.CreateObject("Realtime log", &root).AddComponent<LogWhenRealtimeConnectionChanges>();
 
     MenuUIAnimator::SetFactSource(CurrentFacts);
+    InstallBonusWindowSource(root);
 }
 
 } // namespace client

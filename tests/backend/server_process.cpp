@@ -54,6 +54,8 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t
     if (line.find("ready on") == std::string::npos || colon == std::string::npos)
         throw std::runtime_error("The server did not start: " + line);
     port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
+    if (const auto relay = line.find("relay UDP "); relay != std::string::npos)
+        relayPort_ = static_cast<std::uint16_t>(std::stoi(line.substr(relay + 10)));
 }
 
 std::string ServerProcess::ServerKey() const {

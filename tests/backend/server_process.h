@@ -37,6 +37,8 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     std::uint16_t Port() const { return port_; }
+    /// The UDP port of the server's input relay.
+    std::uint16_t RelayPort() const { return relayPort_; }
     /// The key game clients present, from the data folder.
     std::string ServerKey() const;
     void Stop(int signal);
@@ -47,6 +49,7 @@ private:
     std::filesystem::path dataDir_;
     pid_t pid_ = 0;
     std::uint16_t port_ = 0;
+    std::uint16_t relayPort_ = 0;
 };
 
 /// Runs frames of `world` until `done` holds; false when ten seconds of real time passed first.

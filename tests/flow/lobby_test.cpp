@@ -1,5 +1,12 @@
+#include "client/backend/game_region.h"
+#include "client/backend/remote_config_sdk.h"
+#include "client/backend/remote_config_store.h"
 #include "client/flow/lobby/lobby.h"
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/lobby/xp_bonus_window.h"
+#include "client/foundation/main_thread_task_queue.h"
+#include "client/modes/rules/match_rewards.h"
+#include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +43,35 @@ TEST(XPBonusWindow, OnlyTheWindowOfTheSameUtcDayCounts) {
     EXPECT_EQ(XPBonusWindow::Status{XPBonusWindow::Unknown{}}.Multiplier(), 0);
 }
 
+TEST(XPBonusWindow, TheMatchRewardsReadTheRemoteWindowOnTheWorldsClockWhileItLives) {
+    XPBonusWindow::TimePoint now = At(10, 18, 30);
+    engine::Environment environment;
+    environment.utcNow = [&now] { return now; };
+    auto world = std::make_unique<engine::World>(environment);
+    world->CreateObject("Queue").AddComponent<client::MainThreadTaskQueue>();
+    client::GameRegion::SaveToPreferences(client::GameRegion::Tag::US);
+    const std::string text =
+        R"({"xpBonusWindow":"{\"dailyStartTimeUtc\":\"18:00:00\",\"duration\":\"02:00:00\",\"xpMultiplier\":0.5,)"
+        R"(\"showInLobby\":true}"})";
+    world->CreateObject("Config").AddComponent<client::RemoteConfigStore>(
+        std::make_shared<client::RemoteConfigSdk>([&text](std::function<void(online::Result<std::string>)> done) {
+            done(online::Result<std::string>::Success(text));
+        }));
+    client::InstallBonusWindowSource(world->CreateObject("Services"));
+    for (int frame = 0; frame < 100 && !client::RemoteConfigStore::InstanceInitialized(); ++frame)
+        world->RunFrame(0.02f);
+    ASSERT_TRUE(client::RemoteConfigStore::InstanceInitialized());
+
+    auto settings = client::DetailedRewards::LiveSettings();
+    EXPECT_TRUE(settings.happyHour);
+    EXPECT_EQ(settings.happyHourRewardMultiplier, 0.5f);
+    now = At(10, 20, 0);
+    EXPECT_FALSE(client::DetailedRewards::LiveSettings().happyHour) << "the window has closed";
+    now = At(10, 19, 0);
+    world.reset();
+    EXPECT_FALSE(client::DetailedRewards::LiveSettings().happyHour) << "no clock without the world";
+}
+
 TEST(XPBonusWindow, ReadsItsRemoteText) {
     const auto config = XPBonusWindow::Config::Parse(
         R"({"dailyStartTimeUtc":"18:30:00","duration":"1.02:00:00.5000000","xpMultiplier":0.25,"showInLobby":true})");
@@ -53,6 +89,48 @@ TEST(LobbyBanner, ShowsThePercentAndTheLocalEnd) {
     EXPECT_EQ(client::UI::Lobby::BonusText(0.25f, 20, 0, "UTC"), "+25% Bonus rewards until 8:00PM UTC!");
     EXPECT_EQ(client::UI::Lobby::BonusText(0.5f, 0, 5, "CET"), "+50% Bonus rewards until 12:05AM CET!");
     EXPECT_EQ(client::UI::Lobby::BonusText(0.125f, 12, 30, "EST"), "+12.5% Bonus rewards until 12:30PM EST!");
+}
+
+} // namespace
+
+namespace {
+
+struct TapCounter final : engine::Component, client::CharacterSpinPressedListener {
+    int taps = 0;
+    void OnCharacterSpinPressed(client::CharacterSpin&) override { ++taps; }
+};
+
+TEST(CharacterSpin, OnlyAShortPressThatStaysInPlaceIsATap) {
+    engine::World world;
+    world.SetScreenSize({1000, 800}); // A tap stays within 40 pixels.
+    auto& listener = world.CreateObject("Listener").AddComponent<TapCounter>();
+    auto& spin = world.CreateObject("Spin").AddComponent<client::CharacterSpin>();
+    spin.callbacks.push_back(&listener.GetObject());
+    world.RunFrame(0.02f);
+    struct Case {
+        float seconds;
+        glm::vec2 moved;
+        bool tap;
+    };
+    for (const auto& c : {Case{0.1f, {10, 10}, true}, Case{0.1f, {40, 0}, false}, Case{0.6f, {0, 0}, false},
+                          Case{0.48f, {0, 39}, true}}) {
+        const int before = listener.taps;
+        engine::PointerEvent down;
+        down.position = {500, 400};
+        spin.OnPointerDown(down);
+        world.RunFrame(c.seconds);
+        engine::PointerEvent up = down;
+        up.position += c.moved;
+        spin.OnPointerUp(up);
+        EXPECT_EQ(listener.taps - before, c.tap ? 1 : 0) << c.seconds << " s, " << c.moved.x << ", " << c.moved.y;
+    }
+    // Another pointer's release ends nothing.
+    engine::PointerEvent down;
+    spin.OnPointerDown(down);
+    engine::PointerEvent other = down;
+    other.pointerId = down.pointerId + 1;
+    spin.OnPointerUp(other);
+    EXPECT_EQ(listener.taps, 2);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "client/flow/custom_rooms/custom_games_viewer.h"
 #include "client/flow/custom_rooms/room.h"
 #include "client/flow/rooms/match_launcher.h"
 #include "client/flow/rooms/room_properties.h"
 #include "client/flow/rooms/room_start_game.h"
+#include "client/meta/progression/meta_content.h"
 #include "tests/flow/flow_fixture.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,22 @@ TEST(RoomRows, MembersThenBotsThenASummary) {
     const auto names = client::UI::RoomRowNames(12, members(10), 4);
     EXPECT_EQ(names[1], "P2 (Room Owner)");
     EXPECT_EQ(names[10], "Bot 1");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CustomGamesViewer, NamesANewRoomFromTheCataloguesRoomWords) {
+    engine::World world;
+    EXPECT_TRUE(client::UI::CustomGamesViewer::RoomNames().lists.empty()) << "no catalogue, no words";
+    auto& content = world.CreateObject("Meta").AddComponent<client::MetaContent>();
+    auto catalogue = std::make_shared<client::MetaCatalogue>();
+    catalogue->wordLists = {{"room_name_places", {"Quarry"}}, {"room_name_things", {"Kites"}}, {"other", {"x"}}};
+    content.SetCatalogue(catalogue);
+    const client::RoomNameGenerator names = client::UI::CustomGamesViewer::RoomNames();
+    ASSERT_EQ(names.lists.size(), 2u);
+    EXPECT_EQ(names.GetRoomName(world.GetRandom()), "Quarry of Kites");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -77,7 +78,8 @@ Display::Display() {
     name_ = ":" + number;
 }
 
-Game::Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server)
+Game::Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server,
+           const std::string& host)
     : log_(folder / (name + ".log")) {
     const std::filesystem::path profile = folder / name;
     std::filesystem::create_directories(profile);
@@ -85,16 +87,22 @@ Game::Game(const std::filesystem::path& folder, const std::string& name, const b
     started_ = std::chrono::steady_clock::now();
     process_ =
         std::make_unique<Process>(std::vector<std::string>{SKIRLANE_GAME_BINARY, "--profile", profile.string(),
-                                                           "--server", "127.0.0.1:" + std::to_string(server.Port()),
+                                                           "--server", host + ":" + std::to_string(server.Port()),
                                                            "--width", "1280", "--height", "720", "--verbose"},
                                   display_.Name(), log_);
 }
 
-int Game::Count(const std::string& text) const {
-    std::ifstream file(log_);
+namespace {
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream file(path);
     std::stringstream all;
     all << file.rdbuf();
-    const std::string body = all.str();
+    return all.str();
+}
+} // namespace
+
+int Game::Count(const std::string& text) const {
+    const std::string body = Read(log_);
     int count = 0;
     for (auto at = body.find(text); at != std::string::npos; at = body.find(text, at + 1)) ++count;
     return count;
@@ -113,6 +121,25 @@ void Game::Click(int x, int y) const {
     const std::string command = "DISPLAY=" + display_.Name() + " /usr/bin/xdotool mousemove " + std::to_string(x) +
                                 " " + std::to_string(y) + " click 1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
+bool Game::ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const {
+    const int before = Count(text);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Click(x, y);
+        if (WaitFor(text, std::chrono::seconds(2), before + 1)) return true;
+    }
+    return false;
+}
+
+std::map<std::int32_t, std::string> Game::Checksums() const {
+    static const std::regex line(R"(Verified tick (\d+): checksum (\d+))");
+    const std::string body = Read(log_);
+    std::map<std::int32_t, std::string> checksums;
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), line); it != std::sregex_iterator(); ++it)
+        checksums[std::stoi((*it)[1].str())] = (*it)[2].str();
+    return checksums;
 }
 
 void Game::Type(const std::string& text) const {

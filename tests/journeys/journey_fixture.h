@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -44,7 +45,9 @@ private:
 /// It is played only by the pointer: real X events that the game's widgets hit-test.
 class Game {
 public:
-    Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server);
+    /// `host` is where the game looks for the server: loopback, or an impaired link in front of it.
+    Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server,
+         const std::string& host = "127.0.0.1");
     /// Waits until the log holds `text` (at least `count` times); false after `limit`.
     bool WaitFor(const std::string& text, std::chrono::seconds limit, int count = 1) const;
     int Count(const std::string& text) const;
@@ -54,6 +57,11 @@ public:
     void Type(const std::string& text) const;
     /// Presses the key named `key` (an X key name of letters, as "BackSpace") `times` times.
     void Press(const std::string& key, int times = 1) const;
+    /// Clicks at `x`, `y` until the log holds `text` once more than before; false after `limit`. For a target
+    /// that shows only once something has arrived (a room in a list).
+    bool ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const;
+    /// The verified checksums that the game logged, by tick.
+    std::map<std::int32_t, std::string> Checksums() const;
     void Kill() { process_->Stop(SIGKILL); }
     std::chrono::steady_clock::time_point Started() const { return started_; }
 

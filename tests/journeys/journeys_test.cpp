@@ -1,8 +1,10 @@
+#include "tests/journeys/impaired_link.h"
 #include "tests/journeys/journey_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -19,17 +21,85 @@ constexpr int BackToMenusX = 640, BackToMenusY = 488;
 constexpr int CustomGamesX = 174, CustomGamesY = 519;
 constexpr int CreateRoomX = 772, CreateRoomY = 594;
 constexpr int FirstRoomX = 640, FirstRoomY = 240;
+constexpr int MapListX = 398, MapListY = 196, HarbourY = 320;
+constexpr int ModeListX = 398, ModeListY = 300, LastManStandingY = 484;
+constexpr int FewerBotsX = 234, FewerBotsY = 484;
 constexpr int MoreBotsX = 562, MoreBotsY = 484;
 constexpr int StartMatchX = 772, StartMatchY = 614;
 
+// A whole match takes minutes of play; on a loaded machine the game runs slower, never faster.
+constexpr auto WholeMatch = 360s;
+
+/// The matchmaker's remote configuration for the journeys: the shortest of the modes, on one arena.
+void WriteQuickMatchConfiguration(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "remote_config.json") << R"({
+  "anyoneCanPlay": "true",
+  "enableTutorial": "true",
+  "enableSingleplayer": "true",
+  "customGamesEnabled": "true",
+  "matchmakingKit": "AllHeroes",
+  "matchmakingMaps": "[\"quarry\"]",
+  "matchmakingModeNames": "[\"last-man-standing\"]",
+  "matchmakingFillBots": "4",
+  "fillRoomsWithBotsUntilThisManyPlayers": "4",
+  "matchmakingMinTime": "8",
+  "matchmakingMaxTime": "14"
+})";
+}
+
 struct Journey : ::testing::Test {
     backendtest::TempDir folder;
-    std::unique_ptr<backendtest::ServerProcess> server =
-        std::make_unique<backendtest::ServerProcess>(folder.Path() / "server");
+    std::unique_ptr<backendtest::ServerProcess> server = StartServer();
+
+    /// A failed journey keeps the games' logs, under the temporary folder, named for the test.
+    void TearDown() override {
+        if (!HasFailure()) return;
+        const auto kept = std::filesystem::temp_directory_path() / "skirlane-journeys" /
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(kept);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().extension() == ".log")
+                std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        std::printf("The games' logs are kept in %s\n", kept.c_str());
+    }
+
+    std::unique_ptr<backendtest::ServerProcess> StartServer() {
+        WriteQuickMatchConfiguration(folder.Path() / "server");
+        return std::make_unique<backendtest::ServerProcess>(folder.Path() / "server");
+    }
 };
 
-// Held back: since the match starts on the baked arenas, an online start never reaches the relay.
-TEST_F(Journey, DISABLED_TwoPlayersPressBattleMeetInARoomPlayAndComeBack) {
+/// Both games start a match through the relay.
+void MeetInAMatch(const journey::Game& ada, const journey::Game& bo) {
+    ASSERT_TRUE(ada.WaitFor("Relay client: player", 60s));
+    ASSERT_TRUE(bo.WaitFor("Relay client: player", 60s));
+    ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 30s));
+    ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 30s));
+}
+
+/// Both play the match to its end, agree on every verified checksum that both logged, and are back in the lobby.
+void PlayToTheEndAndComeBack(const journey::Game& ada, const journey::Game& bo) {
+    EXPECT_TRUE(ada.WaitFor("Track event: game_end", WholeMatch)) << "the match ends";
+    EXPECT_TRUE(bo.WaitFor("Track event: game_end", 60s));
+    EXPECT_TRUE(ada.WaitFor("Show Lobby", 60s, 2)) << "back through the loading screen";
+    EXPECT_TRUE(bo.WaitFor("Show Lobby", 60s, 2));
+    EXPECT_EQ(ada.Count("ivergence"), 0);
+    EXPECT_EQ(bo.Count("ivergence"), 0);
+    EXPECT_EQ(ada.Count("The match stopped"), 0);
+    const auto ours = ada.Checksums(), theirs = bo.Checksums();
+    int compared = 0;
+    for (const auto& [tick, checksum] : ours) {
+        const auto other = theirs.find(tick);
+        if (other == theirs.end()) continue;
+        EXPECT_EQ(checksum, other->second) << "tick " << tick;
+        ++compared;
+    }
+    EXPECT_GE(compared, 3) << "the match ran long enough to compare";
+}
+
+TEST_F(Journey, TwoPlayersPressBattleMeetInARoomPlayToTheEndAndComeBack) {
     journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
     journey::FinishOnboarding(folder.Path(), "bo", *server);
@@ -41,65 +111,63 @@ TEST_F(Journey, DISABLED_TwoPlayersPressBattleMeetInARoomPlayAndComeBack) {
 
     ada.Click(BattleX, BattleY);
     bo.Click(BattleX, BattleY);
-    ASSERT_TRUE(ada.WaitFor("Relay client: player", 40s));
-    ASSERT_TRUE(bo.WaitFor("Relay client: player", 40s));
-    std::this_thread::sleep_for(5s);
-    EXPECT_EQ(ada.Count("ivergence"), 0);
-    EXPECT_EQ(bo.Count("ivergence"), 0);
-
-    ada.Click(MenuX, MenuY);
-    std::this_thread::sleep_for(500ms);
-    ada.Click(LeaveMatchX, LeaveMatchY);
-    EXPECT_TRUE(ada.WaitFor("Show Lobby", 20s, 2)) << "back through the loading screen";
-    EXPECT_EQ(bo.Count("The match stopped"), 0) << "the other plays on";
+    MeetInAMatch(ada, bo);
+    EXPECT_EQ(ada.Count("Mode: \"last-man-standing\""), 1) << "the matchmaker's mode";
+    PlayToTheEndAndComeBack(ada, bo);
 }
 
-// Held back: since the match starts on the baked arenas, an online start never reaches the relay.
-TEST_F(Journey, DISABLED_ACustomRoomStartsWithTheBotsItsMasterChose) {
+TEST_F(Journey, ACustomRoomPlaysTheModeMapAndBotsItsMasterChose) {
     journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
     journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
-    ada.Click(CustomGamesX, CustomGamesY);
-    ASSERT_TRUE(ada.WaitFor("Show CustomGamesViewer", 10s));
-    ada.Click(CreateRoomX, CreateRoomY);
-    ASSERT_TRUE(ada.WaitFor("Show Room", 10s));
-    bo.Click(CustomGamesX, CustomGamesY);
-    ASSERT_TRUE(bo.WaitFor("Show CustomGamesViewer", 10s));
-    std::this_thread::sleep_for(1s);
-    bo.Click(FirstRoomX, FirstRoomY);
-    ASSERT_TRUE(bo.WaitFor("Show Room", 10s));
-    std::this_thread::sleep_for(1s);
-    ada.Click(MoreBotsX, MoreBotsY);
-    ada.Click(MoreBotsX, MoreBotsY);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ada.ClickUntil(CustomGamesX, CustomGamesY, "Show CustomGamesViewer", 20s));
+    ASSERT_TRUE(ada.ClickUntil(CreateRoomX, CreateRoomY, "Show Room", 20s));
+    ASSERT_TRUE(bo.ClickUntil(CustomGamesX, CustomGamesY, "Show CustomGamesViewer", 20s));
+    ASSERT_TRUE(bo.ClickUntil(FirstRoomX, FirstRoomY, "Show Room", 30s)) << "the room shows in the list";
+
+    // The master's choices: a map, a mode, and three bots (down to none first, whatever the room offered). The
+    // pauses only pace the pointer so that each list is open before it is picked from; what was chosen is
+    // checked at the start.
+    const auto pace = [] { std::this_thread::sleep_for(300ms); };
+    for (const auto [x, y] :
+         {std::pair{MapListX, MapListY}, {MapListX, HarbourY}, {ModeListX, ModeListY}, {ModeListX, LastManStandingY}}) {
+        ada.Click(x, y);
+        pace();
+    }
+    for (int i = 0; i < 8; ++i) {
+        ada.Click(FewerBotsX, FewerBotsY);
+        pace();
+    }
+    for (int i = 0; i < 3; ++i) {
+        ada.Click(MoreBotsX, MoreBotsY);
+        pace();
+    }
     ada.Click(StartMatchX, StartMatchY);
-    ASSERT_TRUE(ada.WaitFor("Relay client: player", 30s));
-    ASSERT_TRUE(bo.WaitFor("Relay client: player", 30s));
-    // Six places filled with bots for two players, and the master's two more.
-    EXPECT_EQ(ada.Count("NumberBots: 6"), 1);
-    EXPECT_EQ(bo.Count("NumberBots: 6"), 1);
+    MeetInAMatch(ada, bo);
+    for (const journey::Game* game : {&ada, &bo}) {
+        EXPECT_EQ(game->Count("Map: \"harbour\""), 1);
+        EXPECT_EQ(game->Count("Mode: \"last-man-standing\""), 1);
+        EXPECT_EQ(game->Count("NumberBots: 3"), 1);
+    }
+    PlayToTheEndAndComeBack(ada, bo);
 }
 
 TEST_F(Journey, AScenarioStartsFromItsListAndTheMenuLeadsBack) {
     journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
-    ada.Click(PracticeX, PracticeY);
-    ASSERT_TRUE(ada.WaitFor("Show Singleplayer", 10s));
+    ASSERT_TRUE(ada.ClickUntil(PracticeX, PracticeY, "Show Singleplayer", 20s));
     ada.Click(FirstRowX, FirstRowY);
     ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 20s));
-    std::this_thread::sleep_for(2s);
-    ada.Click(MenuX, MenuY);
-    ASSERT_TRUE(ada.WaitFor("Show InGameMenu", 10s));
+    ASSERT_TRUE(ada.ClickUntil(MenuX, MenuY, "Show InGameMenu", 20s));
     ada.Click(LeaveMatchX, LeaveMatchY);
     EXPECT_TRUE(ada.WaitFor("Show Lobby", 20s, 2));
 }
 
-// Held back: since the match starts on the baked arenas, an online start never reaches the relay.
-TEST_F(Journey, DISABLED_KillingTheServerShowsTheDisconnectedMenuAndTheLoadingScreenWaitsForItsReturn) {
+TEST_F(Journey, ALostPlayersHeroGoesToABotAndKillingTheServerShowsTheDisconnectedMenuUntilItIsBack) {
     journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
     journey::FinishOnboarding(folder.Path(), "bo", *server);
@@ -108,22 +176,41 @@ TEST_F(Journey, DISABLED_KillingTheServerShowsTheDisconnectedMenuAndTheLoadingSc
     ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
     ada.Click(BattleX, BattleY);
     bo.Click(BattleX, BattleY);
-    ASSERT_TRUE(ada.WaitFor("Relay client: player", 40s));
-    ASSERT_TRUE(bo.WaitFor("Relay client: player", 40s));
-    std::this_thread::sleep_for(2s);
+    MeetInAMatch(ada, bo);
+    ASSERT_TRUE(ada.WaitFor("Verified tick ", 60s)) << "the match runs";
 
     bo.Kill();
-    std::this_thread::sleep_for(4s);
-    EXPECT_EQ(ada.Count("The match stopped"), 0) << "a bot takes the lost player's hero and the match goes on";
+    EXPECT_TRUE(ada.WaitFor("A bot takes over the hero of player", 60s)) << "a bot takes the lost player's hero";
+    const int before = ada.Count("Verified tick ");
+    EXPECT_TRUE(ada.WaitFor("Verified tick ", 60s, before + 1)) << "and the match goes on";
+    EXPECT_EQ(ada.Count("The match stopped"), 0);
+    EXPECT_EQ(ada.Count("ivergence"), 0);
 
     const std::uint16_t port = server->Port();
     server->Stop(SIGKILL);
-    ASSERT_TRUE(ada.WaitFor("Show DisconnectedMenu", 20s));
-    ada.Click(BackToMenusX, BackToMenusY);
-    ASSERT_TRUE(ada.WaitFor("Show Loading", 10s, 2));
-    EXPECT_TRUE(ada.WaitFor("Having trouble connecting to game servers..", 20s));
+    ASSERT_TRUE(ada.WaitFor("Show DisconnectedMenu", 30s));
+    ASSERT_TRUE(ada.ClickUntil(BackToMenusX, BackToMenusY, "Show Loading", 20s));
+    EXPECT_TRUE(ada.WaitFor("Having trouble connecting to game servers..", 30s));
     server = std::make_unique<backendtest::ServerProcess>(folder.Path() / "server", port);
-    EXPECT_TRUE(ada.WaitFor("Show Lobby", 40s, 2)) << "it goes on once the server is back";
+    EXPECT_TRUE(ada.WaitFor("Show Lobby", 60s, 2)) << "it goes on once the server is back";
+}
+
+TEST_F(Journey, AMatchOverALaggyLossyNetworkEndsInAgreementAndShowsTheBadNetworkIcon) {
+    // Every byte waits 150 ms each way, and one datagram in twenty is lost either way.
+    const journey::ImpairedLink link("127.0.0.2", "127.0.0.1", {server->Port()}, {server->RelayPort()}, {150ms, 0.05});
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
+    journey::Game ada(folder.Path(), "ada", *server, "127.0.0.2");
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
+    journey::Game bo(folder.Path(), "bo", *server, "127.0.0.2");
+    ASSERT_TRUE(ada.WaitFor("Show Lobby", 60s));
+    ASSERT_TRUE(bo.WaitFor("Show Lobby", 60s));
+    ada.Click(BattleX, BattleY);
+    bo.Click(BattleX, BattleY);
+    MeetInAMatch(ada, bo);
+    EXPECT_TRUE(ada.WaitFor("Bad network: a round trip of", 60s)) << "the icon shows above the authored 250 ms";
+    EXPECT_TRUE(bo.WaitFor("Bad network: a round trip of", 60s));
+    PlayToTheEndAndComeBack(ada, bo);
+    EXPECT_GT(link.Dropped(), 0u) << "the link did lose datagrams";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/realtime_client.h"
 #include "client/flow/rooms/room_properties.h"
+#include "client/meta/progression/meta_content.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/kit/log.h"
 
@@ -78,9 +79,26 @@ void CustomGamesViewer::CreateRoom() {
     options.lobbyProperties = {std::string(RoomProperties::customRoom)};
     options.properties = {{std::string(RoomProperties::customRoom), true}};
     RealtimeService* service = RealtimeClient::Current();
-    const std::string owner = service->Nickname().empty() ? "Skirl" : service->Nickname();
-    const std::string name = kit::Format("{0}'s room {1}", owner, GetWorld().GetRandom().Range(100, 1000));
-    service->CreateRoom(name, options);
+    service->CreateRoom(NewRoomName(*service), options);
+}
+
+RoomNameGenerator CustomGamesViewer::RoomNames() {
+    RoomNameGenerator names{"{0} of {1}", {}};
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    if (!catalogue) return names;
+    for (const char* list : {"room_name_places", "room_name_things"})
+        if (const auto words = catalogue->wordLists.find(list); words != catalogue->wordLists.end())
+            names.lists.push_back(words->second);
+    return names;
+}
+
+std::string CustomGamesViewer::NewRoomName(const RealtimeService& service) {
+    const RoomNameGenerator names = RoomNames();
+    const bool complete = names.lists.size() == 2 && !names.lists[0].empty() && !names.lists[1].empty();
+    if (complete) return names.GetRoomName(GetWorld().GetRandom());
+    // Without the word lists the room is named for its owner.
+    const std::string owner = service.Nickname().empty() ? "Skirl" : service.Nickname();
+    return kit::Format("{0}'s room {1}", owner, GetWorld().GetRandom().Range(100, 1000));
 }
 
 void CustomGamesViewer::Cancel() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "client/assets/name_generators.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
+#include "client/flow/rooms/realtime_client.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/online/room_client.h"
@@ -40,11 +42,15 @@ public:
     void JoinRoom(const std::string& name);
     void Cancel();
     static bool IsCustomRoom(const online::RoomListing& room);
+    /// The generator of new rooms' names: "<place> of <thing>" from the catalogue's room word lists (none when the
+    /// catalogue is missing).
+    static RoomNameGenerator RoomNames();
 
 protected:
     void Update() override;
 
 private:
+    std::string NewRoomName(const RealtimeService& service);
     void UpdateRows();
 };
 

@@ -8,20 +8,39 @@
 #include "platform/kit/log.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace client::UI {
 
 namespace {
 
-void SelectNamed(engine::Dropdown& list, const std::vector<std::string>& options, const std::string& wanted) {
-    list.options = options;
-    auto found = std::ranges::find(options, wanted);
-    list.selected = found == options.end() ? 0 : static_cast<int>(found - options.begin());
+/// Shows `shown` in `list` and selects the entry whose key is `wanted` (the first when none is).
+void SelectNamed(engine::Dropdown& list, const std::vector<std::string>& keys, const std::vector<std::string>& shown,
+                 const std::string& wanted) {
+    list.options = shown;
+    auto found = std::ranges::find(keys, wanted);
+    list.selected = found == keys.end() ? 0 : static_cast<int>(found - keys.begin());
 }
 
-std::string Selected(const engine::Dropdown* list) {
-    if (!list || list->selected < 0 || list->selected >= static_cast<int>(list->options.size())) return {};
-    return list->options[static_cast<std::size_t>(list->selected)];
+/// The key of the selected entry; empty when nothing is selected.
+std::string Selected(const engine::Dropdown* list, const std::vector<std::string>& keys) {
+    if (!list || list->selected < 0 || list->selected >= static_cast<int>(keys.size())) return {};
+    return keys[static_cast<std::size_t>(list->selected)];
+}
+
+/// A kit's resource name as players read it: "AllHeroes" is "All heroes".
+std::string KitDisplayName(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
+        if (upper && !shown.empty()) {
+            shown += ' ';
+            shown += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        shown += c;
+    }
+    return shown;
 }
 
 std::vector<std::string> OfferedModes() {
@@ -74,22 +93,37 @@ void Room::OnShowScreen(bool first) {
     }
     const RoomCatalogue& catalogue = RoomCatalogue::Current();
     if (engine::Dropdown* list = MapSelect.Get()) {
-        std::vector<std::string> scenes;
-        for (const auto& map : catalogue.maps) scenes.push_back(map.sceneName);
+        mapKeys_.clear();
+        std::vector<std::string> shown;
+        for (const auto& map : catalogue.maps) {
+            if (!map.arena) continue;
+            mapKeys_.push_back(map.sceneName);
+            shown.push_back(map.name.empty() ? map.sceneName : map.name);
+        }
         std::string current;
         RoomProperties::TryGet(RoomProperties::map, current);
-        SelectNamed(*list, scenes, current);
+        SelectNamed(*list, mapKeys_, shown, current);
     }
     if (engine::Dropdown* list = ModeSelect.Get()) {
+        modeKeys_ = OfferedModes();
+        std::vector<std::string> shown;
+        for (const auto& name : modeKeys_) {
+            const RoomCatalogue::Mode* mode = catalogue.ModeByName(name);
+            shown.push_back(mode && !mode->displayName.empty() ? mode->displayName : name);
+        }
         const auto guid = RoomProperties::GetMode();
         const RoomCatalogue::Mode* mode = guid ? catalogue.ModeByGuid(*guid) : nullptr;
-        SelectNamed(*list, OfferedModes(), mode ? mode->name : "");
+        SelectNamed(*list, modeKeys_, shown, mode ? mode->name : "");
     }
     if (engine::Dropdown* list = CharacterSelect.Get()) {
-        std::vector<std::string> kits;
-        for (const auto& kit : catalogue.kits) kits.push_back(kit.name);
+        kitKeys_.clear();
+        std::vector<std::string> shown;
+        for (const auto& kit : catalogue.kits) {
+            kitKeys_.push_back(kit.name);
+            shown.push_back(KitDisplayName(kit.name));
+        }
         const auto kit = RoomProperties::GetCharacterList();
-        SelectNamed(*list, kits, kit ? kit->name : "");
+        SelectNamed(*list, kitKeys_, shown, kit ? kit->name : "");
     }
 }
 
@@ -113,22 +147,25 @@ void Room::Update() {
     if (engine::Text* label = RoomNameDisplay.Get()) label->text = room.name;
     std::string scene;
     RoomProperties::TryGet(RoomProperties::map, scene);
-    if (engine::Text* label = MapDisplay.Get()) label->text = scene;
+    if (engine::Text* label = MapDisplay.Get()) {
+        const RoomCatalogue::Map* map = catalogue.MapByScene(scene);
+        label->text = map && !map->name.empty() ? map->name : scene;
+    }
     if (const auto guid = RoomProperties::GetMode())
         if (const RoomCatalogue::Mode* mode = catalogue.ModeByGuid(*guid))
             if (engine::Text* label = ModeDisplay.Get())
                 label->text = mode->displayName.empty() ? mode->name : mode->displayName;
     if (const auto kit = RoomProperties::GetCharacterList())
-        if (engine::Text* label = characterListDisplay.Get()) label->text = kit->name;
+        if (engine::Text* label = characterListDisplay.Get()) label->text = KitDisplayName(kit->name);
 
     Botcount* stepper = botcount.Get();
     const auto members = static_cast<std::int32_t>(room.players.size());
     if (stepper) stepper->SetMax(RoomProperties::maxPlayers - members);
     if (master && stepper) {
         stepper->GetObject().SetActive(true);
-        const std::string mapName = Selected(MapSelect.Get());
-        const RoomCatalogue::Mode* mode = catalogue.ModeByName(Selected(ModeSelect.Get()));
-        const RoomCatalogue::Kit* kit = catalogue.KitByName(Selected(CharacterSelect.Get()));
+        const std::string mapName = Selected(MapSelect.Get(), mapKeys_);
+        const RoomCatalogue::Mode* mode = catalogue.ModeByName(Selected(ModeSelect.Get(), modeKeys_));
+        const RoomCatalogue::Kit* kit = catalogue.KitByName(Selected(CharacterSelect.Get(), kitKeys_));
         if (catalogue.MapByScene(mapName)) RoomProperties::Set(RoomProperties::map, mapName);
         if (mode) RoomProperties::Set(RoomProperties::mode, mode->guid);
         if (kit) RoomProperties::SetCharacterList(*kit);

@@ -71,6 +71,9 @@ protected:
 
 private:
     void UpdatePlayerList(const online::RoomState& room);
+
+    /// What each offered map, mode and kit is called in the room, in the order of their lists' texts.
+    std::vector<std::string> mapKeys_, modeKeys_, kitKeys_;
 };
 
 } // namespace client::UI

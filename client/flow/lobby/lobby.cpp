@@ -35,14 +35,15 @@ void Lobby::OnShowScreen(bool first) {
     if (!BackendSingleton::InstanceInitialized()) return;
     BackendSingleton& backend = *BackendSingleton::Instance();
     if (engine::TextInput* field = nameField.Get()) field->text = backend.GetDisplayName();
-    if (MenuHeroManager* heroes = heroManager.Get()) heroes->ShowHero(std::nullopt, HeroMaterial::MenuDiffuse);
-    if (first)
-        if (CharacterSpin* turner = spin.Get()) turner->ResetRotation();
+    // The room's hero goes first: a showcase that fails must not keep the player out of every match.
     if (const auto hero = CharacterListManager::GetSelectedHero(true)) {
         if (RealtimeClient::Current()) RoomPlayerProperties::SetCharacter(hero->guid);
     } else {
         engine::Logger::Warn("Lobby: There is no hero selected and the default hero couldn't be found.");
     }
+    if (MenuHeroManager* heroes = heroManager.Get()) heroes->ShowHero(std::nullopt, HeroMaterial::MenuDiffuse);
+    if (first)
+        if (CharacterSpin* turner = spin.Get()) turner->ResetRotation();
     if (MenuStateSingleton::reenterMatchmaking) {
         if (MatchmakingOverlay* overlay = MatchmakingOverlay::Instance()) overlay->StartMatchmaking();
         MenuStateSingleton::reenterMatchmaking = false;

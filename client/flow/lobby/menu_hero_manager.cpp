@@ -7,11 +7,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace client {
 
 namespace {
+constexpr std::string_view MenuIdle = "Menu Idle";
+
 MenuHeroManager::ViewFactory& Factory() {
     static MenuHeroManager::ViewFactory factory;
     return factory;
@@ -45,7 +48,28 @@ void MenuHeroManager::DisplayHero(const RoomCatalogue::Hero& hero, HeroMaterial 
     view->local.rotation = glm::quat(1, 0, 0, 0);
     view->local.scale = heroScale;
     heroInstance_ = view;
-    if (auto* animator = view->GetComponentInChildren<engine::Animator>()) animator->SetBool("Menu Idle", true);
+    // A rig without a menu idle of its own idles as it does in a match.
+    auto* animator = view->GetComponentInChildren<engine::Animator>();
+    if (animator && animator->HasParameter(MenuIdle)) animator->SetBool(MenuIdle, true);
+}
+
+std::optional<RoomCatalogue::Hero> MenuHeroManager::GetAssetFromId(std::string_view id) {
+    return CharacterListManager::GetHeroById(id, true);
+}
+
+void MenuHeroManager::Jump() {
+    engine::Object* view = heroInstance_.Get();
+    auto* animator = view ? view->GetComponentInChildren<engine::Animator>() : nullptr;
+    if (!animator) return;
+    if (animator->HasParameter(MenuIdle)) animator->SetBool(MenuIdle, false);
+    if (animator->HasParameter("Jump")) animator->SetTrigger("Jump");
+}
+
+void MenuHeroManager::DisconnectSpawn() {
+    engine::Object* root = heroSpawnRoot.Get();
+    if (!root) return;
+    root->SetParent(nullptr);
+    root->local.scale = glm::vec3(1.0f);
 }
 
 void MenuHeroManager::HideHero() {
@@ -71,8 +95,12 @@ void CharacterSpin::ResetRotation() {
     spinSpeed = 0;
 }
 
-void CharacterSpin::OnPointerDown(const engine::PointerEvent&) {
+void CharacterSpin::OnPointerDown(const engine::PointerEvent& event) {
+    if (pressed_) return;
     pressed_ = true;
+    pressedPointerId_ = event.pointerId;
+    pressedPosition_ = event.position;
+    pressedTime_ = GetWorld().Clock().unscaledTime;
     frameDx_ = 0;
 }
 
@@ -80,9 +108,24 @@ void CharacterSpin::OnDrag(const engine::PointerEvent& event) {
     frameDx_ -= event.delta.x;
 }
 
-void CharacterSpin::OnPointerUp(const engine::PointerEvent&) {
+void CharacterSpin::OnPointerUp(const engine::PointerEvent& event) {
+    if (!pressed_ || event.pointerId != pressedPointerId_) return;
     pressed_ = false;
     spinSpeed *= flickBooster;
+    const glm::ivec2 screen = GetWorld().ScreenSize();
+    const float zone = 0.5f * clickZoneDiameterPercentage * static_cast<float>(std::min(screen.x, screen.y));
+    const bool quick = GetWorld().Clock().unscaledTime - pressedTime_ <= maxClickTime;
+    if (quick && glm::length(event.position - pressedPosition_) < zone) Tapped();
+}
+
+void CharacterSpin::Tapped() {
+    for (const auto& callback : callbacks) {
+        engine::Object* object = callback.Get();
+        if (!object) continue;
+        for (engine::Component* component : object->GetComponents<engine::Component>())
+            if (auto* listener = dynamic_cast<CharacterSpinPressedListener*>(component))
+                listener->OnCharacterSpinPressed(*this);
+    }
 }
 
 void CharacterSpin::Update() {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace client {
 
@@ -36,6 +38,12 @@ public:
     /// shows with the same material.
     void ShowHero(std::optional<RoomCatalogue::Hero> hero, HeroMaterial material);
     void HideHero();
+    /// The hero of `id`, or the default hero for an empty or unknown id.
+    static std::optional<RoomCatalogue::Hero> GetAssetFromId(std::string_view id);
+    /// The shown hero jumps: its menu idle ends and its "Jump" trigger is set, where its rig has them.
+    void Jump();
+    /// Takes the spawn point out of its parent, at unit scale, so that the hero stays when the parent goes.
+    void DisconnectSpawn();
     /// The shown hero's id, or empty.
     const std::string& ShowingHeroId() const { return showingHero_; }
     engine::Object* HeroInstance() const { return heroInstance_.Get(); }
@@ -48,9 +56,24 @@ private:
     HeroMaterial showingMaterial_ = HeroMaterial::MenuDiffuse;
 };
 
-/// Lets the player turn the hero with a finger or the mouse; it rests at a slow turn. Covers its rectangle.
+class CharacterSpin;
+
+/// A component that wants to hear of a short tap on a `CharacterSpin`.
+class CharacterSpinPressedListener {
+public:
+    virtual ~CharacterSpinPressedListener() = default;
+    /// "OnCharacterSpinPressed": the player tapped the hero.
+    virtual void OnCharacterSpinPressed(CharacterSpin& spin) = 0;
+};
+
+/// Lets the player turn the hero with a finger or the mouse; it rests at a slow turn. Covers its rectangle. A
+/// short tap that stays in place tells the components of `callbacks` that listen.
 class CharacterSpin : public engine::Widget {
 public:
+    /// A tap ends within half this fraction of the smaller screen side from where it began.
+    static constexpr float clickZoneDiameterPercentage = 0.1f;
+    /// A tap lasts at most this many seconds.
+    static constexpr float maxClickTime = 0.5f;
     static constexpr float defaultSpinSpeed = 10;
     static constexpr float spinHighDrag = 600;
     static constexpr float spinHighDragThresh = 1000;
@@ -59,7 +82,8 @@ public:
     static constexpr float flickBooster = 0.5f;
 
     engine::Handle<engine::Object> spinTransform;
-    BOOST_DESCRIBE_CLASS(CharacterSpin, (engine::Widget), (spinTransform), (), ())
+    std::vector<engine::Handle<engine::Object>> callbacks;
+    BOOST_DESCRIBE_CLASS(CharacterSpin, (engine::Widget), (spinTransform, callbacks), (), ())
 
     float spinSpeed = 0; ///< Degrees per second.
 
@@ -77,7 +101,12 @@ protected:
     void Update() override;
 
 private:
+    void Tapped();
+
     bool pressed_ = false;
+    int pressedPointerId_ = 0;
+    glm::vec2 pressedPosition_{0.0f};
+    double pressedTime_ = 0;
     float frameDx_ = 0;
     glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -1,6 +1,8 @@
 #include "client/flow/lobby/xp_bonus_window.h"
 
 #include "client/backend/remote_config_store.h"
+#include "client/modes/rules/match_rewards.h"
+#include "platform/engine/world.h"
 
 #include <boost/json.hpp>
 
@@ -67,6 +69,41 @@ XPBonusWindow::Status XPBonusWindow::Status::At(TimePoint time, const std::optio
     if (time < start) return {NotActive{start}};
     if (time < start + config->duration) return {Active{start + config->duration, config->xpMultiplier}};
     return {NotActive{start + std::chrono::days(1)}};
+}
+
+namespace {
+
+/// The world whose clock the match rewards read the window by.
+engine::World*& BonusClock() {
+    static engine::World* world = nullptr;
+    return world;
+}
+
+BonusWindowReading BonusWindowNow() {
+    const engine::World* world = BonusClock();
+    if (!world) return {};
+    try {
+        const XPBonusWindow::Status status = XPBonusWindow::Status::Current(world->UtcNow());
+        return {status.IsActive(), status.Multiplier()};
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
+}
+
+/// Lends its world's clock to the match rewards while it lives.
+class BonusWindowClock final : public engine::Component {
+protected:
+    void OnCreate() override { BonusClock() = &GetWorld(); }
+    void OnDestroy() override {
+        if (BonusClock() == &GetWorld()) BonusClock() = nullptr;
+    }
+};
+
+} // namespace
+
+void InstallBonusWindowSource(engine::Object& holder) {
+    holder.AddComponent<BonusWindowClock>();
+    SetBonusWindowSource(BonusWindowNow);
 }
 
 XPBonusWindow::Status XPBonusWindow::Status::Current(TimePoint utcNow) {

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <variant>
 
+namespace engine {
+class Object;
+}
+
 namespace client {
 
 /// The daily bonus on experience and medals: whether it runs at a moment, until when and with which multiplier,
@@ -51,6 +55,10 @@ struct XPBonusWindow {
         friend bool operator==(const Status&, const Status&) = default;
     };
 };
+
+/// Lends the match rewards the bonus window as it stands on the world's clock, for as long as `holder` lives;
+/// a window that the remote configuration states badly reads as no window.
+void InstallBonusWindowSource(engine::Object& holder);
 
 /// Reads "[d.]hh:mm:ss[.fffffff]" into whole seconds (the fraction is dropped); throws std::invalid_argument.
 std::chrono::seconds ParseTimeSpan(std::string_view text);

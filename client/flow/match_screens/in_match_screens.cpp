@@ -8,6 +8,7 @@
 #include "client/foundation/player_events.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/awaitables.h"
+#include "platform/kit/log.h"
 
 #include <algorithm>
 
@@ -117,6 +118,7 @@ void BadNetworkIndicator::Update() {
 engine::Task<> BadNetworkIndicator::Watch() {
     for (;;) {
         co_await engine::WaitUntil([this] { return Bad(); });
+        engine::Logger::Info(kit::Format("Bad network: a round trip of {0} ms", RealtimeClient::PingMs()));
         while (alpha < 1) {
             alpha = std::min(alpha + GetWorld().Clock().deltaTime / secondsToFadeIn, 1.0f);
             co_await engine::NextFrame();

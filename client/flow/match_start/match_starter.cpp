@@ -20,11 +20,16 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/log.h"
 #include "platform/kit/relay/relay_client.h"
+#include "platform/kit/session/session.h"
 #include "platform/online/relay_client.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/state/extra_constants.h"
+#include "sim/state/frame.h"
+#include "sim/state/globals.h"
 
 #include <algorithm>
 
@@ -92,9 +97,14 @@ FlowSeams& Seams() {
     return seams;
 }
 
+/// Ticks between two logged checksums of an online match's verified frames.
+constexpr std::int32_t ChecksumLogInterval = 600;
+
 struct Pending {
     const PracticeArena* arena = nullptr;
     std::optional<MatchStartRequest> offline;
+    /// The scenery of the online match the relay configured: its map and mode.
+    std::optional<LocalMatchOptions> online;
 };
 Pending& PendingStart() {
     static Pending pending;
@@ -133,6 +143,26 @@ std::shared_ptr<sim::RuntimeConfig> ConfigOf(const PracticeArena& arena, const M
     return config;
 }
 
+} // namespace
+
+std::optional<LocalMatchOptions> OnlineScenery(const PracticeArena& arena, const sim::RuntimeConfig& config) {
+    const std::string map = config.Map.Guid.value_or("");
+    const std::string rules = config.GameRules.Guid.value_or("");
+    LocalMatchOptions options;
+    options.bots = 0;
+    options.mode.clear();
+    for (const auto& [name, link] : arena.modes)
+        if (link.Guid == rules) options.mode = name;
+    if (options.mode.empty() || !arena.FindMap(map)) {
+        engine::Logger::Error("The relay's match names a map or mode that this build lacks: " + map + ", " + rules);
+        return std::nullopt;
+    }
+    options.map = map;
+    return options;
+}
+
+namespace {
+
 /// The match scene with the match client's rig; a start waiting for it begins here.
 void BuildMatchScene(engine::World& world, engine::Scene&) {
     Pending& pending = PendingStart();
@@ -140,7 +170,11 @@ void BuildMatchScene(engine::World& world, engine::Scene&) {
     LocalMatchOptions options;
     options.bots = 0;
     const MatchStartRequest* request = pending.offline ? &*pending.offline : nullptr;
-    if (!request && OnlineMatchStart::Instance()) return BuildLocalMatchScene(world, *pending.arena, options);
+    if (!request && pending.online && OnlineMatchStart::Instance()) {
+        const LocalMatchOptions online = *pending.online;
+        pending.online.reset();
+        return BuildLocalMatchScene(world, *pending.arena, online);
+    }
     if (!request) return;
     options.mode = ModeName(*pending.arena, request->rulesGuid);
     options.hero = HeroOf(*pending.arena, *request->player->Template.Guid).name;
@@ -183,7 +217,10 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         const std::string& guid = map->Guid();
         std::string scene = guid.substr(guid.find_last_of('/') + 1);
         for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        catalogue.maps.push_back({map->Name(), scene, guid});
+        // A map whose data has no free-for-all spawns is a scenario's own.
+        const auto* extra = arena.registry->FindByGuid<sim::MapExtraData>(map->UserAssetGuid);
+        const bool shared = !extra || !extra->deathmatchData.spawnPoints.empty();
+        catalogue.maps.push_back({map->Name(), scene, guid, shared});
     }
     const auto* registry = arena.registry.get();
     for (const auto& [name, link] : arena.modes) {
@@ -284,10 +321,41 @@ std::optional<std::int64_t> OnlineMatchStart::RoundTripMs() const {
     return *trip / 1000;
 }
 
+void OnlineMatchStart::WatchChecksums(SimRunner& runner) {
+    kit::Session* session = runner.GameSession();
+    if (!session || watched_ == session) return;
+    watched_ = session;
+    // Every peer logs the same ticks, so that logs of one match can be set side by side.
+    session->OnVerifiedChecksum = [](std::int32_t tick, std::uint64_t checksum) {
+        if (tick % ChecksumLogInterval != 0) return;
+        engine::Logger::Info(kit::Format("Verified tick {0}: checksum {1}", tick, checksum));
+    };
+}
+
+void OnlineMatchStart::WatchTakeovers(SimRunner& runner) {
+    sim::Frame* frame = runner.Verified();
+    if (!frame) return;
+    const auto players = std::min(takenOver_.size(), static_cast<std::size_t>(std::max(0, playerCount_)));
+    for (std::size_t player = 0; player < players; ++player) {
+        const sim::Mind* mind = frame->GetMind(frame->Global()->Players[player].Mind);
+        const bool taken = mind && mind->Fields.State.PlayerMind.hasBotTakeover;
+        if (taken == takenOver_[player]) continue;
+        takenOver_[player] = taken;
+        engine::Logger::Info(taken ? kit::Format("A bot takes over the hero of player {0}", player)
+                                   : kit::Format("Player {0} has its hero back", player));
+    }
+}
+
 void OnlineMatchStart::Update() {
     if (started_) {
         // The match is over once its runner is gone; the link goes with this object.
-        if (!SimRunner::Default()) GetWorld().Destroy(GetObject());
+        SimRunner* runner = SimRunner::Default();
+        if (!runner) {
+            GetWorld().Destroy(GetObject());
+            return;
+        }
+        WatchChecksums(*runner);
+        WatchTakeovers(*runner);
         return;
     }
     const float dt = GetWorld().Clock().unscaledDeltaTime;
@@ -305,7 +373,18 @@ void OnlineMatchStart::Update() {
     started_ = true;
     // Every peer plays the configuration the relay adopted, whatever its own view of the room was.
     auto config = sim::RuntimeConfig::FromByteArray(link_->relay.Configuration());
+    const auto scenery = OnlineScenery(*arena_, *config);
+    if (!scenery) {
+        // A match this build cannot show is not played: the relay and the room learn at once.
+        link_->relay.Leave();
+        Seams().LeaveRoom();
+        if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameAbandoned();
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    PendingStart().online = *scenery;
     const std::int32_t players = link_->relay.PlayerCount();
+    playerCount_ = players;
     sim::RuntimePlayer player = *request_.player;
     const auto* hero = arena_->registry->FindByGuid<sim::CharacterData>(*player.Template.Guid);
     if (hero) player.abilities = hero->initialAbilities;

@@ -3,18 +3,28 @@
 #include "client/flow/rooms/match_launcher.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/singleton.h"
+#include "client/match/match_scene.h"
 #include "platform/engine/world.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
+namespace kit {
+class Session;
+}
+
 namespace client {
 
-struct PracticeArena;
+class SimRunner;
 
 /// The catalogue of the assets a match is played with: the arena's one map, its modes and heroes, one kit of
 /// every hero for the bots and a practice scenario per mode that plays alone.
 RoomCatalogue CatalogueOf(const PracticeArena& arena);
+
+/// The match scene's options that show the map and mode of an online match's `config` (no bots of the scene's
+/// own: the configuration brings them); none, logged, when the arena lacks either.
+std::optional<LocalMatchOptions> OnlineScenery(const PracticeArena& arena, const sim::RuntimeConfig& config);
 
 /// Connects the menus and the match client: installs the match starts (offline at once; online through the
 /// room's relay, whose one configuration every peer plays) and the match's seams for the menus, the backend,
@@ -36,9 +46,16 @@ protected:
 
 private:
     struct Link;
+    /// Logs the running session's verified checksum every so many ticks.
+    void WatchChecksums(SimRunner& runner);
+    /// Logs each player whose hero a bot takes over, and gives back, in the verified frames.
+    void WatchTakeovers(SimRunner& runner);
     std::unique_ptr<Link> link_;
     const PracticeArena* arena_ = nullptr;
     MatchStartRequest request_;
+    const kit::Session* watched_ = nullptr;
+    std::array<bool, 12> takenOver_{};
+    std::int32_t playerCount_ = 0;
     bool started_ = false;
     float waited_ = 0;
 };

@@ -31,6 +31,7 @@ struct RoomCatalogue {
         std::string name;      ///< The map asset's name.
         std::string sceneName; ///< What "MAP" holds.
         std::string guid;
+        bool arena = true; ///< A map of the shared modes, not one that only a scenario plays.
     };
     struct Mode {
         std::string name;        ///< The rules asset's name.
