@@ -79,12 +79,13 @@ void MeetInAMatch(const journey::Game& ada, const journey::Game& bo) {
     ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 30s));
 }
 
-/// Both play the match to its end, agree on every verified checksum that both logged, and are back in the lobby.
+/// Both play the match to its end, agree on every verified checksum that both logged, and see the results.
 void PlayToTheEndAndComeBack(const journey::Game& ada, const journey::Game& bo) {
     EXPECT_TRUE(ada.WaitFor("Track event: game_end", WholeMatch)) << "the match ends";
     EXPECT_TRUE(bo.WaitFor("Track event: game_end", 60s));
-    EXPECT_TRUE(ada.WaitFor("Show Lobby", 60s, 2)) << "back through the loading screen";
-    EXPECT_TRUE(bo.WaitFor("Show Lobby", 60s, 2));
+    // A match that filled its end-of-match records goes on to the results, then rank and rewards screens.
+    EXPECT_TRUE(ada.WaitFor("Show EndGameScreen", 60s)) << "on to the results";
+    EXPECT_TRUE(bo.WaitFor("Show EndGameScreen", 60s));
     EXPECT_EQ(ada.Count("ivergence"), 0);
     EXPECT_EQ(bo.Count("ivergence"), 0);
     EXPECT_EQ(ada.Count("The match stopped"), 0);
