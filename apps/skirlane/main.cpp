@@ -40,6 +40,7 @@ void AddMenusOptions(CLI::App& cli, Options& options) {
     cli.add_flag("--verbose", options.menus.verbose, "Keep the log on");
     cli.add_option("--push-message", options.menus.pushMessage, "Open the game from this push message")
         ->type_name("JSON");
+    cli.add_option("link", options.menus.link, "Open the game from this skirlane:// link")->type_name("LINK");
 }
 
 } // namespace

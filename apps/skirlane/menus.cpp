@@ -1,6 +1,7 @@
 #include "apps/skirlane/menus.h"
 
 #include "apps/skirlane/local_match.h"
+#include "client/assets/asset_db.h"
 #include "client/backend/backend_settings.h"
 #include "client/flow/flow_types.h"
 #include "client/flow/match_start/match_starter.h"
@@ -8,6 +9,7 @@
 #include "client/match/arena/practice_arena.h"
 #include "client/match/match_overlay.h"
 #include "client/match/sim_runner.h"
+#include "client/meta/meta_services.h"
 #include "client/meta/meta_types.h"
 #include "client/services/engagement_services.h"
 #include "platform/engine/animation/animator.h"
@@ -81,6 +83,9 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
     std::vector<std::string> launchArguments;
     if (options.pushMessage) launchArguments = {"--push-message", *options.pushMessage};
     client::InstallEngagementServices(world, profile, launchArguments);
+    std::vector<std::string> linkArguments;
+    if (options.link) linkArguments.push_back(*options.link);
+    client::InstallMetaServices(world, client::AssetDB::ContentFolder(), profile, linkArguments);
     client::InstallMatchStarter(world, arena);
     engine::Object& hud = library.Instantiate(world, "menu/in_match.json");
     world.KeepAcrossScenes(hud);

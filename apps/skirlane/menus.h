@@ -15,6 +15,8 @@ struct MenusOptions {
     std::filesystem::path sourceContent;
     /// `--push-message JSON`: the push message the game was opened from.
     std::optional<std::string> pushMessage;
+    /// A "skirlane://" link the game was opened with (a referral, say).
+    std::optional<std::string> link;
 };
 
 /// Opens the game's menus in a window: loading, lobby, rooms and the matches they start. Gives the exit code.

@@ -1,5 +1,7 @@
 #include "client/meta/meta_types.h"
 
+#include "client/meta/heroes/hero_screens.h"
+#include "client/meta/onboarding/lootbox_tutorial_overlay.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/end_game_rank_screen.h"
@@ -15,10 +17,14 @@
 #include "client/meta/progression/slider_fill.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "client/meta/progression/victory_road.h"
+#include "client/meta/social/add_friend_overlays.h"
 #include "client/meta/social/deep_link_singleton.h"
+#include "client/meta/social/friends_list.h"
 #include "client/meta/social/lobby_chat.h"
 #include "client/meta/social/party_invite_overlay.h"
+#include "client/meta/social/party_panel.h"
 #include "client/meta/social/referral_screens.h"
+#include "client/meta/social/share_sheet_screen.h"
 #include "client/meta/social/user_names.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
@@ -71,6 +77,32 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::Chat::ChatBubble>();
     ComponentTypes::Register<UI::Chat::ChatButton>();
     ComponentTypes::Register<UI::Chat::ChatOptions>();
+    ComponentTypes::Register<UI::UIInviteButton>();
+    ComponentTypes::Register<UI::FriendEntry>();
+    ComponentTypes::Register<UI::FriendRequestEntry>();
+    ComponentTypes::Register<UI::FriendScrollView>();
+    ComponentTypes::Register<UI::FriendInfoOverlay>();
+    ComponentTypes::Register<UI::RemoveFriendOverlay>();
+    ComponentTypes::Register<UI::AddFriendOverlay>();
+    ComponentTypes::Register<UI::AddFriendConfirmationOverlay>();
+    ComponentTypes::Register<UI::PartyUI>();
+    ComponentTypes::Register<UI::PartyMemberEntry>();
+    ComponentTypes::Register<UI::KickUI>();
+    ComponentTypes::Register<UI::LeavePartyButton>();
+    ComponentTypes::Register<UI::TryHero>();
+    ComponentTypes::Register<UI::HeroSelectable>();
+    ComponentTypes::Register<UI::HeroDescriptionSeparator>();
+    ComponentTypes::Register<UI::HeroSelectionAll>();
+    ComponentTypes::Register<UI::HeroSelectionByClass>();
+    ComponentTypes::Register<UI::HeroSelection>();
+    ComponentTypes::Register<UI::AbilityPropertyUI>();
+    ComponentTypes::Register<UI::AbilityDescriptionUI>();
+    ComponentTypes::Register<UI::HeroDescription>();
+    ComponentTypes::Register<UI::LootboxTutorialOverlay>();
+    ComponentTypes::Register<UI::ShareSheetScreen>();
+    ComponentTypes::Register<UI::UsernameDisplay>();
+    ComponentTypes::Register<UI::InitializeWithDisplayName>();
+    ComponentTypes::Register<UI::InitializeWithUsername>();
     using engine::StateBehaviourTypes;
     StateBehaviourTypes::Register<UI::VictoryRoadBehavior>();
     StateBehaviourTypes::Register<UI::VictoryRoadRewardBehavior>();
@@ -83,6 +115,8 @@ void RegisterMetaTypes() {
     StateBehaviourTypes::Register<UI::ReferralRewardsBehavior>();
     StateBehaviourTypes::Register<UI::ControlsLearnedBehavior>();
     StateBehaviourTypes::Register<UI::PracticeGameBehavior>();
+    StateBehaviourTypes::Register<HeroSelectionBehavior>();
+    StateBehaviourTypes::Register<HeroDescriptionBehavior>();
 }
 
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {

@@ -191,6 +191,8 @@ HttpResponse Api::Route(const HttpRequest& request) {
     }
     if (path == "/v1/friends/add" || path == "/v1/friends/delete" || path == "/v1/friends/block") {
         const auto targets = backend_.friends.Resolve(Strings(body, "ids"), Strings(body, "usernames"));
+        // A request that names nobody who exists is refused, so that the asker can tell the player.
+        if (targets.empty()) throw ApiError::NotFound("No such user");
         if (path.ends_with("add"))
             backend_.friends.Add(userId, targets);
         else if (path.ends_with("delete"))

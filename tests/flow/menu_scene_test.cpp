@@ -183,7 +183,9 @@ TEST_P(MenuSceneAtEachShape, AMatchReturnsThroughTheLoadingState) {
     m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Resume");
     EXPECT_FALSE(client::UI::InGameMenu::IsScreenVisible());
 
-    m.Menu().GameEnded();
+    // A match without end-of-match records (left, or a scenario) comes back through the loading state; one with
+    // records walks the results, rank and rewards screens first.
+    m.Menu().GameAbandoned();
     m.Frames(1);
     const engine::Animator* navigation = m.Menu().GetAnimator();
     ASSERT_NE(navigation, nullptr);

@@ -1,5 +1,6 @@
 #include "tests/journeys/journey_fixture.h"
 
+#include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -11,6 +12,25 @@
 #include <unistd.h>
 
 namespace journey {
+
+void FinishOnboarding(const std::filesystem::path& folder, const std::string& name,
+                      const backendtest::ServerProcess& server) {
+    const std::filesystem::path profile = folder / name;
+    std::filesystem::create_directories(profile);
+    // The game reads its device id from the profile: 32 lower-case hex digits, here made from the name.
+    std::string deviceId;
+    for (unsigned char c : name) deviceId += "0123456789abcdef"[c % 16];
+    deviceId.resize(32, '0');
+    std::ofstream(profile / "device_id") << deviceId << "\n";
+    auto world = backendtest::MakeWorld(deviceId);
+    auto connection = backendtest::Connect(server, deviceId);
+    backendtest::BringUp(*world, *connection);
+    if (name.size() >= 4) backendtest::Await(*world, connection->UpdateUsername(name)); // The backend's shortest.
+    for (const char* flag : {"controlsLearned", "setUsernameComplete", "practiceGameComplete",
+                             "rookieSelectionComplete", "lootboxTutorialComplete", "hasPlayedMultiplayerGame",
+                             "consideredInvitingFriends", "hasConsideredFriendingReferrer", "hasTrackedCompletion"})
+        backendtest::Await(*world, connection->SetOnboardingState(flag, true));
+}
 
 Process::Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
                  int keepFd) {
@@ -120,6 +140,21 @@ std::map<std::int32_t, std::string> Game::Checksums() const {
     for (auto it = std::sregex_iterator(body.begin(), body.end(), line); it != std::sregex_iterator(); ++it)
         checksums[std::stoi((*it)[1].str())] = (*it)[2].str();
     return checksums;
+}
+
+void Game::Type(const std::string& text) const {
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) throw std::invalid_argument("Only letters and digits");
+    const std::string command = "DISPLAY=" + display_.Name() + " /usr/bin/xdotool type --delay 100 " + text;
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
+void Game::Press(const std::string& key, int times) const {
+    for (char c : key)
+        if (!std::isalpha(static_cast<unsigned char>(c))) throw std::invalid_argument("Only key names of letters");
+    const std::string command =
+        "DISPLAY=" + display_.Name() + " /usr/bin/xdotool key --repeat " + std::to_string(times) + " --delay 60 " + key;
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
 }
 
 } // namespace journey

@@ -53,6 +53,10 @@ public:
     int Count(const std::string& text) const;
     /// A press and release at `x`, `y` of the window (pixels from the top left).
     void Click(int x, int y) const;
+    /// Types `text` (letters and digits) on the keyboard.
+    void Type(const std::string& text) const;
+    /// Presses the key named `key` (an X key name of letters, as "BackSpace") `times` times.
+    void Press(const std::string& key, int times = 1) const;
     /// Clicks at `x`, `y` until the log holds `text` once more than before; false after `limit`. For a target
     /// that shows only once something has arrived (a room in a list).
     bool ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const;
@@ -67,5 +71,11 @@ private:
     std::unique_ptr<Process> process_;
     std::chrono::steady_clock::time_point started_;
 };
+
+/// Makes the account of profile `name` under `folder` on `server`, with `name` as its user name when it is long enough
+/// (4), and marks every step of the new player's road done, so that the game opens on the lobby. Call it before the
+/// profile's game starts.
+void FinishOnboarding(const std::filesystem::path& folder, const std::string& name,
+                      const backendtest::ServerProcess& server);
 
 } // namespace journey

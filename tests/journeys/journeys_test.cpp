@@ -13,12 +13,12 @@ namespace {
 
 // Where the authored lobby and menus put their buttons in a 1280 x 720 window.
 constexpr int BattleX = 1092, BattleY = 632;
-constexpr int PracticeX = 174, PracticeY = 344;
+constexpr int PracticeX = 174, PracticeY = 447;
 constexpr int FirstRowX = 640, FirstRowY = 245;
 constexpr int MenuX = 1218, MenuY = 62;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 constexpr int BackToMenusX = 640, BackToMenusY = 488;
-constexpr int CustomGamesX = 174, CustomGamesY = 446;
+constexpr int CustomGamesX = 174, CustomGamesY = 519;
 constexpr int CreateRoomX = 772, CreateRoomY = 594;
 constexpr int FirstRoomX = 640, FirstRoomY = 240;
 constexpr int MapListX = 398, MapListY = 196, HarbourY = 320;
@@ -79,12 +79,13 @@ void MeetInAMatch(const journey::Game& ada, const journey::Game& bo) {
     ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 30s));
 }
 
-/// Both play the match to its end, agree on every verified checksum that both logged, and are back in the lobby.
+/// Both play the match to its end, agree on every verified checksum that both logged, and see the results.
 void PlayToTheEndAndComeBack(const journey::Game& ada, const journey::Game& bo) {
     EXPECT_TRUE(ada.WaitFor("Track event: game_end", WholeMatch)) << "the match ends";
     EXPECT_TRUE(bo.WaitFor("Track event: game_end", 60s));
-    EXPECT_TRUE(ada.WaitFor("Show Lobby", 60s, 2)) << "back through the loading screen";
-    EXPECT_TRUE(bo.WaitFor("Show Lobby", 60s, 2));
+    // A match that filled its end-of-match records goes on to the results, then rank and rewards screens.
+    EXPECT_TRUE(ada.WaitFor("Show EndGameScreen", 60s)) << "on to the results";
+    EXPECT_TRUE(bo.WaitFor("Show EndGameScreen", 60s));
     EXPECT_EQ(ada.Count("ivergence"), 0);
     EXPECT_EQ(bo.Count("ivergence"), 0);
     EXPECT_EQ(ada.Count("The match stopped"), 0);
@@ -100,7 +101,9 @@ void PlayToTheEndAndComeBack(const journey::Game& ada, const journey::Game& bo) 
 }
 
 TEST_F(Journey, TwoPlayersPressBattleMeetInARoomPlayToTheEndAndComeBack) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     const auto toLobby = std::chrono::steady_clock::now() - ada.Started();
@@ -115,7 +118,9 @@ TEST_F(Journey, TwoPlayersPressBattleMeetInARoomPlayToTheEndAndComeBack) {
 }
 
 TEST_F(Journey, ACustomRoomPlaysTheModeMapAndBotsItsMasterChose) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
@@ -152,6 +157,7 @@ TEST_F(Journey, ACustomRoomPlaysTheModeMapAndBotsItsMasterChose) {
 }
 
 TEST_F(Journey, AScenarioStartsFromItsListAndTheMenuLeadsBack) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     ASSERT_TRUE(ada.ClickUntil(PracticeX, PracticeY, "Show Singleplayer", 20s));
@@ -163,7 +169,9 @@ TEST_F(Journey, AScenarioStartsFromItsListAndTheMenuLeadsBack) {
 }
 
 TEST_F(Journey, ALostPlayersHeroGoesToABotAndKillingTheServerShowsTheDisconnectedMenuUntilItIsBack) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
     ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
@@ -191,7 +199,9 @@ TEST_F(Journey, ALostPlayersHeroGoesToABotAndKillingTheServerShowsTheDisconnecte
 TEST_F(Journey, AMatchOverALaggyLossyNetworkEndsInAgreementAndShowsTheBadNetworkIcon) {
     // Every byte waits 150 ms each way, and one datagram in twenty is lost either way.
     const journey::ImpairedLink link("127.0.0.2", "127.0.0.1", {server->Port()}, {server->RelayPort()}, {150ms, 0.05});
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server, "127.0.0.2");
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server, "127.0.0.2");
     ASSERT_TRUE(ada.WaitFor("Show Lobby", 60s));
     ASSERT_TRUE(bo.WaitFor("Show Lobby", 60s));

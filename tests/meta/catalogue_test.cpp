@@ -84,9 +84,9 @@ TEST(Catalogue, BakeRefusesProgressionThatStallsOrDangles) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"first reward too dear", Replace(progression, "unlockMedals: 10,", "unlockMedals: 60,"), "first reward"},
+        {"first reward too dear", Replace(progression, "unlockMedals: 4,", "unlockMedals: 60,"), "first reward"},
         {"first reward unlocks nobody",
-         Replace(progression, "unlockMedals: 10, item: item_token_yssolin,", "unlockMedals: 10, item: item_coins,"),
+         Replace(progression, "unlockMedals: 4, item: item_token_yssolin,", "unlockMedals: 4, item: item_coins,"),
          "unlocks no hero"},
         {"a hero out of reach",
          Replace(progression, "count: 4, unlockClass: Apothecary", "count: 1, unlockClass: Apothecary"),

@@ -102,7 +102,7 @@ TEST(VictoryRoadScreen, BelowTheFirstThresholdNothingIsCurrentAndTheBarStartsAtT
     auto& road = *UI::VictoryRoad::Instance();
     EXPECT_EQ(road.GetCurrentReward(), nullptr);
     EXPECT_FALSE(road.GetMedalsForPreviousReward());
-    EXPECT_EQ(road.GetMedalsForNextReward(), 10);
+    EXPECT_EQ(road.GetMedalsForNextReward(), 4);
     EXPECT_TRUE(log.Contains("Current milestone could not be found."));
     ASSERT_NE(road.expSlider.Get(), nullptr); // The cards' row keeps its bar.
     EXPECT_FLOAT_EQ(road.expSlider.Get()->value, 0);

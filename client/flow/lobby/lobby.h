@@ -68,5 +68,7 @@ class LobbyBehavior : public MenuScreenBehavior<UI::Lobby> {};
 /// Set by the end-of-match screens' play-again: the lobby starts a search once when it next opens.
 struct MenuStateSingleton {
     static inline bool reenterMatchmaking = false;
+    /// The hero whose description is to be shown (its guid), set when a hero card is pressed.
+    static inline std::string selectedHeroDescriptionHero;
 };
 } // namespace client

@@ -16,6 +16,7 @@
 #include "client/match/sim_runner.h"
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_asset.h"
+#include "client/modes/end/end_game_records.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/platform/logger.h"
@@ -46,7 +47,8 @@ public:
     void GameStarted() override {
         if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameStarted();
     }
-    bool EndOfMatchRecordFilled() const override { return completed; }
+    // Only the modes that fill the results screen's record walk the end-of-match screens.
+    bool EndOfMatchRecordFilled() const override { return completed && EndGameRecords::Results().has_value(); }
     void GameEnded() override { Fire(&MenuUIAnimator::GameEnded); }
     void GameAbandoned() override { Fire(&MenuUIAnimator::GameAbandoned); }
 

@@ -4,9 +4,11 @@
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
+#include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/victory_road.h"
 #include "platform/engine/platform/logger.h"
 
@@ -28,6 +30,23 @@ bool MenuBool(std::string_view name) {
 
 void Report(const std::string& stage) {
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackRookieTutorialEvent(stage);
+}
+
+/// The hero that the tutorial's reward unlocks: the hero of the reward's class, or none.
+std::string RookieHeroGuid(const std::string& rewardGuid) {
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    if (!catalogue) return {};
+    for (const auto& reward : UI::VictoryRoad::Rewards().rewards) {
+        if (!rewardGuid.empty() && reward->guid != rewardGuid) continue;
+        const auto* unlock = dynamic_cast<const ClassReward*>(reward.get());
+        if (!unlock) return {};
+        for (const auto& [hero, heroClass] : catalogue->heroClasses)
+            if (heroClass == unlock->unlockClass)
+                for (const auto& known : RoomCatalogue::Current().heroes)
+                    if (known.name == hero) return known.guid;
+        return {};
+    }
+    return {};
 }
 
 } // namespace
@@ -117,7 +136,11 @@ void RookieTutorialOverlay::NextStage() {
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) {
         if (currentStage_ == Stage::OpenVictoryRoad) menu->SetVictoryRoad(true);
         if (currentStage_ == Stage::ShowAllHeroes) menu->SetHeroSelection(true);
-        if (currentStage_ == Stage::SelectRookieCard) menu->SetHeroDescription(true);
+        if (currentStage_ == Stage::SelectRookieCard) {
+            if (const std::string hero = RookieHeroGuid(unlockRookieReward); !hero.empty())
+                MenuStateSingleton::selectedHeroDescriptionHero = hero;
+            menu->SetHeroDescription(true);
+        }
     }
     SetStage(static_cast<Stage>(static_cast<std::int32_t>(currentStage_) + 1));
 }

@@ -124,6 +124,11 @@ void EndGameRankScreen::ConfigureTrophies() {
 }
 
 void EndGameRankScreenBehavior::ShowScreen() {
+    // Without a ranked result of an online match there is nothing to walk: straight on to the rewards.
+    if (EndGameRecords::SkipRankScreen()) {
+        if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetTrigger(MenuParameter::EndOfGameRewards);
+        return;
+    }
     EndGameRankScreen* screen = EndGameRankScreen::Instance();
     const auto& record = EndGameRecords::Rank();
     const MetaCatalogue* catalogue = MetaContent::Catalogue();

@@ -7,6 +7,7 @@
 #include "platform/engine/data/field_table.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/tasks/delayed_call.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/text.h"
 
@@ -74,9 +75,14 @@ public:
     engine::Handle<engine::Text> text;
     engine::Handle<engine::Animator> animator;
     std::string showTriggerName = "Show";
-    BOOST_DESCRIBE_CLASS(ChatBubble, (), (text, animator, showTriggerName), (), ())
+    /// Without an animator the bubble shows itself for this long, then hides.
+    float showSeconds = 4;
+    BOOST_DESCRIBE_CLASS(ChatBubble, (), (text, animator, showTriggerName, showSeconds), (), ())
 
     void ShowMessage(const std::string& message);
+
+private:
+    engine::DelayedCall hide_;
 };
 
 /// One phrase button; a press sends the phrase's index to the party's room.

@@ -1,6 +1,7 @@
 #include "client/meta/social/user_names.h"
 
 #include "client/backend/backend_singleton.h"
+#include "client/flow/rooms/realtime_client.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
@@ -124,6 +125,35 @@ engine::Task<> CustomUsernameOverlay::UpdatePlayerUsername(std::string name) {
 void CustomUsernameOverlay::ClosePressed() {
     Track("username_overlay_closed");
     GetObject().SetActive(false);
+}
+
+void UsernameDisplay::Start() {
+    textComponent_ = GetObject().GetComponent<engine::Text>();
+    if (flavorTextChoices.empty()) return;
+    const int count = static_cast<int>(flavorTextChoices.size());
+    flavorTextChoice_ = flavorTextChoices[static_cast<std::size_t>(GetWorld().GetRandom().Range(0, count))];
+    if (engine::Text* line = flavorText.Get()) {
+        line->markup = false;
+        line->text = flavorTextChoice_;
+    }
+}
+
+void UsernameDisplay::Update() {
+    engine::Text* text = textComponent_.Get();
+    const RealtimeService* rooms = RealtimeClient::Current();
+    if (!text || !rooms) return;
+    text->markup = false;
+    text->text = Greeting(rooms->Nickname());
+}
+
+void InitializeWithDisplayName::OnEnable() {
+    if (engine::TextInput* input = field.Get(); input && BackendSingleton::InstanceInitialized())
+        input->SetText(BackendSingleton::Instance()->GetDisplayName());
+}
+
+void InitializeWithUsername::OnEnable() {
+    if (engine::TextInput* input = field.Get(); input && BackendSingleton::InstanceInitialized())
+        input->SetText(BackendSingleton::Instance()->GetUsername());
 }
 
 } // namespace client::UI

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace client::UI {
 
@@ -73,6 +74,46 @@ private:
     std::string originalErrorText_;
     glm::vec4 originalTextColor_{1.0f};
     int errorGeneration_ = 0;
+};
+
+/// Greets the player with the name the room service knows them by, "Hi {0}!", drawn literally; its flavour line
+/// is one of the authored choices, picked when it starts.
+class UsernameDisplay : public engine::Component {
+public:
+    std::vector<std::string> flavorTextChoices;
+    engine::Handle<engine::Text> flavorText; ///< Where the chosen flavour line shows; optional.
+    BOOST_DESCRIBE_CLASS(UsernameDisplay, (), (flavorTextChoices, flavorText), (), ())
+
+    const std::string& FlavorTextChoice() const { return flavorTextChoice_; }
+    static std::string Greeting(const std::string& name) { return "Hi " + name + "!"; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Handle<engine::Text> textComponent_;
+    std::string flavorTextChoice_;
+};
+
+/// Fills a text input with the account's display name whenever it is shown.
+class InitializeWithDisplayName : public engine::Component {
+public:
+    engine::Handle<engine::TextInput> field;
+    BOOST_DESCRIBE_CLASS(InitializeWithDisplayName, (), (field), (), ())
+
+protected:
+    void OnEnable() override;
+};
+
+/// Fills a text input with the account's user name whenever it is shown.
+class InitializeWithUsername : public engine::Component {
+public:
+    engine::Handle<engine::TextInput> field;
+    BOOST_DESCRIBE_CLASS(InitializeWithUsername, (), (field), (), ())
+
+protected:
+    void OnEnable() override;
 };
 
 } // namespace client::UI

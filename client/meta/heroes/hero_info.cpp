@@ -1,0 +1,121 @@
+#include "client/meta/heroes/hero_info.h"
+
+#include "client/assets/asset_db.h"
+#include "client/backend/backend_singleton.h"
+#include "client/flow/rooms/room_catalogue.h"
+#include "client/meta/progression/meta_content.h"
+#include "platform/engine/platform/logger.h"
+#include "sim/game/characters/character_data.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace client {
+
+namespace {
+
+std::string TextOf(const boost::json::object& object, std::string_view key) {
+    const boost::json::value* value = object.if_contains(key);
+    return value && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// The client database holds the heroes' texts and abilities; it loads on first need, as a match start would.
+bool EnsureAssets() {
+    if (AssetDB::Loaded()) return true;
+    try {
+        AssetDB::Init(false);
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("Hero screens: no client assets: ") + error.what());
+    }
+    return AssetDB::Loaded();
+}
+
+/// The client data of an asset as baked: display texts and icons, whatever container holds them.
+const boost::json::object* ClientJsonOf(std::string_view guid) {
+    const AssetBase* asset = AssetDB::FindAsset(guid);
+    return asset ? &asset->ClientJson() : nullptr;
+}
+
+void AddAssetData(HeroInfo& info) {
+    if (!EnsureAssets()) return;
+    const AssetBase* hero = AssetDB::FindAsset(std::string_view(info.guid));
+    if (!hero) return;
+    const boost::json::object& client = hero->ClientJson();
+    if (const std::string text = TextOf(client, "description"); !text.empty()) info.description = text;
+    const auto* character = dynamic_cast<const sim::CharacterData*>(&hero->AssetObject());
+    if (!character) return;
+    for (const auto& link : character->initialAbilities) {
+        if (!link.Guid) continue;
+        const AssetBase* ability = AssetDB::FindAsset(std::string_view(*link.Guid));
+        const boost::json::object* data = ClientJsonOf(*link.Guid);
+        if (!ability || !data) continue;
+        AbilityInfo shown;
+        shown.name = ability->Name();
+        shown.displayName = TextOf(*data, "displayName");
+        if (shown.displayName.empty()) shown.displayName = HeroInfo::PrettyAbilityName(shown.name);
+        shown.description = TextOf(*data, "description");
+        shown.icon = TextOf(*data, "icon");
+        shown.damage = TextOf(*data, "damage");
+        info.abilities.push_back(std::move(shown));
+    }
+}
+
+HeroInfo Gather(const RoomCatalogue::Hero& hero) {
+    HeroInfo info;
+    info.guid = hero.guid;
+    info.name = hero.name;
+    info.displayName = hero.displayName.empty() ? hero.name : hero.displayName;
+    info.icon = "icons/hero_" + Lower(hero.name) + ".svg";
+    if (const MetaCatalogue* catalogue = MetaContent::Catalogue()) {
+        // The roster names heroes by their asset, the catalogue by their display name: compare without case.
+        for (const auto& [name, heroClass] : catalogue->heroClasses)
+            if (Lower(name) == Lower(hero.name)) {
+                info.heroClass = heroClass;
+                info.displayName = name;
+            }
+        for (const HeroUnlock& unlock : catalogue->items.heroes) {
+            if (Lower(unlock.name) != Lower(hero.name)) continue;
+            info.required = unlock.requiredItemGuid.empty() ? 0 : unlock.requiredCount;
+            if (!unlock.requiredItemGuid.empty() && BackendSingleton::InstanceInitialized())
+                info.held = BackendSingleton::Instance()->GetInventory().Count(unlock.requiredItemGuid);
+        }
+    }
+    if (hero.starter) info.required = 0;
+    AddAssetData(info);
+    return info;
+}
+
+} // namespace
+
+float HeroInfo::UnlockProgress() const {
+    if (required <= 0) return 1;
+    return std::min(static_cast<float>(held) / static_cast<float>(required), 1.0f);
+}
+
+std::optional<HeroInfo> HeroInfo::Find(const std::string& guid) {
+    const RoomCatalogue::Hero* hero = RoomCatalogue::Current().HeroByGuid(guid);
+    if (!hero) return std::nullopt;
+    return Gather(*hero);
+}
+
+std::vector<HeroInfo> HeroInfo::All() {
+    std::vector<HeroInfo> heroes;
+    for (const RoomCatalogue::Hero& hero : RoomCatalogue::Current().heroes) heroes.push_back(Gather(hero));
+    return heroes;
+}
+
+std::string HeroInfo::PrettyAbilityName(const std::string& name) {
+    std::string pretty;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i]))) pretty += ' ';
+        pretty += name[i];
+    }
+    return pretty;
+}
+
+} // namespace client

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client {
+
+/// One ability as the hero screens show it.
+struct AbilityInfo {
+    std::string name; ///< The ability asset's name.
+    std::string displayName;
+    std::string description;
+    std::string icon; ///< Resource path, or empty.
+    std::string damage;
+    std::optional<float> cooldownSeconds;
+};
+
+/// What the hero screens show of one hero, gathered from the roster, the progression catalogue, the player's
+/// inventory and (when loaded) the client asset database.
+struct HeroInfo {
+    std::string guid; ///< The hero's simulation asset, as the player data's `selectedHeroId` holds it.
+    std::string name; ///< The hero asset's name.
+    std::string displayName;
+    std::string heroClass;
+    std::string description;
+    std::string icon; ///< Resource path.
+    std::int32_t held = 0;
+    std::int32_t required = 0;
+    std::vector<AbilityInfo> abilities;
+
+    /// Unlocked once the items held reach the required count; a hero that needs none is always unlocked.
+    [[nodiscard]] bool IsUnlocked() const { return held >= required; }
+    /// held / required, at most 1; a hero that needs no items counts as complete.
+    [[nodiscard]] float UnlockProgress() const;
+
+    /// The hero with `guid`, or none when the roster does not know it.
+    static std::optional<HeroInfo> Find(const std::string& guid);
+    /// Every hero of the roster, in roster order.
+    static std::vector<HeroInfo> All();
+    /// "CrossCut" -> "Cross Cut": a blank before every upper-case letter but the first.
+    static std::string PrettyAbilityName(const std::string& name);
+};
+
+} // namespace client

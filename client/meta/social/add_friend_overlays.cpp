@@ -1,0 +1,94 @@
+#include "client/meta/social/add_friend_overlays.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/widgets/widget_input.h"
+#include "platform/engine/world.h"
+
+namespace client::UI {
+
+namespace {
+
+void Track(const std::string& name, const PlayerEventProperties& properties) {
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
+}
+
+} // namespace
+
+void AddFriendConfirmationOverlay::Activate(const std::string& username) {
+    if (engine::Text* text = usernameText.Get()) {
+        text->markup = false;
+        text->text = username;
+    }
+    GetObject().SetActive(true);
+}
+
+void AddFriendOverlay::Activate() {
+    addingFriend_ = false;
+    if (engine::TextInput* input = inputField.Get()) input->SetText("");
+    GetObject().SetActive(true);
+    if (engine::Text* error = errorText.Get()) error->GetObject().SetActive(false);
+    if (engine::TextInput* input = inputField.Get())
+        if (engine::WidgetInput* widgets = engine::WidgetInput::Find(GetWorld())) widgets->Focus(input);
+    PlayerEventProperties properties;
+    properties.AddProperty("UISource", "AddFriendByUsername");
+    Track("send_friend_request_considered", properties);
+}
+
+void AddFriendOverlay::AddFriendPressed() {
+    const std::string typed = inputField.Get() ? inputField.Get()->text : "";
+    TaskExtensions::DontWaitForCompletion(AddFriend(typed));
+    engine::Logger::Info("Sending friend request to: " + typed);
+}
+
+engine::Task<> AddFriendOverlay::AddFriend(std::string inputName) {
+    if (addingFriend_) co_return;
+    addingFriend_ = true;
+    if (inputName.empty()) {
+        const std::string error = "Please enter a username.";
+        DisplayError(error);
+        PlayerEventProperties properties;
+        properties.AddProperty("errorMessage", error);
+        properties.AddProperty("UISource", "AddFriend");
+        Track("friend_request_fail", properties);
+        addingFriend_ = false;
+        co_return;
+    }
+    bool sent = false;
+    if (BackendSingleton* backend = BackendSingleton::Instance(); backend && BackendSingleton::InstanceInitialized())
+        sent = co_await backend->AddFriendByUsername(inputName);
+    addingFriend_ = false;
+    if (sent) {
+        if (AddFriendConfirmationOverlay* confirm = confirmOverlay.Get()) confirm->Activate(inputName);
+        GetObject().SetActive(false);
+        PlayerEventProperties properties;
+        properties.AddProperty("inputName", inputName);
+        properties.AddProperty("UISource", "AddFriend");
+        Track("friend_request_sent", properties);
+        co_return;
+    }
+    errorDisplay_.Cancel();
+    const std::string error = "No such user: " + inputName;
+    DisplayError(error);
+    PlayerEventProperties properties;
+    properties.AddProperty("errorMessage", error);
+    properties.AddProperty("inputName", inputName);
+    properties.AddProperty("UISource", "AddFriend");
+    Track("friend_request_fail", properties);
+}
+
+void AddFriendOverlay::DisplayError(const std::string& error) {
+    engine::Text* text = errorText.Get();
+    if (!text) return;
+    text->markup = false;
+    text->text = error;
+    text->GetObject().SetActive(true);
+    engine::Handle<engine::Text> shown = text;
+    errorDisplay_ = Invoke(errorSeconds, [shown] {
+        if (engine::Text* line = shown.Get()) line->GetObject().SetActive(false);
+    });
+}
+
+} // namespace client::UI

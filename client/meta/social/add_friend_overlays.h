@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/tasks/delayed_call.h"
+#include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/text_input.h"
+
+#include <boost/describe.hpp>
+
+#include <string>
+
+namespace client::UI {
+
+/// Tells the player which name a friend request went to. Shown by activating its own object.
+class AddFriendConfirmationOverlay : public engine::Component {
+public:
+    engine::Handle<engine::Text> usernameText;
+    BOOST_DESCRIBE_CLASS(AddFriendConfirmationOverlay, (), (usernameText, ConfirmPressed), (), ())
+
+    void Activate(const std::string& username);
+    void ConfirmPressed() { GetObject().SetActive(false); }
+};
+
+/// Sends a friend request to a typed user name. Only the empty name is refused here; the backend judges the
+/// rest. One request at a time; on success the confirmation opens, on a refusal the error shows for 5 seconds
+/// and the typed name stays for correcting.
+class AddFriendOverlay : public engine::Component {
+public:
+    static constexpr float errorSeconds = 5;
+
+    engine::Handle<engine::TextInput> inputField;
+    engine::Handle<engine::Text> errorText;
+    engine::Handle<AddFriendConfirmationOverlay> confirmOverlay;
+    BOOST_DESCRIBE_CLASS(AddFriendOverlay, (),
+                         (inputField, errorText, confirmOverlay, Activate, AddFriendPressed, CancelPressed), (), ())
+
+    void Activate();
+    void AddFriendPressed();
+    engine::Task<> AddFriend(std::string inputName);
+    void DisplayError(const std::string& error);
+    void CancelPressed() { GetObject().SetActive(false); }
+    bool AddingFriend() const { return addingFriend_; }
+
+private:
+    bool addingFriend_ = false;
+    engine::DelayedCall errorDisplay_;
+};
+
+} // namespace client::UI

@@ -1,0 +1,342 @@
+#include "client/meta/social/friends_list.h"
+
+#include "client/backend/backend_singleton.h"
+#include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
+#include "platform/engine/data/instantiate.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+namespace client::UI {
+
+namespace {
+
+void Track(const std::string& name, const PlayerEventProperties& properties = {}) {
+    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
+}
+
+void SetLiteral(engine::Handle<engine::Text>& handle, const std::string& text) {
+    if (engine::Text* widget = handle.Get()) {
+        widget->markup = false;
+        widget->text = text;
+    }
+}
+
+void SetActive(engine::Handle<engine::Object>& handle, bool active) {
+    if (engine::Object* object = handle.Get()) object->SetActive(active);
+}
+
+BackendSingleton* ReadyBackend() {
+    return BackendSingleton::InstanceInitialized() ? BackendSingleton::Instance() : nullptr;
+}
+
+} // namespace
+
+void UIInviteButton::SetState(InviteButtonState state) {
+    state_ = state;
+    SetActive(greenPlus, state == InviteButtonState::GreenPlus);
+    SetActive(yellowArrow, state == InviteButtonState::YellowArrow);
+    SetActive(yellowCheck, state == InviteButtonState::YellowCheck);
+    if (engine::Button* button = GetObject().GetComponent<engine::Button>())
+        button->SetInteractable(state == InviteButtonState::GreenPlus);
+    GetObject().SetActive(state != InviteButtonState::Disabled);
+}
+
+std::string FriendEntry::StatusWord(UserStatus status) {
+    switch (status) {
+    case UserStatus::Unknown:
+    case UserStatus::Offline:
+        return "offline";
+    case UserStatus::InGameSolo:
+        return "in battle";
+    case UserStatus::InGameWithParty:
+        return "in battle with party";
+    case UserStatus::ChoosingHeroWithParty:
+    case UserStatus::InParty:
+        return "in party";
+    case UserStatus::InMatchmaking:
+        return "matchmaking solo";
+    case UserStatus::InMatchmakingWithParty:
+        return "matchmaking with party";
+    default:
+        return "online";
+    }
+}
+
+void FriendEntry::OnEnable() {
+    BackendSingleton* backend = BackendSingleton::Instance();
+    if (!backend || !BackendSingleton::InstanceInitialized()) {
+        engine::Logger::Warn("FriendEntry: The backend is not initialized");
+        return;
+    }
+    subscriptions_.clear();
+    subscriptions_.push_back(backend->friendsStatusUpdated.Subscribe([this] { OnFriendsStatusUpdated(); }));
+}
+
+void FriendEntry::OnDisable() {
+    subscriptions_.clear();
+}
+
+void FriendEntry::DisplayFriend(const online::Friend& shown, FriendInfoOverlay* overlay, FriendScrollView* list) {
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) {
+        engine::Logger::Warn("FriendEntry: The backend is not initialized");
+        return;
+    }
+    friend_ = shown;
+    onPressOverlay_ = overlay;
+    scrollView_ = list;
+    SetLiteral(nameText, shown.user.displayName.empty() ? shown.user.username : shown.user.displayName);
+    DisplayUser(shown.user.id);
+    UIInviteButton* invite = inviteButton.Get();
+    if (!invite) return;
+    using State = UIInviteButton::InviteButtonState;
+    if (!list)
+        invite->SetState(State::Disabled);
+    else if (backend->IsUserInParty(shown.user.id))
+        invite->SetState(State::YellowCheck);
+    else if (backend->HasInvitedFriendToParty(shown.user.id))
+        invite->SetState(State::YellowArrow);
+    else
+        invite->SetState(State::GreenPlus);
+}
+
+void FriendEntry::DisplayFriend(const std::string& friendId, FriendInfoOverlay* overlay, FriendScrollView* list) {
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    for (const online::Friend& candidate : backend->GetFriends())
+        if (candidate.user.id == friendId) return DisplayFriend(candidate, overlay, list);
+    engine::Logger::Warn("FriendEntry: This user is not our friend: " + friendId);
+}
+
+void FriendEntry::DisplayPartyMember(const PartyMember& member) {
+    onPressOverlay_ = nullptr;
+    scrollView_ = nullptr;
+    currentPartyMember_ = member;
+    SetLiteral(nameText, member.display_name);
+    DisplayUser(member.user_id);
+}
+
+void FriendEntry::DisplayUser(const std::string& id) {
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    const std::optional<std::int32_t> level = backend->GetFriendLevel(id);
+    SetLiteral(levelText, level ? std::to_string(*level) : "");
+    const UserStatus status = backend->GetUserStatus(id);
+    SetLiteral(onlineText, StatusWord(status));
+    const bool offline = status == UserStatus::Offline || status == UserStatus::Unknown;
+    if (engine::ImageView* dot = onlineDotImage.Get()) dot->colour = offline ? offlineColor : onlineColor;
+}
+
+void FriendEntry::EntryPressed() {
+    if (FriendInfoOverlay* overlay = onPressOverlay_.Get(); overlay && friend_) overlay->Activate(*friend_, this);
+}
+
+void FriendEntry::InviteButtonPressed() {
+    FriendScrollView* list = scrollView_.Get();
+    if (!list || !friend_) return;
+    list->InviteFriend(*friend_);
+    PlayerEventProperties properties;
+    properties.AddProperty("UISource", "FriendList");
+    Track("party_invite_sent", properties);
+}
+
+void FriendEntry::OnFriendsStatusUpdated() {
+    if (friend_ && !currentPartyMember_) DisplayFriend(*friend_, onPressOverlay_.Get(), scrollView_.Get());
+}
+
+void FriendRequestEntry::DisplayFriendRequest(const online::Friend& request) {
+    friend_ = request;
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    engine::Handle<engine::Text>& name = friendNameText;
+    SetLiteral(name, request.user.displayName.empty() ? request.user.username : request.user.displayName);
+    const std::optional<std::int32_t> level = backend->GetFriendLevel(request.user.id);
+    SetLiteral(friendLevelText, level ? std::to_string(*level) : "1");
+}
+
+void FriendRequestEntry::AcceptPressed() {
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    TaskExtensions::DontWaitForCompletion(backend->AcceptFriendRequest(friend_.user.username));
+    Track("friend_request_accepted");
+}
+
+void FriendRequestEntry::RejectPressed() {
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    TaskExtensions::DontWaitForCompletion(backend->RejectFriendRequest(friend_.user.username));
+    Track("friend_request_rejected");
+}
+
+int FriendScrollView::SortPriority(std::int32_t status) {
+    switch (status) {
+    case -1:
+        return -100;
+    case 0:
+        return 2;
+    case 1:
+    case 2:
+        return -2;
+    case 4:
+    case 5:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void FriendScrollView::OnEnable() {
+    subscriptions_.clear();
+    UpdateScrollContent();
+    if (engine::ScrollView* view = scroll.Get()) view->ScrollTo({0, 0});
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    subscriptions_.push_back(backend->friendsUpdated.Subscribe([this] { UpdateScrollContent(); }));
+    subscriptions_.push_back(backend->friendsStatusUpdated.Subscribe([this] { UpdateScrollContent(); }));
+    subscriptions_.push_back(backend->partyInviteRejected.Subscribe(
+        [this](const auto& party, const auto& invitee) { InviteRejected(party, invitee); }));
+    subscriptions_.push_back(backend->partyUpdated.Subscribe([this] { UpdateScrollContent(); }));
+    subscriptions_.push_back(backend->partyChanged.Subscribe([this] { UpdateScrollContent(); }));
+}
+
+void FriendScrollView::OnDisable() {
+    subscriptions_.clear();
+}
+
+template <class Row>
+void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t expected, Row* templateRow, bool top) {
+    while (list.size() > expected) {
+        Row* row = list.back();
+        list.pop_back();
+        if (row && !row->IsDestroyed()) {
+            row->GetObject().SetActive(false);
+            GetWorld().Destroy(row->GetObject());
+        }
+    }
+    engine::Object* root = contentRoot.Get();
+    if (!templateRow || !root) return;
+    while (list.size() < expected) {
+        engine::Object& made = engine::Instantiate(templateRow->GetObject(), root);
+        made.SetActive(true);
+        made.SetSiblingIndex(top ? 0 : root->Children().size() - 1);
+        list.push_back(made.GetComponent<Row>());
+    }
+}
+
+void FriendScrollView::UpdateScrollContent() {
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    const glm::vec2 offset = scroll.Get() ? scroll.Get()->offset : glm::vec2(0);
+    const std::vector<online::Friend> requests = backend->GetFriendRequestsReceieved();
+    ConfigureListLength(friendRequestEntries_, requests.size(), requestView.Get(), true);
+    for (std::size_t i = 0; i < friendRequestEntries_.size(); ++i)
+        if (FriendRequestEntry* row = friendRequestEntries_[i]) row->DisplayFriendRequest(requests[i]);
+    std::vector<online::Friend> friends = backend->GetFriends();
+    std::vector<std::pair<int, std::size_t>> order;
+    for (std::size_t i = 0; i < friends.size(); ++i)
+        order.emplace_back(-SortPriority(static_cast<std::int32_t>(backend->OnlineStatus(friends[i].user.id))), i);
+    std::ranges::sort(order);
+    std::vector<online::Friend> sorted;
+    for (const auto& [priority, index] : order) sorted.push_back(friends[index]);
+    friends = std::move(sorted);
+    ConfigureListLength(friendEntries_, friends.size(), friendView.Get(), false);
+    for (std::size_t i = 0; i < friendEntries_.size(); ++i)
+        if (FriendEntry* row = friendEntries_[i]) row->DisplayFriend(friends[i], overlay.Get(), this);
+    if (engine::ScrollView* view = scroll.Get()) view->offset = offset;
+    SetActive(noFriendsObject, friendRequestEntries_.empty() && friendEntries_.empty());
+}
+
+void FriendScrollView::InviteFriend(const online::Friend& invited) {
+    if (BackendSingleton* backend = ReadyBackend())
+        TaskExtensions::DontWaitForCompletion(backend->InviteToParty(invited.user.id));
+    UpdateScrollContent();
+    engine::Logger::Info("Friend invited.");
+}
+
+void FriendScrollView::InviteRejected(const std::optional<std::string>& partyId,
+                                      const std::optional<std::string>& inviteeId) {
+    static_cast<void>(partyId), static_cast<void>(inviteeId);
+    UpdateScrollContent();
+}
+
+void RemoveFriendOverlay::Activate(const online::Friend& removed, FriendEntry* entry) {
+    static_cast<void>(entry);
+    friend_ = removed;
+    SetLiteral(promptText, "Remove " +
+                               (removed.user.displayName.empty() ? removed.user.username : removed.user.displayName) +
+                               " from your friends list?");
+    GetObject().SetActive(true);
+}
+
+void RemoveFriendOverlay::ConfirmPressed() {
+    GetObject().SetActive(false);
+    if (BackendSingleton* backend = ReadyBackend())
+        TaskExtensions::DontWaitForCompletion(backend->RemoveFriendByUsername(friend_.user.username));
+}
+
+void RemoveFriendOverlay::CancelPressed() {
+    GetObject().SetActive(false);
+}
+
+void FriendInfoOverlay::OnEnable() {
+    BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    subscriptions_.clear();
+    subscriptions_.push_back(backend->partyUpdated.Subscribe([this] { Refresh(); }));
+    subscriptions_.push_back(backend->partyChanged.Subscribe([this] { Refresh(); }));
+    subscriptions_.push_back(
+        backend->partyInviteRejected.Subscribe([this](const auto&, const auto&) { PartyInviteRejected(); }));
+}
+
+void FriendInfoOverlay::OnDisable() {
+    subscriptions_.clear();
+}
+
+void FriendInfoOverlay::Activate(const online::Friend& shown, FriendEntry* entryUI) {
+    friend_ = shown;
+    entryUI_ = entryUI;
+    if (FriendEntry* display = entryDisplay.Get()) display->DisplayFriend(shown, nullptr, scrollView.Get());
+    GetObject().SetActive(true);
+    BackendSingleton* backend = ReadyBackend();
+    std::string label = "Invite to play";
+    bool canInvite = backend != nullptr;
+    if (backend && backend->IsUserInParty(shown.user.id)) {
+        label = "In party";
+        canInvite = false;
+    } else if (backend && backend->HasInvitedFriendToParty(shown.user.id)) {
+        label = "Invite sent";
+        canInvite = false;
+    }
+    SetLiteral(inviteButtonText, label);
+    if (engine::Button* button = partyInviteButton.Get()) button->SetInteractable(canInvite);
+}
+
+void FriendInfoOverlay::Refresh() {
+    if (GetObject().ActiveSelf()) Activate(friend_, entryUI_.Get());
+}
+
+void FriendInfoOverlay::PartyInviteRejected() {
+    Refresh();
+}
+
+void FriendInfoOverlay::InvitePressed() {
+    if (FriendScrollView* list = scrollView.Get()) list->InviteFriend(friend_);
+    Activate(friend_, entryUI_.Get());
+    PlayerEventProperties properties;
+    properties.AddProperty("UISource", "FriendPopup");
+    Track("party_invite_sent", properties);
+}
+
+void FriendInfoOverlay::RemoveFriendPressed() {
+    GetObject().SetActive(false);
+    if (RemoveFriendOverlay* remove = removeFriend.Get()) remove->Activate(friend_, entryUI_.Get());
+}
+
+void FriendInfoOverlay::CancelPressed() {
+    GetObject().SetActive(false);
+}
+
+} // namespace client::UI

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "client/backend/backend_types.h"
+#include "platform/engine/event.h"
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/object.h"
+#include "platform/engine/widgets/button.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/scroll_view.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/online/backend_types.h"
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The lobby's friends panel: received requests above the confirmed friends, each friend with level, presence
+/// and a party-invite button; a friend's info overlay invites or removes. Everything is read from the backend
+/// singleton and redrawn when it reports that friends, presence or the party changed. Names are drawn as they
+/// are typed, never as markup.
+namespace client::UI {
+
+class FriendInfoOverlay;
+class FriendScrollView;
+
+/// The party-invite button of a friend row: a plus while the friend can be invited, an arrow while an
+/// invitation is out, a check once the friend is in the party.
+class UIInviteButton : public engine::Component {
+public:
+    enum class InviteButtonState : std::int32_t { Disabled = 0, GreenPlus = 1, YellowArrow = 2, YellowCheck = 3 };
+
+    engine::Handle<engine::Object> greenPlus;
+    engine::Handle<engine::Object> yellowArrow;
+    engine::Handle<engine::Object> yellowCheck;
+    BOOST_DESCRIBE_CLASS(UIInviteButton, (), (greenPlus, yellowArrow, yellowCheck), (), ())
+
+    void SetState(InviteButtonState state);
+    InviteButtonState State() const { return state_; }
+
+private:
+    InviteButtonState state_ = InviteButtonState::Disabled;
+};
+
+/// One friend (or one party member) as a row: display name, level and a presence word with its dot.
+class FriendEntry : public engine::Component {
+public:
+    glm::vec4 onlineColor{0.42f, 0.86f, 0.45f, 1};
+    glm::vec4 offlineColor{0.55f, 0.55f, 0.6f, 1};
+    engine::Handle<engine::Text> nameText;
+    engine::Handle<engine::Text> levelText;
+    engine::Handle<engine::Text> onlineText;
+    engine::Handle<engine::ImageView> onlineDotImage;
+    engine::Handle<engine::Button> entryButton;
+    engine::Handle<UIInviteButton> inviteButton;
+    BOOST_DESCRIBE_CLASS(FriendEntry, (),
+                         (onlineColor, offlineColor, nameText, levelText, onlineText, onlineDotImage, entryButton,
+                          inviteButton, EntryPressed, InviteButtonPressed),
+                         (), ())
+
+    void DisplayFriend(const online::Friend& shown, FriendInfoOverlay* overlay, FriendScrollView* list);
+    /// Shows the confirmed friend with `friendId`; an unknown id only warns.
+    void DisplayFriend(const std::string& friendId, FriendInfoOverlay* overlay, FriendScrollView* list);
+    void DisplayPartyMember(const PartyMember& member);
+    /// Level and presence of any user.
+    void DisplayUser(const std::string& id);
+    void EntryPressed();
+    void InviteButtonPressed();
+    void OnFriendsStatusUpdated();
+    const std::optional<PartyMember>& CurrentPartyMember() const { return currentPartyMember_; }
+    const std::optional<online::Friend>& Friend() const { return friend_; }
+
+    /// The presence word of a status.
+    static std::string StatusWord(UserStatus status);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<engine::Subscription> subscriptions_;
+    std::optional<PartyMember> currentPartyMember_;
+    std::optional<online::Friend> friend_;
+    engine::Handle<FriendInfoOverlay> onPressOverlay_;
+    engine::Handle<FriendScrollView> scrollView_;
+};
+
+/// A received friend request with accept and reject.
+class FriendRequestEntry : public engine::Component {
+public:
+    engine::Handle<engine::Text> friendNameText;
+    engine::Handle<engine::Text> friendLevelText;
+    BOOST_DESCRIBE_CLASS(FriendRequestEntry, (), (friendNameText, friendLevelText, AcceptPressed, RejectPressed), (),
+                         ())
+
+    void DisplayFriendRequest(const online::Friend& request);
+    void AcceptPressed();
+    void RejectPressed();
+    const online::Friend& Request() const { return friend_; }
+
+private:
+    online::Friend friend_;
+};
+
+/// The scrolling list of requests and friends. Rows are pooled: a rebuild reuses them and only makes or
+/// destroys the difference.
+class FriendScrollView : public engine::Component {
+public:
+    engine::Handle<engine::ScrollView> scroll;
+    engine::Handle<engine::Object> contentRoot;
+    engine::Handle<FriendRequestEntry> requestView;
+    engine::Handle<FriendEntry> friendView;
+    engine::Handle<FriendInfoOverlay> overlay;
+    engine::Handle<engine::Object> noFriendsObject;
+    BOOST_DESCRIBE_CLASS(FriendScrollView, (),
+                         (scroll, contentRoot, requestView, friendView, overlay, noFriendsObject, UpdateScrollContent),
+                         (), ())
+
+    void UpdateScrollContent();
+    void InviteFriend(const online::Friend& invited);
+    void InviteRejected(const std::optional<std::string>& partyId, const std::optional<std::string>& inviteeId);
+    /// Higher sorts first: online friends, then those in a party, then the rest, those in battle, offline last.
+    static int SortPriority(std::int32_t status);
+
+    const std::vector<FriendRequestEntry*>& RequestEntries() const { return friendRequestEntries_; }
+    const std::vector<FriendEntry*>& FriendEntries() const { return friendEntries_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class Row>
+    void ConfigureListLength(std::vector<Row*>& list, std::size_t expected, Row* templateRow, bool top);
+
+    std::vector<FriendRequestEntry*> friendRequestEntries_;
+    std::vector<FriendEntry*> friendEntries_;
+    std::vector<engine::Subscription> subscriptions_;
+};
+
+/// Removal of a friend, after a confirmation.
+class RemoveFriendOverlay : public engine::Component {
+public:
+    engine::Handle<engine::Text> promptText;
+    BOOST_DESCRIBE_CLASS(RemoveFriendOverlay, (), (promptText, ConfirmPressed, CancelPressed), (), ())
+
+    void Activate(const online::Friend& removed, FriendEntry* entry);
+    void ConfirmPressed();
+    void CancelPressed();
+
+private:
+    online::Friend friend_;
+};
+
+/// A friend's info: the friend's row, "Invite to play" and removal.
+class FriendInfoOverlay : public engine::Component {
+public:
+    engine::Handle<RemoveFriendOverlay> removeFriend;
+    engine::Handle<FriendScrollView> scrollView;
+    engine::Handle<FriendEntry> entryDisplay;
+    engine::Handle<engine::Text> inviteButtonText;
+    engine::Handle<engine::Button> partyInviteButton;
+    BOOST_DESCRIBE_CLASS(FriendInfoOverlay, (),
+                         (removeFriend, scrollView, entryDisplay, inviteButtonText, partyInviteButton, InvitePressed,
+                          RemoveFriendPressed, CancelPressed),
+                         (), ())
+
+    void Activate(const online::Friend& shown, FriendEntry* entryUI);
+    void Refresh();
+    void PartyInviteRejected();
+    void InvitePressed();
+    void RemoveFriendPressed();
+    void CancelPressed();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<engine::Subscription> subscriptions_;
+    online::Friend friend_;
+    engine::Handle<FriendEntry> entryUI_;
+};
+
+} // namespace client::UI

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "client/backend/backend_types.h"
+#include "client/flow/lobby/menu_hero_manager.h"
+#include "client/meta/social/add_friend_overlays.h"
+#include "client/meta/social/friends_list.h"
+#include "client/meta/social/lobby_chat.h"
+#include "platform/engine/event.h"
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/text.h"
+
+#include <boost/describe.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The lobby's party: one slot per other member (the backend lists the others only, never the player), the
+/// member dialogue with kick and friend request, and the leave button.
+namespace client::UI {
+
+class KickUI;
+
+/// One member slot: the member's hero, see-through while the member is away, the name and a state line. An
+/// empty slot shows its outline and "PLAYER n", counting from 2.
+class PartyMemberEntry : public engine::Component {
+public:
+    struct StatusTexts {
+        std::string defaultText;
+        std::string offline = "offline";
+        std::string inGame = "battling";
+        std::string choosingHero = "choosing hero";
+    };
+
+    engine::Handle<engine::Object> outlineObj;
+    engine::Handle<engine::Text> stateText;
+    engine::Handle<engine::Text> playerNameText;
+    engine::Handle<MenuHeroManager> heroManager;
+    engine::Handle<Chat::ChatBubble> chatBubble;
+    engine::Handle<KickUI> kickUI; ///< Told when the slot is tapped.
+    StatusTexts statusMessages;
+    BOOST_DESCRIBE_CLASS(PartyMemberEntry, (),
+                         (outlineObj, stateText, playerNameText, heroManager, chatBubble, kickUI, statusMessages,
+                          Pressed),
+                         (), ())
+
+    void ShowPartyMember(const PartyMember& member);
+    void ClearPartyMember(int index);
+    const std::optional<PartyMember>& GetPartyMember() const { return partyMember_; }
+    void OnFriendsStatusUpdated();
+    /// The slot's tap: opens the member dialogue for the member shown.
+    void Pressed();
+    /// The look and state line of a member with `status`.
+    static HeroMaterial MaterialFor(UserStatus status);
+    std::string StateLineFor(UserStatus status) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::optional<PartyMember> partyMember_;
+    engine::Subscription presence_;
+};
+
+/// Owns the slots and fills them from the backend's party members.
+class PartyUI : public engine::Component {
+public:
+    std::vector<engine::Handle<PartyMemberEntry>> entries;
+    BOOST_DESCRIBE_CLASS(PartyUI, (), (entries, RefreshPartyUI), (), ())
+
+    void RefreshPartyUI();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override { RefreshPartyUI(); }
+
+private:
+    engine::Subscription partyUpdated_;
+};
+
+/// The member dialogue: kick (confirmed in a second step) and, for members who are not friends yet, a friend
+/// request whose confirmation shows only once the backend accepted it.
+class KickUI : public engine::Component {
+public:
+    engine::Handle<engine::Object> kickUI;
+    engine::Handle<engine::Object> confirmUI;
+    engine::Handle<FriendEntry> entry;
+    engine::Handle<engine::Text> kickText;
+    engine::Handle<AddFriendConfirmationOverlay> friendConfirmOverlay;
+    engine::Handle<engine::Object> addFriendButton;
+    BOOST_DESCRIBE_CLASS(KickUI, (),
+                         (kickUI, confirmUI, entry, kickText, friendConfirmOverlay, addFriendButton, KickPressed,
+                          ConfirmPressed, CancelPressed, AddFriendPressed),
+                         (), ())
+
+    void OnCharacterSpinPressed(engine::Object& spin);
+    void ShowKickMember(const std::optional<PartyMember>& member);
+    void KickPressed();
+    void ConfirmPressed();
+    void CancelPressed();
+    void AddFriendPressed();
+    engine::Task<> SendFriendRequest(std::string name);
+    const std::optional<PartyMember>& Member() const { return partyMember_; }
+
+private:
+    std::optional<PartyMember> partyMember_;
+};
+
+/// Shown while the party has other members; leaves the party.
+class LeavePartyButton : public engine::Component {
+public:
+    BOOST_DESCRIBE_CLASS(LeavePartyButton, (), (LeaveParty), (), ())
+
+    void UpdateVisibility();
+    void LeaveParty();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<engine::Subscription> subscriptions_;
+};
+
+BOOST_DESCRIBE_STRUCT(PartyMemberEntry::StatusTexts, (), (defaultText, offline, inGame, choosingHero))
+
+} // namespace client::UI

@@ -1,0 +1,53 @@
+#include "client/meta/social/share_sheet_screen.h"
+
+#include "platform/engine/platform/logger.h"
+
+#include <stdexcept>
+
+namespace client::UI {
+
+namespace {
+
+sdk::ShareSheet* runSheet = nullptr;
+
+void SetLiteral(engine::Handle<engine::Text>& handle, const std::string& text) {
+    if (engine::Text* widget = handle.Get()) {
+        widget->markup = false;
+        widget->text = text;
+    }
+}
+
+} // namespace
+
+void ShareSheetScreen::SetSheet(sdk::ShareSheet* sheet) {
+    runSheet = sheet;
+}
+
+void ShareSheetScreen::Update() {
+    engine::Object* shown = panel.Get();
+    if (!shown) return;
+    const bool offered = runSheet && runSheet->Pending();
+    if (offered && !shown->ActiveSelf()) {
+        SetLiteral(titleText, runSheet->Pending()->title);
+        SetLiteral(bodyText, runSheet->Pending()->text);
+        SetLiteral(copiedText, "");
+    }
+    if (shown->ActiveSelf() != offered) shown->SetActive(offered);
+}
+
+void ShareSheetScreen::CopyPressed() {
+    if (!runSheet) return;
+    try {
+        SetLiteral(copiedText, runSheet->CopyText() ? "Copied! Paste it to your friend." : "");
+    } catch (const std::runtime_error& error) {
+        engine::Logger::Warn(std::string("The clipboard refused the link: ") + error.what());
+        SetLiteral(copiedText, "Could not copy. Select the link and copy it yourself.");
+    }
+}
+
+void ShareSheetScreen::ClosePressed() {
+    if (runSheet) runSheet->Close();
+    if (engine::Object* shown = panel.Get()) shown->SetActive(false);
+}
+
+} // namespace client::UI

@@ -1,0 +1,152 @@
+#include "client/flow/flow_types.h"
+#include "client/meta/social/add_friend_overlays.h"
+#include "client/meta/social/friends_list.h"
+#include "client/meta/social/party_panel.h"
+#include "platform/engine/widgets/panel.h"
+#include "tests/meta/meta_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace client;
+
+namespace {
+
+TEST(FriendsList, PresenceSortsOnlineFirstAndOfflineLast) {
+    const std::pair<std::int32_t, int> priorities[] = {{-1, -100}, {0, 2}, {1, -2}, {2, -2}, {3, 0}, {4, 1},
+                                                       {5, 1},     {6, 0}, {7, 0},  {-2, 0}, {99, 0}};
+    for (const auto& [status, priority] : priorities)
+        EXPECT_EQ(UI::FriendScrollView::SortPriority(status), priority) << status;
+    const std::pair<UserStatus, const char*> words[] = {
+        {UserStatus::Unknown, "offline"},
+        {UserStatus::Offline, "offline"},
+        {UserStatus::Online, "online"},
+        {UserStatus::InGameWithParty, "in battle with party"},
+        {UserStatus::ChoosingHero, "online"},
+        {UserStatus::ChoosingHeroWithParty, "in party"},
+        {UserStatus::InMatchmakingWithParty, "matchmaking with party"},
+    };
+    for (const auto& [status, word] : words) EXPECT_EQ(UI::FriendEntry::StatusWord(status), word);
+}
+
+/// The friends panel of the lobby with the player signed in, and a second account on the same server.
+class FriendsPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel = &player.Screen("meta/screens/friends_panel.json");
+        ASSERT_TRUE(player.BringUp());
+        other = backendtest::Connect(*server.process, "panel-device-0002");
+        backendtest::BringUp(*player.world, *other);
+        ASSERT_TRUE(player.Await(other->UpdateUsername("Wren<b>Longname")));
+        panel->GetComponent<engine::Modal>()->Open();
+        player.Frames(2);
+    }
+    UI::FriendScrollView& List() { return *panel->GetComponentInChildren<UI::FriendScrollView>(true); }
+    UI::AddFriendOverlay& Add() { return *panel->GetComponentInChildren<UI::AddFriendOverlay>(true); }
+    UI::AddFriendConfirmationOverlay& Sent() {
+        return *panel->GetComponentInChildren<UI::AddFriendConfirmationOverlay>(true);
+    }
+
+    metatest::Server server;
+    metatest::Player player{server, "panel-device-0001"};
+    engine::Object* panel = nullptr;
+    std::unique_ptr<BackendConnection> other;
+};
+
+TEST_F(FriendsPanel, ARefusedOrEmptyNameShowsWhyAndTheConfirmationWaitsForSuccess) {
+    UI::AddFriendOverlay& add = Add();
+    add.Activate();
+    const std::pair<std::string, std::string> refusals[] = {{"", "Please enter a username."},
+                                                            {"nobody-here", "No such user: nobody-here"}};
+    for (const auto& [typed, error] : refusals) {
+        player.Await(add.AddFriend(typed));
+        EXPECT_EQ(add.errorText.Get()->text, error);
+        EXPECT_TRUE(add.errorText.Get()->GetObject().ActiveSelf());
+        EXPECT_TRUE(add.GetObject().ActiveSelf()) << "the overlay stays open for a correction";
+        EXPECT_FALSE(Sent().GetObject().ActiveSelf());
+        EXPECT_FALSE(add.AddingFriend());
+    }
+    // Typed in another case, sent and confirmed as typed; drawn literally.
+    player.Await(add.AddFriend("WREN<B>LONGNAME"));
+    EXPECT_FALSE(add.GetObject().ActiveSelf());
+    ASSERT_TRUE(Sent().GetObject().ActiveSelf());
+    EXPECT_EQ(Sent().usernameText.Get()->text, "WREN<B>LONGNAME");
+    EXPECT_FALSE(Sent().usernameText.Get()->markup);
+}
+
+TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) {
+    UI::FriendScrollView& list = List();
+    EXPECT_TRUE(list.noFriendsObject.Get()->ActiveSelf());
+    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    // The request reaches the player's live socket, which refreshes the lists and the panel with them.
+    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1; }));
+    EXPECT_TRUE(list.FriendEntries().empty());
+    EXPECT_FALSE(list.noFriendsObject.Get()->ActiveSelf());
+    UI::FriendRequestEntry& request = *list.RequestEntries().front();
+    EXPECT_EQ(request.friendNameText.Get()->text, "Wren<b>Longname");
+    EXPECT_EQ(request.friendLevelText.Get()->text, "1"); // No level known yet.
+
+    request.AcceptPressed();
+    ASSERT_TRUE(player.Pump([&] { return list.FriendEntries().size() == 1; }));
+    EXPECT_TRUE(list.RequestEntries().empty());
+    UI::FriendEntry& row = *list.FriendEntries().front();
+    EXPECT_EQ(row.nameText.Get()->text, "Wren<b>Longname");
+    EXPECT_FALSE(row.nameText.Get()->markup);
+    EXPECT_EQ(row.inviteButton.Get()->State(), UI::UIInviteButton::InviteButtonState::GreenPlus);
+
+    // Inviting marks the row at once, before the backend answers.
+    row.InviteButtonPressed();
+    EXPECT_EQ(list.FriendEntries().front()->inviteButton.Get()->State(),
+              UI::UIInviteButton::InviteButtonState::YellowArrow);
+
+    // The info overlay of the row offers no second invitation, and removal asks first.
+    row.EntryPressed();
+    auto& info = *panel->GetComponentInChildren<UI::FriendInfoOverlay>(true);
+    ASSERT_TRUE(info.GetObject().ActiveSelf());
+    EXPECT_EQ(info.inviteButtonText.Get()->text, "Invite sent");
+    EXPECT_FALSE(info.partyInviteButton.Get()->interactable);
+    info.RemoveFriendPressed();
+    auto& remove = *panel->GetComponentInChildren<UI::RemoveFriendOverlay>(true);
+    EXPECT_EQ(remove.promptText.Get()->text, "Remove Wren<b>Longname from your friends list?");
+    remove.ConfirmPressed();
+    ASSERT_TRUE(player.Pump([&] { return list.FriendEntries().empty(); }));
+    EXPECT_TRUE(list.noFriendsObject.Get()->ActiveSelf());
+}
+
+TEST(PartyPanel, EmptySlotsCountFromTwoAndTheLeaveButtonHidesWhileAlone) {
+    metatest::Server server;
+    metatest::Player player(server, "party-device-0001");
+    RegisterFlowTypes(); // The slots show their heroes through the lobby's hero display.
+    engine::Object& party = player.Screen("meta/screens/party_panel.json");
+    ASSERT_TRUE(player.BringUp());
+    party.GetComponentInChildren<UI::PartyUI>(true)->RefreshPartyUI();
+    player.Frames(2);
+    const auto slots = party.GetComponentsInChildren<UI::PartyMemberEntry>(true);
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[0]->stateText.Get()->text, "PLAYER 2");
+    EXPECT_EQ(slots[1]->stateText.Get()->text, "PLAYER 3");
+    EXPECT_TRUE(slots[0]->outlineObj.Get()->ActiveSelf());
+    EXPECT_FALSE(party.GetComponentInChildren<UI::LeavePartyButton>(true)->GetObject().ActiveSelf());
+
+    // An empty slot's tap opens nothing.
+    auto& kick = *party.GetComponentInChildren<UI::KickUI>(true);
+    slots[0]->Pressed();
+    EXPECT_FALSE(kick.kickUI.Get()->ActiveSelf());
+}
+
+TEST(PartyPanel, MembersAwayLookSeeThroughWithTheirStateLine) {
+    const auto world = backendtest::MakeWorld("party-device-0002");
+    const UI::PartyMemberEntry& entry = world->CreateObject("Slot").AddComponent<UI::PartyMemberEntry>();
+    const std::tuple<UserStatus, HeroMaterial, std::string> cases[] = {
+        {UserStatus::Unknown, HeroMaterial::MenuTransparent, "offline"},
+        {UserStatus::InGameWithParty, HeroMaterial::MenuTransparent, "battling"},
+        {UserStatus::ChoosingHero, HeroMaterial::MenuTransparent, "choosing hero"},
+        {UserStatus::InMatchmaking, HeroMaterial::MenuDiffuse, ""},
+        {UserStatus::Online, HeroMaterial::MenuDiffuse, ""},
+    };
+    for (const auto& [status, material, line] : cases) {
+        EXPECT_EQ(UI::PartyMemberEntry::MaterialFor(status), material);
+        EXPECT_EQ(entry.StateLineFor(status), line);
+    }
+}
+
+} // namespace
