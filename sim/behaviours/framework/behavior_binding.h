@@ -52,14 +52,14 @@ public:
     }
 
     /// The requirements in their order, stopping at the first that fails (which logs why).
-    static bool CheckRequirements(std::string_view callerType, const Object& parent) {
-        (void)callerType, (void)parent;
-        return (Requirements::Check(callerType, parent) && ...);
+    static bool CheckRequirements(const kit::Asset& caller, const Object& parent) {
+        (void)caller, (void)parent;
+        return (Requirements::Check(caller, parent) && ...);
     }
 
     void BeforeFrame(Behavior* slot) final { BeforeFrame(slot, StateOf(slot)); }
     void Initialize(Behavior* slot, Object parent) final {
-        if (!CheckRequirements(ClassName(), parent)) return;
+        if (!CheckRequirements(*this, parent)) return;
         if (const State* shared = SharedState(parent)) {
             slot->state = shared->_entity._ref;
             return;
