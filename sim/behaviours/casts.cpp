@@ -63,11 +63,10 @@ void AddBehaviorOnCollision::Initialize(Behavior* slot, Behavior_AddBehaviorOnCo
     case Who::Collided:
         return;
     case Who::Caster:
-        if (!DynamicParent::Check(ClassName(), parent) || !ParentHasCaster::Check(ClassName(), parent))
-            slot->Destroy(false);
+        if (!DynamicParent::Check(*this, parent) || !ParentHasCaster::Check(*this, parent)) slot->Destroy(false);
         return;
     case Who::Self:
-        if (!DynamicParent::Check(ClassName(), parent)) slot->Destroy(false);
+        if (!DynamicParent::Check(*this, parent)) slot->Destroy(false);
         return;
     }
     throw std::logic_error("Unhandled type of `who` during AddBehaviorOnCollision");

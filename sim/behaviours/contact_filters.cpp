@@ -17,7 +17,7 @@ const kit::Map::StaticCollider* StaticColliderOf(const Object& object) {
 void DirectionCollisionOverrides::Initialize(Behavior* slot, Behavior_DirectionCollisionOverrides* state,
                                              Object parent) {
     (void)state;
-    if (parent.IsDynamic() && !ParentHasTransform2D::Check(ClassName(), parent)) slot->Destroy(false);
+    if (parent.IsDynamic() && !ParentHasTransform2D::Check(*this, parent)) slot->Destroy(false);
 }
 
 bool DirectionCollisionOverrides::CollidesWith(Object parent, Object collided) {

@@ -72,7 +72,7 @@ void DamageOnCollision::AddCollision(Behavior_DamageOnCollision* state, const Ob
 }
 
 void DamageOnCollision::Initialize(Behavior* slot, Behavior_DamageOnCollision* state, Object parent) {
-    if (parent.IsDynamic() && !ParentHasCaster::Check(ClassName(), parent)) {
+    if (parent.IsDynamic() && !ParentHasCaster::Check(*this, parent)) {
         slot->Destroy(false);
         return;
     }

@@ -25,27 +25,35 @@ void PowerupStack::IncreaseStackSize(EntityRef stateRef, Object parent, std::int
                         healthBoostPerUnit * kit::FP(amount));
 }
 
-void PowerupStack::Initialize(Behavior* slot, Behavior_PowerupStack* state, Object parent) {
-    state->Fields.stackSize = 0;
+EntityRef* PowerupStack::Holder(Object parent) const {
     // The holders live in the mind's last-man-standing statistics, whose storage the other modes use for theirs.
-    if (dynamic_cast<const LastManStanding*>(CurrentGameRules()) == nullptr) return;
+    if (dynamic_cast<const LastManStanding*>(CurrentGameRules()) == nullptr) return nullptr;
     auto* character = CastTo<Character>(parent.GetEntity());
     Mind* mind = character != nullptr ? character->Fields.Mind.Ptr() : nullptr;
-    if (mind == nullptr) return;
+    if (mind == nullptr) return nullptr;
     Mind_GameRulesState_LastManStanding& stats = mind->Fields.GameRulesState.LastManStanding;
-    EntityRef* holder = nullptr;
     switch (singleton) {
     case Singleton::Powerup:
-        holder = &stats.powerupStackState;
-        break;
+        return &stats.powerupStackState;
     case Singleton::HealthBuff:
-        holder = &stats.healthBuffStackState;
-        break;
+        return &stats.healthBuffStackState;
     default:
         throw std::logic_error(
             kit::Format("Unhandled {0}: {1}", "PowerupStack.Singleton", static_cast<std::int32_t>(singleton)));
     }
-    // A holder whose stack no longer exists counts as none.
+}
+
+const Behavior_PowerupStack* PowerupStack::SharedState(Object parent) const {
+    const EntityRef* holder = Holder(parent);
+    if (holder == nullptr || Frame::Current == nullptr) return nullptr;
+    return CastTo<Behavior_PowerupStack>(Frame::Current->GetEntity(*holder));
+}
+
+void PowerupStack::Initialize(Behavior* slot, Behavior_PowerupStack* state, Object parent) {
+    state->Fields.stackSize = 0;
+    EntityRef* holder = Holder(parent);
+    if (holder == nullptr) return;
+    // A holder whose stack no longer exists counts as none; a living one was taken over before creating.
     if (CastTo<Behavior_PowerupStack>(Frame::Current->GetEntity(*holder)) == nullptr) {
         *holder = state->_entity.EntityRef();
         return;

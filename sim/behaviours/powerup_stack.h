@@ -28,8 +28,14 @@ public:
     void IncreaseStackSize(EntityRef state, Object parent, std::int32_t amount) override;
 
 protected:
+    /// In last man standing, the stack the mind already holds: a new life takes it over without creating a state.
+    [[nodiscard]] const Behavior_PowerupStack* SharedState(Object parent) const override;
     /// Adopts the stack the mind already holds, or makes this state the mind's stack.
     void Initialize(Behavior* slot, Behavior_PowerupStack* state, Object parent) override;
+
+private:
+    /// The mind's holder reference for this kind of stack, or null outside last man standing or without a mind.
+    [[nodiscard]] EntityRef* Holder(Object parent) const;
 };
 
 BOOST_DESCRIBE_ENUM(PowerupStack::Singleton, Powerup, HealthBuff)

@@ -30,8 +30,7 @@ kit::FPVector2 ReflectProjectiles::Normal(const Object& reflector, ActiveObject*
 void ReflectProjectiles::Initialize(Behavior* slot, Behavior_ReflectProjectiles* state, Object parent) {
     (void)state;
     if (mode != Mode::Aimed) return;
-    if (!DynamicParent::Check(ClassName(), parent) || !ParentHasCaster::Check(ClassName(), parent))
-        slot->Destroy(false);
+    if (!DynamicParent::Check(*this, parent) || !ParentHasCaster::Check(*this, parent)) slot->Destroy(false);
 }
 
 void ReflectProjectiles::Reset(Behavior* slot, Behavior_ReflectProjectiles* state, Object parent) {

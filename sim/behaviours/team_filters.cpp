@@ -44,7 +44,7 @@ bool TeamIsListed(const std::optional<std::string>& team, const std::vector<Team
 void ObjectCasterTeamCollisionOverrides::Initialize(Behavior* slot, Behavior_ObjectCasterTeamCollisionOverrides* state,
                                                     Object parent) {
     (void)state;
-    if (chooseAtRuntime && !ParentHasCaster::Check(ClassName(), parent)) slot->Destroy(false);
+    if (chooseAtRuntime && !ParentHasCaster::Check(*this, parent)) slot->Destroy(false);
 }
 
 bool ObjectCasterTeamCollisionOverrides::CollidesWith(Object parent, Object collided) {

@@ -36,6 +36,11 @@ Frame& CurrentFrame() {
 
 } // namespace
 
+int BehaviorTemplate::NextCastIndex() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Behavior::Initialize(Behavior* slot, BehaviorTemplate* template_, Object parent) {
     if (slot == nullptr || template_ == nullptr) throw NullReferenceError("Behavior.Initialize with null");
     slot->template_.SetAsset(template_);

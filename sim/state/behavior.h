@@ -8,6 +8,8 @@
 
 #include <boost/describe.hpp>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace sim {
@@ -39,6 +41,40 @@ public:
     }
     /// Called while the dying state entity is still live and intact.
     virtual void OnDestroy(Entity* entity) { (void)entity; }
+
+    /// The template as H (a hook interface or a behaviour class), or null. The answer is worked out once per
+    /// template and type: the tick asks every slot of every character for its hooks, and a cast across the class
+    /// tree costs far more than the hook it finds.
+    template <class H>
+    [[nodiscard]] H* As() {
+        const int index = CastIndex<H>();
+        if (index >= CastCacheSize) return dynamic_cast<H*>(this);
+        std::uintptr_t known = casts_[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);
+        if (known == 0) {
+            H* cast = dynamic_cast<H*>(this);
+            known = cast != nullptr ? reinterpret_cast<std::uintptr_t>(cast) : NotA;
+            casts_[static_cast<std::size_t>(index)].store(known, std::memory_order_relaxed);
+        }
+        return known == NotA ? nullptr : reinterpret_cast<H*>(known);
+    }
+    template <class H>
+    [[nodiscard]] const H* As() const {
+        return const_cast<BehaviorTemplate*>(this)->As<H>();
+    }
+
+private:
+    static constexpr int CastCacheSize = 24;
+    /// Marks a type that the template is not; object addresses are aligned, so never 1.
+    static constexpr std::uintptr_t NotA = 1;
+    /// A new slot of the cast cache for each type asked about, in the order first asked.
+    static int NextCastIndex();
+    template <class H>
+    static int CastIndex() {
+        static const int index = NextCastIndex();
+        return index;
+    }
+    /// Per type: 0 while unknown, `NotA`, or the address of the template as that type.
+    mutable std::array<std::atomic<std::uintptr_t>, CastCacheSize> casts_{};
 };
 
 BOOST_DESCRIBE_STRUCT(BehaviorTemplate, (), ())

@@ -67,7 +67,8 @@ bool Object::CollidesWith(const Object& collided) const {
 
 bool Object::StaticCollidesWith(const Object& collided) const {
     Behavior* slot = StaticSlot(*this);
-    auto* overrides = dynamic_cast<CollisionOverrides*>(slot->Template());
+    BehaviorTemplate* template_ = slot->Template();
+    auto* overrides = template_ != nullptr ? template_->As<CollisionOverrides>() : nullptr;
     return overrides == nullptr || overrides->CollidesWith(*this, collided);
 }
 

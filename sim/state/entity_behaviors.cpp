@@ -57,7 +57,7 @@ bool Entity::CollidesWith(Entity* entity, const Object& collided) {
         if (health != nullptr && health->Fields.remaining <= 0) return false;
     }
     for (Behavior* slot : ActiveComponents(entity)) {
-        if (auto* overrides = dynamic_cast<CollisionOverrides*>(slot->Template());
+        if (auto* overrides = slot->Template()->As<CollisionOverrides>();
             overrides != nullptr && !overrides->CollidesWith(ParentOf(entity), collided))
             return false;
     }

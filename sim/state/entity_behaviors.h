@@ -65,7 +65,7 @@ auto Components(Entity* entity) {
         if constexpr (std::is_same_v<T, BehaviorTemplate>) {
             return true;
         } else {
-            return dynamic_cast<const T*>(&t) != nullptr;
+            return t.template As<T>() != nullptr;
         }
     });
 }

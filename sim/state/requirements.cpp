@@ -51,6 +51,9 @@ bool Report(bool passed, std::string_view message, std::string_view callerType) 
 #define SIM_DEFINE_REQUIREMENT(Name, message)                                                                          \
     bool Name::Check(std::string_view callerType, const Object& parent) {                                              \
         return Report(Passes##Name(parent), Message, callerType);                                                      \
+    }                                                                                                                  \
+    bool Name::Check(const kit::Asset& caller, const Object& parent) {                                                 \
+        return Passes##Name(parent) || Report(false, Message, caller.ClassName());                                     \
     }
 SIM_REQUIREMENTS(SIM_DEFINE_REQUIREMENT)
 #undef SIM_DEFINE_REQUIREMENT

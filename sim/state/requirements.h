@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/assets/asset.h"
 #include "sim/state/object.h"
 
 #include <string_view>
@@ -22,6 +23,8 @@ namespace sim {
     struct Name {                                                                                                      \
         static constexpr std::string_view Message = message;                                                           \
         static bool Check(std::string_view callerType, const Object& parent);                                          \
+        /* The caller's class name is worked out only when the check fails: attaching is on the hot path. */           \
+        static bool Check(const kit::Asset& caller, const Object& parent);                                             \
     };
 SIM_REQUIREMENTS(SIM_DECLARE_REQUIREMENT)
 #undef SIM_DECLARE_REQUIREMENT

@@ -42,7 +42,7 @@ std::vector<std::unique_ptr<SystemBase>> CollisionHandler::Create() {
 }
 
 CollisionHandler::CollisionHandler()
-    : allCollisionsThisFrame_(NotSharedBetweenFrames::Allocate<PairSet>({}, [](PairSet& set) { set.clear(); })) {}
+    : allCollisionsThisFrame_(NotSharedBetweenFrames::Allocate<PairSet>({}, [](PairSet& set) { set.Clear(); })) {}
 
 void CollisionHandler::BeforeFrame() {
     allCollisionsThisFrame_->Initialize();
@@ -80,7 +80,7 @@ bool CollisionHandler::DoCollision(const Object& rawA, const Object& rawB) {
     const auto b = MapToMainObject(rawB);
     if (!a || !b || *a == *b) return false;
     const Collision pair = Collision::Create(*a, *b);
-    if (!allCollisionsThisFrame_->Read().insert(pair).second) return false;
+    if (!allCollisionsThisFrame_->Read().Insert(pair)) return false;
     if (IgnoreCollision(*a, *b)) return false;
     const bool isTrigger = a->IsTrigger() || b->IsTrigger();
     const bool extraA = a->DoExtraChecksForCollisionEnter();

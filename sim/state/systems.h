@@ -1,13 +1,13 @@
 #pragma once
 
 #include "sim/state/collision.h"
+#include "sim/state/collision_pair_set.h"
 #include "sim/state/not_shared_between_frames.h"
 #include "sim/state/signals.h"
 #include "sim/state/system_base.h"
 
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 /// The 21 systems of the tick, in list order. The systems whose work belongs to the game rules and the behaviour
@@ -65,10 +65,7 @@ public:
     [[nodiscard]] const std::vector<Collision>& collisionsToSave() const { return *collisionsToSave_; }
 
 private:
-    struct PairHash {
-        std::size_t operator()(const Collision& c) const { return static_cast<std::size_t>(c.GetHashCode()); }
-    };
-    using PairSet = std::unordered_set<Collision, PairHash>;
+    using PairSet = CollisionPairSet;
 
     std::shared_ptr<std::vector<Collision>> collisionsToSave_ = std::make_shared<std::vector<Collision>>();
     std::unique_ptr<NotSharedBetweenFrames::Instance<PairSet>> allCollisionsThisFrame_;

@@ -76,21 +76,37 @@ TEST(SimMatches, ListNamesEveryModeWithAMap) {
     for (const char* mode : OnlineModes) EXPECT_TRUE(modes.count(mode)) << mode << " has no map";
 }
 
-TEST(SimMatches, EachModeEndsByItsRulesCleanlyAndSurvivesVerification) {
+/// A bot match of the mode on its first map; a failed run is reported with its output.
+boost::json::object RunMatch(const std::string& mode, const std::string& words) {
+    const std::string map = MapFor(mode);
+    EXPECT_FALSE(map.empty()) << mode;
+    const Outcome run = Sim("run --mode " + mode + " --map " + map + " " + words);
+    EXPECT_EQ(run.status, 0) << mode << " " << words << ": " << run.out;
+    return Report(run);
+}
+
+// Whole matches: each mode ends by its own rules, cleanly, and what the mode is about really happens in play.
+// The long sweep over seeds, arenas and bot counts runs in CI through the program itself.
+TEST(SimMatches, EachModeEndsByItsRulesCleanly) {
     for (const std::string& mode : PlayedModes()) {
-        const std::string map = MapFor(mode);
-        ASSERT_FALSE(map.empty()) << mode;
-        for (int seed : {1, 2}) {
-            const Outcome run = Sim(std::string("run --mode ") + mode + " --map " + map + " --seed " +
-                                    std::to_string(seed) + " --bots 6 --verify");
-            SCOPED_TRACE(std::string(mode) + " seed " + std::to_string(seed) + ": " + run.out);
-            EXPECT_EQ(run.status, 0);
-            const auto report = Report(run);
-            EXPECT_TRUE(report.at("ended").as_bool());
-            EXPECT_LE(report.at("ticks").as_int64(), 15 * 60 * 60);
-            EXPECT_EQ(report.at("errors").as_int64(), 0);
-            EXPECT_EQ(report.at("fullTableWarnings").as_int64(), 0);
-        }
+        SCOPED_TRACE(mode);
+        const auto report = RunMatch(mode, "--seed 1 --bots 6");
+        EXPECT_TRUE(report.at("ended").as_bool());
+        EXPECT_LE(report.at("ticks").as_int64(), 15 * 60 * 60);
+        EXPECT_EQ(report.at("errors").as_int64(), 0);
+        EXPECT_EQ(report.at("fullTableWarnings").as_int64(), 0);
+        EXPECT_GT(report.at("kills").as_int64(), 0);
+        if (mode == "LastTeamStanding") EXPECT_GT(report.at("revives").as_int64(), 0);
+        if (mode == "BombDefusal") EXPECT_GT(report.at("plants").as_int64(), 0);
+    }
+}
+
+// The first minute of every mode, mispredicted and rolled back all along and continued from a midway snapshot.
+TEST(SimMatches, EveryModeSurvivesVerification) {
+    for (const std::string& mode : PlayedModes()) {
+        SCOPED_TRACE(mode);
+        const auto report = RunMatch(mode, "--seed 2 --bots 6 --minutes 1 --verify");
+        EXPECT_EQ(report.at("errors").as_int64(), 0);
     }
 }
 

@@ -52,14 +52,18 @@ public:
     }
 
     /// The requirements in their order, stopping at the first that fails (which logs why).
-    static bool CheckRequirements(std::string_view callerType, const Object& parent) {
-        (void)callerType, (void)parent;
-        return (Requirements::Check(callerType, parent) && ...);
+    static bool CheckRequirements(const kit::Asset& caller, const Object& parent) {
+        (void)caller, (void)parent;
+        return (Requirements::Check(caller, parent) && ...);
     }
 
     void BeforeFrame(Behavior* slot) final { BeforeFrame(slot, StateOf(slot)); }
     void Initialize(Behavior* slot, Object parent) final {
-        if (!CheckRequirements(ClassName(), parent)) return;
+        if (!CheckRequirements(*this, parent)) return;
+        if (const State* shared = SharedState(parent)) {
+            slot->state = shared->_entity._ref;
+            return;
+        }
         State* state = Frame::Current != nullptr ? Frame::Current->Create<State>() : nullptr;
         if (state == nullptr) {
             kit::Log::Warn(std::string("Create") + (State::Name + std::string_view("Behavior_").size()) +
@@ -92,6 +96,12 @@ public:
     void OnDestroy(Entity* entity) final { OnDestroy(CastTo<State>(entity)); }
 
 protected:
+    /// An existing state that a new slot on `parent` takes over instead of creating its own, or null. Creating one
+    /// only to drop it again would fill the kind's table for a tick.
+    virtual const State* SharedState(Object parent) const {
+        (void)parent;
+        return nullptr;
+    }
     virtual void BeforeFrame(Behavior* slot, State* state) { (void)slot, (void)state; }
     virtual void Initialize(Behavior* slot, State* state, Object parent) { (void)slot, (void)state, (void)parent; }
     virtual void Reset(Behavior* slot, State* state, Object parent) { (void)slot, (void)state, (void)parent; }

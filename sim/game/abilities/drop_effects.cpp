@@ -44,6 +44,14 @@ void DropPowerupStack::CastManyAround(const Behavior_CasterFields& caster, kit::
     }
 }
 
+bool DropPowerupStack::Blocked(kit::FPVector2 start, kit::FPVector2 end, LayerSelector layers) {
+    kit::PhysicsScene2D* scene = Frame::Current->Scene();
+    if (scene == nullptr) return false;
+    // Triggers (brushes, sites, pick-ups) stand on the same layers as walls but never stop a drop.
+    const kit::HitList hits = scene->LineCastAll(start, end, static_cast<std::uint32_t>(layers.Mask()));
+    return std::ranges::any_of(hits, [](const kit::QueryHit& hit) { return !hit.Collider.IsTrigger; });
+}
+
 kit::FPVector2 DropPowerupStack::RandomAttainablePoint(kit::FPVector2 start, kit::FP radius, LayerSelector layers) {
     Frame& f = *Frame::Current;
     Rand& rand = f.Global()->Rand;
@@ -51,9 +59,7 @@ kit::FPVector2 DropPowerupStack::RandomAttainablePoint(kit::FPVector2 start, kit
         const kit::FP r = kit::FPMath::Sqrt(rand.LowFidelityBetween(kit::FP::Zero, kit::FP::One));
         const kit::FP angle = rand.LowFidelityBetween(kit::FP::Zero, kit::FP::PiTimes2);
         const kit::FPVector2 candidate = start + kit::FPMath::Rotate(kit::FPVector2::Up, angle) * (radius * r);
-        kit::PhysicsScene2D* scene = f.Scene();
-        if (scene == nullptr || !scene->LineCast(start, candidate, static_cast<std::uint32_t>(layers.Mask())))
-            return candidate;
+        if (!Blocked(start, candidate, layers)) return candidate;
     }
     kit::Log::Warn(kit::Format("Ran out of guesses for {0}={1}", "startPoint",
                                "(" + start.X.ToString() + ", " + start.Y.ToString() + ")"));

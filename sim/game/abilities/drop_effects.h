@@ -39,6 +39,10 @@ public:
     /// A point of the disc that a line from `start` reaches without a hit on `layers`; `start` after 10 misses.
     [[nodiscard]] static kit::FPVector2 RandomAttainablePoint(kit::FPVector2 start, kit::FP radius,
                                                               LayerSelector layers);
+
+private:
+    /// Whether a solid collider on `layers` stands between the two points; triggers do not count.
+    [[nodiscard]] static bool Blocked(kit::FPVector2 start, kit::FPVector2 end, LayerSelector layers);
 };
 
 BOOST_DESCRIBE_STRUCT(DropPowerupStack::Portion, (), (ratio, min, max))

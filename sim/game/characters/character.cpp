@@ -62,8 +62,7 @@ template <class Factor>
 kit::FP ModifierProduct(sim::Character* character, Factor factor) {
     kit::FP product = kit::FP::One;
     for (Behavior* slot : ActiveComponents(&character->_entity))
-        if (auto* modifier = dynamic_cast<const MoveSpeedModifierHook*>(slot->Template()))
-            product = product * factor(*modifier);
+        if (auto* modifier = slot->Template()->As<MoveSpeedModifierHook>()) product = product * factor(*modifier);
     return product;
 }
 
@@ -147,8 +146,7 @@ InputStruct GetRawInput(sim::Character* character) {
 InputStruct GetInput(sim::Character* character) {
     InputStruct input = GetRawInput(character);
     for (Behavior* slot : ActiveComponents(&character->_entity)) {
-        const BehaviorTemplate* effect = slot->Template();
-        if (const auto* filter = dynamic_cast<const InputFilterHook*>(effect)) input = filter->Apply(input, character);
+        if (const auto* filter = slot->Template()->As<InputFilterHook>()) input = filter->Apply(input, character);
     }
     if (!CurrentFrame().Global()->EnableInput) {
         for (bool& pressed : input.isPressed) pressed = false;

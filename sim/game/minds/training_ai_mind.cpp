@@ -14,6 +14,10 @@
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
+#include <boost/container/small_vector.hpp>
+
+#include <array>
+
 namespace sim {
 
 /// What one update of one bot works on.
@@ -102,11 +106,12 @@ void TrainingAIMind::InitializeLoadout(Mind* mind) const {
 }
 
 void TrainingAIMind::RedistributeUpdatesAmongFrames() {
-    std::vector<Mind*> minds;
+    // Every tick, so the list stays on the stack: there are never more minds than the kind holds.
+    std::array<Mind*, Mind::MAX_COUNT> minds{};
+    int count = 0;
     auto all = Frame::Current->GetAllMinds();
     while (all.Next())
-        if (MindOps::TemplateIs<TrainingAIMind>(all.Current)) minds.push_back(all.Current);
-    const auto count = static_cast<int>(minds.size());
+        if (MindOps::TemplateIs<TrainingAIMind>(all.Current) && count < Mind::MAX_COUNT) minds[count++] = all.Current;
     const int q = count / updateEveryNFrames;
     const int r = count % updateEveryNFrames;
     int k = 0;
@@ -345,7 +350,7 @@ std::int32_t TrainingAIMind::PickWaypointIdx(Context& c) const {
     const kit::FP threshold = constants != nullptr ? constants->waypointThresholdDistance : kit::FP::One;
     const bool near = Distance(w.position, c.me->Transform2D.Position) < threshold;
     if (!near && !Stuck(c)) return c.s.WaypointIdx;
-    std::vector<std::int32_t> safe;
+    boost::container::small_vector<std::int32_t, 16> safe;
     for (std::int32_t j : w.nextIdxs)
         if (j >= 0 && j < static_cast<std::int32_t>(waypoints.size()) &&
             SafeFromDeathCircle(waypoints[static_cast<std::size_t>(j)].position))

@@ -234,8 +234,8 @@ Mind* MindOf(const sim::Character* character) {
     return character != nullptr ? F().GetMind(character->Fields.Mind) : nullptr;
 }
 
-std::vector<Mind*> AllMinds() {
-    std::vector<Mind*> minds;
+MindList AllMinds() {
+    MindList minds;
     auto all = F().GetAllMinds();
     while (all.Next()) minds.push_back(all.Current);
     return minds;

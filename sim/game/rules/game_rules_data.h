@@ -7,6 +7,7 @@
 #include "sim/state/game_rules.h"
 #include "sim/state/globals.h"
 
+#include <boost/container/static_vector.hpp>
 #include <boost/describe.hpp>
 
 #include <functional>
@@ -185,8 +186,9 @@ void CreateFreeForAllMinds(const std::vector<kit::FPVector2>& points, int addBot
 ImpendingSpawn* CreatePendingSpawn(EntityRefMind mind, kit::FPVector2 position, kit::FP delay);
 /// The mind of a character, or null.
 [[nodiscard]] Mind* MindOf(const sim::Character* character);
-/// The minds in slot order.
-[[nodiscard]] std::vector<Mind*> AllMinds();
+/// The minds in slot order, in a list that lives on the stack: the modes ask for it every tick.
+using MindList = boost::container::static_vector<Mind*, Mind::MAX_COUNT>;
+[[nodiscard]] MindList AllMinds();
 /// Point `index` of a list; throws std::runtime_error naming the list when it is empty.
 [[nodiscard]] kit::FPVector2 PointAt(const std::vector<kit::FPVector2>& points, int index, const char* what);
 /// A random point of a non-empty list, drawn on the game's generator.

@@ -53,7 +53,7 @@ bool LastManStanding::OnInit() {
         mind->Fields.alignment = Alignment::LastManStanding(mind->GetRef());
         mind->Fields.GameRulesState.LastManStanding.livesRemaining = livesPerPlayer;
     });
-    const std::vector<Mind*> minds = Rules::AllMinds();
+    const Rules::MindList minds = Rules::AllMinds();
     for (Mind* mind : minds)
         mind->Fields.GameRulesState.LastManStanding.placement = static_cast<std::int16_t>(minds.size());
     return true;

@@ -76,7 +76,7 @@ int TeamDeathmatch::CreatePlayerMinds() const {
 void TeamDeathmatch::AssignPlayerTeams() const {
     Frame& f = Rules::F();
     const int teamCount = static_cast<int>(teams.size());
-    const std::vector<Mind*> minds = Rules::AllMinds();
+    const Rules::MindList minds = Rules::AllMinds();
     auto partyOf = [&](const Mind* mind) -> std::optional<std::int32_t> {
         const RuntimePlayer* data = f.GetPlayerData(mind->Fields.State.PlayerMind.Player);
         if (data == nullptr || !data->teamId || *data->teamId < 0 || *data->teamId >= teamCount) return std::nullopt;

@@ -39,7 +39,7 @@ void AddBotsToTeams(int count, int teamCount, Alignment (*make)(std::int32_t)) {
 
 void AssignBlocks(int teamCount, Alignment (*make)(std::int32_t)) {
     if (teamCount <= 0) return;
-    const std::vector<Mind*> minds = Rules::AllMinds();
+    const Rules::MindList minds = Rules::AllMinds();
     const auto players = static_cast<int>(minds.size());
     std::size_t next = 0;
     for (int t = 0; t < teamCount; ++t) {
@@ -49,7 +49,7 @@ void AssignBlocks(int teamCount, Alignment (*make)(std::int32_t)) {
 }
 
 void ShuffleTeams() {
-    const std::vector<Mind*> minds = Rules::AllMinds();
+    const Rules::MindList minds = Rules::AllMinds();
     const auto count = static_cast<std::int32_t>(minds.size());
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t j = Rules::G().Rand.BiasedBetween(i, count);

@@ -3,9 +3,10 @@
 #include "sim/state/alignment.h"
 #include "sim/state/entity_ref.h"
 
+#include <boost/container/flat_set.hpp>
+
 #include <deque>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct RefLess {
         return a._index != b._index ? a._index < b._index : a._version < b._version;
     }
 };
+
+/// A sorted set of references that keeps its storage when cleared: the model is rebuilt every tick.
+template <class R>
+using RefSet = boost::container::flat_set<R, RefLess>;
 
 /// Who hides in which brush and which hiding characters a viewer can still see. Not frame state: it is rebuilt
 /// from the current frame every simulated tick (re-simulated ones too), so readers see the last simulated tick.
@@ -38,7 +43,7 @@ public:
         [[nodiscard]] bool IsActivelyRevealed(EntityRefCharacter character) const {
             return activelyRevealedCharacters_.contains(character);
         }
-        [[nodiscard]] const std::set<EntityRefCharacter, RefLess>& ActivelyRevealedCharacters() const {
+        [[nodiscard]] const RefSet<EntityRefCharacter>& ActivelyRevealedCharacters() const {
             return activelyRevealedCharacters_;
         }
         /// Rebuilds the lists from the brush states and the characters of `Frame::Current`.
@@ -47,7 +52,7 @@ public:
     private:
         std::map<Brush, std::vector<EntityRefCharacter>, RefLess> charactersInBrush_;
         std::map<EntityRefCharacter, std::vector<Brush>, RefLess> brushesCharacterIsIn_;
-        std::set<EntityRefCharacter, RefLess> activelyRevealedCharacters_;
+        RefSet<EntityRefCharacter> activelyRevealedCharacters_;
     };
 
     /// What one side sees.
@@ -62,8 +67,8 @@ public:
         void Refresh(const Alignment& viewer, ObjectiveView& objective);
 
     private:
-        std::set<Brush, RefLess> revealedBrushes_;
-        std::set<EntityRefCharacter, RefLess> visibleCharacters_;
+        RefSet<Brush> revealedBrushes_;
+        RefSet<EntityRefCharacter> visibleCharacters_;
     };
 
     /// The model of the session being simulated (that of `Frame::Current`); a process-wide one outside a session.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sim {
 namespace {
 
@@ -96,6 +98,37 @@ TEST(Effects, PortionsRoundDownWithinTheirBounds) {
     for (const Case& c : {Case{{kit::FP::Half, 1, 0}, 5, 2}, Case{{kit::FP::Half, 1, 0}, 0, 1},
                           Case{{kit::FP::Half, 0, 0}, 7, 3}, Case{{kit::FP::One, 0, 2}, 7, 2}})
         EXPECT_EQ(c.portion.OfTotal(c.total), c.expected) << c.total;
+}
+
+TEST(Effects, DropsScatterThroughTriggersButNotThroughWalls) {
+    struct Case {
+        bool trigger;
+        bool scatters;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        WorldMatch m;
+        kit::Map::StaticCollider around;
+        around.Name = c.trigger ? "brush" : "pillar";
+        around.Collider.Shape = kit::Shape2D::Circle(kit::FP(6));
+        around.Collider.Position = {20, 20};
+        around.Collider.Layer = 0;
+        around.Collider.IsTrigger = c.trigger;
+        m.map->StaticColliders = {around};
+        m.Play(1);
+        std::vector<kit::FPVector2> points;
+        InTick(m, [&] {
+            for (int i = 0; i < 5; ++i)
+                points.push_back(DropPowerupStack::RandomAttainablePoint({20, 20}, kit::FP(3), LayerSelector{0}));
+        });
+        for (const kit::FPVector2 point : points) {
+            const bool moved = point != kit::FPVector2{20, 20};
+            EXPECT_EQ(moved, c.scatters) << around.Name;
+            EXPECT_LE(kit::FPMath::Distance(point, {20, 20}), kit::FP(3));
+        }
+        const bool warned = std::ranges::any_of(
+            m.warnings, [](const std::string& w) { return w.starts_with("Ran out of guesses for startPoint"); });
+        EXPECT_EQ(warned, !c.scatters) << around.Name;
+    }
 }
 
 TEST(Effects, EffectsOfAVanishedCasterAreSkipped) {

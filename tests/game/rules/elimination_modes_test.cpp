@@ -1,3 +1,6 @@
+#include "sim/behaviours/health.h"
+#include "sim/behaviours/powerup_stack.h"
+#include "sim/game/abilities/drop_effects.h"
 #include "sim/game/minds/asset_lookup.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/last_man_standing.h"
@@ -49,6 +52,46 @@ TEST(LastManStanding, LivesRunOutInTurnAndTheLastMindInWins) {
     EXPECT_EQ(*m.winnerMind, minds[0]->GetRef());
     EXPECT_EQ(minds[0]->Fields.GameRulesState.LastManStanding.kills, 3);
     EXPECT_EQ(minds[1]->Fields.GameRulesState.LastManStanding.placement, 2);
+}
+
+TEST(LastManStanding, HeroesRespawningTogetherTakeOverTheirMindsStacksInAFullMatch) {
+    MatchFixture m;
+    auto stack = std::make_shared<PowerupStack>("stack");
+    auto drop = std::make_shared<DropPowerupStack>("drop");
+    drop->powerup = m.Add(std::static_pointer_cast<BehaviorTemplate>(stack));
+    drop->keepConfig = {kit::FP::One, 0, 0};
+    auto onDeath = std::make_shared<OnDeath>("on-death");
+    onDeath->cast = {{Caster::Where::Here, m.Add(std::static_pointer_cast<AbilityEffectData>(drop))}};
+    m.constants->applyOnSpawn.push_back(m.Add(std::static_pointer_cast<BehaviorTemplate>(onDeath)));
+    m.constants->applyOnSpawn.push_back(BehaviorTemplateLink{stack->Guid()});
+    auto mode = std::make_shared<LastManStanding>("lms");
+    mode->livesPerPlayer = 3;
+    mode->gameStartDelay = kit::FP::Half;
+    mode->respawnTime = kit::FP::Half;
+    m.config->gameRulesExtraData = std::make_shared<LastManStandingExtraData>(3);
+    m.Start(mode, kit::MaxPlayers);
+    m.JoinAll(kit::MaxPlayers);
+    m.Tick();
+    const auto minds = m.Minds();
+    ASSERT_EQ(minds.size(), 15u);
+    ASSERT_TRUE(m.TickUntil([&] { return m.Heroes().size() == 15; }, 60));
+    auto stackOf = [&](Mind* mind) {
+        Behavior* slot = Entity::GetComponent(&MindOps::Character(mind)->_entity, stack->Guid());
+        return slot != nullptr ? slot->state : EntityRef::None;
+    };
+    const EntityRef first = stackOf(minds[0]);
+    ASSERT_NE(first, EntityRef::None);
+    m.Kill(MindOps::Character(minds[0]), minds[2]);
+    m.Kill(MindOps::Character(minds[1]), minds[2]);
+    ASSERT_TRUE(m.TickUntil([&] { return m.Heroes().size() == 15; }, 60)) << "both back in the same tick";
+    EXPECT_EQ(stackOf(minds[0]), first) << "the new life carries the old stack";
+    EXPECT_EQ(stackOf(minds[0]), minds[0]->Fields.GameRulesState.LastManStanding.powerupStackState);
+    EXPECT_EQ(stackOf(minds[1]), minds[1]->Fields.GameRulesState.LastManStanding.powerupStackState);
+    for (const std::string& warning : m.warnings)
+        EXPECT_EQ(warning.find("returned null"), std::string::npos) << warning;
+    int stacks = 0;
+    for (auto all = m.F().GetAll<Behavior_PowerupStack>(); all.Next();) ++stacks;
+    EXPECT_EQ(stacks, 15) << "one stack a mind";
 }
 
 TEST(LastManStanding, TheDeathCircleIsOnlyKnownInItsOwnMode) {
