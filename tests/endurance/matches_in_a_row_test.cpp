@@ -18,7 +18,7 @@
 // Freed memory waits in the sanitizer's quarantine before it is reused; a small one keeps the resident size a
 // measure of what the matches hold.
 extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=16";
+    return "quarantine_size_mb=8";
 }
 #endif
 #endif
