@@ -13,8 +13,8 @@ namespace endurance {
 /// process is gone or has ended.
 long CpuTicks(pid_t pid);
 
-/// How a child of this process ended: its exit code, or 128 and the signal that ended it; none while it runs.
-/// The child is left to be waited for by its owner.
+/// How a child of this process that is ending ended: its exit code, or 128 and the signal that ended it; none when
+/// it is still running half a minute later. The child is left to be waited for by its owner.
 std::optional<int> EndStatus(pid_t pid);
 
 /// The child of this process whose program is `name`; 0 when there is none.

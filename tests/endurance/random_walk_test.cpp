@@ -75,8 +75,17 @@ struct Walk {
         const std::filesystem::path profile = folder.Path() / "profile";
         std::filesystem::create_directories(profile);
         if (!serverKey.empty()) std::ofstream(profile / "backend.cfg") << "serverKey=" << serverKey << "\n";
-        arguments = {SKIRLANE_GAME_BINARY, "--profile", profile.string(), "--width", "1280",
-                     "--height",           "720",       "--verbose"};
+        // No programs on the path: a button that opens an address in a browser must not start one.
+        arguments = {"/usr/bin/env",
+                     "PATH=" + (folder.Path() / "no-programs").string(),
+                     SKIRLANE_GAME_BINARY,
+                     "--profile",
+                     profile.string(),
+                     "--width",
+                     "1280",
+                     "--height",
+                     "720",
+                     "--verbose"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         Start();
     }
