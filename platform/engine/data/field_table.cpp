@@ -168,7 +168,7 @@ FieldType MakeComponentReferenceType(std::string name, std::function<Component*(
         const Component* component = get(v);
         return component ? json::value(component->GetObject().Path()) : json::value(nullptr);
     };
-    t.read = [find, set, name](void* v, const json::value& j, ReadContext& c) {
+    t.read = [find = std::move(find), set, name = std::move(name)](void* v, const json::value& j, ReadContext& c) {
         if (j.is_null()) {
             set(v, nullptr);
             return;
@@ -180,7 +180,7 @@ FieldType MakeComponentReferenceType(std::string name, std::function<Component*(
             set(v, component);
         });
     };
-    t.copy = [get, set](void* to, const void* from, const CopyContext& c) {
+    t.copy = [get = std::move(get), set = std::move(set)](void* to, const void* from, const CopyContext& c) {
         Component* original = get(from);
         set(to, original ? c.component(original) : nullptr);
     };
@@ -247,7 +247,9 @@ FieldType MakeIntegerType(std::string name, std::function<long long(const void*)
             c.Fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
         set(v, j.is_int64() ? j.get_int64() : static_cast<long long>(number));
     };
-    t.copy = [get, set](void* to, const void* from, const CopyContext&) { set(to, get(from)); };
+    t.copy = [get = std::move(get), set = std::move(set)](void* to, const void* from, const CopyContext&) {
+        set(to, get(from));
+    };
     return t;
 }
 
@@ -256,7 +258,9 @@ FieldType MakeFloatType(std::string name, std::function<double(const void*)> get
     FieldType t = MakeSimple(std::move(name), FieldKind::Float);
     t.write = [get](const void* v) { return json::value(get(v)); };
     t.read = [set](void* v, const json::value& j, ReadContext& c) { set(v, NumberOf(j, c)); };
-    t.copy = [get, set](void* to, const void* from, const CopyContext&) { set(to, get(from)); };
+    t.copy = [get = std::move(get), set = std::move(set)](void* to, const void* from, const CopyContext&) {
+        set(to, get(from));
+    };
     return t;
 }
 
@@ -269,7 +273,7 @@ FieldType MakeEnumType(std::string name, std::vector<std::pair<std::string, long
             if (number == value) return json::value(text);
         return json::value(value);
     };
-    t.read = [set, values, name](void* v, const json::value& j, ReadContext& c) {
+    t.read = [set, values = std::move(values), name = std::move(name)](void* v, const json::value& j, ReadContext& c) {
         if (j.is_string()) {
             for (const auto& [text, number] : values)
                 if (text == j.get_string()) return set(v, number);
@@ -280,7 +284,9 @@ FieldType MakeEnumType(std::string name, std::vector<std::pair<std::string, long
             if (static_cast<double>(entry.second) == number) return set(v, entry.second);
         c.Fail(std::to_string(number) + " is no " + name);
     };
-    t.copy = [get, set](void* to, const void* from, const CopyContext&) { set(to, get(from)); };
+    t.copy = [get = std::move(get), set = std::move(set)](void* to, const void* from, const CopyContext&) {
+        set(to, get(from));
+    };
     return t;
 }
 
@@ -301,7 +307,7 @@ FieldType MakeVectorType(std::string name, int size, std::function<float*(void*)
         for (int i = 0; i < size; ++i) data(to)[i] = data(const_cast<void*>(from))[i];
     };
     t.element = &FieldTypeOf<float>();
-    t.at = [size, data](void* v, std::size_t index) -> void* {
+    t.at = [size, data = std::move(data)](void* v, std::size_t index) -> void* {
         return index < static_cast<std::size_t>(size) ? data(v) + index : nullptr;
     };
     return t;
@@ -326,11 +332,14 @@ FieldType MakeListType(const FieldType& element, std::function<std::size_t(const
             element.read(at(v, i), array[i], c);
         }
     };
-    t.copy = [&element, size, resize, at, constAt](void* to, const void* from, const CopyContext& c) {
+    t.copy = [&element, size, resize = std::move(resize), at, constAt = std::move(constAt)](void* to, const void* from,
+                                                                                            const CopyContext& c) {
         resize(to, size(from));
         for (std::size_t i = 0; i < size(from); ++i) element.copy(at(to, i), constAt(from, i), c);
     };
-    t.at = [size, at](void* v, std::size_t i) -> void* { return i < size(v) ? at(v, i) : nullptr; };
+    t.at = [size = std::move(size), at = std::move(at)](void* v, std::size_t i) -> void* {
+        return i < size(v) ? at(v, i) : nullptr;
+    };
     return t;
 }
 
@@ -352,11 +361,12 @@ FieldType MakeMapType(const FieldType& element, std::function<std::vector<std::s
             element.read(entry(v, member.key()), member.value(), c);
         }
     };
-    t.copy = [&element, keys, clear, entry, constEntry](void* to, const void* from, const CopyContext& c) {
+    t.copy = [&element, keys = std::move(keys), clear = std::move(clear), entry,
+              constEntry = std::move(constEntry)](void* to, const void* from, const CopyContext& c) {
         clear(to);
         for (const auto& key : keys(from)) element.copy(entry(to, key), constEntry(from, key), c);
     };
-    t.entry = entry;
+    t.entry = std::move(entry);
     return t;
 }
 
@@ -365,7 +375,7 @@ FieldType MakeRecordType(std::string name, const FieldTable& fields, std::functi
     t.fields = &fields;
     t.write = [&fields](const void* v) { return json::value(fields.Write(v)); };
     t.read = [&fields](void* v, const json::value& j, ReadContext& c) { fields.Read(v, j, c); };
-    t.copy = [&fields, assign](void* to, const void* from, const CopyContext& c) {
+    t.copy = [&fields, assign = std::move(assign)](void* to, const void* from, const CopyContext& c) {
         assign(to, from);
         fields.Copy(to, from, c);
     };
@@ -384,7 +394,8 @@ FieldType MakeOptionalType(const FieldType& element, std::function<void*(void*)>
         if (j.is_null()) return reset(v);
         element.read(emplace(v), j, c);
     };
-    t.copy = [&element, emplace, reset, get](void* to, const void* from, const CopyContext& c) {
+    t.copy = [&element, emplace = std::move(emplace), reset = std::move(reset),
+              get = std::move(get)](void* to, const void* from, const CopyContext& c) {
         const void* value = get(from);
         if (!value) return reset(to);
         element.copy(emplace(to), value, c);

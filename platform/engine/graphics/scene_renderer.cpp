@@ -44,6 +44,7 @@ void SceneRenderer::DrawFrame(World& world, glm::ivec2 size, const std::function
         if (camera->IsEnabled()) ordered.push_back({{camera->depth, ordered.size()}, camera});
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<SceneCamera*> cameras;
+    cameras.reserve(ordered.size());
     for (const auto& entry : ordered) cameras.push_back(entry.second);
 
     for (SceneCamera* camera : cameras) {

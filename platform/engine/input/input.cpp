@@ -58,7 +58,7 @@ void Input::ApplyTouch(const TouchEvent& event, std::vector<InputEvent>& deferre
             return waiting && waiting->id == event.id;
         })) {
         if (event.phase != TouchPhase::Moved || !begunNow.contains(event.id)) {
-            deferred.push_back(event);
+            deferred.emplace_back(event);
             return;
         }
     }

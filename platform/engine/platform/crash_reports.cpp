@@ -34,7 +34,8 @@ void Keep(const LogMessage& message) {
         std::memmove(recentLog, recentLog + drop, length - drop);
         length -= drop;
     }
-    std::memcpy(recentLog + length, line.data(), line.size());
+    // The recent lines are kept with their length, never read as one terminated text.
+    std::memcpy(recentLog + length, line.data(), line.size()); // NOLINT(bugprone-not-null-terminated-result)
     recentLength = length + line.size();
 }
 

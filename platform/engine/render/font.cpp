@@ -49,7 +49,8 @@ std::vector<std::uint8_t> Coverage(SDL_Surface* surface, Box& ink) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             const std::uint8_t alpha = row[x * 4 + 3];
-            coverage[static_cast<std::size_t>(y * rgba->w + x)] = alpha;
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) + static_cast<std::size_t>(x)] =
+                alpha;
             if (alpha == 0) continue;
             ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
                    std::max(ink.bottom, y + 1)};
@@ -176,8 +177,9 @@ GlyphImage Font::Rasterise(char32_t codepoint, bool outline) {
     const int inkWidth = ink.right - ink.left, inkHeight = ink.bottom - ink.top;
     std::vector<std::uint8_t> cropped(static_cast<std::size_t>(inkWidth) * static_cast<std::size_t>(inkHeight));
     for (int y = 0; y < inkHeight; ++y)
-        std::memcpy(&cropped[static_cast<std::size_t>(y * inkWidth)],
-                    &coverage[static_cast<std::size_t>((ink.top + y) * width + ink.left)],
+        std::memcpy(&cropped[static_cast<std::size_t>(y) * static_cast<std::size_t>(inkWidth)],
+                    &coverage[static_cast<std::size_t>(ink.top + y) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(ink.left)],
                     static_cast<std::size_t>(inkWidth));
     return {offset, glm::vec2(inkWidth, inkHeight), Pack(inkWidth, inkHeight, cropped)};
 }
@@ -203,8 +205,10 @@ glm::vec4 Font::Pack(int width, int height, const std::vector<std::uint8_t>& cov
     }
     const glm::ivec2 at = shelf_;
     for (int y = 0; y < height; ++y)
-        std::memcpy(&atlasPixels_[static_cast<std::size_t>((at.y + y) * atlasSize_ + at.x)],
-                    &coverage[static_cast<std::size_t>(y * width)], static_cast<std::size_t>(width));
+        std::memcpy(&atlasPixels_[static_cast<std::size_t>(at.y + y) * static_cast<std::size_t>(atlasSize_) +
+                                  static_cast<std::size_t>(at.x)],
+                    &coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
+                    static_cast<std::size_t>(width));
     shelf_.x += width + 1;
     shelfHeight_ = std::max(shelfHeight_, height);
     if (atlas_) atlas_->Update(at.x, at.y, width, height, coverage.data());
@@ -218,7 +222,8 @@ void Font::Grow() {
     atlasSize_ *= 2;
     std::vector<std::uint8_t> grown(static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
     for (int y = 0; y < old; ++y)
-        std::memcpy(&grown[static_cast<std::size_t>(y * atlasSize_)], &atlasPixels_[static_cast<std::size_t>(y * old)],
+        std::memcpy(&grown[static_cast<std::size_t>(y) * static_cast<std::size_t>(atlasSize_)],
+                    &atlasPixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(old)],
                     static_cast<std::size_t>(old));
     atlasPixels_ = std::move(grown);
     for (auto& [key, glyph] : glyphs_) glyph.uv /= 2.0f;

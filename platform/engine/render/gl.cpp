@@ -49,8 +49,9 @@ GlVertexArray NewGlVertexArray() {
 
 void FloatAttribute(GLuint location, int components, std::size_t stride, std::size_t offset) {
     glEnableVertexAttribArray(location);
+    // GL takes the attribute's byte offset into the bound buffer in the place of a pointer.
     glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                          reinterpret_cast<const void*>(offset));
+                          reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
 }
 
 } // namespace engine

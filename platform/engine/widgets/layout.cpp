@@ -62,8 +62,10 @@ std::vector<Rect> GridLayout::Arrange(const Rect& rect, std::size_t count, float
     const int across = ColumnsFor(inner.size.x / std::max(scale, 1e-6f));
     std::vector<Rect> placed;
     for (std::size_t index = 0; index < count; ++index) {
-        const auto column = static_cast<float>(index % static_cast<std::size_t>(across));
-        const auto row = static_cast<float>(index / static_cast<std::size_t>(across));
+        const std::size_t columnIndex = index % static_cast<std::size_t>(across);
+        const std::size_t rowIndex = index / static_cast<std::size_t>(across);
+        const auto column = static_cast<float>(columnIndex);
+        const auto row = static_cast<float>(rowIndex);
         const glm::vec2 offset{column * (cellSize.x + spacing.x), row * (cellSize.y + spacing.y)};
         placed.push_back({inner.position + offset * scale, cellSize * scale});
     }
@@ -72,8 +74,8 @@ std::vector<Rect> GridLayout::Arrange(const Rect& rect, std::size_t count, float
 
 float GridLayout::ContentHeight(std::size_t count, float width) const {
     const int across = ColumnsFor(width - padding.x - padding.z);
-    const auto rows =
-        static_cast<float>((count + static_cast<std::size_t>(across) - 1) / static_cast<std::size_t>(across));
+    const std::size_t rowCount = (count + static_cast<std::size_t>(across) - 1) / static_cast<std::size_t>(across);
+    const auto rows = static_cast<float>(rowCount);
     return padding.y + padding.w + (rows > 0 ? rows * cellSize.y + (rows - 1) * spacing.y : 0);
 }
 

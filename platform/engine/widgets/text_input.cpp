@@ -72,7 +72,7 @@ std::size_t TextInput::Caret() const {
     return std::min(caret_, kit::DecodeUtf8(text).size());
 }
 
-void TextInput::OnFocus(bool focused) {
+void TextInput::OnKeyboardFocus(bool focused) {
     focused_ = focused;
     if (focused) caret_ = kit::DecodeUtf8(text).size();
 }

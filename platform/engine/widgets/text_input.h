@@ -38,7 +38,7 @@ public:
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
     bool TakesPointer() const override { return interactable; }
     bool TakesKeyboard() const override { return interactable; }
-    void OnFocus(bool focused) override;
+    void OnKeyboardFocus(bool focused) override;
     void OnText(std::string_view typed) override;
     void OnKey(Key key) override;
 

@@ -122,6 +122,7 @@ void UiCanvas::PlaceChildren(Object& object, const Rect& rect, const Inherited& 
     std::vector<Rect> arranged;
     if (auto* group = EnabledComponent<LayoutGroup>(object)) {
         std::vector<glm::vec2> sizes;
+        sizes.reserve(flowing.size());
         for (const auto& [child, transform] : flowing) sizes.push_back(transform->size * inherited.scale);
         arranged = group->Arrange(rect, sizes, inherited.scale);
     } else if (auto* grid = EnabledComponent<GridLayout>(object)) {
@@ -160,7 +161,7 @@ const WidgetNode* UiCanvas::HitTest(glm::vec2 point) const {
     for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
         Widget* widget = node->widget.Get();
         if (!widget || !widget->blocksPointers || !node->blocksPointers) continue;
-        if (node->clip && !node->clip->Contains(point)) continue;
+        if (const auto& clip = node->clip; clip && !clip->Contains(point)) continue;
         if (widget->HitTest(point, node->place)) return &*node;
     }
     return nullptr;
@@ -200,6 +201,7 @@ std::vector<UiCanvas*> CanvasesInOrder(const World& world) {
         if (canvas->IsEnabled()) ordered.push_back({{canvas->sortOrder, ordered.size()}, canvas});
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<UiCanvas*> canvases;
+    canvases.reserve(ordered.size());
     for (const auto& entry : ordered) canvases.push_back(entry.second);
     return canvases;
 }

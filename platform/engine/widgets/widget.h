@@ -101,7 +101,8 @@ public:
     virtual void OnScroll(glm::vec2 notches) { static_cast<void>(notches); }
     /// A text field: takes the keyboard while it has the focus.
     virtual bool TakesKeyboard() const { return false; }
-    virtual void OnFocus(bool focused) { static_cast<void>(focused); }
+    /// Gains or loses the keyboard; the window's own focus is the component's `OnFocus`.
+    virtual void OnKeyboardFocus(bool focused) { static_cast<void>(focused); }
     virtual void OnText(std::string_view text) { static_cast<void>(text); }
     virtual void OnKey(Key key) { static_cast<void>(key); }
 

@@ -74,8 +74,8 @@ void WidgetInput::Focus(Widget* widget) {
     Widget* old = focus_.Get();
     if (old == widget) return;
     focus_ = widget;
-    if (old) old->OnFocus(false);
-    if (widget) widget->OnFocus(true);
+    if (old) old->OnKeyboardFocus(false);
+    if (widget) widget->OnKeyboardFocus(true);
 }
 
 bool WidgetInput::PressPopup(glm::vec2 point) {

@@ -118,12 +118,15 @@ void RelayClient::Handle(const RelayClosePacket& packet) {
 }
 
 void RelayClient::DecodeHeld() {
+    // Ticks are taken in only once the configuration has made the codec.
+    if (!codec_) return;
     for (auto next = waiting_.find(held_ + 1); next != waiting_.end(); next = waiting_.find(held_ + 1)) {
         try {
             confirmed_.push_back(codec_->Decode(next->second, held_ + 1));
         } catch (const std::exception& e) {
-            closed_ = Format("the relay sent a malformed tick {0} ({1})", held_ + 1, e.what());
-            Log::Error(Format("Relay client: {0}", *closed_));
+            const std::string reason = Format("the relay sent a malformed tick {0} ({1})", held_ + 1, e.what());
+            Log::Error(Format("Relay client: {0}", reason));
+            closed_ = reason;
             waiting_.clear();
             return;
         }

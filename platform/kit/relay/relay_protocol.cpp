@@ -87,9 +87,10 @@ void Serialize(ByteStream& s, RelayClientPacket& p) {
     }
     if (bits & PlayerDataBit) {
         s.Serialize(p.PlayerDataSequence);
-        if (s.Reading()) p.PlayerData.emplace();
-        SerializeChunk(s, *p.PlayerData);
-        if (p.PlayerData->size() > MaxPlayerDataBytes) throw std::invalid_argument("relay: join data too long");
+        // Written only when present (see the bits above); a reading makes it.
+        std::vector<std::uint8_t>& data = p.PlayerData ? *p.PlayerData : p.PlayerData.emplace();
+        SerializeChunk(s, data);
+        if (data.size() > MaxPlayerDataBytes) throw std::invalid_argument("relay: join data too long");
     }
 }
 

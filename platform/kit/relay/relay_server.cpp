@@ -200,7 +200,7 @@ void RelayServer::ConfirmTick(std::int32_t tick) {
     for (std::int32_t p = 0; p < settings_.PlayerCount; ++p) {
         auto& slot = slots_[static_cast<std::size_t>(p)];
         PlayerInput input;
-        if (Active(p)) {
+        if (Active(p) && slot.peer) {
             auto& peer = peers_[*slot.peer];
             const auto arrived = peer.inputs.find(tick);
             if (arrived != peer.inputs.end()) {
@@ -261,7 +261,7 @@ void RelayServer::CompareChecksums() {
         }
         for (std::int32_t p = 0; p < settings_.PlayerCount; ++p) {
             const auto& value = values[static_cast<std::size_t>(p)];
-            if (!value || value == majority) continue;
+            if (!value || !majority || value == majority) continue;
             RelayDivergence divergence{tick, p, *majority, *value};
             Log::Error(Format("Relay: player {0} diverged at tick {1}: checksum {2}, the others have {3}", p, tick,
                               *value, *majority));

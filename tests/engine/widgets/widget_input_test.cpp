@@ -231,6 +231,22 @@ TEST_F(WidgetInputTest, TextFieldsTakeTheKeyboardWhileFocused) {
     EXPECT_TRUE(field.HasFocus()) << "and the world is torn down with a focused field";
 }
 
+TEST_F(WidgetInputTest, TheWindowsFocusLeavesTheKeyboardWhereItWas) {
+    auto& name = Box("Name", {100, 100}, {400, 60}).AddComponent<TextInput>();
+    auto& other = Box("Other", {100, 300}, {400, 60}).AddComponent<TextInput>();
+    Click({150, 130});
+    ASSERT_TRUE(name.HasFocus());
+    world.NotifyFocus(false);
+    world.NotifyFocus(true);
+    Frame();
+    EXPECT_TRUE(name.HasFocus()) << "switching windows away and back";
+    EXPECT_FALSE(other.HasFocus()) << "the window's focus gives no field the keyboard";
+    world.GetInput().Push(TextEvent{"a"});
+    Frame();
+    EXPECT_EQ(name.text, "a");
+    EXPECT_EQ(other.text, "");
+}
+
 TEST_F(WidgetInputTest, DropDownsOpenOverEverythingAndPickAnOption) {
     auto& region = Box("Region", {100, 100}, {300, 50}).AddComponent<Dropdown>();
     region.options = {"Europe", "Asia", "Americas"};
