@@ -231,7 +231,8 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         if (name == "last-man-standing") mode.kind = ModeKind::LastManStanding;
         if (name == "bomb-defusal") mode.kind = ModeKind::BombDefusal;
         // The scenarios, free play among them, are played alone and never offered to a room.
-        if (registry->FindByGuid<sim::Singleplayer>(*link.Guid) != nullptr) mode.kind = ModeKind::Singleplayer;
+        if (dynamic_cast<const sim::Singleplayer*>(registry->FindByGuid<sim::GameRulesData>(*link.Guid)) != nullptr)
+            mode.kind = ModeKind::Singleplayer;
         if (name == "last-team-standing") {
             mode.kind = ModeKind::LastTeamStanding;
             if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(*link.Guid))
