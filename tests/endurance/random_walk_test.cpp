@@ -69,12 +69,17 @@ struct Walk {
     std::unique_ptr<journey::Process> game;
 
     /// Starts the game with `extra` arguments; with a server key, on that server.
-    explicit Walk(const std::vector<std::string>& extra, const std::string& serverKey = {}) {
+    /// A walk of the game started with `extra`; against `server`, on an account whose new player's road is done, so
+    /// that the walk starts in the menus.
+    explicit Walk(const std::vector<std::string>& extra, const backendtest::ServerProcess* server = nullptr) {
         // The GL driver's allocations lose their module before a leak check could tell them from ours.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
         const std::filesystem::path profile = folder.Path() / "profile";
         std::filesystem::create_directories(profile);
-        if (!serverKey.empty()) std::ofstream(profile / "backend.cfg") << "serverKey=" << serverKey << "\n";
+        if (server != nullptr) {
+            journey::FinishOnboarding(folder.Path(), "profile", *server);
+            std::ofstream(profile / "backend.cfg") << "serverKey=" << server->ServerKey() << "\n";
+        }
         // No programs on the path: a button that opens an address in a browser must not start one.
         arguments = {"/usr/bin/env",
                      "PATH=" + (folder.Path() / "no-programs").string(),
@@ -132,7 +137,7 @@ struct Walk {
 TEST(RandomWalk, TheMenusSurviveSeededClicksAndKeys) {
     backendtest::TempDir data;
     backendtest::ServerProcess server(data.Path() / "server");
-    Walk walk({"--server", "127.0.0.1:" + std::to_string(server.Port())}, server.ServerKey());
+    Walk walk({"--server", "127.0.0.1:" + std::to_string(server.Port())}, &server);
     ASSERT_TRUE(AwaitLog(walk.log, "Show Lobby", 90s)) << Contents(walk.log);
     walk.Run(20261229, 150 * endurance::Scale(), MenuLandmarks);
 }
