@@ -28,6 +28,9 @@ using namespace client;
 
 namespace {
 
+/// A rank record left from an earlier match, which the report must not show.
+constexpr EndGameRankScreenInitInfo PlantedRank{1, 2, 0, false};
+
 /// A mode played on a map (empty for the content's first).
 struct ModeCase {
     const char* mode;
@@ -63,7 +66,7 @@ struct PlayedMatch {
         experienceBefore = backend.GetReadOnlyPlayerData().experience;
         medalsBefore = backend.GetReadOnlyPlayerData().medals;
         EndGameRecords::Clear();
-        EndGameRecords::Rank() = EndGameRankScreenInitInfo{1, 2, 0, false};
+        EndGameRecords::Rank() = PlantedRank;
         auto arena = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
         if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
         LocalMatchOptions options;
@@ -80,8 +83,13 @@ struct PlayedMatch {
     bool PlayToTheEnd(float seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 30) && !completed; ++frame) {
             world->RunFrame(1.0f / 30);
-            if (!rankEmptiedAtReport && EndGameRecords::RewardsSlot())
-                rankEmptiedAtReport = !EndGameRecords::Rank().has_value();
+            // On a slow frame the server's new rank record can arrive in the frame that starts the report, so
+            // what counts is that the planted one is gone.
+            if (!rankEmptiedAtReport && EndGameRecords::RewardsSlot()) {
+                const auto& rank = EndGameRecords::Rank();
+                rankEmptiedAtReport = !rank || rank->rankedPointsBefore != PlantedRank.rankedPointsBefore ||
+                                      rank->rankedPointsAfter != PlantedRank.rankedPointsAfter;
+            }
             fireworks = fireworks || !world->FindAll<FireworkSpawner>().empty();
             mostKillFeedLines = std::max(mostKillFeedLines, world->FindAll<KillFeedEntry>().size());
             for (engine::UiCanvas* canvas : world->FindAll<engine::UiCanvas>()) {
