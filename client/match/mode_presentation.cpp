@@ -29,14 +29,14 @@ constexpr std::array<glm::vec4, 8> Palette{{{0.95f, 0.33f, 0.30f, 1},
                                             {0.25f, 0.85f, 0.85f, 1},
                                             {0.95f, 0.45f, 0.75f, 1}}};
 
+} // namespace
+
 sim::GameRulesData* RunningRules() {
     sim::Frame* frame = sim::Frame::Current;
     kit::AssetRegistry* registry = kit::AssetRegistry::Active();
     if (frame == nullptr || registry == nullptr) return nullptr;
     return dynamic_cast<sim::GameRulesData*>(registry->ById(frame->Global()->GameRules.Template._id));
 }
-
-} // namespace
 
 glm::vec4 PaletteColour(int index) {
     if (index < 0) return glm::vec4(1.0f);

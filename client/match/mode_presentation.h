@@ -43,6 +43,9 @@ public:
     [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
 };
 
+/// The rules of the frame being simulated, or none outside a match.
+sim::GameRulesData* RunningRules();
+
 /// Entry `index` of a palette, wrapping around; white for a negative index or an empty palette.
 glm::vec4 PaletteColour(int index);
 

@@ -25,19 +25,6 @@ std::int64_t LocalTicksNow() {
     return ticks + TicksAtUnixEpoch;
 }
 
-std::string NewGuid() {
-    std::random_device device;
-    std::uniform_int_distribution<int> nibble(0, 15);
-    std::string text = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
-    for (char& c : text) {
-        if (c != 'x' && c != 'y') continue;
-        int value = nibble(device);
-        if (c == 'y') value = (value & 3) | 8;
-        c = "0123456789abcdef"[value];
-    }
-    return text;
-}
-
 void FireLoading() {
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Loading();
 }
@@ -51,6 +38,19 @@ bool Refuse(const std::string& why) {
 }
 
 } // namespace
+
+std::string NewGuid() {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    std::string text = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
+    for (char& c : text) {
+        if (c != 'x' && c != 'y') continue;
+        int value = nibble(device);
+        if (c == 'y') value = (value & 3) | 8;
+        c = "0123456789abcdef"[value];
+    }
+    return text;
+}
 
 std::int32_t SeedFromTicks(std::int64_t ticks) {
     const auto bits = static_cast<std::uint64_t>(ticks);

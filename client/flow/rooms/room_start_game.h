@@ -36,6 +36,9 @@ public:
                       std::int32_t botCount, std::optional<std::vector<std::string>> botLoadouts);
 };
 
+/// A random version-4 GUID in lower-case text: the client id of a room start request.
+std::string NewGuid();
+
 /// The seed of a room start: the local date-time's ticks (100 ns) folded to 32 bits.
 std::int32_t SeedFromTicks(std::int64_t ticks);
 

@@ -1,5 +1,6 @@
 #include "client/match/aim/projectile_ability_indicator.h"
 
+#include "client/match/mode_presentation.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/graphics/line_renderer.h"
@@ -25,13 +26,6 @@ template <class T>
 const T* Find(const sim::BehaviorTemplateLink& link) {
     kit::AssetRegistry* registry = kit::AssetRegistry::Active();
     return registry != nullptr && link.Guid ? dynamic_cast<const T*>(registry->ByGuid(*link.Guid)) : nullptr;
-}
-
-sim::GameRulesData* RunningRules() {
-    sim::Frame* frame = sim::Frame::Current;
-    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-    if (frame == nullptr || registry == nullptr) return nullptr;
-    return dynamic_cast<sim::GameRulesData*>(registry->ById(frame->Global()->GameRules.Template._id));
 }
 
 } // namespace

@@ -20,19 +20,6 @@ namespace client {
 
 namespace {
 
-std::string RandomGuid() {
-    std::random_device device;
-    std::uniform_int_distribution<int> nibble(0, 15);
-    std::string text = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
-    for (char& c : text) {
-        if (c != 'x' && c != 'y') continue;
-        int value = nibble(device);
-        if (c == 'y') value = (value & 3) | 8;
-        c = "0123456789abcdef"[value];
-    }
-    return text;
-}
-
 RealtimeService& Service() {
     RealtimeService* service = RealtimeClient::Current();
     if (!service) throw std::runtime_error("There is no realtime client");
@@ -117,7 +104,7 @@ void RealtimeJoinGameTest::StartGame() {
     auto player = std::make_shared<sim::RuntimePlayer>();
     player->Template.Guid = character;
     MatchStartRequest request;
-    request.clientId = RandomGuid();
+    request.clientId = NewGuid();
     request.mapGuid = map;
     request.rulesGuid = gameRules;
     request.playerCount = 1;
