@@ -458,7 +458,7 @@ void Animator::Apply(const std::string& path, const std::string& property, float
         if (!type) throw std::invalid_argument("no component type " + head);
         Component* component = detail::FindFirstComponent(*target, [&](Component& c) { return type->IsInstance(c); });
         if (!component) throw std::invalid_argument("no " + head + " on the object");
-        type->Fields().SetNumber(type->Address(*component), rest, value);
+        SetFieldNumber(type->Fields(), type->Address(*component), rest, value);
     }
 }
 
