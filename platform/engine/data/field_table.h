@@ -27,19 +27,15 @@ using kit::FieldTable;
 using kit::FieldType;
 using kit::FieldTypeOf;
 
-/// Context of one reading: the file and place for errors (data errors), and the references to resolve once the
+/// Context of one reading: the file and place for errors, and the references to resolve once the
 /// whole tree they point into exists.
 class ReadContext : public kit::ReadContext {
 public:
     explicit ReadContext(std::string file = "<memory>") : kit::ReadContext(std::move(file)) {}
 
-    [[noreturn]] void Fail(std::string_view message) const override { throw DataError(File(), Place(), message); }
-
     /// A reference found at the current place: `assign` receives the object at `path`, resolved later.
     using Assign = std::function<void(Object& target, ReadContext& context)>;
     void Refer(std::string path, Assign assign);
-    /// Whether references can be resolved here (only inside templates and scenes).
-    bool AcceptsReferences() const { return acceptsReferences_; }
     /// Resolves every pending reference through `find` (path to object or null); a path that names no
     /// object is an error.
     void ResolveReferences(const std::function<Object*(std::string_view path)>& find);

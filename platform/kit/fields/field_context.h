@@ -11,12 +11,14 @@
 /// needs (references between scene objects, the copies of a tree).
 namespace kit {
 
-/// Data that cannot be read: the file, the place inside it (a path such as "/assets/3/max") and why.
+/// Data that cannot be read: the file, the place inside it (a path such as "/assets/3/max" or
+/// "/children/0/components/1/fields/target") and why. Simulation content and scene data fail alike.
 class FieldError : public std::runtime_error {
 public:
-    FieldError(std::string file, std::string place, std::string reason)
-        : std::runtime_error(file + ": " + (place.empty() ? std::string("/") : place) + ": " + reason),
-          file_(std::move(file)), place_(std::move(place)), reason_(std::move(reason)) {}
+    FieldError(std::string_view file, std::string_view place, std::string_view reason)
+        : std::runtime_error(std::string(file) + ": " + (place.empty() ? std::string("/") : std::string(place)) + ": " +
+                             std::string(reason)),
+          file_(file), place_(place), reason_(reason) {}
 
     [[nodiscard]] const std::string& File() const { return file_; }
     [[nodiscard]] const std::string& Place() const { return place_; }
@@ -42,12 +44,14 @@ public:
     virtual ~ReadContext() = default;
     ReadContext(const ReadContext&) = default;
     ReadContext& operator=(const ReadContext&) = default;
+    ReadContext(ReadContext&&) = default;
+    ReadContext& operator=(ReadContext&&) = default;
 
     [[nodiscard]] ContentForm Form() const { return form_; }
     [[nodiscard]] const std::string& File() const { return file_; }
     [[nodiscard]] const std::string& Place() const { return place_; }
-    /// Throws the error of this kind of reading (FieldError here) naming the file and the current place.
-    [[noreturn]] virtual void Fail(std::string_view reason) const;
+    /// Throws a FieldError naming the file and the current place.
+    [[noreturn]] void Fail(std::string_view reason) const;
 
     /// The id of the polygon asset with this GUID; fails when there is none. Unset: every GUID fails.
     std::function<std::int32_t(std::string_view guid)> polygonId;

@@ -111,10 +111,10 @@ const FieldType& StringType();
 const FieldType& ShapeType();
 FieldType MakeIntegerType(std::string name, std::function<long long(const void*)> get,
                           std::function<void(void*, long long)> set, long long min, long long max);
-FieldType MakeEnumType(std::string name, std::vector<std::pair<std::string, long long>> values,
+FieldType MakeEnumType(std::string name, const std::vector<std::pair<std::string, long long>>& values,
                        std::function<long long(const void*)> get, std::function<void(void*, long long)> set);
 /// `resize` answers whether the list can take that many entries (a fixed array cannot change its length).
-FieldType MakeListType(const FieldType& element, std::function<std::size_t(const void*)> size,
+FieldType MakeListType(const FieldType& element, const std::function<std::size_t(const void*)>& size,
                        std::function<bool(void*, std::size_t)> resize, std::function<void*(void*, std::size_t)> at);
 FieldType MakeMapType(const FieldType& element, std::function<std::vector<std::string>(const void*)> keys,
                       std::function<void(void*)> clear, std::function<void*(void*, std::string_view)> entry);

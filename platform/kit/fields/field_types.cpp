@@ -230,7 +230,7 @@ FieldType MakeIntegerType(std::string name, std::function<long long(const void*)
     return type;
 }
 
-FieldType MakeEnumType(std::string name, std::vector<std::pair<std::string, long long>> values,
+FieldType MakeEnumType(std::string name, const std::vector<std::pair<std::string, long long>>& values,
                        std::function<long long(const void*)> get, std::function<void(void*, long long)> set) {
     FieldType type;
     type.name = std::move(name);
@@ -261,7 +261,7 @@ FieldType MakeEnumType(std::string name, std::vector<std::pair<std::string, long
     return type;
 }
 
-FieldType MakeListType(const FieldType& element, std::function<std::size_t(const void*)> size,
+FieldType MakeListType(const FieldType& element, const std::function<std::size_t(const void*)>& size,
                        std::function<bool(void*, std::size_t)> resize, std::function<void*(void*, std::size_t)> at) {
     FieldType type;
     type.name = "list of " + element.name;
