@@ -7,7 +7,6 @@ FieldType MakeLinkType(std::function<std::optional<std::string>*(void*)> guid,
     FieldType type;
     type.name = "link";
     type.kind = FieldKind::Reference;
-    type.guid = guid;
     type.accepts = std::move(accepts);
     type.write = [guid](const void* v, const WriteContext&) {
         const auto& value = *guid(const_cast<void*>(v));
@@ -26,6 +25,7 @@ FieldType MakeLinkType(std::function<std::optional<std::string>*(void*)> guid,
     type.copy = [guid](void* to, const void* from, const kit::CopyContext&) {
         *guid(to) = *guid(const_cast<void*>(from));
     };
+    type.guid = std::move(guid);
     return type;
 }
 

@@ -44,9 +44,15 @@ std::shared_ptr<const Controller> AnimatorControllers::Find(std::string_view nam
 }
 
 std::unique_ptr<StateBehaviour> StateBehaviourTypes::Create(std::string_view name) {
-    std::scoped_lock lock(behaviourTypesMutex);
-    auto found = BehaviourTypes().find(name);
-    return found == BehaviourTypes().end() ? nullptr : found->second();
+    Factory factory;
+    {
+        std::scoped_lock lock(behaviourTypesMutex);
+        auto found = BehaviourTypes().find(name);
+        if (found == BehaviourTypes().end()) return nullptr;
+        factory = found->second;
+    }
+    // Made outside the lock: a behaviour may name further behaviour types as it is made.
+    return factory();
 }
 
 const Clip* Controller::FindClip(std::string_view name) const {
