@@ -493,9 +493,9 @@ void Loading::Step() {
     completed_ = 0;
     for (const auto& stage : stages_)
         if (const auto& result = stage->Current(); result && result->IsSuccess()) ++completed_;
-    if (engine::Slider* slider = loadingProgress.Get()) {
-        slider->maxValue = stageCount;
-        slider->value = static_cast<float>(completed_);
+    if (engine::ProgressBar* bar = loadingProgress.Get()) {
+        bar->maxValue = stageCount;
+        bar->value = static_cast<float>(completed_);
     }
 }
 

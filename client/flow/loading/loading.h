@@ -2,7 +2,7 @@
 
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
-#include "platform/engine/widgets/slider.h"
+#include "platform/engine/widgets/progress_bar.h"
 #include "platform/engine/widgets/text.h"
 
 #include <boost/describe.hpp>
@@ -24,7 +24,7 @@ public:
 
     engine::Handle<engine::Text> mainMessage;
     engine::Handle<engine::Object> storeButton;
-    engine::Handle<engine::Slider> loadingProgress;
+    engine::Handle<engine::ProgressBar> loadingProgress;
     float retryInterval = 2; ///< Seconds between the retries of the stages that retry.
     engine::Handle<engine::Object> stageText;
     engine::Handle<engine::Text> regionText;
