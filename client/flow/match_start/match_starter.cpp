@@ -1,6 +1,7 @@
 #include "client/flow/match_start/match_starter.h"
 
 #include "client/backend/backend_singleton.h"
+#include "client/flow/lobby/hero_looks.h"
 #include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/realtime_client.h"
@@ -200,12 +201,7 @@ engine::Object* MenuHeroView(const PracticeArena& arena, const RoomCatalogue::He
     holder.SetActive(false);
     engine::Object& built = view->Build(world);
     built.SetParent(&holder);
-    std::vector<engine::Component*> doomed;
-    for (engine::Component* component : built.GetComponentsInChildren<engine::Component>(true))
-        if (!dynamic_cast<engine::Drawable*>(component) && !dynamic_cast<engine::Animator*>(component) &&
-            !dynamic_cast<CharacterMaterialSwapper*>(component))
-            doomed.push_back(component);
-    for (engine::Component* component : doomed) component->Destroy();
+    StripToHeroLooks(built);
     holder.SetActive(true);
     return &holder;
 }
