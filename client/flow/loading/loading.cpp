@@ -60,8 +60,10 @@ std::optional<double> Loading::LoadingStage::ElapsedBeforeCurrentResult() const 
 /// One start-up stage: advanced once a frame until it ends; its current result is the last it gave.
 class Loading::Stage {
 public:
-    Stage(Loading& screen, std::string analyticsName, engine::Handle<engine::Text> line)
-        : screen_(screen), name_(std::move(analyticsName)), line_(line) {}
+    /// `record` is the member of the screen's analytics record that this stage fills.
+    Stage(Loading& screen, std::string analyticsName, std::optional<LoadingStage>& record,
+          engine::Handle<engine::Text> line)
+        : screen_(screen), name_(std::move(analyticsName)), line_(line), tracking_(record) {}
     virtual ~Stage() = default;
 
     void Advance() {
@@ -73,7 +75,7 @@ public:
         current_ = Run(screen_.GetWorld().Clock().deltaTime);
     }
     const std::optional<LoadingStageResult>& Current() const { return current_; }
-    const std::optional<LoadingStage>& Analytics() const { return tracking_; }
+    const std::optional<LoadingStage>& Record() const { return tracking_; }
     const std::string& Name() const { return name_; }
 
 protected:
@@ -102,7 +104,7 @@ protected:
 private:
     std::string name_;
     engine::Handle<engine::Text> line_;
-    std::optional<LoadingStage> tracking_;
+    std::optional<LoadingStage>& tracking_;
     std::optional<LoadingStageResult> current_;
     bool ended_ = false;
 };
@@ -453,14 +455,17 @@ void Loading::OnHideScreen(bool first) {
 
 void Loading::StartPass() {
     stages_.clear();
-    stages_.push_back(std::make_unique<RegionSelection>(*this, "regionSelection", regionText));
-    stages_.push_back(std::make_unique<ConnectToBackend>(*this, "backend", backendText));
-    stages_.push_back(std::make_unique<ConnectToRemoteConfig>(*this, "remoteconfig", remoteConfigText));
-    stages_.push_back(std::make_unique<CheckAuth>(*this, "authcheck", authText));
-    stages_.push_back(std::make_unique<CheckVersion>(*this, "versioncheck", versionText));
+    analytics = Analytics::Uninitialized();
+    Analytics& a = analytics;
+    stages_.push_back(std::make_unique<RegionSelection>(*this, "regionSelection", a.regionSelection, regionText));
+    stages_.push_back(std::make_unique<ConnectToBackend>(*this, "backend", a.connectToBackend, backendText));
+    stages_.push_back(
+        std::make_unique<ConnectToRemoteConfig>(*this, "remoteconfig", a.connectToRemoteConfig, remoteConfigText));
+    stages_.push_back(std::make_unique<CheckAuth>(*this, "authcheck", a.checkAuth, authText));
+    stages_.push_back(std::make_unique<CheckVersion>(*this, "versioncheck", a.checkVersion, versionText));
     versionStage_ = stages_.back().get();
-    stages_.push_back(std::make_unique<ConnectToRealtime>(*this, "realtime", realtimeText));
-    stages_.push_back(std::make_unique<LoadAssets>(*this, "loadAssets", assetsText));
+    stages_.push_back(std::make_unique<ConnectToRealtime>(*this, "realtime", a.connectToRealtime, realtimeText));
+    stages_.push_back(std::make_unique<LoadAssets>(*this, "loadAssets", a.loadAssets, assetsText));
     completed_ = 0;
     running_ = true;
     finished_ = false;
@@ -504,10 +509,11 @@ void Loading::Finish() {
     finished_ = true;
     if (PlayerEvents* hub = PlayerEvents::Instance()) {
         std::vector<std::pair<std::string, std::chrono::duration<double>>> durations;
-        for (const auto& stage : stages_) {
-            const auto& tracking = stage->Analytics();
+        const auto records = analytics.Stages();
+        for (std::size_t i = 0; i < stages_.size() && i < records.size(); ++i) {
+            const auto& tracking = *records[i];
             const auto elapsed = tracking ? tracking->ElapsedBeforeCurrentResult() : std::nullopt;
-            durations.emplace_back(stage->Name(), std::chrono::duration<double>(elapsed.value_or(0)));
+            durations.emplace_back(stages_[i]->Name(), std::chrono::duration<double>(elapsed.value_or(0)));
         }
         hub->loadingSession.EndSession(durations);
     }
