@@ -7,7 +7,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Where the in-match menu puts its buttons in a 1280 x 720 window.
-constexpr int MenuX = 1218, MenuY = 62;
+constexpr int MenuX = 60, MenuY = 180;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 
 struct NewPlayer : ::testing::Test {
