@@ -63,7 +63,7 @@ public:
     /// `record` is the member of the screen's analytics record that this stage fills.
     Stage(Loading& screen, std::string analyticsName, std::optional<LoadingStage>& record,
           engine::Handle<engine::Text> line)
-        : screen_(screen), name_(std::move(analyticsName)), line_(line), tracking_(record) {}
+        : screen_(screen), name_(std::move(analyticsName)), line_(std::move(line)), tracking_(record) {}
     virtual ~Stage() = default;
 
     void Advance() {
@@ -93,7 +93,7 @@ protected:
     bool Tracking() const { return tracking_.has_value(); }
     LoadingStageResult Report(LoadingStageResult result) {
         StartTracking();
-        tracking_->Update(result, Now());
+        if (tracking_) tracking_->Update(result, Now());
         return result;
     }
     void End() { ended_ = true; }
@@ -436,8 +436,10 @@ void Loading::OpenAndroidStorePage() {
     Track("open_update_android");
     RemoteConfigStore* store = RemoteConfigStore::Instance();
     const auto data = store ? store->GetData() : nullptr;
-    if (!data || !data->androidStoreLink) return;
-    if (const auto& opener = GetWorld().Env().addressOpener) opener->Open(*data->androidStoreLink);
+    if (!data) return;
+    const std::optional<std::string>& link = data->androidStoreLink;
+    if (!link) return;
+    if (const auto& opener = GetWorld().Env().addressOpener) opener->Open(*link);
 }
 
 void Loading::OnShowScreen(bool first) {

@@ -34,10 +34,18 @@
 #include "sim/state/globals.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace client {
 
 namespace {
+
+/// The GUID of an asset link that must name an asset.
+template <class Link>
+const std::string& GuidOf(const Link& link) {
+    if (!link.Guid) throw std::runtime_error("An asset link names no asset");
+    return *link.Guid;
+}
 
 /// The menus' side of the match's seams.
 class FlowSeams final : public MenuSeam, public BackendSeam, public RoomSeam, public AnalyticsSeam {
@@ -177,9 +185,9 @@ void BuildMatchScene(engine::World& world, engine::Scene&) {
         pending.online.reset();
         return BuildLocalMatchScene(world, *pending.arena, online);
     }
-    if (!request) return;
+    if (!request || !request->player) return;
     options.mode = ModeName(*pending.arena, request->rulesGuid);
-    options.hero = HeroOf(*pending.arena, *request->player->Template.Guid).name;
+    options.hero = HeroOf(*pending.arena, GuidOf(request->player->Template)).name;
     options.map = request->mapGuid;
     BuildLocalMatchScene(world, *pending.arena, options);
     const MatchStartRequest start = *request;
@@ -221,17 +229,18 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     }
     const auto* registry = arena.registry.get();
     for (const auto& [name, link] : arena.modes) {
-        RoomCatalogue::Mode mode{name, *link.Guid, name, ModeKind::Other, BotSettings::NoBots, 0};
+        if (!link.Guid) continue;
+        RoomCatalogue::Mode mode{name, GuidOf(link), name, ModeKind::Other, BotSettings::NoBots, 0};
         if (name == "deathmatch") mode.kind = ModeKind::Deathmatch;
         if (name == "team-deathmatch") mode.kind = ModeKind::TeamDeathmatch;
         if (name == "last-man-standing") mode.kind = ModeKind::LastManStanding;
         if (name == "bomb-defusal") mode.kind = ModeKind::BombDefusal;
         // The scenarios, free play among them, are played alone and never offered to a room.
-        if (dynamic_cast<const sim::Singleplayer*>(registry->FindByGuid<sim::GameRulesData>(*link.Guid)) != nullptr)
+        if (dynamic_cast<const sim::Singleplayer*>(registry->FindByGuid<sim::GameRulesData>(GuidOf(link))) != nullptr)
             mode.kind = ModeKind::Singleplayer;
         if (name == "last-team-standing") {
             mode.kind = ModeKind::LastTeamStanding;
-            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(*link.Guid))
+            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(GuidOf(link)))
                 mode.botSettings = static_cast<BotSettings>(rules->botSettings);
         }
         std::string shown = name;
@@ -243,8 +252,9 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     RoomCatalogue::Kit everyone{"AllHeroes", {}};
     for (std::size_t i = 0; i < arena.heroes.size(); ++i) {
         const auto& hero = arena.heroes[i];
-        catalogue.heroes.push_back({hero.name, *hero.link.Guid, hero.name, i == 0});
-        everyone.heroGuids.push_back(*hero.link.Guid);
+        if (!hero.link.Guid) continue;
+        catalogue.heroes.push_back({hero.name, GuidOf(hero.link), hero.name, i == 0});
+        everyone.heroGuids.push_back(GuidOf(hero.link));
     }
     catalogue.kits.push_back(everyone);
     for (const auto& mode : catalogue.modes) {
@@ -252,7 +262,7 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         catalogue.scenarios.push_back({mode.displayName + " with bots", catalogue.maps[0].guid, mode.guid,
                                        catalogue.heroes[0].guid, 5, everyone.heroGuids});
     }
-    catalogue.extraConstantsGuid = *arena.constants.Guid;
+    catalogue.extraConstantsGuid = arena.constants.Guid.value_or(std::string());
     return catalogue;
 }
 
@@ -305,6 +315,7 @@ void OnlineMatchStart::Begin(engine::World& world, const PracticeArena& arena, c
     start.request_ = request;
     auto mailbox = world.Tasks().Mailbox();
     start.link_ = std::make_unique<Link>([mailbox](std::function<void()> work) { mailbox->Post(std::move(work)); });
+    if (!request.relay) throw std::invalid_argument("An online start needs its relay");
     const auto& relay = *request.relay;
     start.link_->datagrams.Connect(relay.host, relay.port, relay.ticket);
     if (relay.master) {
@@ -384,8 +395,9 @@ void OnlineMatchStart::Update() {
     PendingStart().online = *scenery;
     const std::int32_t players = link_->relay.PlayerCount();
     playerCount_ = players;
+    if (!request_.player) throw std::invalid_argument("An online start needs its player");
     sim::RuntimePlayer player = *request_.player;
-    const auto* hero = arena_->registry->FindByGuid<sim::CharacterData>(*player.Template.Guid);
+    const auto* hero = arena_->registry->FindByGuid<sim::CharacterData>(GuidOf(player.Template));
     if (hero) player.abilities = hero->initialAbilities;
     while (player.abilities.size() < 4) player.abilities.emplace_back();
     GameManager::onlineGame = true;

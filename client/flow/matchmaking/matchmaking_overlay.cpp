@@ -308,6 +308,7 @@ void MatchmakingOverlay::WaitingStep() {
     }
     if (!RealtimeClient::IsMasterClient()) return;
     const auto room = RealtimeClient::Current()->Room();
+    if (!room) return;
     const auto present = static_cast<std::int32_t>(room->players.size());
     if (present != matchFound.playerCount) {
         if (waitingForPreGame.elapsed < roomJoinTimeoutInSeconds) return;
@@ -350,7 +351,9 @@ void MatchmakingOverlay::StartGame() {
         return;
     }
     RealtimeService* service = RealtimeClient::Current();
-    const auto present = static_cast<std::int32_t>(service->Room()->players.size());
+    const auto room = service->Room();
+    if (!room) return;
+    const auto present = static_cast<std::int32_t>(room->players.size());
     service->CloseRoom();
     RoomProperties::Set(RoomProperties::map, *map);
     RoomProperties::Set(RoomProperties::mode, rules->guid);
