@@ -181,7 +181,7 @@ engine::Task<std::optional<std::string>> BackendConnection::RpcRaw(std::string n
         co_return std::nullopt;
     }
     engine::Logger::Info("Received rpc response " + *result.value);
-    co_return *result.value;
+    co_return result.value;
 }
 
 engine::Task<bool> BackendConnection::CheckClientVersion(std::string version) {
@@ -251,7 +251,7 @@ engine::Task<std::optional<std::vector<online::User>>> BackendConnection::GetUse
         engine::Logger::Error("Error reading users: " + result.error);
         co_return std::nullopt;
     }
-    co_return std::move(*result.value);
+    co_return std::move(result.value);
 }
 
 engine::Task<std::optional<online::User>> BackendConnection::GetUser() {

@@ -122,8 +122,9 @@ bool RoomStartGame::TryStartGame() {
     const auto kit = RoomProperties::GetCharacterList();
     if (!kit) return Refuse("the room names no known hero kit");
     const auto player = GetPlayerData();
-    if (!player || !player->Template.Guid) return Refuse("the local player has chosen no hero");
-    const std::string& heroGuid = *player->Template.Guid;
+    const std::optional<std::string> heroGuidOf = player ? player->Template.Guid : std::nullopt;
+    if (!heroGuidOf) return Refuse("the local player has chosen no hero");
+    const std::string& heroGuid = *heroGuidOf;
     const RoomCatalogue::Hero* hero = catalogue.HeroByGuid(heroGuid);
     if (!hero) return Refuse("no hero has the GUID " + heroGuid);
 
