@@ -186,8 +186,11 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
         engine::Object* view = updater->GetViewObject(hero->_entity._ref);
         const sim::Behavior_Health* health = sim::CharacterOps::GetComponent_Health(hero);
         if (view == nullptr || health == nullptr || health->Fields.remaining <= kit::FP::Zero) continue;
+        // A hero the viewer cannot see must not give itself away by its plate either.
         auto* manager = view->GetComponent<CharacterManager>();
-        if (manager != nullptr && !manager->BodyShown()) continue;
+        if ((manager != nullptr && !manager->BodyShown()) ||
+            CharacterManager::GetCurrentVisibility(hero) <= CharacterManager::Visibility::InBrush)
+            continue;
         const auto projected = camera->WorldToScreen(view->Position() + glm::vec3(0, 2.6f, 0), screen);
         if (!projected) continue;
         HealthBar bar = bars_.contains(hero->_entity._ref) ? bars_[hero->_entity._ref] : HealthBar{};

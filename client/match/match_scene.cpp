@@ -109,8 +109,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     engine::Object& gameCameraObject = world.CreateObject("Game Camera", &mixingObject);
     auto& gameCamera = gameCameraObject.AddComponent<engine::VirtualCamera>();
     gameCamera.priority = 0;
-    gameCamera.followOffset = {-12, 17, 0};
-    gameCamera.orthographicHeight = 11;
+    gameCamera.followOffset = {-19, 18, 0};
+    gameCamera.orthographicHeight = 13;
     gameCamera.fovY = 3;
     gameCameraObject.AddComponent<PlayerFollowCamera>();
     gameCameraObject.AddComponent<PinchZoom>();

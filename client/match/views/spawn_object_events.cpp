@@ -70,6 +70,18 @@ bool SpawnsObjects(const sim::AbilityData& ability) {
     return false;
 }
 
+/// Whether an asset of the active registry has this GUID. A plain look-up logs every miss as an error, and a view
+/// that names no asset (only a template) is the usual case here.
+bool NamesAnAsset(std::string_view guid) {
+    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    if (registry == nullptr) return false;
+    for (std::size_t id = 1; id <= registry->Count(); ++id)
+        if (const kit::Asset* asset = registry->ById(static_cast<std::int32_t>(id));
+            asset != nullptr && asset->Guid() == guid)
+            return true;
+    return false;
+}
+
 } // namespace
 
 SpawnObjectEvents::ViewMaker SpawnObjectEvents::ContentViews(const std::filesystem::path& folder) {
@@ -126,9 +138,8 @@ void SpawnObjectEvents::OnAbilityEnteredState(const sim::EventAbilityEnteredStat
         SpawnSyncedViews(event.Character(), active->onEnter);
         // An ability that shows no entity of its own (a hiding coat) plays its view on the hero as it starts.
         const std::string view = ability != nullptr ? ClientString(*ability, "view") : std::string();
-        kit::AssetRegistry* registry = kit::AssetRegistry::Active();
         if (ability != nullptr && ability->behavior.Guid && *ability->behavior.Guid == active->Guid() &&
-            !view.empty() && registry != nullptr && registry->ByGuid(view) == nullptr && !SpawnsObjects(*ability)) {
+            !view.empty() && !NamesAnAsset(view) && !SpawnsObjects(*ability)) {
             VerifiedFrameScope verified;
             if (const sim::Character* hero = sim::Frame::Current->GetCharacter(event.Character()))
                 Make(FileOf(view), GroundPoint(hero->Transform2D.Position), glm::quat(1, 0, 0, 0));

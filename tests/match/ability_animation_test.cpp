@@ -1,0 +1,124 @@
+#include "client/match/views/ability_animation_data.h"
+#include "client/match/views/character_manager.h"
+#include "client/match/views/entity_view_updater.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/data/field_table.h"
+#include "tests/match/local_match_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+using client::AbilityAnimationData;
+
+AbilityAnimationData WrittenAndRead(AbilityAnimationData data) {
+    data.OnBeforeSerialize();
+    const boost::json::object json = engine::WriteRecord(data);
+    auto read = engine::ReadRecord<AbilityAnimationData>(json);
+    read.OnAfterDeserialize();
+    return read;
+}
+
+TEST(AbilityAnimationData, KeepsEveryPairThroughWritingAndReading) {
+    AbilityAnimationData data;
+    data.AddAnimationData("state/a", {0.1f, AbilityAnimationData::ExitTimeInfo{0.4f, 0.2f, 7}, 0.5f, 0.06f, 11, "a"});
+    data.AddAnimationData("state/b", {0, std::nullopt, 0.45f, 0.06f, 12, "b"});
+    data.MapAnimatorStateToAbilityState(11, "state/a");
+    data.MapAnimatorStateToAbilityState(13, "state/unbaked");
+    const AbilityAnimationData read = WrittenAndRead(data);
+
+    const auto a = read.Get("state/a");
+    ASSERT_TRUE(a.has_value());
+    EXPECT_TRUE(a->hasExitTime);
+    EXPECT_FLOAT_EQ(a->exitTimeInfo.exitTimeInSeconds, 0.4f);
+    EXPECT_EQ(a->exitTimeInfo.targetState, 7U);
+    EXPECT_EQ(a->stateHash, 11U);
+    const auto b = read.Get("state/b");
+    ASSERT_TRUE(b.has_value());
+    EXPECT_FALSE(b->hasExitTime);
+    EXPECT_EQ(b->exitTimeInfo.targetState, 0U);
+    EXPECT_FALSE(read.Get("state/none").has_value());
+
+    engine::StateInfo info;
+    info.shortNameHash = 11;
+    EXPECT_EQ(read.Get(info)->stateHash, 11U);
+    info.shortNameHash = 13;
+    EXPECT_FALSE(read.Get(info).has_value()) << "a mapped state without an entry";
+    info.shortNameHash = 99;
+    EXPECT_FALSE(read.Get(info).has_value()) << "an unmapped state";
+}
+
+TEST(AbilityAnimationData, ARepeatedKeyKeepsTheLastValue) {
+    AbilityAnimationData data;
+    data.bakedData.stateHashDictionary.serializedKeys = {5, 5};
+    data.bakedData.stateHashDictionary.serializedValues = {"first", "last"};
+    data.bakedData.stateDictionary.serializedKeys = {"last"};
+    data.bakedData.stateDictionary.serializedValues = {{0, std::nullopt, 1, 0, 5, "t"}};
+    data.OnAfterDeserialize();
+    engine::StateInfo info;
+    info.shortNameHash = 5;
+    ASSERT_TRUE(data.Get(info).has_value());
+}
+
+#ifdef SKIRLANE_BAKED_CONTENT
+
+/// The local hero's view in a baked match of Tarvick, stepped until he stands.
+class BakedHeroAnimation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+        if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+        client::LocalMatchOptions options;
+        options.hero = "tarvick";
+        options.bots = 0;
+        match = std::make_unique<match_test::LocalMatch>(std::move(*arena), options);
+        ASSERT_TRUE(match->UntilHeroStands());
+    }
+    engine::Animator* HeroAnimator() const {
+        engine::Object* view = client::EntityViewUpdater::Instance()->GetViewObject(match->Hero()->_entity._ref);
+        return view != nullptr ? view->GetComponentInChildren<engine::Animator>(true) : nullptr;
+    }
+    std::unique_ptr<match_test::LocalMatch> match;
+};
+
+TEST_F(BakedHeroAnimation, EveryHeroTableNamesStatesOfTheHeroRig) {
+    const std::filesystem::path folder =
+        std::filesystem::path(SKIRLANE_BAKED_CONTENT) / "models" / "ability_animations";
+    int tables = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        const AbilityAnimationData data = AbilityAnimationData::Read(file.path());
+        SCOPED_TRACE(file.path().filename().string());
+        for (int slot = 0; slot < 4; ++slot) {
+            engine::StateInfo info;
+            info.shortNameHash = engine::Animator::StringToHash("Ability" + std::to_string(slot));
+            const auto entry = data.Get(info);
+            ASSERT_TRUE(entry.has_value()) << slot;
+            EXPECT_EQ(entry->stateHash, info.shortNameHash);
+            EXPECT_GT(entry->animationDurationInSeconds, 0);
+        }
+        ++tables;
+    }
+    EXPECT_EQ(tables, 8);
+}
+
+TEST_F(BakedHeroAnimation, AnAbilityPlaysItsStateWhileItRunsAndIsLetGoAfter) {
+    engine::Animator* animator = HeroAnimator();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->CurrentState().name, "Idle");
+    EXPECT_NE(client::AbilityAnimationData::ForHeroView("heroes/tarvick"), nullptr);
+    match->Key(engine::Key::E, true); // the cross cut
+    match->Frames(4);
+    match->Key(engine::Key::E, false);
+    EXPECT_EQ(animator->CurrentState().name, "Ability2");
+    EXPECT_GT(animator->GetFloat("normalized time"), 0);
+    match->Frames(120);
+    EXPECT_NE(animator->CurrentState().name, "Ability2") << "the swing is over once the ability has ended";
+}
+
+#endif
+
+} // namespace
