@@ -142,14 +142,30 @@ TEST(EntityBoundViews, ScalesFollowLifetimeAndDamage) {
     EXPECT_NEAR(damage.FactorAt(3), damage.minimum + 2 * damage.multiplier, 1e-6);
 }
 
-TEST(ScreenOrientation, PortraitTurnsTheViewAndWidensTheLens) {
+TEST(ScreenOrientation, APhoneFollowsHowItIsHeld) {
     using Rig = client::SetRotationFromScreenOrientation;
-    for (auto [screen, phone, yaw, size] : {std::tuple{glm::ivec2(1280, 720), false, 90.0f, 11.0f},
-                                            {glm::ivec2(720, 1280), false, 0.0f, 11.0f * 1280 / 720},
-                                            {glm::ivec2(720, 1280), true, 180.0f, 11.0f * 1280 / 720},
-                                            {glm::ivec2(1280, 720), true, 90.0f, 11.0f},
-                                            {glm::ivec2(0, 0), false, 90.0f, 11.0f}}) {
-        const auto [gotYaw, gotSize] = Rig::RotationAndSize(screen, phone, 11);
+    using client::ScreenOrientation;
+    const glm::ivec2 tall(720, 1280), wide(1280, 720);
+    for (auto [orientation, screen, yaw, size] :
+         {std::tuple{ScreenOrientation::Portrait, tall, 180.0f, 11.0f * 1280 / 720},
+          {ScreenOrientation::PortraitUpsideDown, tall, 0.0f, 11.0f * 1280 / 720},
+          {ScreenOrientation::LandscapeLeft, wide, 270.0f, 11.0f},
+          {ScreenOrientation::LandscapeRight, wide, 90.0f, 11.0f},
+          {ScreenOrientation::Unknown, tall, 90.0f, 11.0f},
+          {ScreenOrientation::Portrait, glm::ivec2(0, 0), 180.0f, 11.0f}}) {
+        const auto [gotYaw, gotSize] = Rig::MobileRotationAndSize(orientation, screen, 11);
+        EXPECT_EQ(gotYaw, yaw) << static_cast<int>(orientation);
+        EXPECT_NEAR(gotSize, size, 1e-4) << static_cast<int>(orientation);
+    }
+}
+
+TEST(ScreenOrientation, ADesktopWindowTallerThanWideTurnsAndWidens) {
+    using Rig = client::SetRotationFromScreenOrientation;
+    for (auto [screen, yaw, size] : {std::tuple{glm::ivec2(1280, 720), 90.0f, 11.0f},
+                                     {glm::ivec2(720, 1280), 0.0f, 11.0f * 1280 / 720},
+                                     {glm::ivec2(800, 800), 0.0f, 11.0f},
+                                     {glm::ivec2(0, 0), 90.0f, 11.0f}}) {
+        const auto [gotYaw, gotSize] = Rig::DesktopRotationAndSize(screen, 11);
         EXPECT_EQ(gotYaw, yaw) << screen.x << "x" << screen.y;
         EXPECT_NEAR(gotSize, size, 1e-4) << screen.x << "x" << screen.y;
     }
