@@ -76,39 +76,12 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
         }
     }
     DrawHeroes(world, canvas, size);
-    DrawReviveProgress(world, canvas, size);
     DrawTouchControls(world, canvas, size);
 }
 
 float MatchOverlay::ReviveProgress(float activated, float needed) {
     if (!(needed > 0) || !std::isfinite(activated)) return 0;
     return std::clamp(activated / needed, 0.0f, 1.0f);
-}
-
-void MatchOverlay::DrawReviveProgress(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
-    sim::Frame* frame = sim::Frame::Current;
-    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
-    SimRunner* runner = SimRunner::Default();
-    if (frame == nullptr || camera == nullptr || runner == nullptr || ResurrectionPointView::All().empty()) return;
-    const sim::ExtraConstants* constants = runner->Config().constants.Instance();
-    const float needed = constants != nullptr && constants->resurrectionPointConfig
-                             ? constants->resurrectionPointConfig->timeToActivateInSeconds.AsFloat()
-                             : 0.0f;
-    const float diameter = std::max(36.0f, static_cast<float>(size.y) * 0.06f);
-    for (const ResurrectionPointView* view : ResurrectionPointView::All()) {
-        const sim::ResurrectionPoint* point = frame->GetResurrectionPoint(view->EntityRef());
-        if (point == nullptr || point->Fields.whoIsActivatingThisCount == 0) continue;
-        const auto projected =
-            camera->WorldToScreen(view->GetObject().Position() + glm::vec3(0, 1.6f, 0), glm::vec2(size));
-        if (!projected) continue;
-        const engine::Rect ring{{projected->x - diameter / 2, projected->y - diameter / 2}, {diameter, diameter}};
-        const sim::Character* dead = frame->GetCharacter(point->Fields.WhoDied);
-        const glm::vec4 colour =
-            dead != nullptr ? ModePresentations::Running().PlayerColor(dead->Fields.Mind) : glm::vec4(1.0f);
-        canvas.DrawRoundedRect(ring, diameter / 2, {0.1f, 0.08f, 0.14f, 0.7f});
-        canvas.DrawRadialFill(nullptr, ring, ReviveProgress(point->Fields.activatedForHowLong.AsFloat(), needed),
-                              colour);
-    }
 }
 
 void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {

@@ -39,7 +39,6 @@ private:
     void DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
-    void DrawReviveProgress(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     std::unique_ptr<engine::Font> font_;
     std::unique_ptr<engine::Font> titleFont_;

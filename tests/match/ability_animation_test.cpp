@@ -1,8 +1,11 @@
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/resource_views.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/field_table.h"
+#include "sim/behaviours/resources.h"
+#include "sim/state/entity_behaviors.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +120,26 @@ TEST_F(BakedHeroAnimation, AnAbilityPlaysItsStateWhileItRunsAndIsLetGoAfter) {
     EXPECT_GT(animator->GetFloat("normalized time"), 0);
     match->Frames(120);
     EXPECT_NE(animator->CurrentState().name, "Ability2") << "the swing is over once the ability has ended";
+}
+
+TEST_F(BakedHeroAnimation, AHeroShowsAGaugeForEachPoolItCarries) {
+    engine::Object* view = client::EntityViewUpdater::Instance()->GetViewObject(match->Hero()->_entity._ref);
+    ASSERT_NE(view, nullptr);
+    match->Frames(2);
+    auto* guard = view->Find("Gauges/Guard gauge") != nullptr
+                      ? view->Find("Gauges/Guard gauge")->GetComponent<client::FPResourceView>()
+                      : nullptr;
+    auto* dusk = view->Find("Gauges/Dusk gauge") != nullptr
+                     ? view->Find("Gauges/Dusk gauge")->GetComponent<client::InvisibilityResourceView>()
+                     : nullptr;
+    ASSERT_NE(guard, nullptr);
+    ASSERT_NE(dusk, nullptr);
+    const bool pool = sim::Entity::HasComponent<sim::FPResource>(&match->Hero()->_entity);
+    EXPECT_TRUE(pool) << "Tarvick pays his guard from a pool";
+    EXPECT_EQ(guard->Shown(), pool);
+    ASSERT_NE(guard->slider.Get(), nullptr);
+    EXPECT_GT(guard->slider.Get()->maxValue, 0);
+    EXPECT_FALSE(dusk->Shown()) << "he has no dusk to hide in";
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include "client/match/views/effect.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/data/template_library.h"
+#include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
@@ -127,6 +128,10 @@ engine::Object* SpawnObjectEvents::Make(const std::string& file, glm::vec3 posit
     }
     if (view == nullptr) return nullptr;
     if (view->GetComponent<Effect>() == nullptr) view->AddComponent<Effect>();
+    if (file.ends_with("_impact.json")) {
+        const auto* burst = view->GetComponentInChildren<engine::ParticleEmitter>();
+        AddImpactLight(*view, 1.2f, burst != nullptr ? burst->settings.colourStart : glm::vec4(1.0f, 0.9f, 0.6f, 1));
+    }
     ++spawned_;
     return view;
 }
