@@ -4,6 +4,7 @@
 #include "client/match/views/resource_views.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/field_table.h"
+#include "platform/engine/platform/logger.h"
 #include "sim/behaviours/resources.h"
 #include "sim/state/entity_behaviors.h"
 #include "tests/match/local_match_fixture.h"
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +143,26 @@ TEST_F(BakedHeroAnimation, AHeroShowsAGaugeForEachPoolItCarries) {
     ASSERT_NE(guard->slider.Get(), nullptr);
     EXPECT_GT(guard->slider.Get()->maxValue, 0);
     EXPECT_FALSE(dusk->Shown()) << "he has no dusk to hide in";
+}
+
+TEST(BakedHeroLook, AnAbilityThatShowsNoEntityPlaysItsLookOnTheHeroWithoutAnError) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    ASSERT_TRUE(arena.has_value());
+    client::LocalMatchOptions options;
+    options.hero = "sivrel";
+    options.bots = 0;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    std::vector<std::string> errors;
+    auto subscription = engine::Logger::MessageLogged().Subscribe([&](const engine::LogMessage& message) {
+        if (message.level >= kit::LogLevel::Warning) errors.push_back(message.text);
+    });
+    match.Key(engine::Key::R, true); // the hiding coat
+    match.Frames(3);
+    match.Key(engine::Key::R, false);
+    match.Frames(6);
+    EXPECT_NE(match.world->Find("duskcoat"), nullptr) << "the coat's look stands on the hero";
+    EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 #endif

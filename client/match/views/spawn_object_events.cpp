@@ -6,6 +6,7 @@
 #include "client/match/sim_runner.h"
 #include "client/match/views/effect.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/quiet_asset_lookup.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/platform/logger.h"
@@ -71,18 +72,6 @@ bool SpawnsObjects(const sim::AbilityData& ability) {
     return false;
 }
 
-/// Whether an asset of the active registry has this GUID. A plain look-up logs every miss as an error, and a view
-/// that names no asset (only a template) is the usual case here.
-bool NamesAnAsset(std::string_view guid) {
-    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-    if (registry == nullptr) return false;
-    for (std::size_t id = 1; id <= registry->Count(); ++id)
-        if (const kit::Asset* asset = registry->ById(static_cast<std::int32_t>(id));
-            asset != nullptr && asset->Guid() == guid)
-            return true;
-    return false;
-}
-
 } // namespace
 
 SpawnObjectEvents::ViewMaker SpawnObjectEvents::ContentViews(const std::filesystem::path& folder) {
@@ -144,7 +133,8 @@ void SpawnObjectEvents::OnAbilityEnteredState(const sim::EventAbilityEnteredStat
         // An ability that shows no entity of its own (a hiding coat) plays its view on the hero as it starts.
         const std::string view = ability != nullptr ? ClientString(*ability, "view") : std::string();
         if (ability != nullptr && ability->behavior.Guid && *ability->behavior.Guid == active->Guid() &&
-            !view.empty() && !NamesAnAsset(view) && !SpawnsObjects(*ability)) {
+            !view.empty() && kit::AssetRegistry::Active() != nullptr &&
+            FindAssetQuietly(*kit::AssetRegistry::Active(), view) == nullptr && !SpawnsObjects(*ability)) {
             VerifiedFrameScope verified;
             if (const sim::Character* hero = sim::Frame::Current->GetCharacter(event.Character()))
                 Make(FileOf(view), GroundPoint(hero->Transform2D.Position), glm::quat(1, 0, 0, 0));
