@@ -49,7 +49,9 @@ protected:
 void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
     kit::AssetRegistry& registry = *arena.registry;
     for (const auto& [name, link] : arena.modes) {
-        const std::shared_ptr<kit::Asset> shared = registry.Shared(registry.ByGuid(*link.Guid)->Id());
+        const kit::Asset* found = link.Guid ? registry.ByGuid(*link.Guid) : nullptr;
+        if (found == nullptr) continue;
+        const std::shared_ptr<kit::Asset> shared = registry.Shared(found->Id());
         const kit::Asset* mode = shared.get();
         if (const auto* deathmatch = dynamic_cast<const sim::Deathmatch*>(mode)) {
             auto asset = std::make_unique<DeathmatchAsset>(shared);
@@ -66,7 +68,7 @@ void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
 
 /// The intro of the mode: two named teams, or one free-for-all side.
 void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim::Link<sim::GameRulesData>& mode) {
-    const kit::Asset* rules = arena.registry->ByGuid(*mode.Guid);
+    const kit::Asset* rules = mode.Guid ? arena.registry->ByGuid(*mode.Guid) : nullptr;
     const bool teams = dynamic_cast<const sim::TeamDeathmatch*>(rules) != nullptr ||
                        dynamic_cast<const sim::LastTeamStanding*>(rules) != nullptr ||
                        dynamic_cast<const sim::BombDefusal*>(rules) != nullptr;
@@ -144,7 +146,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     cameras.mixingCamera = &mixer;
 
     AddPregameIntro(world, arena, *mode);
-    BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(*mode->Guid));
+    BuildMatchScenery(world, *played,
+                      mode->Guid ? arena.registry->FindByGuid<sim::GameRulesData>(*mode->Guid) : nullptr);
     engine::Object& map = world.CreateObject("Map");
     map.AddComponent<MapData>().map = played->Guid();
     auto& extra = map.AddComponent<BotsExtraData>();

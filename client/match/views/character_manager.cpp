@@ -288,8 +288,8 @@ void CharacterManager::AnimateAbilities(sim::Character* hero, float frameTime) {
         return;
     }
     // No ability is active, yet the animator may still play one: let it go.
-    std::optional<AbilityAnimationData::Entry> playing = data.Get(
-        animator->IsInTransition(0) && animator->FadingFrom(0) ? *animator->FadingFrom(0) : animator->CurrentState(0));
+    const std::optional<engine::StateInfo> from = animator->IsInTransition(0) ? animator->FadingFrom(0) : std::nullopt;
+    std::optional<AbilityAnimationData::Entry> playing = data.Get(from ? *from : animator->CurrentState(0));
     if (!playing && animator->IsInTransition(0)) playing = data.Get(animator->CurrentState(0));
     if (!playing) return;
     if (animator->HasParameter(AbilityStopped)) animator->SetTrigger(AbilityStopped);
