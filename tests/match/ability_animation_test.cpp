@@ -37,21 +37,21 @@ TEST(AbilityAnimationData, KeepsEveryPairThroughWritingAndReading) {
     data.MapAnimatorStateToAbilityState(13, "state/unbaked");
     const AbilityAnimationData read = WrittenAndRead(data);
 
-    const auto a = read.Get("state/a");
-    ASSERT_TRUE(a.has_value());
-    EXPECT_TRUE(a->hasExitTime);
-    EXPECT_FLOAT_EQ(a->exitTimeInfo.exitTimeInSeconds, 0.4f);
-    EXPECT_EQ(a->exitTimeInfo.targetState, 7U);
-    EXPECT_EQ(a->stateHash, 11U);
-    const auto b = read.Get("state/b");
-    ASSERT_TRUE(b.has_value());
-    EXPECT_FALSE(b->hasExitTime);
-    EXPECT_EQ(b->exitTimeInfo.targetState, 0U);
+    ASSERT_TRUE(read.Get("state/a").has_value());
+    const AbilityAnimationData::Entry a = read.Get("state/a").value_or(AbilityAnimationData::Entry{});
+    EXPECT_TRUE(a.hasExitTime);
+    EXPECT_FLOAT_EQ(a.exitTimeInfo.exitTimeInSeconds, 0.4f);
+    EXPECT_EQ(a.exitTimeInfo.targetState, 7U);
+    EXPECT_EQ(a.stateHash, 11U);
+    ASSERT_TRUE(read.Get("state/b").has_value());
+    const AbilityAnimationData::Entry b = read.Get("state/b").value_or(AbilityAnimationData::Entry{});
+    EXPECT_FALSE(b.hasExitTime);
+    EXPECT_EQ(b.exitTimeInfo.targetState, 0U);
     EXPECT_FALSE(read.Get("state/none").has_value());
 
     engine::StateInfo info;
     info.shortNameHash = 11;
-    EXPECT_EQ(read.Get(info)->stateHash, 11U);
+    EXPECT_EQ(read.Get(info).value_or(AbilityAnimationData::Entry{}).stateHash, 11U);
     info.shortNameHash = 13;
     EXPECT_FALSE(read.Get(info).has_value()) << "a mapped state without an entry";
     info.shortNameHash = 99;
@@ -101,10 +101,10 @@ TEST_F(BakedHeroAnimation, EveryHeroTableNamesStatesOfTheHeroRig) {
         for (int slot = 0; slot < 4; ++slot) {
             engine::StateInfo info;
             info.shortNameHash = engine::Animator::StringToHash("Ability" + std::to_string(slot));
-            const auto entry = data.Get(info);
-            ASSERT_TRUE(entry.has_value()) << slot;
-            EXPECT_EQ(entry->stateHash, info.shortNameHash);
-            EXPECT_GT(entry->animationDurationInSeconds, 0);
+            ASSERT_TRUE(data.Get(info).has_value()) << slot;
+            const AbilityAnimationData::Entry entry = data.Get(info).value_or(AbilityAnimationData::Entry{});
+            EXPECT_EQ(entry.stateHash, info.shortNameHash);
+            EXPECT_GT(entry.animationDurationInSeconds, 0);
         }
         ++tables;
     }
@@ -147,7 +147,7 @@ TEST_F(BakedHeroAnimation, AHeroShowsAGaugeForEachPoolItCarries) {
 
 TEST(BakedHeroLook, AnAbilityThatShowsNoEntityPlaysItsLookOnTheHeroWithoutAnError) {
     auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    ASSERT_TRUE(arena.has_value());
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.hero = "sivrel";
     options.bots = 0;

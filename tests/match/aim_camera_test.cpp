@@ -121,8 +121,9 @@ TEST_F(BakedAim, AShotStopsAtTheOuterWallsButPassesTheShooter) {
         const auto hit = client::ProjectileAbilityIndicator::NearestHit(hero, hero->Transform2D.Position, direction,
                                                                         kit::FP::FromDouble(0.5), far, mask);
         ASSERT_TRUE(hit.has_value()) << x << "," << y << ": the arena is walled";
-        EXPECT_GT(*hit, kit::FP::FromDouble(0.5)) << "the shooter's own body does not stop the preview";
-        EXPECT_LT(*hit, far);
+        EXPECT_GT(hit.value_or(kit::FP::Zero), kit::FP::FromDouble(0.5))
+            << "the shooter's own body does not stop the preview";
+        EXPECT_LT(hit.value_or(far), far);
     }
 }
 
@@ -202,11 +203,12 @@ namespace {
 
 TEST(BakedViews, EveryAbilityOfEveryHeroHasItsEffectImpactAndAimViews) {
     auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    ASSERT_TRUE(arena.has_value());
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     const std::filesystem::path folder = SKIRLANE_BAKED_CONTENT;
     int abilities = 0;
     for (const auto& hero : arena->heroes) {
-        const auto* data = arena->registry->FindByGuid<sim::CharacterData>(*hero.link.Guid);
+        ASSERT_TRUE(hero.link.Guid.has_value()) << hero.name;
+        const auto* data = arena->registry->FindByGuid<sim::CharacterData>(hero.link.Guid.value_or(""));
         ASSERT_NE(data, nullptr) << hero.name;
         for (const auto& link : data->initialAbilities) {
             const kit::Asset* ability = link.Guid ? arena->registry->ByGuid(*link.Guid) : nullptr;
