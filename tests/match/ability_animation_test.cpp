@@ -1,11 +1,14 @@
+#include "client/match/local_player_queries.h"
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_manager.h"
+#include "client/match/views/entity_bound_views.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/resource_views.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/field_table.h"
 #include "platform/engine/platform/logger.h"
 #include "sim/behaviours/resources.h"
+#include "sim/game/world/visibility.h"
 #include "sim/state/entity_behaviors.h"
 #include "tests/match/local_match_fixture.h"
 
@@ -163,6 +166,29 @@ TEST(BakedHeroLook, AnAbilityThatShowsNoEntityPlaysItsLookOnTheHeroWithoutAnErro
     match.Frames(6);
     EXPECT_NE(match.world->Find("duskcoat"), nullptr) << "the coat's look stands on the hero";
     EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+TEST(BakedHeroLook, AHidingCloudIsTintedInItsCastersColourAndSeeThroughOnlyWhenRevealed) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.hero = "maudrin";
+    options.bots = 0;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Key(engine::Key::R, true); // the clean vapour
+    match.Frames(3);
+    match.Key(engine::Key::R, false);
+    match.Frames(30);
+    std::vector<client::HideCharactersView*> clouds = match.world->FindAll<client::HideCharactersView>();
+    ASSERT_EQ(clouds.size(), 1U) << "the cloud's view knows it hides heroes";
+    EXPECT_NE(clouds.front()->SimStateRef(), sim::EntityRef{});
+    auto* tint = clouds.front()->GetObject().GetComponent<client::AoeParticleColor>();
+    ASSERT_NE(tint, nullptr);
+    EXPECT_TRUE(tint->Tinted());
+    const bool revealed = sim::Visibility::Instance().IsRevealed(
+        sim::EntityRefBehavior_HideCharacters(clouds.front()->SimStateRef()), client::LocalPlayerQueries::LocalMind());
+    EXPECT_EQ(clouds.front()->Transparent(), revealed);
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "client/match/views/entity_bound_views.h"
 
 #include "client/match/local_player_queries.h"
+#include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/circle_line_renderer.h"
 #include "client/match/views/entity_view_root.h"
@@ -9,10 +10,12 @@
 #include "client/match/views/sim_behavior_state.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/graphics/drawable.h"
+#include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "sim/behaviours/brushes.h"
+#include "sim/behaviours/caster.h"
 #include "sim/behaviours/damage.h"
 #include "sim/behaviours/destruction.h"
 #include "sim/behaviours/resources.h"
@@ -172,6 +175,28 @@ void HideCharactersView::Update() {
             renderer->material = revealed ? transparent : defaultMaterials_[i];
 }
 
+void AoeParticleColor::Start() {
+    auto* area = sim::CastTo<sim::ActiveObject>(EntityOf(*this));
+    if (area == nullptr) return;
+    const auto caster = First<sim::Caster, sim::Behavior_Caster>(&area->_entity).second;
+    if (caster == nullptr) {
+        engine::Logger::Warn("Object has no caster.");
+        return;
+    }
+    glm::vec4 colour = ModePresentations::Running().PlayerColor(caster->Fields.mind);
+    if (systems.empty())
+        for (engine::ParticleEmitter* emitter : GetObject().GetComponentsInChildren<engine::ParticleEmitter>(true))
+            systems.emplace_back(emitter);
+    for (const auto& system : systems)
+        if (engine::ParticleEmitter* emitter = system.Get()) {
+            // The authored fade keeps its shape: only the hue becomes the caster's.
+            colour.w = emitter->settings.colourStart.w;
+            emitter->settings.colourStart = colour;
+            emitter->settings.colourEnd = glm::vec4(glm::vec3(colour), emitter->settings.colourEnd.w);
+        }
+    tinted_ = true;
+}
+
 void DisableOnGameEnd::OnEnable() {
     events_.push_back(
         sim::EventGameEnded::OnRaised.Add([this](const sim::EventGameEnded&) { GetObject().SetActive(false); }));
@@ -197,6 +222,9 @@ void AttachEntityBoundViews(engine::Object& view, sim::Entity& entity) {
         if (still && spawn->isTrigger && spawn->collider.Type == kit::ShapeType::Circle) {
             engine::Object& ring = view.GetWorld().CreateObject("Reach", &view);
             ring.AddComponent<CircleLineRenderer>().spawnAsset = spawn;
+            if (view.GetComponent<AoeParticleColor>() == nullptr &&
+                view.GetComponentInChildren<engine::ParticleEmitter>(true) != nullptr)
+                view.AddComponent<AoeParticleColor>();
         }
         // A hiding cloud turns see-through for whoever has found a way into it.
         if (sim::Entity::HasComponent<sim::HideCharacters>(&entity) &&
@@ -232,6 +260,7 @@ void RegisterEntityBoundViews() {
         engine::ComponentTypes::Register<ScaleToShieldRemaining>();
         engine::ComponentTypes::Register<DisableOnGameEnd>();
         engine::ComponentTypes::Register<HideCharactersView>();
+        engine::ComponentTypes::Register<AoeParticleColor>();
         RegisterResourceViews();
         RegisterRotations();
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/kit/events/handler_list.h"
@@ -104,6 +105,23 @@ protected:
 private:
     std::vector<engine::Material> defaultMaterials_;
     bool transparent_ = false;
+};
+
+/// Tints the particles of an area left on the ground (a patch, a splash) in its caster's player colour, once when
+/// it starts; `systems` names the emitters (every emitter below it when empty). Warns and leaves them as authored
+/// when the area has no caster.
+class AoeParticleColor : public engine::Component {
+public:
+    std::vector<engine::Handle<engine::ParticleEmitter>> systems;
+    BOOST_DESCRIBE_CLASS(AoeParticleColor, (), (systems), (), ())
+
+    [[nodiscard]] bool Tinted() const { return tinted_; }
+
+protected:
+    void Start() override;
+
+private:
+    bool tinted_ = false;
 };
 
 /// Switches its object off when the game ends.
