@@ -247,3 +247,26 @@ TEST_F(BakedAim, AShotThatEndsLeavesItsImpactAndThePreviewFollowsTheAbility) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PregameIntro, TheTeamHeadersNameTheModesOwnTeamsOverTheirCards) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.mode = "team-deathmatch";
+    options.hero = "tarvick";
+    options.bots = 3;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    const client::PregameCameraController* intro = client::PregameCameraController::Running(*match.world);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->LeftTeamText(), "Team Ember");
+    EXPECT_EQ(intro->RightTeamText(), "Team Tide");
+    ASSERT_FALSE(intro->Cards().empty());
+    for (const client::PregameCameraController::Card& card : intro->Cards())
+        EXPECT_LT(glm::distance(card.colour, card.left ? intro->LeftTeamColour() : intro->RightTeamColour()), 0.01f)
+            << card.playerName;
+}
+
+} // namespace
