@@ -1,5 +1,6 @@
 #include "client/match/match_overlay.h"
 
+#include "client/assets/asset_db.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/local_player_queries.h"
@@ -8,8 +9,11 @@
 #include "client/match/views/character_manager.h"
 #include "client/match/views/spawn_views.h"
 #include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/platform/logger.h"
 #include "platform/engine/render/font.h"
 #include "platform/engine/render/font_files.h"
+#include "platform/engine/render/image.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/world.h"
 #include "sim/behaviours/health.h"
 #include "sim/game/characters/character.h"
@@ -20,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace client {
 namespace {
@@ -211,6 +216,22 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
     bars_ = std::move(seen);
 }
 
+const engine::Texture* MatchOverlay::IconOf(std::int32_t ability, int pixels) {
+    if (ability <= 0) return nullptr;
+    if (const auto found = icons_.find(ability); found != icons_.end()) return found->second.get();
+    std::unique_ptr<engine::Texture>& icon = icons_[ability];
+    const AssetBase* container = AssetDB::FindAsset(ability);
+    const auto* file = container != nullptr ? container->ClientJson().if_contains("icon") : nullptr;
+    if (file == nullptr || !file->is_string()) return nullptr;
+    const std::filesystem::path path = AssetDB::ContentFolder() / std::string(file->as_string());
+    try {
+        icon = std::make_unique<engine::Texture>(engine::Image::LoadSvgFile(path.string(), pixels, pixels));
+    } catch (const std::exception& error) {
+        engine::Logger::Warn("The icon " + path.string() + " cannot be drawn: " + error.what());
+    }
+    return icon.get();
+}
+
 void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm::ivec2 size) {
     TouchInput* touch = TouchInput::Instance();
     if (touch == nullptr || !touch->ControlsShown()) return;
@@ -227,10 +248,14 @@ void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm
         if (button.cooldownMark > 0)
             canvas.DrawRoundedRect(Circle(button.rect.Centre(), diameter * 0.86f, size), diameter * 0.43f,
                                    {0.9f, 0.2f, 0.2f, 0.6f});
-        if (button.inputIdx)
+        const int pixels = std::clamp(static_cast<int>(diameter * 0.6f), 16, 256);
+        if (const engine::Texture* icon = IconOf(button.ability, pixels)) {
+            canvas.DrawImage(*icon, Circle(button.rect.Centre(), diameter * 0.6f, size), {.tint = {b, b, b, 1}});
+        } else if (button.inputIdx) {
             canvas.DrawTextCentred(*font_, std::to_string(*button.inputIdx + 1),
                                    Circle(button.rect.Centre(), diameter, size),
                                    {{0.15f, 0.1f, 0.2f, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
+        }
     }
     if (touch->ExtraButton().visible) {
         const SkillButton& extra = touch->ExtraButton();
