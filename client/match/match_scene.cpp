@@ -83,8 +83,10 @@ std::vector<sim::TeamDataLink> TeamsOf(const kit::Asset* rules) {
 /// The name and colour a team's data gives the intro ("#rrggbb" colours); none without them.
 std::optional<PregameCameraController::Team> TeamLookOf(const std::vector<sim::TeamDataLink>& links,
                                                         std::size_t index) {
-    if (index >= links.size() || !links[index].Guid) return std::nullopt;
-    const AssetBase* container = AssetDB::FindAsset(std::string_view(*links[index].Guid));
+    if (index >= links.size()) return std::nullopt;
+    const std::optional<std::string>& guid = links[index].Guid;
+    if (!guid) return std::nullopt;
+    const AssetBase* container = AssetDB::FindAsset(std::string_view(*guid));
     if (container == nullptr) return std::nullopt;
     const auto& client = container->ClientJson();
     const auto* name = client.if_contains("displayName");
