@@ -236,7 +236,7 @@ TEST_F(ArtTest, TheCardToolCapturesADistinctCardOfEachHero) {
     std::set<std::vector<std::uint8_t>> pictures;
     for (const std::string& hero : Heroes) {
         SCOPED_TRACE(hero);
-        const Image card = Image::LoadFile((out / (hero + ".png")).string());
+        const Image card = Image::LoadFile((out / ("card_" + hero + ".png")).string());
         EXPECT_EQ(card.Width(), 160);
         EXPECT_GT(VarietyOf(card).colours, 300U);
         pictures.insert(card.EncodePng());
