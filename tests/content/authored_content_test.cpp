@@ -2,6 +2,9 @@
 #include "client/assets/bot_names.h"
 #include "client/assets/character_trait.h"
 #include "client/assets/name_generators.h"
+#include "sim/content/authored_data.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/singleplayer.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,43 @@ TEST_F(AuthoredContent, BotsAndRoomsDrawReadableNames) {
     const auto rooms = client::RoomNameGenerator::Authored();
     ASSERT_TRUE(rooms);
     EXPECT_NE(rooms->GetRoomName(random).find(" of "), std::string::npos);
+}
+
+TEST_F(AuthoredContent, CustomRoomsOfferOnlineModesOnMapsThatSuitThemAndScenariosArePlayedAlone) {
+    const sim::BakedContent& content = *client::AssetDB::Content();
+    const auto modes = content.AllOf<sim::ModeList>();
+    const auto maps = content.AllOf<sim::MapList>();
+    const auto scenarios = content.AllOf<sim::SingleplayerScenarios>();
+    ASSERT_EQ(modes.size(), 1u);
+    ASSERT_EQ(maps.size(), 1u);
+    ASSERT_EQ(scenarios.size(), 1u);
+    EXPECT_EQ(modes.front()->modes.size(), 5u);
+    for (const auto& link : modes.front()->modes) {
+        const auto* rules = content.Find<sim::GameRulesData>(link.Guid.value_or(""));
+        ASSERT_NE(rules, nullptr);
+        EXPECT_EQ(dynamic_cast<const sim::Singleplayer*>(rules), nullptr) << rules->Guid() << " is played alone";
+    }
+    ASSERT_FALSE(maps.front()->maps.empty());
+    for (const auto& link : maps.front()->maps) {
+        const auto* map = content.Find<kit::Map>(link.Guid.value_or(""));
+        ASSERT_NE(map, nullptr);
+        const auto* data = content.Find<sim::MapExtraData>(map->UserAssetGuid);
+        ASSERT_NE(data, nullptr) << map->Guid();
+        EXPECT_GE(data->deathmatchData.spawnPoints.size(), 15u) << map->Guid();
+        for (const auto* team : {&data->lastTeamStandingData, &data->teamDeathmatchData, &data->bombDefusalData})
+            EXPECT_EQ(team->spawnPoints.size(), 2u) << map->Guid();
+        EXPECT_FALSE(data->lastManStandingData.deathCircleSpawnPoints.empty()) << map->Guid();
+    }
+    ASSERT_FALSE(scenarios.front()->scenarios.empty());
+    for (const auto& scenario : scenarios.front()->scenarios) {
+        EXPECT_FALSE(scenario.name.empty());
+        const auto* map = content.Find<kit::Map>(scenario.map.Guid.value_or(""));
+        ASSERT_NE(map, nullptr) << scenario.name;
+        const auto* data = content.Find<sim::MapExtraData>(map->UserAssetGuid);
+        ASSERT_NE(data, nullptr) << scenario.name;
+        EXPECT_FALSE(data->singleplayerData.bots.empty()) << scenario.name << ": its map places its foes";
+        EXPECT_NE(content.Find<sim::Singleplayer>(scenario.rules.Guid.value_or("")), nullptr) << scenario.name;
+    }
 }
 
 } // namespace
