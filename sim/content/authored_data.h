@@ -103,6 +103,10 @@ public:
     };
     std::string defaultTile; ///< The view of a character that the table lacks.
     std::vector<MapTileAsset> mapTileAssets;
+
+    /// The view of the first entry for `asciiChar`; for a character the table lacks, `defaultTile` after the
+    /// warning "Tile Not in Set: {0}" through the kit's log.
+    [[nodiscard]] const std::string& GetViewFromChar(char asciiChar) const;
 };
 BOOST_DESCRIBE_STRUCT(MapTileAssetList::MapTileAsset, (), (asciiChar, view))
 BOOST_DESCRIBE_STRUCT(MapTileAssetList, (), (defaultTile, mapTileAssets))
