@@ -3,9 +3,12 @@
 #include "client/assets/character_trait.h"
 #include "client/assets/name_generators.h"
 #include "sim/content/authored_data.h"
+#include "sim/content/entity_view.h"
+#include "sim/content/entity_views_list.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/singleplayer.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +65,35 @@ TEST_F(AuthoredContent, BotsAndRoomsDrawReadableNames) {
     const auto rooms = client::RoomNameGenerator::Authored();
     ASSERT_TRUE(rooms);
     EXPECT_NE(rooms->GetRoomName(random).find(" of "), std::string::npos);
+}
+
+TEST_F(AuthoredContent, TheViewListGivesEveryViewOfTheContentItsTemplate) {
+    const auto list = sim::EntityViewsListAsset::Load(SKIRLANE_BAKED_CONTENT);
+    ASSERT_TRUE(list);
+    const auto views = client::AssetDB::Content()->AllOf<sim::EntityView>();
+    ASSERT_EQ(list->entries.size(), views.size());
+    for (const auto* view : views) {
+        const auto* item = list->Find(view->Guid());
+        ASSERT_NE(item, nullptr) << view->Guid();
+        if (item->root)
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(SKIRLANE_BAKED_CONTENT) / *item->root))
+                << *item->root;
+    }
+    EXPECT_FALSE(list->Find("EmptyView")->root) << "the placeholder is no view";
+    EXPECT_EQ(client::AssetDB::EntityViewRoot("heroes/tarvick"), "models/heroes/tarvick.json");
+    EXPECT_EQ(client::AssetDB::EntityViewRoot("EmptyView"), std::nullopt);
+}
+
+TEST(EntityViewsList, RefusesRootsOutsideTheContent) {
+    for (const char* root : {"../secret.json", "/etc/passwd", "models/../../x.json"})
+        EXPECT_THROW((void)sim::EntityViewsListAsset::FromJson(std::string(R"({"views":[{"path":"v","root":")") + root +
+                                                               R"("}]})"),
+                     std::invalid_argument)
+            << root;
+    EXPECT_THROW((void)sim::EntityViewsListAsset::FromJson(R"({"views":{}})"), std::invalid_argument);
+    const auto list = sim::EntityViewsListAsset::FromJson(R"({"views":[{"path":"v","root":"models/v.json"}]})");
+    EXPECT_EQ(list.Find("v")->root, "models/v.json");
+    EXPECT_EQ(sim::EntityViewsListAsset::FromJson(boost::json::serialize(list.ToJson())).entries.size(), 1u);
 }
 
 TEST_F(AuthoredContent, CustomRoomsOfferOnlineModesOnMapsThatSuitThemAndScenariosArePlayedAlone) {
