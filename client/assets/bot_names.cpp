@@ -9,9 +9,6 @@
 
 namespace client {
 
-namespace {
-
-/// What the draw of a mind's name is seeded from, read from the current frame.
 MindNaming NamingOf(const sim::Mind& mind, bool offline) {
     MindNaming naming;
     naming.mindHash = mind._entity._ref.GetHashCode();
@@ -23,9 +20,18 @@ MindNaming NamingOf(const sim::Mind& mind, bool offline) {
     return naming;
 }
 
-std::optional<std::string> DrawBotName(const sim::Mind& mind, bool offline);
+engine::Random& NameRandom() {
+    static engine::Random random;
+    return random;
+}
 
-} // namespace
+std::optional<std::string> PlayerMindAsset::Name(const sim::Mind& mind, bool) const {
+    sim::Frame* frame = sim::Frame::Current;
+    const sim::RuntimePlayer* data =
+        frame != nullptr ? frame->GetPlayerData(mind.Fields.State.PlayerMind.Player) : nullptr;
+    if (data == nullptr || !data->name) return std::nullopt;
+    return *data->name;
+}
 
 std::vector<std::string> WordsOf(const std::string& guid) {
     const auto* container = AssetDB::FindAsset(std::string_view(guid));
@@ -71,8 +77,11 @@ void ResetBotNameCaches() {
 }
 
 std::optional<std::string> BotDisplayName(const sim::Mind& mind, bool offline) {
+    const auto* controller = dynamic_cast<const MindDataAsset*>(AssetDB::ClientData<AssetBase>(mind.Fields._Template));
+    if (controller == nullptr || dynamic_cast<const PlayerMindAsset*>(controller) != nullptr) return std::nullopt;
+    if (sim::Frame::Current == nullptr || sim::Frame::Current->Entities() == nullptr) return std::nullopt;
     try {
-        return DrawBotName(mind, offline);
+        return controller->Name(mind, offline);
     } catch (const std::logic_error& error) {
         // Authored lists the bake lets through still never stop a frame: the name is left absent.
         static bool logged = false;
@@ -82,36 +91,27 @@ std::optional<std::string> BotDisplayName(const sim::Mind& mind, bool offline) {
     }
 }
 
-namespace {
-
-std::optional<std::string> DrawBotName(const sim::Mind& mind, bool offline) {
+std::optional<std::string> TrainingAIMindAsset::Name(const sim::Mind& mind, bool offline) const {
     sim::Frame* frame = sim::Frame::Current;
     if (frame == nullptr || frame->Entities() == nullptr) return std::nullopt;
-    // Seeded draws leave the generator as they found it, so one generator serves every name.
-    static engine::Random random;
-    const AssetBase* controller = AssetDB::ClientData<AssetBase>(mind.Fields._Template);
-    if (const auto* scripted = dynamic_cast<const StandAndShootBotAsset*>(controller))
-        return scripted->Name(NamingOf(mind, offline), random);
-    if (const auto* scripted = dynamic_cast<const RegularFireBotAsset*>(controller))
-        return scripted->Name(NamingOf(mind, offline), random);
-    const auto* bot = dynamic_cast<const TrainingAIMindAsset*>(controller);
-    if (bot == nullptr) return std::nullopt;
     std::vector<MindNaming> slotOrder;
     std::optional<std::size_t> index;
     auto minds = frame->GetAllMinds();
     while (minds.Next()) {
         const sim::Mind& other = *minds.Current;
-        if (AssetDB::ClientData<AssetBase>(other.Fields._Template) != bot) continue;
+        if (AssetDB::ClientData<AssetBase>(other.Fields._Template) != this) continue;
         if (&other == &mind) index = slotOrder.size();
         slotOrder.push_back(NamingOf(other, offline));
     }
-    if (!index) return bot->Name(NamingOf(mind, offline), random);
-    return bot->Name(slotOrder, *index, random);
+    if (!index) return Name(NamingOf(mind, offline), NameRandom());
+    return Name(slotOrder, *index, NameRandom());
 }
 
-} // namespace
-
 void RegisterBotNames() {
+    AssetDB::RegisterDefaultContainer("PlayerMind",
+                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+                                          return std::make_unique<PlayerMindAsset>(std::move(asset));
+                                      });
     AssetDB::RegisterDefaultContainer("TrainingAIMind",
                                       [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
                                           return std::make_unique<TrainingAIMindAsset>(std::move(asset));

@@ -43,10 +43,20 @@ std::int32_t CharacterDataAsset::UnlockInfo::UnlockItemCount() const {
     return inventory != nullptr ? UnlockItemCount(*inventory) : 0;
 }
 
+std::string AbilityInputAsset::SkillIcon(const sim::CharacterFields& character,
+                                         const sim::Character_Input_State& state) const {
+    const std::int32_t slot = state.ability.abilityIdx;
+    if (slot < 0 || slot >= 4) return {};
+    const auto* ability = AssetDB::ClientData<AbilityDataAsset>(character.Abilities[slot].template_);
+    return ability != nullptr ? ability->sprite : std::string();
+}
+
 void RegisterHeroClientData() {
     Register<CharacterDataAsset>("CharacterData");
     Register<AbilityDataAsset>("AbilityData");
-    for (const char* input : {"AbilityInput", "PlantBomb", "DefuseBomb"}) Register<CharacterInputAsset>(input);
+    Register<AbilityInputAsset>("AbilityInput");
+    Register<PlantBombAsset>("PlantBomb");
+    Register<DefuseBombAsset>("DefuseBomb");
     Register<AbilityActiveStateAsset>("AbilityActiveState");
     Register<TeamDataAsset>("TeamData");
     Register<ExtraConstantsAsset>("ExtraConstants");

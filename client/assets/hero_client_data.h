@@ -138,10 +138,43 @@ class CharacterInputAsset : public DescribedAsset<CharacterInputAsset, sim::Char
 public:
     using DescribedAsset::DescribedAsset;
     ButtonPlacement buttonPlacement = ButtonPlacement::BottomRight;
-    /// The icon of an input button that shows no ability; abilities show their own sprite.
-    std::string skillIcon;
+
+    /// The icon of the input's button for `character`, whose input slot holds `state`; empty for none.
+    [[nodiscard]] virtual std::string SkillIcon(const sim::CharacterFields& character,
+                                                const sim::Character_Input_State& state) const = 0;
 };
-BOOST_DESCRIBE_STRUCT(CharacterInputAsset, (), (buttonPlacement, skillIcon))
+BOOST_DESCRIBE_STRUCT(CharacterInputAsset, (), (buttonPlacement))
+
+/// An ability's button shows the icon of the ability in the slot it drives.
+class AbilityInputAsset : public CharacterInputAsset {
+public:
+    using CharacterInputAsset::CharacterInputAsset;
+    [[nodiscard]] std::string SkillIcon(const sim::CharacterFields& character,
+                                        const sim::Character_Input_State& state) const override;
+};
+
+/// The bomb's buttons show their own icon.
+class BombInputAsset : public CharacterInputAsset {
+public:
+    using CharacterInputAsset::CharacterInputAsset;
+    std::string skillIcon;
+    void ReadClientData(const boost::json::object& client) override {
+        CharacterInputAsset::ReadClientData(client);
+        ReadKnownFields(*this, client, Name());
+    }
+    [[nodiscard]] std::string SkillIcon(const sim::CharacterFields&, const sim::Character_Input_State&) const override {
+        return skillIcon;
+    }
+};
+BOOST_DESCRIBE_STRUCT(BombInputAsset, (), (skillIcon))
+class PlantBombAsset final : public BombInputAsset {
+public:
+    using BombInputAsset::BombInputAsset;
+};
+class DefuseBombAsset final : public BombInputAsset {
+public:
+    using BombInputAsset::BombInputAsset;
+};
 
 class AbilityActiveStateAsset : public DescribedAsset<AbilityActiveStateAsset, sim::AbilityActiveState> {
 public:

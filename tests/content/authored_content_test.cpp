@@ -84,6 +84,21 @@ TEST_F(AuthoredContent, TheViewListGivesEveryViewOfTheContentItsTemplate) {
     EXPECT_EQ(client::AssetDB::EntityViewRoot("EmptyView"), std::nullopt);
 }
 
+TEST_F(AuthoredContent, AnAbilityButtonShowsTheIconOfTheAbilityInItsSlot) {
+    const auto inputs = client::AssetDB::AllOf<client::AbilityInputAsset>();
+    const auto abilities = client::AssetDB::AllOf<client::AbilityDataAsset>();
+    ASSERT_FALSE(inputs.empty());
+    ASSERT_FALSE(abilities.empty());
+    for (const auto* ability : abilities) EXPECT_FALSE(ability->sprite.empty()) << ability->Name();
+    sim::CharacterFields character{};
+    character.Abilities[2].template_._id = abilities.front()->AssetObject().Id();
+    sim::Character_Input_State state;
+    for (auto [slot, icon] : {std::pair{2, abilities.front()->sprite}, {1, std::string()}, {7, std::string()}}) {
+        state.ability.abilityIdx = slot;
+        EXPECT_EQ(inputs.front()->SkillIcon(character, state), icon) << slot;
+    }
+}
+
 TEST(EntityViewsList, RefusesRootsOutsideTheContent) {
     for (const char* root : {"../secret.json", "/etc/passwd", "models/../../x.json"})
         EXPECT_THROW((void)sim::EntityViewsListAsset::FromJson(std::string(R"({"views":[{"path":"v","root":")") + root +
