@@ -43,6 +43,10 @@ std::int32_t CharacterDataAsset::UnlockInfo::UnlockItemCount() const {
     return inventory != nullptr ? UnlockItemCount(*inventory) : 0;
 }
 
+ExtraConstantsAsset* ExtraConstantsAsset::Instance() {
+    return AssetDB::FindAsset<ExtraConstantsAsset>(std::string_view(Guid));
+}
+
 std::string AbilityInputAsset::SkillIcon(const sim::CharacterFields& character,
                                          const sim::Character_Input_State& state) const {
     const std::int32_t slot = state.ability.abilityIdx;

@@ -196,8 +196,14 @@ BOOST_DESCRIBE_STRUCT(TeamDataAsset, (), (teamName, color))
 class ExtraConstantsAsset : public DescribedAsset<ExtraConstantsAsset, sim::ExtraConstants> {
 public:
     using DescribedAsset::DescribedAsset;
+    /// The GUID of the global constants, the same in every build.
+    static constexpr const char* Guid = "2982815b-03a2-41a2-a3a8-042ef11fb9e7";
+
     std::string spawnEffectView;
     std::string resurrectionPointView;
+
+    /// The global constants of the loaded asset database, looked up on every call; null while it is not loaded.
+    [[nodiscard]] static ExtraConstantsAsset* Instance();
 };
 BOOST_DESCRIBE_STRUCT(ExtraConstantsAsset, (), (spawnEffectView, resurrectionPointView))
 

@@ -99,6 +99,13 @@ TEST_F(AuthoredContent, AnAbilityButtonShowsTheIconOfTheAbilityInItsSlot) {
     }
 }
 
+TEST_F(AuthoredContent, TheGlobalConstantsAreFoundByTheirFixedGuid) {
+    const auto* constants = client::ExtraConstantsAsset::Instance();
+    ASSERT_NE(constants, nullptr);
+    EXPECT_EQ(constants, client::ExtraConstantsAsset::Instance());
+    EXPECT_EQ(constants->AssetObject().Guid(), client::ExtraConstantsAsset::Guid);
+}
+
 TEST(EntityViewsList, RefusesRootsOutsideTheContent) {
     for (const char* root : {"../secret.json", "/etc/passwd", "models/../../x.json"})
         EXPECT_THROW((void)sim::EntityViewsListAsset::FromJson(std::string(R"({"views":[{"path":"v","root":")") + root +
