@@ -82,7 +82,8 @@ void AssetDB::RegisterContainer(std::string className, ContainerFactory factory)
 
 void AssetDB::RegisterDefaultContainer(std::string className, ContainerFactory factory) {
     std::lock_guard guard(Shared().lock);
-    Shared().factories.try_emplace(std::move(className), std::move(factory));
+    if (Shared().factories.contains(className)) return;
+    Shared().factories.emplace(std::move(className), std::move(factory));
 }
 
 std::shared_ptr<void> AssetDB::OnAssetLoad(LoadHandler handler) {

@@ -29,8 +29,8 @@ std::optional<std::string> PlayerMindAsset::Name(const sim::Mind& mind, bool) co
     sim::Frame* frame = sim::Frame::Current;
     const sim::RuntimePlayer* data =
         frame != nullptr ? frame->GetPlayerData(mind.Fields.State.PlayerMind.Player) : nullptr;
-    if (data == nullptr || !data->name) return std::nullopt;
-    return *data->name;
+    if (data == nullptr) return std::nullopt;
+    return data->name;
 }
 
 std::vector<std::string> WordsOf(const std::string& guid) {

@@ -83,6 +83,7 @@ BOOST_DESCRIBE_STRUCT(TrainingAIMindAsset, (),
 
 /// The scripted bots draw from one list, without rerolls or the hero's name.
 template <class Self, class Sim>
+// NOLINTNEXTLINE(bugprone-crtp-constructor-accessibility): made through the inherited constructor.
 class ScriptedBotAsset : public DescribedAsset<Self, Sim>, public MindDataAsset {
 public:
     using DescribedAsset<Self, Sim>::DescribedAsset;

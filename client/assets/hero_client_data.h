@@ -23,9 +23,10 @@
 /// containers live with the modes. View templates, sprites and clips are named by their resource paths.
 namespace client {
 
-/// A container whose own fields come from its field list T.
+/// A container whose own fields come from the field list of its class `Self`. Containers are made from their asset
+/// through the inherited constructor, which the derived classes take over.
 template <class Self, class Sim>
-class DescribedAsset : public AssetOf<Sim> {
+class DescribedAsset : public AssetOf<Sim> { // NOLINT(bugprone-crtp-constructor-accessibility)
 public:
     using AssetOf<Sim>::AssetOf;
     void ReadClientData(const boost::json::object& client) override {

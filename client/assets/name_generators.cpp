@@ -23,6 +23,7 @@ std::string RandomNameGenerator::Generate(engine::Random& random, std::optional<
 std::string RandomNameGenerator::GenerateNoSeed(std::string_view format, const std::vector<WordList>& wordLists,
                                                 engine::Random& random) {
     std::vector<std::string> words;
+    words.reserve(wordLists.size());
     for (const auto& list : wordLists) words.push_back(Random(list, random));
     return Fill(format, words);
 }

@@ -225,11 +225,11 @@ namespace {
 // clang-format on
 
 template <class T>
-void AddClass(std::vector<AssetClass>& classes, std::string name) {
+void AddClass(std::vector<AssetClass>& classes, const std::string& name) {
     if constexpr (!std::is_abstract_v<T>) {
         static_assert(std::is_constructible_v<T, std::string, std::string>, "An asset is made from GUID and name");
         AssetClass added;
-        added.name = std::move(name);
+        added.name = name;
         added.create = [](std::string guid, std::string assetName) {
             return std::make_shared<T>(std::move(guid), std::move(assetName));
         };

@@ -128,12 +128,14 @@ void Room::OnHideScreen(bool first) {
 
 void Room::Update() {
     if (!IsScreenInstanceVisible() || !RealtimeClient::InRoom()) return;
-    const online::RoomState room = *RealtimeClient::Current()->Room();
+    const auto current = RealtimeClient::Current()->Room();
+    if (!current) return;
+    const online::RoomState& room = *current;
     const bool master = room.IsMaster();
-    for (engine::Handle<engine::Dropdown> list : {MapSelect, ModeSelect, CharacterSelect})
+    for (const engine::Handle<engine::Dropdown>& list : {MapSelect, ModeSelect, CharacterSelect})
         if (engine::Dropdown* dropdown = list.Get()) dropdown->GetObject().SetActive(master);
     if (engine::Object* start = StartButton.Get()) start->SetActive(master);
-    for (engine::Handle<engine::Text> text : {MapDisplay, ModeDisplay, characterListDisplay})
+    for (const engine::Handle<engine::Text>& text : {MapDisplay, ModeDisplay, characterListDisplay})
         if (engine::Text* label = text.Get()) label->GetObject().SetActive(!master);
 
     const RoomCatalogue& catalogue = RoomCatalogue::Current();
@@ -178,6 +180,7 @@ void Room::Update() {
 
 void Room::UpdatePlayerList(const online::RoomState& room) {
     std::vector<RoomMemberRow> members;
+    members.reserve(room.players.size());
     for (const auto& player : room.players)
         members.push_back({player.nickname, player.actor == room.localActor, player.actor == room.masterActor});
     const Botcount* stepper = botcount.Get();

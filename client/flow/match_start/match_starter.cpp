@@ -222,11 +222,13 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     }
     const auto* registry = arena.registry.get();
     for (const auto& [name, link] : arena.modes) {
-        RoomCatalogue::Mode mode{name, *link.Guid, name, ModeKind::Other, BotSettings::NoBots, 0};
-        if (const auto* rules = registry->FindByGuid<sim::GameRulesData>(*link.Guid))
+        if (!link.Guid) continue;
+        const std::string& guid = *link.Guid;
+        RoomCatalogue::Mode mode{name, guid, name, ModeKind::Other, BotSettings::NoBots, 0};
+        if (const auto* rules = registry->FindByGuid<sim::GameRulesData>(guid))
             mode.kind = RoomCatalogue::KindOf(*rules);
         if (mode.kind == ModeKind::LastTeamStanding)
-            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(*link.Guid))
+            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(guid))
                 mode.botSettings = static_cast<BotSettings>(rules->botSettings);
         std::string shown = name;
         std::replace(shown.begin(), shown.end(), '-', ' ');
@@ -237,13 +239,14 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     RoomCatalogue::Kit everyone{"AllHeroes", {}};
     for (std::size_t i = 0; i < arena.heroes.size(); ++i) {
         const auto& hero = arena.heroes[i];
+        if (!hero.link.Guid) continue;
         catalogue.heroes.push_back({hero.name, *hero.link.Guid, hero.name, i == 0});
         everyone.heroGuids.push_back(*hero.link.Guid);
     }
     catalogue.kits.push_back(everyone);
     // The rooms' choices and the scenario list are authored with the content.
     catalogue.AddAuthoredLists(*registry);
-    catalogue.extraConstantsGuid = *arena.constants.Guid;
+    catalogue.extraConstantsGuid = arena.constants.Guid.value_or("");
     return catalogue;
 }
 

@@ -431,6 +431,7 @@ ArenaMarkings ArenaMarkings::For(const sim::GameRulesData* rules, const sim::Map
         AddTeamPads(markings, data.lastTeamStandingData, last->teams);
     } else if (const auto* bomb = dynamic_cast<const sim::BombDefusal*>(rules)) {
         std::vector<sim::TeamDataLink> teams;
+        teams.reserve(bomb->teams.size());
         for (const auto& side : bomb->teams) teams.push_back(side.link);
         AddTeamPads(markings, data.bombDefusalData, teams);
         markings.bombSites = true;

@@ -152,7 +152,8 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
         RegisterView(*arena.registry, registered, library, folder, view, true);
         arena.heroes.push_back({view.substr(7), PaletteColour(colour++), sim::Link<sim::CharacterData>{hero->Guid()}});
         for (std::size_t slot = 0; slot < hero->initialAbilities.size(); ++slot) {
-            if (!hero->initialAbilities[slot].Guid) continue;
+            const auto& ability = hero->initialAbilities[slot].Guid;
+            if (!ability) continue;
             AbilityAim aim;
             if (slot == 1 || slot == 2) {
                 aim.castDirection = CastDirectionType::DirectionOnly;
@@ -160,7 +161,7 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
                 aim.reach = slot == 1 ? 12.0f : 2.5f;
                 aim.width = slot == 1 ? 0.3f : 0.9f;
             }
-            AbilityAim::Register(*hero->initialAbilities[slot].Guid, aim);
+            AbilityAim::Register(*ability, aim);
         }
     }
     for (const sim::SpawnObject* spawn : content.AllOf<sim::SpawnObject>())

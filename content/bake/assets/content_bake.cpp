@@ -8,6 +8,7 @@
 #include "content/bake/maps/map_bake.h"
 #include "platform/kit/assets/map.h"
 #include "platform/kit/atomic_file.h"
+#include "platform/kit/log.h"
 #include "platform/kit/session/frame_base.h"
 #include "sim/behaviours/bomb_roles.h"
 #include "sim/behaviours/brushes.h"
@@ -85,8 +86,8 @@ public:
         WriteIfChanged(options_.outDir / sim::EntityViewsListFile, boost::json::serialize(ViewList()) + "\n");
         report_.assets = assets_.size();
         for (const auto& view : views_.Missing())
-            report_.warnings.push_back("the view \"" + view + "\" has no template (models/" + view + ".json or " +
-                                       view + ".json)");
+            report_.warnings.push_back(
+                kit::Format("the view \"{0}\" has no template (models/{0}.json or {0}.json)", view));
         BakeProgression();
         if (options_.sounds) BakeSounds(options_.contentDir, options_.outDir);
         if (options_.copyFiles) CopyFiles();
@@ -124,6 +125,7 @@ private:
             return x != y ? x < y : a < b;
         });
         std::vector<AuthoredAsset> sorted;
+        sorted.reserve(order.size());
         for (std::size_t i : order) sorted.push_back(std::move(assets_[i]));
         assets_ = std::move(sorted);
         for (std::size_t i = 1; i < assets_.size(); ++i) {
@@ -291,6 +293,7 @@ private:
     /// written.
     std::string Validate() {
         std::vector<sim::ContentEntry> entries;
+        entries.reserve(assets_.size());
         for (const auto& asset : assets_) entries.push_back({asset.asset, asset.client});
         std::string text = sim::WriteBakedText(std::move(entries));
         try {
