@@ -1,6 +1,7 @@
 #include "content/bake/assets/bake_error.h"
 #include "content/bake/maps/map_bake.h"
 #include "content/bake/maps/map_geometry.h"
+#include "content/bake/maps/map_scene.h"
 #include "platform/kit/assets/map.h"
 #include "sim/content/authored_data.h"
 #include "sim/game/rules/game_rules_data.h"
@@ -82,6 +83,39 @@ TEST(MapBake, KeepsTheLayoutAndTileTableThatTheMapNames) {
     EXPECT_EQ(tiles[5].at("view"), "t/first");
     EXPECT_EQ(tiles[6].at("view"), "t/rubble");
     EXPECT_EQ(tiles[6].at("ascii"), "x");
+}
+
+TEST(MapBakers, WriteTheirOwnFieldsFromTheMarkers) {
+    const kit::FPVector2 a{kit::FP(1), kit::FP(2)};
+    const kit::FPVector2 b{kit::FP(3), kit::FP(4)};
+    bake::MapScene scene;
+    scene.teamSpawns = {{a, 0}, {b, 2}, {b, 0}};
+    scene.waypoints = {{a, {1, 2}}, {b, {0}}, {b, {0}}};
+    scene.teleporters = {{b, 3}};
+    sim::MapExtraData data("map/data", "data");
+    data.singleplayerData.spawnPoint = a;
+    bake::MapBakeLog log;
+    bake::SpawnPointBaker::OnBake(scene, data, &log, "");
+    // Teams 0 and 2 only: three lists, the middle one empty, the same for every team mode.
+    ASSERT_EQ(data.lastTeamStandingData.spawnPoints.size(), 3u);
+    EXPECT_EQ(data.lastTeamStandingData.spawnPoints[0].data.size(), 2u);
+    EXPECT_TRUE(data.lastTeamStandingData.spawnPoints[1].data.empty());
+    EXPECT_EQ(data.bombDefusalData.spawnPoints.size(), 3u);
+    EXPECT_EQ(data.teamDeathmatchData.spawnPoints[2].data.front(), b);
+    EXPECT_EQ(log.info.front(), "Baked 0 deathmatch spawn points");
+    bake::SingleplayerBaker::OnBake(scene, data, &log, "");
+    EXPECT_EQ(data.singleplayerData.spawnPoint, a) << "without a spawn marker the data keeps what it had";
+    bake::BotBaker::OnBake(scene, data, &log, "");
+    EXPECT_EQ(data.waypoints[0].nextIdxs, (std::vector<std::int32_t>{1, 2}));
+    data.staticDataIdxs.assign(4, -1);
+    bake::TeleporterBaker::OnBake(scene, data, &log, "");
+    EXPECT_EQ(data.staticDataIdxs, (std::vector<std::int32_t>{-1, -1, -1, 0}));
+    EXPECT_EQ(data.teleporters.front().destination, b);
+    EXPECT_EQ(log.info.back(), "Baked 1 teleporters");
+    scene.singleplayerBots.emplace_back();
+    EXPECT_THROW(bake::SingleplayerBaker::OnBake(scene, data, nullptr, ""), std::invalid_argument);
+    scene.waypoints[1].next = {7};
+    EXPECT_THROW(bake::BotBaker::OnBake(scene, data, nullptr, ""), std::out_of_range);
 }
 
 TEST(MapBake, LinksWaypointsInClearSightOnly) {

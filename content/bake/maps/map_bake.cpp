@@ -2,6 +2,7 @@
 
 #include "content/bake/assets/view_catalog.h"
 #include "content/bake/maps/map_geometry.h"
+#include "content/bake/maps/map_scene.h"
 #include "platform/kit/assets/map.h"
 #include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
@@ -149,7 +150,6 @@ public:
         BakeColliders();
         LinkWaypoints();
         FinishData();
-        Report();
 
         std::vector<AuthoredAsset> assets;
         AuthoredAsset mapAsset = Made(map_, "/map");
@@ -298,7 +298,7 @@ private:
     void Place(Marker marker, Point2 at) {
         switch (marker) {
         case Marker::DeathmatchSpawn:
-            data_->deathmatchData.spawnPoints.push_back(Fixed(at));
+            markers_.deathmatchSpawns.push_back({Fixed(at)});
             return;
         case Marker::TeamSpawn0:
         case Marker::TeamSpawn1:
@@ -308,7 +308,7 @@ private:
             waypoints_.push_back({at, {}});
             return;
         case Marker::DeathCircle:
-            data_->lastManStandingData.deathCircleSpawnPoints.push_back(Fixed(at));
+            markers_.deathCircleSpawns.push_back({Fixed(at)});
             return;
         case Marker::PlayerSpawn:
             playerSpawn_ = {at, 0};
@@ -317,9 +317,7 @@ private:
     }
 
     void TeamSpawn(std::size_t team, Point2 at) {
-        auto& spawns = data_->lastTeamStandingData.spawnPoints;
-        while (spawns.size() < team + 1) spawns.emplace_back();
-        spawns[team].data.push_back(Fixed(at));
+        markers_.teamSpawns.push_back({Fixed(at), static_cast<std::int32_t>(team)});
     }
 
     /// A position given as `cell: [column, row]` (grid units, fractions allowed) or `at: [x, y]` (world units).
@@ -365,7 +363,7 @@ private:
         });
         ForEach(markers, "deathmatchSpawns", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at"});
-            data_->deathmatchData.spawnPoints.push_back(Fixed(Position(entry, place)));
+            markers_.deathmatchSpawns.push_back({Fixed(Position(entry, place))});
         });
         ForEach(markers, "teamSpawns", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at", "team"});
@@ -377,7 +375,7 @@ private:
         });
         ForEach(markers, "deathCircle", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at"});
-            data_->lastManStandingData.deathCircleSpawnPoints.push_back(Fixed(Position(entry, place)));
+            markers_.deathCircleSpawns.push_back({Fixed(Position(entry, place))});
         });
         ForEach(markers, "teleporters", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at", "toCell", "to", "radius", "behavior", "name"});
@@ -490,14 +488,12 @@ private:
                                          ": Circle colliders don't support nonuniform scaling");
         }
         for (const auto& link : Links(entry, "supportedModes", place)) permanent.supportedModes.push_back({link.Guid});
-        data_->spawnPermanents.push_back(std::move(permanent));
+        markers_.permanents.push_back(std::move(permanent));
+        const auto& added = markers_.permanents.back();
         // Solid permanents stand in the bots' way like walls do.
-        const bool solid =
-            !data_->spawnPermanents.back().isTrigger &&
-            (!entry.contains("blocksSight") || read_.Flag(entry.at("blocksSight"), place + "/blocksSight"));
-        if (solid)
-            blockers_.push_back(
-                Outline(data_->spawnPermanents.back().collider, at, data_->spawnPermanents.back().rotation.AsDouble()));
+        const bool solid = !added.isTrigger && (!entry.contains("blocksSight") ||
+                                                read_.Flag(entry.at("blocksSight"), place + "/blocksSight"));
+        if (solid) blockers_.push_back(Outline(added.collider, at, added.rotation.AsDouble()));
     }
 
     kit::PhysicsMaterial Material(const boost::json::object& entry, const std::string& place) {
@@ -569,7 +565,7 @@ private:
         }
         ForEach(single, "bots", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at", "yaw", "team", "body", "mind", "behaviors"});
-            sim::MapExtraData::SingleplayerBot bot;
+            SingleplayerBot bot;
             bot.position = Fixed(Position(entry, place));
             bot.rotation = Rotation(Yaw(entry, place));
             const std::string team = entry.contains("team") ? read_.Text(entry.at("team"), place + "/team") : "Foe";
@@ -579,7 +575,7 @@ private:
             if (const auto* body = entry.if_contains("body")) bot.body.Guid = read_.Text(*body, place + "/body");
             if (const auto* mind = entry.if_contains("mind")) bot.mind.Guid = read_.Text(*mind, place + "/mind");
             bot.behaviors = Links(entry, "behaviors", place);
-            bots_.push_back(std::move(bot));
+            markers_.singleplayerBots.push_back(std::move(bot));
         });
     }
 
@@ -595,8 +591,8 @@ private:
             pad.collider.Collider.Shape = kit::Shape2D::Circle(Fixed(teleporter.radius));
             pad.collider.Collider.Position = Fixed(teleporter.at);
             pad.collider.Collider.IsTrigger = true;
-            data_->teleporters.push_back(
-                {static_cast<std::int32_t>(map_->StaticColliders.size()), Fixed(teleporter.to)});
+            markers_.teleporters.push_back(
+                {Fixed(teleporter.to), static_cast<std::int32_t>(map_->StaticColliders.size())});
             Append(std::move(pad));
         }
         for (const auto& box : boxes_) BakeBox(box);
@@ -680,44 +676,27 @@ private:
         return true;
     }
 
+    /// Runs the map's bakers over its markers, the teleporters last: they need a slot of `staticDataIdxs` for every
+    /// static collider, the projected polygons included.
     void FinishData() {
-        for (const auto& waypoint : waypoints_) data_->waypoints.push_back({Fixed(waypoint.at), waypoint.next});
-        // The three team modes share one set of team spawn points.
-        data_->bombDefusalData = data_->lastTeamStandingData;
-        data_->teamDeathmatchData = data_->lastTeamStandingData;
-        data_->staticDataIdxs.assign(map_->StaticColliders.size(), -1);
-        for (std::size_t i = 0; i < data_->teleporters.size(); ++i)
-            data_->staticDataIdxs[static_cast<std::size_t>(data_->teleporters[i].staticColliderIdx)] =
-                static_cast<std::int32_t>(i);
-        if (playerSpawn_ || !bots_.empty()) {
-            if (!playerSpawn_) read_.Fail("/map/markers/singleplayer", "the bots need a player spawn");
-            data_->singleplayerData.spawnPoint = Fixed(playerSpawn_->first);
-            data_->singleplayerData.spawnPointRotation = Rotation(playerSpawn_->second);
-            data_->singleplayerData.bots = bots_;
+        for (const auto& waypoint : waypoints_) {
+            Waypoint marker{Fixed(waypoint.at), {}};
+            for (std::int32_t next : waypoint.next) marker.next.push_back(static_cast<std::size_t>(next));
+            markers_.waypoints.push_back(std::move(marker));
         }
-    }
-
-    void Report() {
-        if (log_ == nullptr) return;
-        const auto teamCount = [](const sim::MapExtraData::TeamMapData& data) {
-            std::size_t count = 0;
-            for (const auto& team : data.spawnPoints) count += team.data.size();
-            return count;
-        };
+        if (playerSpawn_) markers_.singleplayerSpawn = {Fixed(playerSpawn_->first), Rotation(playerSpawn_->second)};
         const std::string prefix = map_->Name() + ": ";
-        log_->info.push_back(
-            prefix + kit::Format("Baked {0} deathmatch spawn points", data_->deathmatchData.spawnPoints.size()));
-        log_->info.push_back(
-            prefix + kit::Format("Baked {0} last team standing spawn points", teamCount(data_->lastTeamStandingData)));
-        log_->info.push_back(prefix +
-                             kit::Format("Baked {0} bomb defusal spawn points", teamCount(data_->bombDefusalData)));
-        log_->info.push_back(
-            prefix + kit::Format("Baked {0} team deathmatch spawn points", teamCount(data_->teamDeathmatchData)));
-        if (playerSpawn_)
-            log_->info.push_back(prefix + kit::Format("Baked singleplayer map data ({0} bots)", bots_.size()));
-        log_->info.push_back(prefix + "Baked " + std::to_string(data_->waypoints.size()) + " waypoints");
-        log_->info.push_back(prefix + kit::Format("Baked {0} permanents", data_->spawnPermanents.size()));
-        log_->info.push_back(prefix + kit::Format("Baked {0} teleporters", data_->teleporters.size()));
+        SpawnPointBaker::OnBake(markers_, *data_, log_, prefix);
+        DeathCircleBaker::OnBake(markers_, *data_);
+        try {
+            SingleplayerBaker::OnBake(markers_, *data_, log_, prefix);
+        } catch (const std::invalid_argument& error) {
+            read_.Fail("/map/markers/singleplayer", error.what());
+        }
+        BotBaker::OnBake(markers_, *data_, log_, prefix);
+        PermanentBaker::OnBake(markers_, *data_, log_, prefix);
+        data_->staticDataIdxs.assign(map_->StaticColliders.size(), -1);
+        TeleporterBaker::OnBake(markers_, *data_, log_, prefix);
     }
 
     std::optional<boost::json::object> ClientData(const boost::json::object& root) {
@@ -780,7 +759,7 @@ private:
     std::vector<PlannedWaypoint> waypoints_;
     std::vector<std::vector<Point2>> blockers_;
     std::optional<std::pair<Point2, double>> playerSpawn_;
-    std::vector<sim::MapExtraData::SingleplayerBot> bots_;
+    MapScene markers_;
 };
 
 } // namespace
