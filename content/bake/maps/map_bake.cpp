@@ -613,6 +613,7 @@ private:
             std::vector<Point2> outline(face.begin(), face.end());
             if (SignedArea2(outline) < 0) std::reverse(outline.begin(), outline.end());
             std::vector<kit::FPVector2> vertices;
+            vertices.reserve(outline.size());
             for (const auto& p : outline) vertices.push_back(Fixed(p));
             auto polygon =
                 std::make_shared<kit::PolygonAsset>(guid_ + "/polygon/" + std::to_string(polygons_.size()), box.name);
@@ -630,7 +631,7 @@ private:
             planned.collider.Collider.Layer = box.layer;
             planned.collider.Collider.Material = box.material;
             if (!box.trigger) planned.outline = outline;
-            polygonColliders_.push_back({map_->StaticColliders.size(), polygons_.size()});
+            polygonColliders_.emplace_back(map_->StaticColliders.size(), polygons_.size());
             polygons_.push_back(polygon);
             Append(std::move(planned));
         }
