@@ -222,27 +222,18 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         const std::string& guid = map->Guid();
         std::string scene = guid.substr(guid.find_last_of('/') + 1);
         for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        // A map whose data has no free-for-all spawns is a scenario's own.
-        const auto* extra = arena.registry->FindByGuid<sim::MapExtraData>(map->UserAssetGuid);
-        const bool shared = !extra || !extra->deathmatchData.spawnPoints.empty();
-        catalogue.maps.push_back({map->Name(), scene, guid, shared});
+        catalogue.maps.push_back({map->Name(), scene, guid, false});
     }
     const auto* registry = arena.registry.get();
     for (const auto& [name, link] : arena.modes) {
         if (!link.Guid) continue;
-        RoomCatalogue::Mode mode{name, GuidOf(link), name, ModeKind::Other, BotSettings::NoBots, 0};
-        if (name == "deathmatch") mode.kind = ModeKind::Deathmatch;
-        if (name == "team-deathmatch") mode.kind = ModeKind::TeamDeathmatch;
-        if (name == "last-man-standing") mode.kind = ModeKind::LastManStanding;
-        if (name == "bomb-defusal") mode.kind = ModeKind::BombDefusal;
-        // The scenarios, free play among them, are played alone and never offered to a room.
-        if (dynamic_cast<const sim::Singleplayer*>(registry->FindByGuid<sim::GameRulesData>(GuidOf(link))) != nullptr)
-            mode.kind = ModeKind::Singleplayer;
-        if (name == "last-team-standing") {
-            mode.kind = ModeKind::LastTeamStanding;
-            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(GuidOf(link)))
+        const std::string& guid = *link.Guid;
+        RoomCatalogue::Mode mode{name, guid, name, ModeKind::Other, BotSettings::NoBots, 0};
+        if (const auto* rules = registry->FindByGuid<sim::GameRulesData>(guid))
+            mode.kind = RoomCatalogue::KindOf(*rules);
+        if (mode.kind == ModeKind::LastTeamStanding)
+            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(guid))
                 mode.botSettings = static_cast<BotSettings>(rules->botSettings);
-        }
         std::string shown = name;
         std::replace(shown.begin(), shown.end(), '-', ' ');
         shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
@@ -253,16 +244,13 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     for (std::size_t i = 0; i < arena.heroes.size(); ++i) {
         const auto& hero = arena.heroes[i];
         if (!hero.link.Guid) continue;
-        catalogue.heroes.push_back({hero.name, GuidOf(hero.link), hero.name, i == 0});
-        everyone.heroGuids.push_back(GuidOf(hero.link));
+        catalogue.heroes.push_back({hero.name, *hero.link.Guid, hero.name, i == 0});
+        everyone.heroGuids.push_back(*hero.link.Guid);
     }
     catalogue.kits.push_back(everyone);
-    for (const auto& mode : catalogue.modes) {
-        if (mode.kind == ModeKind::Singleplayer || catalogue.heroes.empty()) continue;
-        catalogue.scenarios.push_back({mode.displayName + " with bots", catalogue.maps[0].guid, mode.guid,
-                                       catalogue.heroes[0].guid, 5, everyone.heroGuids});
-    }
-    catalogue.extraConstantsGuid = arena.constants.Guid.value_or(std::string());
+    // The rooms' choices and the scenario list are authored with the content.
+    catalogue.AddAuthoredLists(*registry);
+    catalogue.extraConstantsGuid = arena.constants.Guid.value_or("");
     return catalogue;
 }
 

@@ -159,11 +159,11 @@ std::shared_ptr<kit::Map> Arena(Maker& m, const std::shared_ptr<sim::HideCharact
     const std::vector<std::pair<double, double>> spawns{{-12, -12}, {12, 12}, {-12, 12}, {12, -12}, {0, -14},
                                                         {0, 14},    {-14, 0}, {14, 0},   {-6, -6},  {6, 6},
                                                         {-6, 6},    {6, -6},  {-9, 3},   {9, -3},   {3, 9}};
-    for (const auto& [x, y] : spawns) data->deathmatchData.spawnPoints.push_back({Fp(x), Fp(y)});
+    for (const auto& [x, y] : spawns) data->deathmatchData.spawnPoints.emplace_back(Fp(x), Fp(y));
     data->lastManStandingData.deathCircleSpawnPoints = {{kit::FP::Zero, kit::FP::Zero}};
     for (int team = 0; team < 2; ++team) {
         sim::MapExtraData::PointList points;
-        for (int i = 0; i < 8; ++i) points.data.push_back({Fp(team == 0 ? -13 : 13), Fp(-7 + 2 * i)});
+        for (int i = 0; i < 8; ++i) points.data.emplace_back(Fp(team == 0 ? -13 : 13), Fp(-7 + 2 * i));
         data->teamDeathmatchData.spawnPoints.push_back(points);
         data->lastTeamStandingData.spawnPoints.push_back(points);
         data->bombDefusalData.spawnPoints.push_back(points);
