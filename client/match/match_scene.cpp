@@ -13,15 +13,12 @@
 #include "client/match/controls/touch_input.h"
 #include "client/match/controls/touch_manager.h"
 #include "client/match/game_manager.h"
-#include "client/match/match_mode_host.h"
 #include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/framerate_manager.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_object_events.h"
 #include "client/modes/hud/mode_hud.h"
-#include "client/modes/rules/deathmatch_asset.h"
-#include "client/modes/rules/team_deathmatch_asset.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
@@ -34,35 +31,6 @@
 
 namespace client {
 namespace {
-
-/// Keeps the mode host of the match scene for as long as the scene lives.
-class ModeHostBehaviour final : public engine::Component {
-public:
-    std::unique_ptr<MatchModeHost> host;
-
-protected:
-    void OnCreate() override { host = std::make_unique<MatchModeHost>(GetWorld()); }
-    void OnDestroy() override { host.reset(); }
-};
-
-/// The containers of the arena's modes that have their own presentation.
-void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
-    kit::AssetRegistry& registry = *arena.registry;
-    for (const auto& [name, link] : arena.modes) {
-        const std::shared_ptr<kit::Asset> shared = registry.Shared(registry.ByGuid(*link.Guid)->Id());
-        const kit::Asset* mode = shared.get();
-        if (const auto* deathmatch = dynamic_cast<const sim::Deathmatch*>(mode)) {
-            auto asset = std::make_unique<DeathmatchAsset>(shared);
-            asset->friendlyName = mode->Name();
-            for (int i = 0; i < 8; ++i) asset->playerColors.colors.push_back(PaletteColour(i));
-            host.SetRulesAsset(deathmatch, std::move(asset));
-        } else if (const auto* team = dynamic_cast<const sim::TeamDeathmatch*>(mode)) {
-            auto asset = std::make_unique<TeamDeathmatchAsset>(shared);
-            asset->friendlyName = mode->Name();
-            host.SetRulesAsset(team, std::move(asset));
-        }
-    }
-}
 
 /// The intro of the mode: two named teams, or one free-for-all side.
 void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim::Link<sim::GameRulesData>& mode) {
@@ -93,6 +61,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
         if (auto practice = arena.FindMap("practice")) fallback = std::move(practice);
     const std::shared_ptr<kit::Map> played = options.map.empty() ? fallback : arena.FindMap(options.map);
     if (played == nullptr) throw std::invalid_argument("Unknown map: " + options.map);
+    if (!AssetDB::Loaded()) throw std::logic_error("The match's content is not loaded");
     GameManager::UseAssets(arena.registry);
     arena.registry->Activate();
 
@@ -131,12 +100,9 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<SimInputPoller>();
     match.AddComponent<KeyboardMouseInput>();
     if (options.phone) match.AddComponent<TouchInput>();
-    // The baked content's modes are presented by the mode HUD; the built-in fixture keeps its own small host.
-    if (ModeHost::Instance() == nullptr && AssetDB::Loaded()) ModeHud::AddTo(world, AssetDB::ContentFolder());
-    if (ModeHost::Instance() == nullptr) AddModeContainers(*match.AddComponent<ModeHostBehaviour>().host, arena);
-    if (AssetDB::Loaded()) RegisterContentViews(*arena.registry, AssetDB::ContentFolder());
-    if (AssetDB::Loaded())
-        match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
+    if (ModeHost::Instance() == nullptr) ModeHud::AddTo(world, AssetDB::ContentFolder());
+    RegisterContentViews(*arena.registry, AssetDB::ContentFolder());
+    match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
     cameras.gameCamera = &gameCamera;

@@ -268,14 +268,18 @@ TEST(ArenaLook, TilesOfNoKnownFormAreSkippedAndTheRestIsBuilt) {
                  std::invalid_argument);
 }
 
-TEST(ArenaLook, AMapWithoutTilesIsRefusedAndTheBuiltInArenaKeepsItsBlocks) {
+TEST(ArenaLook, AMapWithoutTilesIsRefusedAndAMapWithoutSceneKeepsItsBlocks) {
     const client::PracticeArena arena = LoadBaked();
     engine::World world;
     EXPECT_THROW(client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *arena.map, boost::json::object{}, {}),
                  std::invalid_argument);
     client::AssetDB::Dispose();
-    const client::PracticeArena fixture = client::PracticeArena::Build();
-    client::BuildMatchScenery(world, *fixture.map, nullptr);
+    kit::Map bare;
+    kit::Map::StaticCollider wall;
+    wall.Name = "wall";
+    wall.Collider.Shape = kit::Shape2D::Box({kit::FP(10), kit::FP(1)});
+    bare.StaticColliders = {wall};
+    client::BuildMatchScenery(world, bare, nullptr);
     const engine::Object* look = world.Find("Arena");
     ASSERT_NE(look, nullptr);
     EXPECT_NE(look->Find("Walls"), nullptr);
