@@ -31,10 +31,12 @@ namespace {
 /// A rank record left from an earlier match, which the report must not show.
 constexpr EndGameRankScreenInitInfo PlantedRank{1, 2, 0, false};
 
-/// A mode played on a map (empty for the content's first).
+/// A mode played on a map (empty for the content's first); `hudFirst` puts the mode HUD in the scene before the
+/// match's assets are in use, as the program's local match does.
 struct ModeCase {
     const char* mode;
     const char* map;
+    bool hudFirst = false;
 };
 
 /// What a played match showed and left behind.
@@ -73,6 +75,7 @@ struct PlayedMatch {
         options.mode = played.mode;
         options.map = played.map;
         options.bots = 5;
+        if (played.hudFirst) ModeHud::AddTo(*world, SKIRLANE_BAKED_CONTENT);
         BuildLocalMatchScene(*world, *arena, options);
         GameManager::AfterGame([this](bool gameCompleted) { completed = gameCompleted; });
     }
@@ -150,9 +153,10 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, MatchEnd,
-                         testing::Values(ModeCase{"deathmatch", ""}, ModeCase{"team-deathmatch", "Orchard"},
-                                         ModeCase{"last-man-standing", ""}, ModeCase{"last-team-standing", "Harbour"},
-                                         ModeCase{"bomb-defusal", ""}, ModeCase{"clear-the-yard", "clear-the-yard"}),
+                         testing::Values(ModeCase{"deathmatch", ""}, ModeCase{"team-deathmatch", "Orchard", true},
+                                         ModeCase{"last-man-standing", "", true},
+                                         ModeCase{"last-team-standing", "Harbour"}, ModeCase{"bomb-defusal", "", true},
+                                         ModeCase{"clear-the-yard", "clear-the-yard"}),
                          [](const auto& info) {
                              std::string name = info.param.mode;
                              std::replace(name.begin(), name.end(), '-', '_');
