@@ -19,6 +19,7 @@
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_object_events.h"
 #include "client/modes/hud/mode_hud.h"
+#include "client/modes/rules/match_reads.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
@@ -27,25 +28,39 @@
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace client {
 namespace {
 
-/// The intro of the mode: two named teams, or one free-for-all side.
-void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim::Link<sim::GameRulesData>& mode) {
-    const kit::Asset* rules = arena.registry->ByGuid(*mode.Guid);
-    const bool teams = dynamic_cast<const sim::TeamDeathmatch*>(rules) != nullptr ||
-                       dynamic_cast<const sim::LastTeamStanding*>(rules) != nullptr ||
-                       dynamic_cast<const sim::BombDefusal*>(rules) != nullptr;
+/// The team links of a team mode, in order; none for a free-for-all mode.
+std::optional<std::vector<sim::TeamDataLink>> TeamLinksOf(const kit::Asset* rules) {
+    if (const auto* team = dynamic_cast<const sim::TeamDeathmatch*>(rules)) return team->teams;
+    if (const auto* last = dynamic_cast<const sim::LastTeamStanding*>(rules)) return last->teams;
+    if (const auto* bomb = dynamic_cast<const sim::BombDefusal*>(rules)) return MatchReads::TeamLinks(*bomb);
+    return std::nullopt;
+}
+
+/// The intro of the mode: its two teams by their names and colours, or one free-for-all side.
+void AddPregameIntro(engine::World& world, const kit::Asset* rules) {
+    const auto teams = TeamLinksOf(rules);
     engine::Object& intro = world.CreateObject("Pregame");
     engine::Object& rig = world.CreateObject("CameraRig", &intro);
     engine::Object& camera = world.CreateObject("Intro Camera", &rig);
     camera.AddComponent<engine::VirtualCamera>().priority = 200;
-    if (teams)
-        intro.AddComponent<TeamModePregameCameraController>();
-    else
+    if (!teams) {
         intro.AddComponent<FFAModePregameCameraController>();
+        return;
+    }
+    auto& controller = intro.AddComponent<TeamModePregameCameraController>();
+    ModeHost* host = ModeHost::Instance();
+    if (host == nullptr || teams->size() != 2) return;
+    const auto left = host->Team((*teams)[0].Instance());
+    const auto right = host->Team((*teams)[1].Instance());
+    if (left) controller.leftTeam = {left->teamName, left->color};
+    if (right) controller.rightTeam = {right->teamName, right->color};
 }
 
 } // namespace
@@ -53,7 +68,8 @@ void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim
 void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, const LocalMatchOptions& options) {
     const PracticeArena::Scenario* scenario = arena.FindScenario(options.mode);
     const auto mode = scenario != nullptr ? std::optional(scenario->rules) : arena.FindMode(options.mode);
-    if (!mode) throw std::invalid_argument("Unknown mode: " + options.mode);
+    if (!mode || !mode->Guid) throw std::invalid_argument("Unknown mode: " + options.mode);
+    const std::string& modeGuid = *mode->Guid;
     const PracticeArena::Hero* hero = options.hero.empty() ? &arena.heroes.front() : arena.FindHero(options.hero);
     if (hero == nullptr) throw std::invalid_argument("Unknown hero: " + options.hero);
     std::shared_ptr<kit::Map> fallback = scenario != nullptr ? scenario->map : arena.map;
@@ -109,8 +125,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     cameras.sweepCamera = &sweep;
     cameras.mixingCamera = &mixer;
 
-    AddPregameIntro(world, arena, *mode);
-    BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(*mode->Guid));
+    AddPregameIntro(world, arena.registry->ByGuid(modeGuid));
+    BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(modeGuid));
     engine::Object& map = world.CreateObject("Map");
     map.AddComponent<MapData>().map = played->Guid();
     auto& extra = map.AddComponent<BotsExtraData>();

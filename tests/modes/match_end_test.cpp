@@ -2,6 +2,7 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/match/arena/practice_arena.h"
+#include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/game_manager.h"
 #include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
@@ -53,6 +54,9 @@ struct PlayedMatch {
     bool fireworks = false;
     /// The previous match's rank record was gone when this match's report started.
     std::optional<bool> rankEmptiedAtReport;
+    /// A death screen was up before the local hero first came into play.
+    bool deathScreenBeforeFirstSpawn = false;
+    bool localWasAlive = false;
     /// The texts of the end banners while their panels were up.
     std::set<std::string> banners;
     int frames = 0;
@@ -94,6 +98,10 @@ struct PlayedMatch {
                                       rank->rankedPointsAfter != PlantedRank.rankedPointsAfter;
             }
             fireworks = fireworks || !world->FindAll<FireworkSpawner>().empty();
+            localWasAlive = localWasAlive || MatchReads::LocalIsAlive();
+            for (DeathScreen* screen : world->FindAll<DeathScreen>())
+                if (!localWasAlive && screen->panel && screen->panel->ActiveInHierarchy())
+                    deathScreenBeforeFirstSpawn = true;
             mostKillFeedLines = std::max(mostKillFeedLines, world->FindAll<KillFeedEntry>().size());
             for (engine::UiCanvas* canvas : world->FindAll<engine::UiCanvas>()) {
                 const std::string& name = canvas->GetObject().Name();
@@ -125,6 +133,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     ASSERT_TRUE(match.PlayToTheEnd(15 * 60)) << mode << " did not end";
     EXPECT_TRUE(*match.completed);
     EXPECT_TRUE(match.fireworks) << "the winners were celebrated";
+    EXPECT_FALSE(match.deathScreenBeforeFirstSpawn) << "the first spawn is no respawn";
     const auto [experience, medals] = match.Account();
     if (mode == "singleplayer" || mode == "clear-the-yard") {
         // Scenarios award their win or loss directly and store no record.
@@ -137,7 +146,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << mode;
     EXPECT_EQ(match.rankEmptiedAtReport, true) << "the rank screen never shows the previous match";
     EXPECT_TRUE(backendtest::Pump(*match.world, [] { return EndGameRecords::Rank().has_value(); }));
-    const Rewards total = EndGameRecords::RewardsSlot()->rewards->Total();
+    const Rewards total = EndGameRecords::RewardsSlot().value().rewards->Total();
     EXPECT_GT(total.xp, 0);
     EXPECT_EQ(experience, match.experienceBefore + total.xp);
     EXPECT_EQ(medals, match.medalsBefore + total.medals);
@@ -148,7 +157,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
         ASSERT_EQ(match.banners.size(), 1u) << "one banner text at the end";
         const std::string banner = *match.banners.begin();
         EXPECT_TRUE(banner == "Victory!" || banner == "Defeat" || banner == "Draw!") << banner;
-        EXPECT_EQ(banner == "Victory!", EndGameRecords::RewardsSlot()->rewards->victory) << banner;
+        EXPECT_EQ(banner == "Victory!", EndGameRecords::RewardsSlot().value().rewards->victory) << banner;
     }
 }
 
@@ -173,16 +182,20 @@ TEST(MatchHud, ShowsTheContentsTeamsAndHeroes) {
     ASSERT_EQ(rules->teams.size(), 2u);
     const auto ember = host->Team(rules->teams[0].Instance());
     ASSERT_TRUE(ember.has_value());
-    EXPECT_EQ(ember->teamName, "Ember");
-    EXPECT_NEAR(ember->color.x, 0xe8 / 255.0f, 1e-4);
-    EXPECT_NEAR(ember->color.y, 0x64 / 255.0f, 1e-4);
-    EXPECT_NEAR(ember->color.z, 0x3c / 255.0f, 1e-4);
-    EXPECT_EQ(host->Team(rules->teams[1].Instance())->teamName, "Tide");
+    EXPECT_EQ(ember.value().teamName, "Ember");
+    EXPECT_NEAR(ember.value().color.x, 0xe8 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember.value().color.y, 0x64 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember.value().color.z, 0x3c / 255.0f, 1e-4);
+    EXPECT_EQ(host->Team(rules->teams[1].Instance()).value().teamName, "Tide");
     const auto* hero = kit::AssetRegistry::Active()->FindByGuid<sim::CharacterData>("hero/fennowy");
     ASSERT_NE(hero, nullptr);
     const auto look = host->Hero(hero);
     ASSERT_TRUE(look.has_value());
-    EXPECT_EQ(look->displayName, "Fennowy");
-    EXPECT_EQ(look->icon, "icons/hero_fennowy.svg");
+    EXPECT_EQ(look.value().displayName, "Fennowy");
+    EXPECT_EQ(look.value().icon, "icons/hero_fennowy.svg");
     EXPECT_EQ(host->Team(nullptr), std::nullopt);
+    const auto intros = match.world->FindAll<TeamModePregameCameraController>();
+    ASSERT_EQ(intros.size(), 1u);
+    EXPECT_EQ(intros.front()->LeftTeamText(), "Team Ember") << "the intro names the mode's own teams";
+    EXPECT_EQ(intros.front()->RightTeamText(), "Team Tide");
 }

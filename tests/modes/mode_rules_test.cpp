@@ -143,11 +143,11 @@ TEST(EndGameRecords, RankScreenIsSkippedWithoutAnOnlineReply) {
     EXPECT_TRUE(EndGameRecords::SkipRankScreen());
     EndGameRecords::Rank() = EndGameRankScreenInitInfo{100, 120, 0, false};
     EXPECT_TRUE(EndGameRecords::SkipRankScreen());
-    EndGameRecords::Rank()->onlineGame = true;
+    EndGameRecords::Rank().value().onlineGame = true;
     EXPECT_FALSE(EndGameRecords::SkipRankScreen());
     EndGameRecords::RefreshRewards(DetailedRewards(10, 2, 1, false, 0, 0, 0, true, 0));
     ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value());
-    EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->Total(), (Rewards{10, 2, 1}));
+    EXPECT_EQ(EndGameRecords::RewardsSlot().value().rewards->Total(), (Rewards{10, 2, 1}));
     EndGameRecords::Clear();
 }
 
@@ -161,7 +161,7 @@ TEST(EndSequence, KeepsItsAwardsButLeavesTheNextMatchStanding) {
         mode.gameEndWaitTime = 1;
         auto ending = mode.OnGameEndRoutine(sim::EntityRefMind(1, 2));
         ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << "the awards are decided before the first wait";
-        EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->baseExperienceGained, 30);
+        EXPECT_EQ(EndGameRecords::RewardsSlot().value().rewards->baseExperienceGained, 30);
         if (nextMatchStarted) host.match = 2;
         for (int frame = 0; frame < 40; ++frame) world.RunFrame(0.05f);
         EXPECT_TRUE(ending.Done());
