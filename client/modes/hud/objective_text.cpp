@@ -323,7 +323,9 @@ void BombDefusalObjectiveText::UpdateObjective() {
     const std::int32_t team = MatchReads::TeamIndex(*local);
     for (const auto& entry : rules->AttackingTeams())
         if (entry.teamIdx == team) objectiveRecord.attacking = true;
-    SetText(objective, objectiveString.Get(objectiveRecord));
+    const std::string& line = objectiveString.Get(objectiveRecord);
+    SetText(objective, line);
+    if (auto* box = objectiveBox.Get()) box->SetActive(!line.empty());
 }
 
 void BombDefusalObjectiveText::UpdateRoundResult() {
