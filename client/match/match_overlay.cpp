@@ -1,7 +1,9 @@
 #include "client/match/match_overlay.h"
 
+#include "client/assets/bot_names.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/controls/touch_input.h"
+#include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
@@ -40,6 +42,8 @@ std::string NameOf(sim::Character* hero) {
     std::string name = body != nullptr && !body->Name().empty() ? body->Name() : "hero";
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     if (mind != nullptr && CharacterManager::IsLocalCharacter(hero)) return "You";
+    if (mind != nullptr)
+        if (auto bot = BotDisplayName(*mind, !GameManager::onlineGame)) return *std::move(bot);
     return name;
 }
 

@@ -2,6 +2,7 @@
 #include "content/bake/maps/map_bake.h"
 #include "content/bake/maps/map_geometry.h"
 #include "platform/kit/assets/map.h"
+#include "sim/content/authored_data.h"
 #include "sim/game/rules/game_rules_data.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,30 @@ TEST(MapBake, MergesWallRunsIntoFewColliders) {
     EXPECT_EQ(bake::MergeCells({{true, true, false}, {true, true, false}, {false, true, true}}).size(), 2u);
 }
 
+TEST(MapBake, KeepsTheLayoutAndTileTableThatTheMapNames) {
+    // 'x' is in no table and has no default: refused with its place. With a default it becomes the default tile.
+    const std::string grid = "####\n#.x#\n####";
+    EXPECT_THROW(Bake(MapText(grid)), bake::BakeError);
+    std::string text = MapText(grid);
+    text.replace(text.find("    mapTileAssets:"), 0, "    defaultTile: t/rubble\n");
+    text.replace(text.find("      - {asciiChar: '.'"), 0, "      - {asciiChar: '.', view: t/first}\n");
+    const auto baked = Bake(text);
+    const auto& layout = dynamic_cast<const sim::MapAscii&>(*baked.assets.at(2).asset);
+    const auto& table = dynamic_cast<const sim::MapTileAssetList&>(*baked.assets.at(3).asset);
+    EXPECT_EQ(layout.tiledMapData, grid + "\n");
+    EXPECT_EQ(table.GetViewFromChar('.'), "t/first") << "the first entry of a character wins";
+    EXPECT_EQ(table.GetViewFromChar('x'), "t/rubble");
+    const auto& client = *baked.assets.at(0).client;
+    EXPECT_EQ(client.at("ascii").as_string(), layout.Guid());
+    EXPECT_EQ(client.at("mapTiles").as_string(), table.Guid());
+    // Each scene tile knows the character it was made for.
+    const auto& tiles = client.at("scene").at("tiles").as_array();
+    ASSERT_EQ(tiles.size(), 12u);
+    EXPECT_EQ(tiles[5].at("view"), "t/first");
+    EXPECT_EQ(tiles[6].at("view"), "t/rubble");
+    EXPECT_EQ(tiles[6].at("ascii"), "x");
+}
+
 TEST(MapBake, LinksWaypointsInClearSightOnly) {
     // w0 and w1 see each other; a wall stands between w1 and w2; w2 and w3 are too far from w1 but see w0 around.
     const auto baked = Bake(MapText("##########\n"
@@ -111,8 +136,8 @@ TEST(MapBake, ProjectsBoxesIntoPolygonsThatKeepTheirIndex) {
                      "    boxes:\n"
                      "      - {name: block, position: [0, 0, 0], size: [2, 1, 1], asset: furniture/brush}\n"));
     const auto& colliders = baked.Map().StaticColliders;
-    ASSERT_EQ(colliders.size(), 6u); // four walls and two faces
-    ASSERT_EQ(baked.assets.size(), 4u);
+    ASSERT_EQ(colliders.size(), 6u);    // four walls and two faces
+    ASSERT_EQ(baked.assets.size(), 6u); // the map, its data, two polygons, its layout and its tile table
     for (std::size_t i = 4; i < 6; ++i) {
         EXPECT_EQ(colliders[i].Collider.Shape.Type, kit::ShapeType::Polygon);
         EXPECT_EQ(colliders[i].AssetGuid, "furniture/brush");

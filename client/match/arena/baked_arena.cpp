@@ -30,8 +30,10 @@
 namespace client {
 namespace {
 
-/// The template file a view name is made from: heroes live under models/.
+/// The template file a view is made from: the one the content's entity view list names, else by the rule the bake
+/// finds templates by (heroes live under models/).
 std::string TemplateOf(const std::string& view) {
+    if (auto root = AssetDB::EntityViewRoot(view)) return *std::move(root);
     return (view.rfind("heroes/", 0) == 0 ? "models/" + view : view) + ".json";
 }
 

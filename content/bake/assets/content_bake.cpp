@@ -14,6 +14,7 @@
 #include "sim/content/baked_content.h"
 #include "sim/content/content_error.h"
 #include "sim/content/entity_view.h"
+#include "sim/content/entity_views_list.h"
 #include "sim/game/rules/game_rules_data.h"
 
 #include <algorithm>
@@ -81,6 +82,7 @@ public:
         for (auto& asset : assets_) ApplyAuthoringHooks(asset, views_, kit::SimulationRate);
         const std::string text = Validate();
         WriteIfChanged(options_.outDir / sim::BakedAssetsFile, text);
+        WriteIfChanged(options_.outDir / sim::EntityViewsListFile, boost::json::serialize(ViewList()) + "\n");
         report_.assets = assets_.size();
         for (const auto& view : views_.Missing())
             report_.warnings.push_back("the view \"" + view + "\" has no template (models/" + view + ".json or " +
@@ -208,6 +210,19 @@ private:
         };
         for (auto& asset : assets_)
             if (asset.resolveIds) asset.resolveIds(idOf);
+    }
+
+    /// Every view of the content with the template it is made from, in path order.
+    boost::json::value ViewList() const {
+        sim::EntityViewsListAsset list;
+        for (const auto& asset : assets_) {
+            if (dynamic_cast<const sim::EntityView*>(asset.asset.get()) == nullptr) continue;
+            sim::EntityViewItem item{asset.asset->Guid(), std::nullopt};
+            if (const auto file = views_.Find(item.Path))
+                item.root = fs::relative(*file, options_.contentDir).generic_string();
+            list.entries.push_back(std::move(item));
+        }
+        return list.ToJson();
     }
 
     /// The texts of every field called viewName or spawnEffectView inside a record of `fields`.

@@ -5,6 +5,7 @@
 #include "platform/kit/assets/map.h"
 #include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
+#include "sim/content/authored_data.h"
 #include "sim/content/baked_content.h"
 #include "sim/game/rules/game_rules_data.h"
 
@@ -83,6 +84,7 @@ struct PlannedCollider {
 struct SceneTile {
     std::string view;
     Point2 at;
+    char ascii = 0;
 };
 struct PlannedWaypoint {
     Point2 at;
@@ -138,6 +140,8 @@ public:
         map_ = std::make_shared<kit::Map>(guid, name);
         map_->UserAssetGuid = dataGuid;
         data_ = std::make_shared<sim::MapExtraData>(dataGuid, name + " data");
+        layout_ = std::make_shared<sim::MapAscii>(guid + "/ascii", name + " layout");
+        tileList_ = std::make_shared<sim::MapTileAssetList>(guid + "/tiles", name + " tiles");
 
         ReadTiles(root);
         ReadGrid(root);
@@ -157,6 +161,8 @@ public:
         assets.push_back(std::move(mapAsset));
         assets.push_back(Made(data_, "/map"));
         for (auto& polygon : polygons_) assets.push_back(Made(polygon, "/map/markers/boxes"));
+        assets.push_back(Made(layout_, "/map/ascii"));
+        assets.push_back(Made(tileList_, "/map/tiles"));
         return assets;
     }
 
@@ -183,6 +189,7 @@ private:
         read_.Only(table, "/map/tiles", {"defaultTile", "mapTileAssets"});
         if (const auto* fallback = table.if_contains("defaultTile"))
             defaultTile_ = read_.Text(*fallback, "/map/tiles/defaultTile");
+        tileList_->defaultTile = defaultTile_;
         const auto* entries = table.if_contains("mapTileAssets");
         if (entries == nullptr) return;
         const auto& list = read_.List(*entries, "/map/tiles/mapTileAssets");
@@ -202,6 +209,7 @@ private:
                 for (std::size_t k = 0; k < kinds.size(); ++k)
                     tile.markers.push_back(MarkerKind(read_.Text(kinds[k], place + "/marker"), place + "/marker"));
             }
+            tileList_->mapTileAssets.push_back({text, tile.view});
             // The first entry of a character wins.
             tiles_.emplace(text[0], std::move(tile));
         }
@@ -223,6 +231,7 @@ private:
         const auto* ascii = root.if_contains("ascii");
         if (ascii == nullptr) read_.Fail("/map", "a map needs its tile grid (ascii)");
         const std::string text = read_.Text(*ascii, "/map/ascii");
+        layout_->tiledMapData = text;
         std::size_t start = 0;
         while (start < text.size()) {
             const auto end = text.find('\n', start);
@@ -247,12 +256,12 @@ private:
                                                      ") and the table has no defaultTile");
                     if (log_ != nullptr && warnedTiles_.insert(character).second)
                         log_->warnings.push_back(document_.File() + ": Tile Not in Set: " + std::string(1, character));
-                    scene_.push_back({defaultTile_, Cell(static_cast<double>(c), static_cast<double>(r))});
+                    scene_.push_back({defaultTile_, Cell(static_cast<double>(c), static_cast<double>(r)), character});
                     continue;
                 }
                 const Tile& tile = found->second;
-                if (!tile.view.empty())
-                    scene_.push_back({tile.view, Cell(static_cast<double>(c), static_cast<double>(r))});
+                if (const std::string& view = tileList_->GetViewFromChar(character); !view.empty())
+                    scene_.push_back({view, Cell(static_cast<double>(c), static_cast<double>(r)), character});
                 walls[r][c] = tile.wall;
                 for (Marker marker : tile.markers) Place(marker, Cell(static_cast<double>(c), static_cast<double>(r)));
             }
@@ -717,13 +726,18 @@ private:
             if (!root.at("client").is_object()) read_.Fail("/map/client", "expected a map of client data");
             client = document_.ClientValue("/map/client").as_object();
         }
+        // The map names its authoring data: the layout, the tile table and how far its waypoints see.
+        client["ascii"] = layout_->Guid();
+        client["mapTiles"] = tileList_->Guid();
+        client["waypointConnectDistance"] = connectDistance_;
         boost::json::object scene;
         scene["tileSize"] = tileSize_;
         scene["waypointConnectDistance"] = connectDistance_;
         boost::json::array tiles;
         for (const auto& tile : scene_)
-            tiles.push_back(
-                boost::json::object{{"view", tile.view}, {"position", boost::json::array{tile.at.x, tile.at.y}}});
+            tiles.push_back(boost::json::object{{"view", tile.view},
+                                                {"position", boost::json::array{tile.at.x, tile.at.y}},
+                                                {"ascii", std::string(1, tile.ascii)}});
         scene["tiles"] = std::move(tiles);
         // Each static collider by its index, the projected polygons included: a view finds its collider's
         // behaviour slot through it.
@@ -748,6 +762,8 @@ private:
     double clearance_ = 0.5;
     std::shared_ptr<kit::Map> map_;
     std::shared_ptr<sim::MapExtraData> data_;
+    std::shared_ptr<sim::MapAscii> layout_;
+    std::shared_ptr<sim::MapTileAssetList> tileList_;
     std::map<char, Tile> tiles_;
     std::string defaultTile_;
     std::set<char> warnedTiles_;
