@@ -99,6 +99,29 @@ TEST(SiteArrows, ArrowsPointingTheSameWayLieSideBySide) {
     EXPECT_EQ(apart, (std::vector<glm::vec2>{{0.06f, 0.3f}, {0.06f, 0.7f}})) << "arrows apart stay where they are";
 }
 
+TEST(SiteArrows, StayClearOfTheTouchControls) {
+    using Area = OffScreenIndicator::Area;
+    const std::vector<Area> controls{
+        {{0.8f, 0.5f}, {0.95f, 0.7f}}, {{0.8f, 0.75f}, {0.95f, 0.95f}}, {{0.02f, 0.7f}, {0.25f, 0.95f}}};
+    const glm::vec2 half(0.025f, 0.04f);
+    struct Case {
+        glm::vec2 anchor;
+        glm::vec2 cleared;
+    };
+    const Case cases[] = {
+        {{0.94f, 0.9f}, {0.94f, 0.46f}},  // under two stacked buttons: above both
+        {{0.06f, 0.94f}, {0.06f, 0.66f}}, // on the movement pad
+        {{0.5f, 0.94f}, {0.5f, 0.94f}},   // between the controls
+        {{0.94f, 0.3f}, {0.94f, 0.3f}},   // above them
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 cleared = OffScreenIndicator::ClearOf(c.anchor, controls, half);
+        EXPECT_NEAR(cleared.x, c.cleared.x, 1e-5f) << c.anchor.x << " " << c.anchor.y;
+        EXPECT_NEAR(cleared.y, c.cleared.y, 1e-5f) << c.anchor.x << " " << c.anchor.y;
+    }
+    EXPECT_TRUE(OffScreenIndicator::TouchControls().empty()) << "no touch controls, nothing to keep clear";
+}
+
 TEST(DeathCircleMask, ScalesToTheRadius) {
     DeathCircleShader shader;
     const auto [scale, offset] = shader.MaskTransform(49);

@@ -1,5 +1,6 @@
 #include "client/modes/hud/bomb_indicators.h"
 
+#include "client/match/controls/touch_input.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/map.h"
@@ -95,7 +96,7 @@ void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 w
     const float scale = std::max(std::abs(direction.x), std::abs(direction.y));
     const bool inside = point->second && p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
     const glm::vec2 edge = inside ? p : centre + direction / scale * 0.5f;
-    const glm::vec2 clamped = glm::clamp(edge, ArrowsLow, ArrowsHigh);
+    const glm::vec2 clamped = ClearOf(glm::clamp(edge, ArrowsLow, ArrowsHigh), TouchControls(), {0.025f, 0.045f});
     arrow.anchorMin = arrow.anchorMax = clamped;
     arrow.offset = {0, 0};
     if (inside) return;
@@ -128,6 +129,36 @@ void OffScreenIndicator::SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 
         }
         placed.push_back(anchor);
     }
+}
+
+glm::vec2 OffScreenIndicator::ClearOf(glm::vec2 anchor, const std::vector<Area>& keepClear, glm::vec2 halfSize) {
+    for (std::size_t moves = 0; moves <= keepClear.size(); ++moves) {
+        const auto covered = std::find_if(keepClear.begin(), keepClear.end(), [&](const Area& area) {
+            return anchor.x + halfSize.x > area.min.x && anchor.x - halfSize.x < area.max.x &&
+                   anchor.y + halfSize.y > area.min.y && anchor.y - halfSize.y < area.max.y;
+        });
+        if (covered == keepClear.end()) break;
+        anchor.y = std::max(covered->min.y - halfSize.y, ArrowsLow.y);
+    }
+    return anchor;
+}
+
+std::vector<OffScreenIndicator::Area> OffScreenIndicator::TouchControls() {
+    const TouchInput* touch = TouchInput::Instance();
+    if (touch == nullptr || !touch->ControlsShown()) return {};
+    const glm::vec2 screen = touch->GetWorld().ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return {};
+    // The controls are laid out in pixels from the bottom left.
+    auto area = [screen](const ScreenArea& pixels) {
+        return Area{{pixels.min.x / screen.x, 1 - pixels.max.y / screen.y},
+                    {pixels.max.x / screen.x, 1 - pixels.min.y / screen.y}};
+    };
+    std::vector<Area> areas;
+    for (const SkillButton& button : touch->Buttons()) areas.push_back(area(button.rect));
+    areas.push_back(area(touch->ExtraButton().rect));
+    const CirclePad& pad = touch->MovementPad();
+    areas.push_back(area(ScreenArea::Around(pad.centre, glm::vec2(pad.size))));
+    return areas;
 }
 
 std::optional<BombIndicatorForAttackers::Bomb> BombIndicatorForAttackers::GetBomb() {

@@ -28,6 +28,16 @@ public:
     /// (a fraction of the viewport) pointing the same way lie side by side instead of on top of each other.
     /// Earlier arrows keep their place; an arrow is moved toward the free side, staying inside the arrows' band.
     static void SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 size);
+    /// A part of the viewport in fractions, (0, 0) top left.
+    struct Area {
+        glm::vec2 min{0};
+        glm::vec2 max{0};
+    };
+    /// Moves an arrow anchor up above every area it would cover with its half size `halfSize` (fractions), so
+    /// that arrows near the bottom edge stay clear of the touch controls.
+    [[nodiscard]] static glm::vec2 ClearOf(glm::vec2 anchor, const std::vector<Area>& keepClear, glm::vec2 halfSize);
+    /// The touch controls on screen, as areas; none without them.
+    [[nodiscard]] static std::vector<Area> TouchControls();
 };
 
 class BombIndicatorForAttackers final : public engine::Component {
