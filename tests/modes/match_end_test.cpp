@@ -7,6 +7,7 @@
 #include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
 #include "client/modes/combat/kill_feed.h"
+#include "client/modes/combat/powerup_views.h"
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/end/firework_spawner.h"
 #include "client/modes/hud/death_screens.h"
@@ -57,6 +58,8 @@ struct PlayedMatch {
     /// A death screen was up before the local hero first came into play.
     bool deathScreenBeforeFirstSpawn = false;
     bool localWasAlive = false;
+    /// The death circle's drawn radius, widest and narrowest.
+    std::optional<float> ringWidest, ringNarrowest;
     /// The texts of the end banners while their panels were up.
     std::set<std::string> banners;
     int frames = 0;
@@ -99,6 +102,11 @@ struct PlayedMatch {
             }
             fireworks = fireworks || !world->FindAll<FireworkSpawner>().empty();
             localWasAlive = localWasAlive || MatchReads::LocalIsAlive();
+            for (DeathCircleShader* circle : world->FindAll<DeathCircleShader>())
+                if (const engine::Object* ring = circle->rendererReference.Get()) {
+                    ringWidest = std::max(ringWidest.value_or(0.0f), ring->local.scale.x);
+                    ringNarrowest = std::min(ringNarrowest.value_or(1e9f), ring->local.scale.x);
+                }
             for (DeathScreen* screen : world->FindAll<DeathScreen>())
                 if (!localWasAlive && screen->panel && screen->panel->ActiveInHierarchy())
                     deathScreenBeforeFirstSpawn = true;
@@ -153,6 +161,12 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     const bool results = mode == "team-deathmatch" || mode == "last-man-standing";
     EXPECT_EQ(EndGameRecords::Results().has_value(), results);
     EXPECT_GT(match.mostKillFeedLines, 0u) << "the kill feed showed the knock-outs";
+    if (mode == "last-man-standing") {
+        ASSERT_TRUE(match.ringWidest && match.ringNarrowest) << "the death circle was drawn";
+        const float widest = match.ringWidest.value_or(0.0f), narrowest = match.ringNarrowest.value_or(0.0f);
+        EXPECT_GT(widest, 20.0f) << "the circle starts wide";
+        EXPECT_LT(narrowest, widest - 5) << "and closes in";
+    }
     if (results) {
         ASSERT_EQ(match.banners.size(), 1u) << "one banner text at the end";
         const std::string banner = *match.banners.begin();
