@@ -385,7 +385,7 @@ std::string ModeHud::AbilityIcon(const sim::AbilityData* ability) const {
                 icon != nullptr && icon->is_string() && std::filesystem::exists(content / icon->get_string().c_str()))
                 return std::string(icon->get_string());
     }
-    const std::string byName = "icons/" + slug(asset->Name()) + ".svg";
+    std::string byName = "icons/" + slug(asset->Name()) + ".svg";
     if (!asset->Name().empty() && std::filesystem::exists(content / byName)) return byName;
     const std::string& guid = asset->Guid();
     const std::string kind = "hud/ability_" + slug(guid.substr(guid.find_last_of('/') + 1)) + ".svg";

@@ -15,7 +15,7 @@ class LastManStandingAsset final : public GameRulesDataAsset {
 public:
     const sim::LastManStanding* Settings = nullptr;
 
-    explicit LastManStandingAsset(std::shared_ptr<kit::Asset> settings)
+    explicit LastManStandingAsset(const std::shared_ptr<kit::Asset>& settings)
         : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::LastManStanding*>(settings.get())) {}
     ColorPalette playerColors;
     std::vector<std::string> spawnViews;

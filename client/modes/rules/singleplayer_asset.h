@@ -12,7 +12,7 @@ class SingleplayerAsset final : public GameRulesDataAsset {
 public:
     const sim::Singleplayer* Settings = nullptr;
 
-    explicit SingleplayerAsset(std::shared_ptr<kit::Asset> settings)
+    explicit SingleplayerAsset(const std::shared_ptr<kit::Asset>& settings)
         : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::Singleplayer*>(settings.get())) {}
     CameraZoom gameEndCameraZoom;
     glm::vec4 friendlyColor{0.3f, 0.7f, 1, 1};

@@ -16,7 +16,7 @@ class TeamDeathmatchAsset final : public GameRulesDataAsset {
 public:
     const sim::TeamDeathmatch* Settings = nullptr;
 
-    explicit TeamDeathmatchAsset(std::shared_ptr<kit::Asset> settings)
+    explicit TeamDeathmatchAsset(const std::shared_ptr<kit::Asset>& settings)
         : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::TeamDeathmatch*>(settings.get())) {}
     std::vector<std::string> spawnViews;
     CameraZoom gameEndCameraZoom;

@@ -1,3 +1,4 @@
+#include "client/modes/hud/mode_hud.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/controller_files.h"
 #include "platform/engine/data/template_library.h"
@@ -89,6 +90,8 @@ protected:
         RenderTest::SetUp();
         RegisterGraphicsTypes();
         RegisterEngineComponents();
+        // Mode views (the death circle's ring) carry the mode presentation's components.
+        client::RegisterModeComponents();
         AddControllerFiles(Content, "models/animations");
         warnings = Logger::MessageLogged().Subscribe([this](const LogMessage& message) {
             if (message.level >= kit::LogLevel::Warning) logged.push_back(message.text);
