@@ -19,7 +19,7 @@ Backend::Backend(const std::filesystem::path& folder, Clock clockSource,
                  const std::optional<std::filesystem::path>& catalogueFile)
     : dataDir(folder), clock(std::move(clockSource)), secrets(ServerSecrets::LoadOrCreate(folder)),
       tokens(secrets.tokenSecret),
-      catalogue(catalogueFile ? Catalogue::LoadFile(*catalogueFile) : Catalogue::Load(folder / "catalogue.json")),
+      catalogue(catalogueFile ? Catalogue::LoadFile(*catalogueFile) : Catalogue::LoadFile(folder / "catalogue.json")),
       db(folder / "skirlane.db"), records(db), accounts(db, records, secrets.deviceKey),
       progression(db, records, *catalogue), hub(db, accounts, clock), friends(db, accounts, hub),
       parties(accounts, records, hub), matchmaker(parties, hub, clock),

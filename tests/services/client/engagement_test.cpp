@@ -372,7 +372,7 @@ TEST(FPSCounterTest, TheFigureAveragesTheLatestSamplesAcrossTheWrap) {
     auto& figure = object.AddComponent<engine::Text>();
     auto& counter = object.AddComponent<FPSCounter>();
     world.RunFrame(0.1f);
-    ASSERT_EQ(counter.text, &figure);
+    ASSERT_EQ(counter.text.Get(), &figure);
 
     const auto feed = [&counter](int samples, float seconds) {
         for (int i = 0; i < samples; ++i) {
