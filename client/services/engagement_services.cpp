@@ -54,7 +54,7 @@ void InstallBacktraceHandler(const std::filesystem::path& profileFolder) {
     try {
         sdk::InstallCrashHandler(profileFolder);
     } catch (const std::logic_error&) {
-        // Installed already by an earlier world of this process.
+        engine::Logger::Info("The crash handler is installed already, by an earlier world of this process");
     } catch (...) {
         engine::Logger::Exception("The crash handler could not be installed", std::current_exception());
     }

@@ -118,7 +118,7 @@ void Server::Start() {
     HttpServer::Handlers handlers;
     handlers.http = [&impl](const HttpRequest& request) { return impl.api.Handle(request); };
     handlers.openSocket = [&impl](std::string_view path, std::string_view query,
-                                  std::shared_ptr<LiveConnection> connection) -> std::shared_ptr<SocketHandler> {
+                                  const std::shared_ptr<LiveConnection>& connection) -> std::shared_ptr<SocketHandler> {
         if (path == "/v1/socket") {
             auto user = impl.backend.UserOfToken(QueryValue(query, "token"));
             if (!user) return nullptr;

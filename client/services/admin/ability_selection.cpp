@@ -91,9 +91,10 @@ void AbilitySelection::OnShowScreen(bool) {
 
 void AbilitySelection::ChooseAbility(int abilitySlotIdx, const std::string& ability) {
     const sim::RuntimePlayer* player = LocalJoinData();
+    const auto local = LocalPlayerQueries::LocalPlayer();
     SimRunner* runner = SimRunner::Default();
-    if (player == nullptr || runner == nullptr) return;
-    runner->SetPlayerData(*LocalPlayerQueries::LocalPlayer(), *WithAbility(*player, abilitySlotIdx, ability));
+    if (player == nullptr || !local || runner == nullptr) return;
+    runner->SetPlayerData(*local, *WithAbility(*player, abilitySlotIdx, ability));
 }
 
 } // namespace client::UI

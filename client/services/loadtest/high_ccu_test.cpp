@@ -31,7 +31,7 @@ HighCCUTest::ConnectionManager::ConnectionManager(const std::string& host, int p
                                                   const Reward& reward)
     : deviceId(NewDeviceId()) {
     BackendConnection::Handlers handlers;
-    handlers.matchmakingSucceeded = [this](std::optional<std::string>, std::int32_t, std::int32_t) {
+    handlers.matchmakingSucceeded = [this](const std::optional<std::string>&, std::int32_t, std::int32_t) {
         MatchmakingSuccess();
     };
     BackendConnection::Surroundings around;
@@ -135,6 +135,7 @@ engine::Task<> HighCCUTest::WaitForAll(std::vector<engine::Task<bool>> tasks) {
 
 engine::Task<> HighCCUTest::ConnectAll() {
     std::vector<engine::Task<bool>> tasks;
+    tasks.reserve(connections.size());
     for (auto& manager : connections) tasks.push_back(manager->ConnectionTest());
     co_await WaitForAll(std::move(tasks));
     allConnected = true;
@@ -142,18 +143,21 @@ engine::Task<> HighCCUTest::ConnectAll() {
 
 engine::Task<> HighCCUTest::GiveMedals() {
     std::vector<engine::Task<bool>> tasks;
+    tasks.reserve(connections.size());
     for (auto& manager : connections) tasks.push_back(manager->AddMedalsTest());
     co_await WaitForAll(std::move(tasks));
 }
 
 engine::Task<> HighCCUTest::CollectRookieTest() {
     std::vector<engine::Task<bool>> tasks;
+    tasks.reserve(connections.size());
     for (auto& manager : connections) tasks.push_back(manager->UnlockTest(rewardToClaim));
     co_await WaitForAll(std::move(tasks));
 }
 
 engine::Task<> HighCCUTest::MatchmakingTest() {
     std::vector<engine::Task<bool>> tasks;
+    tasks.reserve(connections.size());
     for (auto& manager : connections) tasks.push_back(manager->MatchmakingTest());
     co_await WaitForAll(std::move(tasks));
 }
