@@ -30,7 +30,11 @@
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 
+#include <charconv>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace client {
 namespace {
@@ -49,7 +53,9 @@ protected:
 void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
     kit::AssetRegistry& registry = *arena.registry;
     for (const auto& [name, link] : arena.modes) {
-        const std::shared_ptr<kit::Asset> shared = registry.Shared(registry.ByGuid(*link.Guid)->Id());
+        const kit::Asset* found = link.Guid ? registry.ByGuid(*link.Guid) : nullptr;
+        if (found == nullptr) continue;
+        const std::shared_ptr<kit::Asset> shared = registry.Shared(found->Id());
         const kit::Asset* mode = shared.get();
         if (const auto* deathmatch = dynamic_cast<const sim::Deathmatch*>(mode)) {
             auto asset = std::make_unique<DeathmatchAsset>(shared);
@@ -64,9 +70,40 @@ void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
     }
 }
 
+/// The team list of a team mode, in team order; empty for another mode.
+std::vector<sim::TeamDataLink> TeamsOf(const kit::Asset* rules) {
+    if (const auto* mode = dynamic_cast<const sim::TeamDeathmatch*>(rules)) return mode->teams;
+    if (const auto* mode = dynamic_cast<const sim::LastTeamStanding*>(rules)) return mode->teams;
+    std::vector<sim::TeamDataLink> links;
+    if (const auto* mode = dynamic_cast<const sim::BombDefusal*>(rules))
+        for (const auto& team : mode->teams) links.push_back(team.link);
+    return links;
+}
+
+/// The name and colour a team's data gives the intro ("#rrggbb" colours); none without them.
+std::optional<PregameCameraController::Team> TeamLookOf(const std::vector<sim::TeamDataLink>& links,
+                                                        std::size_t index) {
+    if (index >= links.size()) return std::nullopt;
+    const std::optional<std::string>& guid = links[index].Guid;
+    if (!guid) return std::nullopt;
+    const AssetBase* container = AssetDB::FindAsset(std::string_view(*guid));
+    if (container == nullptr) return std::nullopt;
+    const auto& client = container->ClientJson();
+    const auto* name = client.if_contains("displayName");
+    const auto* colour = client.if_contains("colour");
+    if (name == nullptr || !name->is_string() || colour == nullptr || !colour->is_string()) return std::nullopt;
+    const std::string hex(colour->as_string());
+    if (hex.size() != 7 || hex.front() != '#') return std::nullopt;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(hex.data() + 1, hex.data() + hex.size(), value, 16);
+    if (error != std::errc{} || end != hex.data() + hex.size()) return std::nullopt;
+    const auto channel = [value](int shift) { return static_cast<float>((value >> shift) & 0xffu) / 255.0f; };
+    return PregameCameraController::Team{std::string(name->as_string()), {channel(16), channel(8), channel(0), 1.0f}};
+}
+
 /// The intro of the mode: two named teams, or one free-for-all side.
 void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim::Link<sim::GameRulesData>& mode) {
-    const kit::Asset* rules = arena.registry->ByGuid(*mode.Guid);
+    const kit::Asset* rules = mode.Guid ? arena.registry->ByGuid(*mode.Guid) : nullptr;
     const bool teams = dynamic_cast<const sim::TeamDeathmatch*>(rules) != nullptr ||
                        dynamic_cast<const sim::LastTeamStanding*>(rules) != nullptr ||
                        dynamic_cast<const sim::BombDefusal*>(rules) != nullptr;
@@ -74,10 +111,15 @@ void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim
     engine::Object& rig = world.CreateObject("CameraRig", &intro);
     engine::Object& camera = world.CreateObject("Intro Camera", &rig);
     camera.AddComponent<engine::VirtualCamera>().priority = 200;
-    if (teams)
-        intro.AddComponent<TeamModePregameCameraController>();
-    else
+    if (!teams) {
         intro.AddComponent<FFAModePregameCameraController>();
+        return;
+    }
+    // The cards of team 0 stand on the left: the headers name the mode's own first and second team.
+    auto& controller = intro.AddComponent<TeamModePregameCameraController>();
+    const std::vector<sim::TeamDataLink> links = TeamsOf(rules);
+    if (const auto left = TeamLookOf(links, 0)) controller.leftTeam = *left;
+    if (const auto right = TeamLookOf(links, 1)) controller.rightTeam = *right;
 }
 
 } // namespace
@@ -109,8 +151,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     engine::Object& gameCameraObject = world.CreateObject("Game Camera", &mixingObject);
     auto& gameCamera = gameCameraObject.AddComponent<engine::VirtualCamera>();
     gameCamera.priority = 0;
-    gameCamera.followOffset = {-12, 17, 0};
-    gameCamera.orthographicHeight = 11;
+    gameCamera.followOffset = {-19, 18, 0};
+    gameCamera.orthographicHeight = 13;
     gameCamera.fovY = 3;
     gameCameraObject.AddComponent<PlayerFollowCamera>();
     gameCameraObject.AddComponent<PinchZoom>();
@@ -144,7 +186,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     cameras.mixingCamera = &mixer;
 
     AddPregameIntro(world, arena, *mode);
-    BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(*mode->Guid));
+    BuildMatchScenery(world, *played,
+                      mode->Guid ? arena.registry->FindByGuid<sim::GameRulesData>(*mode->Guid) : nullptr);
     engine::Object& map = world.CreateObject("Map");
     map.AddComponent<MapData>().map = played->Guid();
     auto& extra = map.AddComponent<BotsExtraData>();

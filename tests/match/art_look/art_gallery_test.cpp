@@ -33,7 +33,9 @@ std::vector<std::string> ArtTemplates() {
         if (!std::filesystem::is_directory(Content / folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Content / folder)) {
             const std::string file = std::filesystem::relative(entry.path(), Content).generic_string();
-            if (entry.path().extension() != ".json" || file.starts_with("models/animations/")) continue;
+            if (entry.path().extension() != ".json" || file.starts_with("models/animations/") ||
+                file.starts_with("models/ability_animations/"))
+                continue;
             files.push_back(file);
         }
     }
@@ -196,7 +198,10 @@ TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
         animator->SetFloat("speed", 0);
         animator->SetTrigger("ability2");
         Step(60);
-        EXPECT_EQ(animator->CurrentState().name, "Idle") << "an ability returns to idle by itself";
+        EXPECT_EQ(animator->CurrentState().name, "Ability2") << "an ability holds until the match lets it go";
+        animator->SetTrigger("ability stopped");
+        Step(10);
+        EXPECT_EQ(animator->CurrentState().name, "Idle") << "a stopped ability returns to idle";
         world->Destroy(root);
         Step(1);
     }
