@@ -1,9 +1,14 @@
 #include "client/services/services_types.h"
 
+#include "client/assets/asset_db.h"
+#include "client/assets/hero_client_data.h"
+#include "client/services/admin/ability_selection.h"
 #include "client/services/admin/admin_ui.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
 #include "client/services/console/dev_console.h"
+#include "client/services/diagnostics/display_gcs.h"
+#include "client/services/diagnostics/fps_counter.h"
 #include "client/services/social/in_app_user_feedback.h"
 #include "client/services/social/link_buttons.h"
 #include "client/services/support/feedback.h"
@@ -15,11 +20,23 @@
 
 namespace client {
 
+namespace {
+
+template <class Container>
+void RegisterContainer(const char* className) {
+    AssetDB::RegisterContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+        return std::make_unique<Container>(std::move(asset));
+    });
+}
+
+} // namespace
+
 void RegisterServicesTypes() {
     static bool registered = false;
     if (std::exchange(registered, true)) return;
     using engine::ComponentTypes;
     ComponentTypes::Register<AdminUIElement>();
+    ComponentTypes::Register<UI::AbilitySelection>();
     ComponentTypes::Register<AdminModeToggle>();
     ComponentTypes::Register<UI::ServerDataSummary>();
     ComponentTypes::Register<UI::RefreshCachedServerDataButton>();
@@ -27,6 +44,9 @@ void RegisterServicesTypes() {
     ComponentTypes::Register<UI::ClearUsernameCallback>();
     ComponentTypes::Register<UI::OnboardingAdminToggle>();
     ComponentTypes::Register<DevConsole>();
+    ComponentTypes::Register<FPSCounter>();
+    ComponentTypes::Register<DisplayPing>();
+    ComponentTypes::Register<DisplayGCs>();
     ComponentTypes::Register<SupportScreen>();
     ComponentTypes::Register<InAppUserFeedback>();
     ComponentTypes::Register<RatingButton>();
@@ -35,6 +55,9 @@ void RegisterServicesTypes() {
     ComponentTypes::Register<Weblink>();
     ComponentTypes::Register<UI::Feedback>();
     engine::StateBehaviourTypes::Register<FeedbackBehavior>();
+    // The ability list and the ability-use report read these containers.
+    RegisterContainer<AbilityDataAsset>("AbilityData");
+    RegisterContainer<AbilityActiveStateAsset>("AbilityActiveState");
 }
 
 } // namespace client

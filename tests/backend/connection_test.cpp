@@ -2,6 +2,7 @@
 #include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
 #include "tests/backend/server_process.h"
+#include "tests/server/small_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ ItemCatalogue Catalogue() {
 
 struct Backend {
     backendtest::TempDir dir;
-    backendtest::ServerProcess server{dir.Path()};
+    backendtest::ServerProcess server{servertest::WithSmallCatalogue(dir.Path())};
     std::unique_ptr<engine::World> world = backendtest::MakeWorld();
 };
 
