@@ -1,7 +1,5 @@
 #include "client/services/services_types.h"
 
-#include "client/assets/asset_db.h"
-#include "client/assets/hero_client_data.h"
 #include "client/services/admin/ability_selection.h"
 #include "client/services/admin/admin_ui.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
@@ -19,17 +17,6 @@
 #include <utility>
 
 namespace client {
-
-namespace {
-
-template <class Container>
-void RegisterContainer(const char* className) {
-    AssetDB::RegisterContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-        return std::make_unique<Container>(std::move(asset));
-    });
-}
-
-} // namespace
 
 void RegisterServicesTypes() {
     static bool registered = false;
@@ -55,9 +42,6 @@ void RegisterServicesTypes() {
     ComponentTypes::Register<Weblink>();
     ComponentTypes::Register<UI::Feedback>();
     engine::StateBehaviourTypes::Register<FeedbackBehavior>();
-    // The ability list and the ability-use report read these containers.
-    RegisterContainer<AbilityDataAsset>("AbilityData");
-    RegisterContainer<AbilityActiveStateAsset>("AbilityActiveState");
 }
 
 } // namespace client
