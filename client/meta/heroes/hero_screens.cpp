@@ -12,6 +12,7 @@
 #include "client/foundation/task_extensions.h"
 #include "client/match/game_manager.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
+#include "client/meta/onboarding/tutorial_match_overlay.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
@@ -51,6 +52,7 @@ void TryHero::EnterScenario() {
         properties.AddProperty("hero", hero ? hero->displayName : tryHero);
         Track("try_hero", properties);
     }
+    TutorialMatchOverlay::OnNextMatch(GetWorld(), "meta/screens/try_hero_overlay.json");
     OfflineStartGame::Start(map, rules, tryHero, botCount, std::nullopt);
 }
 
