@@ -1,5 +1,7 @@
 #include "client/assets/asset_db.h"
 
+#include "client/assets/bot_names.h"
+#include "client/assets/hero_client_data.h"
 #include "client/backend/remote_config_store.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/kit/log.h"
@@ -76,6 +78,11 @@ void AssetDB::RegisterContainer(std::string className, ContainerFactory factory)
     Shared().factories[std::move(className)] = std::move(factory);
 }
 
+void AssetDB::RegisterDefaultContainer(std::string className, ContainerFactory factory) {
+    std::lock_guard guard(Shared().lock);
+    Shared().factories.try_emplace(std::move(className), std::move(factory));
+}
+
 std::shared_ptr<void> AssetDB::OnAssetLoad(LoadHandler handler) {
     auto shared = std::make_shared<LoadHandler>(std::move(handler));
     {
@@ -110,6 +117,9 @@ void AssetDB::Load() {
     sim::BakedLoadOptions options;
     options.leaveOut = [](const std::string& error) { engine::Logger::Error(error); };
     state->content = sim::LoadBakedContent(ContentFolder(), options);
+    // The containers of the assets that every client part reads; other parts may have registered their own.
+    RegisterHeroClientData();
+    RegisterBotNames();
     std::map<std::string, ContainerFactory, std::less<>> factories;
     std::vector<std::shared_ptr<LoadHandler>> handlers;
     {

@@ -33,6 +33,8 @@ public:
     /// Containers for simulation class `className` ("CharacterData") come from `factory`; later calls replace
     /// earlier ones.
     static void RegisterContainer(std::string className, ContainerFactory factory);
+    /// As `RegisterContainer`, unless class `className` already has a container.
+    static void RegisterDefaultContainer(std::string className, ContainerFactory factory);
     /// Adds a handler of `OnAssetLoad`; the returned object removes it when destroyed.
     [[nodiscard]] static std::shared_ptr<void> OnAssetLoad(LoadHandler handler);
 

@@ -1,11 +1,7 @@
 #include "client/assets/hero_client_data.h"
 
 #include "client/assets/asset_db.h"
-#include "sim/game/rules/deathmatch.h"
-#include "sim/game/rules/last_man_standing.h"
-#include "sim/game/rules/last_team_standing.h"
-#include "sim/game/rules/singleplayer.h"
-#include "sim/game/rules/team_deathmatch.h"
+#include "client/assets/character_trait.h"
 
 #include <mutex>
 
@@ -25,7 +21,7 @@ InventorySource& Source() {
 
 template <class Container>
 void Register(const char* className) {
-    AssetDB::RegisterContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+    AssetDB::RegisterDefaultContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
         return std::make_unique<Container>(std::move(asset));
     });
 }
@@ -56,10 +52,7 @@ void RegisterHeroClientData() {
     Register<ExtraConstantsAsset>("ExtraConstants");
     Register<CollectibleDataAsset>("CharacterEffectPowerup");
     Register<SpawnObjectAsset>("SpawnObject");
-    Register<EntityViewAsset>("EntityView");
-    for (const char* mode :
-         {"Deathmatch", "TeamDeathmatch", "LastManStanding", "LastTeamStanding", "BombDefusal", "Singleplayer"})
-        Register<GameRulesDataAsset>(mode);
+    Register<CharacterTrait>("CharacterTrait");
 }
 
 } // namespace client

@@ -3,13 +3,11 @@
 #include "client/assets/asset_base.h"
 #include "client/assets/client_fields.h"
 #include "client/backend/inventory.h"
-#include "sim/content/entity_view.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/bomb_defusal.h"
-#include "sim/game/rules/game_rules_data.h"
 #include "sim/game/world/collectible.h"
 #include "sim/state/extra_constants.h"
 
@@ -21,8 +19,8 @@
 #include <vector>
 
 /// The client containers that screens and the HUD read: a hero's display data and unlock rule, an ability's icon
-/// and aiming, the input buttons, teams, the constants' views, collectibles, spawned objects and the base of the
-/// modes' containers. View templates, sprites and clips are named by their resource paths.
+/// and aiming, the input buttons, teams, the constants' views, collectibles and spawned objects; the modes' own
+/// containers live with the modes. View templates, sprites and clips are named by their resource paths.
 namespace client {
 
 /// A container whose own fields come from its field list T.
@@ -186,27 +184,7 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(SpawnObjectAsset, (), (objectView, syncedCastView, syncedDestroyView))
 
-/// The base of the modes' containers: the display name and menu text; each mode's own container derives from it
-/// and registers itself for its simulation class.
-class GameRulesDataAsset : public DescribedAsset<GameRulesDataAsset, sim::GameRulesData> {
-public:
-    using DescribedAsset::DescribedAsset;
-    std::string friendlyName;
-    std::string menuDescription;
-    std::string loadingScreenImage;
-
-    [[nodiscard]] virtual std::string MenuDescription() const { return menuDescription; }
-};
-BOOST_DESCRIBE_STRUCT(GameRulesDataAsset, (), (friendlyName, menuDescription, loadingScreenImage))
-
-/// An entity's view as the simulation names it: the view template is found by its path, the asset's GUID.
-class EntityViewAsset : public AssetOf<sim::EntityView> {
-public:
-    using AssetOf::AssetOf;
-    [[nodiscard]] const std::string& Path() const { return AssetObject().Guid(); }
-};
-
-/// Registers the containers of this file for their simulation classes.
+/// Registers the containers of this file for their simulation classes, where no other container is registered.
 void RegisterHeroClientData();
 
 } // namespace client

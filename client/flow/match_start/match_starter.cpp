@@ -218,26 +218,16 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         const std::string& guid = map->Guid();
         std::string scene = guid.substr(guid.find_last_of('/') + 1);
         for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        // A map whose data has no free-for-all spawns is a scenario's own.
-        const auto* extra = arena.registry->FindByGuid<sim::MapExtraData>(map->UserAssetGuid);
-        const bool shared = !extra || !extra->deathmatchData.spawnPoints.empty();
-        catalogue.maps.push_back({map->Name(), scene, guid, shared});
+        catalogue.maps.push_back({map->Name(), scene, guid, false});
     }
     const auto* registry = arena.registry.get();
     for (const auto& [name, link] : arena.modes) {
         RoomCatalogue::Mode mode{name, *link.Guid, name, ModeKind::Other, BotSettings::NoBots, 0};
-        if (name == "deathmatch") mode.kind = ModeKind::Deathmatch;
-        if (name == "team-deathmatch") mode.kind = ModeKind::TeamDeathmatch;
-        if (name == "last-man-standing") mode.kind = ModeKind::LastManStanding;
-        if (name == "bomb-defusal") mode.kind = ModeKind::BombDefusal;
-        // The scenarios, free play among them, are played alone and never offered to a room.
-        if (dynamic_cast<const sim::Singleplayer*>(registry->FindByGuid<sim::GameRulesData>(*link.Guid)) != nullptr)
-            mode.kind = ModeKind::Singleplayer;
-        if (name == "last-team-standing") {
-            mode.kind = ModeKind::LastTeamStanding;
+        if (const auto* rules = registry->FindByGuid<sim::GameRulesData>(*link.Guid))
+            mode.kind = RoomCatalogue::KindOf(*rules);
+        if (mode.kind == ModeKind::LastTeamStanding)
             if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(*link.Guid))
                 mode.botSettings = static_cast<BotSettings>(rules->botSettings);
-        }
         std::string shown = name;
         std::replace(shown.begin(), shown.end(), '-', ' ');
         shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
@@ -251,11 +241,8 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         everyone.heroGuids.push_back(*hero.link.Guid);
     }
     catalogue.kits.push_back(everyone);
-    for (const auto& mode : catalogue.modes) {
-        if (mode.kind == ModeKind::Singleplayer || catalogue.heroes.empty()) continue;
-        catalogue.scenarios.push_back({mode.displayName + " with bots", catalogue.maps[0].guid, mode.guid,
-                                       catalogue.heroes[0].guid, 5, everyone.heroGuids});
-    }
+    // The rooms' choices and the scenario list are authored with the content.
+    catalogue.AddAuthoredLists(*registry);
     catalogue.extraConstantsGuid = *arena.constants.Guid;
     return catalogue;
 }

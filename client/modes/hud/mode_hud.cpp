@@ -1,6 +1,7 @@
 #include "client/modes/hud/mode_hud.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/bot_names.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
@@ -329,6 +330,7 @@ std::string ModeHud::MindName(const sim::Mind& mind) const {
             return *data->name;
         return "Player " + std::to_string(player + 1);
     }
+    if (auto name = BotDisplayName(mind, !OnlineGame())) return *name;
     const kit::Asset* hero = sim::Assets().ById(mind.Fields._CharacterTemplate._id);
     return hero != nullptr ? Capitalised(hero->Name()) + " bot" : std::string("Bot");
 }
