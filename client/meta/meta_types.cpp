@@ -103,6 +103,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::HeroSelectionByClass>();
     ComponentTypes::Register<UI::HeroSelection>();
     ComponentTypes::Register<UI::AbilityPropertyUI>();
+    ComponentTypes::Register<UI::CharacterTraitUI>();
     ComponentTypes::Register<UI::AbilityDescriptionUI>();
     ComponentTypes::Register<UI::HeroDescription>();
     ComponentTypes::Register<UI::LootboxTutorialOverlay>();

@@ -123,6 +123,14 @@ void Game::Click(int x, int y) const {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
 }
 
+void Game::Hold(int x, int y, std::chrono::milliseconds held) const {
+    // The X tool holds the button itself, so the release follows the press by the same span on any machine.
+    const std::string command = "DISPLAY=" + display_.Name() + " /usr/bin/xdotool mousemove " + std::to_string(x) +
+                                " " + std::to_string(y) + " mousedown 1 sleep " +
+                                std::to_string(static_cast<double>(held.count()) / 1000.0) + " mouseup 1";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
 bool Game::ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const {
     const int before = Count(text);
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -53,6 +53,8 @@ public:
     int Count(const std::string& text) const;
     /// A press and release at `x`, `y` of the window (pixels from the top left).
     void Click(int x, int y) const;
+    /// A press at `x`, `y` held for `held` before its release: in a match, a walk toward that ground point.
+    void Hold(int x, int y, std::chrono::milliseconds held) const;
     /// Types `text` (letters and digits) on the keyboard.
     void Type(const std::string& text) const;
     /// Presses the key named `key` (an X key name of letters, as "BackSpace") `times` times.

@@ -164,6 +164,16 @@ void HeroSelection::Cancel() {
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetHeroSelection(false);
 }
 
+void CharacterTraitUI::ShowTrait(const TraitInfo& shown) {
+    GetObject().SetActive(true);
+    if (engine::ImageView* image = spriteImage.Get()) image->source = shown.sprite;
+    SetLiteral(trait, shown.name);
+}
+
+void CharacterTraitUI::Hide() {
+    GetObject().SetActive(false);
+}
+
 void AbilityPropertyUI::SetProperty(const std::string& value) {
     GetObject().SetActive(!value.empty());
     SetLiteral(valueText, value);
@@ -228,6 +238,13 @@ void HeroDescription::DisplayHero() {
         image->source = hero.abilities[i].icon;
         image->colour = glm::vec4(1);
     }
+    for (std::size_t i = 0; i < traits.size(); ++i)
+        if (CharacterTraitUI* badge = traits[i].Get()) {
+            if (i < hero.traits.size())
+                badge->ShowTrait(hero.traits[i]);
+            else
+                badge->Hide();
+        }
     if (AbilityDescriptionUI* description = abilityDescription.Get()) description->GetObject().SetActive(false);
     PlayerEventProperties properties;
     properties.AddProperty("Character", hero.name);

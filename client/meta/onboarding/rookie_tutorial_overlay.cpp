@@ -151,14 +151,13 @@ void RookieTutorialOverlay::SetStage(Stage stage) {
 void RookieTutorialOverlay::NextStage() {
     if (currentStage_ == Stage::Complete) return;
     // The overlay's buttons of these stages stand over the lobby's own: pressing one also does what it covers.
+    if (currentStage_ == Stage::SelectRookieCard)
+        if (const std::string hero = RookieHeroGuid(unlockRookieReward); !hero.empty())
+            MenuStateSingleton::selectedHeroDescriptionHero = hero;
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) {
         if (currentStage_ == Stage::OpenVictoryRoad) menu->SetVictoryRoad(true);
         if (currentStage_ == Stage::ShowAllHeroes) menu->SetHeroSelection(true);
-        if (currentStage_ == Stage::SelectRookieCard) {
-            if (const std::string hero = RookieHeroGuid(unlockRookieReward); !hero.empty())
-                MenuStateSingleton::selectedHeroDescriptionHero = hero;
-            menu->SetHeroDescription(true);
-        }
+        if (currentStage_ == Stage::SelectRookieCard) menu->SetHeroDescription(true);
     }
     SetStage(static_cast<Stage>(static_cast<std::int32_t>(currentStage_) + 1));
 }

@@ -4,6 +4,7 @@
 #include "client/match/local_player_queries.h"
 #include "client/match/sim_runner.h"
 #include "client/modes/rules/match_reads.h"
+#include "platform/engine/platform/logger.h"
 #include "sim/game/rules/singleplayer.h"
 #include "sim/state/frame.h"
 #include "sim/state/globals.h"
@@ -82,6 +83,7 @@ void TutorialObjectiveText::ShowObjective(std::int32_t index) {
         }
     }
     lastObjectiveIdx = index;
+    engine::Logger::Info("Tutorial objective " + std::to_string(index) + " of " + std::to_string(count));
 }
 
 void TutorialObjectiveText::SetText(const std::string& value) {
