@@ -1,10 +1,12 @@
 #include "tests/journeys/journey_fixture.h"
+#include "tests/journeys/meta_server_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -13,8 +15,8 @@ namespace {
 // Where the in-match menu puts its buttons in a 1280 x 720 window.
 constexpr int MenuX = 1218, MenuY = 62;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
-// Towards the walkthrough's sentries from where the player starts.
-constexpr int SentriesX = 200, SentriesY = 300;
+// Where the hero walks in turn to sweep a tutorial yard: up, left, down, right of the screen's middle.
+constexpr std::pair<int, int> Sweep[] = {{640, 80}, {200, 360}, {640, 650}, {1080, 360}};
 // The lobby, its onboarding panels and the user-name prompt.
 constexpr int KeepNameX = 640, KeepNameY = 490;
 constexpr int OnboardingButtonX = 640, OnboardingButtonY = 208;
@@ -37,34 +39,12 @@ constexpr int ResultsNextX = 640, ResultsNextY = 642;
 constexpr int RankDoneX = 640, RankDoneY = 588;
 constexpr int RewardsDoneX = 770, RewardsDoneY = 540;
 
-/// The matchmaker's remote configuration for this journey: team matches on one arena, to few knock-outs.
-void WriteServerFolder(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "remote_config.json") << R"({
-  "anyoneCanPlay": "true",
-  "enableTutorial": "true",
-  "enableSingleplayer": "true",
-  "matchmakingKit": "AllHeroes",
-  "matchmakingMaps": "[\"quarry\"]",
-  "matchmakingModeNames": "[\"team-deathmatch\"]",
-  "matchmakingFillBots": "6",
-  "fillRoomsWithBotsUntilThisManyPlayers": "6",
-  "matchmakingMinTime": "4",
-  "matchmakingMaxTime": "8",
-  "assetOverrides": "{\"mode/team-deathmatch.Settings.playToScore\": \"6\"}"
-})";
-    // The server grants what the game's own catalogue offers.
-    const std::filesystem::path baked =
-        std::filesystem::path(SKIRLANE_GAME_BINARY).parent_path().parent_path() / "content" / "catalogue.json";
-    std::filesystem::copy_file(baked, folder / "catalogue.json", std::filesystem::copy_options::overwrite_existing);
-}
-
 struct NewPlayer : ::testing::Test {
     backendtest::TempDir folder;
     std::unique_ptr<backendtest::ServerProcess> server = StartServer();
 
     std::unique_ptr<backendtest::ServerProcess> StartServer() {
-        WriteServerFolder(folder.Path() / "server");
+        journey::WriteTeamMatchServerFolder(folder.Path() / "server");
         return std::make_unique<backendtest::ServerProcess>(folder.Path() / "server");
     }
 
@@ -120,18 +100,27 @@ TEST_F(NewPlayer, TheWalkthroughComesFirstAndStaysUntilItIsPlayedOut) {
     EXPECT_EQ(again.Count("Show Lobby"), 0);
 }
 
+/// Plays the `nth` tutorial match of the log to its end. Its objective shows once the hero is in play; the hero
+/// sweeps the yard, casting as it goes, until it knocks the bots out or they knock it out: either ends the match
+/// as played.
+void PlayOut(const journey::Game& ada, int nth) {
+    ASSERT_TRUE(ada.WaitFor("Tutorial objective 0 of 1", 60s, nth));
+    bool ended = false;
+    for (int walk = 0; walk < 16 && !ended; ++walk) {
+        const auto [x, y] = Sweep[walk % std::size(Sweep)];
+        ada.Hold(x, y, 2500ms);
+        for (const char* key : {"w", "e", "q", "w", "e"}) ada.Press(key);
+        ended = ada.WaitFor("Track event: tutorial_end", 15s, nth);
+    }
+    ASSERT_TRUE(ended) << "tutorial match " << nth << " ends";
+}
+
 /// The walkthrough and the practice match: the player walks up to the bots and is knocked out, which ends
 /// each of them as played out.
 void PlayTheTwoTutorials(const journey::Game& ada) {
     ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 40s));
-    // The objective shows once the hero is in play: walk until the sentries end the match.
-    ASSERT_TRUE(ada.WaitFor("Tutorial objective 0 of 1", 60s));
-    bool ended = false;
-    for (int walk = 0; walk < 6 && !ended; ++walk) {
-        ada.Hold(SentriesX, SentriesY, 4s);
-        ended = ada.WaitFor("Track event: tutorial_end", 60s);
-    }
-    ASSERT_TRUE(ended) << "the walkthrough ends";
+    PlayOut(ada, 1);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(ada.WaitFor("Send rpc set_onboarding_state {\"field\":\"controlsLearned\",\"value\":true}", 30s));
 
     // The lobby asks for a name first; the one the game chose is kept.
@@ -141,7 +130,8 @@ void PlayTheTwoTutorials(const journey::Game& ada) {
 
     // Then the practice match, from the panel that invites to it.
     Press(ada, OnboardingButtonX, OnboardingButtonY, "Loaded scene Match");
-    ASSERT_TRUE(ada.WaitFor("Track event: tutorial_end", 240s, 2)) << "the practice match ends";
+    PlayOut(ada, 2);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(ada.WaitFor("Send rpc set_onboarding_state {\"field\":\"practiceGameComplete\",\"value\":true}", 30s));
 }
 

@@ -240,6 +240,7 @@ engine::Task<> LobbyChatUI::ShowMessage(std::string senderId, std::string conten
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) co_return;
     const std::optional<std::string> name = co_await backend->GetDisplayNameFromUID(senderId);
+    engine::Logger::Info("LobbyChatUI: " + senderId + " said phrase " + content);
     if (Chat::ChatLog* log = chatLog.Get()) log->Add({name, *phrase, timestamp});
     if (Chat::ChatBubble* bubble = ChatBubbleFor(senderId))
         bubble->ShowMessage(*phrase);

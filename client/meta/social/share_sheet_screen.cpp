@@ -38,7 +38,9 @@ void ShareSheetScreen::Update() {
 void ShareSheetScreen::CopyPressed() {
     if (!runSheet) return;
     try {
-        SetLiteral(copiedText, runSheet->CopyText() ? "Copied! Paste it to your friend." : "");
+        const bool copied = runSheet->CopyText();
+        SetLiteral(copiedText, copied ? "Copied! Paste it to your friend." : "");
+        if (copied) engine::Logger::Info("ShareSheetScreen: copied the shared text: " + runSheet->Pending()->text);
     } catch (const std::runtime_error& error) {
         engine::Logger::Warn(std::string("The clipboard refused the link: ") + error.what());
         SetLiteral(copiedText, "Could not copy. Select the link and copy it yourself.");
