@@ -10,6 +10,7 @@ void WriteTeamMatchServerFolder(const std::filesystem::path& folder) {
   "anyoneCanPlay": "true",
   "enableTutorial": "true",
   "enableSingleplayer": "true",
+  "customGamesEnabled": "true",
   "matchmakingKit": "AllHeroes",
   "matchmakingMaps": "[\"quarry\"]",
   "matchmakingModeNames": "[\"team-deathmatch\"]",

@@ -139,6 +139,18 @@ struct ReferredFriend : ::testing::Test {
         journey::WriteTeamMatchServerFolder(folder.Path() / "server");
         return std::make_unique<backendtest::ServerProcess>(folder.Path() / "server");
     }();
+
+    /// A failed journey keeps the games' logs, under the temporary folder, named for the test.
+    void TearDown() override {
+        if (!HasFailure()) return;
+        const auto kept = std::filesystem::temp_directory_path() / "skirlane-journeys" /
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(kept);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().extension() == ".log")
+                std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
 };
 
 // Ada shares her link; Bo opens the game with it on a new account, befriends her from the offer it brings, joins
@@ -151,9 +163,11 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     ASSERT_TRUE(ada.ClickUntil(ReferAFriendX, ReferAFriendY, "Show AddFriendScreen", 20s));
     ASSERT_TRUE(ada.ClickUntil(ShareMyLinkX, ShareMyLinkY, "Track event: opened_share_link", 20s));
     ASSERT_TRUE(ada.ClickUntil(CopyLinkX, CopyLinkY, "ShareSheetScreen: copied the shared text", 20s));
-    const std::string link =
-        LastInLog(folder.Path(), "adaline", std::regex(R"(copied the shared text: [^\n]*?(skirlane://[^\s]+))"));
-    ASSERT_FALSE(link.empty());
+    // The shared address is the web page of the link; on this desktop it opens the game by the game's own scheme.
+    const std::string shared =
+        LastInLog(folder.Path(), "adaline", std::regex(R"(copied the shared text: [^\n]*?https://[^/\s]+/([^\s]+))"));
+    ASSERT_FALSE(shared.empty());
+    const std::string link = "skirlane://" + shared;
 
     // A new account made by the game opened with the link: it keeps the referrer, then starts the walkthrough.
     journey::PrepareProfile(folder.Path(), "bowie");

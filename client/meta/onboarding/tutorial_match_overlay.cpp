@@ -21,7 +21,7 @@ void TutorialMatchOverlay::OnNextMatch(engine::World& world, std::string templat
         // handler's own captures go with its subscription, so they are copied out first.
         const bool match = scene && scene->Name() == "Match";
         engine::World& target = *into;
-        const std::string chosen = file;
+        const std::string chosen = file; // NOLINT(performance-unnecessary-copy-initialization): outlives Reset.
         Pending().Reset();
         if (!match) return;
         try {

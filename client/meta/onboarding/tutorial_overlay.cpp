@@ -116,7 +116,8 @@ TutorialOverlay::Step TutorialOverlay::Decide() {
     DeepLinkSingleton* links = DeepLinkSingleton::Instance();
     AddReferrerOverlay* offer = AddReferrerOverlay::Instance();
     if (links && offer && links->HasUnhandledReferrals()) {
-        if (!offer->IsShowingReferrer()) offer->DisplayReferrer(*links->GetFirstReferrer());
+        if (const auto first = links->GetFirstReferrer(); first && !offer->IsShowingReferrer())
+            offer->DisplayReferrer(*first);
         return Step::Referrer;
     }
     Step step = Step::PressPlay;

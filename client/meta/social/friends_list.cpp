@@ -236,10 +236,12 @@ void FriendScrollView::UpdateScrollContent() {
         if (FriendRequestEntry* row = friendRequestEntries_[i]) row->DisplayFriendRequest(requests[i]);
     std::vector<online::Friend> friends = backend->GetFriends();
     std::vector<std::pair<int, std::size_t>> order;
+    order.reserve(friends.size());
     for (std::size_t i = 0; i < friends.size(); ++i)
         order.emplace_back(-SortPriority(static_cast<std::int32_t>(backend->OnlineStatus(friends[i].user.id))), i);
     std::ranges::sort(order);
     std::vector<online::Friend> sorted;
+    sorted.reserve(order.size());
     for (const auto& [priority, index] : order) sorted.push_back(friends[index]);
     friends = std::move(sorted);
     ConfigureListLength(friendEntries_, friends.size(), friendView.Get(), false);
