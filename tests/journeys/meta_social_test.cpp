@@ -30,6 +30,8 @@ constexpr int LeavePartyX = 780, LeavePartyY = 52;
 constexpr int ReferAFriendX = 174, ReferAFriendY = 662;
 constexpr int ShareMyLinkX = 870, ShareMyLinkY = 414;
 constexpr int CopyLinkX = 762, CopyLinkY = 488;
+constexpr int CloseSheetX = 528, CloseSheetY = 488;
+constexpr int ReferBackX = 52, ReferBackY = 45;
 constexpr int AddReferrerX = 510, AddReferrerY = 484;
 constexpr int FirstPhraseX = 435, FirstPhraseY = 480;
 constexpr int BattleX = 1092, BattleY = 632;
@@ -168,6 +170,8 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
         LastInLog(folder.Path(), "adaline", std::regex(R"(copied the shared text: [^\n]*?https://[^/\s]+/([^\s]+))"));
     ASSERT_FALSE(shared.empty());
     const std::string link = "skirlane://" + shared;
+    ada.Click(CloseSheetX, CloseSheetY);
+    ASSERT_TRUE(ada.ClickUntil(ReferBackX, ReferBackY, "Hide AddFriendScreen", 20s));
 
     // A new account made by the game opened with the link: it keeps the referrer, then starts the walkthrough.
     journey::PrepareProfile(folder.Path(), "bowie");
@@ -191,7 +195,15 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
             ada.Click(FirstRowAcceptX, FirstRowAcceptY);
         },
         "Track event: friend_request_accepted"));
-    ASSERT_TRUE(Until(ada, [&] { ada.Click(FirstRowInviteX, FirstRowInviteY); }, "Friend invited."));
+    // The list shows Bo as a friend once it has caught up with the answer; then Ada invites Bo.
+    ASSERT_TRUE(ada.WaitFor("Refreshing friends..", 20s));
+    ASSERT_TRUE(Until(
+        ada,
+        [&] {
+            ada.Click(FriendsX, FriendsY);
+            ada.Click(FirstRowInviteX, FirstRowInviteY);
+        },
+        "Friend invited."));
     ada.Click(CloseFriendsX, CloseFriendsY);
     ASSERT_TRUE(bo.WaitFor("Show PartyInviteOverlay", 30s));
     ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party"));

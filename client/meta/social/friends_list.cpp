@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace client::UI {
 
@@ -149,6 +150,7 @@ void FriendEntry::OnFriendsStatusUpdated() {
 
 void FriendRequestEntry::DisplayFriendRequest(const online::Friend& request) {
     friend_ = request;
+    answered_ = false;
     BackendSingleton* backend = ReadyBackend();
     if (!backend) return;
     engine::Handle<engine::Text>& name = friendNameText;
@@ -159,14 +161,14 @@ void FriendRequestEntry::DisplayFriendRequest(const online::Friend& request) {
 
 void FriendRequestEntry::AcceptPressed() {
     BackendSingleton* backend = ReadyBackend();
-    if (!backend) return;
+    if (!backend || std::exchange(answered_, true)) return;
     TaskExtensions::DontWaitForCompletion(backend->AcceptFriendRequest(friend_.user.username));
     Track("friend_request_accepted");
 }
 
 void FriendRequestEntry::RejectPressed() {
     BackendSingleton* backend = ReadyBackend();
-    if (!backend) return;
+    if (!backend || std::exchange(answered_, true)) return;
     TaskExtensions::DontWaitForCompletion(backend->RejectFriendRequest(friend_.user.username));
     Track("friend_request_rejected");
 }
