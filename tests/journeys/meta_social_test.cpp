@@ -40,6 +40,7 @@ constexpr int RankDoneX = 640, RankDoneY = 588;
 constexpr int RewardsDoneX = 770, RewardsDoneY = 540;
 constexpr int CollectReferralRewardX = 640, CollectReferralRewardY = 532;
 constexpr int RevealOkX = 640, RevealOkY = 530;
+constexpr int LevelUpOkX = 640, LevelUpOkY = 498;
 
 /// Repeats `act` until the log holds `text` `count` times: a press lands only once its screen has been drawn.
 bool Until(const journey::Game& game, const std::function<void()>& act, const std::string& text, int count = 1) {
@@ -213,6 +214,7 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     EXPECT_TRUE(ada.WaitFor("said phrase", 20s));
 
     // The party leader starts the search; both land in one match, on one team.
+    const int levelUps = ada.Count("Show LevelUpPopup");
     ASSERT_TRUE(Until(ada, [&] { ada.Click(BattleX, BattleY); }, "Track event: matchmaking_start"));
     ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 90s));
     ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 90s, 2));
@@ -233,6 +235,9 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
 
     // Ada's record now says she brought someone: the referral reward opens by itself, and collecting it shows it.
     ASSERT_TRUE(ada.WaitFor("Show ReferralRewardScreen", 60s));
+    // The match's experience may have raised Ada's level: that popup comes first.
+    if (ada.Count("Show LevelUpPopup") > levelUps)
+        ASSERT_TRUE(ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s));
     ASSERT_TRUE(ada.ClickUntil(CollectReferralRewardX, CollectReferralRewardY, "Show RewardsScreen", 30s));
     EXPECT_TRUE(ada.ClickUntil(RevealOkX, RevealOkY, "Hide ReferralRewardScreen", 30s));
 }

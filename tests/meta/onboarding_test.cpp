@@ -1,6 +1,7 @@
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/rooms/room_catalogue.h"
+#include "client/meta/onboarding/disable_during_walkthrough.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
 #include "client/meta/onboarding/tutorial_objective_text.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
@@ -123,6 +124,22 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
                 ASSERT_NE(mapping.obj.Get(), nullptr);
                 EXPECT_NE(mapping.obj.Get()->GetComponentInChildren<engine::Button>(true), nullptr) << stage;
             }
+}
+
+TEST(Onboarding, WhatWaitsForTheWalkthroughShowsOnceItAndTheNameAreDone) {
+    Road road;
+    const auto made = [&road] {
+        engine::Object& object = road.player.world->CreateObject("Battle");
+        object.AddComponent<DisableDuringWalkthrough>();
+        road.player.Frames(2);
+        return object.ActiveSelf();
+    };
+    EXPECT_TRUE(made()); // Before the backend is ready nothing is decided.
+    ASSERT_TRUE(road.player.BringUp());
+    ASSERT_TRUE(road.Set("controlsLearned"));
+    EXPECT_FALSE(made());
+    ASSERT_TRUE(road.Set("setUsernameComplete"));
+    EXPECT_TRUE(made());
 }
 
 TEST(TutorialObjectives, LeavingObjectivesReportsEachInOrderHidesTheirObjectsAndEndsOnTheFinalText) {
