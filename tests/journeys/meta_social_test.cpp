@@ -239,7 +239,8 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     if (ada.Count("Show LevelUpPopup") > levelUps)
         ASSERT_TRUE(ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s));
     ASSERT_TRUE(ada.ClickUntil(CollectReferralRewardX, CollectReferralRewardY, "Show RewardsScreen", 30s));
-    EXPECT_TRUE(ada.ClickUntil(RevealOkX, RevealOkY, "Hide ReferralRewardScreen", 30s));
+    EXPECT_TRUE(ada.ClickUntil(RevealOkX, RevealOkY, "Show Lobby", 30s)) << "the reveal leads back to the lobby";
+    EXPECT_GE(ada.Count("Hide ReferralRewardScreen"), 1);
 }
 
 } // namespace
