@@ -2,6 +2,9 @@
 
 #include "platform/kit/assets/asset.h"
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -58,12 +61,35 @@ public:
     [[nodiscard]] static AssetRegistry* Active() { return active_; }
 
 private:
+    /// Classes whose kinship to each asked-for type is remembered; assets of later classes are cast each time.
+    static constexpr std::int32_t RememberedClasses = 512;
+    enum : std::uint8_t { Unknown = 0, IsA = 1, IsNotA = 2 };
+    /// Per asked-for type T, per asset class: whether an asset of that class is a T. Lookups by id run in every
+    /// tick for every behaviour slot, and a cast across the class tree costs far more than the hook it finds.
+    template <class T>
+    static inline std::array<std::atomic<std::uint8_t>, RememberedClasses> kinship_{};
+
     template <class T>
     static T* Cast(Asset* asset) {
         if (asset == nullptr) return nullptr;
+        if constexpr (requires { static_cast<T*>(asset); }) {
+            const std::int32_t index = asset->classIndex_;
+            if (index >= 0 && index < RememberedClasses) {
+                std::atomic<std::uint8_t>& known = kinship_<T>[static_cast<std::size_t>(index)];
+                std::uint8_t is = known.load(std::memory_order_relaxed);
+                if (is == Unknown) {
+                    is = dynamic_cast<T*>(asset) != nullptr ? IsA : IsNotA;
+                    known.store(is, std::memory_order_relaxed);
+                }
+                if (is == IsA) return static_cast<T*>(asset);
+                ThrowTypeError(*asset);
+            }
+        }
         if (auto* typed = dynamic_cast<T*>(asset)) return typed;
         ThrowTypeError(*asset);
     }
+    /// The small number of an asset's class, the same for every asset of that class in this process.
+    static std::int32_t ClassIndex(const Asset& asset);
     [[noreturn]] static void ThrowTypeError(const Asset& asset);
 
     /// Hashes GUIDs as views, so that a lookup by `std::string_view` makes no string.
