@@ -24,11 +24,6 @@ std::int32_t AssetRegistry::Add(std::shared_ptr<Asset> asset) {
     return id;
 }
 
-Asset* AssetRegistry::ById(std::int32_t id) const {
-    if (id <= 0 || static_cast<std::size_t>(id) > assets_.size()) return nullptr;
-    return assets_[static_cast<std::size_t>(id - 1)].get();
-}
-
 Asset* AssetRegistry::ByGuid(std::string_view guid) const {
     if (guid.empty()) return nullptr;
     const auto found = byGuid_.find(guid);

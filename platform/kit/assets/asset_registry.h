@@ -37,7 +37,10 @@ public:
     /// in a registry, or a GUID that is taken.
     std::int32_t Add(std::shared_ptr<Asset> asset);
     /// The asset with this id; null for 0 and for ids no asset has.
-    [[nodiscard]] Asset* ById(std::int32_t id) const;
+    [[nodiscard]] Asset* ById(std::int32_t id) const {
+        if (id <= 0 || static_cast<std::size_t>(id) > assets_.size()) return nullptr;
+        return assets_[static_cast<std::size_t>(id - 1)].get();
+    }
     /// The asset with this GUID; null for an empty GUID, and null with an error log line for a GUID no asset has.
     [[nodiscard]] Asset* ByGuid(std::string_view guid) const;
     /// The shared owner, for weak handles; null when there is none.
@@ -53,6 +56,30 @@ public:
     template <class T>
     [[nodiscard]] T* FindByGuid(std::string_view guid) const {
         return Cast<T>(ByGuid(guid));
+    }
+    /// The asset with this id as a T; null when there is none or it is of another type.
+    template <class T>
+    [[nodiscard]] T* TryFind(std::int32_t id) const {
+        return As<T>(ById(id));
+    }
+    /// The asset as a T, or null (also for null). Cheap once an asset of its class has been asked about: the
+    /// answer is remembered per class of asset and type asked for.
+    template <class T>
+    [[nodiscard]] static T* As(Asset* asset) {
+        if (asset == nullptr) return nullptr;
+        if constexpr (requires { static_cast<T*>(asset); }) {
+            const std::int32_t index = asset->classIndex_;
+            if (index >= 0 && index < RememberedClasses) {
+                std::atomic<std::uint8_t>& known = kinship_<T>[static_cast<std::size_t>(index)];
+                std::uint8_t is = known.load(std::memory_order_relaxed);
+                if (is == Unknown) {
+                    is = dynamic_cast<T*>(asset) != nullptr ? IsA : IsNotA;
+                    known.store(is, std::memory_order_relaxed);
+                }
+                return is == IsA ? static_cast<T*>(asset) : nullptr;
+            }
+        }
+        return dynamic_cast<T*>(asset);
     }
 
     /// Makes this the registry that references resolve through, until another is made active or it is destroyed.
@@ -72,20 +99,7 @@ private:
     template <class T>
     static T* Cast(Asset* asset) {
         if (asset == nullptr) return nullptr;
-        if constexpr (requires { static_cast<T*>(asset); }) {
-            const std::int32_t index = asset->classIndex_;
-            if (index >= 0 && index < RememberedClasses) {
-                std::atomic<std::uint8_t>& known = kinship_<T>[static_cast<std::size_t>(index)];
-                std::uint8_t is = known.load(std::memory_order_relaxed);
-                if (is == Unknown) {
-                    is = dynamic_cast<T*>(asset) != nullptr ? IsA : IsNotA;
-                    known.store(is, std::memory_order_relaxed);
-                }
-                if (is == IsA) return static_cast<T*>(asset);
-                ThrowTypeError(*asset);
-            }
-        }
-        if (auto* typed = dynamic_cast<T*>(asset)) return typed;
+        if (T* typed = As<T>(asset)) return typed;
         ThrowTypeError(*asset);
     }
     /// The small number of an asset's class, the same for every asset of that class in this process.

@@ -73,6 +73,16 @@ std::vector<BombDefusal::TeamEntry> BombDefusal::DefendingTeams() const {
     return entries;
 }
 
+std::vector<BombDefusal::TeamEntry> BombDefusal::TeamsOf(Side side) const {
+    switch (side) {
+    case Side::Attacking:
+        return AttackingTeams();
+    case Side::Defending:
+        return DefendingTeams();
+    }
+    throw std::runtime_error("Unhandled side " + std::to_string(static_cast<std::int32_t>(side)));
+}
+
 bool BombDefusal::SideOf(std::int32_t teamIdx, Side side) const {
     return teamIdx >= 0 && static_cast<std::size_t>(teamIdx) < teams.size() &&
            teams[static_cast<std::size_t>(teamIdx)].side == side;
@@ -280,9 +290,8 @@ bool BombDefusal::AnyPlayersAlive(Side side) const {
 void BombDefusal::EndRoundIfApplicable() const {
     const auto reason = RoundEndReason();
     if (!reason) return;
-    const Side side = WinningSide(*reason);
     auto& scores = State().teamScores.Scores;
-    for (const TeamEntry& entry : side == Side::Defending ? DefendingTeams() : AttackingTeams())
+    for (const TeamEntry& entry : TeamsOf(WinningSide(*reason)))
         if (entry.teamIdx < TeamScores::ScoresSize) scores[entry.teamIdx] += 1;
     if (!IsGameOver()) {
         Rules::F().Events().RoundEnded();

@@ -65,6 +65,8 @@ public:
     [[nodiscard]] static BombDefusal* Template();
     [[nodiscard]] std::vector<TeamEntry> AttackingTeams() const;
     [[nodiscard]] std::vector<TeamEntry> DefendingTeams() const;
+    /// The teams of a side in `teams` order; throws "Unhandled side " for a value outside the enumeration.
+    [[nodiscard]] std::vector<TeamEntry> TeamsOf(Side side) const;
     [[nodiscard]] std::vector<TeamDataLink> GetWinningTeams() const;
     [[nodiscard]] bool IsGameOver() const { return !GetWinningTeams().empty(); }
     [[nodiscard]] static Side WinningSide(Reason reason);
