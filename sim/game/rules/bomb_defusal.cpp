@@ -230,7 +230,8 @@ void BombDefusal::AppendBombSpawnPoints(Framelike& f, std::vector<kit::FPVector2
 }
 
 void BombDefusal::RespawnBomb() const {
-    std::vector<kit::FPVector2> points;
+    std::vector<kit::FPVector2>& points = bombSpawnPoints_;
+    points.clear();
     AppendBombSpawnPoints(Rules::F(), points);
     const std::int32_t i = Rules::G().Rand.BiasedBetween(0, static_cast<std::int32_t>(points.size()));
     if (points.empty()) {
@@ -240,13 +241,13 @@ void BombDefusal::RespawnBomb() const {
     }
     World::ObjectSetup setup;
     setup.position = points[static_cast<std::size_t>(i)];
-    setup.viewName = bomb.autoPopulatedByClient.viewName;
+    setup.viewName = &bomb.autoPopulatedByClient.viewName;
     setup.collisionLayer = bomb.autoPopulatedByClient.collisionLayer;
     setup.collider = bomb.collider;
     setup.mass = kit::FP::One;
-    setup.material = bomb.physicsMaterial;
+    setup.material = &bomb.physicsMaterial;
     setup.isTrigger = true;
-    setup.components = bomb.behaviors;
+    setup.components = &bomb.behaviors;
     State().roundState.Playing.bomb = World::SpawnActiveObject(setup)->GetRef();
 }
 

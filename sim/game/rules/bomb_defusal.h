@@ -86,6 +86,9 @@ private:
     void UpdateCharacters() const;
     [[nodiscard]] Behavior_Bomb* RoundBomb() const;
     [[nodiscard]] bool SideOf(std::int32_t teamIdx, Side side) const;
+
+    /// The reusable list of bomb spawn points: rebuilt whenever the bomb is placed, its room kept.
+    mutable std::vector<kit::FPVector2> bombSpawnPoints_;
 };
 
 BOOST_DESCRIBE_ENUM(BombDefusal::ScoreGoal::GoalType, FirstTo, BestOf)
