@@ -14,7 +14,9 @@ namespace sim {
 namespace {
 
 bool SameAlignment(const Alignment& a, const Alignment& b) {
-    return a.hasValue == b.hasValue && std::memcmp(&a.state, &b.state, sizeof a.state) == 0;
+    // Alignments live in zeroed frame memory and are written whole, so their bytes are their value.
+    return a.hasValue == b.hasValue &&
+           std::memcmp(&a.state, &b.state, sizeof a.state) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 } // namespace
@@ -108,6 +110,9 @@ Visibility& Visibility::Instance() {
 
 void Visibility::Refresh() {
     objectiveView_.Refresh();
+    // Every side that may ask has its view from its first tick on, so that no later tick makes one.
+    auto minds = Frame::Current->GetAllMinds();
+    while (minds.Next()) (void)ViewFor(minds.Current);
     for (auto& [alignment, view] : subjectiveViews_) view.Refresh(alignment, objectiveView_);
 }
 
