@@ -73,14 +73,14 @@ std::vector<BombDefusal::TeamEntry> BombDefusal::DefendingTeams() const {
     return entries;
 }
 
+BombDefusal::Side BombDefusal::CheckedSide(Side side) {
+    if (side != Side::Attacking && side != Side::Defending)
+        throw std::runtime_error("Unhandled side " + std::to_string(static_cast<std::int32_t>(side)));
+    return side;
+}
+
 std::vector<BombDefusal::TeamEntry> BombDefusal::TeamsOf(Side side) const {
-    switch (side) {
-    case Side::Attacking:
-        return AttackingTeams();
-    case Side::Defending:
-        return DefendingTeams();
-    }
-    throw std::runtime_error("Unhandled side " + std::to_string(static_cast<std::int32_t>(side)));
+    return CheckedSide(side) == Side::Attacking ? AttackingTeams() : DefendingTeams();
 }
 
 bool BombDefusal::SideOf(std::int32_t teamIdx, Side side) const {
@@ -291,9 +291,11 @@ bool BombDefusal::AnyPlayersAlive(Side side) const {
 void BombDefusal::EndRoundIfApplicable() const {
     const auto reason = RoundEndReason();
     if (!reason) return;
+    const Side side = WinningSide(*reason);
+    (void)CheckedSide(side);
     auto& scores = State().teamScores.Scores;
-    for (const TeamEntry& entry : TeamsOf(WinningSide(*reason)))
-        if (entry.teamIdx < TeamScores::ScoresSize) scores[entry.teamIdx] += 1;
+    for (std::size_t i = 0; i < teams.size() && i < static_cast<std::size_t>(TeamScores::ScoresSize); ++i)
+        if (teams[i].side == side) scores[i] += 1;
     if (!IsGameOver()) {
         Rules::F().Events().RoundEnded();
         SetRoundEnd(State().roundState, roundEndTime, *reason);

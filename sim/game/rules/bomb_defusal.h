@@ -67,6 +67,8 @@ public:
     [[nodiscard]] std::vector<TeamEntry> DefendingTeams() const;
     /// The teams of a side in `teams` order; throws "Unhandled side " for a value outside the enumeration.
     [[nodiscard]] std::vector<TeamEntry> TeamsOf(Side side) const;
+    /// The side itself; throws "Unhandled side " for a value outside the enumeration.
+    static Side CheckedSide(Side side);
     [[nodiscard]] std::vector<TeamDataLink> GetWinningTeams() const;
     [[nodiscard]] bool IsGameOver() const { return !GetWinningTeams().empty(); }
     [[nodiscard]] static Side WinningSide(Reason reason);
