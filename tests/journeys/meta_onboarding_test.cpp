@@ -27,7 +27,6 @@ constexpr int FreeBoxX = 1092, FreeBoxY = 525;
 constexpr int OpenBoxX = 1092, OpenBoxY = 445;
 // The victory road, its reveal screens and the hero page.
 constexpr int FirstCardX = 175, FirstCardY = 395;
-constexpr int SecondCardX = 425, SecondCardY = 395;
 constexpr int RevealOkX = 640, RevealOkY = 530;
 constexpr int HeroRevealOkX = 895, HeroRevealOkY = 542;
 constexpr int RoadBackX = 48, RoadBackY = 36;
@@ -175,14 +174,12 @@ void PlayTheFirstOnlineMatch(const journey::Game& ada) {
 /// The victory road after the match, and a box opened.
 void CollectAndOpenABox(const journey::Game& ada) {
     Press(ada, VictoryRoadX, VictoryRoadY, "Track event: victory_road_start");
-    // The match's medals reach the second reward, a box: collecting it shows what it holds.
-    Press(ada, SecondCardX, SecondCardY, "Show RewardsScreen");
-    Press(ada, RevealOkX, RevealOkY, "Show VictoryRoad");
+    // One match's medals stay short of the road's second reward (a box at 40 medals): the road is seen and left.
     Press(ada, RoadBackX, RoadBackY, "Show Lobby");
     // The free box as well; then one is opened from the lobby's box button.
     Press(ada, FreeBoxX, FreeBoxY, "Send rpc give_countdown_reward");
     Press(ada, OpenBoxX, OpenBoxY, "Send rpc open_lootbox");
-    ASSERT_TRUE(ada.WaitFor("Show RewardsScreen", 20s, 3));
+    ASSERT_TRUE(ada.WaitFor("Show RewardsScreen", 20s, 2));
 }
 
 // The whole road of a new player, by the pointer alone: walkthrough, name, practice match, the hero tutorial,

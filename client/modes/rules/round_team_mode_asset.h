@@ -13,7 +13,9 @@ class RoundTeamModeAsset : public GameRulesDataAsset {
 public:
     using GameRulesDataAsset::GameRulesDataAsset;
     std::vector<std::string> spawnViews;
-    CameraZoom roundEndCameraZoom;
+    /// The sweep over the living players when a round ends.
+    using RoundEndCameraZoom = CameraZoom;
+    RoundEndCameraZoom roundEndCameraZoom;
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0;
     std::int32_t medalsOnWin = 0, medalsOnLoss = 0;
     std::int32_t rankedPointsOnWin = 0, rankedPointsOnLoss = 0;
