@@ -17,7 +17,7 @@ SIM_ENTITY_KINDS(SIM_FORWARD_KIND)
 enum class EntityTypes : std::int32_t {
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_KIND_ENUM(Kind, id, capacity, bytes, members) Kind = id,
-// NOLINTEND(bugprone-macro-parentheses)
+    // NOLINTEND(bugprone-macro-parentheses)
     SIM_ENTITY_KINDS(SIM_KIND_ENUM)
 #undef SIM_KIND_ENUM
 };

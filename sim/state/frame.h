@@ -228,13 +228,13 @@ public:
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_FRAME_NULL_CHECK(Kind)                                                                                     \
     Kind* Create##Kind##WithNullCheck() { return CreateWithNullCheck<Kind>(); }
-// NOLINTEND(bugprone-macro-parentheses)
+    // NOLINTEND(bugprone-macro-parentheses)
     SIM_NULL_CHECKED_KINDS(SIM_FRAME_NULL_CHECK)
 #undef SIM_FRAME_NULL_CHECK
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_FRAME_POINTER_DESTROY(Kind)                                                                                \
     void Destroy##Kind(Kind* entity) { DestroyLive(entity != nullptr ? &entity->_entity : nullptr); }
-// NOLINTEND(bugprone-macro-parentheses)
+    // NOLINTEND(bugprone-macro-parentheses)
     SIM_POINTER_DESTROY_KINDS(SIM_FRAME_POINTER_DESTROY)
 #undef SIM_FRAME_POINTER_DESTROY
 #define SIM_FRAME_REFERENCE_DESTROY(Kind)                                                                              \

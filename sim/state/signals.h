@@ -124,7 +124,7 @@ public:
     void On##Kind##Destroy(Kind* entity) {                                                                             \
         Dispatch(_ISignalOn##Kind##DestroySystems, &ISignalOn##Kind##Destroy::On##Kind##Destroy, entity);              \
     }
-// NOLINTEND(bugprone-macro-parentheses)
+    // NOLINTEND(bugprone-macro-parentheses)
     SIM_ENTITY_KINDS(SIM_KIND_DISPATCH)
 #undef SIM_KIND_DISPATCH
     void OnPlayerDataSet(int player);
