@@ -95,10 +95,10 @@ struct BombShootout : Shootout {
     /// The button of the hero's input of class I, as the button bar shows it; none while the hero has none.
     template <class I>
     [[nodiscard]] std::optional<int> Button(int p) {
-        sim::Character* hero = Hero(p);
-        if (hero == nullptr) return std::nullopt;
+        sim::Character* character = Hero(p);
+        if (character == nullptr) return std::nullopt;
         for (int i = 0; i < CharacterFields::inputsSize; ++i) {
-            const Character_Input& input = hero->Fields.inputs[i];
+            const Character_Input& input = character->Fields.inputs[i];
             if (input.active && dynamic_cast<I*>(input.template_.Asset()) != nullptr) return i;
         }
         return std::nullopt;
