@@ -185,4 +185,14 @@ void Game::Press(const std::string& key, int times) const {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
 }
 
+std::filesystem::path KeepLogs(const std::filesystem::path& folder, const std::string& test) {
+    const auto kept = std::filesystem::temp_directory_path() / "skirlane-journeys" / test;
+    std::filesystem::create_directories(kept);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".log")
+            std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    return kept;
+}
+
 } // namespace journey

@@ -146,13 +146,7 @@ struct ReferredFriend : ::testing::Test {
     /// A failed journey keeps the games' logs, under the temporary folder, named for the test.
     void TearDown() override {
         if (!HasFailure()) return;
-        const auto kept = std::filesystem::temp_directory_path() / "skirlane-journeys" /
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(kept);
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            if (entry.path().extension() == ".log")
-                std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
+        journey::KeepLogs(folder.Path(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 };
 
