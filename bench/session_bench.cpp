@@ -85,6 +85,21 @@ void Rollback(benchmark::State& state) {
 }
 BENCHMARK(Rollback)->Arg(15);
 
+/// One tick of the same 12-player game simulated on its own, without a session: the unit that `Rollback/15` is
+/// measured against (fifteen of them, plus what the rollback itself costs).
+void GameTick(benchmark::State& state) {
+    kit::testing::TestGame game(12);
+    const auto frame = game.CreateFrame();
+    game.InitializeFrame(*frame);
+    for (auto _ : state) {
+        frame->Number += 1;
+        for (std::int32_t p = 0; p < 12; ++p)
+            frame->Inputs[static_cast<std::size_t>(p)] = SteeringInput(p, frame->Number * 7 + p);
+        game.SimulateTick(*frame);
+    }
+}
+BENCHMARK(GameTick);
+
 /// Bytes a second that the slowest client of a 12-player match receives over a rough simulated network, with
 /// every player steering each tick; the raw inputs alone are 46,080 bytes a second.
 void RelayBandwidth(benchmark::State& state) {

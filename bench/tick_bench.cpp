@@ -4,6 +4,7 @@
 #include "platform/kit/session/event_filter.h"
 #include "platform/kit/session/frame_base.h"
 #include "sim/content/baked_content.h"
+#include "sim/state/frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,14 +90,20 @@ struct BenchMatch {
         simulation->SimulateTick(*frame);
         simulation->AfterTick(*frame, events);
         events.ForgetThrough(frame->Number);
+        if (!startedAt && dynamic_cast<const sim::Frame&>(*frame).Global()->GameRules.Initialized)
+            startedAt = frame->Number;
     }
+    /// The mode has started (after its start time-out, since a bot match has no player to wait for) and run ten
+    /// seconds since.
+    [[nodiscard]] bool Warm() const { return startedAt && frame->Number >= *startedAt + 10 * kit::SimulationRate; }
+    std::optional<std::int64_t> startedAt;
     [[nodiscard]] bool Over() const {
         return simulation->Result().ended || frame->Number >= 15 * 60 * kit::SimulationRate;
     }
 };
 
-/// The mean tick of whole bot matches, physics and bots included, and the allocations of ticks once warm (after
-/// the first ten seconds of each match).
+/// The mean tick of whole bot matches, physics and bots included, and the allocations of ticks once warm (ten
+/// seconds after the mode of each match has started).
 void Tick(benchmark::State& state, const std::string& mode) {
     const sim::BakedContent* content = Content();
     if (content == nullptr) {
@@ -121,7 +128,7 @@ void Tick(benchmark::State& state, const std::string& mode) {
             match = std::make_unique<BenchMatch>(*content, mode, ++seed);
             state.ResumeTiming();
         }
-        const bool warm = match->frame->Number >= 10 * kit::SimulationRate;
+        const bool warm = match->Warm();
         const std::int64_t before = allocations.load(std::memory_order_relaxed);
         match->Tick();
         if (!warm) continue;

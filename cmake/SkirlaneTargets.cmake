@@ -27,7 +27,13 @@ function(skirlane_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE skirlane_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
+  # Journeys play whole matches through real processes and take minutes: a high cost makes a parallel run start
+  # them first, so that they do not trail the suite's short tests.
+  set(cost 1)
+  if(ARG_LABEL STREQUAL "journeys")
+    set(cost 1000)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} COST ${cost} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # skirlane_fuzzer(NAME SOURCES... [DEPS ...]) builds one libFuzzer target into tests/, where CI finds it and

@@ -1,10 +1,13 @@
-// Captures a card picture of each hero from its model: the hero stands on the card stage in its idle pose and
-// is drawn offscreen into a PNG named for it.
+// Captures a card picture of each hero from its model in the card studio scene: the studio poses the hero on
+// its stage in the menus' look, and the studio camera writes the picture as the hero's card once K is pressed.
+#include "client/flow/lobby/school_photo_manager.h"
 #include "platform/engine/animation/controller_files.h"
+#include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/render/gl_context.h"
 #include "platform/engine/world.h"
 
@@ -32,18 +35,26 @@ std::vector<std::string> AllHeroes(const std::filesystem::path& content) {
     return heroes;
 }
 
-/// Draws one hero on the card stage after `settle` seconds of its idle clip.
-engine::Image Capture(engine::TemplateLibrary& library, const std::string& hero, glm::ivec2 size) {
+/// Poses `hero` in the studio, lets its idle settle, presses K and draws the frame the studio camera asked for;
+/// gives the card file written.
+std::filesystem::path Capture(engine::TemplateLibrary& library, const std::string& hero, glm::ivec2 size,
+                              const std::filesystem::path& out) {
     engine::World world;
     world.Scenes().Add("Card", library.SceneFrom("scenes/hero_card.json"));
     world.LoadScene("Card");
-    world.RunFrame(0);
-    engine::Object* stage = world.Find("Stage");
-    if (!stage) throw std::runtime_error("scenes/hero_card.json has no Stage");
-    library.Instantiate(world, "models/heroes/" + hero + ".json", stage);
+    auto* studio = world.Find("Stage") ? world.Find("Stage")->GetComponent<client::SchoolPhotoManager>() : nullptr;
+    auto* camera = client::CreateCardSprite::Instance();
+    if (!studio || !camera) throw std::runtime_error("scenes/hero_card.json has no studio stage and camera");
+    studio->spawnableHero = hero;
+    camera->spritePath = (out / "").string();
+    world.SetScreenSize(size);
     for (int frame = 0; frame < 24; ++frame) world.RunFrame(1.0f / 30);
+    if (!studio->HeroInstance()) throw std::runtime_error("no model for the hero " + hero);
+    world.GetInput().Push(engine::KeyEvent{engine::Key::K, true});
+    world.RunFrame(1.0f / 30);
+    if (!camera->capture) throw std::runtime_error("the studio did not ask for a picture");
     engine::SceneRenderer renderer([size] { return size; });
-    return renderer.RenderToImage(world, size);
+    return camera->Capture(renderer.RenderToImage(world, size));
 }
 
 int Run(const CardOptions& options) {
@@ -52,13 +63,15 @@ int Run(const CardOptions& options) {
     engine::RegisterGraphicsTypes();
     engine::RegisterEngineComponents();
     engine::AddControllerFiles(options.content, "models/animations");
+    engine::ComponentTypes::Register<client::SchoolPhotoManager>();
+    engine::ComponentTypes::Register<client::CreateCardSprite>();
     engine::TemplateLibrary library(options.content);
-    std::filesystem::create_directories(options.out);
-    for (const std::string& hero : heroes) {
-        const std::filesystem::path file = options.out / (hero + ".png");
-        Capture(library, hero, {options.width, options.height}).SavePng(file.string());
-        std::cout << "Captured " << file.string() << "\n";
-    }
+    client::SchoolPhotoManager::SetHeroBuilder([&library](const std::string& id, engine::Object& parent) {
+        return &library.Instantiate(parent.GetWorld(), "models/heroes/" + id + ".json", &parent);
+    });
+    for (const std::string& hero : heroes)
+        std::cout << "Captured " << Capture(library, hero, {options.width, options.height}, options.out).string()
+                  << "\n";
     return 0;
 }
 

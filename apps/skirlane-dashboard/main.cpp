@@ -11,6 +11,7 @@
 #include "client/services/dashboard/backend_service_test.h"
 #include "client/services/dashboard/fail_service_test.h"
 #include "client/services/dashboard/realtime_service_tests.h"
+#include "client/services/dashboard/send_mail.h"
 #include "client/services/dashboard/service_dashboard.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/platform/logger.h"
@@ -70,14 +71,10 @@ T& AddTest(engine::World& world, engine::Object& templates, const char* name) {
 client::ServiceDashboard::MailFunction MailFrom(const client::ConfigFile& config, const std::filesystem::path& folder) {
     const auto host = config.GetValue("SmtpHost");
     if (!host) return {};
-    static sdk::SystemClock clock;
-    sdk::MailSettings settings;
-    settings.smtpHost = *host;
-    settings.senderAddress = config.GetValue("SenderAddress").value_or("dashboard@example.com");
-    if (auto port = config.GetValue("SmtpPort")) settings.port = static_cast<std::uint16_t>(std::stoi(*port));
-    settings.caFile = config.GetValue("CaFile").value_or("");
-    const std::string password = sdk::LoadSmtpPassword(folder / "smtp.password");
-    auto sender = std::make_shared<sdk::MailSender>(settings, password, clock);
+    const std::int32_t port = std::stoi(config.GetValue("SmtpPort").value_or("587"));
+    auto sender = std::make_shared<client::SendMail>(config.GetValue("SenderAddress").value_or("dashboard@example.com"),
+                                                     *host, port, sdk::LoadSmtpPassword(folder / "smtp.password"),
+                                                     config.GetValue("CaFile").value_or(""));
     return [sender](const std::string& to, const std::string& subject, const std::string& body) {
         sender->Send(to, subject, body);
     };

@@ -1,4 +1,6 @@
+#include "client/assets/asset_db.h"
 #include "client/foundation/main_thread_task_queue.h"
+#include "client/meta/progression/meta_catalogue.h"
 #include "client/services/loadtest/high_ccu_test.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
@@ -24,8 +26,9 @@ struct Options {
     bool tls = false;
     std::string caFile;
     double timeoutSeconds = 600;
-    std::string reward = "reward_rookie";
-    std::string rewardItem = "rookie_box";
+    std::string content;
+    std::string reward;
+    std::string rewardItem;
     std::int32_t rewardCount = 1;
 };
 
@@ -51,6 +54,20 @@ std::string ReadKey(const std::string& file) {
     return key;
 }
 
+/// The reward to claim: the one named on the command line, else the first of the game's victory road that the
+/// medals objective unlocks, read from the baked catalogue that the server serves too.
+client::HighCCUTest::Reward ChosenReward(const Options& options) {
+    if (!options.reward.empty()) {
+        if (options.rewardItem.empty()) throw std::runtime_error("--reward needs --reward-item");
+        return {options.reward, options.rewardItem, options.rewardCount};
+    }
+    if (!options.content.empty()) client::AssetDB::SetContentFolder(options.content);
+    const auto file = client::AssetDB::ContentFolder() / "catalogue.json";
+    auto reward = client::HighCCUTest::RookieReward(client::MetaCatalogue::Load(file).victoryRoad);
+    if (!reward) throw std::runtime_error("The victory road of " + file.string() + " has no reward to claim");
+    return *reward;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +80,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--tls", options.tls, "Connect over TLS");
     cli.add_option("--ca-file", options.caFile, "Certificate authority file for --tls");
     cli.add_option("--timeout", options.timeoutSeconds, "Seconds before giving up on an objective");
-    cli.add_option("--reward", options.reward, "The reward that every player claims");
-    cli.add_option("--reward-item", options.rewardItem, "The reward's item");
+    cli.add_option("--content", options.content, "Folder of the baked content (default: beside the program)");
+    cli.add_option("--reward", options.reward,
+                   "The reward that every player claims (default: the victory road's first one)");
+    cli.add_option("--reward-item", options.rewardItem, "The reward's item, with --reward");
     cli.add_option("--reward-count", options.rewardCount, "The reward's item count");
     try {
         cli.parse(argc, argv);
@@ -88,7 +107,7 @@ int main(int argc, char** argv) {
         test.caFile = options.caFile;
         test.serverKey = ReadKey(options.serverKeyFile);
         test.connectionCount = options.connections;
-        test.rewardToClaim = {options.reward, options.rewardItem, options.rewardCount};
+        test.rewardToClaim = ChosenReward(options);
         test.CreateConnections();
 
         using Objective = client::HighCCUTest::Objective;

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     std::filesystem::path catalogue;
     auto* catalogueOption = app.add_option("--catalogue", catalogue,
                                            "Progression catalogue JSON (default: DATA/catalogue.json, else the baked "
-                                           "content/catalogue.json beside the program, else a built-in one)")
+                                           "content/catalogue.json beside the program)")
                                 ->check(CLI::ExistingFile);
     std::string user;
     auto* grant = app.add_subcommand("grant-admin", "Allow a user (id or user name) the administrator view");
@@ -89,11 +89,17 @@ int main(int argc, char** argv) {
     auto* pushes = app.add_subcommand("list-pushes", "List the scheduled push messages");
     CLI11_PARSE(app, argc, argv);
     if (*portOption) options.port = port;
-    // A data folder's own catalogue outranks the baked one, which outranks the built-in table.
+    // A data folder's own catalogue outranks the game's baked one.
     if (*catalogueOption)
         options.catalogue = catalogue;
     else if (!std::filesystem::exists(options.dataDir / "catalogue.json"))
         options.catalogue = BakedCatalogue();
+    const bool serving = !*grant && !*revoke && !*pushes;
+    if (serving && !options.catalogue && !std::filesystem::exists(options.dataDir / "catalogue.json")) {
+        std::cerr << "skirlane-server: no progression catalogue: bake the content beside the program, put "
+                     "catalogue.json in the data folder, or give --catalogue FILE\n";
+        return 2;
+    }
     if (!certificate.empty() != !privateKey.empty()) {
         std::cerr << "--certificate and --private-key go together\n";
         return 2;

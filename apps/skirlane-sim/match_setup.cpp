@@ -3,6 +3,7 @@
 #include "platform/kit/assets/map.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/singleplayer.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/game_rules_extra_data.h"
 
@@ -67,6 +68,13 @@ const sim::GameRulesData* FindMode(const sim::BakedContent& content, const std::
     return nullptr;
 }
 
+/// Whether the rules can end the match: a scenario without objectives and failure conditions (free play) goes on
+/// until its player leaves, so no bot match of it ever ends.
+bool CanEnd(const sim::GameRulesData& rules) {
+    const auto* scenario = dynamic_cast<const sim::Singleplayer*>(&rules);
+    return scenario == nullptr || !scenario->objectives.empty() || !scenario->failureConditions.empty();
+}
+
 /// The extra data that adds `bots` heroes to the players of a mode.
 std::shared_ptr<sim::GameRulesExtraData> BotsFor(const std::string& mode, std::int32_t bots) {
     if (mode == "Deathmatch") return std::make_shared<sim::DeathmatchExtraData>(bots);
@@ -123,7 +131,9 @@ std::vector<std::pair<std::string, std::string>> PlayablePairs(const sim::BakedC
     for (const char* mode : ModeClasses)
         for (const kit::Map* map : content.AllOf<kit::Map>()) {
             const sim::MapExtraData* extra = ExtraOf(content, *map);
-            if (extra == nullptr || !MapPlays(*extra, mode) || FindMode(content, mode, *map) == nullptr) continue;
+            if (extra == nullptr || !MapPlays(*extra, mode)) continue;
+            const sim::GameRulesData* rules = FindMode(content, mode, *map);
+            if (rules == nullptr || !CanEnd(*rules)) continue;
             pairs.emplace_back(mode, map->Name());
         }
     return pairs;
@@ -138,6 +148,9 @@ MatchSetup SetUpMatch(const sim::BakedContent& content, const MatchChoice& choic
     const sim::GameRulesData* mode = FindMode(content, choice.mode, *map);
     if (extra == nullptr || mode == nullptr || !MapPlays(*extra, choice.mode))
         throw std::invalid_argument("map '" + choice.map + "' cannot play " + choice.mode);
+    if (!CanEnd(*mode))
+        throw std::invalid_argument("map '" + choice.map + "' is free play: its scenario has no objective or " +
+                                    "failure condition, so it never ends");
     const auto heroes = content.AllOf<sim::CharacterData>();
     if (heroes.empty()) throw std::invalid_argument("the content has no heroes");
     const bool scenario = choice.mode == "Singleplayer";

@@ -49,7 +49,7 @@ void AddViewStandIns(const sim::BakedContent& content, const std::filesystem::pa
 [[nodiscard]] std::vector<std::pair<std::string, std::string>> PlayablePairs(const sim::BakedContent& content);
 
 /// Builds the match for the choice. Throws std::invalid_argument with one plain line for an unknown mode or
-/// map, a pair the map cannot play, or a hero count outside what the mode allows.
+/// map, a pair the map cannot play, free play (which never ends), or a hero count outside what the mode allows.
 [[nodiscard]] MatchSetup SetUpMatch(const sim::BakedContent& content, const MatchChoice& choice);
 
 /// The match configuration of a recording, with the content's simulation settings; throws std::invalid_argument

@@ -1,3 +1,4 @@
+#include "apps/skirlane/device_orientation.h"
 #include "apps/skirlane/local_match.h"
 #include "apps/skirlane/menus.h"
 #include "platform/engine/app_options.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     }
     options.app.phone = options.app.phone || options.match.phone;
     options.match.phone = options.app.phone;
+    UseDeviceOrientation();
     if (!options.local) {
         options.menus.content = options.content;
         options.menus.sourceContent = SKIRLANE_AUTHORED_CONTENT;

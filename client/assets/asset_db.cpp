@@ -1,10 +1,14 @@
 #include "client/assets/asset_db.h"
 
+#include "client/assets/bot_names.h"
+#include "client/assets/hero_client_data.h"
 #include "client/backend/remote_config_store.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
 #include "sim/content/content_error.h"
+#include "sim/content/entity_view.h"
+#include "sim/content/entity_views_list.h"
 
 #include <algorithm>
 #include <cctype>
@@ -76,6 +80,12 @@ void AssetDB::RegisterContainer(std::string className, ContainerFactory factory)
     Shared().factories[std::move(className)] = std::move(factory);
 }
 
+void AssetDB::RegisterDefaultContainer(std::string className, ContainerFactory factory) {
+    std::lock_guard guard(Shared().lock);
+    if (Shared().factories.contains(className)) return;
+    Shared().factories.emplace(std::move(className), std::move(factory));
+}
+
 std::shared_ptr<void> AssetDB::OnAssetLoad(LoadHandler handler) {
     auto shared = std::make_shared<LoadHandler>(std::move(handler));
     {
@@ -110,6 +120,9 @@ void AssetDB::Load() {
     sim::BakedLoadOptions options;
     options.leaveOut = [](const std::string& error) { engine::Logger::Error(error); };
     state->content = sim::LoadBakedContent(ContentFolder(), options);
+    // The containers of the assets that every client part reads; other parts may have registered their own.
+    RegisterHeroClientData();
+    RegisterBotNames();
     std::map<std::string, ContainerFactory, std::less<>> factories;
     std::vector<std::shared_ptr<LoadHandler>> handlers;
     {
@@ -136,6 +149,7 @@ void AssetDB::Load() {
         state->byGuid[asset->Guid()] = container.get();
         state->containers.push_back(std::move(container));
     }
+    LoadViewList(*state);
     if (!handlers.empty()) {
         std::vector<AssetBase*> list;
         for (const auto& container : state->containers) list.push_back(container.get());
@@ -153,6 +167,31 @@ void AssetDB::Load() {
     }
     loaded_->content.Registry().Activate();
     engine::Logger::Info(kit::Format("Asset database loaded ({0} assets)", loaded_->containers.size()));
+}
+
+void AssetDB::LoadViewList(State& state) {
+    try {
+        auto list = sim::EntityViewsListAsset::Load(ContentFolder());
+        if (!list) return;
+        for (const auto& item : list->entries) {
+            if (!item.root) continue;
+            // The content holds an asset for every view it names, so that a match without a client gives the views
+            // the same ids; the list gives each its template.
+            if (state.content.Find<sim::EntityView>(item.Path) == nullptr) {
+                engine::Logger::Error("The view list names " + item.Path + ", which the content lacks");
+                continue;
+            }
+            state.viewRoots[item.Path] = *item.root;
+        }
+    } catch (const std::invalid_argument& error) {
+        engine::Logger::Error(std::string("The entity view list cannot be read: ") + error.what());
+    }
+}
+
+std::optional<std::string> AssetDB::EntityViewRoot(std::string_view path) {
+    if (loaded_ == nullptr) return std::nullopt;
+    const auto found = loaded_->viewRoots.find(path);
+    return found == loaded_->viewRoots.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
 void AssetDB::Dispose() {

@@ -33,6 +33,8 @@ public:
     /// Containers for simulation class `className` ("CharacterData") come from `factory`; later calls replace
     /// earlier ones.
     static void RegisterContainer(std::string className, ContainerFactory factory);
+    /// As `RegisterContainer`, unless class `className` already has a container.
+    static void RegisterDefaultContainer(std::string className, ContainerFactory factory);
     /// Adds a handler of `OnAssetLoad`; the returned object removes it when destroyed.
     [[nodiscard]] static std::shared_ptr<void> OnAssetLoad(LoadHandler handler);
 
@@ -80,6 +82,10 @@ public:
         return FindAsset<T>(ref._id);
     }
 
+    /// The template file (relative to the content folder) of the entity view with this path, from the content's
+    /// entity view list; none while unloaded, without a list, or for a view without a template.
+    [[nodiscard]] static std::optional<std::string> EntityViewRoot(std::string_view path);
+
     /// Applies the remote configuration's asset overrides; logs and skips when it is not initialised.
     static void OverrideFieldsFromRemoteConfig();
     /// Applies `overrides` (key "designator.field.index.field" -> value text) in key order. A bad override is
@@ -100,8 +106,10 @@ private:
         std::vector<std::unique_ptr<AssetBase>> containers;
         std::vector<AssetBase*> byIndex;
         std::map<std::string, AssetBase*, std::less<>> byGuid;
+        std::map<std::string, std::string, std::less<>> viewRoots; ///< The entity view list's templates by path.
     };
     static void Load();
+    static void LoadViewList(State& state);
     static bool SetValue(AssetBase& container, const std::vector<std::string>& path, const std::string& value);
 
     static inline std::unique_ptr<State> loaded_;

@@ -1,12 +1,47 @@
 #include "client/assets/bot_names.h"
 
 #include "client/assets/asset_db.h"
+#include "platform/engine/platform/logger.h"
+#include "sim/content/authored_data.h"
+#include "sim/state/frame.h"
+
+#include <utility>
 
 namespace client {
 
+MindNaming NamingOf(const sim::Mind& mind, bool offline) {
+    MindNaming naming;
+    naming.mindHash = mind._entity._ref.GetHashCode();
+    const sim::Frame* frame = sim::Frame::Current;
+    if (frame != nullptr && frame->RuntimeConfig() != nullptr) naming.matchSeed = frame->RuntimeConfig()->Seed;
+    if (const auto* hero = AssetDB::ClientData<CharacterDataAsset>(mind.Fields._CharacterTemplate))
+        naming.heroName = hero->uiProperties.GetPrettyName(*hero);
+    naming.offline = offline;
+    return naming;
+}
+
+engine::Random& NameRandom() {
+    static engine::Random random;
+    return random;
+}
+
+std::optional<std::string> PlayerMindAsset::Name(const sim::Mind& mind, bool) const {
+    sim::Frame* frame = sim::Frame::Current;
+    const sim::RuntimePlayer* data =
+        frame != nullptr ? frame->GetPlayerData(mind.Fields.State.PlayerMind.Player) : nullptr;
+    if (data == nullptr) return std::nullopt;
+    return data->name;
+}
+
+std::vector<std::string> WordsOf(const std::string& guid) {
+    const auto* container = AssetDB::FindAsset(std::string_view(guid));
+    const auto* list = container != nullptr ? dynamic_cast<const sim::WordList*>(&container->AssetObject()) : nullptr;
+    return list != nullptr ? list->words : std::vector<std::string>{};
+}
+
 std::string TrainingAIMindAsset::Name(const MindNaming& mind, engine::Random& random) const {
     if (auto known = namesByEntity_.find(mind.mindHash); known != namesByEntity_.end()) return known->second;
-    std::vector<RandomNameGenerator::WordList> lists = namePieces;
+    std::vector<RandomNameGenerator::WordList> lists = pieceWords;
     lists.push_back({mind.heroName});
     const RandomNameGenerator generator(mind.offline ? offlineNameFormatString : onlineNameFormatString, lists);
     std::string name;
@@ -25,6 +60,11 @@ std::string TrainingAIMindAsset::Name(const std::vector<MindNaming>& slotOrder, 
     return Name(slotOrder.at(index), random);
 }
 
+void TrainingAIMindAsset::Loaded() {
+    pieceWords.clear();
+    for (const std::string& piece : namePieces) pieceWords.push_back(WordsOf(piece));
+}
+
 void TrainingAIMindAsset::ResetCaches() {
     namesByEntity_.clear();
     usedNames_.clear();
@@ -36,16 +76,54 @@ void ResetBotNameCaches() {
     RegularFireBotAsset::ResetCaches();
 }
 
+std::optional<std::string> BotDisplayName(const sim::Mind& mind, bool offline) {
+    const auto* controller = dynamic_cast<const MindDataAsset*>(AssetDB::ClientData<AssetBase>(mind.Fields._Template));
+    if (controller == nullptr || dynamic_cast<const PlayerMindAsset*>(controller) != nullptr) return std::nullopt;
+    if (sim::Frame::Current == nullptr || sim::Frame::Current->Entities() == nullptr) return std::nullopt;
+    try {
+        return controller->Name(mind, offline);
+    } catch (const std::logic_error& error) {
+        // Authored lists the bake lets through still never stop a frame: the name is left absent.
+        static bool logged = false;
+        if (!std::exchange(logged, true))
+            engine::Logger::Warn(std::string("A bot name cannot be drawn: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> TrainingAIMindAsset::Name(const sim::Mind& mind, bool offline) const {
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame == nullptr || frame->Entities() == nullptr) return std::nullopt;
+    std::vector<MindNaming> slotOrder;
+    std::optional<std::size_t> index;
+    auto minds = frame->GetAllMinds();
+    while (minds.Next()) {
+        const sim::Mind& other = *minds.Current;
+        if (AssetDB::ClientData<AssetBase>(other.Fields._Template) != this) continue;
+        if (&other == &mind) index = slotOrder.size();
+        slotOrder.push_back(NamingOf(other, offline));
+    }
+    if (!index) return Name(NamingOf(mind, offline), NameRandom());
+    return Name(slotOrder, *index, NameRandom());
+}
+
 void RegisterBotNames() {
-    AssetDB::RegisterContainer("TrainingAIMind", [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-        return std::make_unique<TrainingAIMindAsset>(std::move(asset));
-    });
-    AssetDB::RegisterContainer("StandAndShootBot", [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-        return std::make_unique<StandAndShootBotAsset>(std::move(asset));
-    });
-    AssetDB::RegisterContainer("RegularFireBot", [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-        return std::make_unique<RegularFireBotAsset>(std::move(asset));
-    });
+    AssetDB::RegisterDefaultContainer("PlayerMind",
+                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+                                          return std::make_unique<PlayerMindAsset>(std::move(asset));
+                                      });
+    AssetDB::RegisterDefaultContainer("TrainingAIMind",
+                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+                                          return std::make_unique<TrainingAIMindAsset>(std::move(asset));
+                                      });
+    AssetDB::RegisterDefaultContainer("StandAndShootBot",
+                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+                                          return std::make_unique<StandAndShootBotAsset>(std::move(asset));
+                                      });
+    AssetDB::RegisterDefaultContainer("RegularFireBot",
+                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+                                          return std::make_unique<RegularFireBotAsset>(std::move(asset));
+                                      });
 }
 
 } // namespace client

@@ -6,11 +6,13 @@
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/minds/scripted_bots.h"
 #include "sim/game/minds/training_ai_mind.h"
+#include "sim/state/entities.h"
 
 #include <boost/describe.hpp>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,15 +31,34 @@ struct MindNaming {
     bool offline = false;
 };
 
-class TrainingAIMindAsset : public DescribedAsset<TrainingAIMindAsset, sim::TrainingAIMind> {
+/// The container of a mind's controller asset: it knows the display name of the minds it controls.
+class MindDataAsset {
+public:
+    virtual ~MindDataAsset() = default;
+    /// The display name of `mind` in the current frame; none when it has none. `offline` tells a local session.
+    [[nodiscard]] virtual std::optional<std::string> Name(const sim::Mind& mind, bool offline) const = 0;
+};
+
+/// A human's mind shows the name of its player's join data.
+class PlayerMindAsset final : public AssetOf<sim::PlayerMind>, public MindDataAsset {
+public:
+    using AssetOf::AssetOf;
+    [[nodiscard]] std::optional<std::string> Name(const sim::Mind& mind, bool offline) const override;
+};
+
+class TrainingAIMindAsset : public DescribedAsset<TrainingAIMindAsset, sim::TrainingAIMind>, public MindDataAsset {
 public:
     using DescribedAsset::DescribedAsset;
 
     std::string onlineNameFormatString = "{0}";
     std::string offlineNameFormatString = "{0}";
-    /// The word lists of the name; {n} after them is the hero's name.
-    std::vector<std::vector<std::string>> namePieces;
+    /// The GUIDs of the word lists of the name; {n} after them is the hero's name.
+    std::vector<std::string> namePieces;
     std::int32_t maxRerollsForUniqueName = 40;
+    /// The words of `namePieces`, list by list, as the loaded database holds them.
+    std::vector<RandomNameGenerator::WordList> pieceWords;
+
+    void Loaded() override;
 
     /// The bot's name: drawn once per mind and match, with up to `maxRerollsForUniqueName` rerolls to avoid a
     /// name already handed out; the last draw stands when all collide.
@@ -46,6 +67,8 @@ public:
     /// named first, so rerolls come out the same on every peer whichever name a screen asks for first.
     [[nodiscard]] std::string Name(const std::vector<MindNaming>& slotOrder, std::size_t index,
                                    engine::Random& random) const;
+    /// The name of a training bot of the current frame, in the slot order of every training bot of the frame.
+    [[nodiscard]] std::optional<std::string> Name(const sim::Mind& mind, bool offline) const override;
     static void ResetCaches();
 
 private:
@@ -55,20 +78,29 @@ private:
 BOOST_DESCRIBE_STRUCT(TrainingAIMindAsset, (),
                       (onlineNameFormatString, offlineNameFormatString, namePieces, maxRerollsForUniqueName))
 
+/// The words of the word list with this GUID; empty when there is none.
+[[nodiscard]] std::vector<std::string> WordsOf(const std::string& guid);
+
 /// The scripted bots draw from one list, without rerolls or the hero's name.
 template <class Self, class Sim>
-class ScriptedBotAsset : public DescribedAsset<Self, Sim> {
+// NOLINTNEXTLINE(bugprone-crtp-constructor-accessibility): made through the inherited constructor.
+class ScriptedBotAsset : public DescribedAsset<Self, Sim>, public MindDataAsset {
 public:
     using DescribedAsset<Self, Sim>::DescribedAsset;
 
-    std::vector<std::string> pickNamesFrom;
+    std::string pickNamesFrom; ///< The GUID of the word list.
     std::string offlineNameFormatString = "{0}";
+    /// The words of `pickNamesFrom`, as the loaded database holds them.
+    RandomNameGenerator::WordList pickWords;
+
+    void Loaded() override { pickWords = WordsOf(pickNamesFrom); }
 
     [[nodiscard]] std::string Name(const MindNaming& mind, engine::Random& random) const {
         if (auto known = names_.find(mind.mindHash); known != names_.end()) return known->second;
-        const RandomNameGenerator generator(offlineNameFormatString, {pickNamesFrom});
+        const RandomNameGenerator generator(offlineNameFormatString, {pickWords});
         return names_[mind.mindHash] = generator.Generate(random, mind.mindHash ^ mind.matchSeed);
     }
+    [[nodiscard]] std::optional<std::string> Name(const sim::Mind& mind, bool offline) const override;
     static void ResetCaches() { names_.clear(); }
 
 private:
@@ -89,6 +121,21 @@ BOOST_DESCRIBE_STRUCT(RegularFireBotAsset, (), (pickNamesFrom, offlineNameFormat
 
 /// Empties every bot name cache; each match start calls it, so names never carry over.
 void ResetBotNameCaches();
+/// What the bot names are drawn from for a mind of the current frame.
+[[nodiscard]] MindNaming NamingOf(const sim::Mind& mind, bool offline);
+/// The generator that every seeded name draw uses: each draw reseeds it and puts its state back.
+[[nodiscard]] engine::Random& NameRandom();
+
+template <class Self, class Sim>
+std::optional<std::string> ScriptedBotAsset<Self, Sim>::Name(const sim::Mind& mind, bool offline) const {
+    return Name(NamingOf(mind, offline), NameRandom());
+}
+
+/// The name of a bot mind of the current frame, as its controller's container gives it (`MindDataAsset::Name`):
+/// training bots in the slot order of every training bot of the frame, so that rerolls agree between peers. None
+/// for a human's mind, a mind whose controller has no bot container, when there is no current frame, and (with one
+/// warning per run) when an authored word list is empty or a placeholder has no list.
+[[nodiscard]] std::optional<std::string> BotDisplayName(const sim::Mind& mind, bool offline);
 /// Registers the bot containers for their simulation classes.
 void RegisterBotNames();
 

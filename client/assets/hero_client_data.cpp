@@ -1,11 +1,7 @@
 #include "client/assets/hero_client_data.h"
 
 #include "client/assets/asset_db.h"
-#include "sim/game/rules/deathmatch.h"
-#include "sim/game/rules/last_man_standing.h"
-#include "sim/game/rules/last_team_standing.h"
-#include "sim/game/rules/singleplayer.h"
-#include "sim/game/rules/team_deathmatch.h"
+#include "client/assets/character_trait.h"
 
 #include <mutex>
 
@@ -25,7 +21,7 @@ InventorySource& Source() {
 
 template <class Container>
 void Register(const char* className) {
-    AssetDB::RegisterContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+    AssetDB::RegisterDefaultContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
         return std::make_unique<Container>(std::move(asset));
     });
 }
@@ -47,19 +43,30 @@ std::int32_t CharacterDataAsset::UnlockInfo::UnlockItemCount() const {
     return inventory != nullptr ? UnlockItemCount(*inventory) : 0;
 }
 
+ExtraConstantsAsset* ExtraConstantsAsset::Instance() {
+    return AssetDB::FindAsset<ExtraConstantsAsset>(std::string_view(Guid));
+}
+
+std::string AbilityInputAsset::SkillIcon(const sim::CharacterFields& character,
+                                         const sim::Character_Input_State& state) const {
+    const std::int32_t slot = state.ability.abilityIdx;
+    if (slot < 0 || slot >= 4) return {};
+    const auto* ability = AssetDB::ClientData<AbilityDataAsset>(character.Abilities[slot].template_);
+    return ability != nullptr ? ability->sprite : std::string();
+}
+
 void RegisterHeroClientData() {
     Register<CharacterDataAsset>("CharacterData");
     Register<AbilityDataAsset>("AbilityData");
-    for (const char* input : {"AbilityInput", "PlantBomb", "DefuseBomb"}) Register<CharacterInputAsset>(input);
+    Register<AbilityInputAsset>("AbilityInput");
+    Register<PlantBombAsset>("PlantBomb");
+    Register<DefuseBombAsset>("DefuseBomb");
     Register<AbilityActiveStateAsset>("AbilityActiveState");
     Register<TeamDataAsset>("TeamData");
     Register<ExtraConstantsAsset>("ExtraConstants");
     Register<CollectibleDataAsset>("CharacterEffectPowerup");
     Register<SpawnObjectAsset>("SpawnObject");
-    Register<EntityViewAsset>("EntityView");
-    for (const char* mode :
-         {"Deathmatch", "TeamDeathmatch", "LastManStanding", "LastTeamStanding", "BombDefusal", "Singleplayer"})
-        Register<GameRulesDataAsset>(mode);
+    Register<CharacterTrait>("CharacterTrait");
 }
 
 } // namespace client

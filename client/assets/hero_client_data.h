@@ -3,13 +3,11 @@
 #include "client/assets/asset_base.h"
 #include "client/assets/client_fields.h"
 #include "client/backend/inventory.h"
-#include "sim/content/entity_view.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/bomb_defusal.h"
-#include "sim/game/rules/game_rules_data.h"
 #include "sim/game/world/collectible.h"
 #include "sim/state/extra_constants.h"
 
@@ -21,13 +19,14 @@
 #include <vector>
 
 /// The client containers that screens and the HUD read: a hero's display data and unlock rule, an ability's icon
-/// and aiming, the input buttons, teams, the constants' views, collectibles, spawned objects and the base of the
-/// modes' containers. View templates, sprites and clips are named by their resource paths.
+/// and aiming, the input buttons, teams, the constants' views, collectibles and spawned objects; the modes' own
+/// containers live with the modes. View templates, sprites and clips are named by their resource paths.
 namespace client {
 
-/// A container whose own fields come from its field list T.
+/// A container whose own fields come from the field list of its class `Self`. Containers are made from their asset
+/// through the inherited constructor, which the derived classes take over.
 template <class Self, class Sim>
-class DescribedAsset : public AssetOf<Sim> {
+class DescribedAsset : public AssetOf<Sim> { // NOLINT(bugprone-crtp-constructor-accessibility)
 public:
     using AssetOf<Sim>::AssetOf;
     void ReadClientData(const boost::json::object& client) override {
@@ -140,10 +139,43 @@ class CharacterInputAsset : public DescribedAsset<CharacterInputAsset, sim::Char
 public:
     using DescribedAsset::DescribedAsset;
     ButtonPlacement buttonPlacement = ButtonPlacement::BottomRight;
-    /// The icon of an input button that shows no ability; abilities show their own sprite.
-    std::string skillIcon;
+
+    /// The icon of the input's button for `character`, whose input slot holds `state`; empty for none.
+    [[nodiscard]] virtual std::string SkillIcon(const sim::CharacterFields& character,
+                                                const sim::Character_Input_State& state) const = 0;
 };
-BOOST_DESCRIBE_STRUCT(CharacterInputAsset, (), (buttonPlacement, skillIcon))
+BOOST_DESCRIBE_STRUCT(CharacterInputAsset, (), (buttonPlacement))
+
+/// An ability's button shows the icon of the ability in the slot it drives.
+class AbilityInputAsset : public CharacterInputAsset {
+public:
+    using CharacterInputAsset::CharacterInputAsset;
+    [[nodiscard]] std::string SkillIcon(const sim::CharacterFields& character,
+                                        const sim::Character_Input_State& state) const override;
+};
+
+/// The bomb's buttons show their own icon.
+class BombInputAsset : public CharacterInputAsset {
+public:
+    using CharacterInputAsset::CharacterInputAsset;
+    std::string skillIcon;
+    void ReadClientData(const boost::json::object& client) override {
+        CharacterInputAsset::ReadClientData(client);
+        ReadKnownFields(*this, client, Name());
+    }
+    [[nodiscard]] std::string SkillIcon(const sim::CharacterFields&, const sim::Character_Input_State&) const override {
+        return skillIcon;
+    }
+};
+BOOST_DESCRIBE_STRUCT(BombInputAsset, (), (skillIcon))
+class PlantBombAsset final : public BombInputAsset {
+public:
+    using BombInputAsset::BombInputAsset;
+};
+class DefuseBombAsset final : public BombInputAsset {
+public:
+    using BombInputAsset::BombInputAsset;
+};
 
 class AbilityActiveStateAsset : public DescribedAsset<AbilityActiveStateAsset, sim::AbilityActiveState> {
 public:
@@ -165,8 +197,14 @@ BOOST_DESCRIBE_STRUCT(TeamDataAsset, (), (teamName, color))
 class ExtraConstantsAsset : public DescribedAsset<ExtraConstantsAsset, sim::ExtraConstants> {
 public:
     using DescribedAsset::DescribedAsset;
+    /// The GUID of the global constants, the same in every build.
+    static constexpr const char* Guid = "2982815b-03a2-41a2-a3a8-042ef11fb9e7";
+
     std::string spawnEffectView;
     std::string resurrectionPointView;
+
+    /// The global constants of the loaded asset database, looked up on every call; null while it is not loaded.
+    [[nodiscard]] static ExtraConstantsAsset* Instance();
 };
 BOOST_DESCRIBE_STRUCT(ExtraConstantsAsset, (), (spawnEffectView, resurrectionPointView))
 
@@ -186,27 +224,7 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(SpawnObjectAsset, (), (objectView, syncedCastView, syncedDestroyView))
 
-/// The base of the modes' containers: the display name and menu text; each mode's own container derives from it
-/// and registers itself for its simulation class.
-class GameRulesDataAsset : public DescribedAsset<GameRulesDataAsset, sim::GameRulesData> {
-public:
-    using DescribedAsset::DescribedAsset;
-    std::string friendlyName;
-    std::string menuDescription;
-    std::string loadingScreenImage;
-
-    [[nodiscard]] virtual std::string MenuDescription() const { return menuDescription; }
-};
-BOOST_DESCRIBE_STRUCT(GameRulesDataAsset, (), (friendlyName, menuDescription, loadingScreenImage))
-
-/// An entity's view as the simulation names it: the view template is found by its path, the asset's GUID.
-class EntityViewAsset : public AssetOf<sim::EntityView> {
-public:
-    using AssetOf::AssetOf;
-    [[nodiscard]] const std::string& Path() const { return AssetObject().Guid(); }
-};
-
-/// Registers the containers of this file for their simulation classes.
+/// Registers the containers of this file for their simulation classes, where no other container is registered.
 void RegisterHeroClientData();
 
 } // namespace client

@@ -1,5 +1,9 @@
 #include "client/assets/name_generators.h"
 
+#include "client/assets/asset_db.h"
+#include "client/assets/bot_names.h"
+#include "sim/content/authored_data.h"
+
 namespace client {
 
 std::string RandomNameGenerator::Generate(engine::Random& random, std::optional<std::int32_t> seed) const {
@@ -19,6 +23,7 @@ std::string RandomNameGenerator::Generate(engine::Random& random, std::optional<
 std::string RandomNameGenerator::GenerateNoSeed(std::string_view format, const std::vector<WordList>& wordLists,
                                                 engine::Random& random) {
     std::vector<std::string> words;
+    words.reserve(wordLists.size());
     for (const auto& list : wordLists) words.push_back(Random(list, random));
     return Fill(format, words);
 }
@@ -50,6 +55,16 @@ std::string RandomNameGenerator::Fill(std::string_view format, const std::vector
         i = close;
     }
     return result;
+}
+
+std::optional<RoomNameGenerator> RoomNameGenerator::Authored() {
+    const sim::BakedContent* content = AssetDB::Content();
+    if (content == nullptr) return std::nullopt;
+    const auto authored = content->AllOf<sim::RoomNameGenerator>();
+    if (authored.empty()) return std::nullopt;
+    RoomNameGenerator generator{authored.front()->format, {}};
+    for (const auto& list : authored.front()->lists) generator.lists.push_back(WordsOf(list.Guid.value_or("")));
+    return generator;
 }
 
 } // namespace client

@@ -50,6 +50,9 @@ struct RoomNameGenerator {
     [[nodiscard]] std::string GetRoomName(engine::Random& random) const {
         return RandomNameGenerator::GenerateNoSeed(format, lists, random);
     }
+    /// The generator authored with the content: the first `RoomNameGenerator` asset of the loaded asset database,
+    /// its lists' words resolved. None while the database is not loaded or holds none.
+    [[nodiscard]] static std::optional<RoomNameGenerator> Authored();
 };
 
 } // namespace client

@@ -64,8 +64,9 @@ engine::Task<bool> BackendConnection::RenewSessionInner() {
     if (token && !token->empty()) {
         auto restored = online::Session::Restore(*token);
         if (!restored) {
-            SetLastError("The stored session token cannot be read");
-            engine::Logger::Error(kit::Format("Error restoring session: {0}", *lastError_));
+            const std::string error = "The stored session token cannot be read";
+            SetLastError(error);
+            engine::Logger::Error(kit::Format("Error restoring session: {0}", error));
             co_return false;
         }
         if (!IsSessionExpired(restored)) {
@@ -78,7 +79,7 @@ engine::Task<bool> BackendConnection::RenewSessionInner() {
     engine::Logger::Info("Creating a backend session from the device id");
     auto result =
         co_await AwaitCall<online::Session>([&](auto done) { client_->AuthenticateDevice(id, true, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error(kit::Format("Error logging in with device id: {0}", result.error));
         co_return false;
@@ -91,16 +92,16 @@ engine::Task<bool> BackendConnection::RenewSessionInner() {
 
 engine::Task<bool> BackendConnection::EnsureSessionIsValid() {
     if (!IsSessionExpired(session_)) co_return true;
-    if (!co_await RenewSession()) co_return false;
+    if (!co_await RenewSession() || !session_) co_return false;
     saveAuthToken_(session_->token);
     co_return true;
 }
 
 engine::Task<bool> BackendConnection::Login() {
-    if (!co_await RenewSession()) co_return false;
+    if (!co_await RenewSession() || !session_) co_return false;
     saveAuthToken_(session_->token);
     auto result = co_await AwaitCall<online::User>([&](auto done) { client_->GetAccount(*session_, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error("Error reading the backend account: " + result.error);
         co_return false;
@@ -148,6 +149,7 @@ void BackendConnection::Dispose() {
         if (webSocket_) webSocket_->Close();
     } catch (...) {
         // Closing is best effort: the socket goes away with the connection either way.
+        engine::Logger::Warn("The live socket could not be closed cleanly");
     }
 }
 
@@ -170,16 +172,16 @@ engine::Task<std::optional<std::string>> BackendConnection::RpcRaw(std::string n
     PlayerEventProperties timing;
     timing.AddProperty("name", name);
     timing.AddProperty("time", minutes);
-    if (!result.Ok()) timing.AddProperty("stackTrace", result.error);
+    if (!result.value) timing.AddProperty("stackTrace", result.error);
     timing.AddProperty("success", result.Ok());
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent("backend_rpc", timing);
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error(kit::Format("Error in RPC {0}: {1}", name, result.error));
         co_return std::nullopt;
     }
     engine::Logger::Info("Received rpc response " + *result.value);
-    co_return *result.value;
+    co_return result.value;
 }
 
 engine::Task<bool> BackendConnection::CheckClientVersion(std::string version) {
@@ -245,11 +247,11 @@ engine::Task<std::optional<std::vector<online::User>>> BackendConnection::GetUse
     if (!co_await EnsureSessionIsValid()) co_return std::nullopt;
     auto result = co_await AwaitCall<std::vector<online::User>>(
         [&](auto done) { client_->GetUsers(*session_, ids, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         engine::Logger::Error("Error reading users: " + result.error);
         co_return std::nullopt;
     }
-    co_return std::move(*result.value);
+    co_return std::move(result.value);
 }
 
 engine::Task<std::optional<online::User>> BackendConnection::GetUser() {
@@ -270,7 +272,7 @@ engine::Task<std::optional<std::string>> BackendConnection::GetUsernameFromId(st
     if (!session_) co_return std::nullopt;
     auto result = co_await AwaitCall<std::vector<online::User>>(
         [&](auto done) { client_->GetUsers(*session_, {id}, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         engine::Logger::Error("Error reading a user: " + result.error);
         co_return std::nullopt;
     }
@@ -327,14 +329,14 @@ engine::Task<bool> BackendConnection::UpdateAccountNames(std::string username, s
     if (!session_) co_return false;
     auto update = co_await AwaitCall<online::Done>(
         [&](auto done) { client_->UpdateAccount(*session_, username, displayname, std::move(done)); });
-    if (!update.Ok()) {
+    if (!update.value) {
         SetLastError(update.error);
         engine::Logger::Error("Error updating the account: " + update.error);
         co_return false;
     }
     auto account =
         co_await AwaitCall<online::User>([&](auto done) { client_->GetAccount(*session_, std::move(done)); });
-    if (!account.Ok()) {
+    if (!account.value) {
         SetLastError(account.error);
         engine::Logger::Error("Error reading the backend account: " + account.error);
         co_return false;
@@ -347,7 +349,7 @@ engine::Task<bool> BackendConnection::UpdateAccountNames(std::string username, s
 engine::Task<bool> BackendConnection::UpdateUsername(std::string username) {
     std::string lower = username;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return UpdateAccountNames(lower, username);
+    return UpdateAccountNames(lower, std::move(username));
 }
 
 engine::Task<bool> BackendConnection::ClearDisplayName() {

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -244,27 +245,35 @@ public:
     bool IsPlayerUsernameBlocked(const std::string& username) const;
     std::optional<std::int32_t> GetFriendLevel(const std::string& friendId) const;
     engine::Task<bool> AddFriendByUsername(std::string username) {
-        return FriendTaskByUsername(username, FriendTaskType::AddFriend);
+        return FriendTaskByUsername(std::move(username), FriendTaskType::AddFriend);
     }
-    engine::Task<bool> AddFriendById(std::string id) { return FriendTaskById(id, FriendTaskType::AddFriend); }
+    engine::Task<bool> AddFriendById(std::string id) {
+        return FriendTaskById(std::move(id), FriendTaskType::AddFriend);
+    }
     engine::Task<bool> AcceptFriendRequest(std::string username) {
-        return FriendTaskByUsername(username, FriendTaskType::AcceptFriendRequest);
+        return FriendTaskByUsername(std::move(username), FriendTaskType::AcceptFriendRequest);
     }
     engine::Task<bool> RejectFriendRequest(std::string username) {
-        return FriendTaskByUsername(username, FriendTaskType::RejectFriendRequest);
+        return FriendTaskByUsername(std::move(username), FriendTaskType::RejectFriendRequest);
     }
     engine::Task<bool> RemoveFriendByUsername(std::string username) {
-        return FriendTaskByUsername(username, FriendTaskType::RemoveFriend);
+        return FriendTaskByUsername(std::move(username), FriendTaskType::RemoveFriend);
     }
-    engine::Task<bool> RemoveFriendById(std::string id) { return FriendTaskById(id, FriendTaskType::RemoveFriend); }
+    engine::Task<bool> RemoveFriendById(std::string id) {
+        return FriendTaskById(std::move(id), FriendTaskType::RemoveFriend);
+    }
     engine::Task<bool> BlockPlayerByUsername(std::string username) {
-        return FriendTaskByUsername(username, FriendTaskType::BlockPlayer);
+        return FriendTaskByUsername(std::move(username), FriendTaskType::BlockPlayer);
     }
-    engine::Task<bool> BlockPlayerById(std::string id) { return FriendTaskById(id, FriendTaskType::BlockPlayer); }
+    engine::Task<bool> BlockPlayerById(std::string id) {
+        return FriendTaskById(std::move(id), FriendTaskType::BlockPlayer);
+    }
     engine::Task<bool> UnBlockPlayerByUsername(std::string username) {
-        return FriendTaskByUsername(username, FriendTaskType::UnblockPlayer);
+        return FriendTaskByUsername(std::move(username), FriendTaskType::UnblockPlayer);
     }
-    engine::Task<bool> UnBlockPlayerById(std::string id) { return FriendTaskById(id, FriendTaskType::UnblockPlayer); }
+    engine::Task<bool> UnBlockPlayerById(std::string id) {
+        return FriendTaskById(std::move(id), FriendTaskType::UnblockPlayer);
+    }
 
     // Presence.
     engine::Task<> UpdateFollows();

@@ -118,7 +118,7 @@ engine::Task<> BackendConnection::ReconnectLoop() {
     while (!WebsocketIsConnected()) {
         reconnectStart_ = std::chrono::steady_clock::now();
         // A session that ran out while the server was away would be refused for ever: renew it first.
-        if (co_await EnsureSessionIsValid()) {
+        if (co_await EnsureSessionIsValid() && session_) {
             engine::TaskSource<std::string> attempt;
             webSocket_->Connect(*session_,
                                 [attempt](std::string error) mutable { attempt.SetResult(std::move(error)); });
@@ -232,7 +232,7 @@ engine::Task<std::optional<std::vector<online::Notification>>> BackendConnection
         if (!session_) co_return std::nullopt;
         auto page = co_await AwaitCall<online::NotificationPage>(
             [&](auto done) { client_->ListNotifications(*session_, 100, cursor, std::move(done)); });
-        if (!page.Ok()) {
+        if (!page.value) {
             engine::Logger::Error(kit::Format("Error listing notifications: {0}", page.error));
             co_return std::nullopt;
         }
@@ -248,7 +248,7 @@ engine::Task<bool> BackendConnection::DeleteNotifications(std::vector<std::strin
     if (!session_) co_return false;
     auto result = co_await AwaitCall<online::Done>(
         [&](auto done) { client_->DeleteNotifications(*session_, ids, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         engine::Logger::Error(kit::Format("Error deleting notifications: {0}", result.error));
         co_return false;
     }

@@ -39,7 +39,7 @@ engine::Task<bool> BackendConnection::GetFieldsFromBackendInner(std::vector<std:
         for (const auto& field : FieldsOf<T>()) objectIds.push_back({userId, field.name, userId});
     auto read = co_await AwaitCall<std::vector<online::StorageObject>>(
         [&](auto done) { client_->ReadStorage(*session_, objectIds, std::move(done)); });
-    if (!read.Ok()) {
+    if (!read.value) {
         SetLastError(read.error);
         engine::Logger::Error("Error reading player records: " + read.error);
         co_return false;
@@ -108,7 +108,7 @@ engine::Task<bool> BackendConnection::SaveInner() {
         objects.push_back({GetUID(), field.name, GetUID(), Jsonify(field.text(written))});
     auto result = co_await AwaitCall<online::Done>(
         [&](auto done) { client_->WriteStorage(*session_, objects, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error("Error saving the player record: " + result.error);
         co_return false;
@@ -235,7 +235,7 @@ engine::Task<bool> BackendConnection::AddExperience(std::int32_t experience) {
     auto result = co_await AwaitCall<std::string>([&](auto done) {
         client_->Rpc(*session_, "add_experience", AwardPayload(experience, GetUID()), std::move(done));
     });
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error("Error adding experience: " + result.error);
         co_return false;
@@ -247,7 +247,7 @@ engine::Task<bool> BackendConnection::AddMedals(std::int32_t medals) {
     if (!co_await EnsureSessionIsValid()) co_return false;
     auto result = co_await AwaitCall<std::string>(
         [&](auto done) { client_->Rpc(*session_, "add_medals", AwardPayload(medals, GetUID()), std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error("Error adding medals: " + result.error);
         co_return false;

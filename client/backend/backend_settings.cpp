@@ -86,7 +86,7 @@ std::shared_ptr<RemoteConfigSdk> BackendSettings::ConfigService() const {
     endpoint.tls = tls;
     endpoint.caFile = caFile;
     auto client =
-        std::make_shared<online::BackendClient>(endpoint, serverKey, [](std::function<void()> work) { work(); });
+        std::make_shared<online::BackendClient>(endpoint, serverKey, [](const std::function<void()>& work) { work(); });
     return std::make_shared<RemoteConfigSdk>(
         [client](std::function<void(online::Result<std::string>)> done) { client->FetchConfig(std::move(done)); });
 }

@@ -66,16 +66,18 @@ BackendConnection::Handlers BackendSingleton::Relays() {
     relays.friendsStatusUpdated = [this] {
         if (friendsStatusUpdated.HasSubscribers()) friendsStatusUpdated.Raise();
     };
-    relays.partyInviteReceived = [this](std::optional<std::string> party, std::optional<std::string> sender) {
+    relays.partyInviteReceived = [this](const std::optional<std::string>& party,
+                                        const std::optional<std::string>& sender) {
         if (partyInviteReceived.HasSubscribers()) partyInviteReceived.Raise(party, sender);
     };
-    relays.partyInviteRejected = [this](std::optional<std::string> party, std::optional<std::string> invitee) {
+    relays.partyInviteRejected = [this](const std::optional<std::string>& party,
+                                        const std::optional<std::string>& invitee) {
         if (partyInviteRejected.HasSubscribers()) partyInviteRejected.Raise(party, invitee);
     };
     relays.partyUpdated = [this] {
         if (partyUpdated.HasSubscribers()) partyUpdated.Raise();
     };
-    relays.youChangedParties = [this](std::optional<std::string> from, std::optional<std::string> to) {
+    relays.youChangedParties = [this](const std::optional<std::string>& from, const std::optional<std::string>& to) {
         if (youChangedParties.HasSubscribers()) youChangedParties.Raise(from, to);
     };
     relays.partyMemberJoined = [this](const std::string& member) {
@@ -87,10 +89,11 @@ BackendConnection::Handlers BackendSingleton::Relays() {
     relays.partyChanged = [this] {
         if (partyChanged.HasSubscribers()) partyChanged.Raise();
     };
-    relays.matchmakingStarted = [this](std::optional<std::string> ticket) {
+    relays.matchmakingStarted = [this](const std::optional<std::string>& ticket) {
         if (matchmakingStarted.HasSubscribers()) matchmakingStarted.Raise(ticket);
     };
-    relays.matchmakingSucceeded = [this](std::optional<std::string> match, std::int32_t team, std::int32_t players) {
+    relays.matchmakingSucceeded = [this](const std::optional<std::string>& match, std::int32_t team,
+                                         std::int32_t players) {
         if (matchmakingSucceeded.HasSubscribers()) matchmakingSucceeded.Raise(match, team, players);
     };
     relays.matchmakingCanceled = [this] {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace client {
 
@@ -74,24 +75,28 @@ public:
     std::string AuthToken() const { return Connection().AuthToken(); }
     std::string GetConnectionScheme() const { return Connection().GetConnectionScheme(); }
     bool CreatedNewAccount() const { return Connection().CreatedNewAccount(); }
-    engine::Task<bool> CheckClientVersion(std::string version) { return Connection().CheckClientVersion(version); }
+    engine::Task<bool> CheckClientVersion(std::string version) {
+        return Connection().CheckClientVersion(std::move(version));
+    }
     engine::Task<bool> DeleteUser() { return Connection().DeleteUser(); }
     PlayerData& GetPlayerData() const { return Connection().GetPlayerData(); }
     const ReadOnlyPlayerData& GetReadOnlyPlayerData() const { return Connection().GetReadOnlyPlayerData(); }
     OnboardingState GetOnboardingState() const { return Connection().GetOnboardingState(); }
     engine::Task<bool> SetOnboardingState(std::string fieldName, bool value) {
-        return Connection().SetOnboardingState(fieldName, value);
+        return Connection().SetOnboardingState(std::move(fieldName), value);
     }
     Inventory::ReadOnly GetInventory() const { return Connection().GetInventory(); }
-    engine::Task<bool> AddItem(std::string guid, std::int32_t count) { return Connection().AddItem(guid, count); }
-    engine::Task<bool> AddReward(std::string rewardGuid) { return Connection().AddReward(rewardGuid); }
+    engine::Task<bool> AddItem(std::string guid, std::int32_t count) {
+        return Connection().AddItem(std::move(guid), count);
+    }
+    engine::Task<bool> AddReward(std::string rewardGuid) { return Connection().AddReward(std::move(rewardGuid)); }
     engine::Task<bool> GiveCountdownReward() { return Connection().GiveCountdownReward(); }
     engine::Task<std::optional<std::vector<InventoryChange>>>
     AddItemAndReward(std::string rewardGuid, std::string itemGuid, std::int32_t count) {
-        return Connection().AddItemAndReward(rewardGuid, itemGuid, count);
+        return Connection().AddItemAndReward(std::move(rewardGuid), std::move(itemGuid), count);
     }
     engine::Task<std::optional<std::vector<InventoryChange>>> OpenLootbox(std::string lootboxId) {
-        return Connection().OpenLootbox(lootboxId);
+        return Connection().OpenLootbox(std::move(lootboxId));
     }
     const std::vector<std::string>& GetRewards() const { return Connection().GetRewards(); }
     bool IsRewardCollected(const std::string& rewardId) const { return Connection().IsRewardCollected(rewardId); }
@@ -110,7 +115,9 @@ public:
                                                                      std::int32_t giveRankedPoints, bool online) {
         return Connection().CompletedMatch(won, giveMedals, giveExperience, giveRankedPoints, online);
     }
-    engine::Task<> ReferralCompleted(std::string referrerId) { return Connection().ReferralCompleted(referrerId); }
+    engine::Task<> ReferralCompleted(std::string referrerId) {
+        return Connection().ReferralCompleted(std::move(referrerId));
+    }
     engine::Task<std::optional<std::vector<std::string>>> GetReferralIds() { return Connection().GetReferralIds(); }
     std::string GetDisplayName() const { return Connection().GetDisplayName(); }
     std::string GetUsername() const { return Connection().GetUsername(); }
@@ -121,33 +128,39 @@ public:
     }
     engine::Task<std::string> GetAuthToken() { return Connection().GetAuthToken(); }
     engine::Task<std::optional<std::string>> GetDisplayNameFromUID(std::string uid) {
-        return Connection().GetDisplayNameFromUID(uid);
+        return Connection().GetDisplayNameFromUID(std::move(uid));
     }
     engine::Task<std::optional<std::string>> GetUsernameFromId(std::string id) {
-        return Connection().GetUsernameFromId(id);
+        return Connection().GetUsernameFromId(std::move(id));
     }
-    engine::Task<bool> UpdateUsername(std::string username) { return Connection().UpdateUsername(username); }
+    engine::Task<bool> UpdateUsername(std::string username) { return Connection().UpdateUsername(std::move(username)); }
     engine::Task<bool> ClearDisplayName() { return Connection().ClearDisplayName(); }
     engine::Task<bool> Refresh() { return Connection().Refresh(); }
     engine::Task<bool> RefreshReadOnlyPlayerData() { return Connection().RefreshReadOnlyPlayerData(); }
     engine::Task<bool> Save() { return Connection().Save(); }
     void SetUserAgeInHours(double hours) { Connection().SetUserAgeInHours(hours); }
-    engine::Task<bool> AcceptFriendRequest(std::string username) { return Connection().AcceptFriendRequest(username); }
-    engine::Task<bool> RejectFriendRequest(std::string username) { return Connection().RejectFriendRequest(username); }
-    engine::Task<bool> AddFriendByUsername(std::string username) { return Connection().AddFriendByUsername(username); }
-    engine::Task<bool> AddFriendById(std::string id) { return Connection().AddFriendById(id); }
+    engine::Task<bool> AcceptFriendRequest(std::string username) {
+        return Connection().AcceptFriendRequest(std::move(username));
+    }
+    engine::Task<bool> RejectFriendRequest(std::string username) {
+        return Connection().RejectFriendRequest(std::move(username));
+    }
+    engine::Task<bool> AddFriendByUsername(std::string username) {
+        return Connection().AddFriendByUsername(std::move(username));
+    }
+    engine::Task<bool> AddFriendById(std::string id) { return Connection().AddFriendById(std::move(id)); }
     engine::Task<bool> RemoveFriendByUsername(std::string username) {
-        return Connection().RemoveFriendByUsername(username);
+        return Connection().RemoveFriendByUsername(std::move(username));
     }
-    engine::Task<bool> RemoveFriendById(std::string id) { return Connection().RemoveFriendById(id); }
+    engine::Task<bool> RemoveFriendById(std::string id) { return Connection().RemoveFriendById(std::move(id)); }
     engine::Task<bool> BlockPlayerByUsername(std::string username) {
-        return Connection().BlockPlayerByUsername(username);
+        return Connection().BlockPlayerByUsername(std::move(username));
     }
-    engine::Task<bool> BlockPlayerById(std::string id) { return Connection().BlockPlayerById(id); }
+    engine::Task<bool> BlockPlayerById(std::string id) { return Connection().BlockPlayerById(std::move(id)); }
     engine::Task<bool> UnBlockPlayerByUsername(std::string username) {
-        return Connection().UnBlockPlayerByUsername(username);
+        return Connection().UnBlockPlayerByUsername(std::move(username));
     }
-    engine::Task<bool> UnBlockPlayerById(std::string id) { return Connection().UnBlockPlayerById(id); }
+    engine::Task<bool> UnBlockPlayerById(std::string id) { return Connection().UnBlockPlayerById(std::move(id)); }
     bool IsPlayerIdBlocked(const std::string& id) const { return Connection().IsPlayerIdBlocked(id); }
     bool IsPlayerUsernameBlocked(const std::string& username) const {
         return Connection().IsPlayerUsernameBlocked(username);
@@ -169,12 +182,14 @@ public:
     }
     UserStatus GetUserStatus(const std::string& id) const { return Connection().GetUserStatus(id); }
     engine::Task<bool> SetInGameStatus(bool inGame) { return Connection().SetInGameStatus(inGame); }
-    engine::Task<bool> InviteToParty(std::string user_id) { return Connection().InviteToParty(user_id); }
+    engine::Task<bool> InviteToParty(std::string user_id) { return Connection().InviteToParty(std::move(user_id)); }
     engine::Task<bool> LeaveParty() { return Connection().LeaveParty(); }
-    engine::Task<bool> KickUserInParty(std::string userId) { return Connection().KickUserInParty(userId); }
-    engine::Task<JoinPartyResult> JoinParty(std::string party_id) { return Connection().JoinParty(party_id); }
+    engine::Task<bool> KickUserInParty(std::string userId) { return Connection().KickUserInParty(std::move(userId)); }
+    engine::Task<JoinPartyResult> JoinParty(std::string party_id) {
+        return Connection().JoinParty(std::move(party_id));
+    }
     engine::Task<> RejectPartyInvite(std::optional<std::string> sender_id, std::optional<std::string> party_id) {
-        return Connection().RejectPartyInvite(sender_id, party_id);
+        return Connection().RejectPartyInvite(std::move(sender_id), std::move(party_id));
     }
     engine::Task<std::optional<std::vector<std::string>>> ListPartyMembers() { return Connection().ListPartyMembers(); }
     bool HasInvitedFriendToParty(const std::string& friendId) const {
@@ -191,10 +206,10 @@ public:
         return Connection().StartMatchNow(maxPlayers);
     }
     engine::Task<bool> StopMatchmaking() { return Connection().StopMatchmaking(); }
-    engine::Task<bool> JoinRoom(std::string channelId) { return Connection().JoinRoom(channelId); }
-    engine::Task<bool> LeaveRoom(std::string channelId) { return Connection().LeaveRoom(channelId); }
+    engine::Task<bool> JoinRoom(std::string channelId) { return Connection().JoinRoom(std::move(channelId)); }
+    engine::Task<bool> LeaveRoom(std::string channelId) { return Connection().LeaveRoom(std::move(channelId)); }
     engine::Task<bool> SendChatMessage(std::string channelId, std::string message) {
-        return Connection().SendChatMessage(channelId, message);
+        return Connection().SendChatMessage(std::move(channelId), std::move(message));
     }
 
 protected:

@@ -64,7 +64,7 @@ engine::Task<bool> BackendConnection::FriendTask(std::optional<std::vector<std::
         engine::Logger::Error("BackendConnection: Unsupported operation.");
         co_return false;
     }
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error(kit::Format("Exception in FriendTask({0}): {1}", FriendTaskName(type), result.error));
         co_return false;
@@ -116,7 +116,7 @@ engine::Task<std::optional<std::vector<online::Friend>>> BackendConnection::List
     while (true) {
         auto page = co_await AwaitCall<online::FriendPage>(
             [&](auto done) { client_->ListFriends(*session_, 100, cursor, std::move(done)); });
-        if (!page.Ok()) {
+        if (!page.value) {
             SetLastError(page.error);
             engine::Logger::Error("Error listing friends: " + page.error);
             co_return std::nullopt;
@@ -190,6 +190,7 @@ engine::Task<> BackendConnection::UpdateFollows() {
             throw;
         } catch (...) {
             // The running update's failure is its own; this call starts afresh.
+            engine::Logger::Info("The earlier follow update failed; starting a new one");
         }
     }
     if (!updateFollowTask_.Valid() || updateFollowTask_.Done()) {
@@ -224,7 +225,7 @@ engine::Task<> BackendConnection::UpdateFollowsBody() {
     if (session_) {
         auto read = co_await AwaitCall<std::vector<online::User>>(
             [&](auto done) { client_->GetUsers(*session_, follows, std::move(done)); });
-        if (read.Ok())
+        if (read.value)
             users = std::move(*read.value);
         else
             engine::Logger::Error("Error reading followed users: " + read.error);
@@ -251,7 +252,7 @@ engine::Task<> BackendConnection::FollowUsers(std::vector<std::string> ids) {
     co_await EnsureSocketIsOpen();
     auto result = co_await AwaitCall<std::vector<online::UserPresence>>(
         [&](auto done) { webSocket_->Follow(ids, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error("Error following users: " + result.error);
     }
@@ -261,7 +262,7 @@ engine::Task<> BackendConnection::UnfollowUsers(std::vector<std::string> ids) {
     engine::Logger::Info(kit::Format("UnfollowUsers({0})", Join(ids)));
     co_await EnsureSocketIsOpen();
     auto result = co_await AwaitCall<online::Done>([&](auto done) { webSocket_->Unfollow(ids, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error("Error unfollowing users: " + result.error);
     }
@@ -347,7 +348,7 @@ engine::Task<bool> BackendConnection::SendStatus() {
     auto result = co_await AwaitCall<online::Done>([&](auto done) {
         webSocket_->UpdateStatus(std::to_string(static_cast<std::int32_t>(status_)), std::move(done));
     });
-    if (!result.Ok()) {
+    if (!result.value) {
         engine::Logger::Error(kit::Format("Error updating status: {0}", result.error));
         co_return false;
     }
@@ -560,7 +561,7 @@ engine::Task<bool> BackendConnection::JoinRoom(std::string channelName) {
     if (joinedChatChannels_.contains(channelName)) co_return true;
     auto result =
         co_await AwaitCall<std::string>([&](auto done) { webSocket_->JoinChat(channelName, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         engine::Logger::Error(kit::Format("Error in JoinChatAsync: {0}", result.error));
         co_return false;
     }
@@ -577,7 +578,7 @@ engine::Task<bool> BackendConnection::LeaveRoom(std::string channelName) {
     const std::string channelId = found->second;
     auto result =
         co_await AwaitCall<online::Done>([&](auto done) { webSocket_->LeaveChat(channelId, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         engine::Logger::Error(kit::Format("Error in LeaveChatAsync: {0}", result.error));
         co_return false;
     }
@@ -594,7 +595,7 @@ engine::Task<bool> BackendConnection::SendChatMessage(std::string channelName, s
     const std::string channelId = found->second;
     auto result = co_await AwaitCall<online::Done>(
         [&](auto done) { webSocket_->WriteChat(channelId, message, std::move(done)); });
-    if (!result.Ok()) {
+    if (!result.value) {
         engine::Logger::Error(kit::Format("Error in WriteChatMessageAsync: {0}", result.error));
         co_return false;
     }

@@ -88,8 +88,10 @@ engine::Task<std::int64_t> GameRegion::PingWithRetry(Tag tag) {
 
 engine::Task<GameRegion::NearestRegion> GameRegion::PollNearest() {
     std::vector<engine::Task<std::int64_t>> pings;
+    pings.reserve(tags.size());
     for (Tag tag : tags) pings.push_back(PingWithRetry(tag));
     std::vector<std::int64_t> times;
+    times.reserve(pings.size());
     for (auto& ping : pings) times.push_back(co_await ping);
     NearestRegion best{tags[0], times[0]};
     for (std::size_t i = 0; i < tags.size(); ++i) {

@@ -19,7 +19,7 @@ engine::Task<online::Result<T>> AwaitCall(Call call) {
 }
 
 /// The library's executor for this client: completions run where they arrive, and tasks hand them on.
-inline void RunInline(std::function<void()> work) {
+inline void RunInline(const std::function<void()>& work) {
     work();
 }
 

@@ -12,7 +12,9 @@ void PartyInviteSingleton::Start() {
         return;
     }
     subscription_ = backend->partyInviteReceived.Subscribe(
-        [this](std::optional<std::string> party, std::optional<std::string> sender) { OnPartyInvite(party, sender); });
+        [this](const std::optional<std::string>& party, const std::optional<std::string>& sender) {
+            OnPartyInvite(party, sender);
+        });
 }
 
 void PartyInviteSingleton::OnDisable() {

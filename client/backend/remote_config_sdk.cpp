@@ -20,7 +20,7 @@ engine::Task<> RemoteConfigSdk::FetchAsync(int cacheAgeSeconds) {
     engine::TaskSource<online::Result<std::string>> source;
     fetcher_([source](online::Result<std::string> result) mutable { source.SetResult(std::move(result)); });
     online::Result<std::string> result = co_await source.GetTask();
-    if (!result.Ok()) throw std::runtime_error("Fetching the remote configuration failed: " + result.error);
+    if (!result.value) throw std::runtime_error("Fetching the remote configuration failed: " + result.error);
     std::map<std::string, std::string> values;
     try {
         for (const auto& [key, value] : ReadJsonObject(*result.value))

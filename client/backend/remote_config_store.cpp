@@ -9,13 +9,14 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace client {
 
 namespace {
 std::string ErrorText(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

@@ -6,6 +6,8 @@
 #include "client/flow/loading/loading.h"
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/lobby/menu_hero_manager.h"
+#include "client/flow/lobby/school_photo_manager.h"
+#include "client/flow/lobby/selected_hero_card.h"
 #include "client/flow/lobby/singleplayer.h"
 #include "client/flow/match_screens/in_match_screens.h"
 #include "client/flow/matchmaking/game_info.h"
@@ -38,6 +40,9 @@ void RegisterFlowTypes() {
     ComponentTypes::Register<UI::Loading>();
     ComponentTypes::Register<UI::LoadingGame>();
     ComponentTypes::Register<UI::Lobby>();
+    ComponentTypes::Register<SchoolPhotoManager>();
+    ComponentTypes::Register<CreateCardSprite>();
+    ComponentTypes::Register<SelectedHeroCard>();
     ComponentTypes::Register<UI::GameInfo>();
     ComponentTypes::Register<UI::CustomGamesViewer>();
     ComponentTypes::Register<UI::LobbyRoomTemplate>();

@@ -1,5 +1,6 @@
 #include "client/flow/menu_services.h"
 
+#include "client/assets/asset_db.h"
 #include "client/backend/backend_singleton.h"
 #include "client/backend/onboarding_state.h"
 #include "client/backend/remote_config_store.h"
@@ -11,6 +12,7 @@
 #include "client/flow/rooms/room_properties.h"
 #include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
+#include "platform/engine/audio/audio_device.h"
 #include "platform/engine/world.h"
 
 namespace client {
@@ -67,6 +69,8 @@ BackendConnection::Surroundings Surroundings(const BackendSettings& settings) {
 } // namespace
 
 void InstallMenuServices(engine::World& world, const MenuServicesOptions& options) {
+    // Sounds are named by their file in the baked sounds folder, the music tracks beside it.
+    engine::AudioDevice::Get().SetFolder(AssetDB::ContentFolder() / "sounds");
     engine::Object& root = world.CreateObject("Services");
     world.KeepAcrossScenes(root);
     world.CreateObject("Main thread", &root).AddComponent<MainThreadTaskQueue>();

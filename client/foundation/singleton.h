@@ -12,6 +12,9 @@ namespace client {
 /// demand: without a registered component `Instance()` is null. Deriving classes that extend `OnCreate` or
 /// `OnDestroy` call these first.
 template <class T>
+class PersistentSingleton;
+
+template <class T>
 class Singleton : public engine::Component {
 public:
     /// The registered component, or null (also once its object is destroyed). Main thread only.
@@ -39,6 +42,10 @@ protected:
     }
 
 private:
+    Singleton() = default;
+    friend T;
+    friend class PersistentSingleton<T>;
+
     inline static engine::Handle<T> instance_;
 };
 
@@ -51,6 +58,10 @@ protected:
         // A duplicate's object is already on its way out; moving its root would keep unrelated siblings.
         if (!this->GetObject().IsDestroyed()) this->GetWorld().KeepAcrossScenes(this->GetObject());
     }
+
+private:
+    PersistentSingleton() = default;
+    friend T;
 };
 
 } // namespace client

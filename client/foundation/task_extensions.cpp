@@ -11,7 +11,7 @@ engine::Task<> Wait(double seconds) {
 
 void detail::ReportTaskError(std::exception_ptr error, bool quietly) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& exception) {
         if (quietly)
             engine::Logger::Info(exception.what());

@@ -1,5 +1,6 @@
 #include "client/match/game_manager.h"
 
+#include "client/assets/bot_names.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/seams/analytics_seam.h"
 #include "client/match/seams/backend_seam.h"
@@ -89,6 +90,8 @@ void GameManager::StartGame(engine::World& world, const std::string& clientId, s
     std::shared_ptr<kit::AssetRegistry> registry = AssetSlot();
     if (!registry) throw std::logic_error("No assets to start a match with");
     registry->Activate();
+    // Bots are named anew in every match, from its seed.
+    ResetBotNameCaches();
     auto config = std::make_shared<sim::RuntimeConfig>();
     config->Map = std::move(map);
     config->GameRules = std::move(rules);

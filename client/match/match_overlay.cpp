@@ -1,15 +1,21 @@
 #include "client/match/match_overlay.h"
 
+#include "client/assets/asset_db.h"
+#include "client/assets/bot_names.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/controls/touch_input.h"
+#include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/spawn_views.h"
 #include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/platform/logger.h"
 #include "platform/engine/render/font.h"
 #include "platform/engine/render/font_files.h"
+#include "platform/engine/render/image.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/world.h"
 #include "sim/behaviours/health.h"
 #include "sim/game/characters/character.h"
@@ -20,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace client {
 namespace {
@@ -40,6 +47,8 @@ std::string NameOf(sim::Character* hero) {
     std::string name = body != nullptr && !body->Name().empty() ? body->Name() : "hero";
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     if (mind != nullptr && CharacterManager::IsLocalCharacter(hero)) return "You";
+    if (mind != nullptr)
+        if (auto bot = BotDisplayName(*mind, !GameManager::onlineGame)) return *std::move(bot);
     return name;
 }
 
@@ -76,39 +85,12 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
         }
     }
     DrawHeroes(world, canvas, size);
-    DrawReviveProgress(world, canvas, size);
     DrawTouchControls(world, canvas, size);
 }
 
 float MatchOverlay::ReviveProgress(float activated, float needed) {
     if (!(needed > 0) || !std::isfinite(activated)) return 0;
     return std::clamp(activated / needed, 0.0f, 1.0f);
-}
-
-void MatchOverlay::DrawReviveProgress(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
-    sim::Frame* frame = sim::Frame::Current;
-    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
-    SimRunner* runner = SimRunner::Default();
-    if (frame == nullptr || camera == nullptr || runner == nullptr || ResurrectionPointView::All().empty()) return;
-    const sim::ExtraConstants* constants = runner->Config().constants.Instance();
-    const float needed = constants != nullptr && constants->resurrectionPointConfig
-                             ? constants->resurrectionPointConfig->timeToActivateInSeconds.AsFloat()
-                             : 0.0f;
-    const float diameter = std::max(36.0f, static_cast<float>(size.y) * 0.06f);
-    for (const ResurrectionPointView* view : ResurrectionPointView::All()) {
-        const sim::ResurrectionPoint* point = frame->GetResurrectionPoint(view->EntityRef());
-        if (point == nullptr || point->Fields.whoIsActivatingThisCount == 0) continue;
-        const auto projected =
-            camera->WorldToScreen(view->GetObject().Position() + glm::vec3(0, 1.6f, 0), glm::vec2(size));
-        if (!projected) continue;
-        const engine::Rect ring{{projected->x - diameter / 2, projected->y - diameter / 2}, {diameter, diameter}};
-        const sim::Character* dead = frame->GetCharacter(point->Fields.WhoDied);
-        const glm::vec4 colour =
-            dead != nullptr ? ModePresentations::Running().PlayerColor(dead->Fields.Mind) : glm::vec4(1.0f);
-        canvas.DrawRoundedRect(ring, diameter / 2, {0.1f, 0.08f, 0.14f, 0.7f});
-        canvas.DrawRadialFill(nullptr, ring, ReviveProgress(point->Fields.activatedForHowLong.AsFloat(), needed),
-                              colour);
-    }
 }
 
 void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
@@ -186,8 +168,11 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
         engine::Object* view = updater->GetViewObject(hero->_entity._ref);
         const sim::Behavior_Health* health = sim::CharacterOps::GetComponent_Health(hero);
         if (view == nullptr || health == nullptr || health->Fields.remaining <= kit::FP::Zero) continue;
+        // A hero the viewer cannot see must not give itself away by its plate either.
         auto* manager = view->GetComponent<CharacterManager>();
-        if (manager != nullptr && !manager->BodyShown()) continue;
+        if ((manager != nullptr && !manager->BodyShown()) ||
+            CharacterManager::GetCurrentVisibility(hero) <= CharacterManager::Visibility::InBrush)
+            continue;
         const auto projected = camera->WorldToScreen(view->Position() + glm::vec3(0, 2.6f, 0), screen);
         if (!projected) continue;
         HealthBar bar = bars_.contains(hero->_entity._ref) ? bars_[hero->_entity._ref] : HealthBar{};
@@ -235,6 +220,22 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
     bars_ = std::move(seen);
 }
 
+const engine::Texture* MatchOverlay::IconOf(std::int32_t ability, int pixels) {
+    if (ability <= 0) return nullptr;
+    if (const auto found = icons_.find(ability); found != icons_.end()) return found->second.get();
+    std::unique_ptr<engine::Texture>& icon = icons_[ability];
+    const AssetBase* container = AssetDB::FindAsset(ability);
+    const auto* file = container != nullptr ? container->ClientJson().if_contains("icon") : nullptr;
+    if (file == nullptr || !file->is_string()) return nullptr;
+    const std::filesystem::path path = AssetDB::ContentFolder() / std::string(file->as_string());
+    try {
+        icon = std::make_unique<engine::Texture>(engine::Image::LoadSvgFile(path.string(), pixels, pixels));
+    } catch (const std::exception& error) {
+        engine::Logger::Warn("The icon " + path.string() + " cannot be drawn: " + error.what());
+    }
+    return icon.get();
+}
+
 void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm::ivec2 size) {
     TouchInput* touch = TouchInput::Instance();
     if (touch == nullptr || !touch->ControlsShown()) return;
@@ -251,10 +252,14 @@ void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm
         if (button.cooldownMark > 0)
             canvas.DrawRoundedRect(Circle(button.rect.Centre(), diameter * 0.86f, size), diameter * 0.43f,
                                    {0.9f, 0.2f, 0.2f, 0.6f});
-        if (button.inputIdx)
+        const int pixels = std::clamp(static_cast<int>(diameter * 0.6f), 16, 256);
+        if (const engine::Texture* icon = IconOf(button.ability, pixels)) {
+            canvas.DrawImage(*icon, Circle(button.rect.Centre(), diameter * 0.6f, size), {.tint = {b, b, b, 1}});
+        } else if (button.inputIdx) {
             canvas.DrawTextCentred(*font_, std::to_string(*button.inputIdx + 1),
                                    Circle(button.rect.Centre(), diameter, size),
                                    {{0.15f, 0.1f, 0.2f, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
+        }
     }
     if (touch->ExtraButton().visible) {
         const SkillButton& extra = touch->ExtraButton();

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Font;
-}
+class Texture;
+} // namespace engine
 
 namespace client {
 
@@ -39,11 +40,14 @@ private:
     void DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
-    void DrawReviveProgress(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     std::unique_ptr<engine::Font> font_;
     std::unique_ptr<engine::Font> titleFont_;
+    /// The icon of an ability, rasterised once at `pixels` square; null when it has none or it cannot be read.
+    const engine::Texture* IconOf(std::int32_t ability, int pixels);
+
     std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> bars_;
+    std::unordered_map<std::int32_t, std::unique_ptr<engine::Texture>> icons_;
 };
 
 } // namespace client

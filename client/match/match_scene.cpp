@@ -13,15 +13,13 @@
 #include "client/match/controls/touch_input.h"
 #include "client/match/controls/touch_manager.h"
 #include "client/match/game_manager.h"
-#include "client/match/match_mode_host.h"
 #include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/framerate_manager.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_object_events.h"
 #include "client/modes/hud/mode_hud.h"
-#include "client/modes/rules/deathmatch_asset.h"
-#include "client/modes/rules/team_deathmatch_asset.h"
+#include "client/modes/rules/match_reads.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
@@ -30,54 +28,39 @@
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace client {
 namespace {
 
-/// Keeps the mode host of the match scene for as long as the scene lives.
-class ModeHostBehaviour final : public engine::Component {
-public:
-    std::unique_ptr<MatchModeHost> host;
-
-protected:
-    void OnCreate() override { host = std::make_unique<MatchModeHost>(GetWorld()); }
-    void OnDestroy() override { host.reset(); }
-};
-
-/// The containers of the arena's modes that have their own presentation.
-void AddModeContainers(MatchModeHost& host, const PracticeArena& arena) {
-    kit::AssetRegistry& registry = *arena.registry;
-    for (const auto& [name, link] : arena.modes) {
-        const std::shared_ptr<kit::Asset> shared = registry.Shared(registry.ByGuid(*link.Guid)->Id());
-        const kit::Asset* mode = shared.get();
-        if (const auto* deathmatch = dynamic_cast<const sim::Deathmatch*>(mode)) {
-            auto asset = std::make_unique<DeathmatchAsset>(shared);
-            asset->friendlyName = mode->Name();
-            for (int i = 0; i < 8; ++i) asset->playerColors.colors.push_back(PaletteColour(i));
-            host.SetRulesAsset(deathmatch, std::move(asset));
-        } else if (const auto* team = dynamic_cast<const sim::TeamDeathmatch*>(mode)) {
-            auto asset = std::make_unique<TeamDeathmatchAsset>(shared);
-            asset->friendlyName = mode->Name();
-            host.SetRulesAsset(team, std::move(asset));
-        }
-    }
+/// The team links of a team mode, in order; none for a free-for-all mode.
+std::optional<std::vector<sim::TeamDataLink>> TeamLinksOf(const kit::Asset* rules) {
+    if (const auto* team = dynamic_cast<const sim::TeamDeathmatch*>(rules)) return team->teams;
+    if (const auto* last = dynamic_cast<const sim::LastTeamStanding*>(rules)) return last->teams;
+    if (const auto* bomb = dynamic_cast<const sim::BombDefusal*>(rules)) return MatchReads::TeamLinks(*bomb);
+    return std::nullopt;
 }
 
-/// The intro of the mode: two named teams, or one free-for-all side.
-void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim::Link<sim::GameRulesData>& mode) {
-    const kit::Asset* rules = arena.registry->ByGuid(*mode.Guid);
-    const bool teams = dynamic_cast<const sim::TeamDeathmatch*>(rules) != nullptr ||
-                       dynamic_cast<const sim::LastTeamStanding*>(rules) != nullptr ||
-                       dynamic_cast<const sim::BombDefusal*>(rules) != nullptr;
+/// The intro of the mode: its two teams by their names and colours, or one free-for-all side.
+void AddPregameIntro(engine::World& world, const kit::Asset* rules) {
+    const auto teams = TeamLinksOf(rules);
     engine::Object& intro = world.CreateObject("Pregame");
     engine::Object& rig = world.CreateObject("CameraRig", &intro);
     engine::Object& camera = world.CreateObject("Intro Camera", &rig);
     camera.AddComponent<engine::VirtualCamera>().priority = 200;
-    if (teams)
-        intro.AddComponent<TeamModePregameCameraController>();
-    else
+    if (!teams) {
         intro.AddComponent<FFAModePregameCameraController>();
+        return;
+    }
+    auto& controller = intro.AddComponent<TeamModePregameCameraController>();
+    ModeHost* host = ModeHost::Instance();
+    if (host == nullptr || teams->size() != 2) return;
+    const auto left = host->Team((*teams)[0].Instance());
+    const auto right = host->Team((*teams)[1].Instance());
+    if (left) controller.leftTeam = {left->teamName, left->color};
+    if (right) controller.rightTeam = {right->teamName, right->color};
 }
 
 } // namespace
@@ -85,7 +68,8 @@ void AddPregameIntro(engine::World& world, const PracticeArena& arena, const sim
 void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, const LocalMatchOptions& options) {
     const PracticeArena::Scenario* scenario = arena.FindScenario(options.mode);
     const auto mode = scenario != nullptr ? std::optional(scenario->rules) : arena.FindMode(options.mode);
-    if (!mode) throw std::invalid_argument("Unknown mode: " + options.mode);
+    if (!mode || !mode->Guid) throw std::invalid_argument("Unknown mode: " + options.mode);
+    const std::string& modeGuid = *mode->Guid;
     const PracticeArena::Hero* hero = options.hero.empty() ? &arena.heroes.front() : arena.FindHero(options.hero);
     if (hero == nullptr) throw std::invalid_argument("Unknown hero: " + options.hero);
     std::shared_ptr<kit::Map> fallback = scenario != nullptr ? scenario->map : arena.map;
@@ -93,6 +77,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
         if (auto practice = arena.FindMap("practice")) fallback = std::move(practice);
     const std::shared_ptr<kit::Map> played = options.map.empty() ? fallback : arena.FindMap(options.map);
     if (played == nullptr) throw std::invalid_argument("Unknown map: " + options.map);
+    if (!AssetDB::Loaded()) throw std::logic_error("The match's content is not loaded");
     GameManager::UseAssets(arena.registry);
     arena.registry->Activate();
 
@@ -109,8 +94,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     engine::Object& gameCameraObject = world.CreateObject("Game Camera", &mixingObject);
     auto& gameCamera = gameCameraObject.AddComponent<engine::VirtualCamera>();
     gameCamera.priority = 0;
-    gameCamera.followOffset = {-12, 17, 0};
-    gameCamera.orthographicHeight = 11;
+    gameCamera.followOffset = {-19, 18, 0};
+    gameCamera.orthographicHeight = 13;
     gameCamera.fovY = 3;
     gameCameraObject.AddComponent<PlayerFollowCamera>();
     gameCameraObject.AddComponent<PinchZoom>();
@@ -131,20 +116,17 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<SimInputPoller>();
     match.AddComponent<KeyboardMouseInput>();
     if (options.phone) match.AddComponent<TouchInput>();
-    // The baked content's modes are presented by the mode HUD; the built-in fixture keeps its own small host.
-    if (ModeHost::Instance() == nullptr && AssetDB::Loaded()) ModeHud::AddTo(world, AssetDB::ContentFolder());
-    if (ModeHost::Instance() == nullptr) AddModeContainers(*match.AddComponent<ModeHostBehaviour>().host, arena);
-    if (AssetDB::Loaded()) RegisterContentViews(*arena.registry, AssetDB::ContentFolder());
-    if (AssetDB::Loaded())
-        match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
+    if (ModeHost::Instance() == nullptr) ModeHud::AddTo(world, AssetDB::ContentFolder());
+    RegisterContentViews(*arena.registry, AssetDB::ContentFolder());
+    match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
     cameras.gameCamera = &gameCamera;
     cameras.sweepCamera = &sweep;
     cameras.mixingCamera = &mixer;
 
-    AddPregameIntro(world, arena, *mode);
-    BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(*mode->Guid));
+    AddPregameIntro(world, arena.registry->ByGuid(modeGuid));
+    BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(modeGuid));
     engine::Object& map = world.CreateObject("Map");
     map.AddComponent<MapData>().map = played->Guid();
     auto& extra = map.AddComponent<BotsExtraData>();

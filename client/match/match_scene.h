@@ -22,8 +22,9 @@ struct LocalMatchOptions {
 };
 
 /// Fills `world` with a match scene: the camera rig (game and sweep cameras), the view updater, the game
-/// manager, the input modules, the arena's scenery and a local debug runner that starts the match in its
-/// first frame. Throws std::invalid_argument naming an unknown mode or hero.
+/// manager, the input modules, the mode HUD, the arena's scenery and a local debug runner that starts the match in
+/// its first frame. The arena is baked content loaded into the asset database (std::logic_error otherwise).
+/// Throws std::invalid_argument naming an unknown mode, hero or map.
 void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, const LocalMatchOptions& options);
 
 } // namespace client

@@ -2,7 +2,7 @@
 
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
-#include "client/match/match_mode_host.h"
+#include "client/modes/rules/game_rules_data_asset.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/state/frame.h"
@@ -10,7 +10,6 @@
 
 #include <array>
 #include <map>
-#include <memory>
 
 namespace client {
 namespace {
@@ -93,16 +92,13 @@ void ModePresentations::Set(const std::string& className, ModePresentation* pres
 
 ModePresentation& ModePresentations::For(const sim::GameRulesData* rules) {
     static DefaultModePresentation fallback;
-    static std::map<GameRulesDataAsset*, std::unique_ptr<MatchModeHost::Presentation>> containers;
     if (rules == nullptr) return fallback;
     const auto found = Table().find(rules->ClassName());
     if (found != Table().end()) return *found->second;
+    // A host made before the match's assets were in use installed nothing; its container of the mode serves.
     ModeHost* host = ModeHost::Instance();
-    GameRulesDataAsset* asset = host != nullptr ? host->RulesAsset(rules) : nullptr;
-    if (asset == nullptr) return fallback;
-    auto& adapter = containers[asset];
-    if (!adapter) adapter = std::make_unique<MatchModeHost::Presentation>(*asset);
-    return *adapter;
+    GameRulesDataAsset* container = host != nullptr ? host->RulesAsset(rules) : nullptr;
+    return container != nullptr ? *container : static_cast<ModePresentation&>(fallback);
 }
 
 ModePresentation& ModePresentations::Running() {

@@ -1,5 +1,6 @@
 #include "client/meta/meta_services.h"
 
+#include "client/backend/backend_singleton.h"
 #include "client/backend/chat.h"
 #include "client/backend/party_invites.h"
 #include "client/meta/progression/meta_content.h"
@@ -38,6 +39,9 @@ void InstallMetaServices(engine::World& world, const std::filesystem::path& bake
     holder.SetActive(false);
     holder.AddComponent<MetaContent>().catalogueFile = (bakedContent / "catalogue.json").string();
     holder.SetActive(true);
+    // Grants that the backend reports name their items and the heroes they unlock by the catalogue's guids.
+    if (BackendSingleton* backend = BackendSingleton::Instance(); backend && MetaContent::Catalogue())
+        backend->surroundings.catalogue = MetaContent::Catalogue()->items;
 
     static MetaPlatform platform;
     try {

@@ -1,8 +1,11 @@
 #include "client/meta/meta_types.h"
 
 #include "client/meta/heroes/hero_screens.h"
+#include "client/meta/onboarding/disable_during_walkthrough.h"
 #include "client/meta/onboarding/lootbox_tutorial_overlay.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
+#include "client/meta/onboarding/try_rookie_views.h"
+#include "client/meta/onboarding/tutorial_objective_text.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
@@ -63,6 +66,10 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::ReferralRewardScreen>();
     ComponentTypes::Register<UI::TutorialOverlay>();
     ComponentTypes::Register<RookieTutorialOverlay>();
+    ComponentTypes::Register<TutorialObjectiveText>();
+    ComponentTypes::Register<DisableDuringWalkthrough>();
+    ComponentTypes::Register<ShowDuringTryRookie>();
+    ComponentTypes::Register<RookieTryTextEvent>();
     ComponentTypes::Register<UI::UsernameOverlay>();
     ComponentTypes::Register<UI::CustomUsernameOverlay>();
     ComponentTypes::Register<UI::PartyInviteOverlay>();
@@ -96,6 +103,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::HeroSelectionByClass>();
     ComponentTypes::Register<UI::HeroSelection>();
     ComponentTypes::Register<UI::AbilityPropertyUI>();
+    ComponentTypes::Register<UI::CharacterTraitUI>();
     ComponentTypes::Register<UI::AbilityDescriptionUI>();
     ComponentTypes::Register<UI::HeroDescription>();
     ComponentTypes::Register<UI::LootboxTutorialOverlay>();

@@ -1,5 +1,6 @@
 #include "client/services/engagement_services.h"
 
+#include "client/assets/asset_db.h"
 #include "client/backend/backend_singleton.h"
 #include "client/foundation/player_events.h"
 #include "client/services/analytics/analytics_event_listener.h"
@@ -7,6 +8,8 @@
 #include "client/services/analytics/pause_manager.h"
 #include "client/services/analytics/submit_crash_reports.h"
 #include "client/services/console/dev_console_enabler.h"
+#include "client/services/diagnostics/fps_counter.h"
+#include "client/services/diagnostics/match_diagnostics.h"
 #include "client/services/push/push_notifications.h"
 #include "client/services/social/social_sdk_singleton.h"
 #include "platform/engine/platform/logger.h"
@@ -51,7 +54,7 @@ void InstallBacktraceHandler(const std::filesystem::path& profileFolder) {
     try {
         sdk::InstallCrashHandler(profileFolder);
     } catch (const std::logic_error&) {
-        // Installed already by an earlier world of this process.
+        engine::Logger::Info("The crash handler is installed already, by an earlier world of this process");
     } catch (...) {
         engine::Logger::Exception("The crash handler could not be installed", std::current_exception());
     }
@@ -70,6 +73,8 @@ void InstallEngagementServices(engine::World& world, const std::filesystem::path
     world.CreateObject("Pause", &root).AddComponent<PauseManager>();
     world.CreateObject("Day-X reminders", &root).AddComponent<DayXNotificationScheduler>();
     world.CreateObject("Developer console", &root).AddComponent<DevConsoleEnabler>();
+    world.CreateObject("Match diagnostics", &root).AddComponent<MatchDiagnostics>().contentFolder =
+        AssetDB::ContentFolder();
 
     static std::unique_ptr<PushPlatform> push;
     try {
@@ -84,6 +89,7 @@ void InstallEngagementServices(engine::World& world, const std::filesystem::path
         hub->appActivated = [] {
             if (SocialSdkSingleton* social = SocialSdkSingleton::Instance()) social->TrackAppActivated();
         };
+        hub->averageFps = [] { return FPSCounter::FiniteAverageFps(); };
     }
     auto& notifications = world.CreateObject("Push notifications", &root).AddComponent<PushNotifications>();
     notifications.messages = push ? &push->messages : nullptr;

@@ -1,9 +1,12 @@
 #include "client/services/services_types.h"
 
+#include "client/services/admin/ability_selection.h"
 #include "client/services/admin/admin_ui.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
 #include "client/services/console/dev_console.h"
+#include "client/services/diagnostics/display_gcs.h"
+#include "client/services/diagnostics/fps_counter.h"
 #include "client/services/social/in_app_user_feedback.h"
 #include "client/services/social/link_buttons.h"
 #include "client/services/support/feedback.h"
@@ -20,6 +23,7 @@ void RegisterServicesTypes() {
     if (std::exchange(registered, true)) return;
     using engine::ComponentTypes;
     ComponentTypes::Register<AdminUIElement>();
+    ComponentTypes::Register<UI::AbilitySelection>();
     ComponentTypes::Register<AdminModeToggle>();
     ComponentTypes::Register<UI::ServerDataSummary>();
     ComponentTypes::Register<UI::RefreshCachedServerDataButton>();
@@ -27,6 +31,9 @@ void RegisterServicesTypes() {
     ComponentTypes::Register<UI::ClearUsernameCallback>();
     ComponentTypes::Register<UI::OnboardingAdminToggle>();
     ComponentTypes::Register<DevConsole>();
+    ComponentTypes::Register<FPSCounter>();
+    ComponentTypes::Register<DisplayPing>();
+    ComponentTypes::Register<DisplayGCs>();
     ComponentTypes::Register<SupportScreen>();
     ComponentTypes::Register<InAppUserFeedback>();
     ComponentTypes::Register<RatingButton>();

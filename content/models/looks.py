@@ -498,7 +498,8 @@ def hero_clips():
 
 HERO_PARAMETERS = [("speed", "Float"), ("dead", "Bool"), ("hit", "Trigger"), ("revive", "Trigger"),
                    ("win", "Trigger"), ("lose", "Trigger"), ("ability0", "Trigger"), ("ability1", "Trigger"),
-                   ("ability2", "Trigger"), ("ability3", "Trigger")]
+                   ("ability2", "Trigger"), ("ability3", "Trigger"), ("ability stopped", "Trigger"),
+                   ("normalized time", "Float")]
 HERO_STATES = ["Idle", "Run", "Ability0", "Ability1", "Ability2", "Ability3", "Hit", "Death", "Revive", "Win",
                "Lose"]
 
@@ -523,7 +524,13 @@ def hero_controller():
                     for i in range(4)]
     transitions += [move("Idle", "Run", [cond("speed", "Greater", 0.5)], duration=0.12),
                     move("Run", "Idle", [cond("speed", "Less", 0.5)], duration=0.15)]
-    for state in ["Ability0", "Ability1", "Ability2", "Ability3", "Hit", "Revive"]:
+    # The match drives the ability states by cross-fades while an ability runs and lets them go by "ability
+    # stopped"; a short cast still shows most of its move. Hits and revives end by themselves.
+    for state in ["Ability0", "Ability1", "Ability2", "Ability3"]:
+        transitions += [move(state, "Run", [cond("ability stopped"), cond("speed", "Greater", 0.5)], exit_time=0.6,
+                             duration=0.12),
+                        move(state, "Idle", [cond("ability stopped")], exit_time=0.6, duration=0.12)]
+    for state in ["Hit", "Revive"]:
         transitions += [move(state, "Run", [cond("speed", "Greater", 0.5)], exit_time=1, duration=0.12),
                         move(state, "Idle", [], exit_time=1, duration=0.12)]
     states = [{"name": s, "clip": s} for s in HERO_STATES]
@@ -1427,6 +1434,55 @@ HERO_ABILITIES = {
 }
 
 
+def fnv1a(text):
+    """The animator's state-name hash: 32-bit FNV-1a."""
+    value = 2166136261
+    for byte in text.encode():
+        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
+    return value
+
+
+def ability_states(assets, ability):
+    """The active states of an ability's graph, from its entry state on."""
+    by_guid = {a["guid"]: a for a in assets}
+    found, open_states = [], [ability.get("behavior")]
+    while open_states:
+        guid = open_states.pop(0)
+        state = by_guid.get(guid)
+        if state is None or state.get("class") != "AbilityActiveState" or guid in found:
+            continue
+        found.append(guid)
+        open_states += [step.get("state") for step in state.get("next", [])]
+    return found
+
+
+def ability_animations(hero):
+    """The hero's ability animation table: each active state of the ability in slot i plays Ability<i> from its
+    start, fading in over the any-state transition's time; each Ability<i> state maps back to the slot's entry
+    state. Read from the hero's authored abilities."""
+    import yaml
+    with open(os.path.join(CONTENT, "heroes", f"{hero}.yaml")) as source:
+        assets = yaml.safe_load(source)["assets"]
+    by_guid = {a["guid"]: a for a in assets}
+    body = next(a for a in assets if a.get("class") == "CharacterData")
+    clips = {c["name"]: c for c in hero_clips()}
+    keys, values, hash_keys, hash_values = [], [], [], []
+    for slot, guid in enumerate(body.get("initialAbilities", [])[:4]):
+        name = f"Ability{slot}"
+        states = ability_states(assets, by_guid.get(guid, {}))
+        for state in states:
+            keys.append(state)
+            values.append({"offsetInSeconds": 0, "hasExitTime": False,
+                           "exitTimeInfo": {"exitTimeInSeconds": 0, "transitionDuration": 0, "targetState": 0},
+                           "animationDurationInSeconds": clips[name]["length"], "transitionDurationInSeconds": 0.06,
+                           "stateHash": fnv1a(name), "triggerName": f"ability{slot}"})
+        if states:
+            hash_keys.append(fnv1a(name))
+            hash_values.append(states[0])
+    return {"bakedData": {"stateDictionary": {"serializedKeys": keys, "serializedValues": values},
+                          "stateHashDictionary": {"serializedKeys": hash_keys, "serializedValues": hash_values}}}
+
+
 def gallery_scene(hero_names):
     """Each hero in front of a column of its four ability effects."""
     objects = [node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 34, "clearColour": rgb("#9fd3ee")}}],
@@ -1637,6 +1693,8 @@ def main():
         write(f"models/heroes/{name}.json", {"name": template["name"], "layer": LAYERS["Hero"],
                                              **{k: v for k, v in template.items() if k != "name"}})
     write("models/animations/hero.json", hero_controller())
+    for name in hero_models:
+        write(f"models/ability_animations/{name}.json", ability_animations(name))
     write("models/animations/hero_showcase.json", showcase_controller())
     for name, controller in EFFECT_CONTROLLERS.items():
         write(f"models/animations/effects/{name}.json", controller)

@@ -21,7 +21,8 @@ namespace server {
 
 /// Every service of one backend over one data folder, wired together. Used from the server's logic thread.
 struct Backend {
-    /// `catalogueFile` must exist when given; without it the data folder's catalogue or the built-in one serves.
+    /// Serves `catalogueFile`, or without it the data folder's `catalogue.json`; std::runtime_error when that
+    /// cannot be read.
     Backend(const std::filesystem::path& dataDir, Clock clock,
             const std::optional<std::filesystem::path>& catalogueFile = std::nullopt);
 

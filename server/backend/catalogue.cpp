@@ -11,24 +11,6 @@ namespace server {
 
 namespace {
 
-constexpr std::string_view builtIn = R"({
-  "items": ["coins", "rookie_box", "hero_token_mage", "hero_token_tank", "hero_token_rogue"],
-  "rewards": [
-    {"guid": "reward_rookie", "item": "rookie_box", "count": 1, "unlockMedals": 0},
-    {"guid": "reward_coins_50", "item": "coins", "count": 50, "unlockMedals": 50},
-    {"guid": "reward_mage", "item": "hero_token_mage", "count": 1, "unlockMedals": 150},
-    {"guid": "reward_referral", "item": "hero_token_rogue", "count": 1, "referral": true}
-  ],
-  "lootboxes": [
-    {"item": "rookie_box", "rolls": 2, "entries": [
-      {"item": "coins", "count": 20, "weight": 6},
-      {"item": "hero_token_mage", "count": 1, "weight": 2},
-      {"item": "hero_token_tank", "count": 1, "weight": 2}
-    ]}
-  ],
-  "countdown": {"intervalMinutes": 240, "grants": [{"item": "rookie_box", "count": 1}]}
-})";
-
 class JsonCatalogue final : public Catalogue {
 public:
     explicit JsonCatalogue(const boost::json::object& root) {
@@ -90,10 +72,6 @@ private:
 
 } // namespace
 
-std::string_view Catalogue::BuiltInJson() {
-    return builtIn;
-}
-
 std::unique_ptr<Catalogue> Catalogue::FromJson(std::string_view json) {
     boost::system::error_code error;
     auto value = boost::json::parse(json, error);
@@ -101,14 +79,9 @@ std::unique_ptr<Catalogue> Catalogue::FromJson(std::string_view json) {
     return std::make_unique<JsonCatalogue>(value.as_object());
 }
 
-std::unique_ptr<Catalogue> Catalogue::Load(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) return FromJson(builtIn);
-    return LoadFile(file);
-}
-
 std::unique_ptr<Catalogue> Catalogue::LoadFile(const std::filesystem::path& file) {
     std::ifstream in(file);
-    if (!in) throw std::runtime_error("Cannot read the catalogue " + file.string());
+    if (!in) throw std::runtime_error("Cannot read the progression catalogue " + file.string());
     std::stringstream text;
     text << in.rdbuf();
     return FromJson(text.str());

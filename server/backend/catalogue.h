@@ -34,9 +34,8 @@ struct CatalogueLootbox {
     std::vector<LootboxEntry> entries;
 };
 
-/// The rewards, lootboxes and items that client and server share. Read from `catalogue.json` in the data
-/// folder when there is one, else a built-in minimal table; the baked game content will take its place
-/// behind this interface.
+/// The rewards, lootboxes and items that client and server share: the game's baked `catalogue.json`, or a
+/// data folder's own table in the same form.
 class Catalogue {
 public:
     virtual ~Catalogue() = default;
@@ -48,13 +47,10 @@ public:
     [[nodiscard]] virtual std::vector<std::pair<std::string, std::int32_t>> CountdownGrant() const = 0;
     [[nodiscard]] virtual std::int64_t CountdownIntervalMs() const = 0;
 
-    /// The table of `file` (JSON form in docs/protocol.md), or the built-in one when it does not exist.
-    static std::unique_ptr<Catalogue> Load(const std::filesystem::path& file);
-    /// The table of `file`, which must exist (std::runtime_error otherwise).
+    /// The table of `file` (JSON form in docs/protocol.md), which must exist (std::runtime_error otherwise).
     static std::unique_ptr<Catalogue> LoadFile(const std::filesystem::path& file);
-    /// The built-in table from its JSON text.
+    /// A table from its JSON text; std::runtime_error when it is not one.
     static std::unique_ptr<Catalogue> FromJson(std::string_view json);
-    static std::string_view BuiltInJson();
 };
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "server/backend/database.h"
 
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -133,7 +134,8 @@ Transaction::~Transaction() {
     if (done_) return;
     try {
         db_.Rollback();
-    } catch (...) {
+    } catch (const std::exception& error) {
+        spdlog::error("A transaction could not be rolled back: {}", error.what());
     }
 }
 

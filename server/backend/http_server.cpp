@@ -58,7 +58,7 @@ public:
     WebSocketSession(Stream&& stream, std::shared_ptr<HttpServer::Impl> server)
         : ws_(std::move(stream)), server_(std::move(server)) {}
 
-    void Start(http::request<http::string_body> request, std::string path, std::string query) {
+    void Start(const http::request<http::string_body>& request, std::string path, std::string query) {
         beast::get_lowest_layer(ws_).expires_never();
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
         timeouts.idle_timeout = std::chrono::seconds(60);
@@ -211,7 +211,7 @@ private:
             beast::get_lowest_layer(stream_).expires_never();
             auto session = std::make_shared<WebSocketSession<Stream>>(std::move(stream_), server_);
             server_->open.insert(session);
-            session->Start(std::move(request), path, query);
+            session->Start(request, path, query);
             return;
         }
         HttpRequest plain;
@@ -252,8 +252,9 @@ void HttpServer::Impl::Accept() {
         if (self->stopped) return;
         if (!ec) {
             // A bounded kernel buffer too: a reader that stops reading fills it soon, and then its own queue.
-            boost::system::error_code ignored;
-            socket.set_option(asio::socket_base::send_buffer_size(MaxKernelSendBytes), ignored);
+            boost::system::error_code bounded;
+            if (socket.set_option(asio::socket_base::send_buffer_size(MaxKernelSendBytes), bounded))
+                spdlog::warn("A connection's send buffer could not be bounded: {}", bounded.message());
             for (auto it = self->open.begin(); it != self->open.end();)
                 it = it->expired() ? self->open.erase(it) : std::next(it);
             if (self->ssl) {
@@ -276,12 +277,11 @@ HttpServer::HttpServer(asio::io_context& io, const std::string& address, std::ui
                        Handlers handlers)
     : impl_(std::make_shared<Impl>(io, std::move(handlers))) {
     if (tls) {
-        impl_->ssl.emplace(asio::ssl::context::tls_server);
-        impl_->ssl->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                                asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                                asio::ssl::context::no_tlsv1_1);
-        impl_->ssl->use_certificate_chain_file(tls->certificate.string());
-        impl_->ssl->use_private_key_file(tls->privateKey.string(), asio::ssl::context::pem);
+        asio::ssl::context& ssl = impl_->ssl.emplace(asio::ssl::context::tls_server);
+        ssl.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                        asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+        ssl.use_certificate_chain_file(tls->certificate.string());
+        ssl.use_private_key_file(tls->privateKey.string(), asio::ssl::context::pem);
     }
     const tcp::endpoint endpoint(asio::ip::make_address(address), port);
     impl_->acceptor.open(endpoint.protocol());
@@ -299,8 +299,8 @@ std::uint16_t HttpServer::Port() const {
 
 void HttpServer::Stop() {
     impl_->stopped = true;
-    beast::error_code ignored;
-    impl_->acceptor.close(ignored);
+    beast::error_code closed;
+    if (impl_->acceptor.close(closed)) spdlog::warn("The listening socket did not close cleanly: {}", closed.message());
     for (const auto& weak : impl_->open)
         if (auto open = weak.lock()) open->Shutdown();
     impl_->open.clear();

@@ -19,7 +19,7 @@ Backend::Backend(const std::filesystem::path& folder, Clock clockSource,
                  const std::optional<std::filesystem::path>& catalogueFile)
     : dataDir(folder), clock(std::move(clockSource)), secrets(ServerSecrets::LoadOrCreate(folder)),
       tokens(secrets.tokenSecret),
-      catalogue(catalogueFile ? Catalogue::LoadFile(*catalogueFile) : Catalogue::Load(folder / "catalogue.json")),
+      catalogue(catalogueFile ? Catalogue::LoadFile(*catalogueFile) : Catalogue::LoadFile(folder / "catalogue.json")),
       db(folder / "skirlane.db"), records(db), accounts(db, records, secrets.deviceKey),
       progression(db, records, *catalogue), hub(db, accounts, clock), friends(db, accounts, hub),
       parties(accounts, records, hub), matchmaker(parties, hub, clock),
@@ -118,7 +118,7 @@ void Server::Start() {
     HttpServer::Handlers handlers;
     handlers.http = [&impl](const HttpRequest& request) { return impl.api.Handle(request); };
     handlers.openSocket = [&impl](std::string_view path, std::string_view query,
-                                  std::shared_ptr<LiveConnection> connection) -> std::shared_ptr<SocketHandler> {
+                                  const std::shared_ptr<LiveConnection>& connection) -> std::shared_ptr<SocketHandler> {
         if (path == "/v1/socket") {
             auto user = impl.backend.UserOfToken(QueryValue(query, "token"));
             if (!user) return nullptr;

@@ -17,7 +17,7 @@ struct ServerOptions {
     std::uint16_t relayPort = 0;
     std::optional<std::filesystem::path> certificate;
     std::optional<std::filesystem::path> privateKey;
-    /// The progression catalogue to serve; none reads `catalogue.json` of the data folder, or the built-in one.
+    /// The progression catalogue to serve; none reads `catalogue.json` of the data folder.
     std::optional<std::filesystem::path> catalogue;
 };
 

@@ -189,6 +189,7 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
 }
 
 boost::json::object RoomService::Enter(std::uint64_t id, Client& client, Room& room, bool creating) {
+    if (!client.userId) throw ApiError::Unauthorized("Not authenticated");
     if (!room.open && !creating) throw RoomError(ErrorClosed, "The room is closed");
     if (static_cast<int>(room.members.size()) >= room.maxPlayers) throw RoomError(ErrorFull, "The room is full");
     int slot = 0;

@@ -172,7 +172,7 @@ void Hook::Collision(Behavior* slot, Behavior_Hook* state, Object parent, Object
     }
     state->Fields.isHooked = true;
     state->Fields.hooked = collided;
-    state->Fields.direction = *direction;
+    state->Fields.direction = direction.value();
     Entity* target = collided.GetEntity();
     if (target == nullptr) return;
     const Behavior_Caster* caster = Entity::FindState<Behavior_Caster>(parent.GetEntity());

@@ -23,6 +23,7 @@
 #include "sim/behaviours/spawners.h"
 #include "sim/behaviours/team_filters.h"
 #include "sim/behaviours/tracking.h"
+#include "sim/content/authored_data.h"
 #include "sim/content/entity_view.h"
 #include "sim/content/kit_fields.h"
 #include "sim/game/abilities/ability_data.h"
@@ -102,6 +103,7 @@ namespace {
     X(CharacterEffectPowerup) \
     X(CharacterInput) \
     X(CharacterTeamCollisionOverrides) \
+    X(CharacterTrait) \
     X(ClearTracker) \
     X(CollectibleData) \
     X(ComponentTransition) \
@@ -151,12 +153,16 @@ namespace {
     X(LoseFPResourceOverTime) \
     X(MaintainSpeed) \
     X(MakeChild) \
+    X(MapAscii) \
     X(MapExtraData) \
+    X(MapList) \
+    X(MapTileAssetList) \
     X(MaxSpeed) \
     X(MindData) \
     X(MindVariableTemplate) \
     X(Mine) \
     X(ModifyDamage) \
+    X(ModeList) \
     X(NewAbilityAttemptedTransition) \
     X(NewAbilityStartedTransition) \
     X(Not) \
@@ -174,6 +180,7 @@ namespace {
     X(ReflectProjectiles) \
     X(Reflectable) \
     X(RegularFireBot) \
+    X(RoomNameGenerator) \
     X(ReleaseTransition) \
     X(ResourceChangeInstant) \
     X(ResourceTransition) \
@@ -185,6 +192,8 @@ namespace {
     X(SimulationConfig) \
     X(Singleplayer) \
     X(SingleplayerObjectiveTemplate) \
+    X(SingleplayerScenario) \
+    X(SingleplayerScenarios) \
     X(SingleplayerSetSpawn) \
     X(SpawnObject) \
     X(SpawnObjectOnCollision) \
@@ -211,15 +220,16 @@ namespace {
     X(TrackerTransition) \
     X(TrainingAIMind) \
     X(VariableTemplate) \
-    X(WithinDistanceToTracker)
+    X(WithinDistanceToTracker) \
+    X(WordList)
 // clang-format on
 
 template <class T>
-void AddClass(std::vector<AssetClass>& classes, std::string name) {
+void AddClass(std::vector<AssetClass>& classes, const std::string& name) {
     if constexpr (!std::is_abstract_v<T>) {
         static_assert(std::is_constructible_v<T, std::string, std::string>, "An asset is made from GUID and name");
         AssetClass added;
-        added.name = std::move(name);
+        added.name = name;
         added.create = [](std::string guid, std::string assetName) {
             return std::make_shared<T>(std::move(guid), std::move(assetName));
         };

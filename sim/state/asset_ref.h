@@ -9,9 +9,16 @@
 
 namespace sim {
 
+/// Throws NullReferenceError: no registry is active, so no asset can be found.
+[[noreturn]] void ThrowNoActiveRegistry();
+
 /// The registry that simulation references resolve through: the active one. Throws NullReferenceError when no
 /// registry is active, since no asset can be found then.
-[[nodiscard]] const kit::AssetRegistry& Assets();
+[[nodiscard]] inline const kit::AssetRegistry& Assets() {
+    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    if (registry == nullptr) ThrowNoActiveRegistry();
+    return *registry;
+}
 
 #pragma pack(push, 4)
 /// A reference to an asset of type X inside frame state: its registry id, 4 bytes; 0 names no asset.

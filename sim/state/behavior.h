@@ -55,7 +55,7 @@ public:
             known = cast != nullptr ? reinterpret_cast<std::uintptr_t>(cast) : NotA;
             casts_[static_cast<std::size_t>(index)].store(known, std::memory_order_relaxed);
         }
-        return known == NotA ? nullptr : reinterpret_cast<H*>(known);
+        return known == NotA ? nullptr : reinterpret_cast<H*>(known); // NOLINT(performance-no-int-to-ptr)
     }
     template <class H>
     [[nodiscard]] const H* As() const {

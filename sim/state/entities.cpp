@@ -45,10 +45,8 @@ std::string EntityRef::ToString() const {
     return kit::Format("[EntityRef Type:{0} Index:{1}]", KindName(_type), _index);
 }
 
-const kit::AssetRegistry& Assets() {
-    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-    if (registry == nullptr) throw NullReferenceError("No asset registry is active");
-    return *registry;
+void ThrowNoActiveRegistry() {
+    throw NullReferenceError("No asset registry is active");
 }
 
 void Entity::Destroy() {

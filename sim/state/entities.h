@@ -37,6 +37,7 @@ namespace sim {
 
 #pragma pack(push, 4)
 /// The slot record of each kind: the header, the kind's components in slot order, then its fields record.
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_DECLARE_KIND(Kind, id, capacity, bytes, members)                                                           \
     struct Kind {                                                                                                      \
         static constexpr EntityTypes Type = EntityTypes::Kind;                                                         \
@@ -54,6 +55,7 @@ namespace sim {
     };                                                                                                                 \
     static_assert(sizeof(Kind) == (bytes), #Kind " slot size");                                                        \
     static_assert(std::is_standard_layout_v<Kind> && offsetof(Kind, _entity) == 0);
+// NOLINTEND(bugprone-macro-parentheses)
 SIM_ENTITY_KINDS(SIM_DECLARE_KIND)
 #undef SIM_DECLARE_KIND
 #pragma pack(pop)
@@ -103,11 +105,13 @@ struct entities_ {
 };
 #pragma pack(pop)
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_BLOCK_SLOTS(Kind, id, capacity, bytes, members)                                                            \
     template <>                                                                                                        \
     inline Kind* entities_::Slots<Kind>() {                                                                            \
         return Kind##_;                                                                                                \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 SIM_ENTITY_KINDS(SIM_BLOCK_SLOTS)
 #undef SIM_BLOCK_SLOTS
 

@@ -15,7 +15,9 @@ SIM_ENTITY_KINDS(SIM_FORWARD_KIND)
 
 /// The kind of an entity, 1 to 89; 0 names no entity.
 enum class EntityTypes : std::int32_t {
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_KIND_ENUM(Kind, id, capacity, bytes, members) Kind = id,
+    // NOLINTEND(bugprone-macro-parentheses)
     SIM_ENTITY_KINDS(SIM_KIND_ENUM)
 #undef SIM_KIND_ENUM
 };

@@ -69,6 +69,11 @@ public:
         if (!OnRaisedFromGame.Empty()) OnRaisedFromGame.Invoke(static_cast<const Derived&>(*this), game);
     }
     void Release() override { kit::EventPool<Derived>::Release(static_cast<Derived*>(this)); }
+
+private:
+    /// Only the event class itself derives from its base.
+    SimEvent() = default;
+    friend Derived;
 };
 
 /// The root below every event class: the kit keeps no lists of its own.

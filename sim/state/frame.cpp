@@ -129,7 +129,7 @@ Frame::Frame(std::shared_ptr<const SystemList> systems, const kit::SessionConfig
             break;
         }
     if (auto* registry = kit::AssetRegistry::Active(); registry != nullptr && _runtimeConfig->Map.Guid) {
-        if (auto* map = registry->FindByGuid<kit::Map>(*_runtimeConfig->Map.Guid)) _globals->Map._id = map->Id();
+        if (auto* map = registry->FindByGuid<kit::Map>(_runtimeConfig->Map.Guid.value())) _globals->Map._id = map->Id();
     }
     _globals->RngSession.Seed(_runtimeConfig->Seed);
     _globals->DeltaTime = deltaTime;
@@ -372,7 +372,7 @@ void Frame::UpdatePlayerData() {
             if (bytes->size() > RuntimeRecordCapacity) throw std::length_error("longer than any join data");
             record = RuntimePlayer::FromByteArray(*bytes);
             if (!NamesNoOtherThanAHero(*record))
-                throw std::invalid_argument("it names no hero: " + *record->Template.Guid);
+                throw std::invalid_argument("it names no hero: " + record->Template.Guid.value_or(""));
         } catch (const std::exception& error) {
             kit::Log::Error(kit::Format("Received invalid player data from player {0}, ignored: {1}", p, error.what()));
             continue;

@@ -202,29 +202,39 @@ public:
     /// Every live entity of a kind with a view, in kind and slot order.
     [[nodiscard]] std::unique_ptr<ViewBuffer> GetAllViews();
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_FRAME_GET_OP(Kind)                                                                                         \
     Kind* Get##Kind(EntityRef##Kind ref) { return Get<Kind>(ref); }
+// NOLINTEND(bugprone-macro-parentheses)
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_FRAME_GET_OVERRIDE(Kind)                                                                                   \
     Kind* Get##Kind(EntityRef##Kind ref) override { return Get<Kind>(ref); }
+// NOLINTEND(bugprone-macro-parentheses)
 #define SIM_FRAME_KIND_OPS(Kind, id, capacity, bytes, members)                                                         \
     BOOST_PP_IIF(SIM_KIND_IN(SIM_FRAMELIKE_GET, Kind), SIM_FRAME_GET_OVERRIDE, SIM_FRAME_GET_OP)(Kind)
     SIM_ENTITY_KINDS(SIM_FRAME_KIND_OPS)
 #undef SIM_FRAME_KIND_OPS
 #undef SIM_FRAME_GET_OVERRIDE
 #undef SIM_FRAME_GET_OP
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_FRAME_CREATE_OP(Kind)                                                                                      \
     Kind* Create##Kind() { return Create<Kind>(); }
+// NOLINTEND(bugprone-macro-parentheses)
 #define SIM_FRAME_CREATE(Kind, id, capacity, bytes, members)                                                           \
     BOOST_PP_IIF(SIM_KIND_IN(SIM_NO_CREATE, Kind), SIM_KIND_NOTHING, SIM_FRAME_CREATE_OP)(Kind)
     SIM_ENTITY_KINDS(SIM_FRAME_CREATE)
 #undef SIM_FRAME_CREATE
 #undef SIM_FRAME_CREATE_OP
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_FRAME_NULL_CHECK(Kind)                                                                                     \
     Kind* Create##Kind##WithNullCheck() { return CreateWithNullCheck<Kind>(); }
+    // NOLINTEND(bugprone-macro-parentheses)
     SIM_NULL_CHECKED_KINDS(SIM_FRAME_NULL_CHECK)
 #undef SIM_FRAME_NULL_CHECK
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_FRAME_POINTER_DESTROY(Kind)                                                                                \
     void Destroy##Kind(Kind* entity) { DestroyLive(entity != nullptr ? &entity->_entity : nullptr); }
+    // NOLINTEND(bugprone-macro-parentheses)
     SIM_POINTER_DESTROY_KINDS(SIM_FRAME_POINTER_DESTROY)
 #undef SIM_FRAME_POINTER_DESTROY
 #define SIM_FRAME_REFERENCE_DESTROY(Kind)                                                                              \

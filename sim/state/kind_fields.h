@@ -236,6 +236,7 @@ struct Behavior_BombAttackerFields {
 };
 
 /// A behaviour state whose one field is a reference to an active object.
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_ONE_OBJECT_FIELDS(Record, field)                                                                           \
     struct Record {                                                                                                    \
         EntityRefActiveObject field;                                                                                   \
@@ -243,6 +244,7 @@ struct Behavior_BombAttackerFields {
             EntityRefActiveObject::Serialize(&value->field, stream);                                                   \
         }                                                                                                              \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 SIM_ONE_OBJECT_FIELDS(Behavior_BombDefenderFields, collidingWithBomb)
 SIM_ONE_OBJECT_FIELDS(Behavior_CarryingBombFields, bomb)
 #undef SIM_ONE_OBJECT_FIELDS
@@ -279,6 +281,7 @@ struct Behavior_SpawnObjectOnTimerFields {
 static_assert(sizeof(Behavior_SpawnObjectOnTimerFields) == 12);
 
 /// A behaviour state whose one field is a countdown or a resource in FP.
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_ONE_FP_FIELDS(Record, field)                                                                               \
     struct Record {                                                                                                    \
         kit::FP field;                                                                                                 \
@@ -286,6 +289,7 @@ static_assert(sizeof(Behavior_SpawnObjectOnTimerFields) == 12);
             stream.Serialize(value->field);                                                                            \
         }                                                                                                              \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 SIM_ONE_FP_FIELDS(Behavior_DestroyAfterFields, Lifetime)
 SIM_ONE_FP_FIELDS(Behavior_CastAfterFields, remaining)
 SIM_ONE_FP_FIELDS(Behavior_MaintainSpeedFields, initialSpeed)

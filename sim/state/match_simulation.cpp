@@ -20,7 +20,7 @@ void Guarded(SystemBase& system, const char* operation, Call call) {
 } // namespace
 
 MatchSimulation::MatchSimulation(const kit::SessionConfig& sessionConfig,
-                                 std::shared_ptr<const RuntimeConfig> runtimeConfig,
+                                 const std::shared_ptr<const RuntimeConfig>& runtimeConfig,
                                  const SimulationConfig* simulationConfig, kit::Game* game)
     : MatchSimulation(sessionConfig, runtimeConfig, simulationConfig,
                       SystemSetup::CreateSystems(runtimeConfig.get(), simulationConfig), game) {}

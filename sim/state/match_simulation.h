@@ -19,7 +19,7 @@ namespace sim {
 class MatchSimulation : public kit::Simulation {
 public:
     /// A session over the game's system list.
-    MatchSimulation(const kit::SessionConfig& sessionConfig, std::shared_ptr<const RuntimeConfig> runtimeConfig,
+    MatchSimulation(const kit::SessionConfig& sessionConfig, const std::shared_ptr<const RuntimeConfig>& runtimeConfig,
                     const SimulationConfig* simulationConfig, kit::Game* game = nullptr);
     /// A session over a given system list, whose runtime indices are set to their positions.
     MatchSimulation(const kit::SessionConfig& sessionConfig, std::shared_ptr<const RuntimeConfig> runtimeConfig,

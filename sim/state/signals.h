@@ -36,6 +36,7 @@ public:
                                                   EntityRefCharacter reviver, EntityRefCharacter revived) = 0;
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_KIND_SIGNAL_INTERFACES(Kind, id, capacity, bytes, members)                                                 \
     class ISignalOn##Kind##Created {                                                                                   \
     public:                                                                                                            \
@@ -47,6 +48,7 @@ public:
         virtual ~ISignalOn##Kind##Destroy() = default;                                                                 \
         virtual void On##Kind##Destroy(Frame& f, Kind* entity) = 0;                                                    \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 SIM_ENTITY_KINDS(SIM_KIND_SIGNAL_INTERFACES)
 #undef SIM_KIND_SIGNAL_INTERFACES
 
@@ -114,6 +116,7 @@ public:
     void ReviveCompleted(EntityRefResurrectionPoint resPoint);
     void ReviveCompletedWithCharacterInfo(EntityRefResurrectionPoint resPoint, EntityRefCharacter reviver,
                                           EntityRefCharacter revived);
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_KIND_DISPATCH(Kind, id, capacity, bytes, members)                                                          \
     void On##Kind##Created(Kind* entity) {                                                                             \
         Dispatch(_ISignalOn##Kind##CreatedSystems, &ISignalOn##Kind##Created::On##Kind##Created, entity);              \
@@ -121,6 +124,7 @@ public:
     void On##Kind##Destroy(Kind* entity) {                                                                             \
         Dispatch(_ISignalOn##Kind##DestroySystems, &ISignalOn##Kind##Destroy::On##Kind##Destroy, entity);              \
     }
+    // NOLINTEND(bugprone-macro-parentheses)
     SIM_ENTITY_KINDS(SIM_KIND_DISPATCH)
 #undef SIM_KIND_DISPATCH
     void OnPlayerDataSet(int player);
@@ -170,6 +174,7 @@ private:
     Receivers<ISignalOnNavMeshTargetReached> _ISignalOnNavMeshTargetReachedSystems;
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_KIND_GENERIC_DISPATCH(Kind, id, capacity, bytes, members)                                                  \
     template <>                                                                                                        \
     inline void FrameSignals::KindCreated<Kind>(Kind * entity) {                                                       \
@@ -179,6 +184,7 @@ private:
     inline void FrameSignals::KindDestroy<Kind>(Kind * entity) {                                                       \
         On##Kind##Destroy(entity);                                                                                     \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 SIM_ENTITY_KINDS(SIM_KIND_GENERIC_DISPATCH)
 #undef SIM_KIND_GENERIC_DISPATCH
 

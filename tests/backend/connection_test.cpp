@@ -2,6 +2,7 @@
 #include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
 #include "tests/backend/server_process.h"
+#include "tests/server/small_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ ItemCatalogue Catalogue() {
 
 struct Backend {
     backendtest::TempDir dir;
-    backendtest::ServerProcess server{dir.Path()};
+    backendtest::ServerProcess server{servertest::WithSmallCatalogue(dir.Path())};
     std::unique_ptr<engine::World> world = backendtest::MakeWorld();
 };
 
@@ -97,14 +98,21 @@ TEST(BackendSingleton, PerFrameStepsBringTheBackendUpAndForward) {
     EXPECT_TRUE(facade.WebsocketIsConnected());
     EXPECT_EQ(facade.Level(), 1);
 
-    int calls = 0;
-    auto first = facade.friendsUpdated.Subscribe([&] { ++calls; });
-    auto second = facade.friendsUpdated.Subscribe([&] { ++calls; });
+    // A reconnection of the socket may refresh the friends by itself, so the handlers are counted apart: both hear
+    // a refresh, and the one whose subscription ended hears no more.
+    int firstCalls = 0;
+    int secondCalls = 0;
+    auto first = facade.friendsUpdated.Subscribe([&] { ++firstCalls; });
+    auto second = facade.friendsUpdated.Subscribe([&] { ++secondCalls; });
     EXPECT_TRUE(Await(*backend.world, facade.Connection().RefreshFriends()));
-    EXPECT_EQ(calls, 2);
+    EXPECT_GE(firstCalls, 1);
+    EXPECT_EQ(secondCalls, firstCalls);
     second.Reset();
+    const int heardBefore = firstCalls;
+    const int secondBefore = secondCalls;
     EXPECT_TRUE(Await(*backend.world, facade.Connection().RefreshFriends()));
-    EXPECT_EQ(calls, 3);
+    EXPECT_GT(firstCalls, heardBefore);
+    EXPECT_EQ(secondCalls, secondBefore);
 }
 
 TEST(BackendSingleton, PortsAndTheProductionHost) {

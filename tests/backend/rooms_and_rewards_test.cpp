@@ -5,6 +5,7 @@
 #include "client/backend/reward.h"
 #include "client/foundation/player_events.h"
 #include "tests/backend/server_process.h"
+#include "tests/server/small_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ struct FixedClock : sdk::Clock {
 /// A running server and a world whose backend facade is up.
 struct Game {
     backendtest::TempDir dir;
-    std::unique_ptr<backendtest::ServerProcess> server = std::make_unique<backendtest::ServerProcess>(dir.Path());
+    std::unique_ptr<backendtest::ServerProcess> server =
+        std::make_unique<backendtest::ServerProcess>(servertest::WithSmallCatalogue(dir.Path()));
     backendtest::TempDir profile;
     FixedClock clock;
     std::shared_ptr<sdk::AnalyticsSdk> sdk = std::make_shared<sdk::AnalyticsSdk>(profile.Path(), clock);

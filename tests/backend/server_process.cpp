@@ -3,7 +3,6 @@
 #include "client/backend/game_region.h"
 #include "client/foundation/main_thread_task_queue.h"
 #include "platform/engine/platform/preferences.h"
-#include "server/backend/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +28,6 @@ TempDir::~TempDir() {
 }
 
 ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port) : dataDir_(dataDir) {
-    // These tests know the built-in catalogue's rewards, not the game's baked one.
-    if (!std::filesystem::exists(dataDir / "catalogue.json"))
-        std::ofstream(dataDir / "catalogue.json") << server::Catalogue::BuiltInJson();
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     const std::string portText = std::to_string(port);

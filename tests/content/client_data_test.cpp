@@ -37,7 +37,7 @@ TEST(RandomNameGenerator, RefusesMissingWords) {
 
 std::unique_ptr<client::TrainingAIMindAsset> TrainingBot(std::vector<std::vector<std::string>> pieces, int rerolls) {
     auto bot = std::make_unique<client::TrainingAIMindAsset>(std::make_shared<sim::TrainingAIMind>("bot"));
-    bot->namePieces = std::move(pieces);
+    bot->pieceWords = std::move(pieces);
     bot->maxRerollsForUniqueName = rerolls;
     bot->onlineNameFormatString = "{0}";
     return bot;

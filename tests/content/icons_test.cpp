@@ -33,6 +33,9 @@ const std::vector<std::string> kRequired = {
     // Progression.
     "medal", "trophy", "experience", "lootbox_common", "lootbox_grand", "rank_tier_1", "rank_tier_2", "rank_tier_3",
     "rank_tier_4", "rank_tier_5",
+    // Hero traits.
+    "trait_reflects", "trait_nimble", "trait_grapples", "trait_stealthy", "trait_traps", "trait_tough", "trait_heals",
+    "trait_area", "trait_ranged", "trait_melee",
     // Interface glyphs.
     "ui_back", "ui_settings", "ui_friends", "ui_party", "ui_chat", "ui_play", "ui_lock", "ui_check", "ui_close",
     "ui_plus", "ui_star", "ui_timer", "ui_skull", "ui_crown", "ui_shield", "ui_bomb", "ui_signal_bars"};

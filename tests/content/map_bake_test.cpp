@@ -1,7 +1,9 @@
 #include "content/bake/assets/bake_error.h"
 #include "content/bake/maps/map_bake.h"
 #include "content/bake/maps/map_geometry.h"
+#include "content/bake/maps/map_scene.h"
 #include "platform/kit/assets/map.h"
+#include "sim/content/authored_data.h"
 #include "sim/game/rules/game_rules_data.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,63 @@ TEST(MapBake, MergesWallRunsIntoFewColliders) {
     EXPECT_EQ(bake::MergeCells({{true, true, false}, {true, true, false}, {false, true, true}}).size(), 2u);
 }
 
+TEST(MapBake, KeepsTheLayoutAndTileTableThatTheMapNames) {
+    // 'x' is in no table and has no default: refused with its place. With a default it becomes the default tile.
+    const std::string grid = "####\n#.x#\n####";
+    EXPECT_THROW(Bake(MapText(grid)), bake::BakeError);
+    std::string text = MapText(grid);
+    text.replace(text.find("    mapTileAssets:"), 0, "    defaultTile: t/rubble\n");
+    text.replace(text.find("      - {asciiChar: '.'"), 0, "      - {asciiChar: '.', view: t/first}\n");
+    const auto baked = Bake(text);
+    const auto& layout = dynamic_cast<const sim::MapAscii&>(*baked.assets.at(2).asset);
+    const auto& table = dynamic_cast<const sim::MapTileAssetList&>(*baked.assets.at(3).asset);
+    EXPECT_EQ(layout.tiledMapData, grid + "\n");
+    EXPECT_EQ(table.GetViewFromChar('.'), "t/first") << "the first entry of a character wins";
+    EXPECT_EQ(table.GetViewFromChar('x'), "t/rubble");
+    const auto& client = *baked.assets.at(0).client;
+    EXPECT_EQ(client.at("ascii").as_string(), layout.Guid());
+    EXPECT_EQ(client.at("mapTiles").as_string(), table.Guid());
+    // Each scene tile knows the character it was made for.
+    const auto& tiles = client.at("scene").at("tiles").as_array();
+    ASSERT_EQ(tiles.size(), 12u);
+    EXPECT_EQ(tiles[5].at("view"), "t/first");
+    EXPECT_EQ(tiles[6].at("view"), "t/rubble");
+    EXPECT_EQ(tiles[6].at("ascii"), "x");
+}
+
+TEST(MapBakers, WriteTheirOwnFieldsFromTheMarkers) {
+    const kit::FPVector2 a{kit::FP(1), kit::FP(2)};
+    const kit::FPVector2 b{kit::FP(3), kit::FP(4)};
+    bake::MapScene scene;
+    scene.teamSpawns = {{a, 0}, {b, 2}, {b, 0}};
+    scene.waypoints = {{a, {1, 2}}, {b, {0}}, {b, {0}}};
+    scene.teleporters = {{b, 3}};
+    sim::MapExtraData data("map/data", "data");
+    data.singleplayerData.spawnPoint = a;
+    bake::MapBakeLog log;
+    bake::SpawnPointBaker::OnBake(scene, data, &log, "");
+    // Teams 0 and 2 only: three lists, the middle one empty, the same for every team mode.
+    ASSERT_EQ(data.lastTeamStandingData.spawnPoints.size(), 3u);
+    EXPECT_EQ(data.lastTeamStandingData.spawnPoints[0].data.size(), 2u);
+    EXPECT_TRUE(data.lastTeamStandingData.spawnPoints[1].data.empty());
+    EXPECT_EQ(data.bombDefusalData.spawnPoints.size(), 3u);
+    EXPECT_EQ(data.teamDeathmatchData.spawnPoints[2].data.front(), b);
+    EXPECT_EQ(log.info.front(), "Baked 0 deathmatch spawn points");
+    bake::SingleplayerBaker::OnBake(scene, data, &log, "");
+    EXPECT_EQ(data.singleplayerData.spawnPoint, a) << "without a spawn marker the data keeps what it had";
+    bake::BotBaker::OnBake(scene, data, &log, "");
+    EXPECT_EQ(data.waypoints[0].nextIdxs, (std::vector<std::int32_t>{1, 2}));
+    data.staticDataIdxs.assign(4, -1);
+    bake::TeleporterBaker::OnBake(scene, data, &log, "");
+    EXPECT_EQ(data.staticDataIdxs, (std::vector<std::int32_t>{-1, -1, -1, 0}));
+    EXPECT_EQ(data.teleporters.front().destination, b);
+    EXPECT_EQ(log.info.back(), "Baked 1 teleporters");
+    scene.singleplayerBots.emplace_back();
+    EXPECT_THROW(bake::SingleplayerBaker::OnBake(scene, data, nullptr, ""), std::invalid_argument);
+    scene.waypoints[1].next = {7};
+    EXPECT_THROW(bake::BotBaker::OnBake(scene, data, nullptr, ""), std::out_of_range);
+}
+
 TEST(MapBake, LinksWaypointsInClearSightOnly) {
     // w0 and w1 see each other; a wall stands between w1 and w2; w2 and w3 are too far from w1 but see w0 around.
     const auto baked = Bake(MapText("##########\n"
@@ -111,8 +170,8 @@ TEST(MapBake, ProjectsBoxesIntoPolygonsThatKeepTheirIndex) {
                      "    boxes:\n"
                      "      - {name: block, position: [0, 0, 0], size: [2, 1, 1], asset: furniture/brush}\n"));
     const auto& colliders = baked.Map().StaticColliders;
-    ASSERT_EQ(colliders.size(), 6u); // four walls and two faces
-    ASSERT_EQ(baked.assets.size(), 4u);
+    ASSERT_EQ(colliders.size(), 6u);    // four walls and two faces
+    ASSERT_EQ(baked.assets.size(), 6u); // the map, its data, two polygons, its layout and its tile table
     for (std::size_t i = 4; i < 6; ++i) {
         EXPECT_EQ(colliders[i].Collider.Shape.Type, kit::ShapeType::Polygon);
         EXPECT_EQ(colliders[i].AssetGuid, "furniture/brush");

@@ -9,12 +9,14 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <stdexcept>
 #include <unistd.h>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
+#define SKIRLANE_ENDURANCE_ASAN 1
 // Freed memory waits in the sanitizer's quarantine before it is reused; a small one keeps the resident size a
 // measure of what the matches hold.
 extern "C" const char* __asan_default_options() {
@@ -25,14 +27,28 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-/// Resident memory of this process, in bytes.
-long ResidentBytes() {
+/// What the process holds on its heap, in bytes. The allocator's own count where it keeps one: the resident size
+/// also grows with the arenas that worker threads open when a loaded machine makes them contend, which says
+/// nothing of what the matches keep. Under the address sanitizer that count is not kept, so the resident size.
+long HeldBytes() {
+#ifdef SKIRLANE_ENDURANCE_ASAN
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     long resident = 0;
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE);
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+#endif
 }
+
+/// How far the held memory may grow from the fifth match to the twentieth.
+#ifdef SKIRLANE_ENDURANCE_ASAN
+constexpr long AllowedGrowth = 32L << 20;
+#else
+constexpr long AllowedGrowth = 8L << 20;
+#endif
 
 client::PracticeArena LoadBaked() {
     auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
@@ -79,12 +95,12 @@ TEST(MatchesInARow, TwentyMatchesKeepMemoryFlat) {
     for (int match = 1; match <= 20; ++match) {
         PlayOne(arena, modes[static_cast<std::size_t>(match) % modes.size()], match, frames);
         if (HasFatalFailure()) return;
-        if (match == 5) afterFifth = ResidentBytes();
+        if (match == 5) afterFifth = HeldBytes();
     }
-    const long afterTwentieth = ResidentBytes();
-    std::printf("Resident memory after match 5: %.1f MiB, after match 20: %.1f MiB\n",
+    const long afterTwentieth = HeldBytes();
+    std::printf("Memory held after match 5: %.1f MiB, after match 20: %.1f MiB\n",
                 static_cast<double>(afterFifth) / (1 << 20), static_cast<double>(afterTwentieth) / (1 << 20));
-    EXPECT_LT(afterTwentieth - afterFifth, 32L << 20) << "fifteen more matches kept memory";
+    EXPECT_LT(afterTwentieth - afterFifth, AllowedGrowth) << "fifteen more matches kept memory";
 }
 
 } // namespace

@@ -21,6 +21,8 @@ inline client::RoomCatalogue SmallCatalogue() {
     catalogue.heroes = {{"Tarvick", "hero-tarvick", "Tarvick", true}, {"Yssolin", "hero-yssolin", "Yssolin", false}};
     catalogue.kits = {{"AllHeroes", {"hero-tarvick", "hero-yssolin"}}};
     catalogue.scenarios = {{"Quarry drill", "map-quarry", "mode-solo", "hero-tarvick", 0, {}}};
+    catalogue.roomMaps = {"quarry", "orchard"};
+    catalogue.roomModes = {"Deathmatch", "Bot Brawl"};
     catalogue.extraConstantsGuid = "constants";
     return catalogue;
 }

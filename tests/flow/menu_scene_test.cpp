@@ -7,6 +7,8 @@
 #include "client/flow/match_screens/in_match_screens.h"
 #include "client/flow/matchmaking/game_info.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/menu/menu_ui_sound_singleton.h"
+#include "client/flow/menu/music_controller.h"
 #include "client/flow/rooms/room_properties.h"
 #include "client/meta/meta_types.h"
 #include "client/meta/progression/reveal_screens.h"
@@ -209,6 +211,23 @@ TEST_P(MenuSceneAtEachShape, ADroppedConnectionDuringAMatchOffersAWayBack) {
     m.Click("In-match HUD/Canvas/Disconnected/Panel/Window/Back");
     m.Frames(3);
     EXPECT_TRUE(client::UI::Lobby::IsScreenVisible() || client::UI::Loading::IsScreenVisible());
+}
+
+TEST_P(MenuSceneAtEachShape, ButtonsSoundAndTheMenuTrackPlays) {
+    MenuScene m(GetParam());
+    ASSERT_NE(client::MusicController::Instance(), nullptr);
+    ASSERT_NE(client::MusicController::Instance()->Source(), nullptr);
+    EXPECT_EQ(client::MusicController::Instance()->Source()->clip, "../music/menu.wav");
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    const client::MenuUISoundSingleton* sounds = client::MenuUISoundSingleton::Instance();
+    ASSERT_NE(sounds, nullptr);
+    m.Click("UI/Lobby/Panel/Side/Custom games");
+    ASSERT_NE(sounds->Source(), nullptr) << "a lobby button clicks";
+    m.Click("UI/Custom games/Panel/Window/Buttons/Create");
+    EXPECT_EQ(sounds->Source()->clip, "ui_click.wav");
+    m.Click("UI/Custom games/Panel/Window/Buttons/Back");
+    EXPECT_EQ(sounds->Source()->clip, "ui_back.wav");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape, ::testing::Values(glm::vec2(960, 720), glm::vec2(1680, 720)),

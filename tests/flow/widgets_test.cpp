@@ -1,10 +1,13 @@
 #include "client/flow/menu/animator_button.h"
 #include "client/flow/menu/disable_button_when_disconnected.h"
+#include "client/flow/menu/image_scroller.h"
 #include "client/flow/menu/labeled_toggle.h"
 #include "client/flow/menu/menu_motion.h"
 #include "client/flow/menu/popup_dialog.h"
 #include "client/flow/menu/random_audio_clip.h"
 #include "client/flow/menu/scroll_view_button.h"
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/widgets/image_view.h"
 #include "tests/flow/menu_fixture.h"
 
 #include <gmock/gmock.h>
@@ -120,6 +123,38 @@ TEST_F(WidgetsTest, ASpinnerTurnsAtItsSpeedAndRestartsUpright) {
     spinner.SetEnabled(false);
     spinner.SetEnabled(true);
     EXPECT_NEAR(object.local.EulerDegrees().z, 0, 1e-3f);
+}
+
+TEST_F(WidgetsTest, TheBackdropScrollsAlongItsDirectionAsWideAsTheScreenAndStaysNearItsStart) {
+    world.CreateObject("Camera").AddComponent<engine::SceneCamera>();
+    engine::Object& object = world.CreateObject("Backdrop");
+    object.SetActive(false);
+    auto& image = object.AddComponent<engine::ImageView>();
+    auto& scroller = object.AddComponent<client::ImageScroller>();
+    scroller.image = &image;
+    scroller.scrollVector = {3, 4};
+    scroller.scrollSpeed = 5;
+    scroller.scaleFactor = 2;
+    object.SetActive(true);
+    world.RunFrame(0.1f);
+    // 0.1 s at 5 tiles a second along (0.6, 0.8); a 16:9 screen shows 2 tiles high and 32/9 across.
+    EXPECT_NEAR(image.uvRect.x, 0.3f, 1e-5f);
+    EXPECT_NEAR(image.uvRect.y, 0.4f, 1e-5f);
+    EXPECT_NEAR(image.uvRect.z - image.uvRect.x, 2 * 1280.0f / 720, 1e-4f);
+    EXPECT_NEAR(image.uvRect.w - image.uvRect.y, 2, 1e-5f);
+    for (int frame = 0; frame < 400; ++frame) {
+        world.RunFrame(0.1f);
+        ASSERT_LE(scroller.lastScrollVector.x, 10) << frame;
+        ASSERT_LE(scroller.lastScrollVector.y, 10) << frame;
+    }
+    for (auto [offset, bounded] : {std::pair{glm::vec2{10.5f, 3}, glm::vec2{9.5f, 2}},
+                                   {glm::vec2{2, 10.2f}, glm::vec2{1, 9.2f}},
+                                   {glm::vec2{0, -10.5f}, glm::vec2{1, -9.5f}},
+                                   {glm::vec2{-40, 0}, glm::vec2{-40, 0}}}) {
+        const glm::vec2 got = client::ImageScroller::Bounded(offset);
+        EXPECT_NEAR(got.x, bounded.x, 1e-5f) << offset.x << "," << offset.y;
+        EXPECT_NEAR(got.y, bounded.y, 1e-5f) << offset.x << "," << offset.y;
+    }
 }
 
 TEST_F(WidgetsTest, ARandomClipCanBeEitherOfTwo) {

@@ -1,5 +1,6 @@
 #include "tests/journeys/journey_fixture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <fcntl.h>
@@ -13,15 +14,26 @@
 
 namespace journey {
 
-void FinishOnboarding(const std::filesystem::path& folder, const std::string& name,
-                      const backendtest::ServerProcess& server) {
-    const std::filesystem::path profile = folder / name;
-    std::filesystem::create_directories(profile);
-    // The game reads its device id from the profile: 32 lower-case hex digits, here made from the name.
+namespace {
+/// The game reads its device id from the profile: 32 lower-case hex digits, here made from the name.
+std::string DeviceIdFor(const std::string& name) {
     std::string deviceId;
     for (unsigned char c : name) deviceId += "0123456789abcdef"[c % 16];
     deviceId.resize(32, '0');
-    std::ofstream(profile / "device_id") << deviceId << "\n";
+    return deviceId;
+}
+} // namespace
+
+void PrepareProfile(const std::filesystem::path& folder, const std::string& name) {
+    const std::filesystem::path profile = folder / name;
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "device_id") << DeviceIdFor(name) << "\n";
+}
+
+void FinishOnboarding(const std::filesystem::path& folder, const std::string& name,
+                      const backendtest::ServerProcess& server, const std::vector<std::string>& leaveClear) {
+    PrepareProfile(folder, name);
+    const std::string deviceId = DeviceIdFor(name);
     auto world = backendtest::MakeWorld(deviceId);
     auto connection = backendtest::Connect(server, deviceId);
     backendtest::BringUp(*world, *connection);
@@ -29,7 +41,8 @@ void FinishOnboarding(const std::filesystem::path& folder, const std::string& na
     for (const char* flag : {"controlsLearned", "setUsernameComplete", "practiceGameComplete",
                              "rookieSelectionComplete", "lootboxTutorialComplete", "hasPlayedMultiplayerGame",
                              "consideredInvitingFriends", "hasConsideredFriendingReferrer", "hasTrackedCompletion"})
-        backendtest::Await(*world, connection->SetOnboardingState(flag, true));
+        if (std::find(leaveClear.begin(), leaveClear.end(), flag) == leaveClear.end())
+            backendtest::Await(*world, connection->SetOnboardingState(flag, true));
 }
 
 Process::Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
@@ -79,17 +92,24 @@ Display::Display() {
 }
 
 Game::Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server,
-           const std::string& host)
+           const std::string& host, const std::string& link)
     : log_(folder / (name + ".log")) {
     const std::filesystem::path profile = folder / name;
     std::filesystem::create_directories(profile);
     std::ofstream(profile / "backend.cfg") << "serverKey=" << server.ServerKey() << "\n";
     started_ = std::chrono::steady_clock::now();
-    process_ =
-        std::make_unique<Process>(std::vector<std::string>{SKIRLANE_GAME_BINARY, "--profile", profile.string(),
-                                                           "--server", host + ":" + std::to_string(server.Port()),
-                                                           "--width", "1280", "--height", "720", "--verbose"},
-                                  display_.Name(), log_);
+    std::vector<std::string> argv{SKIRLANE_GAME_BINARY,
+                                  "--profile",
+                                  profile.string(),
+                                  "--server",
+                                  host + ":" + std::to_string(server.Port()),
+                                  "--width",
+                                  "1280",
+                                  "--height",
+                                  "720",
+                                  "--verbose"};
+    if (!link.empty()) argv.push_back(link);
+    process_ = std::make_unique<Process>(argv, display_.Name(), log_);
 }
 
 namespace {
@@ -120,6 +140,14 @@ bool Game::WaitFor(const std::string& text, std::chrono::seconds limit, int coun
 void Game::Click(int x, int y) const {
     const std::string command = "DISPLAY=" + display_.Name() + " /usr/bin/xdotool mousemove " + std::to_string(x) +
                                 " " + std::to_string(y) + " click 1";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
+void Game::Hold(int x, int y, std::chrono::milliseconds held) const {
+    // The X tool holds the button itself, so the release follows the press by the same span on any machine.
+    const std::string command = "DISPLAY=" + display_.Name() + " /usr/bin/xdotool mousemove " + std::to_string(x) +
+                                " " + std::to_string(y) + " mousedown 1 sleep " +
+                                std::to_string(static_cast<double>(held.count()) / 1000.0) + " mouseup 1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
 }
 
@@ -155,6 +183,16 @@ void Game::Press(const std::string& key, int times) const {
     const std::string command =
         "DISPLAY=" + display_.Name() + " /usr/bin/xdotool key --repeat " + std::to_string(times) + " --delay 60 " + key;
     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
+std::filesystem::path KeepLogs(const std::filesystem::path& folder, const std::string& test) {
+    const auto kept = std::filesystem::temp_directory_path() / "skirlane-journeys" / test;
+    std::filesystem::create_directories(kept);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".log")
+            std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    return kept;
 }
 
 } // namespace journey

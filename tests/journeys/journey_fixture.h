@@ -45,14 +45,17 @@ private:
 /// It is played only by the pointer: real X events that the game's widgets hit-test.
 class Game {
 public:
-    /// `host` is where the game looks for the server: loopback, or an impaired link in front of it.
+    /// `host` is where the game looks for the server: loopback, or an impaired link in front of it. `link`, when
+    /// not empty, is the link the game is opened with.
     Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server,
-         const std::string& host = "127.0.0.1");
+         const std::string& host = "127.0.0.1", const std::string& link = "");
     /// Waits until the log holds `text` (at least `count` times); false after `limit`.
     bool WaitFor(const std::string& text, std::chrono::seconds limit, int count = 1) const;
     int Count(const std::string& text) const;
     /// A press and release at `x`, `y` of the window (pixels from the top left).
     void Click(int x, int y) const;
+    /// A press at `x`, `y` held for `held` before its release: in a match, a walk toward that ground point.
+    void Hold(int x, int y, std::chrono::milliseconds held) const;
     /// Types `text` (letters and digits) on the keyboard.
     void Type(const std::string& text) const;
     /// Presses the key named `key` (an X key name of letters, as "BackSpace") `times` times.
@@ -75,7 +78,16 @@ private:
 /// Makes the account of profile `name` under `folder` on `server`, with `name` as its user name when it is long enough
 /// (4), and marks every step of the new player's road done, so that the game opens on the lobby. Call it before the
 /// profile's game starts.
+/// `leaveClear` names onboarding steps to leave undone. The account may exist already, made by the profile's game.
 void FinishOnboarding(const std::filesystem::path& folder, const std::string& name,
-                      const backendtest::ServerProcess& server);
+                      const backendtest::ServerProcess& server, const std::vector<std::string>& leaveClear = {});
+
+/// Gives profile `name` under `folder` its device id (made from the name), so that its game makes the account that
+/// `FinishOnboarding` later finds.
+void PrepareProfile(const std::filesystem::path& folder, const std::string& name);
+
+/// Copies the games' logs in `folder` to "<temp>/skirlane-journeys/<test>", where a failed journey keeps them;
+/// returns that folder.
+std::filesystem::path KeepLogs(const std::filesystem::path& folder, const std::string& test);
 
 } // namespace journey

@@ -15,7 +15,7 @@ namespace {
 constexpr int BattleX = 1092, BattleY = 632;
 constexpr int PracticeX = 174, PracticeY = 447;
 constexpr int FirstRowX = 640, FirstRowY = 245;
-constexpr int MenuX = 1218, MenuY = 62;
+constexpr int MenuX = 60, MenuY = 180;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 constexpr int BackToMenusX = 640, BackToMenusY = 488;
 constexpr int CustomGamesX = 174, CustomGamesY = 519;
@@ -55,13 +55,8 @@ struct Journey : ::testing::Test {
     /// A failed journey keeps the games' logs, under the temporary folder, named for the test.
     void TearDown() override {
         if (!HasFailure()) return;
-        const auto kept = std::filesystem::temp_directory_path() / "skirlane-journeys" /
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(kept);
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            if (entry.path().extension() == ".log")
-                std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
+        const auto kept =
+            journey::KeepLogs(folder.Path(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::printf("The games' logs are kept in %s\n", kept.c_str());
     }
 

@@ -1,8 +1,12 @@
 #include "tests/journeys/journey_fixture.h"
+#include "tests/journeys/meta_server_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -23,6 +27,20 @@ constexpr int FirstSlotX = 538, FirstSlotY = 647;
 constexpr int KickX = 811, KickY = 576;
 constexpr int ConfirmKickX = 752, ConfirmKickY = 526;
 constexpr int LeavePartyX = 780, LeavePartyY = 52;
+constexpr int ReferAFriendX = 174, ReferAFriendY = 662;
+constexpr int ShareMyLinkX = 870, ShareMyLinkY = 414;
+constexpr int CopyLinkX = 762, CopyLinkY = 488;
+constexpr int CloseSheetX = 528, CloseSheetY = 488;
+constexpr int ReferBackX = 52, ReferBackY = 45;
+constexpr int AddReferrerX = 510, AddReferrerY = 484;
+constexpr int FirstPhraseX = 435, FirstPhraseY = 480;
+constexpr int BattleX = 1092, BattleY = 632;
+constexpr int ResultsNextX = 640, ResultsNextY = 642;
+constexpr int RankDoneX = 640, RankDoneY = 588;
+constexpr int RewardsDoneX = 770, RewardsDoneY = 540;
+constexpr int CollectReferralRewardX = 640, CollectReferralRewardY = 532;
+constexpr int RevealOkX = 640, RevealOkY = 530;
+constexpr int LevelUpOkX = 640, LevelUpOkY = 498;
 
 /// Repeats `act` until the log holds `text` `count` times: a press lands only once its screen has been drawn.
 bool Until(const journey::Game& game, const std::function<void()>& act, const std::string& text, int count = 1) {
@@ -106,6 +124,117 @@ TEST_F(TwoPlayers, BefriendByNameInviteLeaveAndKick) {
             ada.Click(ConfirmKickX, ConfirmKickY);
         },
         "Send rpc kick_user"));
+}
+
+/// The last match of `pattern`'s first group in the log of profile `name`, or empty.
+std::string LastInLog(const std::filesystem::path& folder, const std::string& name, const std::regex& pattern) {
+    std::ifstream file(folder / (name + ".log"));
+    const std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string found;
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), pattern); it != std::sregex_iterator(); ++it)
+        found = (*it)[1].str();
+    return found;
+}
+
+struct ReferredFriend : ::testing::Test {
+    backendtest::TempDir folder;
+    std::unique_ptr<backendtest::ServerProcess> server = [this] {
+        journey::WriteTeamMatchServerFolder(folder.Path() / "server");
+        return std::make_unique<backendtest::ServerProcess>(folder.Path() / "server");
+    }();
+
+    /// A failed journey keeps the games' logs, under the temporary folder, named for the test.
+    void TearDown() override {
+        if (!HasFailure()) return;
+        journey::KeepLogs(folder.Path(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+};
+
+// Ada shares her link; Bo opens the game with it on a new account, befriends her from the offer it brings, joins
+// her party, greets her in the quick chat and plays a team match beside her. Bo leaves the party; Ada, who
+// brought a new player, collects the referral reward.
+TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerReward) {
+    journey::FinishOnboarding(folder.Path(), "adaline", *server);
+    journey::Game ada(folder.Path(), "adaline", *server);
+    ASSERT_TRUE(ada.WaitFor("Show Lobby", 40s));
+    ASSERT_TRUE(ada.ClickUntil(ReferAFriendX, ReferAFriendY, "Show AddFriendScreen", 20s));
+    ASSERT_TRUE(ada.ClickUntil(ShareMyLinkX, ShareMyLinkY, "Track event: opened_share_link", 20s));
+    ASSERT_TRUE(ada.ClickUntil(CopyLinkX, CopyLinkY, "ShareSheetScreen: copied the shared text", 20s));
+    // The shared address is the web page of the link; on this desktop it opens the game by the game's own scheme.
+    const std::string shared =
+        LastInLog(folder.Path(), "adaline", std::regex(R"(copied the shared text: [^\n]*?https://[^/\s]+/([^\s]+))"));
+    ASSERT_FALSE(shared.empty());
+    const std::string link = "skirlane://" + shared;
+    ada.Click(CloseSheetX, CloseSheetY);
+    ASSERT_TRUE(ada.ClickUntil(ReferBackX, ReferBackY, "Hide AddFriendScreen", 20s));
+
+    // A new account made by the game opened with the link: it keeps the referrer, then starts the walkthrough.
+    journey::PrepareProfile(folder.Path(), "bowie");
+    {
+        journey::Game first(folder.Path(), "bowie", *server, "127.0.0.1", link);
+        ASSERT_TRUE(first.WaitFor("DeepLinkSingleton: Referrer ID has been set in the backend.", 40s));
+        ASSERT_TRUE(first.WaitFor("Loaded scene Match", 40s));
+        first.Kill();
+    }
+    // Bo's first steps are taken off-screen; the offer to befriend the referrer is left for the lobby.
+    journey::FinishOnboarding(folder.Path(), "bowie", *server, {"hasConsideredFriendingReferrer"});
+    journey::Game bo(folder.Path(), "bowie", *server);
+    ASSERT_TRUE(bo.WaitFor("Show AddReferrerOverlay", 40s)) << "the offer names the referrer";
+    ASSERT_TRUE(bo.ClickUntil(AddReferrerX, AddReferrerY, "Track event: friend_request_sent_to_referrer", 20s));
+    EXPECT_TRUE(bo.WaitFor("Send rpc referral_completed", 10s));
+
+    ASSERT_TRUE(Until(
+        ada,
+        [&] {
+            ada.Click(FriendsX, FriendsY);
+            ada.Click(FirstRowAcceptX, FirstRowAcceptY);
+        },
+        "Track event: friend_request_accepted"));
+    // The list shows Bo as a friend once it has caught up with the answer; then Ada invites Bo.
+    ASSERT_TRUE(ada.WaitFor("Refreshing friends..", 20s));
+    ASSERT_TRUE(Until(
+        ada,
+        [&] {
+            ada.Click(FriendsX, FriendsY);
+            ada.Click(FirstRowInviteX, FirstRowInviteY);
+        },
+        "Friend invited."));
+    ada.Click(CloseFriendsX, CloseFriendsY);
+    ASSERT_TRUE(bo.WaitFor("Show PartyInviteOverlay", 30s));
+    ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party"));
+
+    // A quick-chat phrase from Bo reaches Ada.
+    ASSERT_TRUE(Until(bo, [&] { bo.Click(FirstPhraseX, FirstPhraseY); }, "said phrase"));
+    EXPECT_TRUE(ada.WaitFor("said phrase", 20s));
+
+    // The party leader starts the search; both land in one match, on one team.
+    const int levelUps = ada.Count("Show LevelUpPopup");
+    ASSERT_TRUE(Until(ada, [&] { ada.Click(BattleX, BattleY); }, "Track event: matchmaking_start"));
+    ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 90s));
+    ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 90s, 2));
+    const std::regex team(R"(MatchmakingSucceeded\(([^)]*), playerCount)");
+    EXPECT_EQ(LastInLog(folder.Path(), "adaline", team), LastInLog(folder.Path(), "bowie", team))
+        << "the same match and team id";
+    ASSERT_TRUE(ada.WaitFor("Track event: game_end", 600s)) << "the team match ends";
+    ASSERT_TRUE(bo.WaitFor("Track event: game_end", 60s));
+    for (const journey::Game* game : {&ada, &bo}) {
+        ASSERT_TRUE(game->WaitFor("Show EndGameScreen", 60s));
+        ASSERT_TRUE(game->ClickUntil(ResultsNextX, ResultsNextY, "Show EndGameRankScreen", 30s));
+        ASSERT_TRUE(game->ClickUntil(RankDoneX, RankDoneY, "Show EndGameRewardsScreen", 40s));
+        ASSERT_TRUE(game->ClickUntil(RewardsDoneX, RewardsDoneY, "Show Lobby", 40s));
+    }
+
+    // Bo leaves by the lobby's leave button.
+    ASSERT_TRUE(Until(bo, [&] { bo.Click(LeavePartyX, LeavePartyY); }, "Send rpc leave_party"));
+
+    // Ada's record now says she brought someone: the referral reward opens by itself, and collecting it shows it.
+    ASSERT_TRUE(ada.WaitFor("Show ReferralRewardScreen", 60s));
+    // The match's experience may have raised Ada's level: that popup comes first.
+    if (ada.Count("Show LevelUpPopup") > levelUps)
+        ASSERT_TRUE(ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s));
+    ASSERT_TRUE(ada.ClickUntil(CollectReferralRewardX, CollectReferralRewardY, "Show RewardsScreen", 30s));
+    EXPECT_TRUE(ada.ClickUntil(RevealOkX, RevealOkY, "Show Lobby", 30s)) << "the reveal leads back to the lobby";
+    EXPECT_GE(ada.Count("Hide ReferralRewardScreen"), 1);
 }
 
 } // namespace

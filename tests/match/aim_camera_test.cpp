@@ -121,8 +121,9 @@ TEST_F(BakedAim, AShotStopsAtTheOuterWallsButPassesTheShooter) {
         const auto hit = client::ProjectileAbilityIndicator::NearestHit(hero, hero->Transform2D.Position, direction,
                                                                         kit::FP::FromDouble(0.5), far, mask);
         ASSERT_TRUE(hit.has_value()) << x << "," << y << ": the arena is walled";
-        EXPECT_GT(*hit, kit::FP::FromDouble(0.5)) << "the shooter's own body does not stop the preview";
-        EXPECT_LT(*hit, far);
+        EXPECT_GT(hit.value_or(kit::FP::Zero), kit::FP::FromDouble(0.5))
+            << "the shooter's own body does not stop the preview";
+        EXPECT_LT(hit.value_or(far), far);
     }
 }
 
@@ -142,14 +143,30 @@ TEST(EntityBoundViews, ScalesFollowLifetimeAndDamage) {
     EXPECT_NEAR(damage.FactorAt(3), damage.minimum + 2 * damage.multiplier, 1e-6);
 }
 
-TEST(ScreenOrientation, PortraitTurnsTheViewAndWidensTheLens) {
+TEST(ScreenOrientation, APhoneFollowsHowItIsHeld) {
     using Rig = client::SetRotationFromScreenOrientation;
-    for (auto [screen, phone, yaw, size] : {std::tuple{glm::ivec2(1280, 720), false, 90.0f, 11.0f},
-                                            {glm::ivec2(720, 1280), false, 0.0f, 11.0f * 1280 / 720},
-                                            {glm::ivec2(720, 1280), true, 180.0f, 11.0f * 1280 / 720},
-                                            {glm::ivec2(1280, 720), true, 90.0f, 11.0f},
-                                            {glm::ivec2(0, 0), false, 90.0f, 11.0f}}) {
-        const auto [gotYaw, gotSize] = Rig::RotationAndSize(screen, phone, 11);
+    using client::ScreenOrientation;
+    const glm::ivec2 tall(720, 1280), wide(1280, 720);
+    for (auto [orientation, screen, yaw, size] :
+         {std::tuple{ScreenOrientation::Portrait, tall, 180.0f, 11.0f * 1280 / 720},
+          {ScreenOrientation::PortraitUpsideDown, tall, 0.0f, 11.0f * 1280 / 720},
+          {ScreenOrientation::LandscapeLeft, wide, 270.0f, 11.0f},
+          {ScreenOrientation::LandscapeRight, wide, 90.0f, 11.0f},
+          {ScreenOrientation::Unknown, tall, 90.0f, 11.0f},
+          {ScreenOrientation::Portrait, glm::ivec2(0, 0), 180.0f, 11.0f}}) {
+        const auto [gotYaw, gotSize] = Rig::MobileRotationAndSize(orientation, screen, 11);
+        EXPECT_EQ(gotYaw, yaw) << static_cast<int>(orientation);
+        EXPECT_NEAR(gotSize, size, 1e-4) << static_cast<int>(orientation);
+    }
+}
+
+TEST(ScreenOrientation, ADesktopWindowTallerThanWideTurnsAndWidens) {
+    using Rig = client::SetRotationFromScreenOrientation;
+    for (auto [screen, yaw, size] : {std::tuple{glm::ivec2(1280, 720), 90.0f, 11.0f},
+                                     {glm::ivec2(720, 1280), 0.0f, 11.0f * 1280 / 720},
+                                     {glm::ivec2(800, 800), 0.0f, 11.0f},
+                                     {glm::ivec2(0, 0), 90.0f, 11.0f}}) {
+        const auto [gotYaw, gotSize] = Rig::DesktopRotationAndSize(screen, 11);
         EXPECT_EQ(gotYaw, yaw) << screen.x << "x" << screen.y;
         EXPECT_NEAR(gotSize, size, 1e-4) << screen.x << "x" << screen.y;
     }
@@ -186,11 +203,12 @@ namespace {
 
 TEST(BakedViews, EveryAbilityOfEveryHeroHasItsEffectImpactAndAimViews) {
     auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    ASSERT_TRUE(arena.has_value());
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     const std::filesystem::path folder = SKIRLANE_BAKED_CONTENT;
     int abilities = 0;
     for (const auto& hero : arena->heroes) {
-        const auto* data = arena->registry->FindByGuid<sim::CharacterData>(*hero.link.Guid);
+        ASSERT_TRUE(hero.link.Guid.has_value()) << hero.name;
+        const auto* data = arena->registry->FindByGuid<sim::CharacterData>(hero.link.Guid.value_or(""));
         ASSERT_NE(data, nullptr) << hero.name;
         for (const auto& link : data->initialAbilities) {
             const kit::Asset* ability = link.Guid ? arena->registry->ByGuid(*link.Guid) : nullptr;
@@ -226,6 +244,29 @@ TEST_F(BakedAim, AShotThatEndsLeavesItsImpactAndThePreviewFollowsTheAbility) {
     match->Key(engine::Key::W, false);
     for (int frame = 0; frame < 240 && events->ViewsSpawned() == before; ++frame) match->Frame();
     EXPECT_GT(events->ViewsSpawned(), before) << "the needle's impact was shown where it ended";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PregameIntro, TheTeamHeadersNameTheModesOwnTeamsOverTheirCards) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.mode = "team-deathmatch";
+    options.hero = "tarvick";
+    options.bots = 3;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    const client::PregameCameraController* intro = client::PregameCameraController::Running(*match.world);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->LeftTeamText(), "Team Ember");
+    EXPECT_EQ(intro->RightTeamText(), "Team Tide");
+    ASSERT_FALSE(intro->Cards().empty());
+    for (const client::PregameCameraController::Card& card : intro->Cards())
+        EXPECT_LT(glm::distance(card.colour, card.left ? intro->LeftTeamColour() : intro->RightTeamColour()), 0.01f)
+            << card.playerName;
 }
 
 } // namespace

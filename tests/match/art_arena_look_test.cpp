@@ -166,9 +166,9 @@ TEST(ArenaLook, WhatBlocksStandsUpAndWhatIsOpenLiesFlatOnEveryMap) {
             ASSERT_TRUE(height) << "no ground at " << centre.x << ", " << centre.y;
             walls += solid ? 1 : 0;
             if (solid)
-                EXPECT_GT(*height, 0.6f) << "a wall lies flat at " << centre.x << ", " << centre.y;
+                EXPECT_GT(height.value(), 0.6f) << "a wall lies flat at " << centre.x << ", " << centre.y;
             else
-                EXPECT_LT(*height, 0.2f) << "open ground stands up at " << centre.x << ", " << centre.y;
+                EXPECT_LT(height.value(), 0.2f) << "open ground stands up at " << centre.x << ", " << centre.y;
             if (brush)
                 EXPECT_GT(grass.TopNear(centre).value_or(0), 0.4f) << "bare brush at " << centre.x << ", " << centre.y;
         }
@@ -268,14 +268,18 @@ TEST(ArenaLook, TilesOfNoKnownFormAreSkippedAndTheRestIsBuilt) {
                  std::invalid_argument);
 }
 
-TEST(ArenaLook, AMapWithoutTilesIsRefusedAndTheBuiltInArenaKeepsItsBlocks) {
+TEST(ArenaLook, AMapWithoutTilesIsRefusedAndAMapWithoutSceneKeepsItsBlocks) {
     const client::PracticeArena arena = LoadBaked();
     engine::World world;
     EXPECT_THROW(client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *arena.map, boost::json::object{}, {}),
                  std::invalid_argument);
     client::AssetDB::Dispose();
-    const client::PracticeArena fixture = client::PracticeArena::Build();
-    client::BuildMatchScenery(world, *fixture.map, nullptr);
+    kit::Map bare;
+    kit::Map::StaticCollider wall;
+    wall.Name = "wall";
+    wall.Collider.Shape = kit::Shape2D::Box({kit::FP(10), kit::FP(1)});
+    bare.StaticColliders = {wall};
+    client::BuildMatchScenery(world, bare, nullptr);
     const engine::Object* look = world.Find("Arena");
     ASSERT_NE(look, nullptr);
     EXPECT_NE(look->Find("Walls"), nullptr);

@@ -1,7 +1,11 @@
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
+#include "client/flow/rooms/room_catalogue.h"
+#include "client/meta/onboarding/disable_during_walkthrough.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
+#include "client/meta/onboarding/tutorial_objective_text.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
+#include "client/meta/progression/unlock_progress_bar.h"
 #include "client/meta/social/user_names.h"
 #include "platform/engine/widgets/button.h"
 #include "tests/meta/meta_fixture.h"
@@ -101,7 +105,13 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
     road.rookie.NextStage();
     road.player.Frames(30);
     EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::SelectRookieCard);
+    MenuStateSingleton::selectedHeroDescriptionHero.clear();
+    RoomCatalogue heroes;
+    heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true}, {"yssolin", "hero/yssolin", "Yssolin", false}};
+    RoomCatalogue::Install(heroes);
     road.rookie.NextStage();
+    // The card opens the page of the hero whose token the first reward grants.
+    EXPECT_EQ(MenuStateSingleton::selectedHeroDescriptionHero, "hero/yssolin");
     for (int index : {2, 0, 0, 1, 2}) road.rookie.AbilityPressed(index); // Out of order presses do nothing.
     EXPECT_EQ(road.rookie.NextAbilityIndex(), 3);
     road.rookie.AbilityPressed(3);
@@ -114,6 +124,70 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
                 ASSERT_NE(mapping.obj.Get(), nullptr);
                 EXPECT_NE(mapping.obj.Get()->GetComponentInChildren<engine::Button>(true), nullptr) << stage;
             }
+}
+
+TEST(Onboarding, WhatWaitsForTheWalkthroughShowsOnceItAndTheNameAreDone) {
+    Road road;
+    const auto made = [&road] {
+        engine::Object& object = road.player.world->CreateObject("Battle");
+        object.AddComponent<DisableDuringWalkthrough>();
+        road.player.Frames(2);
+        return object.ActiveSelf();
+    };
+    EXPECT_TRUE(made()); // Before the backend is ready nothing is decided.
+    ASSERT_TRUE(road.player.BringUp());
+    ASSERT_TRUE(road.Set("controlsLearned"));
+    EXPECT_FALSE(made());
+    ASSERT_TRUE(road.Set("setUsernameComplete"));
+    EXPECT_TRUE(made());
+}
+
+TEST(TutorialObjectives, LeavingObjectivesReportsEachInOrderHidesTheirObjectsAndEndsOnTheFinalText) {
+    auto world = backendtest::MakeWorld();
+    engine::Object& root = world->CreateObject("Objectives");
+    auto& text = world->CreateObject("Text", &root).AddComponent<engine::Text>();
+    std::vector<engine::Object*> shown;
+    auto& objectives = root.AddComponent<TutorialObjectiveText>();
+    for (const char* name : {"walk", "shoot", "win"}) {
+        engine::Object& marker = world->CreateObject(name, &root);
+        marker.SetActive(false);
+        shown.push_back(&marker);
+        objectives.objectives.push_back({name, std::nullopt, {}, {&marker}, std::string("Do ") + name});
+    }
+    objectives.text = &text;
+    objectives.finalText = "Done";
+    objectives.ShowObjective(0);
+    EXPECT_EQ(text.text, "Do walk");
+    EXPECT_TRUE(shown[0]->ActiveSelf());
+    // Two done in one frame: the first's objects hide and the third's show.
+    objectives.ShowObjective(2);
+    EXPECT_EQ(text.text, "Do win");
+    EXPECT_FALSE(shown[0]->ActiveSelf());
+    EXPECT_TRUE(shown[2]->ActiveSelf());
+    objectives.ShowObjective(7); // Past the end counts as all done.
+    EXPECT_EQ(text.text, "Done");
+    EXPECT_FALSE(shown[2]->ActiveSelf());
+    EXPECT_EQ(objectives.lastObjectiveIdx, 3);
+    // A frame without a match empties the text; the same objective brings it back.
+    text.text.clear();
+    objectives.ShowObjective(3);
+    EXPECT_EQ(text.text, "Done");
+}
+
+TEST(UnlockProgress, CountsHeldAgainstNeededAndCallsWhatNeedsNothingUnlocked) {
+    auto world = backendtest::MakeWorld();
+    engine::Object& bar = world->CreateObject("Bar");
+    auto& text = world->CreateObject("Count", &bar).AddComponent<engine::Text>();
+    auto& progress = bar.AddComponent<UI::UnlockProgressBar>();
+    progress.unlockProgressText = &text;
+    const struct {
+        std::int32_t held, needed;
+        const char* shown;
+    } cases[] = {{0, 3, "0/3"}, {2, 3, "2/3"}, {5, 3, "3/3"}, {0, 0, "Unlocked"}, {4, 0, "Unlocked"}};
+    for (const auto& c : cases) {
+        progress.Set(c.held, c.needed);
+        EXPECT_EQ(text.text, c.shown) << c.held << "/" << c.needed;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "client/meta/progression/end_game_screen.h"
+#include "client/meta/progression/reveal_screens.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,12 @@ TEST(ResultsScreen, TwoTeamsWithScoresNamesShownAsTypedAndBotsBefriendedLocally)
     screen.Refresh(record);
     for (auto* entry : screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true))
         EXPECT_FALSE(entry->addFriendButton.Get()->button.Get()->GetObject().ActiveSelf());
+}
+
+TEST(ResultsScreen, IconsAreNamedOrGivenAsPaths) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"hero_yssolin", "icons/hero_yssolin.svg"}, {"icons/hero_yssolin.svg", "icons/hero_yssolin.svg"}, {"", ""}};
+    for (const auto& [name, source] : cases) EXPECT_EQ(UI::IconSource(name), source) << name;
 }
 
 } // namespace

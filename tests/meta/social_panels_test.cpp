@@ -86,6 +86,7 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
     EXPECT_EQ(request.friendLevelText.Get()->text, "1"); // No level known yet.
 
     request.AcceptPressed();
+    request.RejectPressed(); // A second tap before the list catches up, as on the button beside: ignored.
     ASSERT_TRUE(player.Pump([&] { return list.FriendEntries().size() == 1; }));
     EXPECT_TRUE(list.RequestEntries().empty());
     UI::FriendEntry& row = *list.FriendEntries().front();

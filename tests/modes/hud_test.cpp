@@ -1,5 +1,6 @@
 #include "client/modes/combat/cooldown_indicators.h"
 #include "client/modes/combat/powerup_views.h"
+#include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/room/botcount.h"
 
@@ -63,6 +64,62 @@ TEST(BombRoundResult, TheWinningSideByReason) {
     EXPECT_EQ((Result{0, Attacking}).ToString(), "Your team lost");
     EXPECT_EQ((Result{2, Attacking}).ToString(), "Your team won!");
     EXPECT_EQ((BombDefusalObjectiveText::GameResult{{"Red", "Blue"}}).ToString(), "Red wins!\nBlue wins!");
+}
+
+TEST(SiteArrows, ArrowsPointingTheSameWayLieSideBySide) {
+    const glm::vec2 size(0.05f, 0.08f);
+    struct Case {
+        const char* what;
+        std::vector<glm::vec2> anchors;
+    };
+    const Case cases[] = {
+        {"two on the left edge", {{0.06f, 0.5f}, {0.06f, 0.5f}}},
+        {"three on the left edge", {{0.06f, 0.5f}, {0.06f, 0.52f}, {0.06f, 0.49f}}},
+        {"two on the bottom edge", {{0.4f, 0.94f}, {0.41f, 0.94f}}},
+        {"two in the bottom corner", {{0.94f, 0.94f}, {0.94f, 0.94f}}},
+        {"two at the top of the band", {{0.94f, 0.2f}, {0.94f, 0.2f}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<glm::vec2> spread = c.anchors;
+        OffScreenIndicator::SpreadApart(spread, size);
+        EXPECT_EQ(spread.front(), c.anchors.front()) << c.what << ": the first keeps its place";
+        for (std::size_t i = 0; i < spread.size(); ++i) {
+            EXPECT_GE(spread[i].x, 0.06f - 1e-5f) << c.what;
+            EXPECT_LE(spread[i].x, 0.94f + 1e-5f) << c.what;
+            EXPECT_GE(spread[i].y, 0.2f - 1e-5f) << c.what;
+            EXPECT_LE(spread[i].y, 0.94f + 1e-5f) << c.what;
+            for (std::size_t j = 0; j < i; ++j) {
+                const glm::vec2 gap = glm::abs(spread[i] - spread[j]);
+                EXPECT_TRUE(gap.x >= size.x - 1e-5f || gap.y >= size.y - 1e-5f) << c.what << " " << i << " " << j;
+            }
+        }
+    }
+    std::vector<glm::vec2> apart{{0.06f, 0.3f}, {0.06f, 0.7f}};
+    OffScreenIndicator::SpreadApart(apart, size);
+    EXPECT_EQ(apart, (std::vector<glm::vec2>{{0.06f, 0.3f}, {0.06f, 0.7f}})) << "arrows apart stay where they are";
+}
+
+TEST(SiteArrows, StayClearOfTheTouchControls) {
+    using Area = OffScreenIndicator::Area;
+    const std::vector<Area> controls{
+        {{0.8f, 0.5f}, {0.95f, 0.7f}}, {{0.8f, 0.75f}, {0.95f, 0.95f}}, {{0.02f, 0.7f}, {0.25f, 0.95f}}};
+    const glm::vec2 half(0.025f, 0.04f);
+    struct Case {
+        glm::vec2 anchor;
+        glm::vec2 cleared;
+    };
+    const Case cases[] = {
+        {{0.94f, 0.9f}, {0.94f, 0.46f}},  // under two stacked buttons: above both
+        {{0.06f, 0.94f}, {0.06f, 0.66f}}, // on the movement pad
+        {{0.5f, 0.94f}, {0.5f, 0.94f}},   // between the controls
+        {{0.94f, 0.3f}, {0.94f, 0.3f}},   // above them
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 cleared = OffScreenIndicator::ClearOf(c.anchor, controls, half);
+        EXPECT_NEAR(cleared.x, c.cleared.x, 1e-5f) << c.anchor.x << " " << c.anchor.y;
+        EXPECT_NEAR(cleared.y, c.cleared.y, 1e-5f) << c.anchor.x << " " << c.anchor.y;
+    }
+    EXPECT_TRUE(OffScreenIndicator::TouchControls().empty()) << "no touch controls, nothing to keep clear";
 }
 
 TEST(DeathCircleMask, ScalesToTheRadius) {

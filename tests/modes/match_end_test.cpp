@@ -2,10 +2,12 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/match/arena/practice_arena.h"
+#include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/game_manager.h"
 #include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
 #include "client/modes/combat/kill_feed.h"
+#include "client/modes/combat/powerup_views.h"
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/end/firework_spawner.h"
 #include "client/modes/hud/death_screens.h"
@@ -31,10 +33,12 @@ namespace {
 /// A rank record left from an earlier match, which the report must not show.
 constexpr EndGameRankScreenInitInfo PlantedRank{1, 2, 0, false};
 
-/// A mode played on a map (empty for the content's first).
+/// A mode played on a map (empty for the content's first); `hudFirst` puts the mode HUD in the scene before the
+/// match's assets are in use, as the program's local match does.
 struct ModeCase {
     const char* mode;
     const char* map;
+    bool hudFirst = false;
 };
 
 /// What a played match showed and left behind.
@@ -51,6 +55,11 @@ struct PlayedMatch {
     bool fireworks = false;
     /// The previous match's rank record was gone when this match's report started.
     std::optional<bool> rankEmptiedAtReport;
+    /// A death screen was up before the local hero first came into play.
+    bool deathScreenBeforeFirstSpawn = false;
+    bool localWasAlive = false;
+    /// The death circle's drawn radius, widest and narrowest.
+    std::optional<float> ringWidest, ringNarrowest;
     /// The texts of the end banners while their panels were up.
     std::set<std::string> banners;
     int frames = 0;
@@ -73,6 +82,7 @@ struct PlayedMatch {
         options.mode = played.mode;
         options.map = played.map;
         options.bots = 5;
+        if (played.hudFirst) ModeHud::AddTo(*world, SKIRLANE_BAKED_CONTENT);
         BuildLocalMatchScene(*world, *arena, options);
         GameManager::AfterGame([this](bool gameCompleted) { completed = gameCompleted; });
     }
@@ -91,6 +101,15 @@ struct PlayedMatch {
                                       rank->rankedPointsAfter != PlantedRank.rankedPointsAfter;
             }
             fireworks = fireworks || !world->FindAll<FireworkSpawner>().empty();
+            localWasAlive = localWasAlive || MatchReads::LocalIsAlive();
+            for (DeathCircleShader* circle : world->FindAll<DeathCircleShader>())
+                if (const engine::Object* ring = circle->rendererReference.Get()) {
+                    ringWidest = std::max(ringWidest.value_or(0.0f), ring->local.scale.x);
+                    ringNarrowest = std::min(ringNarrowest.value_or(1e9f), ring->local.scale.x);
+                }
+            for (DeathScreen* screen : world->FindAll<DeathScreen>())
+                if (!localWasAlive && screen->panel && screen->panel->ActiveInHierarchy())
+                    deathScreenBeforeFirstSpawn = true;
             mostKillFeedLines = std::max(mostKillFeedLines, world->FindAll<KillFeedEntry>().size());
             for (engine::UiCanvas* canvas : world->FindAll<engine::UiCanvas>()) {
                 const std::string& name = canvas->GetObject().Name();
@@ -122,6 +141,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     ASSERT_TRUE(match.PlayToTheEnd(15 * 60)) << mode << " did not end";
     EXPECT_TRUE(*match.completed);
     EXPECT_TRUE(match.fireworks) << "the winners were celebrated";
+    EXPECT_FALSE(match.deathScreenBeforeFirstSpawn) << "the first spawn is no respawn";
     const auto [experience, medals] = match.Account();
     if (mode == "singleplayer" || mode == "clear-the-yard") {
         // Scenarios award their win or loss directly and store no record.
@@ -134,25 +154,32 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << mode;
     EXPECT_EQ(match.rankEmptiedAtReport, true) << "the rank screen never shows the previous match";
     EXPECT_TRUE(backendtest::Pump(*match.world, [] { return EndGameRecords::Rank().has_value(); }));
-    const Rewards total = EndGameRecords::RewardsSlot()->rewards->Total();
+    const Rewards total = EndGameRecords::RewardsSlot().value().rewards->Total();
     EXPECT_GT(total.xp, 0);
     EXPECT_EQ(experience, match.experienceBefore + total.xp);
     EXPECT_EQ(medals, match.medalsBefore + total.medals);
     const bool results = mode == "team-deathmatch" || mode == "last-man-standing";
     EXPECT_EQ(EndGameRecords::Results().has_value(), results);
     EXPECT_GT(match.mostKillFeedLines, 0u) << "the kill feed showed the knock-outs";
+    if (mode == "last-man-standing") {
+        ASSERT_TRUE(match.ringWidest && match.ringNarrowest) << "the death circle was drawn";
+        const float widest = match.ringWidest.value_or(0.0f), narrowest = match.ringNarrowest.value_or(0.0f);
+        EXPECT_GT(widest, 20.0f) << "the circle starts wide";
+        EXPECT_LT(narrowest, widest - 5) << "and closes in";
+    }
     if (results) {
         ASSERT_EQ(match.banners.size(), 1u) << "one banner text at the end";
         const std::string banner = *match.banners.begin();
         EXPECT_TRUE(banner == "Victory!" || banner == "Defeat" || banner == "Draw!") << banner;
-        EXPECT_EQ(banner == "Victory!", EndGameRecords::RewardsSlot()->rewards->victory) << banner;
+        EXPECT_EQ(banner == "Victory!", EndGameRecords::RewardsSlot().value().rewards->victory) << banner;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, MatchEnd,
-                         testing::Values(ModeCase{"deathmatch", ""}, ModeCase{"team-deathmatch", "Orchard"},
-                                         ModeCase{"last-man-standing", ""}, ModeCase{"last-team-standing", "Harbour"},
-                                         ModeCase{"bomb-defusal", ""}, ModeCase{"clear-the-yard", "clear-the-yard"}),
+                         testing::Values(ModeCase{"deathmatch", ""}, ModeCase{"team-deathmatch", "Orchard", true},
+                                         ModeCase{"last-man-standing", "", true},
+                                         ModeCase{"last-team-standing", "Harbour"}, ModeCase{"bomb-defusal", "", true},
+                                         ModeCase{"clear-the-yard", "clear-the-yard"}),
                          [](const auto& info) {
                              std::string name = info.param.mode;
                              std::replace(name.begin(), name.end(), '-', '_');
@@ -169,16 +196,20 @@ TEST(MatchHud, ShowsTheContentsTeamsAndHeroes) {
     ASSERT_EQ(rules->teams.size(), 2u);
     const auto ember = host->Team(rules->teams[0].Instance());
     ASSERT_TRUE(ember.has_value());
-    EXPECT_EQ(ember->teamName, "Ember");
-    EXPECT_NEAR(ember->color.x, 0xe8 / 255.0f, 1e-4);
-    EXPECT_NEAR(ember->color.y, 0x64 / 255.0f, 1e-4);
-    EXPECT_NEAR(ember->color.z, 0x3c / 255.0f, 1e-4);
-    EXPECT_EQ(host->Team(rules->teams[1].Instance())->teamName, "Tide");
+    EXPECT_EQ(ember.value().teamName, "Ember");
+    EXPECT_NEAR(ember.value().color.x, 0xe8 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember.value().color.y, 0x64 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember.value().color.z, 0x3c / 255.0f, 1e-4);
+    EXPECT_EQ(host->Team(rules->teams[1].Instance()).value().teamName, "Tide");
     const auto* hero = kit::AssetRegistry::Active()->FindByGuid<sim::CharacterData>("hero/fennowy");
     ASSERT_NE(hero, nullptr);
     const auto look = host->Hero(hero);
     ASSERT_TRUE(look.has_value());
-    EXPECT_EQ(look->displayName, "Fennowy");
-    EXPECT_EQ(look->icon, "icons/hero_fennowy.svg");
+    EXPECT_EQ(look.value().displayName, "Fennowy");
+    EXPECT_EQ(look.value().icon, "icons/hero_fennowy.svg");
     EXPECT_EQ(host->Team(nullptr), std::nullopt);
+    const auto intros = match.world->FindAll<TeamModePregameCameraController>();
+    ASSERT_EQ(intros.size(), 1u);
+    EXPECT_EQ(intros.front()->LeftTeamText(), "Team Ember") << "the intro names the mode's own teams";
+    EXPECT_EQ(intros.front()->RightTeamText(), "Team Tide");
 }

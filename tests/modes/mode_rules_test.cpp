@@ -143,11 +143,12 @@ TEST(EndGameRecords, RankScreenIsSkippedWithoutAnOnlineReply) {
     EXPECT_TRUE(EndGameRecords::SkipRankScreen());
     EndGameRecords::Rank() = EndGameRankScreenInitInfo{100, 120, 0, false};
     EXPECT_TRUE(EndGameRecords::SkipRankScreen());
-    EndGameRecords::Rank()->onlineGame = true;
+    EndGameRecords::Rank() = EndGameRankScreenInitInfo{100, 120, 0, true};
     EXPECT_FALSE(EndGameRecords::SkipRankScreen());
     EndGameRecords::RefreshRewards(DetailedRewards(10, 2, 1, false, 0, 0, 0, true, 0));
-    ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value());
-    EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->Total(), (Rewards{10, 2, 1}));
+    const auto slot = EndGameRecords::RewardsSlot();
+    ASSERT_TRUE(slot.has_value());
+    EXPECT_EQ(slot.value_or(EndGameRewardsScreenInitInfo{}).rewards->Total(), (Rewards{10, 2, 1}));
     EndGameRecords::Clear();
 }
 
@@ -160,8 +161,9 @@ TEST(EndSequence, KeepsItsAwardsButLeavesTheNextMatchStanding) {
         mode.experienceOnLoss = 30;
         mode.gameEndWaitTime = 1;
         auto ending = mode.OnGameEndRoutine(sim::EntityRefMind(1, 2));
-        ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << "the awards are decided before the first wait";
-        EXPECT_EQ(EndGameRecords::RewardsSlot()->rewards->baseExperienceGained, 30);
+        const auto slot = EndGameRecords::RewardsSlot();
+        ASSERT_TRUE(slot.has_value()) << "the awards are decided before the first wait";
+        EXPECT_EQ(slot.value_or(EndGameRewardsScreenInitInfo{}).rewards->baseExperienceGained, 30);
         if (nextMatchStarted) host.match = 2;
         for (int frame = 0; frame < 40; ++frame) world.RunFrame(0.05f);
         EXPECT_TRUE(ending.Done());

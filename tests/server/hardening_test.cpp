@@ -5,6 +5,7 @@
 #include "server/backend/settings.h"
 #include "server/backend/tokens.h"
 #include "server/rooms/room_service.h"
+#include "tests/server/small_catalogue.h"
 #include "tests/server/test_server.h"
 
 #include <boost/asio.hpp>
@@ -128,6 +129,7 @@ TEST(Hardening, MalformedOversizedDeepAndHalfSentRequestsFailAloneWhileOthersGoO
 /// Feeds random and mutated requests to every decoder; each must answer or refuse, never crash or hang.
 TEST(Hardening, DecodersSurviveRandomAndMutatedInput) {
     TempDir dir;
+    WriteSmallCatalogue(dir.Path());
     server::Backend backend(dir.Path(), server::SystemNowMs);
     server::Api api(backend);
     const auto login = backend.accounts.AuthenticateDevice("device-fuzz-0001", true, server::SystemNowMs());

@@ -1,4 +1,5 @@
 #include "server/backend/accounts.h"
+#include "server/backend/backend.h"
 #include "server/backend/database.h"
 #include "server/backend/procedures.h"
 #include "tests/server/test_server.h"
@@ -178,7 +179,7 @@ TEST_F(Procedures, MatchReportsKeepRankedPointsNonNegativeAndRewardAThirdWin) {
 namespace servertest {
 namespace {
 
-TEST(Catalogue, AFileInTheDataFolderReplacesTheBuiltInTable) {
+TEST(Catalogue, TheDataFolderTableIsTheOneServed) {
     TempDir dir;
     std::ofstream(dir.Path() / "catalogue.json") << R"({"items": ["gem"],
         "rewards": [{"guid": "gems", "item": "gem", "count": 3, "unlockMedals": 0}],
@@ -193,6 +194,13 @@ TEST(Catalogue, AFileInTheDataFolderReplacesTheBuiltInTable) {
               "{}");
     EXPECT_EQ(a.Rpc("give_countdown_reward", "{}"), "{}");
     EXPECT_EQ(a.Rpc("get_inventory", "{}"), "{\"gem\":{\"count\":4}}");
+}
+
+TEST(Catalogue, ABackendWithoutATableDoesNotStart) {
+    TempDir dir;
+    EXPECT_THROW(server::Backend(dir.Path(), server::SystemNowMs), std::runtime_error);
+    std::ofstream(dir.Path() / "catalogue.json") << "[1, 2]";
+    EXPECT_THROW(server::Backend(dir.Path(), server::SystemNowMs), std::runtime_error);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/server/test_server.h"
 
+#include "tests/server/small_catalogue.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -59,6 +61,7 @@ RunningServer::RunningServer(bool tls, std::filesystem::path dataDir) : tls_(tls
         dataDir = temp_->Path();
     }
     dataDir_ = dataDir;
+    WriteSmallCatalogue(dataDir_);
     server::ServerOptions options;
     options.dataDir = dataDir_;
     options.port = 0;

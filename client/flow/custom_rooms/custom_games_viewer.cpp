@@ -83,6 +83,7 @@ void CustomGamesViewer::CreateRoom() {
 }
 
 RoomNameGenerator CustomGamesViewer::RoomNames() {
+    if (auto authored = RoomNameGenerator::Authored()) return *std::move(authored);
     RoomNameGenerator names{"{0} of {1}", {}};
     const MetaCatalogue* catalogue = MetaContent::Catalogue();
     if (!catalogue) return names;

@@ -43,13 +43,6 @@ std::string KitDisplayName(const std::string& name) {
     return shown;
 }
 
-std::vector<std::string> OfferedModes() {
-    std::vector<std::string> names;
-    for (const auto& mode : RoomCatalogue::Current().modes)
-        if (mode.kind != ModeKind::Singleplayer) names.push_back(mode.name);
-    return names;
-}
-
 } // namespace
 
 std::vector<std::string> RoomRowNames(std::size_t rows, const std::vector<RoomMemberRow>& members, int bots) {
@@ -95,17 +88,17 @@ void Room::OnShowScreen(bool first) {
     if (engine::Dropdown* list = MapSelect.Get()) {
         mapKeys_.clear();
         std::vector<std::string> shown;
-        for (const auto& map : catalogue.maps) {
-            if (!map.arena) continue;
-            mapKeys_.push_back(map.sceneName);
-            shown.push_back(map.name.empty() ? map.sceneName : map.name);
+        for (const auto& scene : catalogue.roomMaps) {
+            const RoomCatalogue::Map* map = catalogue.MapByScene(scene);
+            mapKeys_.push_back(scene);
+            shown.push_back(map && !map->name.empty() ? map->name : scene);
         }
         std::string current;
         RoomProperties::TryGet(RoomProperties::map, current);
         SelectNamed(*list, mapKeys_, shown, current);
     }
     if (engine::Dropdown* list = ModeSelect.Get()) {
-        modeKeys_ = OfferedModes();
+        modeKeys_ = catalogue.roomModes;
         std::vector<std::string> shown;
         for (const auto& name : modeKeys_) {
             const RoomCatalogue::Mode* mode = catalogue.ModeByName(name);
@@ -135,12 +128,14 @@ void Room::OnHideScreen(bool first) {
 
 void Room::Update() {
     if (!IsScreenInstanceVisible() || !RealtimeClient::InRoom()) return;
-    const online::RoomState room = *RealtimeClient::Current()->Room();
+    const auto current = RealtimeClient::Current()->Room();
+    if (!current) return;
+    const online::RoomState& room = *current;
     const bool master = room.IsMaster();
-    for (engine::Handle<engine::Dropdown> list : {MapSelect, ModeSelect, CharacterSelect})
+    for (const engine::Handle<engine::Dropdown>& list : {MapSelect, ModeSelect, CharacterSelect})
         if (engine::Dropdown* dropdown = list.Get()) dropdown->GetObject().SetActive(master);
     if (engine::Object* start = StartButton.Get()) start->SetActive(master);
-    for (engine::Handle<engine::Text> text : {MapDisplay, ModeDisplay, characterListDisplay})
+    for (const engine::Handle<engine::Text>& text : {MapDisplay, ModeDisplay, characterListDisplay})
         if (engine::Text* label = text.Get()) label->GetObject().SetActive(!master);
 
     const RoomCatalogue& catalogue = RoomCatalogue::Current();
@@ -185,6 +180,7 @@ void Room::Update() {
 
 void Room::UpdatePlayerList(const online::RoomState& room) {
     std::vector<RoomMemberRow> members;
+    members.reserve(room.players.size());
     for (const auto& player : room.players)
         members.push_back({player.nickname, player.actor == room.localActor, player.actor == room.masterActor});
     const Botcount* stepper = botcount.Get();

@@ -60,8 +60,10 @@ std::optional<double> Loading::LoadingStage::ElapsedBeforeCurrentResult() const 
 /// One start-up stage: advanced once a frame until it ends; its current result is the last it gave.
 class Loading::Stage {
 public:
-    Stage(Loading& screen, std::string analyticsName, engine::Handle<engine::Text> line)
-        : screen_(screen), name_(std::move(analyticsName)), line_(line) {}
+    /// `record` is the member of the screen's analytics record that this stage fills.
+    Stage(Loading& screen, std::string analyticsName, std::optional<LoadingStage>& record,
+          engine::Handle<engine::Text> line)
+        : screen_(screen), name_(std::move(analyticsName)), line_(std::move(line)), tracking_(record) {}
     virtual ~Stage() = default;
 
     void Advance() {
@@ -73,7 +75,7 @@ public:
         current_ = Run(screen_.GetWorld().Clock().deltaTime);
     }
     const std::optional<LoadingStageResult>& Current() const { return current_; }
-    const std::optional<LoadingStage>& Analytics() const { return tracking_; }
+    const std::optional<LoadingStage>& Record() const { return tracking_; }
     const std::string& Name() const { return name_; }
 
 protected:
@@ -91,7 +93,7 @@ protected:
     bool Tracking() const { return tracking_.has_value(); }
     LoadingStageResult Report(LoadingStageResult result) {
         StartTracking();
-        tracking_->Update(result, Now());
+        if (tracking_) tracking_->Update(result, Now());
         return result;
     }
     void End() { ended_ = true; }
@@ -102,7 +104,7 @@ protected:
 private:
     std::string name_;
     engine::Handle<engine::Text> line_;
-    std::optional<LoadingStage> tracking_;
+    std::optional<LoadingStage>& tracking_;
     std::optional<LoadingStageResult> current_;
     bool ended_ = false;
 };
@@ -434,8 +436,10 @@ void Loading::OpenAndroidStorePage() {
     Track("open_update_android");
     RemoteConfigStore* store = RemoteConfigStore::Instance();
     const auto data = store ? store->GetData() : nullptr;
-    if (!data || !data->androidStoreLink) return;
-    if (const auto& opener = GetWorld().Env().addressOpener) opener->Open(*data->androidStoreLink);
+    if (!data) return;
+    const std::optional<std::string>& link = data->androidStoreLink;
+    if (!link) return;
+    if (const auto& opener = GetWorld().Env().addressOpener) opener->Open(*link);
 }
 
 void Loading::OnShowScreen(bool first) {
@@ -453,14 +457,17 @@ void Loading::OnHideScreen(bool first) {
 
 void Loading::StartPass() {
     stages_.clear();
-    stages_.push_back(std::make_unique<RegionSelection>(*this, "regionSelection", regionText));
-    stages_.push_back(std::make_unique<ConnectToBackend>(*this, "backend", backendText));
-    stages_.push_back(std::make_unique<ConnectToRemoteConfig>(*this, "remoteconfig", remoteConfigText));
-    stages_.push_back(std::make_unique<CheckAuth>(*this, "authcheck", authText));
-    stages_.push_back(std::make_unique<CheckVersion>(*this, "versioncheck", versionText));
+    analytics = Analytics::Uninitialized();
+    Analytics& a = analytics;
+    stages_.push_back(std::make_unique<RegionSelection>(*this, "regionSelection", a.regionSelection, regionText));
+    stages_.push_back(std::make_unique<ConnectToBackend>(*this, "backend", a.connectToBackend, backendText));
+    stages_.push_back(
+        std::make_unique<ConnectToRemoteConfig>(*this, "remoteconfig", a.connectToRemoteConfig, remoteConfigText));
+    stages_.push_back(std::make_unique<CheckAuth>(*this, "authcheck", a.checkAuth, authText));
+    stages_.push_back(std::make_unique<CheckVersion>(*this, "versioncheck", a.checkVersion, versionText));
     versionStage_ = stages_.back().get();
-    stages_.push_back(std::make_unique<ConnectToRealtime>(*this, "realtime", realtimeText));
-    stages_.push_back(std::make_unique<LoadAssets>(*this, "loadAssets", assetsText));
+    stages_.push_back(std::make_unique<ConnectToRealtime>(*this, "realtime", a.connectToRealtime, realtimeText));
+    stages_.push_back(std::make_unique<LoadAssets>(*this, "loadAssets", a.loadAssets, assetsText));
     completed_ = 0;
     running_ = true;
     finished_ = false;
@@ -493,9 +500,9 @@ void Loading::Step() {
     completed_ = 0;
     for (const auto& stage : stages_)
         if (const auto& result = stage->Current(); result && result->IsSuccess()) ++completed_;
-    if (engine::Slider* slider = loadingProgress.Get()) {
-        slider->maxValue = stageCount;
-        slider->value = static_cast<float>(completed_);
+    if (engine::ProgressBar* bar = loadingProgress.Get()) {
+        bar->maxValue = stageCount;
+        bar->value = static_cast<float>(completed_);
     }
 }
 
@@ -504,10 +511,11 @@ void Loading::Finish() {
     finished_ = true;
     if (PlayerEvents* hub = PlayerEvents::Instance()) {
         std::vector<std::pair<std::string, std::chrono::duration<double>>> durations;
-        for (const auto& stage : stages_) {
-            const auto& tracking = stage->Analytics();
+        const auto records = analytics.Stages();
+        for (std::size_t i = 0; i < stages_.size() && i < records.size(); ++i) {
+            const auto& tracking = *records[i];
             const auto elapsed = tracking ? tracking->ElapsedBeforeCurrentResult() : std::nullopt;
-            durations.emplace_back(stage->Name(), std::chrono::duration<double>(elapsed.value_or(0)));
+            durations.emplace_back(stages_[i]->Name(), std::chrono::duration<double>(elapsed.value_or(0)));
         }
         hub->loadingSession.EndSession(durations);
     }

@@ -2,11 +2,12 @@
 
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
-#include "platform/engine/widgets/slider.h"
+#include "platform/engine/widgets/progress_bar.h"
 #include "platform/engine/widgets/text.h"
 
 #include <boost/describe.hpp>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +25,7 @@ public:
 
     engine::Handle<engine::Text> mainMessage;
     engine::Handle<engine::Object> storeButton;
-    engine::Handle<engine::Slider> loadingProgress;
+    engine::Handle<engine::ProgressBar> loadingProgress;
     float retryInterval = 2; ///< Seconds between the retries of the stages that retry.
     engine::Handle<engine::Object> stageText;
     engine::Handle<engine::Text> regionText;
@@ -62,6 +63,29 @@ public:
         void Update(const LoadingStageResult& result, double now);
         std::optional<double> ElapsedBeforeCurrentResult() const;
     };
+
+    /// The analytics records of one pass, one member per stage in stage order; a member is empty until its
+    /// stage starts tracking.
+    struct Analytics {
+        std::optional<LoadingStage> regionSelection;
+        std::optional<LoadingStage> connectToBackend;
+        std::optional<LoadingStage> connectToRemoteConfig;
+        std::optional<LoadingStage> checkAuth;
+        std::optional<LoadingStage> checkVersion;
+        std::optional<LoadingStage> connectToRealtime;
+        std::optional<LoadingStage> loadAssets;
+
+        /// A record with every member empty.
+        static Analytics Uninitialized() { return {}; }
+        /// The seven members in stage order.
+        std::array<const std::optional<LoadingStage>*, 7> Stages() const {
+            return {&regionSelection,   &connectToBackend, &connectToRemoteConfig, &checkAuth, &checkVersion,
+                    &connectToRealtime, &loadAssets};
+        }
+    };
+
+    /// The current pass's records.
+    Analytics analytics;
 
     Loading();
     ~Loading() override;

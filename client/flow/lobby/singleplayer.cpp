@@ -28,8 +28,8 @@ void Singleplayer::OnShowScreen(bool first) {
         row->Setup(scenario.name);
         if (engine::Button* start = row->scenarioStart.Get())
             Listen(start->clicked, [scenario] {
-                OfflineStartGame::Start(scenario.mapGuid, scenario.rulesGuid, scenario.heroGuid, scenario.botCount,
-                                        scenario.botLoadouts);
+                // Played alone: the foes are the bots that the scenario's map places.
+                OfflineStartGame::Start(scenario.mapGuid, scenario.rulesGuid, scenario.heroGuid, 0, std::nullopt);
             });
         scenarioList.emplace_back(row);
     }

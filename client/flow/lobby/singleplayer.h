@@ -25,7 +25,7 @@ public:
 };
 
 /// The tabbed page of singleplayer scenarios: pressing one starts it offline. It has a tab while the remote
-/// configuration enables singleplayer. The scenarios come from the catalogue.
+/// configuration enables singleplayer. The scenarios come from the authored scenario list.
 class Singleplayer : public Screen<Singleplayer>, public TabbedPage {
 public:
     engine::Handle<engine::Object> scenarioListArea;

@@ -1,6 +1,7 @@
 #include "client/flow/match_start/match_starter.h"
 
 #include "client/backend/backend_singleton.h"
+#include "client/flow/lobby/hero_looks.h"
 #include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/realtime_client.h"
@@ -33,10 +34,18 @@
 #include "sim/state/globals.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace client {
 
 namespace {
+
+/// The GUID of an asset link that must name an asset.
+template <class Link>
+const std::string& GuidOf(const Link& link) {
+    if (!link.Guid) throw std::runtime_error("An asset link names no asset");
+    return *link.Guid;
+}
 
 /// The menus' side of the match's seams.
 class FlowSeams final : public MenuSeam, public BackendSeam, public RoomSeam, public AnalyticsSeam {
@@ -176,9 +185,9 @@ void BuildMatchScene(engine::World& world, engine::Scene&) {
         pending.online.reset();
         return BuildLocalMatchScene(world, *pending.arena, online);
     }
-    if (!request) return;
+    if (!request || !request->player) return;
     options.mode = ModeName(*pending.arena, request->rulesGuid);
-    options.hero = HeroOf(*pending.arena, *request->player->Template.Guid).name;
+    options.hero = HeroOf(*pending.arena, GuidOf(request->player->Template)).name;
     options.map = request->mapGuid;
     BuildLocalMatchScene(world, *pending.arena, options);
     const MatchStartRequest start = *request;
@@ -200,12 +209,7 @@ engine::Object* MenuHeroView(const PracticeArena& arena, const RoomCatalogue::He
     holder.SetActive(false);
     engine::Object& built = view->Build(world);
     built.SetParent(&holder);
-    std::vector<engine::Component*> doomed;
-    for (engine::Component* component : built.GetComponentsInChildren<engine::Component>(true))
-        if (!dynamic_cast<engine::Drawable*>(component) && !dynamic_cast<engine::Animator*>(component) &&
-            !dynamic_cast<CharacterMaterialSwapper*>(component))
-            doomed.push_back(component);
-    for (engine::Component* component : doomed) component->Destroy();
+    StripToHeroLooks(built);
     holder.SetActive(true);
     return &holder;
 }
@@ -218,26 +222,18 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
         const std::string& guid = map->Guid();
         std::string scene = guid.substr(guid.find_last_of('/') + 1);
         for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        // A map whose data has no free-for-all spawns is a scenario's own.
-        const auto* extra = arena.registry->FindByGuid<sim::MapExtraData>(map->UserAssetGuid);
-        const bool shared = !extra || !extra->deathmatchData.spawnPoints.empty();
-        catalogue.maps.push_back({map->Name(), scene, guid, shared});
+        catalogue.maps.push_back({map->Name(), scene, guid, false});
     }
     const auto* registry = arena.registry.get();
     for (const auto& [name, link] : arena.modes) {
-        RoomCatalogue::Mode mode{name, *link.Guid, name, ModeKind::Other, BotSettings::NoBots, 0};
-        if (name == "deathmatch") mode.kind = ModeKind::Deathmatch;
-        if (name == "team-deathmatch") mode.kind = ModeKind::TeamDeathmatch;
-        if (name == "last-man-standing") mode.kind = ModeKind::LastManStanding;
-        if (name == "bomb-defusal") mode.kind = ModeKind::BombDefusal;
-        // The scenarios, free play among them, are played alone and never offered to a room.
-        if (dynamic_cast<const sim::Singleplayer*>(registry->FindByGuid<sim::GameRulesData>(*link.Guid)) != nullptr)
-            mode.kind = ModeKind::Singleplayer;
-        if (name == "last-team-standing") {
-            mode.kind = ModeKind::LastTeamStanding;
-            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(*link.Guid))
+        if (!link.Guid) continue;
+        const std::string& guid = *link.Guid;
+        RoomCatalogue::Mode mode{name, guid, name, ModeKind::Other, BotSettings::NoBots, 0};
+        if (const auto* rules = registry->FindByGuid<sim::GameRulesData>(guid))
+            mode.kind = RoomCatalogue::KindOf(*rules);
+        if (mode.kind == ModeKind::LastTeamStanding)
+            if (const auto* rules = registry->FindByGuid<sim::LastTeamStanding>(guid))
                 mode.botSettings = static_cast<BotSettings>(rules->botSettings);
-        }
         std::string shown = name;
         std::replace(shown.begin(), shown.end(), '-', ' ');
         shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
@@ -247,16 +243,14 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     RoomCatalogue::Kit everyone{"AllHeroes", {}};
     for (std::size_t i = 0; i < arena.heroes.size(); ++i) {
         const auto& hero = arena.heroes[i];
+        if (!hero.link.Guid) continue;
         catalogue.heroes.push_back({hero.name, *hero.link.Guid, hero.name, i == 0});
         everyone.heroGuids.push_back(*hero.link.Guid);
     }
     catalogue.kits.push_back(everyone);
-    for (const auto& mode : catalogue.modes) {
-        if (mode.kind == ModeKind::Singleplayer || catalogue.heroes.empty()) continue;
-        catalogue.scenarios.push_back({mode.displayName + " with bots", catalogue.maps[0].guid, mode.guid,
-                                       catalogue.heroes[0].guid, 5, everyone.heroGuids});
-    }
-    catalogue.extraConstantsGuid = *arena.constants.Guid;
+    // The rooms' choices and the scenario list are authored with the content.
+    catalogue.AddAuthoredLists(*registry);
+    catalogue.extraConstantsGuid = arena.constants.Guid.value_or("");
     return catalogue;
 }
 
@@ -309,6 +303,7 @@ void OnlineMatchStart::Begin(engine::World& world, const PracticeArena& arena, c
     start.request_ = request;
     auto mailbox = world.Tasks().Mailbox();
     start.link_ = std::make_unique<Link>([mailbox](std::function<void()> work) { mailbox->Post(std::move(work)); });
+    if (!request.relay) throw std::invalid_argument("An online start needs its relay");
     const auto& relay = *request.relay;
     start.link_->datagrams.Connect(relay.host, relay.port, relay.ticket);
     if (relay.master) {
@@ -388,8 +383,9 @@ void OnlineMatchStart::Update() {
     PendingStart().online = *scenery;
     const std::int32_t players = link_->relay.PlayerCount();
     playerCount_ = players;
+    if (!request_.player) throw std::invalid_argument("An online start needs its player");
     sim::RuntimePlayer player = *request_.player;
-    const auto* hero = arena_->registry->FindByGuid<sim::CharacterData>(*player.Template.Guid);
+    const auto* hero = arena_->registry->FindByGuid<sim::CharacterData>(GuidOf(player.Template));
     if (hero) player.abilities = hero->initialAbilities;
     while (player.abilities.size() < 4) player.abilities.emplace_back();
     GameManager::onlineGame = true;

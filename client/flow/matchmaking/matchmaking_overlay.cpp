@@ -84,10 +84,10 @@ void MatchmakingOverlay::SetMatchmakingState(MatchmakingState state) {
 void MatchmakingOverlay::TryInitialize() {
     if (!initialized_) {
         if (BackendSingleton* backend = BackendSingleton::Instance()) {
-            started_ =
-                backend->matchmakingStarted.Subscribe([this](std::optional<std::string> t) { MatchmakingStarted(t); });
+            started_ = backend->matchmakingStarted.Subscribe(
+                [this](const std::optional<std::string>& t) { MatchmakingStarted(t); });
             succeeded_ = backend->matchmakingSucceeded.Subscribe(
-                [this](std::optional<std::string> id, std::int32_t team, std::int32_t count) {
+                [this](const std::optional<std::string>& id, std::int32_t team, std::int32_t count) {
                     MatchmakingSucceeded(id, team, count);
                 });
             canceled_ = backend->matchmakingCanceled.Subscribe([this] { SilentAbandon(); });
@@ -165,7 +165,7 @@ void MatchmakingOverlay::ShowPopup(const std::string& message) {
     view->Instantiate().Show(message);
 }
 
-void MatchmakingOverlay::MatchmakingStarted(std::optional<std::string> ticket) {
+void MatchmakingOverlay::MatchmakingStarted(const std::optional<std::string>& ticket) {
     const std::string text = ticket.value_or("");
     engine::Logger::Info("MatchmakingOverlay.MatchmakingStarted(" + text + ")");
     if (state_ != State::Stopped) {
@@ -225,7 +225,7 @@ void MatchmakingOverlay::Searching_ForceMatchStart() {
     });
 }
 
-void MatchmakingOverlay::MatchmakingSucceeded(std::optional<std::string> matchId, std::int32_t teamId,
+void MatchmakingOverlay::MatchmakingSucceeded(const std::optional<std::string>& matchId, std::int32_t teamId,
                                               std::int32_t playerCount) {
     engine::Logger::Info(kit::Format("MatchmakingOverlay.MatchmakingSucceeded({0}, teamId: {1}, playerCount: {2})",
                                      matchId.value_or(""), teamId, playerCount));
@@ -308,6 +308,7 @@ void MatchmakingOverlay::WaitingStep() {
     }
     if (!RealtimeClient::IsMasterClient()) return;
     const auto room = RealtimeClient::Current()->Room();
+    if (!room) return;
     const auto present = static_cast<std::int32_t>(room->players.size());
     if (present != matchFound.playerCount) {
         if (waitingForPreGame.elapsed < roomJoinTimeoutInSeconds) return;
@@ -350,7 +351,9 @@ void MatchmakingOverlay::StartGame() {
         return;
     }
     RealtimeService* service = RealtimeClient::Current();
-    const auto present = static_cast<std::int32_t>(service->Room()->players.size());
+    const auto room = service->Room();
+    if (!room) return;
+    const auto present = static_cast<std::int32_t>(room->players.size());
     service->CloseRoom();
     RoomProperties::Set(RoomProperties::map, *map);
     RoomProperties::Set(RoomProperties::mode, rules->guid);

@@ -83,8 +83,8 @@ public:
     bool HasTicket() const { return searching.ticket && !searching.ticket->empty(); }
     MatchmakingState State() const { return state_; }
 
-    void MatchmakingStarted(std::optional<std::string> ticket);
-    void MatchmakingSucceeded(std::optional<std::string> matchId, std::int32_t teamId, std::int32_t playerCount);
+    void MatchmakingStarted(const std::optional<std::string>& ticket);
+    void MatchmakingSucceeded(const std::optional<std::string>& matchId, std::int32_t teamId, std::int32_t playerCount);
     void SilentAbandon();
 
     /// The pop-up text for each refusal of a search.

@@ -2,6 +2,7 @@
 
 #include "client/flow/menu/animator_button.h"
 #include "client/flow/menu/disable_button_when_disconnected.h"
+#include "client/flow/menu/image_scroller.h"
 #include "client/flow/menu/labeled_toggle.h"
 #include "client/flow/menu/menu_motion.h"
 #include "client/flow/menu/menu_sound.h"
@@ -46,6 +47,7 @@ void RegisterMenuTypes() {
     ComponentTypes::Register<SpinnerScript>();
     ComponentTypes::Register<UIArrowAnimator>();
     ComponentTypes::Register<VerticalArc>();
+    ComponentTypes::Register<ImageScroller>();
     ComponentTypes::Register<LabeledToggle>();
     ComponentTypes::Register<UI::UICharacterIcon>();
     ComponentTypes::Register<UI::UIContainer>();

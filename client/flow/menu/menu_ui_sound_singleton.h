@@ -1,22 +1,17 @@
 #pragma once
 
 #include "client/flow/menu/clip_sources.h"
+#include "client/flow/menu/menu_sound_assets.h"
 #include "client/foundation/singleton.h"
 #include "platform/engine/audio/sound_source.h"
+#include "platform/engine/event.h"
 
 #include <boost/describe.hpp>
 
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace client {
-
-/// The menus' short sounds by key: key text to the name of a baked sound ("ui_click" to "ui_click.wav").
-struct MenuSoundAssets {
-    std::map<std::string, std::string> soundList;
-    BOOST_DESCRIBE_CLASS(MenuSoundAssets, (), (soundList), (), ())
-};
 
 /// Plays the menus' short sounds by key, one at a time: a new sound cuts off the one playing, so of two
 /// sounds asked for in one frame only the second is heard. Lives for the whole run.
@@ -35,12 +30,20 @@ private:
     ClipSources sources_;
 };
 
-/// Plays `key` through the menu sound player when `Trigger` is called (buttons bind it to their clicks).
+/// Plays `key` through the menu sound player when `Trigger` is called. On an object with a button it also plays
+/// on each of the button's clicks while it is active, so a button template carries its press sound.
 class SoundTrigger : public engine::Component {
 public:
     std::string key;
     void Trigger();
     BOOST_DESCRIBE_CLASS(SoundTrigger, (), (key, Trigger), (), ())
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Subscription clicks_;
 };
 
 /// Plays `key` through the menu sound player when it starts.

@@ -142,6 +142,11 @@ protected:
     }
     void OnCreate() override { OnScreenCreate(); }
 
+protected:
+    // Screens may share an intermediate base template between the class and Screen<T>, so the class's own
+    // bases build it, not only the class.
+    Screen() = default; // NOLINT(bugprone-crtp-constructor-accessibility)
+
 private:
     inline static engine::Handle<T> instance_;
     inline static bool firstShow_ = true;

@@ -26,8 +26,10 @@ void TabbedPages::UpdateTabs() {
     if (const engine::Object* host = pages.Get()) {
         for (engine::Object* child : host->Children()) {
             TabbedPage* page = nullptr;
-            for (engine::Component* component : child->Components())
-                if ((page = dynamic_cast<TabbedPage*>(component))) break;
+            for (engine::Component* component : child->Components()) {
+                page = dynamic_cast<TabbedPage*>(component);
+                if (page) break;
+            }
             auto* screen = dynamic_cast<ScreenBase*>(page);
             if (screen && page->TabEnabled()) screens.push_back(screen);
         }

@@ -41,15 +41,15 @@ private:
         };
         online::RoomClient::Events events;
         events.connected = with([](RealtimeEvents& e) { e.connected.Raise(); });
-        events.disconnected = [](std::string reason) {
+        events.disconnected = [](const std::string& reason) {
             if (RealtimeClient* client = RealtimeClient::Instance()) client->Events().disconnected.Raise(reason);
         };
         events.customAuthenticationFailed = with([](RealtimeEvents& e) { e.customAuthenticationFailed.Raise(); });
         events.joinedRoom = with([](RealtimeEvents& e) { e.joinedRoom.Raise(); });
-        events.joinFailed = [](int code, std::string message) {
+        events.joinFailed = [](int code, const std::string& message) {
             if (RealtimeClient* client = RealtimeClient::Instance()) client->Events().joinFailed.Raise(code, message);
         };
-        events.createFailed = [](int code, std::string message) {
+        events.createFailed = [](int code, const std::string& message) {
             if (RealtimeClient* client = RealtimeClient::Instance()) client->Events().createFailed.Raise(code, message);
         };
         events.roomChanged = with([](RealtimeEvents& e) { e.roomChanged.Raise(); });

@@ -1,5 +1,11 @@
 #include "client/flow/rooms/room_catalogue.h"
 
+#include "platform/engine/platform/logger.h"
+#include "platform/kit/assets/asset_registry.h"
+#include "sim/content/asset_classes.h"
+#include "sim/content/authored_data.h"
+#include "sim/game/rules/game_rules_data.h"
+
 #include <algorithm>
 
 namespace client {
@@ -26,7 +32,69 @@ Loading& Load() {
     return loading;
 }
 
+/// The first asset of class T in `registry`, or null.
+template <class T>
+const T* FirstOf(const kit::AssetRegistry& registry) {
+    for (std::size_t id = 1; id <= registry.Count(); ++id)
+        if (const auto* found = dynamic_cast<const T*>(registry.ById(static_cast<std::int32_t>(id)))) return found;
+    return nullptr;
+}
+
+void Skip(const std::string& list, const std::optional<std::string>& guid) {
+    engine::Logger::Warn("The " + list + " names \"" + guid.value_or("") + "\", which this build lacks");
+}
+
 } // namespace
+
+ModeKind RoomCatalogue::KindOf(const sim::GameRulesData& rules) {
+    const sim::AssetClass* assetClass = sim::ClassOf(rules);
+    const std::string name = assetClass != nullptr ? assetClass->name : std::string();
+    static const std::pair<const char*, ModeKind> kinds[] = {
+        {"Deathmatch", ModeKind::Deathmatch},           {"TeamDeathmatch", ModeKind::TeamDeathmatch},
+        {"LastManStanding", ModeKind::LastManStanding}, {"LastTeamStanding", ModeKind::LastTeamStanding},
+        {"BombDefusal", ModeKind::BombDefusal},         {"Singleplayer", ModeKind::Singleplayer}};
+    for (const auto& [className, kind] : kinds)
+        if (name == className) return kind;
+    return ModeKind::Other;
+}
+
+void RoomCatalogue::AddAuthoredLists(const kit::AssetRegistry& registry) {
+    roomMaps.clear();
+    roomModes.clear();
+    scenarios.clear();
+    for (Map& map : maps) map.arena = false;
+    if (const auto* list = FirstOf<sim::MapList>(registry))
+        for (const auto& link : list->maps) {
+            auto found = std::ranges::find_if(maps, [&](const Map& map) { return link.Guid == map.guid; });
+            if (found == maps.end()) {
+                Skip("room map list", link.Guid);
+                continue;
+            }
+            found->arena = true;
+            roomMaps.push_back(found->sceneName);
+        }
+    if (const auto* list = FirstOf<sim::ModeList>(registry))
+        for (const auto& link : list->modes) {
+            const Mode* mode = link.Guid ? ModeByGuid(*link.Guid) : nullptr;
+            if (!mode) {
+                Skip("room mode list", link.Guid);
+                continue;
+            }
+            roomModes.push_back(mode->name);
+        }
+    if (const auto* list = FirstOf<sim::SingleplayerScenarios>(registry))
+        for (const auto& scenario : list->scenarios) {
+            const std::string mapGuid = scenario.map.Guid.value_or("");
+            const std::string rulesGuid = scenario.rules.Guid.value_or("");
+            const std::string heroGuid = scenario.character.Guid.value_or("");
+            if (!MapByGuid(mapGuid) || !ModeByGuid(rulesGuid) || !HeroByGuid(heroGuid)) {
+                Skip("scenario list", scenario.name);
+                continue;
+            }
+            // A scenario is played alone: its bots are the ones its map places.
+            scenarios.push_back({scenario.name, mapGuid, rulesGuid, heroGuid, 0, {}});
+        }
+}
 
 const RoomCatalogue::Map* RoomCatalogue::MapByScene(std::string_view sceneName) const {
     return FirstWith(maps, &Map::sceneName, sceneName);

@@ -7,6 +7,13 @@
 #include <string_view>
 #include <vector>
 
+namespace kit {
+class AssetRegistry;
+}
+namespace sim {
+class GameRulesData;
+}
+
 namespace client {
 
 /// The kinds of mode rules that a room start tells apart when it builds the per-mode extra data.
@@ -31,7 +38,7 @@ struct RoomCatalogue {
         std::string name;      ///< The map asset's name.
         std::string sceneName; ///< What "MAP" holds.
         std::string guid;
-        bool arena = true; ///< A map of the shared modes, not one that only a scenario plays.
+        bool arena = true; ///< Offered to custom rooms: a map of the shared modes, not one only a scenario plays.
     };
     struct Mode {
         std::string name;        ///< The rules asset's name.
@@ -60,12 +67,14 @@ struct RoomCatalogue {
         std::vector<std::string> botLoadouts;
     };
 
-    std::vector<Map> maps;           ///< In asset-database order; the custom rooms offer them in this order.
-    std::vector<Mode> modes;         ///< In asset-database order; the custom rooms offer those not singleplayer.
-    std::vector<Hero> heroes;        ///< Every hero, in roster order.
-    std::vector<Kit> kits;           ///< The hero kits that bots may play.
-    std::vector<Scenario> scenarios; ///< The singleplayer scenarios, in list order.
-    std::string extraConstantsGuid;  ///< The simulation's extra constants.
+    std::vector<Map> maps;              ///< Every map the rooms and starts may name, in asset-database order.
+    std::vector<Mode> modes;            ///< Every mode the rooms and starts may name, in asset-database order.
+    std::vector<std::string> roomMaps;  ///< The scenes a custom room offers, in the authored map list's order.
+    std::vector<std::string> roomModes; ///< The mode names a custom room offers, in the authored mode list's order.
+    std::vector<Hero> heroes;           ///< Every hero, in roster order.
+    std::vector<Kit> kits;              ///< The hero kits that bots may play.
+    std::vector<Scenario> scenarios;    ///< The singleplayer scenarios, in list order.
+    std::string extraConstantsGuid;     ///< The simulation's extra constants.
 
     [[nodiscard]] const Map* MapByScene(std::string_view sceneName) const;
     [[nodiscard]] const Map* MapByGuid(std::string_view guid) const;
@@ -73,6 +82,14 @@ struct RoomCatalogue {
     [[nodiscard]] const Mode* ModeByGuid(std::string_view guid) const;
     [[nodiscard]] const Hero* HeroByGuid(std::string_view guid) const;
     [[nodiscard]] const Kit* KitByName(std::string_view name) const;
+
+    /// The kind of a rules asset, by its class.
+    [[nodiscard]] static ModeKind KindOf(const sim::GameRulesData& rules);
+    /// Fills the custom rooms' choices and the scenarios from the authored lists of `registry` (its first mode
+    /// list, map list and scenario list), which name maps and modes by GUID: entries that name no map or mode of
+    /// the catalogue are left out with a warning, and only the listed maps count as arenas. Without a list the
+    /// rooms offer nothing of its kind.
+    void AddAuthoredLists(const kit::AssetRegistry& registry);
 
     /// The installed catalogue; empty until one is installed. Main thread.
     static const RoomCatalogue& Current();

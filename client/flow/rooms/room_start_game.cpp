@@ -122,9 +122,11 @@ bool RoomStartGame::TryStartGame() {
     const auto kit = RoomProperties::GetCharacterList();
     if (!kit) return Refuse("the room names no known hero kit");
     const auto player = GetPlayerData();
-    if (!player) return Refuse("the local player has chosen no hero");
-    const RoomCatalogue::Hero* hero = catalogue.HeroByGuid(*player->Template.Guid);
-    if (!hero) return Refuse("no hero has the GUID " + *player->Template.Guid);
+    const std::optional<std::string> heroGuidOf = player ? player->Template.Guid : std::nullopt;
+    if (!heroGuidOf) return Refuse("the local player has chosen no hero");
+    const std::string& heroGuid = *heroGuidOf;
+    const RoomCatalogue::Hero* hero = catalogue.HeroByGuid(heroGuid);
+    if (!hero) return Refuse("no hero has the GUID " + heroGuid);
 
     const auto humans = static_cast<std::int32_t>(room.players.size());
     FireLoading();
@@ -152,7 +154,7 @@ bool RoomStartGame::TryStartGame() {
 }
 
 bool OfflineStartGame::Start(const std::string& mapGuid, const std::string& rulesGuid, const std::string& heroGuid,
-                             std::int32_t botCount, std::optional<std::vector<std::string>> botLoadouts) {
+                             std::int32_t botCount, const std::optional<std::vector<std::string>>& botLoadouts) {
     const RoomCatalogue& catalogue = RoomCatalogue::Current();
     const RoomCatalogue::Map* map = catalogue.MapByGuid(mapGuid);
     const RoomCatalogue::Mode* mode = catalogue.ModeByGuid(rulesGuid);

@@ -33,7 +33,7 @@ class OfflineStartGame {
 public:
     /// Starts at once; false (logged) when the catalogue lacks the map, rules or hero.
     static bool Start(const std::string& mapGuid, const std::string& rulesGuid, const std::string& heroGuid,
-                      std::int32_t botCount, std::optional<std::vector<std::string>> botLoadouts);
+                      std::int32_t botCount, const std::optional<std::vector<std::string>>& botLoadouts);
 };
 
 /// A random version-4 GUID in lower-case text: the client id of a room start request.

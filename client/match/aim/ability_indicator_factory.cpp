@@ -3,8 +3,11 @@
 #include "client/assets/asset_db.h"
 #include "client/match/aim/aoe_ability_indicator.h"
 #include "client/match/aim/grenade_ability_indicator.h"
+#include "client/match/aim/hide_in_deadzone.h"
 #include "client/match/aim/projectile_ability_indicator.h"
 #include "client/match/aim/wall_ability_indicator.h"
+#include "client/match/controls/input_module.h"
+#include "client/match/controls/touch_input.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/line_renderer.h"
 #include "platform/engine/platform/logger.h"
@@ -103,10 +106,52 @@ void ScaleFlat(engine::Object* object, float factor) {
     object->local.scale = glm::vec3(factor, 1, factor);
 }
 
-LocalAbilityIndicator& Line(engine::Object& root, const std::vector<const sim::SpawnObject*>& spawns) {
+/// The first moving object each active state of an ability launches (on entering it or on leaving it), by state.
+std::vector<TransitionProjectileAbilityIndicator::StateMapping> ShotsByState(const sim::AbilityData& ability) {
+    std::vector<TransitionProjectileAbilityIndicator::StateMapping> shots;
+    std::set<const sim::AbilityGraphState*> seen;
+    std::vector<const sim::AbilityActiveState*> open;
+    const auto visit = [&](const sim::AbilityGraphStateLink& link) {
+        const auto* state = Resolve<sim::AbilityActiveState>(link);
+        if (state != nullptr && seen.insert(state).second) open.push_back(state);
+    };
+    const auto firstMoving = [](const std::vector<sim::AbilityEffectDataLink>& effects) -> const sim::SpawnObject* {
+        for (const auto& effect : effects)
+            if (const auto* spawn = Resolve<sim::SpawnObject>(effect); spawn != nullptr && Moves(*spawn)) return spawn;
+        return nullptr;
+    };
+    visit(ability.behavior);
+    while (!open.empty() && seen.size() < 16) {
+        const sim::AbilityActiveState* state = open.front();
+        open.erase(open.begin());
+        const sim::SpawnObject* shot = firstMoving(state->onEnter);
+        for (const auto& transition : state->next) {
+            if (shot == nullptr) shot = firstMoving(transition.cast);
+            visit(transition.state);
+        }
+        if (shot != nullptr) shots.push_back({state->Id(), shot, DestroyAfterAdapter::Of(*shot)});
+    }
+    return shots;
+}
+
+LocalAbilityIndicator& Line(engine::Object& root, const sim::AbilityData& ability,
+                            const std::vector<const sim::SpawnObject*>& spawns) {
     engine::Object* marker = Child(root, "Marker");
     const float authoredReach = marker != nullptr ? marker->local.position.z : 6.0f;
-    auto& indicator = root.AddComponent<ProjectileAbilityIndicator>();
+    // An ability whose states launch different shots previews the one of the state it starts in.
+    auto shots = ShotsByState(ability);
+    const bool differ = std::any_of(shots.begin(), shots.end(),
+                                    [&](const auto& shot) { return shot.spawnObject != shots.front().spawnObject; });
+    ProjectileAbilityIndicator* made = nullptr;
+    if (differ) {
+        auto& transition = root.AddComponent<TransitionProjectileAbilityIndicator>();
+        transition.currentMapping = shots.front();
+        transition.states = std::move(shots);
+        made = &transition;
+    } else {
+        made = &root.AddComponent<ProjectileAbilityIndicator>();
+    }
+    ProjectileAbilityIndicator& indicator = *made;
     for (const sim::SpawnObject* spawn : spawns)
         if (Moves(*spawn)) {
             indicator.spawnObject = spawn;
@@ -196,9 +241,13 @@ LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, std
     } else if (base == "circle" || base == "cone") {
         indicator = &Area(root, spawns, base == "cone");
     } else {
-        indicator = &Line(root, spawns);
+        indicator = &Line(root, *ability, spawns);
     }
     indicator->UseParts(line, Child(root, "Marker"));
+    // With the touch pad the landing marker waits until the finger has left the pad's dead zone.
+    if (engine::Object* marker = Child(root, "Marker");
+        marker != nullptr && InputModule::Current() != nullptr && InputModule::Current() == TouchInput::Instance())
+        marker->AddComponent<HideInDeadzone>();
     return indicator;
 }
 

@@ -69,7 +69,7 @@ void GrenadeAbilityIndicator::UpdateIndicator(sim::Character* hero) {
         for (int i = 0; i <= 12; ++i) {
             const float t = static_cast<float>(i) / 12;
             const glm::vec3 p = glm::mix(from, to, t);
-            line->points.push_back({p.x - self.Position().x, 0.06f + 4 * peak * t * (1 - t), p.z - self.Position().z});
+            line->points.emplace_back(p.x - self.Position().x, 0.06f + 4 * peak * t * (1 - t), p.z - self.Position().z);
         }
     }
     if (engine::Object* marker = indicatorRenderer.Get())

@@ -17,6 +17,7 @@
 #include "sim/state/frame.h"
 #include "sim/state/globals.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace client {
@@ -115,14 +116,16 @@ std::optional<kit::FP> ProjectileAbilityIndicator::NearestHit(sim::Character* ca
 }
 
 kit::FP ProjectileAbilityIndicator::Range(sim::Character* hero) const {
-    if (spawnObject == nullptr) return fixedReach;
-    const kit::FP lifetime = destroyAfter ? destroyAfter->GetLifetimeInSeconds() : kit::FP::Zero;
+    const sim::SpawnObject* shot = GetSpawnObject();
+    if (shot == nullptr) return fixedReach;
+    const std::optional<DestroyAfterAdapter> life = GetDestroyAfterAdapter();
+    const kit::FP lifetime = life ? life->GetLifetimeInSeconds() : kit::FP::Zero;
     const kit::FPVector2 aim = AimOf(hero);
-    kit::FP speed = spawnObject->speed;
-    if (spawnObject->inheritParentSpeed && hero != nullptr)
+    kit::FP speed = shot->speed;
+    if (shot->inheritParentSpeed && hero != nullptr)
         if (const kit::PhysicsBody2D* body = sim::Entity::GetDynamicBody(&hero->_entity))
             speed += body->Velocity.X * aim.X + body->Velocity.Y * aim.Y;
-    return spawnObject->spawnTransform.distanceForward + lifetime * speed;
+    return shot->spawnTransform.distanceForward + lifetime * speed;
 }
 
 void ProjectileAbilityIndicator::UpdateIndicator(sim::Character* hero) {
@@ -134,7 +137,7 @@ void ProjectileAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     glm::vec3 target;
     kit::FP width;
     std::uint32_t mask = 0;
-    if (const sim::SpawnObject* so = spawnObject) {
+    if (const sim::SpawnObject* so = GetSpawnObject()) {
         if (so->collider.Type != kit::ShapeType::None)
             mask = LayerToCollisionMask(so->autoPopulatedByClient.collisionLayer);
         dir = kit::FPMath::Rotate(dir, so->spawnTransform.rotationOffCastDirection);
@@ -164,6 +167,26 @@ void ProjectileAbilityIndicator::UpdateIndicator(sim::Character* hero) {
         line->points = {glm::vec3(from.x - at.x, 0.06f, from.z - at.z), glm::vec3(0, 0.06f, 0)};
         line->width = std::max(width.AsFloat(), 0.12f);
     }
+}
+
+} // namespace client
+
+namespace client {
+
+void TransitionProjectileAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner,
+                                                               std::int32_t ability) {
+    ProjectileAbilityIndicator::InitializeIndicator(hero, owner, ability);
+    const std::int32_t state = CurrentStateOf(hero, ability);
+    const auto found = std::find_if(states.begin(), states.end(),
+                                    [state](const StateMapping& mapping) { return mapping.state == state; });
+    if (found != states.end()) currentMapping = *found;
+}
+
+std::int32_t TransitionProjectileAbilityIndicator::CurrentStateOf(sim::Character* hero, std::int32_t ability) {
+    if (hero == nullptr) return 0;
+    for (const sim::AbilityState& slot : hero->Fields.Abilities)
+        if (slot.template_._id == ability) return slot.graphState._id;
+    return 0;
 }
 
 } // namespace client

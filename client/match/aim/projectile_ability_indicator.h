@@ -4,6 +4,7 @@
 #include "platform/kit/fp.h"
 
 #include <optional>
+#include <vector>
 
 namespace sim {
 class CastAfter;
@@ -48,6 +49,9 @@ public:
     void UpdateIndicator(sim::Character* hero) override;
     /// Keeps running across states of the same ability.
     bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
+    /// The object whose flight is previewed, and its lifetime.
+    [[nodiscard]] virtual const sim::SpawnObject* GetSpawnObject() const { return spawnObject; }
+    [[nodiscard]] virtual std::optional<DestroyAfterAdapter> GetDestroyAfterAdapter() const { return destroyAfter; }
 
     /// Whether a ray hit stops `caster`'s projectile: solid statics, visible non-friendly heroes, and objects whose
     /// caster-team overrides do not let it through.
@@ -61,6 +65,29 @@ public:
 
 private:
     bool clipped_ = false;
+};
+
+/// A projectile preview whose object depends on the state the ability started in: the first mapping of that state
+/// is chosen when the preview starts and kept across later states that share the preview.
+class TransitionProjectileAbilityIndicator : public ProjectileAbilityIndicator {
+public:
+    struct StateMapping {
+        std::int32_t state = 0; ///< The ability-graph state's asset id.
+        const sim::SpawnObject* spawnObject = nullptr;
+        std::optional<DestroyAfterAdapter> destroyAfter;
+    };
+
+    std::vector<StateMapping> states;
+    StateMapping currentMapping;
+
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    [[nodiscard]] const sim::SpawnObject* GetSpawnObject() const override { return currentMapping.spawnObject; }
+    [[nodiscard]] std::optional<DestroyAfterAdapter> GetDestroyAfterAdapter() const override {
+        return currentMapping.destroyAfter;
+    }
+
+    /// The graph state (asset id) of the hero's slot of `ability`; 0 without one.
+    static std::int32_t CurrentStateOf(sim::Character* hero, std::int32_t ability);
 };
 
 } // namespace client

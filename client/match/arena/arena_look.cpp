@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_base.h"
 #include "client/assets/asset_db.h"
+#include "client/match/arena/map_tiles.h"
 #include "client/match/arena/solid_views.h"
 #include "client/match/mode_presentation.h"
 #include "platform/engine/animation/animator.h"
@@ -98,6 +99,7 @@ glm::vec3 Ground(glm::vec2 at, float height = 0) {
 struct BakedTile {
     std::string view;
     glm::vec2 at{0.0f};
+    char16_t ascii = 0; ///< The layout character the tile was made for; 0 when the bake did not say.
 };
 
 /// A view name as the maps give it, "<theme>/<tile>" of lower-case letters, digits, '-' and '_': nothing that could
@@ -126,7 +128,11 @@ std::optional<BakedTile> TileOf(const boost::json::value& entry) {
                        static_cast<float>(pair[1].to_number<double>())};
     if (!std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > 1e5f || std::abs(at.y) > 1e5f)
         return std::nullopt;
-    return BakedTile{std::string(view->as_string()), at};
+    char16_t ascii = 0;
+    if (const auto* character = tile->if_contains("ascii");
+        character != nullptr && character->is_string() && character->as_string().size() == 1)
+        ascii = static_cast<unsigned char>(character->as_string()[0]);
+    return BakedTile{std::string(view->as_string()), at, ascii};
 }
 
 /// A number from 0 to 1 that stays the same for a cell, so that the outside looks scattered but never flickers.
@@ -157,6 +163,7 @@ public:
 
         root_ = &world_.CreateObject("Arena");
         static_ = &world_.CreateObject("Static", root_);
+        generated_ = &world_.CreateObject(GeneratedTilesName, static_);
         brushes_ = &world_.CreateObject("Brushes", root_);
         furniture_ = &world_.CreateObject("Furniture", root_);
         LayTiles(tiles->as_array());
@@ -204,8 +211,24 @@ private:
 
     static bool IsSolidView(const std::string& view) { return view.ends_with("/wall") || view.ends_with("/pillar"); }
 
-    void LayTiles(const boost::json::array& tiles) {
+    /// One tile of the grid under "Generated": a root at its cell's corner with the tile's handle, holding the
+    /// tile's view centred in the cell. The view is null when its template is missing.
+    struct MadeTile {
+        TileHandle* handle = nullptr;
+        engine::Object* view = nullptr;
+    };
+    MadeTile Tile(const std::string& view, glm::vec2 centre, char16_t ascii) {
         const float scale = tileSize_ / 2.0f;
+        engine::Object& root = world_.CreateObject(view, generated_);
+        root.local.position = Ground(centre) - glm::vec3(scale, 0, scale);
+        root.local.scale = {scale, 1, scale};
+        auto& handle = root.AddComponent<TileHandle>();
+        handle.scale = {scale, 1, scale};
+        handle.Initialize(ascii);
+        return {&handle, Place(TileFile(view), root, {1, 0, 1})};
+    }
+
+    void LayTiles(const boost::json::array& tiles) {
         for (const auto& entry : tiles) {
             const auto tile = TileOf(entry);
             if (!tile) {
@@ -216,13 +239,13 @@ private:
             const glm::vec2 at = tile->at;
             const auto cell = CellOf(at);
             cells_[cell] = view;
-            if (view.ends_with("/pillar")) Place(TileFile(theme_ + "/floor"), *static_, Ground(at), {scale, 1, scale});
+            if (view.ends_with("/pillar")) Tile(theme_ + "/floor", at, tile->ascii);
+            const MadeTile made = Tile(view, at, tile->ascii);
+            engine::Object* placed = made.view;
+            if (placed == nullptr) continue;
             // Walls and pillars are square and turned about at random, so that a long run never repeats one tile.
-            const float turn =
-                IsSolidView(view)
-                    ? 90.0f * static_cast<float>(static_cast<int>(CellNoise(cell.first + 7, cell.second - 3) * 4))
-                    : 0.0f;
-            Place(TileFile(view), *static_, Ground(at), {scale, 1, scale}, turn);
+            if (IsSolidView(view))
+                made.handle->SetRotation(static_cast<int>(CellNoise(cell.first + 7, cell.second - 3) * 4) % 4);
             // A few floor tiles carry the theme's scattered details (pebbles, clover, nail heads), each turned its own
             // way.
             const float noise = CellNoise(cell.first, cell.second);
@@ -230,10 +253,17 @@ private:
             const int variant = static_cast<int>(noise / DetailShare * 3);
             const std::string detail =
                 TileFile(theme_ + "/floor_detail" + (variant == 0 ? "" : "_" + std::to_string(variant + 1)));
-            if (Exists(detail))
-                Place(detail, *static_, Ground(at), {scale, 1, scale},
-                      90.0f * static_cast<float>(static_cast<int>(CellNoise(cell.second, cell.first) * 4)));
+            if (!Exists(detail)) continue;
+            auto& tiler = placed->AddComponent<ViewTiler>();
+            tiler.view = detail;
+            tiler.randomizeRotation = true;
+            tiler.Tile(glm::vec2(2.0f), MakeCopy(), [&](int, int) { return CellNoise(cell.second, cell.first); });
         }
+    }
+
+    /// Copies for a view tiler: the template at the tiler's place.
+    ViewTiler::MakeCopy MakeCopy() {
+        return [this](const std::string& file, engine::Object& parent) { return Place(file, parent, glm::vec3(0)); };
     }
 
     void LayOutside() {
@@ -296,20 +326,23 @@ private:
     }
 
     void Brush(const Footprint& footprint) {
-        // Whole tiles of tall grass, stretched a little to cover the footprint exactly.
+        // Whole tiles of tall grass, stretched a little to cover the footprint exactly, and turned about at random
+        // so that neighbouring patches do not repeat each other.
+        engine::Object& patch = world_.CreateObject("brush", brushes_);
+        patch.local.position = Ground(footprint.centre);
+        auto& tiler = patch.AddComponent<ViewTiler>();
+        tiler.view = TileFile(theme_ + "/brush");
+        tiler.randomizeRotation = true;
         const int alongX = std::max(1, static_cast<int>(std::lround(footprint.size.x / 2.0f)));
         const int alongY = std::max(1, static_cast<int>(std::lround(footprint.size.y / 2.0f)));
         const glm::vec2 step{footprint.size.x / static_cast<float>(alongX),
                              footprint.size.y / static_cast<float>(alongY)};
         const glm::vec2 corner = footprint.centre - footprint.size * 0.5f + step * 0.5f;
-        for (int x = 0; x < alongX; ++x)
-            for (int y = 0; y < alongY; ++y) {
-                const glm::vec2 at = corner + glm::vec2(static_cast<float>(x) * step.x, static_cast<float>(y) * step.y);
-                // Half the tiles turned about, so that neighbouring patches do not repeat each other.
-                const auto cell = CellOf(at);
-                Place(TileFile(theme_ + "/brush"), *brushes_, Ground(at), {step.x / 2.0f, 1, step.y / 2.0f},
-                      CellNoise(cell.first + x, cell.second + y) < 0.5f ? 180.0f : 0.0f);
-            }
+        tiler.Tile(footprint.size, MakeCopy(), [&](int x, int y) {
+            const auto cell =
+                CellOf(corner + glm::vec2(static_cast<float>(x) * step.x, static_cast<float>(y) * step.y));
+            return CellNoise(cell.first + x, cell.second + y);
+        });
     }
 
     void Furniture(const std::string& asset, const Footprint& footprint) {
@@ -350,6 +383,7 @@ private:
     float tileSize_ = 2;
     engine::Object* root_ = nullptr;
     engine::Object* static_ = nullptr;
+    engine::Object* generated_ = nullptr;
     engine::Object* brushes_ = nullptr;
     engine::Object* furniture_ = nullptr;
     std::map<std::pair<int, int>, std::string> cells_;
@@ -397,6 +431,7 @@ ArenaMarkings ArenaMarkings::For(const sim::GameRulesData* rules, const sim::Map
         AddTeamPads(markings, data.lastTeamStandingData, last->teams);
     } else if (const auto* bomb = dynamic_cast<const sim::BombDefusal*>(rules)) {
         std::vector<sim::TeamDataLink> teams;
+        teams.reserve(bomb->teams.size());
         for (const auto& side : bomb->teams) teams.push_back(side.link);
         AddTeamPads(markings, data.bombDefusalData, teams);
         markings.bombSites = true;

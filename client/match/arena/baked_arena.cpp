@@ -30,8 +30,10 @@
 namespace client {
 namespace {
 
-/// The template file a view name is made from: heroes live under models/.
+/// The template file a view is made from: the one the content's entity view list names, else by the rule the bake
+/// finds templates by (heroes live under models/).
 std::string TemplateOf(const std::string& view) {
+    if (auto root = AssetDB::EntityViewRoot(view)) return *std::move(root);
     return (view.rfind("heroes/", 0) == 0 ? "models/" + view : view) + ".json";
 }
 
@@ -150,7 +152,8 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
         RegisterView(*arena.registry, registered, library, folder, view, true);
         arena.heroes.push_back({view.substr(7), PaletteColour(colour++), sim::Link<sim::CharacterData>{hero->Guid()}});
         for (std::size_t slot = 0; slot < hero->initialAbilities.size(); ++slot) {
-            if (!hero->initialAbilities[slot].Guid) continue;
+            const auto& ability = hero->initialAbilities[slot].Guid;
+            if (!ability) continue;
             AbilityAim aim;
             if (slot == 1 || slot == 2) {
                 aim.castDirection = CastDirectionType::DirectionOnly;
@@ -158,7 +161,7 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
                 aim.reach = slot == 1 ? 12.0f : 2.5f;
                 aim.width = slot == 1 ? 0.3f : 0.9f;
             }
-            AbilityAim::Register(*hero->initialAbilities[slot].Guid, aim);
+            AbilityAim::Register(*ability, aim);
         }
     }
     for (const sim::SpawnObject* spawn : content.AllOf<sim::SpawnObject>())

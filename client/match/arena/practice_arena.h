@@ -20,9 +20,7 @@ class GameRulesData;
 
 namespace client {
 
-/// The content a match is played with: the baked content of the content folder, or a small built-in fixture of
-/// eight heroes of four abilities each (a dash, a shot, a strike and a guard), the six modes, and one walled arena
-/// with pillars and brushes, with views made of the engine's solids.
+/// The content a match is played with: the baked maps, heroes, modes and scenarios of the content folder.
 struct PracticeArena {
     struct Hero {
         std::string name;
@@ -48,8 +46,6 @@ struct PracticeArena {
     };
     std::vector<Scenario> scenarios;
 
-    /// Builds every asset into a fresh registry and registers the views and aim data.
-    static PracticeArena Build();
     /// The baked maps, heroes, modes and constants of a content folder, loaded into the asset database (which must
     /// outlive the arena), their views made from the folder's templates; Quarry, when present, is the map played
     /// when none is named. None when the folder holds no baked content. Throws what loading the folder throws.

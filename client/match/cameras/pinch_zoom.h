@@ -18,8 +18,8 @@ public:
     float snapToDefaultDistance = 0.25f;  ///< Largest relative zoom-in that eases back.
     float orthoMinSize = 9;
     float orthoMaxSize = 30;
-    float cameraLowestDip = -6;   ///< Follow offset x at the smallest size.
-    float cameraHighestDip = -12; ///< Follow offset x at the default size.
+    float cameraLowestDip = -11;  ///< Follow offset x at the smallest size.
+    float cameraHighestDip = -19; ///< Follow offset x at the default size.
     ScreenArea touchableArea{{0, 0}, {1e6f, 1e6f}};
 
     [[nodiscard]] float DefaultSize() const { return orthoDefaultSize_; }

@@ -6,19 +6,38 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace client {
+namespace {
 
-std::pair<float, float> SetRotationFromScreenOrientation::RotationAndSize(glm::ivec2 screen, bool phone,
-                                                                          float landscapeSize) {
-    if (screen.x <= 0 || screen.y <= 0) return {90.0f, landscapeSize};
-    const bool portrait = screen.y > screen.x;
-    if (!portrait) return {90.0f, landscapeSize};
-    const float size = landscapeSize * static_cast<float>(screen.y) / static_cast<float>(screen.x);
-    return {phone ? 180.0f : 0.0f, size};
+float PortraitSize(glm::ivec2 screen, float landscapeSize) {
+    if (screen.x <= 0 || screen.y <= 0) return landscapeSize;
+    return landscapeSize * static_cast<float>(screen.y) / static_cast<float>(screen.x);
+}
+
+} // namespace
+
+std::pair<float, float> SetRotationFromScreenOrientation::MobileRotationAndSize(ScreenOrientation orientation,
+                                                                                glm::ivec2 screen,
+                                                                                float landscapeSize) {
+    switch (orientation) {
+    case ScreenOrientation::Portrait:
+        return {180.0f, PortraitSize(screen, landscapeSize)};
+    case ScreenOrientation::PortraitUpsideDown:
+        return {0.0f, PortraitSize(screen, landscapeSize)};
+    case ScreenOrientation::LandscapeLeft:
+        return {270.0f, landscapeSize};
+    default:
+        return {90.0f, landscapeSize};
+    }
+}
+
+std::pair<float, float> SetRotationFromScreenOrientation::DesktopRotationAndSize(glm::ivec2 screen,
+                                                                                 float landscapeSize) {
+    if (screen.x <= 0 || screen.y <= 0 || screen.x > screen.y) return {90.0f, landscapeSize};
+    return {0.0f, PortraitSize(screen, landscapeSize)};
 }
 
 float SetRotationFromScreenOrientation::PortraitOrthographicSize(glm::ivec2 screen) const {
-    return screen.x > 0 ? landscapeOrthographicSize_ * static_cast<float>(screen.y) / static_cast<float>(screen.x)
-                        : landscapeOrthographicSize_;
+    return PortraitSize(screen, landscapeOrthographicSize_);
 }
 
 void SetRotationFromScreenOrientation::Start() {
@@ -28,15 +47,26 @@ void SetRotationFromScreenOrientation::Start() {
     }
 }
 
-void SetRotationFromScreenOrientation::LateUpdate() {
+void SetRotationFromScreenOrientation::SetRotation(float yaw) {
     auto* camera = GetObject().GetComponent<engine::VirtualCamera>();
     if (camera == nullptr) return;
-    const auto [yaw, size] = RotationAndSize(GetWorld().ScreenSize(), GetWorld().IsPhone(), landscapeOrthographicSize_);
-    if (yaw_ && *yaw_ == yaw) return;
-    yaw_ = yaw;
     // The authored offset is the landscape one (yaw 90); other yaws turn it about the vertical axis.
     const glm::quat turn = glm::angleAxis(glm::radians(yaw - 90.0f), glm::vec3(0, 1, 0));
     camera->followOffset = turn * landscapeOffset_;
+}
+
+void SetRotationFromScreenOrientation::LateUpdate() {
+    auto* camera = GetObject().GetComponent<engine::VirtualCamera>();
+    if (camera == nullptr) return;
+    const glm::ivec2 screen = GetWorld().ScreenSize();
+    const auto [yaw, size] =
+        GetWorld().IsPhone()
+            ? MobileRotationAndSize(orientationSource ? orientationSource() : ScreenOrientation::Unknown, screen,
+                                    landscapeOrthographicSize_)
+            : DesktopRotationAndSize(screen, landscapeOrthographicSize_);
+    if (yaw_ && *yaw_ == yaw) return;
+    yaw_ = yaw;
+    SetRotation(yaw);
     camera->orthographicHeight = size;
 }
 

@@ -141,7 +141,8 @@ void TouchInput::OnSkillTouch(const engine::Touch& touch) {
         }
     if (extra_.visible && extra_.interactable && extra_.inputIdx && extra_.rect.Contains(touch.position)) hit = &extra_;
     sim::Character* hero = LocalPlayerQueries::LocalCharacter();
-    if (hit == nullptr || hero == nullptr) return;
+    if (hit == nullptr || hero == nullptr || !hit->inputIdx) return;
+    const int inputIdx = *hit->inputIdx;
     TouchManager* touches = TouchManager::Instance();
     skillHeld_ = true;
     hit->pressed = true;
@@ -149,8 +150,8 @@ void TouchInput::OnSkillTouch(const engine::Touch& touch) {
         skillHeld_ = false;
         hit->pressed = false;
     });
-    localInputState.skill = *hit->inputIdx;
-    if (const std::optional<int> slot = AbilitySlotOf(hero, *hit->inputIdx);
+    localInputState.skill = inputIdx;
+    if (const std::optional<int> slot = AbilitySlotOf(hero, inputIdx);
         slot && *slot >= 0 && *slot < sim::CharacterFields::AbilitiesSize) {
         const sim::AbilityState& ability = hero->Fields.Abilities[*slot];
         if (ability.CooldownRemainingInSeconds > kit::FP::Zero) hit->cooldownMark = 0.4f;

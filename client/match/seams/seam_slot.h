@@ -12,6 +12,8 @@ public:
     static void Set(Interface* implementation) { instance_ = implementation; }
 
 private:
+    SeamSlot() = default;
+    friend Interface;
     inline static Interface* instance_ = nullptr;
 };
 

@@ -1,18 +1,24 @@
 #include "client/match/views/character_manager.h"
 
+#include "client/assets/asset_db.h"
 #include "client/flow/menu/show_hide.h"
 #include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/local_ability_indicator.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
+#include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
 #include "sim/behaviours/brushes.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character.h"
+#include "sim/game/characters/character_data.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/world/visibility.h"
 #include "sim/state/entity.h"
@@ -23,12 +29,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 
 namespace client {
 namespace {
 
 const char* const AbilityTriggers[] = {"ability0", "ability1", "ability2", "ability3"};
+constexpr std::string_view AbilityStopped = "ability stopped";
+constexpr std::string_view NormalizedTime = "normalized time";
 
 sim::Mind* Viewer() {
     if (sim::Mind* focused = LocalPlayerQueries::GetFocusedMind()) return focused;
@@ -195,11 +205,103 @@ void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
         animator->SetFloat("speed", 0);
     lastPosition_ = alive ? std::optional<glm::vec3>(position) : std::nullopt;
     if (!alive) return;
+    if (AnimationData(hero) != nullptr)
+        AnimateAbilities(hero, frameTime);
+    else
+        TriggerAbilities(hero);
+}
+
+bool CharacterManager::ShouldFadeTo(const engine::Animator& animator, std::uint32_t stateHash) {
+    // The animator reports the state being faded to as its current state while a cross-fade runs.
+    return animator.CurrentState(0).shortNameHash != stateHash;
+}
+
+const AbilityAnimationData* CharacterManager::AnimationData(sim::Character* hero) {
+    if (!animationDataLooked_ && hero != nullptr) {
+        animationDataLooked_ = true;
+        const sim::CharacterData* body = sim::CharacterOps::Template(hero);
+        const AssetBase* container = body != nullptr ? AssetDB::FindAsset(body->Id()) : nullptr;
+        const auto* view = container != nullptr ? container->ClientJson().if_contains("view") : nullptr;
+        if (view != nullptr && view->is_string())
+            animationData_ = AbilityAnimationData::ForHeroView(std::string(view->as_string()));
+    }
+    return animationData_.get();
+}
+
+void CharacterManager::TriggerAbilities(sim::Character* hero) {
+    engine::Animator* animator = animator_.Get();
+    bool anyActive = false;
     for (int i = 0; i < sim::CharacterFields::AbilitiesSize; ++i) {
         const bool active = hero->Fields.Abilities[i].ChargeTimeInSeconds.HasValue();
         if (active && !abilityActive_[static_cast<std::size_t>(i)]) animator->SetTrigger(AbilityTriggers[i]);
         abilityActive_[static_cast<std::size_t>(i)] = active;
+        anyActive = anyActive || active;
     }
+    if (!anyActive && animator->HasParameter(AbilityStopped)) animator->SetTrigger(AbilityStopped);
+}
+
+void CharacterManager::AnimateAbilities(sim::Character* hero, float frameTime) {
+    engine::Animator* animator = animator_.Get();
+    const AbilityAnimationData& data = *animationData_;
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    struct Animating {
+        bool cancellable;
+        const kit::Asset* state;
+        AbilityAnimationData::Entry entry;
+        float timeInState;
+    };
+    std::optional<Animating> chosen;
+    for (int i = 0; i < sim::CharacterFields::AbilitiesSize && registry != nullptr; ++i) {
+        const sim::AbilityState& slot = hero->Fields.Abilities[i];
+        if (!slot.ChargeTimeInSeconds.HasValue()) continue;
+        const auto* state = dynamic_cast<const sim::AbilityActiveState*>(registry->ById(slot.graphState._id));
+        if (state == nullptr) continue;
+        auto entry = data.Get(state->Guid());
+        if (!entry) continue;
+        const AssetBase* container = AssetDB::FindAsset(state->Id());
+        const auto* flag = container != nullptr ? container->ClientJson().if_contains("animationCancellable") : nullptr;
+        const bool cancellable = flag != nullptr && flag->is_bool() && flag->as_bool();
+        Animating candidate{cancellable, state, std::move(*entry), slot.timeSinceEnteredState.AsFloat()};
+        if (!chosen || chosen->cancellable) {
+            chosen = std::move(candidate);
+            continue;
+        }
+        if (!cancellable) WarnAboutOverlappingAnimations(*chosen->state, *state);
+    }
+    const bool hasNormalizedTime = animator->HasParameter(NormalizedTime);
+    if (chosen) {
+        const AbilityAnimationData::Entry& entry = chosen->entry;
+        const float duration = entry.animationDurationInSeconds > 0 ? entry.animationDurationInSeconds : 1.0f;
+        const float t = entry.offsetInSeconds + chosen->timeInState;
+        if (!entry.hasExitTime || t < entry.exitTimeInfo.exitTimeInSeconds) {
+            if (ShouldFadeTo(*animator, entry.stateHash)) {
+                if (animator->HasParameter(AbilityStopped)) animator->ResetTrigger(AbilityStopped);
+                animator->CrossFade(entry.stateHash, entry.transitionDurationInSeconds, 0,
+                                    std::max(t, 0.0f) / duration);
+                animator->Evaluate(0);
+            }
+        } else if (ShouldFadeTo(*animator, entry.exitTimeInfo.targetState)) {
+            animator->CrossFade(entry.exitTimeInfo.targetState, entry.exitTimeInfo.transitionDuration);
+        }
+        if (hasNormalizedTime) animator->SetFloat(NormalizedTime, t / duration);
+        animator->Evaluate(0);
+        return;
+    }
+    // No ability is active, yet the animator may still play one: let it go.
+    const std::optional<engine::StateInfo> from = animator->IsInTransition(0) ? animator->FadingFrom(0) : std::nullopt;
+    std::optional<AbilityAnimationData::Entry> playing = data.Get(from ? *from : animator->CurrentState(0));
+    if (!playing && animator->IsInTransition(0)) playing = data.Get(animator->CurrentState(0));
+    if (!playing) return;
+    if (animator->HasParameter(AbilityStopped)) animator->SetTrigger(AbilityStopped);
+    if (hasNormalizedTime && playing->animationDurationInSeconds > 0)
+        animator->SetFloat(NormalizedTime,
+                           animator->GetFloat(NormalizedTime) + frameTime / playing->animationDurationInSeconds);
+}
+
+void CharacterManager::WarnAboutOverlappingAnimations(const kit::Asset& first, const kit::Asset& second) {
+    static std::map<const kit::Asset*, std::set<const kit::Asset*>> duplicatesCache;
+    if (!duplicatesCache[&first].insert(&second).second) return;
+    engine::Logger::Warn("Multiple non-cancellable animations are active: " + first.Name() + " and " + second.Name());
 }
 
 void CharacterManager::BrushHiding(sim::Character* hero) {
@@ -230,6 +332,9 @@ void CharacterManager::ShowBody(bool shown) {
     }
     for (engine::Drawable* drawable : GetObject().GetComponentsInChildren<engine::Drawable>(true))
         if (drawable->GetObject().Name() != "Indicator") drawable->SetEnabled(shown);
+    // The panels over the hero (damage numbers, lives, power-ups) would show where a hidden hero stands.
+    for (engine::Object* child : GetObject().Children())
+        if (child->GetComponent<engine::UiCanvas>() != nullptr) child->SetActive(shown);
 }
 
 void CharacterManager::AimingPreview(sim::Character* hero) {

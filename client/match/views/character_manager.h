@@ -8,7 +8,12 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+namespace kit {
+class Asset;
+}
 
 namespace engine {
 class Animator;
@@ -17,13 +22,15 @@ class Object;
 
 namespace client {
 
+class AbilityAnimationData;
 class CharacterMaterialSwapper;
 class EntityViewRoot;
 class LocalAbilityIndicator;
 class ShowHide;
 
 /// The view of one hero. Every frame it reads the hero from the predicted frame and drives the model's
-/// animator (float "speed", bool "dead", triggers "hit", "revive", "ability0".."ability3"), hides the hero in
+/// animator (float "speed", bool "dead", triggers "hit", "revive"; the ability animations by cross-fades from the
+/// hero's `AbilityAnimationData`, or by the triggers "ability0".."ability3" for a hero without one), hides the hero in
 /// brushes and while hiding, tints it in its player colour, flashes it red on a verified hit, and for the local
 /// hero shows the ground marker and the aiming preview. When the hero is destroyed the view stays behind as a
 /// corpse for `corpseLifetimeInSeconds`.
@@ -41,6 +48,8 @@ public:
     static Visibility GetCurrentVisibility(sim::Character* character);
     static Visibility BrushVisibility(sim::Character* character);
     static Visibility EffectVisibility(sim::Character* character);
+    /// On layer 0, whether the state being faded to (else the current one) is another than `stateHash`.
+    static bool ShouldFadeTo(const engine::Animator& animator, std::uint32_t stateHash);
     /// Whether the hero is controlled by a player of this client.
     static bool IsLocalCharacter(sim::Character* character);
     [[nodiscard]] glm::vec4 GetColor(sim::Character* character) const;
@@ -66,6 +75,11 @@ private:
     void OnDestroyedInSim(const sim::EventCharacterDestroyed& event);
     void HitStun(float frameTime);
     void UpdateAnimator(sim::Character* hero, float frameTime);
+    void AnimateAbilities(sim::Character* hero, float frameTime);
+    void TriggerAbilities(sim::Character* hero);
+    const AbilityAnimationData* AnimationData(sim::Character* hero);
+    /// Once per ordered pair of ability states for the whole run.
+    static void WarnAboutOverlappingAnimations(const kit::Asset& first, const kit::Asset& second);
     void BrushHiding(sim::Character* hero);
     void ShowBody(bool shown);
     void AimingPreview(sim::Character* hero);
@@ -85,6 +99,8 @@ private:
     float animatorPauseTimeSeconds_ = 0;
     float animatorFlashTimeSeconds_ = 0;
     std::array<bool, 4> abilityActive_{};
+    std::shared_ptr<const AbilityAnimationData> animationData_;
+    bool animationDataLooked_ = false;
     std::int32_t indicatorAbility_ = -1;
     std::vector<kit::Subscription> events_;
 };

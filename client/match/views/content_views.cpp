@@ -34,7 +34,7 @@ void RegisterContentViews(kit::AssetRegistry& registry, const std::filesystem::p
     auto library = std::make_shared<engine::TemplateLibrary>(folder);
     for (const sim::EntityView* view : content->AllOf<sim::EntityView>()) {
         const std::string guid = view->Guid();
-        if (EntityViewAsset::Of(registry.ByGuid(guid)) != nullptr ||
+        if (EntityViewAsset::Of(FindAssetQuietly(registry, guid)) != nullptr ||
             !std::filesystem::exists(folder / (guid + ".json")))
             continue;
         const bool spawn = guid == spawnView;

@@ -40,4 +40,49 @@ void Effect::Update() {
     if (remaining_ <= 0) GetWorld().Destroy(GetObject());
 }
 
+float LightFade::Intensity() const {
+    const engine::MeshRenderer* light = li_.Get();
+    return light != nullptr ? light->properties.alpha : 0.0f;
+}
+
+void LightFade::Start() {
+    li_ = GetObject().GetComponent<engine::MeshRenderer>();
+    if (li_.Get() == nullptr) {
+        engine::Logger::Warn("No light object found on " + GetObject().Name());
+        Destroy();
+        return;
+    }
+    initIntensity_ = li_.Get()->properties.alpha;
+}
+
+void LightFade::Update() {
+    engine::MeshRenderer* light = li_.Get();
+    if (light == nullptr) {
+        Destroy();
+        return;
+    }
+    const float step = life > 0 ? initIntensity_ * GetWorld().Clock().deltaTime / life : initIntensity_;
+    light->properties.alpha -= step;
+    if (light->properties.alpha > 0) return;
+    light->properties.alpha = 0;
+    if (killAfterLife) light->Destroy();
+    li_ = nullptr;
+}
+
+void AddImpactLight(engine::Object& impact, float radius, glm::vec4 colour) {
+    engine::Object& glow = impact.GetWorld().CreateObject("Light", &impact);
+    glow.local.position = {0, 0.04f, 0};
+    auto& light = glow.AddComponent<engine::MeshRenderer>();
+    engine::SolidPart disc;
+    disc.kind = engine::SolidKind::Cylinder;
+    disc.size = {radius * 2, 0.01f, radius * 2};
+    disc.segments = 24;
+    light.parts = {disc};
+    light.material.shading = engine::Shading::Unlit;
+    light.material.transparent = true;
+    light.material.colour = {colour.x, colour.y, colour.z, 1};
+    light.properties.alpha = 0.55f;
+    glow.AddComponent<LightFade>().life = 0.25f;
+}
+
 } // namespace client

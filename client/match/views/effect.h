@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+
+#include <glm/glm.hpp>
 
 namespace client {
 
@@ -26,5 +30,26 @@ private:
     int framesToWait_ = 0;
     float remaining_ = 0;
 };
+
+/// Fades the glow on its object (the light an impact throws on the ground: an unlit mesh) to nothing over `life`
+/// seconds, then removes the glow when `killAfterLife` is set, and itself. Without a glow it logs and goes.
+class LightFade : public engine::Component {
+public:
+    float life = 0.2f; ///< Seconds.
+    bool killAfterLife = true;
+
+    [[nodiscard]] float Intensity() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Handle<engine::MeshRenderer> li_;
+    float initIntensity_ = 0;
+};
+
+/// Gives an impact the flash of light it throws on the ground around it, `radius` metres, in `colour`.
+void AddImpactLight(engine::Object& impact, float radius, glm::vec4 colour);
 
 } // namespace client

@@ -1,14 +1,21 @@
 #include "client/match/views/entity_bound_views.h"
 
 #include "client/match/local_player_queries.h"
+#include "client/match/mode_presentation.h"
+#include "client/match/sim_runner.h"
 #include "client/match/views/circle_line_renderer.h"
 #include "client/match/views/entity_view_root.h"
+#include "client/match/views/resource_views.h"
+#include "client/match/views/rotations.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/graphics/drawable.h"
+#include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
+#include "sim/behaviours/brushes.h"
+#include "sim/behaviours/caster.h"
 #include "sim/behaviours/damage.h"
 #include "sim/behaviours/destruction.h"
 #include "sim/behaviours/resources.h"
@@ -17,6 +24,7 @@
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/events.h"
 #include "sim/state/frame.h"
+#include "sim/state/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +51,16 @@ std::pair<const T*, State*> First(sim::Entity* entity) {
         if (auto* state = sim::CastTo<State>(sim::Frame::Current->GetEntity(slot->state)))
             return {TemplateOf<T>(*slot), state};
     return {nullptr, nullptr};
+}
+
+/// What a revealed hiding area looks like: a faint unlit veil.
+engine::Material RevealedLook() {
+    engine::Material look;
+    look.shading = engine::Shading::Unlit;
+    look.colour = {0.85f, 0.9f, 1.0f, 0.22f};
+    look.transparent = true;
+    look.doubleSided = true;
+    return look;
 }
 
 bool Finite(glm::vec3 v) {
@@ -123,6 +141,62 @@ void ScaleToShieldRemaining::Update() {
     }
 }
 
+sim::EntityRef HideCharactersView::SimStateRef() const {
+    sim::Entity* entity = EntityOf(*this);
+    if (entity == nullptr) return {};
+    for (sim::Behavior* slot : sim::Components<sim::HideCharacters>(entity))
+        if (sim::Frame::Current->GetEntity(slot->state) != nullptr) return slot->state;
+    return {};
+}
+
+void HideCharactersView::Start() {
+    if (meshRenderers.empty())
+        for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+            meshRenderers.emplace_back(renderer);
+    defaultMaterials_.clear();
+    for (const auto& renderer : meshRenderers)
+        defaultMaterials_.push_back(renderer.Get() != nullptr ? renderer.Get()->material : engine::Material{});
+}
+
+void HideCharactersView::Update() {
+    SimRunner* runner = SimRunner::Default();
+    sim::Frame* frame = sim::Frame::Current;
+    if (runner == nullptr || !runner->GameStarted() || frame == nullptr || !frame->Global()->GameRules.Initialized)
+        return;
+    sim::Mind* viewer = LocalPlayerQueries::GetFocusedMind();
+    if (viewer == nullptr) viewer = LocalPlayerQueries::LocalMind();
+    const sim::EntityRef brush = SimStateRef();
+    const bool revealed = brush != sim::EntityRef{} &&
+                          sim::Visibility::Instance().IsRevealed(sim::EntityRefBehavior_HideCharacters(brush), viewer);
+    if (revealed == transparent_) return;
+    transparent_ = revealed;
+    for (std::size_t i = 0; i < meshRenderers.size() && i < defaultMaterials_.size(); ++i)
+        if (engine::MeshRenderer* renderer = meshRenderers[i].Get())
+            renderer->material = revealed ? transparent : defaultMaterials_[i];
+}
+
+void AoeParticleColor::Start() {
+    auto* area = sim::CastTo<sim::ActiveObject>(EntityOf(*this));
+    if (area == nullptr) return;
+    const auto caster = First<sim::Caster, sim::Behavior_Caster>(&area->_entity).second;
+    if (caster == nullptr) {
+        engine::Logger::Warn("Object has no caster.");
+        return;
+    }
+    glm::vec4 colour = ModePresentations::Running().PlayerColor(caster->Fields.mind);
+    if (systems.empty())
+        for (engine::ParticleEmitter* emitter : GetObject().GetComponentsInChildren<engine::ParticleEmitter>(true))
+            systems.emplace_back(emitter);
+    for (const auto& system : systems)
+        if (engine::ParticleEmitter* emitter = system.Get()) {
+            // The authored fade keeps its shape: only the hue becomes the caster's.
+            colour.w = emitter->settings.colourStart.w;
+            emitter->settings.colourStart = colour;
+            emitter->settings.colourEnd = glm::vec4(glm::vec3(colour), emitter->settings.colourEnd.w);
+        }
+    tinted_ = true;
+}
+
 void DisableOnGameEnd::OnEnable() {
     events_.push_back(
         sim::EventGameEnded::OnRaised.Add([this](const sim::EventGameEnded&) { GetObject().SetActive(false); }));
@@ -148,7 +222,14 @@ void AttachEntityBoundViews(engine::Object& view, sim::Entity& entity) {
         if (still && spawn->isTrigger && spawn->collider.Type == kit::ShapeType::Circle) {
             engine::Object& ring = view.GetWorld().CreateObject("Reach", &view);
             ring.AddComponent<CircleLineRenderer>().spawnAsset = spawn;
+            if (view.GetComponent<AoeParticleColor>() == nullptr &&
+                view.GetComponentInChildren<engine::ParticleEmitter>(true) != nullptr)
+                view.AddComponent<AoeParticleColor>();
         }
+        // A hiding cloud turns see-through for whoever has found a way into it.
+        if (sim::Entity::HasComponent<sim::HideCharacters>(&entity) &&
+            view.GetComponent<HideCharactersView>() == nullptr)
+            view.AddComponent<HideCharactersView>().transparent = RevealedLook();
         for (sim::Behavior* slot : sim::Components<sim::DamageOnCollision>(&entity))
             if (const auto* hit = TemplateOf<sim::DamageOnCollision>(*slot);
                 hit != nullptr && hit->damageIncreaseOverTime > kit::FP::Zero &&
@@ -156,6 +237,10 @@ void AttachEntityBoundViews(engine::Object& view, sim::Entity& entity) {
                 view.AddComponent<ScaleToDamage>();
                 break;
             }
+        return;
+    }
+    if (sim::CastTo<sim::Character>(&entity) != nullptr) {
+        AddResourceGauges(view);
         return;
     }
     SimBehaviorState* parents = SimBehaviorState::Instance();
@@ -174,6 +259,10 @@ void RegisterEntityBoundViews() {
         engine::ComponentTypes::Register<ScaleToDamage>();
         engine::ComponentTypes::Register<ScaleToShieldRemaining>();
         engine::ComponentTypes::Register<DisableOnGameEnd>();
+        engine::ComponentTypes::Register<HideCharactersView>();
+        engine::ComponentTypes::Register<AoeParticleColor>();
+        RegisterResourceViews();
+        RegisterRotations();
         return true;
     }();
     static_cast<void>(registered);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/kit/events/handler_list.h"
@@ -81,6 +83,45 @@ protected:
 
 private:
     glm::vec3 initialScale_{1.0f};
+};
+
+/// The view of a hiding area (a brush, a cloud): while the viewer (the focused mind, else the local one) has
+/// revealed it, its meshes take the `transparent` material, so that the viewer sees who hides inside; otherwise
+/// each keeps its own. Without an authored list it takes every mesh below it.
+class HideCharactersView : public engine::Component {
+public:
+    engine::Material transparent;
+    std::vector<engine::Handle<engine::MeshRenderer>> meshRenderers;
+    BOOST_DESCRIBE_CLASS(HideCharactersView, (), (transparent, meshRenderers), (), ())
+
+    /// The hiding behaviour's state on the view's entity; none when it has none.
+    [[nodiscard]] sim::EntityRef SimStateRef() const;
+    [[nodiscard]] bool Transparent() const { return transparent_; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    std::vector<engine::Material> defaultMaterials_;
+    bool transparent_ = false;
+};
+
+/// Tints the particles of an area left on the ground (a patch, a splash) in its caster's player colour, once when
+/// it starts; `systems` names the emitters (every emitter below it when empty). Warns and leaves them as authored
+/// when the area has no caster.
+class AoeParticleColor : public engine::Component {
+public:
+    std::vector<engine::Handle<engine::ParticleEmitter>> systems;
+    BOOST_DESCRIBE_CLASS(AoeParticleColor, (), (systems), (), ())
+
+    [[nodiscard]] bool Tinted() const { return tinted_; }
+
+protected:
+    void Start() override;
+
+private:
+    bool tinted_ = false;
 };
 
 /// Switches its object off when the game ends.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "client/match/views/entity_view_root.h"
+#include "client/match/views/quiet_asset_lookup.h"
 #include "platform/kit/assets/asset.h"
+#include "platform/kit/assets/asset_registry.h"
 
 #include <functional>
 #include <map>

@@ -6,7 +6,9 @@
 #include "client/match/sim_runner.h"
 #include "client/match/views/effect.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/quiet_asset_lookup.h"
 #include "platform/engine/data/template_library.h"
+#include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
@@ -115,6 +117,10 @@ engine::Object* SpawnObjectEvents::Make(const std::string& file, glm::vec3 posit
     }
     if (view == nullptr) return nullptr;
     if (view->GetComponent<Effect>() == nullptr) view->AddComponent<Effect>();
+    if (file.ends_with("_impact.json")) {
+        const auto* burst = view->GetComponentInChildren<engine::ParticleEmitter>();
+        AddImpactLight(*view, 1.2f, burst != nullptr ? burst->settings.colourStart : glm::vec4(1.0f, 0.9f, 0.6f, 1));
+    }
     ++spawned_;
     return view;
 }
@@ -126,9 +132,9 @@ void SpawnObjectEvents::OnAbilityEnteredState(const sim::EventAbilityEnteredStat
         SpawnSyncedViews(event.Character(), active->onEnter);
         // An ability that shows no entity of its own (a hiding coat) plays its view on the hero as it starts.
         const std::string view = ability != nullptr ? ClientString(*ability, "view") : std::string();
-        kit::AssetRegistry* registry = kit::AssetRegistry::Active();
         if (ability != nullptr && ability->behavior.Guid && *ability->behavior.Guid == active->Guid() &&
-            !view.empty() && registry != nullptr && registry->ByGuid(view) == nullptr && !SpawnsObjects(*ability)) {
+            !view.empty() && kit::AssetRegistry::Active() != nullptr &&
+            FindAssetQuietly(*kit::AssetRegistry::Active(), view) == nullptr && !SpawnsObjects(*ability)) {
             VerifiedFrameScope verified;
             if (const sim::Character* hero = sim::Frame::Current->GetCharacter(event.Character()))
                 Make(FileOf(view), GroundPoint(hero->Transform2D.Position), glm::quat(1, 0, 0, 0));

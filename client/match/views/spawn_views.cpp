@@ -1,13 +1,22 @@
 #include "client/match/views/spawn_views.h"
 
 #include "client/match/mode_presentation.h"
+#include "client/match/sim_runner.h"
+#include "client/match/views/canvas_face_camera.h"
+#include "client/match/views/circle_fill_indicator.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/spawn_effect.h"
 #include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
 #include "sim/state/events.h"
+#include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace client {
 namespace {
@@ -125,9 +134,45 @@ void ResurrectionPointView::Start() {
     const glm::vec4 colour = ColourOfCharacter(point->Fields.WhoDied);
     for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
         renderer->properties.tint = colour;
+    // The revive's progress, as a ring over the point facing the camera.
+    engine::Object& panel = GetWorld().CreateObject("Revive progress", &GetObject());
+    panel.local.position = {0, 1.6f, 0};
+    auto& canvas = panel.AddComponent<engine::UiCanvas>();
+    canvas.space = engine::CanvasSpace::World;
+    canvas.metresPerUnit = 0.01f;
+    panel.AddComponent<engine::RectTransform>().size = {70, 70};
+    panel.AddComponent<CanvasFaceCamera>();
+    engine::Object& ring = GetWorld().CreateObject("Ring", &panel);
+    ring.AddComponent<engine::RectTransform>().size = {70, 70};
+    auto& gauge = ring.AddComponent<RingGauge>();
+    gauge.interactable = false;
+    auto& fill = ring.AddComponent<CircleFillIndicator>();
+    fill.slider = &gauge;
+    fill.SetColor(colour);
+    fill.SetFillRatio(std::nullopt);
+    progress_ = &fill;
+}
+
+void ResurrectionPointView::ShowProgress() {
+    CircleFillIndicator* progress = progress_.Get();
+    sim::Frame* frame = sim::Frame::Current;
+    SimRunner* runner = SimRunner::Default();
+    const sim::ResurrectionPoint* point = frame != nullptr ? frame->GetResurrectionPoint(EntityRef()) : nullptr;
+    if (progress == nullptr) return;
+    if (point == nullptr || runner == nullptr || point->Fields.whoIsActivatingThisCount == 0) {
+        progress->SetFillRatio(std::nullopt);
+        return;
+    }
+    const sim::ExtraConstants* constants = runner->Config().constants.Instance();
+    const float needed = constants != nullptr && constants->resurrectionPointConfig
+                             ? constants->resurrectionPointConfig->timeToActivateInSeconds.AsFloat()
+                             : 0.0f;
+    const float activated = point->Fields.activatedForHowLong.AsFloat();
+    progress->SetFillRatio(needed > 0 && std::isfinite(activated) ? std::clamp(activated / needed, 0.0f, 1.0f) : 0.0f);
 }
 
 void ResurrectionPointView::Update() {
+    ShowProgress();
     engine::Object* part = onlyShowToAllies_.Get();
     if (part == nullptr) return;
     switch (ShouldShowAllySpecificParts()) {

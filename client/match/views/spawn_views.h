@@ -13,6 +13,8 @@
 
 namespace client {
 
+class CircleFillIndicator;
+
 class EntityViewRoot;
 class SpawnEffect;
 
@@ -67,8 +69,11 @@ protected:
     void OnDisable() override;
 
 private:
+    void ShowProgress();
+
     engine::Handle<EntityViewRoot> root_;
     engine::Handle<engine::Object> onlyShowToAllies_;
+    engine::Handle<CircleFillIndicator> progress_;
 };
 
 } // namespace client

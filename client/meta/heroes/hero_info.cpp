@@ -1,6 +1,8 @@
 #include "client/meta/heroes/hero_info.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/character_trait.h"
+#include "client/assets/hero_client_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/meta_content.h"
@@ -47,6 +49,9 @@ void AddAssetData(HeroInfo& info) {
     if (!hero) return;
     const boost::json::object& client = hero->ClientJson();
     if (const std::string text = TextOf(client, "description"); !text.empty()) info.description = text;
+    if (const auto* data = dynamic_cast<const CharacterDataAsset*>(hero))
+        for (const CharacterTrait* trait : TraitsOf(*data))
+            info.traits.push_back({trait->GetTraitName(), trait->sprite});
     const auto* character = dynamic_cast<const sim::CharacterData*>(&hero->AssetObject());
     if (!character) return;
     for (const auto& link : character->initialAbilities) {

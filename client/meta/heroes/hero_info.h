@@ -17,6 +17,12 @@ struct AbilityInfo {
     std::optional<float> cooldownSeconds;
 };
 
+/// One trait of a hero as its page shows it: a name and a badge.
+struct TraitInfo {
+    std::string name;
+    std::string sprite; ///< Resource path, or empty.
+};
+
 /// What the hero screens show of one hero, gathered from the roster, the progression catalogue, the player's
 /// inventory and (when loaded) the client asset database.
 struct HeroInfo {
@@ -29,6 +35,7 @@ struct HeroInfo {
     std::int32_t held = 0;
     std::int32_t required = 0;
     std::vector<AbilityInfo> abilities;
+    std::vector<TraitInfo> traits;
 
     /// Unlocked once the items held reach the required count; a hero that needs none is always unlocked.
     [[nodiscard]] bool IsUnlocked() const { return held >= required; }

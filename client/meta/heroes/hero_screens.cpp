@@ -12,6 +12,7 @@
 #include "client/foundation/task_extensions.h"
 #include "client/match/game_manager.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
+#include "client/meta/onboarding/tutorial_match_overlay.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
@@ -51,6 +52,7 @@ void TryHero::EnterScenario() {
         properties.AddProperty("hero", hero ? hero->displayName : tryHero);
         Track("try_hero", properties);
     }
+    TutorialMatchOverlay::OnNextMatch(GetWorld(), "meta/screens/try_hero_overlay.json");
     OfflineStartGame::Start(map, rules, tryHero, botCount, std::nullopt);
 }
 
@@ -162,6 +164,16 @@ void HeroSelection::Cancel() {
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetHeroSelection(false);
 }
 
+void CharacterTraitUI::ShowTrait(const TraitInfo& shown) {
+    GetObject().SetActive(true);
+    if (engine::ImageView* image = spriteImage.Get()) image->source = shown.sprite;
+    SetLiteral(trait, shown.name);
+}
+
+void CharacterTraitUI::Hide() {
+    GetObject().SetActive(false);
+}
+
 void AbilityPropertyUI::SetProperty(const std::string& value) {
     GetObject().SetActive(!value.empty());
     SetLiteral(valueText, value);
@@ -226,6 +238,13 @@ void HeroDescription::DisplayHero() {
         image->source = hero.abilities[i].icon;
         image->colour = glm::vec4(1);
     }
+    for (std::size_t i = 0; i < traits.size(); ++i)
+        if (CharacterTraitUI* badge = traits[i].Get()) {
+            if (i < hero.traits.size())
+                badge->ShowTrait(hero.traits[i]);
+            else
+                badge->Hide();
+        }
     if (AbilityDescriptionUI* description = abilityDescription.Get()) description->GetObject().SetActive(false);
     PlayerEventProperties properties;
     properties.AddProperty("Character", hero.name);

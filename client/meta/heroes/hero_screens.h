@@ -126,6 +126,18 @@ public:
     void SetProperty(const std::string& value);
 };
 
+/// One trait badge of the hero page: its picture and name.
+class CharacterTraitUI : public engine::Component {
+public:
+    engine::Handle<engine::ImageView> spriteImage;
+    engine::Handle<engine::Text> trait;
+    BOOST_DESCRIBE_CLASS(CharacterTraitUI, (), (spriteImage, trait), (), ())
+
+    /// Shows the badge with `shown`'s picture and name; the name is drawn as it is, never as markup.
+    void ShowTrait(const TraitInfo& shown);
+    void Hide();
+};
+
 /// The pop-up description of one ability.
 class AbilityDescriptionUI : public engine::Component {
 public:
@@ -165,10 +177,11 @@ public:
     engine::Handle<engine::Button> selectButton;
     engine::Handle<engine::Text> selectButtonText;
     engine::Handle<AbilityDescriptionUI> abilityDescription;
+    std::vector<engine::Handle<CharacterTraitUI>> traits; ///< Filled in order; the badges past the hero's traits hide.
     BOOST_DESCRIBE_CLASS(HeroDescription, (Screen<HeroDescription>),
                          (heroName, heroSubtext, heroDescription, heroClass, unlockProgress, abilityButtons,
-                          heroManager, tryButton, selectButton, selectButtonText, abilityDescription, ChooseHero,
-                          Cancel, AbilityTapped0, AbilityTapped1, AbilityTapped2, AbilityTapped3),
+                          heroManager, tryButton, selectButton, selectButtonText, abilityDescription, traits,
+                          ChooseHero, Cancel, AbilityTapped0, AbilityTapped1, AbilityTapped2, AbilityTapped3),
                          (), ())
 
     void OnShowScreen(bool first) override;

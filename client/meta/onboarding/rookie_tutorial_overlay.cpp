@@ -7,12 +7,14 @@
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/victory_road.h"
 #include "platform/engine/platform/logger.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace client {
 
@@ -22,31 +24,47 @@ bool Contains(const std::vector<std::int32_t>& stages, RookieTutorialOverlay::St
     return std::find(stages.begin(), stages.end(), static_cast<std::int32_t>(stage)) != stages.end();
 }
 
-bool MenuBool(std::string_view name) {
-    const MenuUIAnimator* menu = MenuUIAnimator::Instance();
-    const engine::Animator* animator = menu ? menu->GetAnimator() : nullptr;
-    return animator && animator->HasParameter(name) && animator->GetBool(name);
-}
-
 void Report(const std::string& stage) {
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackRookieTutorialEvent(stage);
 }
 
-/// The hero that the tutorial's reward unlocks: the hero of the reward's class, or none.
+/// The room catalogue's guid of the hero named `name`, or empty.
+std::string HeroGuidByName(const std::string& name) {
+    for (const auto& known : RoomCatalogue::Current().heroes)
+        if (known.name.size() == name.size() &&
+            std::equal(known.name.begin(), known.name.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return known.guid;
+    return {};
+}
+
+/// The hero that the tutorial's reward unlocks: the hero of a class reward's class, else the hero whose token
+/// an item reward grants; empty when there is none.
 std::string RookieHeroGuid(const std::string& rewardGuid) {
     const MetaCatalogue* catalogue = MetaContent::Catalogue();
     if (!catalogue) return {};
     for (const auto& reward : UI::VictoryRoad::Rewards().rewards) {
         if (!rewardGuid.empty() && reward->guid != rewardGuid) continue;
-        const auto* unlock = dynamic_cast<const ClassReward*>(reward.get());
-        if (!unlock) return {};
-        for (const auto& [hero, heroClass] : catalogue->heroClasses)
-            if (heroClass == unlock->unlockClass)
-                for (const auto& known : RoomCatalogue::Current().heroes)
-                    if (known.name == hero) return known.guid;
+        if (const auto* unlock = dynamic_cast<const ClassReward*>(reward.get())) {
+            for (const auto& [hero, heroClass] : catalogue->heroClasses)
+                if (heroClass == unlock->unlockClass) return HeroGuidByName(hero);
+            return {};
+        }
+        if (const auto* item = dynamic_cast<const ItemReward*>(reward.get()))
+            for (const auto& hero : catalogue->items.heroes)
+                if (!hero.requiredItemGuid.empty() && hero.requiredItemGuid == item->item.guid)
+                    return HeroGuidByName(hero.name);
         return {};
     }
     return {};
+}
+
+/// Whether the hero description shows one ability's own description.
+bool AbilityDescriptionOpen() {
+    const UI::HeroDescription* description = UI::HeroDescription::Instance();
+    const UI::AbilityDescriptionUI* ability = description ? description->abilityDescription.Get() : nullptr;
+    return ability && ability->GetObject().ActiveSelf();
 }
 
 } // namespace
@@ -133,14 +151,13 @@ void RookieTutorialOverlay::SetStage(Stage stage) {
 void RookieTutorialOverlay::NextStage() {
     if (currentStage_ == Stage::Complete) return;
     // The overlay's buttons of these stages stand over the lobby's own: pressing one also does what it covers.
+    if (currentStage_ == Stage::SelectRookieCard)
+        if (const std::string hero = RookieHeroGuid(unlockRookieReward); !hero.empty())
+            MenuStateSingleton::selectedHeroDescriptionHero = hero;
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) {
         if (currentStage_ == Stage::OpenVictoryRoad) menu->SetVictoryRoad(true);
         if (currentStage_ == Stage::ShowAllHeroes) menu->SetHeroSelection(true);
-        if (currentStage_ == Stage::SelectRookieCard) {
-            if (const std::string hero = RookieHeroGuid(unlockRookieReward); !hero.empty())
-                MenuStateSingleton::selectedHeroDescriptionHero = hero;
-            menu->SetHeroDescription(true);
-        }
+        if (currentStage_ == Stage::SelectRookieCard) menu->SetHeroDescription(true);
     }
     SetStage(static_cast<Stage>(static_cast<std::int32_t>(currentStage_) + 1));
 }
@@ -168,13 +185,13 @@ void RookieTutorialOverlay::Update() {
         if (UI::Lobby::IsScreenVisible()) NextStage();
         break;
     case Stage::CloseRookieAbilities:
-        if (!MenuBool(MenuParameter::HeroDescription)) SetStage(Stage::ExitTryRookie);
+        if (!AbilityDescriptionOpen()) SetStage(Stage::ExitTryRookie);
         break;
     case Stage::ExitTryRookie:
-        if (MenuBool(MenuParameter::HeroDescription)) NextStage();
+        if (UI::HeroDescription::IsScreenVisible()) NextStage();
         break;
     case Stage::SelectRookieHero:
-        if (!MenuBool(MenuParameter::HeroDescription)) NextStage();
+        if (!UI::HeroDescription::IsScreenVisible()) NextStage();
         break;
     default:
         break;

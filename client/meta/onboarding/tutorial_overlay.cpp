@@ -9,6 +9,7 @@
 #include "client/foundation/task_extensions.h"
 #include "client/match/game_manager.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
+#include "client/meta/onboarding/tutorial_match_overlay.h"
 #include "client/meta/progression/level_up_popup.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/victory_road.h"
@@ -115,7 +116,8 @@ TutorialOverlay::Step TutorialOverlay::Decide() {
     DeepLinkSingleton* links = DeepLinkSingleton::Instance();
     AddReferrerOverlay* offer = AddReferrerOverlay::Instance();
     if (links && offer && links->HasUnhandledReferrals()) {
-        if (!offer->IsShowingReferrer()) offer->DisplayReferrer(*links->GetFirstReferrer());
+        if (const auto first = links->GetFirstReferrer(); first && !offer->IsShowingReferrer())
+            offer->DisplayReferrer(*first);
         return Step::Referrer;
     }
     Step step = Step::PressPlay;
@@ -132,7 +134,7 @@ TutorialOverlay::Step TutorialOverlay::Decide() {
 }
 
 void TutorialBehavior::OnStateEnter(engine::Animator& animator, const engine::StateInfo& state, int layer) {
-    static_cast<void>(animator), static_cast<void>(state), static_cast<void>(layer);
+    static_cast<void>(state), static_cast<void>(layer);
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->tutorialSession.StartSession(AnalyticsName(), true);
     GameManager::AfterGame([field = FieldName()](bool completed) {
         if (PlayerEvents* hub = PlayerEvents::Instance()) hub->tutorialSession.EndSession();
@@ -148,6 +150,7 @@ void TutorialBehavior::OnStateEnter(engine::Animator& animator, const engine::St
         engine::Logger::Error("No tutorial scenario " + TutorialGuid());
         return;
     }
+    TutorialMatchOverlay::OnNextMatch(animator.GetWorld(), ObjectivesTemplate());
     OfflineStartGame::Start(scenario->map, scenario->rules, scenario->hero, scenario->botCount, std::nullopt);
 }
 

@@ -66,6 +66,8 @@ public:
     virtual std::string AnalyticsName() const { return FieldName(); }
     /// The catalogue's tutorial entry that names the scenario.
     virtual std::string TutorialGuid() const = 0;
+    /// The template of the match's objective text, under the baked content.
+    virtual std::string ObjectivesTemplate() const = 0;
 };
 
 /// The walkthrough that teaches the controls.
@@ -74,6 +76,7 @@ public:
     std::string FieldName() const override { return "controlsLearned"; }
     std::string AnalyticsName() const override { return "TutorialWalkthrough"; }
     std::string TutorialGuid() const override { return "tutorial_walkthrough"; }
+    std::string ObjectivesTemplate() const override { return "meta/screens/walkthrough_objectives.json"; }
 };
 
 /// The practice match against bots.
@@ -82,6 +85,7 @@ public:
     std::string FieldName() const override { return "practiceGameComplete"; }
     std::string AnalyticsName() const override { return "TutorialGame"; }
     std::string TutorialGuid() const override { return "tutorial_practice"; }
+    std::string ObjectivesTemplate() const override { return "meta/screens/practice_objectives.json"; }
 };
 
 } // namespace client::UI

@@ -65,9 +65,11 @@ std::size_t EndGameRankScreen::FilledTrophies() const {
 
 void EndGameRankScreen::Update() {
     // The walk moves only while the player can see it.
-    if (!walk_ || !walk_->Next() || !IsScreenInstanceVisible()) return;
+    if (!walk_ || !IsScreenInstanceVisible()) return;
+    const auto next = walk_->Next();
+    if (!next) return;
     waited_ += GetWorld().Clock().deltaTime;
-    if (waited_ < walk_->Next()->delay) return;
+    if (waited_ < next->delay) return;
     waited_ = 0;
     Apply(walk_->RunPending());
 }

@@ -251,8 +251,8 @@ std::optional<float> EndGameRewardsScreenAnimation::Delay() const {
 
 EndGameRewardsScreenAnimation::Stage EndGameRewardsScreenAnimation::After(Stage stage) const {
     const EndGameRewardsScreen* screen = sliderAnimators.Get();
-    const DetailedRewards* rewards =
-        screen && screen->InitInfo() && screen->InitInfo()->rewards ? screen->InitInfo()->rewards.get() : nullptr;
+    const auto* info = screen ? &screen->InitInfo() : nullptr;
+    const DetailedRewards* rewards = info && *info && (*info)->rewards ? (*info)->rewards.get() : nullptr;
     switch (stage) {
     case Stage::BaseGainSlider:
         return rewards && rewards->onboarding ? Stage::OnboardBonusDelay : Stage::PartyBonusDelay;

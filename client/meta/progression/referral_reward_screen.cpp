@@ -77,7 +77,9 @@ engine::Task<> ReferralRewardScreen::ShowRewards() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Ok();
+    // The reveal's own screens lead the menus out of this screen's state; "ok" is only for a reveal that never
+    // left it (a refused grant), so that no stray trigger skips a later screen.
+    if (MenuUIAnimator* menu = MenuUIAnimator::Instance(); menu && IsScreenVisible()) menu->Ok();
     pressed_ = false;
     if (failure) std::rethrow_exception(failure);
 }

@@ -43,7 +43,10 @@ std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, 
 }
 
 std::string IconSource(const std::string& iconName) {
-    return iconName.empty() ? std::string() : "icons/" + iconName + ".svg";
+    if (iconName.empty()) return {};
+    // A resource path already (the heroes' client data names theirs so) is kept as it is.
+    if (iconName.find('/') != std::string::npos || iconName.ends_with(".svg")) return iconName;
+    return "icons/" + iconName + ".svg";
 }
 
 void RewardsScreen::DisplayItemReward(const std::string& titleText, const std::string& imageSource, const Item& item,

@@ -124,7 +124,7 @@ class RewardSummaryBehavior : public MenuScreenBehavior<RewardsSummaryScreen> {}
 
 /// The hero that `itemGuid` counts toward, first in hero-list order; none when no hero needs it.
 std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid);
-/// The item's picture as an image source ("icons/<name>.svg"), or "" without one.
+/// The image resource of an icon: a bare name ("hero_yssolin") is a picture of the icons folder, a path is kept.
 std::string IconSource(const std::string& iconName);
 
 } // namespace client::UI

@@ -19,6 +19,17 @@ const std::string& UnlockProgressBar::CountText(std::int32_t have, std::int32_t 
 }
 
 void UnlockProgressBar::Set(std::int32_t have, std::int32_t needed) {
+    // What needs nothing is complete: a full bar that says so, never "0/0".
+    if (needed <= 0) {
+        if (engine::Slider* slider = unlockProgress.Get()) {
+            slider->minValue = 0;
+            slider->maxValue = 1;
+            slider->SetValue(1, false);
+        }
+        if (engine::Text* text = unlockProgressText.Get()) text->text = "Unlocked";
+        if (engine::ImageView* fill = sliderFill.Get()) fill->colour = colorIfComplete;
+        return;
+    }
     have = std::min(have, needed);
     if (engine::Slider* slider = unlockProgress.Get()) {
         slider->minValue = 0;

@@ -99,11 +99,12 @@ void DeepLinkSingleton::CheckAndroidDeepLinkData(const std::string& unused) {
             engine::Logger::Warn(std::string("DeepLinkSingleton: unreadable session result: ") + fault.what());
         }
     }
-    DeepLinkCallback(std::move(content), std::move(props), error);
+    DeepLinkCallback(content, props, error);
 }
 
-void DeepLinkSingleton::DeepLinkCallback(std::optional<sdk::ContentObject> content,
-                                         std::optional<sdk::LinkProperties> props, std::optional<std::string> error) {
+void DeepLinkSingleton::DeepLinkCallback(const std::optional<sdk::ContentObject>& content,
+                                         const std::optional<sdk::LinkProperties>& props,
+                                         const std::optional<std::string>& error) {
     if (error && !error->empty() && GetWorld().IsPhone())
         engine::Logger::Error("DeepLinkSingleton: DeepLinkCallback: " + *error);
     DeepLinkSingleton* instance = Instance();

@@ -28,8 +28,8 @@ public:
     void ReloadReferrers();
     /// Reads the session result left by the platform side and feeds it to `DeepLinkCallback`.
     void CheckAndroidDeepLinkData(const std::string& unused = "");
-    void DeepLinkCallback(std::optional<sdk::ContentObject> content, std::optional<sdk::LinkProperties> props,
-                          std::optional<std::string> error);
+    void DeepLinkCallback(const std::optional<sdk::ContentObject>& content,
+                          const std::optional<sdk::LinkProperties>& props, const std::optional<std::string>& error);
     /// The platform side's answer to a share-link request.
     void ShareLinkResponse(const std::string& url);
     void SendEvent(sdk::DeepLinkEvent event);

@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace client::UI {
 
@@ -149,6 +150,7 @@ void FriendEntry::OnFriendsStatusUpdated() {
 
 void FriendRequestEntry::DisplayFriendRequest(const online::Friend& request) {
     friend_ = request;
+    answered_ = false;
     BackendSingleton* backend = ReadyBackend();
     if (!backend) return;
     engine::Handle<engine::Text>& name = friendNameText;
@@ -159,14 +161,14 @@ void FriendRequestEntry::DisplayFriendRequest(const online::Friend& request) {
 
 void FriendRequestEntry::AcceptPressed() {
     BackendSingleton* backend = ReadyBackend();
-    if (!backend) return;
+    if (!backend || std::exchange(answered_, true)) return;
     TaskExtensions::DontWaitForCompletion(backend->AcceptFriendRequest(friend_.user.username));
     Track("friend_request_accepted");
 }
 
 void FriendRequestEntry::RejectPressed() {
     BackendSingleton* backend = ReadyBackend();
-    if (!backend) return;
+    if (!backend || std::exchange(answered_, true)) return;
     TaskExtensions::DontWaitForCompletion(backend->RejectFriendRequest(friend_.user.username));
     Track("friend_request_rejected");
 }
@@ -236,10 +238,12 @@ void FriendScrollView::UpdateScrollContent() {
         if (FriendRequestEntry* row = friendRequestEntries_[i]) row->DisplayFriendRequest(requests[i]);
     std::vector<online::Friend> friends = backend->GetFriends();
     std::vector<std::pair<int, std::size_t>> order;
+    order.reserve(friends.size());
     for (std::size_t i = 0; i < friends.size(); ++i)
         order.emplace_back(-SortPriority(static_cast<std::int32_t>(backend->OnlineStatus(friends[i].user.id))), i);
     std::ranges::sort(order);
     std::vector<online::Friend> sorted;
+    sorted.reserve(order.size());
     for (const auto& [priority, index] : order) sorted.push_back(friends[index]);
     friends = std::move(sorted);
     ConfigureListLength(friendEntries_, friends.size(), friendView.Get(), false);

@@ -97,13 +97,17 @@ public:
     BOOST_DESCRIBE_CLASS(FriendRequestEntry, (), (friendNameText, friendLevelText, AcceptPressed, RejectPressed), (),
                          ())
 
+    /// Shows `request`; the row takes an answer again.
     void DisplayFriendRequest(const online::Friend& request);
+    /// A row takes one answer until the list is shown again: a second tap, on either button, before the
+    /// list has caught up with the first is ignored.
     void AcceptPressed();
     void RejectPressed();
     const online::Friend& Request() const { return friend_; }
 
 private:
     online::Friend friend_;
+    bool answered_ = false;
 };
 
 /// The scrolling list of requests and friends. Rows are pooled: a rebuild reuses them and only makes or

@@ -35,6 +35,7 @@ void ChatLog::Add(ChatLogEntry::Data data) {
 
 std::vector<ChatLogEntry::Data> ChatLog::Lines() const {
     std::vector<ChatLogEntry::Data> lines;
+    lines.reserve(entries_.size());
     for (const auto& [key, data] : entries_) lines.push_back(data);
     return lines;
 }
@@ -149,13 +150,15 @@ client::Chat::MessageDictionary CataloguePhrases() {
 void LobbyChatUI::OnEnable() {
     if (BackendSingleton* backend = BackendSingleton::Instance()) {
         subscriptions_.push_back(backend->youChangedParties.Subscribe(
-            [this](std::optional<std::string> from, std::optional<std::string> to) { YouChangedParties(from, to); }));
+            [this](const std::optional<std::string>& from, const std::optional<std::string>& to) {
+                YouChangedParties(from, to);
+            }));
         subscriptions_.push_back(
-            backend->partyMemberJoined.Subscribe([this](std::string member) { PartyMemberJoined(member); }));
+            backend->partyMemberJoined.Subscribe([this](const std::string& member) { PartyMemberJoined(member); }));
         subscriptions_.push_back(
-            backend->partyMemberLeft.Subscribe([this](std::string member) { PartyMemberLeft(member); }));
-        subscriptions_.push_back(
-            backend->onMessageReceived.Subscribe([this](std::string sender, std::string content, TimePoint timestamp) {
+            backend->partyMemberLeft.Subscribe([this](const std::string& member) { PartyMemberLeft(member); }));
+        subscriptions_.push_back(backend->onMessageReceived.Subscribe(
+            [this](const std::string& sender, const std::string& content, TimePoint timestamp) {
                 MessageReceived(sender, content, timestamp);
             }));
     }
@@ -232,6 +235,7 @@ engine::Task<> LobbyChatUI::ShowMessage(std::string senderId, std::string conten
     try {
         phrase = Phrase(client::Chat::DictionaryMessage::Deserialize(content).messageIdx);
     } catch (const std::invalid_argument&) {
+        phrase.reset(); // Not a phrase message at all: dropped below like an unknown index.
     }
     if (!phrase) {
         engine::Logger::Warn("LobbyChatUI: Dropped a chat message that is not a phrase");
@@ -240,6 +244,7 @@ engine::Task<> LobbyChatUI::ShowMessage(std::string senderId, std::string conten
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) co_return;
     const std::optional<std::string> name = co_await backend->GetDisplayNameFromUID(senderId);
+    engine::Logger::Info("LobbyChatUI: " + senderId + " said phrase " + content);
     if (Chat::ChatLog* log = chatLog.Get()) log->Add({name, *phrase, timestamp});
     if (Chat::ChatBubble* bubble = ChatBubbleFor(senderId))
         bubble->ShowMessage(*phrase);

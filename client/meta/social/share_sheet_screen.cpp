@@ -26,10 +26,13 @@ void ShareSheetScreen::SetSheet(sdk::ShareSheet* sheet) {
 void ShareSheetScreen::Update() {
     engine::Object* shown = panel.Get();
     if (!shown) return;
-    const bool offered = runSheet && runSheet->Pending();
-    if (offered && !shown->ActiveSelf()) {
-        SetLiteral(titleText, runSheet->Pending()->title);
-        SetLiteral(bodyText, runSheet->Pending()->text);
+    const sdk::ShareContent* pending = nullptr;
+    if (runSheet)
+        if (const auto& offer = runSheet->Pending(); offer.has_value()) pending = &offer.value();
+    const bool offered = pending != nullptr;
+    if (pending && !shown->ActiveSelf()) {
+        SetLiteral(titleText, pending->title);
+        SetLiteral(bodyText, pending->text);
         SetLiteral(copiedText, "");
     }
     if (shown->ActiveSelf() != offered) shown->SetActive(offered);
@@ -38,7 +41,10 @@ void ShareSheetScreen::Update() {
 void ShareSheetScreen::CopyPressed() {
     if (!runSheet) return;
     try {
-        SetLiteral(copiedText, runSheet->CopyText() ? "Copied! Paste it to your friend." : "");
+        const bool copied = runSheet->CopyText();
+        SetLiteral(copiedText, copied ? "Copied! Paste it to your friend." : "");
+        if (const auto& pending = runSheet->Pending(); copied && pending)
+            engine::Logger::Info("ShareSheetScreen: copied the shared text: " + pending->text);
     } catch (const std::runtime_error& error) {
         engine::Logger::Warn(std::string("The clipboard refused the link: ") + error.what());
         SetLiteral(copiedText, "Could not copy. Select the link and copy it yourself.");

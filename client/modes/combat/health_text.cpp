@@ -108,7 +108,7 @@ void HealthTextSpawner::Update() {
         return;
     }
     if (!previousHealthValue) {
-        previousHealthValue = *health;
+        previousHealthValue = health;
         return;
     }
     if (*health != *previousHealthValue) SpawnText(*health);

@@ -99,11 +99,10 @@ void DeathCircleShader::Update() {
     if (entity == nullptr) return;
     const kit::PhysicsBody2D* body = sim::Entity::GetDynamicBody(entity);
     if (body == nullptr || body->Shape != kit::ShapeType::Circle) return;
-    // The ring drawn here is a unit circle: scaling its object by the mask's span shows the same edge.
-    const float radius = body->Radius.AsFloat();
-    const auto [s, offset] = MaskTransform(radius);
-    (void)offset;
-    if (auto* quad = rendererReference.Get()) quad->local.scale = glm::vec3(scale / s, 1, scale / s) * 0.5f;
+    // The ring drawn here is a circle of radius 1: scaling it across by half the mask's span shows the same edge,
+    // at its authored height.
+    const float across = scale / MaskTransform(body->Radius.AsFloat()).first * 0.5f;
+    if (auto* ring = rendererReference.Get()) ring->local.scale = glm::vec3(across, 1, across);
 }
 
 void SizeToCircleColliderAsset::Start() {

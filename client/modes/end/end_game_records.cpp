@@ -31,7 +31,8 @@ void EndGameRecords::RefreshRewards(const DetailedRewards& rewards) {
 }
 
 bool EndGameRecords::SkipRankScreen() {
-    return !Rank().has_value() || !Rank()->onlineGame;
+    const auto& rank = Rank();
+    return !rank.has_value() || !rank->onlineGame;
 }
 
 void EndGameRecords::Clear() {

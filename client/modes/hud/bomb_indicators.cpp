@@ -1,5 +1,6 @@
 #include "client/modes/hud/bomb_indicators.h"
 
+#include "client/match/controls/touch_input.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/map.h"
@@ -52,6 +53,16 @@ std::optional<std::pair<BombState, engine::Object*>> BombAndView() {
     return std::make_pair(state, view);
 }
 
+// Arrows stay clear of the score bar and objective along the top edge.
+constexpr glm::vec2 ArrowsLow(0.06f, 0.2f), ArrowsHigh(0.94f, 0.94f);
+
+/// The first of `placed` that an arrow of `size` at `anchor` overlaps, or null.
+const glm::vec2* Overlapped(glm::vec2 anchor, const std::vector<glm::vec2>& placed, glm::vec2 size) {
+    for (const glm::vec2& other : placed)
+        if (std::abs(anchor.x - other.x) < size.x && std::abs(anchor.y - other.y) < size.y) return &other;
+    return nullptr;
+}
+
 void SetShown(const engine::Handle<engine::RectTransform>& visuals, bool shown) {
     if (auto* rect = visuals.Get()) rect->GetObject().SetActive(shown);
 }
@@ -82,12 +93,10 @@ void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 w
     glm::vec2 direction = p - centre;
     if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || glm::length(direction) < 1e-6f)
         direction = {0, -1};
-    // Arrows stay clear of the score bar and objective along the top edge.
-    const glm::vec2 low(0.06f, 0.2f), high(0.94f, 0.94f);
     const float scale = std::max(std::abs(direction.x), std::abs(direction.y));
     const bool inside = point->second && p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
     const glm::vec2 edge = inside ? p : centre + direction / scale * 0.5f;
-    const glm::vec2 clamped = glm::clamp(edge, low, high);
+    const glm::vec2 clamped = ClearOf(glm::clamp(edge, ArrowsLow, ArrowsHigh), TouchControls(), {0.025f, 0.045f});
     arrow.anchorMin = arrow.anchorMax = clamped;
     arrow.offset = {0, 0};
     if (inside) return;
@@ -100,6 +109,56 @@ void OffScreenIndicator::KeepRightSideUp(const std::vector<engine::Handle<engine
     for (const auto& object : objects)
         if (auto* upright = object.Get())
             for (auto* image : upright->GetComponentsInChildren<engine::ImageView>(true)) image->rotation = 0;
+}
+
+void OffScreenIndicator::SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 size) {
+    if (size.x <= 0 || size.y <= 0) return;
+    std::vector<glm::vec2> placed;
+    for (glm::vec2& anchor : anchors) {
+        // On the left or right edge arrows slide up and down; on the top or bottom edge sideways.
+        const bool sideEdge = anchor.x <= ArrowsLow.x + 1e-4f || anchor.x >= ArrowsHigh.x - 1e-4f;
+        const int axis = sideEdge ? 1 : 0;
+        for (std::size_t tries = 0; tries <= placed.size(); ++tries) {
+            const glm::vec2* other = Overlapped(anchor, placed, size);
+            if (other == nullptr) break;
+            const float away = anchor[axis] >= (*other)[axis] ? 1.0f : -1.0f;
+            float moved = (*other)[axis] + away * size[axis];
+            // No room on that side of the band: take the other side of the arrow in the way.
+            if (moved < ArrowsLow[axis] || moved > ArrowsHigh[axis]) moved = (*other)[axis] - away * size[axis];
+            anchor[axis] = std::clamp(moved, ArrowsLow[axis], ArrowsHigh[axis]);
+        }
+        placed.push_back(anchor);
+    }
+}
+
+glm::vec2 OffScreenIndicator::ClearOf(glm::vec2 anchor, const std::vector<Area>& keepClear, glm::vec2 halfSize) {
+    for (std::size_t moves = 0; moves <= keepClear.size(); ++moves) {
+        const auto covered = std::find_if(keepClear.begin(), keepClear.end(), [&](const Area& area) {
+            return anchor.x + halfSize.x > area.min.x && anchor.x - halfSize.x < area.max.x &&
+                   anchor.y + halfSize.y > area.min.y && anchor.y - halfSize.y < area.max.y;
+        });
+        if (covered == keepClear.end()) break;
+        anchor.y = std::max(covered->min.y - halfSize.y, ArrowsLow.y);
+    }
+    return anchor;
+}
+
+std::vector<OffScreenIndicator::Area> OffScreenIndicator::TouchControls() {
+    const TouchInput* touch = TouchInput::Instance();
+    if (touch == nullptr || !touch->ControlsShown()) return {};
+    const glm::vec2 screen = touch->GetWorld().ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return {};
+    // The controls are laid out in pixels from the bottom left.
+    auto area = [screen](const ScreenArea& pixels) {
+        return Area{{pixels.min.x / screen.x, 1 - pixels.max.y / screen.y},
+                    {pixels.max.x / screen.x, 1 - pixels.min.y / screen.y}};
+    };
+    std::vector<Area> areas;
+    for (const SkillButton& button : touch->Buttons()) areas.push_back(area(button.rect));
+    areas.push_back(area(touch->ExtraButton().rect));
+    const CirclePad& pad = touch->MovementPad();
+    areas.push_back(area(ScreenArea::Around(pad.centre, glm::vec2(pad.size))));
+    return areas;
 }
 
 std::optional<BombIndicatorForAttackers::Bomb> BombIndicatorForAttackers::GetBomb() {
@@ -227,12 +286,31 @@ void BombSiteIndicators::Update() {
         HideAll();
         return;
     }
+    std::vector<engine::RectTransform*> shown;
     for (std::size_t i = 0; i < bombSites.size() && i < indicators.size(); ++i) {
         const bool onScreen = OffScreenIndicator::ViewportContainsWorldPosition(bombSites[i]);
         SetShown(indicators[i], !onScreen);
-        if (!onScreen)
-            if (auto* rect = indicators[i].Get()) OffScreenIndicator::OrientTowards(*rect, bombSites[i]);
+        auto* rect = indicators[i].Get();
+        if (onScreen || rect == nullptr) continue;
+        OffScreenIndicator::OrientTowards(*rect, bombSites[i]);
+        shown.push_back(rect);
     }
+    SpreadShown(shown);
+}
+
+void BombSiteIndicators::SpreadShown(const std::vector<engine::RectTransform*>& shown) const {
+    const auto* area = GetObject().GetComponent<engine::RectTransform>();
+    if (shown.size() < 2 || area == nullptr) return;
+    const engine::Rect& bounds = area->LaidOut();
+    const engine::Rect& arrow = shown.front()->LaidOut();
+    if (bounds.size.x <= 0 || bounds.size.y <= 0) return;
+    // A little air between neighbours keeps their labels apart.
+    const glm::vec2 size = arrow.size * 1.1f / bounds.size;
+    std::vector<glm::vec2> anchors;
+    anchors.reserve(shown.size());
+    for (const auto* rect : shown) anchors.push_back(rect->anchorMin);
+    OffScreenIndicator::SpreadApart(anchors, size);
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->anchorMin = shown[i]->anchorMax = anchors[i];
 }
 
 void BombView::Update() {

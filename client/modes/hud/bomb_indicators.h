@@ -24,6 +24,20 @@ public:
     static void OrientTowards(engine::RectTransform& arrow, glm::vec3 worldPosition);
     /// Keeps labels inside a turned arrow upright.
     static void KeepRightSideUp(const std::vector<engine::Handle<engine::Object>>& objects);
+    /// Slides arrow anchors (viewport fractions) apart along the edge they sit on, so that arrows of `size`
+    /// (a fraction of the viewport) pointing the same way lie side by side instead of on top of each other.
+    /// Earlier arrows keep their place; an arrow is moved toward the free side, staying inside the arrows' band.
+    static void SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 size);
+    /// A part of the viewport in fractions, (0, 0) top left.
+    struct Area {
+        glm::vec2 min{0};
+        glm::vec2 max{0};
+    };
+    /// Moves an arrow anchor up above every area it would cover with its half size `halfSize` (fractions), so
+    /// that arrows near the bottom edge stay clear of the touch controls.
+    [[nodiscard]] static glm::vec2 ClearOf(glm::vec2 anchor, const std::vector<Area>& keepClear, glm::vec2 halfSize);
+    /// The touch controls on screen, as areas; none without them.
+    [[nodiscard]] static std::vector<Area> TouchControls();
 };
 
 class BombIndicatorForAttackers final : public engine::Component {
@@ -77,6 +91,10 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    /// Keeps the shown arrows from covering each other.
+    void SpreadShown(const std::vector<engine::RectTransform*>& shown) const;
 };
 
 /// The bomb's view: the pick-up marker while it lies on the ground, the model except while carried, and the

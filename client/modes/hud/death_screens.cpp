@@ -34,6 +34,11 @@ bool DeathScreen::ShouldShow() {
            MatchReads::LocalMind() != nullptr && !MatchReads::LocalIsAlive();
 }
 
+bool DeathScreen::ShowsNow() {
+    spawned_ = spawned_ || MatchReads::LocalIsAlive();
+    return spawned_ && ShouldShow();
+}
+
 std::optional<std::int32_t> DeathScreen::LocalRespawnSeconds() {
     const sim::Mind* local = MatchReads::LocalMind();
     sim::Frame* f = MatchReads::Frame();
@@ -50,7 +55,7 @@ void TeamDeathmatchDeathScreen::OnEnable() {
 }
 
 void TeamDeathmatchDeathScreen::Update() {
-    if (!ShouldShow()) {
+    if (!ShowsNow()) {
         SetShow(false);
         return;
     }
@@ -88,7 +93,7 @@ bool LastManStandingDeathScreen::HasAlivePartyMembers() const {
 }
 
 void LastManStandingDeathScreen::Update() {
-    if (!ShouldShow()) {
+    if (!ShowsNow()) {
         SetShow(false);
         return;
     }

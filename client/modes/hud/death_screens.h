@@ -28,12 +28,17 @@ public:
     [[nodiscard]] static bool ShouldShow();
     /// Seconds until the local mind's pending spawn, truncated; none without one.
     [[nodiscard]] static std::optional<std::int32_t> LocalRespawnSeconds();
+    /// `ShouldShow`, once the local hero has been alive in this match: the first spawn is not a respawn.
+    [[nodiscard]] bool ShowsNow();
 
     BOOST_DESCRIBE_CLASS(DeathScreen, (), (deathScreenAnimator, panel, respawnTimer), (), ())
 
 protected:
     void OnDisable() override { gameEnded_.Reset(); }
     kit::Subscription gameEnded_;
+
+private:
+    bool spawned_ = false;
 };
 
 class TeamDeathmatchDeathScreen final : public DeathScreen {

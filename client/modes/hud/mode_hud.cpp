@@ -1,6 +1,7 @@
 #include "client/modes/hud/mode_hud.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/bot_names.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
@@ -329,6 +330,7 @@ std::string ModeHud::MindName(const sim::Mind& mind) const {
             return *data->name;
         return "Player " + std::to_string(player + 1);
     }
+    if (auto name = BotDisplayName(mind, !OnlineGame())) return *name;
     const kit::Asset* hero = sim::Assets().ById(mind.Fields._CharacterTemplate._id);
     return hero != nullptr ? Capitalised(hero->Name()) + " bot" : std::string("Bot");
 }
@@ -383,7 +385,7 @@ std::string ModeHud::AbilityIcon(const sim::AbilityData* ability) const {
                 icon != nullptr && icon->is_string() && std::filesystem::exists(content / icon->get_string().c_str()))
                 return std::string(icon->get_string());
     }
-    const std::string byName = "icons/" + slug(asset->Name()) + ".svg";
+    std::string byName = "icons/" + slug(asset->Name()) + ".svg";
     if (!asset->Name().empty() && std::filesystem::exists(content / byName)) return byName;
     const std::string& guid = asset->Guid();
     const std::string kind = "hud/ability_" + slug(guid.substr(guid.find_last_of('/') + 1)) + ".svg";

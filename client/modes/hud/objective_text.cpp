@@ -217,13 +217,12 @@ void LastManStandingObjectiveText::Update() {
     }
     SetAllActive(disableAfterGameStart, false);
     sim::Frame* f = MatchReads::Frame();
-    if (f == nullptr || !f->SystemIsEnabled<sim::GameRulesSystem>()) {
-        playersRemaining.Clear();
-    } else if (state.state == sim::GameRulesState_LastManStandingStateType::Playing) {
+    const bool playing = f != nullptr && f->SystemIsEnabled<sim::GameRulesSystem>() &&
+                         state.state == sim::GameRulesState_LastManStandingStateType::Playing;
+    if (playing)
         playersRemaining.Update();
-    } else {
+    else
         playersRemaining.Clear();
-    }
 }
 
 BombDefusalObjectiveText::BombDefusalObjectiveText()
@@ -324,7 +323,9 @@ void BombDefusalObjectiveText::UpdateObjective() {
     const std::int32_t team = MatchReads::TeamIndex(*local);
     for (const auto& entry : rules->AttackingTeams())
         if (entry.teamIdx == team) objectiveRecord.attacking = true;
-    SetText(objective, objectiveString.Get(objectiveRecord));
+    const std::string& line = objectiveString.Get(objectiveRecord);
+    SetText(objective, line);
+    if (auto* box = objectiveBox.Get()) box->SetActive(!line.empty());
 }
 
 void BombDefusalObjectiveText::UpdateRoundResult() {
@@ -334,8 +335,8 @@ void BombDefusalObjectiveText::UpdateRoundResult() {
     const auto winners = rules->GetWinningTeams();
     if (!winners.empty()) {
         std::vector<std::string> names;
-        std::vector<sim::TeamDataLink> links;
-        for (const auto& team : rules->teams) links.push_back(team.link);
+        names.reserve(winners.size());
+        const std::vector<sim::TeamDataLink> links = MatchReads::TeamLinks(*rules);
         for (const auto& winner : winners) names.push_back(TeamNameOf(links, winner.Guid));
         text->GetObject().SetActive(true);
         text->text = gameResultString.Get(GameResult{names});

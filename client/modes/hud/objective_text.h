@@ -180,6 +180,8 @@ public:
     engine::Handle<engine::Text> countdown;
     engine::Handle<engine::Text> objective;
     engine::Handle<engine::Text> roundResult;
+    /// The box behind the objective line: hidden while the line is empty, between rounds.
+    engine::Handle<engine::Object> objectiveBox;
     CachedString<float> countdownString;
     CachedString<std::int32_t> roundNumberString;
     CachedString<Objective> objectiveString;
@@ -194,8 +196,8 @@ public:
     void UpdateCountdown();
     void UpdateObjective();
     void UpdateRoundResult();
-    BOOST_DESCRIBE_CLASS(BombDefusalObjectiveText, (), (onlyShowAtRoundStart, round, countdown, objective, roundResult),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(BombDefusalObjectiveText, (),
+                         (onlyShowAtRoundStart, round, countdown, objective, roundResult, objectiveBox), (), ())
 
 protected:
     void Update() override;

@@ -105,10 +105,8 @@ void BombDefusalScoreHUD::UpdateScores() {
         GetWorld().Destroy(GetObject());
         return;
     }
-    std::vector<sim::TeamDataLink> links;
-    for (const auto& team : rules->teams) links.push_back(team.link);
-    ShowTwoTeams(*this, links, MatchReads::State()->BombDefusal.teamScores, leftWing, leftScore, center, rightWing,
-                 rightScore);
+    ShowTwoTeams(*this, MatchReads::TeamLinks(*rules), MatchReads::State()->BombDefusal.teamScores, leftWing, leftScore,
+                 center, rightWing, rightScore);
     if (MatchReads::Viewer() == nullptr) return;
     if (auto timer = TimerString()) SetText(centerScore, *timer);
 }

@@ -175,10 +175,8 @@ std::optional<TeamScoreboard::ModeView> LastTeamStandingScoreboard::Mode() const
 std::optional<TeamScoreboard::ModeView> BombDefusalScoreboard::Mode() const {
     const auto* rules = MatchReads::Rules<sim::BombDefusal>();
     if (rules == nullptr) return std::nullopt;
-    std::vector<sim::TeamDataLink> links;
-    for (const auto& team : rules->teams) links.push_back(team.link);
     const auto& state = MatchReads::State()->BombDefusal;
-    return ModeView{std::move(links), &state.teamScores, state.roundNumber,
+    return ModeView{MatchReads::TeamLinks(*rules), &state.teamScores, state.roundNumber,
                     [](PlayerScoreEntry& row, const sim::Mind& mind) {
                         const auto& stats = mind.Fields.GameRulesState.BombDefusal;
                         row.SetStats(stats.kills, stats.deaths);

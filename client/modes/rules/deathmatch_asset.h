@@ -17,7 +17,7 @@ public:
 
     const sim::Deathmatch* Settings = nullptr;
 
-    explicit DeathmatchAsset(std::shared_ptr<kit::Asset> settings)
+    explicit DeathmatchAsset(const std::shared_ptr<kit::Asset>& settings)
         : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::Deathmatch*>(settings.get())) {}
     ColorPalette playerColors;
     std::vector<std::string> spawnViews;

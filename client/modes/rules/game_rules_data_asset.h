@@ -123,7 +123,7 @@ protected:
     [[nodiscard]] std::string ClassName() const;
     /// Starts an end sequence owned by the run, not by the match: it outlives the teardown.
     template <class Start>
-    static void RunDetached(Start start) {
+    static void RunDetached(const Start& start) {
         engine::TaskOwnerScope scope(RunOwner());
         TaskExtensions::DontWaitForCompletion(start());
     }

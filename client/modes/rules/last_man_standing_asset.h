@@ -15,11 +15,13 @@ class LastManStandingAsset final : public GameRulesDataAsset {
 public:
     const sim::LastManStanding* Settings = nullptr;
 
-    explicit LastManStandingAsset(std::shared_ptr<kit::Asset> settings)
+    explicit LastManStandingAsset(const std::shared_ptr<kit::Asset>& settings)
         : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::LastManStanding*>(settings.get())) {}
     ColorPalette playerColors;
     std::vector<std::string> spawnViews;
-    CameraZoom roundEndCameraZoom;
+    /// The sweep over the living players when a round ends.
+    using RoundEndCameraZoom = CameraZoom;
+    RoundEndCameraZoom roundEndCameraZoom;
     /// Placements 1 to 5, then the value for 6th and below.
     std::array<std::int32_t, 5> experienceOnPlacement{}, medalsOnPlacement{}, rankedPointsOnPlacement{};
     std::int32_t experienceOnPlacement6OrMore = 0, medalsOnPlacement6OrMore = 0, rankedPointsOnPlacement6OrMore = 0;

@@ -3,6 +3,7 @@
 #include "sim/game/characters/character.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
+#include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/game_rules_data.h"
 
 #include <fmt/format.h>
@@ -102,6 +103,13 @@ TeamLook TeamAt(const std::vector<sim::TeamDataLink>& teams, std::int32_t index)
     ModeHost* host = ModeHost::Instance();
     if (host == nullptr || index < 0 || static_cast<std::size_t>(index) >= teams.size()) return {};
     return host->Team(teams[static_cast<std::size_t>(index)].Instance()).value_or(TeamLook{});
+}
+
+std::vector<sim::TeamDataLink> TeamLinks(const sim::BombDefusal& rules) {
+    std::vector<sim::TeamDataLink> links;
+    links.reserve(rules.teams.size());
+    for (const auto& team : rules.teams) links.push_back(team.link);
+    return links;
 }
 
 std::int32_t ScoreOf(const sim::TeamScores& scores, std::int32_t index) {

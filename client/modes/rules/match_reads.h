@@ -13,6 +13,9 @@
 
 /// Reads of the predicted frame that the mode presentation shares. Every read is of `sim::Frame::Current`
 /// and tolerates its absence: no frame gives no minds, no rules and no local player.
+namespace sim {
+class BombDefusal;
+}
 namespace client::MatchReads {
 
 /// The current frame, or null when no match runs.
@@ -57,6 +60,8 @@ template <class T>
 /// The look of the team at `index` of a list of links: white and no name for an index outside the list or
 /// an unknown team.
 [[nodiscard]] TeamLook TeamAt(const std::vector<sim::TeamDataLink>& teams, std::int32_t index);
+/// The team links of the bomb mode's sides, in order.
+[[nodiscard]] std::vector<sim::TeamDataLink> TeamLinks(const sim::BombDefusal& rules);
 /// The score of team `index` (0 to 3), 0 outside that range.
 [[nodiscard]] std::int32_t ScoreOf(const sim::TeamScores& scores, std::int32_t index);
 

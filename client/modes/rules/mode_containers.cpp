@@ -129,7 +129,7 @@ boost::json::value ModeContainers::ReadSettingsFile(const std::filesystem::path&
     return error ? boost::json::value() : parsed;
 }
 
-std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(std::shared_ptr<kit::Asset> asset,
+std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(const std::shared_ptr<kit::Asset>& asset,
                                                          const boost::json::value& s) {
     kit::Asset& rules = *asset;
     if (dynamic_cast<sim::Deathmatch*>(&rules) != nullptr) {
@@ -200,11 +200,12 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(std::shared_ptr<kit::As
 void ModeContainers::RegisterWithAssetDB() {
     for (const char* className :
          {"Deathmatch", "TeamDeathmatch", "LastManStanding", "LastTeamStanding", "BombDefusal", "Singleplayer"})
-        AssetDB::RegisterContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-            const boost::json::value settings = ReadSettingsFile(AssetDB::ContentFolder() / "hud" / "modes.json");
-            const boost::json::value* own = Member(settings, asset->ClassName());
-            return Make(std::move(asset), own != nullptr ? *own : boost::json::value());
-        });
+        AssetDB::RegisterContainer(
+            className, [](const std::shared_ptr<kit::Asset>& asset) -> std::unique_ptr<AssetBase> {
+                const boost::json::value settings = ReadSettingsFile(AssetDB::ContentFolder() / "hud" / "modes.json");
+                const boost::json::value* own = Member(settings, asset->ClassName());
+                return Make(asset, own != nullptr ? *own : boost::json::value());
+            });
 }
 
 void ModeContainers::Install(const kit::AssetRegistry& registry, const boost::json::value& settings) {

@@ -27,7 +27,7 @@ public:
     /// Removes every container and its presentation.
     static void Clear();
     /// A container of the mode class of `rules`, filled from `settings`; null for an unknown class.
-    static std::unique_ptr<GameRulesDataAsset> Make(std::shared_ptr<kit::Asset> rules,
+    static std::unique_ptr<GameRulesDataAsset> Make(const std::shared_ptr<kit::Asset>& rules,
                                                     const boost::json::value& settings);
     /// The authored client settings of the modes, keyed by mode class; null when the file is missing or bad.
     static boost::json::value ReadSettingsFile(const std::filesystem::path& file);

@@ -13,7 +13,9 @@ class RoundTeamModeAsset : public GameRulesDataAsset {
 public:
     using GameRulesDataAsset::GameRulesDataAsset;
     std::vector<std::string> spawnViews;
-    CameraZoom roundEndCameraZoom;
+    /// The sweep over the living players when a round ends.
+    using RoundEndCameraZoom = CameraZoom;
+    RoundEndCameraZoom roundEndCameraZoom;
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0;
     std::int32_t medalsOnWin = 0, medalsOnLoss = 0;
     std::int32_t rankedPointsOnWin = 0, rankedPointsOnLoss = 0;
@@ -39,7 +41,7 @@ class LastTeamStandingAsset final : public RoundTeamModeAsset {
 public:
     const sim::LastTeamStanding* Settings = nullptr;
 
-    explicit LastTeamStandingAsset(std::shared_ptr<kit::Asset> settings)
+    explicit LastTeamStandingAsset(const std::shared_ptr<kit::Asset>& settings)
         : RoundTeamModeAsset(settings), Settings(dynamic_cast<sim::LastTeamStanding*>(settings.get())) {}
     void Init() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override;
@@ -63,7 +65,7 @@ public:
     std::string bombView;
     std::int32_t bombViewLayer = 0;
 
-    explicit BombDefusalAsset(std::shared_ptr<kit::Asset> settings)
+    explicit BombDefusalAsset(const std::shared_ptr<kit::Asset>& settings)
         : RoundTeamModeAsset(settings), Settings(dynamic_cast<sim::BombDefusal*>(settings.get())) {}
     /// Also names the bomb's view in the mode asset ("EmptyView" without one).
     void OnBeforeSerialize() override;

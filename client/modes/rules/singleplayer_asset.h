@@ -12,9 +12,11 @@ class SingleplayerAsset final : public GameRulesDataAsset {
 public:
     const sim::Singleplayer* Settings = nullptr;
 
-    explicit SingleplayerAsset(std::shared_ptr<kit::Asset> settings)
+    explicit SingleplayerAsset(const std::shared_ptr<kit::Asset>& settings)
         : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::Singleplayer*>(settings.get())) {}
-    CameraZoom gameEndCameraZoom;
+    /// The sweep over the living players when the game ends.
+    using GameEndCameraZoom = CameraZoom;
+    GameEndCameraZoom gameEndCameraZoom;
     glm::vec4 friendlyColor{0.3f, 0.7f, 1, 1};
     glm::vec4 enemyColor{1, 0.35f, 0.3f, 1};
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0;

@@ -16,10 +16,12 @@ class TeamDeathmatchAsset final : public GameRulesDataAsset {
 public:
     const sim::TeamDeathmatch* Settings = nullptr;
 
-    explicit TeamDeathmatchAsset(std::shared_ptr<kit::Asset> settings)
+    explicit TeamDeathmatchAsset(const std::shared_ptr<kit::Asset>& settings)
         : GameRulesDataAsset(settings), Settings(dynamic_cast<sim::TeamDeathmatch*>(settings.get())) {}
     std::vector<std::string> spawnViews;
-    CameraZoom gameEndCameraZoom;
+    /// The sweep over the living players when the game ends.
+    using GameEndCameraZoom = CameraZoom;
+    GameEndCameraZoom gameEndCameraZoom;
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0, experienceMaxKillBonus = 0;
     std::int32_t medalsOnWin = 0, medalsOnLoss = 0, medalsMaxKillBonus = 0;
     std::int32_t rankedPointsOnWin = 0, rankedPointsOnLoss = 0;

@@ -55,8 +55,9 @@ void OnboardingAdminToggle::SetState(bool value) {
 }
 
 engine::Task<> OnboardingAdminToggle::SetStateAsync(bool value) {
-    if (!BackendSingleton::InstanceInitialized() || value == GetState()) co_return;
-    co_await BackendSingleton::Instance()->SetOnboardingState(*field.Name(), value);
+    const std::optional<std::string> name = field.Name();
+    if (!name || !BackendSingleton::InstanceInitialized() || value == GetState()) co_return;
+    co_await BackendSingleton::Instance()->SetOnboardingState(*name, value);
     if (Loading::IsScreenVisible()) co_return;
     if (GameManager* game = GameManager::Instance()) {
         game->TeardownGame(false, false);

@@ -11,7 +11,7 @@ namespace {
 
 struct HeldLines {
     bool enabled = false;
-    std::vector<std::pair<kit::LogLevel, std::string>> lines;
+    std::vector<std::pair<std::string, std::function<void(const std::string&)>>> lines;
 };
 
 HeldLines& Held() {
@@ -31,18 +31,24 @@ void DevConsoleLog::LogError(const std::string& message) {
     Write(kit::LogLevel::Error, message);
 }
 
-void DevConsoleLog::Write(kit::LogLevel level, const std::string& message) {
+void DevConsoleLog::Write(kit::LogLevel level, std::string message) {
+    LogWhenDevConsoleEnabled(std::move(message),
+                             [level](const std::string& line) { engine::Logger::Write(level, line); });
+}
+
+void DevConsoleLog::LogWhenDevConsoleEnabled(std::string message, std::function<void(const std::string&)> func) {
+    if (!func) return;
     if (Held().enabled) {
-        engine::Logger::Write(level, message);
+        func(message);
         return;
     }
-    Held().lines.emplace_back(level, message);
+    Held().lines.emplace_back(std::move(message), std::move(func));
 }
 
 void DevConsoleLog::EnableConsole() {
     Held().enabled = true;
     auto lines = std::exchange(Held().lines, {});
-    for (const auto& [level, text] : lines) engine::Logger::Write(level, text);
+    for (const auto& [text, func] : lines) func(text);
 }
 
 bool DevConsoleLog::ConsoleEnabled() {

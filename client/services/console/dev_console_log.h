@@ -2,6 +2,7 @@
 
 #include "platform/kit/log.h"
 
+#include <functional>
 #include <string>
 
 namespace client {
@@ -14,6 +15,9 @@ public:
     static void Log(const std::string& message);
     static void LogWarning(const std::string& message);
     static void LogError(const std::string& message);
+    /// Calls `func` with `message` once the console is switched on: at once when it is on, else together with
+    /// the other held-back lines, in the order they came.
+    static void LogWhenDevConsoleEnabled(std::string message, std::function<void(const std::string&)> func);
 
     /// Switches the console on for the rest of the run and releases every held-back line.
     static void EnableConsole();
@@ -22,7 +26,7 @@ public:
     static void Reset();
 
 private:
-    static void Write(kit::LogLevel level, const std::string& message);
+    static void Write(kit::LogLevel level, std::string message);
 };
 
 } // namespace client

@@ -73,8 +73,12 @@ void ServiceDashboard::Start() {
     loop_ = TestLoop();
 }
 
+PacificTime ServiceDashboard::GetPSTNow() const {
+    return PacificTime::FromUtc(now());
+}
+
 void ServiceDashboard::Log(const std::string& message) {
-    const std::string line = "[" + PacificTime::FromUtc(now()).Text() + "] " + message;
+    const std::string line = "[" + GetPSTNow().Text() + "] " + message;
     log += line + "\n";
     engine::Logger::Info(line);
 }
@@ -89,7 +93,7 @@ void ServiceDashboard::UpdateTestStatus(const std::string& testName, const std::
         for (const auto& entry : std::filesystem::directory_iterator(*testStatusDirectory))
             if (entry.is_regular_file() && IsStatusFileOf(entry.path(), testName))
                 std::filesystem::remove(entry.path());
-        const std::string name = status + " - " + PacificTime::FromUtc(now()).FileTimestamp() + " " + testName + ".txt";
+        const std::string name = status + " - " + GetPSTNow().FileTimestamp() + " " + testName + ".txt";
         std::ofstream file(*testStatusDirectory / name);
         if (!file) throw std::runtime_error("cannot create " + name);
     } catch (const std::exception& error) {
@@ -114,7 +118,7 @@ void ServiceDashboard::SendTestResult(const std::string& subject) {
     } catch (const std::exception& error) {
         engine::Logger::Error(std::string("Send mail failed: ") + error.what());
     }
-    LogToFile(PacificTime::FromUtc(now()).FileTimestamp() + " " + subject + ".txt", log);
+    LogToFile(GetPSTNow().FileTimestamp() + " " + subject + ".txt", log);
 }
 
 engine::Task<> ServiceDashboard::TestLoop() {

@@ -2,6 +2,7 @@
 
 #include "client/foundation/service_test.h"
 #include "client/foundation/singleton.h"
+#include "client/services/dashboard/pacific_time.h"
 #include "platform/engine/tasks/task.h"
 
 #include <chrono>
@@ -55,6 +56,8 @@ public:
     void UpdateTestStatus(const std::string& testName, const std::string& status);
     void LogToFile(const std::string& fileName, const std::string& text);
     void Log(const std::string& message);
+    /// The wall-clock time now in US Pacific time, which every time the dashboard shows or stores is in.
+    PacificTime GetPSTNow() const;
 
     /// The suffix logged after a test's name; throws std::invalid_argument for `TestNotComplete`.
     static const char* ResultSuffix(ServiceTest::TestResult result);

@@ -36,11 +36,14 @@ void DisplayGCs::Start() {
     // Without a collector the heap's size tells nothing of collections: the probe's own count is used instead.
     if (probe && !probe->HasGarbageCollector()) collectionsSeen_ = probe->Collections();
     if (PlayerEvents::Initialized() && PlayerEvents::Instance()->gameSession.IsSessionStarted()) {
-        PlayerEventProperties& session = PlayerEvents::Instance()->gameSession.Properties();
+        PlayerEvents& hub = *PlayerEvents::Instance();
+        PlayerEventProperties& session = hub.gameSession.Properties();
         for (const char* key : {"NumberHumans", "NumberBots", "Map", "Mode", "Offline"})
             if (auto value = session.TryGetValue(key)) analyticsProperties.Set(key, *value);
-        if (localHeroName) {
-            if (auto hero = localHeroName()) analyticsProperties.AddProperty("Character", *hero);
+        // The room's hero of the local player, as the hub itself reads it unless another reader is given.
+        const auto& heroName = localHeroName ? localHeroName : hub.localHeroName;
+        if (heroName) {
+            if (auto hero = heroName()) analyticsProperties.AddProperty("Character", *hero);
         }
     }
 }

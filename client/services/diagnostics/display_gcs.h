@@ -3,16 +3,16 @@
 #include "client/foundation/player_event_properties.h"
 #include "client/services/analytics/event_sink.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/text.h"
 #include "platform/sdk/heap_probe.h"
+
+#include <boost/describe.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-namespace engine {
-class Text;
-}
 
 namespace client {
 
@@ -20,14 +20,15 @@ namespace client {
 /// "gc_summary" when it goes. The game has no garbage collector, so over the process's probe the count stays 0.
 class DisplayGCs : public engine::Component {
 public:
-    engine::Text* text = nullptr;
+    engine::Handle<engine::Text> text;
     std::int32_t collections = 0;
     PlayerEventProperties analyticsProperties;
 
     std::shared_ptr<const sdk::HeapProbe> probe = std::make_shared<sdk::ProcessHeapProbe>();
     EventSink send = HubEventSink();
-    /// The local player's hero name, when the room names one.
+    /// The local player's hero name, when the room names one; none reads it as the analytics hub does.
     std::function<std::optional<std::string>()> localHeroName;
+    BOOST_DESCRIBE_CLASS(DisplayGCs, (), (text), (), ())
 
     /// One reading of the heap: counts a collection when the heap shrank since `previous`.
     void Observe(std::uint64_t size);
@@ -49,13 +50,14 @@ private:
 /// every 10 seconds while connected.
 class DisplayPing : public engine::Component {
 public:
-    engine::Text* text = nullptr;
+    engine::Handle<engine::Text> text; ///< Its own object's text when none is set.
     std::int32_t currentPing = 0;
     std::int32_t worstPing = 0;
 
     EventSink send = HubEventSink();
     std::function<std::int32_t()> roundTrip;
     std::function<bool()> connectedAndReady;
+    BOOST_DESCRIBE_CLASS(DisplayPing, (), (text), (), ())
 
 protected:
     void OnCreate() override;

@@ -18,7 +18,18 @@ float FPSCounter::GetAverageFps() {
     return 1.0f / fpsOverEntireGame.averageFps;
 }
 
+float FPSCounter::FiniteAverageFps() {
+    const float fps = GetAverageFps();
+    return std::isfinite(fps) ? fps : 0.0f;
+}
+
+void FPSCounter::OnGameStarted(SimRunner&) {
+    gameHasStarted = true;
+}
+
 void FPSCounter::OnCreate() {
+    SimCallbackBehaviour::OnCreate();
+    if (const SimRunner* runner = SimRunner::Default(); runner && runner->GameStarted()) gameHasStarted = true;
     tracking_ = TrackFPS();
     if (!PlayerEvents::Initialized()) return;
     PlayerEventProperties& session = PlayerEvents::Instance()->gameSession.Properties();

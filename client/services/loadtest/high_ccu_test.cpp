@@ -1,6 +1,7 @@
 #include "client/services/loadtest/high_ccu_test.h"
 
 #include "client/foundation/task_extensions.h"
+#include "client/meta/progression/rewards_list.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/awaitables.h"
 
@@ -30,7 +31,7 @@ HighCCUTest::ConnectionManager::ConnectionManager(const std::string& host, int p
                                                   const Reward& reward)
     : deviceId(NewDeviceId()) {
     BackendConnection::Handlers handlers;
-    handlers.matchmakingSucceeded = [this](std::optional<std::string>, std::int32_t, std::int32_t) {
+    handlers.matchmakingSucceeded = [this](const std::optional<std::string>&, std::int32_t, std::int32_t) {
         MatchmakingSuccess();
     };
     BackendConnection::Surroundings around;
@@ -49,7 +50,7 @@ engine::Task<bool> HighCCUTest::ConnectionManager::ConnectionTest() {
 
 engine::Task<bool> HighCCUTest::ConnectionManager::AddMedalsTest() {
     testStart = Clock::now();
-    const bool ok = co_await connection->AddMedals(50);
+    const bool ok = co_await connection->AddMedals(medalsGiven);
     testEnd = Clock::now();
     co_return ok;
 }
@@ -134,6 +135,7 @@ engine::Task<> HighCCUTest::WaitForAll(std::vector<engine::Task<bool>> tasks) {
 
 engine::Task<> HighCCUTest::ConnectAll() {
     std::vector<engine::Task<bool>> tasks;
+    tasks.reserve(connections.size());
     for (auto& manager : connections) tasks.push_back(manager->ConnectionTest());
     co_await WaitForAll(std::move(tasks));
     allConnected = true;
@@ -141,18 +143,21 @@ engine::Task<> HighCCUTest::ConnectAll() {
 
 engine::Task<> HighCCUTest::GiveMedals() {
     std::vector<engine::Task<bool>> tasks;
+    tasks.reserve(connections.size());
     for (auto& manager : connections) tasks.push_back(manager->AddMedalsTest());
     co_await WaitForAll(std::move(tasks));
 }
 
 engine::Task<> HighCCUTest::CollectRookieTest() {
     std::vector<engine::Task<bool>> tasks;
+    tasks.reserve(connections.size());
     for (auto& manager : connections) tasks.push_back(manager->UnlockTest(rewardToClaim));
     co_await WaitForAll(std::move(tasks));
 }
 
 engine::Task<> HighCCUTest::MatchmakingTest() {
     std::vector<engine::Task<bool>> tasks;
+    tasks.reserve(connections.size());
     for (auto& manager : connections) tasks.push_back(manager->MatchmakingTest());
     co_await WaitForAll(std::move(tasks));
 }
@@ -213,6 +218,17 @@ std::string HighCCUTest::FormatSpan(Clock::duration span) {
         std::snprintf(text.data() + length, text.size() - static_cast<std::size_t>(length), ".%07lld",
                       static_cast<long long>(fraction));
     return text.data();
+}
+
+std::optional<HighCCUTest::Reward> HighCCUTest::RookieReward(const RewardsList& road) {
+    const ItemReward* best = nullptr;
+    for (const auto& reward : road.rewards) {
+        const auto* item = dynamic_cast<const ItemReward*>(reward.get());
+        if (!item || item->unlockMedals > medalsGiven) continue;
+        if (!best || item->unlockMedals < best->unlockMedals) best = item;
+    }
+    if (!best) return std::nullopt;
+    return Reward{best->guid, best->item.guid, best->count};
 }
 
 const char* HighCCUTest::Name(Objective objective) {

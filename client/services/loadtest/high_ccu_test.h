@@ -13,6 +13,8 @@
 
 namespace client {
 
+class RewardsList;
+
 /// Drives many backend connections at once, each logged in as a new device, through one objective at a time:
 /// log everyone in, award medals, claim a reward, or enter matchmaking. Each objective logs its time and the
 /// spread of the per-connection times. A call that fails is counted and logged, never taken for done.
@@ -26,6 +28,8 @@ public:
         Matchmaking = 4
     };
     using Clock = std::chrono::system_clock;
+    /// What the `GiveMedals` objective gives every connection.
+    static constexpr std::int32_t medalsGiven = 50;
 
     struct Reward {
         std::string guid;
@@ -83,6 +87,9 @@ public:
     std::string GetStatsString() const;
 
     static const char* Name(Objective objective);
+    /// The reward `CollectRookie` claims when none is named: the victory road's first item reward that the
+    /// medals of `GiveMedals` unlock, or none when the road has no such reward.
+    static std::optional<Reward> RookieReward(const RewardsList& road);
     /// "MIN: .. MAX: .. AVERAGE: .. MEAN: .." of `durations`, which must not be empty.
     static std::string StatsOf(std::vector<Clock::duration> durations);
     /// hours:minutes:seconds with up to seven decimals of the seconds, days in front when longer than a day.

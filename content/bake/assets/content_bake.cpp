@@ -8,12 +8,14 @@
 #include "content/bake/maps/map_bake.h"
 #include "platform/kit/assets/map.h"
 #include "platform/kit/atomic_file.h"
+#include "platform/kit/log.h"
 #include "platform/kit/session/frame_base.h"
 #include "sim/behaviours/bomb_roles.h"
 #include "sim/behaviours/brushes.h"
 #include "sim/content/baked_content.h"
 #include "sim/content/content_error.h"
 #include "sim/content/entity_view.h"
+#include "sim/content/entity_views_list.h"
 #include "sim/game/rules/game_rules_data.h"
 
 #include <algorithm>
@@ -81,10 +83,11 @@ public:
         for (auto& asset : assets_) ApplyAuthoringHooks(asset, views_, kit::SimulationRate);
         const std::string text = Validate();
         WriteIfChanged(options_.outDir / sim::BakedAssetsFile, text);
+        WriteIfChanged(options_.outDir / sim::EntityViewsListFile, boost::json::serialize(ViewList()) + "\n");
         report_.assets = assets_.size();
         for (const auto& view : views_.Missing())
-            report_.warnings.push_back("the view \"" + view + "\" has no template (models/" + view + ".json or " +
-                                       view + ".json)");
+            report_.warnings.push_back(
+                kit::Format("the view \"{0}\" has no template (models/{0}.json or {0}.json)", view));
         BakeProgression();
         if (options_.sounds) BakeSounds(options_.contentDir, options_.outDir);
         if (options_.copyFiles) CopyFiles();
@@ -122,6 +125,7 @@ private:
             return x != y ? x < y : a < b;
         });
         std::vector<AuthoredAsset> sorted;
+        sorted.reserve(order.size());
         for (std::size_t i : order) sorted.push_back(std::move(assets_[i]));
         assets_ = std::move(sorted);
         for (std::size_t i = 1; i < assets_.size(); ++i) {
@@ -210,6 +214,19 @@ private:
             if (asset.resolveIds) asset.resolveIds(idOf);
     }
 
+    /// Every view of the content with the template it is made from, in path order.
+    boost::json::value ViewList() const {
+        sim::EntityViewsListAsset list;
+        for (const auto& asset : assets_) {
+            if (dynamic_cast<const sim::EntityView*>(asset.asset.get()) == nullptr) continue;
+            sim::EntityViewItem item{asset.asset->Guid(), std::nullopt};
+            if (const auto file = views_.Find(item.Path))
+                item.root = fs::relative(*file, options_.contentDir).generic_string();
+            list.entries.push_back(std::move(item));
+        }
+        return list.ToJson();
+    }
+
     /// The texts of every field called viewName or spawnEffectView inside a record of `fields`.
     static void CollectViews(void* object, const sim::FieldTable& fields, std::set<std::string>& names) {
         for (const auto& field : fields.fields) CollectValue(field.access(object), *field.type, field.name, names);
@@ -276,6 +293,7 @@ private:
     /// written.
     std::string Validate() {
         std::vector<sim::ContentEntry> entries;
+        entries.reserve(assets_.size());
         for (const auto& asset : assets_) entries.push_back({asset.asset, asset.client});
         std::string text = sim::WriteBakedText(std::move(entries));
         try {

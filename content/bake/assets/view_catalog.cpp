@@ -45,6 +45,7 @@ int ViewCatalog::Layer(std::string_view view) {
 
 std::vector<std::string> ViewCatalog::Missing() const {
     std::vector<std::string> names;
+    names.reserve(missing_.size());
     for (const auto& [name, flag] : missing_) names.push_back(name);
     return names;
 }

@@ -94,7 +94,7 @@ Song ParseSong(std::string_view text, const std::string& file) {
             fields.Fail(root, kit::Format("a song needs a map of '{0}'", part));
     for (const auto& entry : root["instruments"]) {
         Instrument instrument{fields.ReadVoice(entry.second, true), fields.Number(entry.second, "pan", 0, -1, 1)};
-        song.instruments.emplace(fields.Text(entry.first, "instrument name"), std::move(instrument));
+        song.instruments.emplace(fields.Text(entry.first, "instrument name"), instrument);
     }
     for (const auto& entry : root["patterns"])
         song.patterns.emplace(fields.Text(entry.first, "pattern name"), ReadPattern(fields, entry.second, song));

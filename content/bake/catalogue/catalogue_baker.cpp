@@ -51,7 +51,7 @@ std::int64_t Int(const Source& source, const YAML::Node& node, const char* key, 
 
 class Baker {
 public:
-    void Add(Source source) {
+    void Add(const Source& source) {
         const std::string cls = Text(source, source.asset, "class");
         const std::string guid = Text(source, source.asset, "guid");
         if (!guids_.insert(guid).second) Fail(source, "the guid is used twice");
@@ -86,12 +86,12 @@ public:
         boost::json::object root;
         boost::json::object client;
         BakeItems(root, client);
-        BakeHeroes(client);
-        BakeRewards(root, client);
-        BakeBoxes(root, client);
-        BakeTiers(client);
-        BakeTexts(client);
-        CheckRoad();
+        BakeHeroes(client, *heroes_);
+        BakeRewards(root, client, *road_, *referral_);
+        BakeBoxes(root, client, *countdown_);
+        BakeTiers(client, *tiers_);
+        BakeTexts(client, *phrases_);
+        CheckRoad(*road_);
         root["client"] = std::move(client);
         return boost::json::serialize(root);
     }
@@ -122,8 +122,7 @@ private:
         client["items"] = std::move(items);
     }
 
-    void BakeHeroes(boost::json::object& client) {
-        const Source& source = *heroes_;
+    void BakeHeroes(boost::json::object& client, const Source& source) {
         boost::json::array heroes;
         for (const YAML::Node& hero : source.asset["heroes"]) {
             HeroRule rule{Text(source, hero, "name"), Text(source, hero, "requiredItem", false),
@@ -140,7 +139,6 @@ private:
     }
 
     boost::json::object Reward(const Source& source, const YAML::Node& node, bool referral) {
-        const std::string cls = Text(source, node, "class", false);
         const std::string item = Text(source, node, "item");
         RequireItem(source, item);
         const std::int64_t count = Int(source, node, "count", 1);
@@ -153,8 +151,7 @@ private:
         return reward;
     }
 
-    void BakeRewards(boost::json::object& root, boost::json::object& client) {
-        const Source& source = *road_;
+    void BakeRewards(boost::json::object& root, boost::json::object& client, const Source& source, const Source& ref) {
         // Sorted by threshold; the authored position breaks ties, so equal thresholds keep their order.
         std::vector<std::pair<std::int64_t, std::size_t>> order;
         std::vector<YAML::Node> authored;
@@ -165,13 +162,15 @@ private:
         if (authored.empty()) Fail(source, "the victory road is empty");
         std::sort(order.begin(), order.end());
         std::vector<YAML::Node> nodes;
+        nodes.reserve(order.size());
         for (const auto& [medals, index] : order) nodes.push_back(authored[index]);
         boost::json::array server, road;
         for (const YAML::Node& node : nodes) {
             const std::string guid = Text(source, node, "guid");
             if (!guids_.insert(guid).second) Fail(source, "reward guid " + guid + " is used twice");
             const std::string cls = Text(source, node, "class");
-            if (cls != "ItemReward" && cls != "ClassReward") Fail(source, "reward " + guid + " has class " + cls);
+            if (cls != "ItemReward" && cls != "ClassReward")
+                Fail(source, std::string("reward ").append(guid).append(" has class ").append(cls));
             boost::json::object reward = Reward(source, node, false);
             server.push_back(reward);
             reward["class"] = cls;
@@ -185,7 +184,6 @@ private:
             roadGrants_.emplace_back(std::string(reward["item"].as_string()), reward["count"].as_int64(),
                                      reward["unlockMedals"].as_int64());
         }
-        const Source& ref = *referral_;
         boost::json::object referral = Reward(ref, ref.asset, true);
         server.push_back(referral);
         referral["name"] = Text(ref, ref.asset, "name");
@@ -195,7 +193,7 @@ private:
         client["referralReward"] = std::move(referral);
     }
 
-    void BakeBoxes(boost::json::object& root, boost::json::object& client) {
+    void BakeBoxes(boost::json::object& root, boost::json::object& client, const Source& free) {
         boost::json::array server, shown;
         for (const Source& source : boxes_) {
             const std::string item = Text(source, source.asset, "item");
@@ -218,7 +216,6 @@ private:
                              {"rolls", rolls},
                              {"drops", entries}});
         }
-        const Source& free = *countdown_;
         const std::string item = Text(free, free.asset, "item");
         RequireItem(free, item);
         const std::int64_t minutes = Int(free, free.asset, "intervalMinutes", 0, true);
@@ -232,8 +229,7 @@ private:
         client["freeBox"] = {{"name", Text(free, free.asset, "name")}, {"item", item}, {"intervalMinutes", minutes}};
     }
 
-    void BakeTiers(boost::json::object& client) {
-        const Source& source = *tiers_;
+    void BakeTiers(boost::json::object& client, const Source& source) {
         boost::json::array tiers;
         for (const YAML::Node& tier : source.asset["tiers"]) {
             const std::int64_t ranks = Int(source, tier, "rankCount", 0, true);
@@ -249,8 +245,7 @@ private:
         client["tiers"] = std::move(tiers);
     }
 
-    void BakeTexts(boost::json::object& client) {
-        const Source& source = *phrases_;
+    void BakeTexts(boost::json::object& client, const Source& source) {
         boost::json::array phrases;
         for (const YAML::Node& phrase : source.asset["phrases"]) {
             const std::string text = phrase.as<std::string>("");
@@ -277,8 +272,7 @@ private:
         client["tutorials"] = std::move(tutorials);
     }
 
-    void CheckRoad() const {
-        const Source& source = *road_;
+    void CheckRoad(const Source& source) const {
         const auto& [firstItem, firstCount, firstMedals] = roadGrants_.front();
         if (firstMedals > firstRewardMostMedals)
             Fail(source, "the first reward costs more than " + std::to_string(firstRewardMostMedals) + " medals");

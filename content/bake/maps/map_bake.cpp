@@ -2,9 +2,11 @@
 
 #include "content/bake/assets/view_catalog.h"
 #include "content/bake/maps/map_geometry.h"
+#include "content/bake/maps/map_scene.h"
 #include "platform/kit/assets/map.h"
 #include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
+#include "sim/content/authored_data.h"
 #include "sim/content/baked_content.h"
 #include "sim/game/rules/game_rules_data.h"
 
@@ -83,6 +85,7 @@ struct PlannedCollider {
 struct SceneTile {
     std::string view;
     Point2 at;
+    char ascii = 0;
 };
 struct PlannedWaypoint {
     Point2 at;
@@ -138,6 +141,8 @@ public:
         map_ = std::make_shared<kit::Map>(guid, name);
         map_->UserAssetGuid = dataGuid;
         data_ = std::make_shared<sim::MapExtraData>(dataGuid, name + " data");
+        layout_ = std::make_shared<sim::MapAscii>(guid + "/ascii", name + " layout");
+        tileList_ = std::make_shared<sim::MapTileAssetList>(guid + "/tiles", name + " tiles");
 
         ReadTiles(root);
         ReadGrid(root);
@@ -145,7 +150,6 @@ public:
         BakeColliders();
         LinkWaypoints();
         FinishData();
-        Report();
 
         std::vector<AuthoredAsset> assets;
         AuthoredAsset mapAsset = Made(map_, "/map");
@@ -157,6 +161,8 @@ public:
         assets.push_back(std::move(mapAsset));
         assets.push_back(Made(data_, "/map"));
         for (auto& polygon : polygons_) assets.push_back(Made(polygon, "/map/markers/boxes"));
+        assets.push_back(Made(layout_, "/map/ascii"));
+        assets.push_back(Made(tileList_, "/map/tiles"));
         return assets;
     }
 
@@ -183,6 +189,7 @@ private:
         read_.Only(table, "/map/tiles", {"defaultTile", "mapTileAssets"});
         if (const auto* fallback = table.if_contains("defaultTile"))
             defaultTile_ = read_.Text(*fallback, "/map/tiles/defaultTile");
+        tileList_->defaultTile = defaultTile_;
         const auto* entries = table.if_contains("mapTileAssets");
         if (entries == nullptr) return;
         const auto& list = read_.List(*entries, "/map/tiles/mapTileAssets");
@@ -202,6 +209,7 @@ private:
                 for (std::size_t k = 0; k < kinds.size(); ++k)
                     tile.markers.push_back(MarkerKind(read_.Text(kinds[k], place + "/marker"), place + "/marker"));
             }
+            tileList_->mapTileAssets.push_back({text, tile.view});
             // The first entry of a character wins.
             tiles_.emplace(text[0], std::move(tile));
         }
@@ -223,6 +231,7 @@ private:
         const auto* ascii = root.if_contains("ascii");
         if (ascii == nullptr) read_.Fail("/map", "a map needs its tile grid (ascii)");
         const std::string text = read_.Text(*ascii, "/map/ascii");
+        layout_->tiledMapData = text;
         std::size_t start = 0;
         while (start < text.size()) {
             const auto end = text.find('\n', start);
@@ -247,12 +256,12 @@ private:
                                                      ") and the table has no defaultTile");
                     if (log_ != nullptr && warnedTiles_.insert(character).second)
                         log_->warnings.push_back(document_.File() + ": Tile Not in Set: " + std::string(1, character));
-                    scene_.push_back({defaultTile_, Cell(static_cast<double>(c), static_cast<double>(r))});
+                    scene_.push_back({defaultTile_, Cell(static_cast<double>(c), static_cast<double>(r)), character});
                     continue;
                 }
                 const Tile& tile = found->second;
-                if (!tile.view.empty())
-                    scene_.push_back({tile.view, Cell(static_cast<double>(c), static_cast<double>(r))});
+                if (const std::string& view = tileList_->GetViewFromChar(character); !view.empty())
+                    scene_.push_back({view, Cell(static_cast<double>(c), static_cast<double>(r)), character});
                 walls[r][c] = tile.wall;
                 for (Marker marker : tile.markers) Place(marker, Cell(static_cast<double>(c), static_cast<double>(r)));
             }
@@ -289,7 +298,7 @@ private:
     void Place(Marker marker, Point2 at) {
         switch (marker) {
         case Marker::DeathmatchSpawn:
-            data_->deathmatchData.spawnPoints.push_back(Fixed(at));
+            markers_.deathmatchSpawns.push_back({Fixed(at)});
             return;
         case Marker::TeamSpawn0:
         case Marker::TeamSpawn1:
@@ -299,7 +308,7 @@ private:
             waypoints_.push_back({at, {}});
             return;
         case Marker::DeathCircle:
-            data_->lastManStandingData.deathCircleSpawnPoints.push_back(Fixed(at));
+            markers_.deathCircleSpawns.push_back({Fixed(at)});
             return;
         case Marker::PlayerSpawn:
             playerSpawn_ = {at, 0};
@@ -308,9 +317,7 @@ private:
     }
 
     void TeamSpawn(std::size_t team, Point2 at) {
-        auto& spawns = data_->lastTeamStandingData.spawnPoints;
-        while (spawns.size() < team + 1) spawns.emplace_back();
-        spawns[team].data.push_back(Fixed(at));
+        markers_.teamSpawns.push_back({Fixed(at), static_cast<std::int32_t>(team)});
     }
 
     /// A position given as `cell: [column, row]` (grid units, fractions allowed) or `at: [x, y]` (world units).
@@ -356,7 +363,7 @@ private:
         });
         ForEach(markers, "deathmatchSpawns", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at"});
-            data_->deathmatchData.spawnPoints.push_back(Fixed(Position(entry, place)));
+            markers_.deathmatchSpawns.push_back({Fixed(Position(entry, place))});
         });
         ForEach(markers, "teamSpawns", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at", "team"});
@@ -368,7 +375,7 @@ private:
         });
         ForEach(markers, "deathCircle", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at"});
-            data_->lastManStandingData.deathCircleSpawnPoints.push_back(Fixed(Position(entry, place)));
+            markers_.deathCircleSpawns.push_back({Fixed(Position(entry, place))});
         });
         ForEach(markers, "teleporters", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at", "toCell", "to", "radius", "behavior", "name"});
@@ -481,14 +488,12 @@ private:
                                          ": Circle colliders don't support nonuniform scaling");
         }
         for (const auto& link : Links(entry, "supportedModes", place)) permanent.supportedModes.push_back({link.Guid});
-        data_->spawnPermanents.push_back(std::move(permanent));
+        markers_.permanents.push_back(std::move(permanent));
+        const auto& added = markers_.permanents.back();
         // Solid permanents stand in the bots' way like walls do.
-        const bool solid =
-            !data_->spawnPermanents.back().isTrigger &&
-            (!entry.contains("blocksSight") || read_.Flag(entry.at("blocksSight"), place + "/blocksSight"));
-        if (solid)
-            blockers_.push_back(
-                Outline(data_->spawnPermanents.back().collider, at, data_->spawnPermanents.back().rotation.AsDouble()));
+        const bool solid = !added.isTrigger && (!entry.contains("blocksSight") ||
+                                                read_.Flag(entry.at("blocksSight"), place + "/blocksSight"));
+        if (solid) blockers_.push_back(Outline(added.collider, at, added.rotation.AsDouble()));
     }
 
     kit::PhysicsMaterial Material(const boost::json::object& entry, const std::string& place) {
@@ -560,7 +565,7 @@ private:
         }
         ForEach(single, "bots", [&](const boost::json::object& entry, const std::string& place) {
             read_.Only(entry, place, {"cell", "at", "yaw", "team", "body", "mind", "behaviors"});
-            sim::MapExtraData::SingleplayerBot bot;
+            SingleplayerBot bot;
             bot.position = Fixed(Position(entry, place));
             bot.rotation = Rotation(Yaw(entry, place));
             const std::string team = entry.contains("team") ? read_.Text(entry.at("team"), place + "/team") : "Foe";
@@ -570,7 +575,7 @@ private:
             if (const auto* body = entry.if_contains("body")) bot.body.Guid = read_.Text(*body, place + "/body");
             if (const auto* mind = entry.if_contains("mind")) bot.mind.Guid = read_.Text(*mind, place + "/mind");
             bot.behaviors = Links(entry, "behaviors", place);
-            bots_.push_back(std::move(bot));
+            markers_.singleplayerBots.push_back(std::move(bot));
         });
     }
 
@@ -586,8 +591,8 @@ private:
             pad.collider.Collider.Shape = kit::Shape2D::Circle(Fixed(teleporter.radius));
             pad.collider.Collider.Position = Fixed(teleporter.at);
             pad.collider.Collider.IsTrigger = true;
-            data_->teleporters.push_back(
-                {static_cast<std::int32_t>(map_->StaticColliders.size()), Fixed(teleporter.to)});
+            markers_.teleporters.push_back(
+                {Fixed(teleporter.to), static_cast<std::int32_t>(map_->StaticColliders.size())});
             Append(std::move(pad));
         }
         for (const auto& box : boxes_) BakeBox(box);
@@ -608,6 +613,7 @@ private:
             std::vector<Point2> outline(face.begin(), face.end());
             if (SignedArea2(outline) < 0) std::reverse(outline.begin(), outline.end());
             std::vector<kit::FPVector2> vertices;
+            vertices.reserve(outline.size());
             for (const auto& p : outline) vertices.push_back(Fixed(p));
             auto polygon =
                 std::make_shared<kit::PolygonAsset>(guid_ + "/polygon/" + std::to_string(polygons_.size()), box.name);
@@ -625,7 +631,7 @@ private:
             planned.collider.Collider.Layer = box.layer;
             planned.collider.Collider.Material = box.material;
             if (!box.trigger) planned.outline = outline;
-            polygonColliders_.push_back({map_->StaticColliders.size(), polygons_.size()});
+            polygonColliders_.emplace_back(map_->StaticColliders.size(), polygons_.size());
             polygons_.push_back(polygon);
             Append(std::move(planned));
         }
@@ -671,44 +677,27 @@ private:
         return true;
     }
 
+    /// Runs the map's bakers over its markers, the teleporters last: they need a slot of `staticDataIdxs` for every
+    /// static collider, the projected polygons included.
     void FinishData() {
-        for (const auto& waypoint : waypoints_) data_->waypoints.push_back({Fixed(waypoint.at), waypoint.next});
-        // The three team modes share one set of team spawn points.
-        data_->bombDefusalData = data_->lastTeamStandingData;
-        data_->teamDeathmatchData = data_->lastTeamStandingData;
-        data_->staticDataIdxs.assign(map_->StaticColliders.size(), -1);
-        for (std::size_t i = 0; i < data_->teleporters.size(); ++i)
-            data_->staticDataIdxs[static_cast<std::size_t>(data_->teleporters[i].staticColliderIdx)] =
-                static_cast<std::int32_t>(i);
-        if (playerSpawn_ || !bots_.empty()) {
-            if (!playerSpawn_) read_.Fail("/map/markers/singleplayer", "the bots need a player spawn");
-            data_->singleplayerData.spawnPoint = Fixed(playerSpawn_->first);
-            data_->singleplayerData.spawnPointRotation = Rotation(playerSpawn_->second);
-            data_->singleplayerData.bots = bots_;
+        for (const auto& waypoint : waypoints_) {
+            Waypoint marker{Fixed(waypoint.at), {}};
+            for (std::int32_t next : waypoint.next) marker.next.push_back(static_cast<std::size_t>(next));
+            markers_.waypoints.push_back(std::move(marker));
         }
-    }
-
-    void Report() {
-        if (log_ == nullptr) return;
-        const auto teamCount = [](const sim::MapExtraData::TeamMapData& data) {
-            std::size_t count = 0;
-            for (const auto& team : data.spawnPoints) count += team.data.size();
-            return count;
-        };
+        if (playerSpawn_) markers_.singleplayerSpawn = {Fixed(playerSpawn_->first), Rotation(playerSpawn_->second)};
         const std::string prefix = map_->Name() + ": ";
-        log_->info.push_back(
-            prefix + kit::Format("Baked {0} deathmatch spawn points", data_->deathmatchData.spawnPoints.size()));
-        log_->info.push_back(
-            prefix + kit::Format("Baked {0} last team standing spawn points", teamCount(data_->lastTeamStandingData)));
-        log_->info.push_back(prefix +
-                             kit::Format("Baked {0} bomb defusal spawn points", teamCount(data_->bombDefusalData)));
-        log_->info.push_back(
-            prefix + kit::Format("Baked {0} team deathmatch spawn points", teamCount(data_->teamDeathmatchData)));
-        if (playerSpawn_)
-            log_->info.push_back(prefix + kit::Format("Baked singleplayer map data ({0} bots)", bots_.size()));
-        log_->info.push_back(prefix + "Baked " + std::to_string(data_->waypoints.size()) + " waypoints");
-        log_->info.push_back(prefix + kit::Format("Baked {0} permanents", data_->spawnPermanents.size()));
-        log_->info.push_back(prefix + kit::Format("Baked {0} teleporters", data_->teleporters.size()));
+        SpawnPointBaker::OnBake(markers_, *data_, log_, prefix);
+        DeathCircleBaker::OnBake(markers_, *data_);
+        try {
+            SingleplayerBaker::OnBake(markers_, *data_, log_, prefix);
+        } catch (const std::invalid_argument& error) {
+            read_.Fail("/map/markers/singleplayer", error.what());
+        }
+        BotBaker::OnBake(markers_, *data_, log_, prefix);
+        PermanentBaker::OnBake(markers_, *data_, log_, prefix);
+        data_->staticDataIdxs.assign(map_->StaticColliders.size(), -1);
+        TeleporterBaker::OnBake(markers_, *data_, log_, prefix);
     }
 
     std::optional<boost::json::object> ClientData(const boost::json::object& root) {
@@ -717,13 +706,18 @@ private:
             if (!root.at("client").is_object()) read_.Fail("/map/client", "expected a map of client data");
             client = document_.ClientValue("/map/client").as_object();
         }
+        // The map names its authoring data: the layout, the tile table and how far its waypoints see.
+        client["ascii"] = layout_->Guid();
+        client["mapTiles"] = tileList_->Guid();
+        client["waypointConnectDistance"] = connectDistance_;
         boost::json::object scene;
         scene["tileSize"] = tileSize_;
         scene["waypointConnectDistance"] = connectDistance_;
         boost::json::array tiles;
         for (const auto& tile : scene_)
-            tiles.push_back(
-                boost::json::object{{"view", tile.view}, {"position", boost::json::array{tile.at.x, tile.at.y}}});
+            tiles.push_back(boost::json::object{{"view", tile.view},
+                                                {"position", boost::json::array{tile.at.x, tile.at.y}},
+                                                {"ascii", std::string(1, tile.ascii)}});
         scene["tiles"] = std::move(tiles);
         // Each static collider by its index, the projected polygons included: a view finds its collider's
         // behaviour slot through it.
@@ -748,6 +742,8 @@ private:
     double clearance_ = 0.5;
     std::shared_ptr<kit::Map> map_;
     std::shared_ptr<sim::MapExtraData> data_;
+    std::shared_ptr<sim::MapAscii> layout_;
+    std::shared_ptr<sim::MapTileAssetList> tileList_;
     std::map<char, Tile> tiles_;
     std::string defaultTile_;
     std::set<char> warnedTiles_;
@@ -764,7 +760,7 @@ private:
     std::vector<PlannedWaypoint> waypoints_;
     std::vector<std::vector<Point2>> blockers_;
     std::optional<std::pair<Point2, double>> playerSpawn_;
-    std::vector<sim::MapExtraData::SingleplayerBot> bots_;
+    MapScene markers_;
 };
 
 } // namespace

@@ -27,7 +27,14 @@ void ImageView::SetTexture(std::shared_ptr<const Texture> texture, glm::vec4 uv)
 
 void ImageView::Draw(UiPainter& painter, const WidgetPlace& place) {
     Canvas& canvas = painter.GetCanvas();
-    const Texture* texture = texture_ ? texture_.get() : painter.Picture(source, place.rect.size);
+    const glm::vec4 uv = texture_ ? uv_ : uvRect;
+    const glm::vec2 tiles = glm::max(glm::abs(glm::vec2(uv.z - uv.x, uv.w - uv.y)), glm::vec2(1e-3f));
+    const bool tiled = !texture_ && (glm::any(glm::lessThan(glm::vec2(uv), glm::vec2(0))) ||
+                                     glm::any(glm::greaterThan(glm::vec2(uv.z, uv.w), glm::vec2(1))));
+    // A tiled picture is rasterised at the size of one tile, so that a pattern stays sharp.
+    const Texture* texture = texture_ ? texture_.get()
+                                      : painter.Picture(source, tiled ? place.rect.size / tiles : place.rect.size,
+                                                        tiled ? TextureWrap::Repeat : TextureWrap::Clamp);
     const float radius =
         cornerRadius < 0 ? std::min(place.rect.size.x, place.rect.size.y) / 2 : cornerRadius * place.scale;
     if (kind == ImageKind::Radial) {
@@ -41,9 +48,9 @@ void ImageView::Draw(UiPainter& painter, const WidgetPlace& place) {
     }
     if (kind == ImageKind::NineSlice)
         return canvas.DrawNineSlice(*texture, place.rect, insets, sliceScale * place.scale, colour);
-    const glm::vec2 pictureSize = glm::vec2(texture->Size()) * glm::abs(glm::vec2(uv_.z - uv_.x, uv_.w - uv_.y));
+    const glm::vec2 pictureSize = glm::vec2(texture->Size()) * tiles;
     const Rect rect = keepProportions ? Fitted(place.rect, pictureSize) : place.rect;
-    canvas.DrawImage(*texture, rect, {.uv = uv_, .tint = colour, .rotationDegrees = rotation});
+    canvas.DrawImage(*texture, rect, {.uv = uv, .tint = colour, .rotationDegrees = rotation});
 }
 
 void CameraImage::Draw(UiPainter& painter, const WidgetPlace& place) {

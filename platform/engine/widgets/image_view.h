@@ -37,6 +37,9 @@ public:
     bool keepProportions = true;
     float cornerRadius = 0; ///< Reference units; rounds plain shapes and masks radial fills (-1: a circle).
     float rotation = 0;     ///< Degrees clockwise.
+    /// The part of `source` shown: left, top, right, bottom in picture widths and heights. Past 0 to 1 the
+    /// picture tiles, so moving the rectangle scrolls a pattern.
+    glm::vec4 uvRect{0, 0, 1, 1};
 
     /// Shows `texture` (with `uv`: left, top, right, bottom) instead of `source`.
     void SetTexture(std::shared_ptr<const Texture> texture, glm::vec4 uv = {0, 0, 1, 1});
@@ -44,7 +47,7 @@ public:
 
     BOOST_DESCRIBE_CLASS(ImageView, (Widget),
                          (source, colour, kind, insets, sliceScale, fill, fillStart, clockwise, keepProportions,
-                          cornerRadius, rotation),
+                          cornerRadius, rotation, uvRect),
                          (), ())
 
 private:

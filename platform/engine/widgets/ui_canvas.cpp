@@ -61,6 +61,7 @@ float UiCanvas::ScaleFor(glm::vec2 screenSize) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
     const float byWidth = std::log(screenSize.x / referenceResolution.x);
     const float byHeight = std::log(screenSize.y / referenceResolution.y);
+    if (fitReference) return std::exp(std::min(byWidth, byHeight));
     const float match = std::clamp(heightWeight, 0.0f, 1.0f);
     return std::exp(byWidth + (byHeight - byWidth) * match);
 }

@@ -30,7 +30,9 @@ struct WidgetNode {
 
 /// The root of a tree of widgets. On the screen it scales everything by one factor from `referenceResolution`
 /// so that layouts keep their proportions from 4:3 to 21:9: the factor follows the width at
-/// `heightWeight` 0 and the height at 1, geometrically in between. Canvases draw in `sortOrder`, lowest
+/// `heightWeight` 0 and the height at 1, geometrically in between; with `fitReference` it is the larger factor
+/// that still keeps the whole reference area on the screen, so a narrow screen gains height rather than losing
+/// width. Canvases draw in `sortOrder`, lowest
 /// first, and the higher ones take pointers first. A world canvas is `RectTransform.size` units large,
 /// `metresPerUnit` each, centred on its object as the main camera sees it.
 class UiCanvas : public Component {
@@ -38,6 +40,7 @@ public:
     CanvasSpace space = CanvasSpace::Screen;
     glm::vec2 referenceResolution{1280, 720};
     float heightWeight = 1;
+    bool fitReference = false; ///< Overrides `heightWeight`: the reference area always fits on the screen.
     int sortOrder = 0;
     float metresPerUnit = 0.01f;
 
@@ -55,7 +58,8 @@ public:
     /// Draws the widgets as last laid out.
     void Draw(UiPainter& painter) const;
 
-    BOOST_DESCRIBE_CLASS(UiCanvas, (), (space, referenceResolution, heightWeight, sortOrder, metresPerUnit), (), ())
+    BOOST_DESCRIBE_CLASS(UiCanvas, (),
+                         (space, referenceResolution, heightWeight, fitReference, sortOrder, metresPerUnit), (), ())
 
 protected:
     /// Makes sure the world routes input to widgets.

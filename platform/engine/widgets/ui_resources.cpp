@@ -35,20 +35,21 @@ Font& UiResources::FontFor(FontFace face, float pixelSize, bool outline) {
     return *font;
 }
 
-const Texture* UiResources::Picture(const std::string& file, glm::ivec2 pixelSize) {
+const Texture* UiResources::Picture(const std::string& file, glm::ivec2 pixelSize, TextureWrap wrap) {
     if (file.empty() || failed_.contains(file)) return nullptr;
     // Pictures are rasterised in steps of 16 pixels, so that a growing button does not remake its icon each frame.
     const glm::ivec2 size = IsSvg(file) ? glm::max((pixelSize + 15) / 16 * 16, glm::ivec2(16)) : glm::ivec2(0);
-    auto& texture = pictures_[{file, size.x, size.y}];
+    auto& texture = pictures_[{file, size.x, size.y, wrap}];
     if (texture) return texture.get();
     const std::filesystem::path path = assetFolder_ / file;
     try {
         const Image image =
             IsSvg(file) ? Image::LoadSvgFile(path.string(), size.x, size.y) : Image::LoadFile(path.string());
-        texture = std::make_unique<Texture>(image, TextureOptions{.filter = TextureFilter::LinearMipmaps});
+        texture =
+            std::make_unique<Texture>(image, TextureOptions{.filter = TextureFilter::LinearMipmaps, .wrap = wrap});
         return texture.get();
     } catch (const std::exception& error) {
-        pictures_.erase({file, size.x, size.y});
+        pictures_.erase({file, size.x, size.y, wrap});
         failed_.insert(file);
         Logger::Warn("Cannot show the picture " + path.string() + ": " + error.what());
         return nullptr;

@@ -28,14 +28,14 @@ public:
     /// The font of `face` at `pixelSize` (rounded, at least 6); `outline` adds a stroke a twelfth as thick.
     Font& FontFor(FontFace face, float pixelSize, bool outline = false);
     /// The picture in `file` (relative to the asset folder) for a rectangle of `pixelSize`, or null when the
-    /// file cannot be read; the failure is logged once per file.
-    const Texture* Picture(const std::string& file, glm::ivec2 pixelSize);
+    /// file cannot be read; the failure is logged once per file. `wrap` Repeat makes a picture that tiles.
+    const Texture* Picture(const std::string& file, glm::ivec2 pixelSize, TextureWrap wrap = TextureWrap::Clamp);
 
 private:
     Theme theme_;
     std::filesystem::path assetFolder_;
     std::map<std::tuple<FontFace, int, bool>, std::unique_ptr<Font>> fonts_;
-    std::map<std::tuple<std::string, int, int>, std::unique_ptr<Texture>> pictures_;
+    std::map<std::tuple<std::string, int, int, TextureWrap>, std::unique_ptr<Texture>> pictures_;
     std::set<std::string, std::less<>> failed_;
 };
 

@@ -16,8 +16,8 @@ Font& UiPainter::FontFor(FontFace face, float pixelSize, bool outline) {
     return resources_.FontFor(face, pixelSize, outline);
 }
 
-const Texture* UiPainter::Picture(const std::string& file, glm::vec2 pixelSize) {
-    return resources_.Picture(file, glm::ivec2(glm::ceil(pixelSize)));
+const Texture* UiPainter::Picture(const std::string& file, glm::vec2 pixelSize, TextureWrap wrap) {
+    return resources_.Picture(file, glm::ivec2(glm::ceil(pixelSize)), wrap);
 }
 
 void UiPainter::DrawPanel(const Rect& rect, float radius, const glm::vec4& colour, std::optional<glm::vec4> bottom,

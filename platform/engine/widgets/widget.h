@@ -3,6 +3,7 @@
 #include "platform/engine/input/keys.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/render/font_files.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/widgets/theme.h"
 
@@ -49,8 +50,8 @@ public:
     const Theme& GetTheme() const;
     const Palette& Colours() const { return GetTheme().palette; }
     Font& FontFor(FontFace face, float pixelSize, bool outline = false);
-    /// The picture in `file` for a rectangle of `pixelSize`, or null.
-    const Texture* Picture(const std::string& file, glm::vec2 pixelSize);
+    /// The picture in `file` for a rectangle of `pixelSize`, or null; `wrap` Repeat makes one that tiles.
+    const Texture* Picture(const std::string& file, glm::vec2 pixelSize, TextureWrap wrap = TextureWrap::Clamp);
 
     /// A themed panel: a soft shadow, the body (with `bottom` it blends down to that colour) and a faint border.
     void DrawPanel(const Rect& rect, float radius, const glm::vec4& colour, std::optional<glm::vec4> bottom,

@@ -5,6 +5,7 @@
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/layout.h"
 #include "platform/engine/widgets/panel.h"
+#include "platform/engine/widgets/progress_bar.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/scroll_view.h"
 #include "platform/engine/widgets/slider.h"
@@ -31,6 +32,7 @@ void RegisterWidgetTypes() {
     ComponentTypes::Register<Button>();
     ComponentTypes::Register<Toggle>();
     ComponentTypes::Register<Slider>();
+    ComponentTypes::Register<ProgressBar>();
     ComponentTypes::Register<Dropdown>();
     ComponentTypes::Register<TextInput>();
     ComponentTypes::Register<ScrollView>();

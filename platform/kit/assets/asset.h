@@ -29,6 +29,8 @@ private:
     std::string guid_;
     std::string name_;
     std::int32_t id_ = 0;
+    /// The asset's class as a small number, fixed when a registry takes it; -1 before.
+    std::int32_t classIndex_ = -1;
 };
 
 } // namespace kit

@@ -2,6 +2,9 @@
 
 #include "platform/kit/assets/asset.h"
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -34,7 +37,10 @@ public:
     /// in a registry, or a GUID that is taken.
     std::int32_t Add(std::shared_ptr<Asset> asset);
     /// The asset with this id; null for 0 and for ids no asset has.
-    [[nodiscard]] Asset* ById(std::int32_t id) const;
+    [[nodiscard]] Asset* ById(std::int32_t id) const {
+        if (id <= 0 || static_cast<std::size_t>(id) > assets_.size()) return nullptr;
+        return assets_[static_cast<std::size_t>(id - 1)].get();
+    }
     /// The asset with this GUID; null for an empty GUID, and null with an error log line for a GUID no asset has.
     [[nodiscard]] Asset* ByGuid(std::string_view guid) const;
     /// The shared owner, for weak handles; null when there is none.
@@ -51,6 +57,30 @@ public:
     [[nodiscard]] T* FindByGuid(std::string_view guid) const {
         return Cast<T>(ByGuid(guid));
     }
+    /// The asset with this id as a T; null when there is none or it is of another type.
+    template <class T>
+    [[nodiscard]] T* TryFind(std::int32_t id) const {
+        return As<T>(ById(id));
+    }
+    /// The asset as a T, or null (also for null). Cheap once an asset of its class has been asked about: the
+    /// answer is remembered per class of asset and type asked for.
+    template <class T>
+    [[nodiscard]] static T* As(Asset* asset) {
+        if (asset == nullptr) return nullptr;
+        if constexpr (requires { static_cast<T*>(asset); }) {
+            const std::int32_t index = asset->classIndex_;
+            if (index >= 0 && index < RememberedClasses) {
+                std::atomic<std::uint8_t>& known = kinship_<T>[static_cast<std::size_t>(index)];
+                std::uint8_t is = known.load(std::memory_order_relaxed);
+                if (is == Unknown) {
+                    is = dynamic_cast<T*>(asset) != nullptr ? IsA : IsNotA;
+                    known.store(is, std::memory_order_relaxed);
+                }
+                return is == IsA ? static_cast<T*>(asset) : nullptr;
+            }
+        }
+        return dynamic_cast<T*>(asset);
+    }
 
     /// Makes this the registry that references resolve through, until another is made active or it is destroyed.
     void Activate() { active_ = this; }
@@ -58,12 +88,22 @@ public:
     [[nodiscard]] static AssetRegistry* Active() { return active_; }
 
 private:
+    /// Classes whose kinship to each asked-for type is remembered; assets of later classes are cast each time.
+    static constexpr std::int32_t RememberedClasses = 512;
+    enum : std::uint8_t { Unknown = 0, IsA = 1, IsNotA = 2 };
+    /// Per asked-for type T, per asset class: whether an asset of that class is a T. Lookups by id run in every
+    /// tick for every behaviour slot, and a cast across the class tree costs far more than the hook it finds.
+    template <class T>
+    static inline std::array<std::atomic<std::uint8_t>, RememberedClasses> kinship_{};
+
     template <class T>
     static T* Cast(Asset* asset) {
         if (asset == nullptr) return nullptr;
-        if (auto* typed = dynamic_cast<T*>(asset)) return typed;
+        if (T* typed = As<T>(asset)) return typed;
         ThrowTypeError(*asset);
     }
+    /// The small number of an asset's class, the same for every asset of that class in this process.
+    static std::int32_t ClassIndex(const Asset& asset);
     [[noreturn]] static void ThrowTypeError(const Asset& asset);
 
     /// Hashes GUIDs as views, so that a lookup by `std::string_view` makes no string.

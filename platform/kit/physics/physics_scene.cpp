@@ -44,6 +44,11 @@ PhysicsScene2D::PhysicsScene2D(const PhysicsSettings* settings, std::span<const 
     bounds_.resize(entries_.size());
     forces_.resize(entries_.size());
     staticMarks_.assign(statics_ != nullptr ? static_cast<std::size_t>(statics_->Count()) : 0, 0);
+    // A query may list a collider once for each cell it covers; room for that up front keeps steps from allocating.
+    staticScratch_.reserve(staticMarks_.size() * 4);
+    candidates_.reserve(512);
+    verdicts_.reserve(512);
+    resolutions_.reserve(512);
 }
 
 bool PhysicsScene2D::LayersTouch(std::int32_t a, std::int32_t b) const {

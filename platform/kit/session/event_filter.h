@@ -3,8 +3,7 @@
 #include "platform/kit/session/frame_base.h"
 
 #include <cstdint>
-#include <map>
-#include <unordered_set>
+#include <vector>
 
 namespace kit {
 
@@ -21,10 +20,20 @@ public:
     /// verified frame `number` have been walked.
     void ForgetThrough(std::int32_t number);
     /// Frame numbers with remembered events, for checking that nothing piles up.
-    [[nodiscard]] std::size_t RememberedFrames() const { return raised_.size(); }
+    [[nodiscard]] std::size_t RememberedFrames() const;
 
 private:
-    std::map<std::int32_t, std::unordered_set<std::uint64_t>> raised_;
+    struct Raised {
+        std::int32_t number;
+        std::uint64_t key; ///< Event id in the high word, hash in the low one.
+    };
+    /// The events of the frames not yet verified: a handful, so a flat list whose room is kept across ticks
+    /// serves best, and a warm tick allocates nothing.
+    std::vector<Raised> raised_ = [] {
+        std::vector<Raised> room;
+        room.reserve(256);
+        return room;
+    }();
 };
 
 } // namespace kit

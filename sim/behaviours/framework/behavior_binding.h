@@ -229,7 +229,9 @@ SIM_BEHAVIOR_BINDINGS(SIM_BEHAVIOR_BASE)
 #undef SIM_BEHAVIOR_BASE
 
 /// The behaviours' count: one table row per behaviour kind of the entity kinds' table.
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_BEHAVIOR_COUNT(Name, ...) +1
+// NOLINTEND(bugprone-macro-parentheses)
 inline constexpr int BehaviorBindingCount = 0 SIM_BEHAVIOR_BINDINGS(SIM_BEHAVIOR_COUNT);
 #undef SIM_BEHAVIOR_COUNT
 static_assert(BehaviorBindingCount == 78);

@@ -63,16 +63,17 @@ void AbilityActiveState::RecordWhileInStateBehavior(AbilityState* ability, sim::
                    (behaviour != nullptr ? behaviour->ClassName() : std::string("null")) + ".");
 }
 
-AbilityGraphStateLink AbilityActiveState::NextState(sim::Character* caster, AbilityData* template_,
-                                                    AbilityState* ability, kit::FPVector2 castDirection,
-                                                    kit::FP castMagnitude, kit::FP chargeTime, bool pressed) const {
+const AbilityGraphStateLink* AbilityActiveState::NextState(sim::Character* caster, AbilityData* template_,
+                                                           AbilityState* ability, kit::FPVector2 castDirection,
+                                                           kit::FP castMagnitude, kit::FP chargeTime,
+                                                           bool pressed) const {
     for (const Transition& entry : next) {
         AbilityGraphTransition* guard = LinkedAsset(entry.transition);
         if (guard == nullptr || !guard->Activated(caster, template_, ability, pressed)) continue;
         CastEach(entry.cast, caster, castDirection, castMagnitude, chargeTime);
-        return entry.state;
+        return &entry.state;
     }
-    return {};
+    return nullptr;
 }
 
 void DoneWithCooldown::Apply(AbilityState* ability) const {

@@ -60,10 +60,11 @@ public:
     void WhileInState(AbilityState* ability, sim::Character* caster, kit::FP chargeTime) const;
     /// Remembers an added behaviour's state in the first free entry of the slot; a warning when all 16 are taken.
     static void RecordWhileInStateBehavior(AbilityState* ability, sim::Character* caster, Behavior* added);
-    /// The target of the first transition whose guard fires, after casting its effects; an empty link when none.
-    [[nodiscard]] AbilityGraphStateLink NextState(sim::Character* caster, AbilityData* template_, AbilityState* ability,
-                                                  kit::FPVector2 castDirection, kit::FP castMagnitude,
-                                                  kit::FP chargeTime, bool pressed) const;
+    /// The target of the first transition whose guard fires (the link in this node), after casting its effects;
+    /// null when none.
+    [[nodiscard]] const AbilityGraphStateLink* NextState(sim::Character* caster, AbilityData* template_,
+                                                         AbilityState* ability, kit::FPVector2 castDirection,
+                                                         kit::FP castMagnitude, kit::FP chargeTime, bool pressed) const;
 };
 
 BOOST_DESCRIBE_STRUCT(AbilityActiveState::Transition, (), (transition, cast, state))

@@ -65,15 +65,15 @@ void UpdateAlreadyActiveAbility(AbilityState* state, AbilityData* template_, sim
     const kit::FP dt = Frame::Current->DeltaTime();
     if (node->isCharging) state->ChargeTimeInSeconds._value += dt;
     state->timeSinceEnteredState += dt;
-    const AbilityGraphStateLink target =
+    const AbilityGraphStateLink* target =
         node->NextState(caster, template_, state, castDirection, castMagnitude, ChargeTime(state), pressed);
-    if (AbilityGraphState* targetNode = LinkedAsset(target)) {
+    if (AbilityGraphState* targetNode = target != nullptr ? LinkedAsset(*target) : nullptr) {
         ExitState(state, caster, castDirection, castMagnitude);
-        if (auto* done = dynamic_cast<DoneState*>(targetNode)) {
+        if (auto* done = kit::AssetRegistry::As<DoneState>(targetNode)) {
             ExitAbility(state, done);
             return;
         }
-        GoToState(state, template_, target, caster, castDirection, castMagnitude);
+        GoToState(state, template_, *target, caster, castDirection, castMagnitude);
     }
     CurrentActiveNode(state)->WhileInState(state, caster, ChargeTime(state));
 }

@@ -53,7 +53,7 @@ ActiveObject* SpawnObject::Spawn(Behavior_CasterFields caster, kit::FP chargeTim
     }
     const kit::FPVector2 velocity = direction * kit::FPMath::Max(launch, minSpeed);
     ActiveObject* object = ActiveObjectOps::Spawn(position, rotation, velocity, autoPopulatedByClient.viewName,
-                                                  autoPopulatedByClient.collisionLayer, collider, mass, material,
+                                                  autoPopulatedByClient.collisionLayer, collider, mass, material.Guid,
                                                   extraTriggerColliders, isTrigger, components, this);
     ActiveObjectOps::InitializeCaster(object, caster, chargeTime);
     return object;

@@ -56,11 +56,10 @@ InputKind KindOf(const Character_Input& input) {
     const ExtraConstants* constants = Constants();
     if (constants == nullptr || input.template_._id == 0 || kit::AssetRegistry::Active() == nullptr)
         return InputKind::None;
-    auto is = [&](const CharacterInputLink& link) {
-        if (!link.Guid) return false;
-        const kit::Asset* asset = kit::AssetRegistry::Active()->ByGuid(*link.Guid);
-        return asset != nullptr && asset->Id() == input.template_._id;
-    };
+    // GUIDs are unique in the registry, so comparing the slot's GUID with a link's is finding the link's asset.
+    const kit::Asset* slot = kit::AssetRegistry::Active()->ById(input.template_._id);
+    if (slot == nullptr) return InputKind::None;
+    auto is = [&](const CharacterInputLink& link) { return link.Guid && *link.Guid == slot->Guid(); };
     if (is(constants->abilityInput)) return InputKind::Ability;
     if (is(constants->bombPlantInput)) return InputKind::Plant;
     if (is(constants->bombDefuseInput)) return InputKind::Defuse;

@@ -73,6 +73,16 @@ std::vector<BombDefusal::TeamEntry> BombDefusal::DefendingTeams() const {
     return entries;
 }
 
+BombDefusal::Side BombDefusal::CheckedSide(Side side) {
+    if (side != Side::Attacking && side != Side::Defending)
+        throw std::runtime_error("Unhandled side " + std::to_string(static_cast<std::int32_t>(side)));
+    return side;
+}
+
+std::vector<BombDefusal::TeamEntry> BombDefusal::TeamsOf(Side side) const {
+    return CheckedSide(side) == Side::Attacking ? AttackingTeams() : DefendingTeams();
+}
+
 bool BombDefusal::SideOf(std::int32_t teamIdx, Side side) const {
     return teamIdx >= 0 && static_cast<std::size_t>(teamIdx) < teams.size() &&
            teams[static_cast<std::size_t>(teamIdx)].side == side;
@@ -220,7 +230,8 @@ void BombDefusal::AppendBombSpawnPoints(Framelike& f, std::vector<kit::FPVector2
 }
 
 void BombDefusal::RespawnBomb() const {
-    std::vector<kit::FPVector2> points;
+    std::vector<kit::FPVector2>& points = bombSpawnPoints_;
+    points.clear();
     AppendBombSpawnPoints(Rules::F(), points);
     const std::int32_t i = Rules::G().Rand.BiasedBetween(0, static_cast<std::int32_t>(points.size()));
     if (points.empty()) {
@@ -230,13 +241,13 @@ void BombDefusal::RespawnBomb() const {
     }
     World::ObjectSetup setup;
     setup.position = points[static_cast<std::size_t>(i)];
-    setup.viewName = bomb.autoPopulatedByClient.viewName;
+    setup.viewName = &bomb.autoPopulatedByClient.viewName;
     setup.collisionLayer = bomb.autoPopulatedByClient.collisionLayer;
     setup.collider = bomb.collider;
     setup.mass = kit::FP::One;
-    setup.material = bomb.physicsMaterial;
+    setup.material = &bomb.physicsMaterial;
     setup.isTrigger = true;
-    setup.components = bomb.behaviors;
+    setup.components = &bomb.behaviors;
     State().roundState.Playing.bomb = World::SpawnActiveObject(setup)->GetRef();
 }
 
@@ -281,9 +292,10 @@ void BombDefusal::EndRoundIfApplicable() const {
     const auto reason = RoundEndReason();
     if (!reason) return;
     const Side side = WinningSide(*reason);
+    (void)CheckedSide(side);
     auto& scores = State().teamScores.Scores;
-    for (const TeamEntry& entry : side == Side::Defending ? DefendingTeams() : AttackingTeams())
-        if (entry.teamIdx < TeamScores::ScoresSize) scores[entry.teamIdx] += 1;
+    for (std::size_t i = 0; i < teams.size() && i < static_cast<std::size_t>(TeamScores::ScoresSize); ++i)
+        if (teams[i].side == side) scores[i] += 1;
     if (!IsGameOver()) {
         Rules::F().Events().RoundEnded();
         SetRoundEnd(State().roundState, roundEndTime, *reason);

@@ -65,6 +65,10 @@ public:
     [[nodiscard]] static BombDefusal* Template();
     [[nodiscard]] std::vector<TeamEntry> AttackingTeams() const;
     [[nodiscard]] std::vector<TeamEntry> DefendingTeams() const;
+    /// The teams of a side in `teams` order; throws "Unhandled side " for a value outside the enumeration.
+    [[nodiscard]] std::vector<TeamEntry> TeamsOf(Side side) const;
+    /// The side itself; throws "Unhandled side " for a value outside the enumeration.
+    static Side CheckedSide(Side side);
     [[nodiscard]] std::vector<TeamDataLink> GetWinningTeams() const;
     [[nodiscard]] bool IsGameOver() const { return !GetWinningTeams().empty(); }
     [[nodiscard]] static Side WinningSide(Reason reason);
@@ -84,6 +88,9 @@ private:
     void UpdateCharacters() const;
     [[nodiscard]] Behavior_Bomb* RoundBomb() const;
     [[nodiscard]] bool SideOf(std::int32_t teamIdx, Side side) const;
+
+    /// The reusable list of bomb spawn points: rebuilt whenever the bomb is placed, its room kept.
+    mutable std::vector<kit::FPVector2> bombSpawnPoints_;
 };
 
 BOOST_DESCRIBE_ENUM(BombDefusal::ScoreGoal::GoalType, FirstTo, BestOf)

@@ -109,13 +109,13 @@ void GameRulesData::SpawnPermanents() const {
         setup.position = permanent.worldPosition;
         setup.rotation = permanent.rotation;
         setup.velocity = permanent.velocity;
-        setup.viewName = permanent.viewName;
+        setup.viewName = &permanent.viewName;
         setup.collisionLayer = permanent.collisionLayer;
         setup.collider = permanent.collider;
         setup.mass = permanent.mass;
-        setup.material = permanent.material;
+        setup.material = &permanent.material;
         setup.isTrigger = permanent.isTrigger;
-        setup.components = permanent.components;
+        setup.components = &permanent.components;
         World::SpawnActiveObject(setup);
     }
 }

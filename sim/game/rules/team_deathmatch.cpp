@@ -91,7 +91,8 @@ void TeamDeathmatch::AssignPlayerTeams() const {
         return;
     }
     const auto arrangement = ArrangeInBuckets::Shuffled(teamCount, teamCount);
-    for (Mind* mind : minds) mind->Fields.alignment = Alignment::Team(arrangement.At(*partyOf(mind)));
+    // Every mind has a party here, as tested above.
+    for (Mind* mind : minds) mind->Fields.alignment = Alignment::Team(arrangement.At(partyOf(mind).value()));
 }
 
 void TeamDeathmatch::AddBotsToTeams(int count) const {

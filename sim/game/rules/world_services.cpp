@@ -22,9 +22,12 @@ void AddEffect(sim::Character* character, BehaviorTemplate* effect, Entity::Beha
 }
 
 ActiveObject* SpawnActiveObject(const ObjectSetup& setup) {
-    return ActiveObjectOps::Spawn(setup.position, setup.rotation, setup.velocity, setup.viewName, setup.collisionLayer,
-                                  setup.collider, setup.mass, Link<PhysicsMaterialData>{setup.material},
-                                  setup.isTrigger, setup.components, nullptr);
+    static const std::optional<std::string> none;
+    static const std::vector<BehaviorTemplateLink> noComponents;
+    return ActiveObjectOps::Spawn(
+        setup.position, setup.rotation, setup.velocity, setup.viewName != nullptr ? *setup.viewName : none,
+        setup.collisionLayer, setup.collider, setup.mass, setup.material != nullptr ? *setup.material : none,
+        setup.isTrigger, setup.components != nullptr ? *setup.components : noComponents, nullptr);
 }
 
 void CastEffect(const AbilityEffectDataLink& effect, const Behavior_CasterFields& caster, kit::FP chargeTime,

@@ -21,18 +21,19 @@ sim::Character* SpawnCharacter(EntityRefMind mind, kit::FPVector2 position, kit:
 void AddEffect(sim::Character* character, BehaviorTemplate* effect,
                Entity::BehaviorIfAlreadyExists policy = Entity::BehaviorIfAlreadyExists::AddNewCopy);
 
-/// What a spawned object is made of.
+/// What a spawned object is made of. The view, the material and the behaviours stay with the asset that names
+/// them (null for none), so that a spawn copies nothing.
 struct ObjectSetup {
     kit::FPVector2 position;
     kit::FP rotation;
     kit::FPVector2 velocity;
-    std::optional<std::string> viewName;
+    const std::optional<std::string>* viewName = nullptr;
     std::int32_t collisionLayer = 0;
     kit::Shape2D collider;
     kit::FP mass = kit::FP::One;
-    std::optional<std::string> material;
+    const std::optional<std::string>* material = nullptr;
     bool isTrigger = false;
-    std::vector<BehaviorTemplateLink> components;
+    const std::vector<BehaviorTemplateLink>* components = nullptr;
 };
 /// Spawns an active object with its behaviours; throws when every active-object slot is live.
 ActiveObject* SpawnActiveObject(const ObjectSetup& setup);

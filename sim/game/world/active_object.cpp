@@ -31,7 +31,7 @@ namespace ActiveObjectOps {
 
 ActiveObject* Spawn(kit::FPVector2 position, kit::FP rotation, kit::FPVector2 velocity,
                     const std::optional<std::string>& viewName, std::int32_t collisionLayer,
-                    const kit::Shape2D& collider, kit::FP mass, const Link<PhysicsMaterialData>& material,
+                    const kit::Shape2D& collider, kit::FP mass, const std::optional<std::string>& material,
                     std::span<const ActiveObjectExtraCollider> extraTriggerColliders, bool isTrigger,
                     const std::vector<BehaviorTemplateLink>& components, const AbilityEffectData* template_) {
     Frame& f = CurrentFrame();
@@ -58,14 +58,14 @@ ActiveObject* Spawn(kit::FPVector2 position, kit::FP rotation, kit::FPVector2 ve
 
 ActiveObject* Spawn(kit::FPVector2 position, kit::FP rotation, kit::FPVector2 velocity,
                     const std::optional<std::string>& viewName, std::int32_t collisionLayer,
-                    const kit::Shape2D& collider, kit::FP mass, const Link<PhysicsMaterialData>& material,
+                    const kit::Shape2D& collider, kit::FP mass, const std::optional<std::string>& material,
                     bool isTrigger, const std::vector<BehaviorTemplateLink>& components,
                     const AbilityEffectData* template_) {
     return Spawn(position, rotation, velocity, viewName, collisionLayer, collider, mass, material, {}, isTrigger,
                  components, template_);
 }
 
-void InitDynamicBody(kit::PhysicsBody2D* body, const kit::Shape2D& config, const Link<PhysicsMaterialData>& material,
+void InitDynamicBody(kit::PhysicsBody2D* body, const kit::Shape2D& config, const std::optional<std::string>& material,
                      kit::FP mass, bool isTrigger, kit::FPVector2 velocity, std::int32_t collisionLayer) {
     if (config.Type == kit::ShapeType::None) {
         if (velocity != kit::FPVector2{})

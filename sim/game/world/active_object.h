@@ -37,19 +37,19 @@ namespace ActiveObjectOps {
 /// "CreateAuxiliaryCollider returned null" on a full table, and the error of `InitDynamicBody`.
 ActiveObject* Spawn(kit::FPVector2 position, kit::FP rotation, kit::FPVector2 velocity,
                     const std::optional<std::string>& viewName, std::int32_t collisionLayer,
-                    const kit::Shape2D& collider, kit::FP mass, const Link<PhysicsMaterialData>& material,
+                    const kit::Shape2D& collider, kit::FP mass, const std::optional<std::string>& material,
                     std::span<const ActiveObjectExtraCollider> extraTriggerColliders, bool isTrigger,
                     const std::vector<BehaviorTemplateLink>& components, const AbilityEffectData* template_);
 /// The same without extra colliders.
 ActiveObject* Spawn(kit::FPVector2 position, kit::FP rotation, kit::FPVector2 velocity,
                     const std::optional<std::string>& viewName, std::int32_t collisionLayer,
-                    const kit::Shape2D& collider, kit::FP mass, const Link<PhysicsMaterialData>& material,
+                    const kit::Shape2D& collider, kit::FP mass, const std::optional<std::string>& material,
                     bool isTrigger, const std::vector<BehaviorTemplateLink>& components,
                     const AbilityEffectData* template_);
 /// Sets up a body from a shape; a shape of type none leaves the body as it is, and with a velocity throws
 /// std::invalid_argument "Can't use ActiveObject.Spawn velocity without a collider. Do you want a trigger
 /// collider?".
-void InitDynamicBody(kit::PhysicsBody2D* body, const kit::Shape2D& config, const Link<PhysicsMaterialData>& material,
+void InitDynamicBody(kit::PhysicsBody2D* body, const kit::Shape2D& config, const std::optional<std::string>& material,
                      kit::FP mass, bool isTrigger, kit::FPVector2 velocity, std::int32_t collisionLayer);
 /// Hands the caster record to every active slot in slot order.
 void InitializeCaster(ActiveObject* object, const Behavior_CasterFields& caster, kit::FP chargeTime);

@@ -11,14 +11,14 @@ namespace sim {
 template <class T>
 [[nodiscard]] T* LinkedAsset(const Link<T>& link) {
     if (!link.Guid || link.Guid->empty() || kit::AssetRegistry::Active() == nullptr) return nullptr;
-    return dynamic_cast<T*>(kit::AssetRegistry::Active()->ByGuid(*link.Guid));
+    return kit::AssetRegistry::As<T>(kit::AssetRegistry::Active()->ByGuid(*link.Guid));
 }
 
 /// The referenced asset as a T; null for 0, an unknown id or an asset of another type.
 template <class T>
 [[nodiscard]] T* ReferencedAsset(AssetRef<T> ref) {
     if (ref._id == 0 || kit::AssetRegistry::Active() == nullptr) return nullptr;
-    return dynamic_cast<T*>(kit::AssetRegistry::Active()->ById(ref._id));
+    return kit::AssetRegistry::Active()->TryFind<T>(ref._id);
 }
 
 } // namespace sim

@@ -5,7 +5,12 @@
 namespace sim {
 
 kit::PhysicsMaterial MaterialOf(const Link<PhysicsMaterialData>& link) {
-    const PhysicsMaterialData* data = LinkedAsset(link);
+    return MaterialOf(link.Guid);
+}
+
+kit::PhysicsMaterial MaterialOf(const std::optional<std::string>& guid) {
+    if (!guid || guid->empty() || kit::AssetRegistry::Active() == nullptr) return {};
+    const auto* data = kit::AssetRegistry::As<PhysicsMaterialData>(kit::AssetRegistry::Active()->ByGuid(*guid));
     return data != nullptr ? data->material : kit::PhysicsMaterial{};
 }
 

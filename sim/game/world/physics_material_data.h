@@ -22,6 +22,8 @@ BOOST_DESCRIBE_STRUCT(PhysicsMaterialData, (), (material))
 
 /// The linked material, or the default material (none) for an empty or unknown link.
 [[nodiscard]] kit::PhysicsMaterial MaterialOf(const Link<PhysicsMaterialData>& link);
+/// The same by the material's GUID, which makes no copy of it.
+[[nodiscard]] kit::PhysicsMaterial MaterialOf(const std::optional<std::string>& guid);
 
 /// The view asset id named by a view name (the view resource's GUID); 0 for none or an unknown name.
 [[nodiscard]] std::int32_t ViewNamed(const std::optional<std::string>& viewName);

@@ -6,7 +6,6 @@
 #include <boost/container/flat_set.hpp>
 
 #include <deque>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -32,14 +31,15 @@ class Visibility {
 public:
     using Brush = EntityRefBehavior_HideCharacters;
 
-    /// Who is where, whoever looks.
+    /// Who is where, whoever looks. Its lists are kept by slot, with their room, so that rebuilding them every
+    /// tick allocates nothing once each list has held its most.
     class ObjectiveView {
     public:
-        /// The characters in a brush; created empty when missing.
-        std::vector<EntityRefCharacter>& CharactersInBrush(Brush brush) { return charactersInBrush_[brush]; }
-        std::vector<Brush>& BrushesCharacterIsIn(EntityRefCharacter character) {
-            return brushesCharacterIsIn_[character];
-        }
+        ObjectiveView();
+        /// The characters in a brush this tick; empty for a brush that is gone.
+        [[nodiscard]] const std::vector<EntityRefCharacter>& CharactersInBrush(Brush brush) const;
+        /// The brushes a character is in this tick; empty for a character that is gone.
+        [[nodiscard]] const std::vector<Brush>& BrushesCharacterIsIn(EntityRefCharacter character) const;
         [[nodiscard]] bool IsActivelyRevealed(EntityRefCharacter character) const {
             return activelyRevealedCharacters_.contains(character);
         }
@@ -50,8 +50,13 @@ public:
         void Refresh();
 
     private:
-        std::map<Brush, std::vector<EntityRefCharacter>, RefLess> charactersInBrush_;
-        std::map<EntityRefCharacter, std::vector<Brush>, RefLess> brushesCharacterIsIn_;
+        template <class R, class Item>
+        struct Slot {
+            R owner;
+            std::vector<Item> items;
+        };
+        std::vector<Slot<Brush, EntityRefCharacter>> brushes_;
+        std::vector<Slot<EntityRefCharacter, Brush>> characters_;
         RefSet<EntityRefCharacter> activelyRevealedCharacters_;
     };
 
@@ -64,7 +69,8 @@ public:
         }
         /// Brushes holding a friend of the viewer or a character who cannot hide are revealed, with everyone in
         /// them.
-        void Refresh(const Alignment& viewer, ObjectiveView& objective);
+        void Refresh(const Alignment& viewer, const ObjectiveView& objective);
+        SubjectiveView();
 
     private:
         RefSet<Brush> revealedBrushes_;

@@ -64,6 +64,18 @@ TEST(UiCanvasTest, ScalesFromTheReferenceResolution) {
     }
 }
 
+TEST(UiCanvasTest, FittingKeepsTheWholeReferenceAreaOnScreen) {
+    UiCanvas canvas;
+    canvas.fitReference = true;
+    canvas.heightWeight = 1;
+    // 4:3 scales by width (the reference area gains height), 21:9 by height; 16:9 is unchanged.
+    for (auto [screen, scale] : {std::pair{glm::vec2{1024, 768}, 0.8f},
+                                 {glm::vec2{1680, 720}, 1.0f},
+                                 {glm::vec2{1280, 720}, 1.0f},
+                                 {glm::vec2{2560, 1440}, 2.0f}})
+        EXPECT_NEAR(canvas.ScaleFor(screen), scale, 1e-4f) << screen.x << "x" << screen.y;
+}
+
 TEST_F(WidgetTest, RowsColumnsAndGridsPlaceActiveChildrenInOrder) {
     Object& row = Box("Row", {100, 100}, {500, 80});
     auto& rowLayout = row.AddComponent<RowLayout>();

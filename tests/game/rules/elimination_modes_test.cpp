@@ -176,6 +176,22 @@ TEST(BombDefusal, ScoreGoalThresholds) {
     EXPECT_THROW((void)unknown.Threshold(), std::runtime_error);
 }
 
+TEST(BombDefusal, SidesListTheirTeamsInOrderAndAnUnknownSideIsAnError) {
+    BombMatch m;
+    m.mode->teams.push_back({BombDefusal::Side::Attacking, m.red, {}});
+    const auto attackers = m.mode->TeamsOf(BombDefusal::Side::Attacking);
+    ASSERT_EQ(attackers.size(), 2u);
+    EXPECT_EQ(attackers[0].teamIdx, 0);
+    EXPECT_EQ(attackers[1].teamIdx, 2);
+    EXPECT_EQ(m.mode->TeamsOf(BombDefusal::Side::Defending).size(), 1u);
+    try {
+        (void)m.mode->TeamsOf(static_cast<BombDefusal::Side>(7));
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Unhandled side 7");
+    }
+}
+
 TEST(BombDefusal, WithoutAttackersNoBombIsPlacedAndTheRoundEndsNormally) {
     BombMatch m;
     m.mode->teams[0].side = BombDefusal::Side::Defending;

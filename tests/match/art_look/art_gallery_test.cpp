@@ -1,3 +1,4 @@
+#include "client/modes/hud/mode_hud.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/controller_files.h"
 #include "platform/engine/data/template_library.h"
@@ -33,7 +34,9 @@ std::vector<std::string> ArtTemplates() {
         if (!std::filesystem::is_directory(Content / folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Content / folder)) {
             const std::string file = std::filesystem::relative(entry.path(), Content).generic_string();
-            if (entry.path().extension() != ".json" || file.starts_with("models/animations/")) continue;
+            if (entry.path().extension() != ".json" || file.starts_with("models/animations/") ||
+                file.starts_with("models/ability_animations/"))
+                continue;
             files.push_back(file);
         }
     }
@@ -87,6 +90,8 @@ protected:
         RenderTest::SetUp();
         RegisterGraphicsTypes();
         RegisterEngineComponents();
+        // Mode views (the death circle's ring) carry the mode presentation's components.
+        client::RegisterModeComponents();
         AddControllerFiles(Content, "models/animations");
         warnings = Logger::MessageLogged().Subscribe([this](const LogMessage& message) {
             if (message.level >= kit::LogLevel::Warning) logged.push_back(message.text);
@@ -196,7 +201,10 @@ TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
         animator->SetFloat("speed", 0);
         animator->SetTrigger("ability2");
         Step(60);
-        EXPECT_EQ(animator->CurrentState().name, "Idle") << "an ability returns to idle by itself";
+        EXPECT_EQ(animator->CurrentState().name, "Ability2") << "an ability holds until the match lets it go";
+        animator->SetTrigger("ability stopped");
+        Step(10);
+        EXPECT_EQ(animator->CurrentState().name, "Idle") << "a stopped ability returns to idle";
         world->Destroy(root);
         Step(1);
     }
@@ -231,7 +239,7 @@ TEST_F(ArtTest, TheCardToolCapturesADistinctCardOfEachHero) {
     std::set<std::vector<std::uint8_t>> pictures;
     for (const std::string& hero : Heroes) {
         SCOPED_TRACE(hero);
-        const Image card = Image::LoadFile((out / (hero + ".png")).string());
+        const Image card = Image::LoadFile((out / ("card_" + hero + ".png")).string());
         EXPECT_EQ(card.Width(), 160);
         EXPECT_GT(VarietyOf(card).colours, 300U);
         pictures.insert(card.EncodePng());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/backend/backend.h"
+#include "tests/server/small_catalogue.h"
 
 #include <spdlog/spdlog.h>
 
@@ -11,8 +12,8 @@
 
 namespace fuzzing {
 
-/// A backend over a fresh data folder in memory where the system has one, so that its writes cost little. The
-/// folder stays for the life of the process; the fuzzer ends it.
+/// A backend over a fresh data folder, with the tests' small catalogue, in memory where the system has one, so that
+/// its writes cost little. The folder stays for the life of the process; the fuzzer ends it.
 inline server::Backend& FuzzBackend() {
     static const std::unique_ptr<server::Backend> backend = [] {
         spdlog::set_level(spdlog::level::off);
@@ -20,6 +21,7 @@ inline server::Backend& FuzzBackend() {
         const auto root = std::filesystem::exists(shm) ? shm : std::filesystem::temp_directory_path();
         const auto folder = root / ("skirlane-fuzz-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(folder);
+        servertest::WriteSmallCatalogue(folder);
         return std::make_unique<server::Backend>(folder, [] { return std::int64_t{1'800'000'000'000}; });
     }();
     return *backend;

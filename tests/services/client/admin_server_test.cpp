@@ -2,6 +2,7 @@
 #include "client/services/admin/admin_ui.h"
 #include "client/services/admin/server_data_summary.h"
 #include "tests/backend/server_process.h"
+#include "tests/server/small_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using backendtest::Pump;
 /// The real server, a world whose backend is up, and the admin panel and an admin-only element in it.
 struct AdminGame {
     backendtest::TempDir dir;
-    backendtest::ServerProcess server{dir.Path()};
+    backendtest::ServerProcess server{servertest::WithSmallCatalogue(dir.Path())};
     std::unique_ptr<engine::World> world = backendtest::MakeWorld("admin-device-0001");
     BackendSingleton& backend = [this]() -> BackendSingleton& {
         auto& facade = world->CreateObject("Backend").AddComponent<BackendSingleton>();

@@ -271,12 +271,18 @@ TEST(DevConsoleLogTest, HoldsLinesUntilTheConsoleIsOn) {
     std::vector<std::string> logged;
     auto subscription = engine::Logger::MessageLogged().Subscribe(
         [&logged](const engine::LogMessage& message) { logged.push_back(message.text); });
+    std::vector<std::string> ownSink;
+    const auto own = [&ownSink](const std::string& line) { ownSink.push_back(line); };
     DevConsoleLog::Log("first");
+    DevConsoleLog::LogWhenDevConsoleEnabled("held for its own sink", own);
     DevConsoleLog::LogWarning("second");
     EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(ownSink.empty());
     DevConsoleLog::EnableConsole();
     DevConsoleLog::LogError("third");
+    DevConsoleLog::LogWhenDevConsoleEnabled("at once", own);
     EXPECT_EQ(logged, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(ownSink, (std::vector<std::string>{"held for its own sink", "at once"}));
     DevConsoleLog::Reset();
 }
 
@@ -372,7 +378,7 @@ TEST(FPSCounterTest, TheFigureAveragesTheLatestSamplesAcrossTheWrap) {
     auto& figure = object.AddComponent<engine::Text>();
     auto& counter = object.AddComponent<FPSCounter>();
     world.RunFrame(0.1f);
-    ASSERT_EQ(counter.text, &figure);
+    ASSERT_EQ(counter.text.Get(), &figure);
 
     const auto feed = [&counter](int samples, float seconds) {
         for (int i = 0; i < samples; ++i) {

@@ -1,0 +1,93 @@
+#include "client/meta/onboarding/tutorial_objective_text.h"
+
+#include "client/foundation/player_events.h"
+#include "client/match/local_player_queries.h"
+#include "client/match/sim_runner.h"
+#include "client/modes/rules/match_reads.h"
+#include "platform/engine/platform/logger.h"
+#include "sim/game/rules/singleplayer.h"
+#include "sim/state/frame.h"
+#include "sim/state/globals.h"
+
+namespace client {
+
+namespace {
+
+bool ColliderDone(const sim::Frame& frame, std::int32_t collider) {
+    if (collider < 0 || collider >= sim::globals_::staticsSize) return false;
+    const sim::Behavior* slot = frame.Global()->staticsAt(collider);
+    return slot != nullptr && slot->active;
+}
+
+void SetAllActive(const std::vector<engine::Handle<engine::Object>>& objects, bool active) {
+    for (const auto& handle : objects)
+        if (engine::Object* object = handle.Get()) object->SetActive(active);
+}
+
+} // namespace
+
+std::int32_t TutorialObjectiveText::CurrentObjective(const sim::Frame& frame, bool gameOver) const {
+    const auto count = static_cast<std::int32_t>(objectives.size());
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Entry& entry = objectives[static_cast<std::size_t>(i)];
+        const bool done = entry.collider ? ColliderDone(frame, *entry.collider) : (i == count - 1 && gameOver);
+        if (!done) return i;
+    }
+    return count;
+}
+
+void TutorialObjectiveText::Update() {
+    SimRunner* runner = SimRunner::Default();
+    sim::Frame* frame = MatchReads::Frame();
+    if (!runner || !runner->GameStarted() || !frame || !frame->Global() || !frame->Global()->GameRules.Initialized ||
+        !LocalPlayerQueries::LocalPlayer()) {
+        SetText("");
+        return;
+    }
+    const sim::Singleplayer* scenario = MatchReads::Rules<sim::Singleplayer>();
+    const bool gameOver = scenario && (scenario->Won() || scenario->Lost());
+    ShowObjective(CurrentObjective(*frame, gameOver));
+}
+
+void TutorialObjectiveText::ShowObjective(std::int32_t index) {
+    const auto count = static_cast<std::int32_t>(objectives.size());
+    index = std::clamp(index, 0, count);
+    if (lastObjectiveIdx == index) {
+        // A frame without a match emptied the text; the objective itself has not changed.
+        if (engine::Text* shown = text.Get(); shown && shown->text.empty())
+            SetText(index < count ? objectives[static_cast<std::size_t>(index)].text : finalText);
+        return;
+    }
+    if (lastObjectiveIdx) {
+        const std::int32_t from = std::clamp(*lastObjectiveIdx, 0, count);
+        if (PlayerEvents::Initialized())
+            for (std::int32_t i = from; i < index; ++i)
+                if (const std::string& name = objectives[static_cast<std::size_t>(i)].analyticsSubstageName;
+                    !name.empty())
+                    PlayerEvents::Instance()->tutorialSession.CompletedSubStage(name);
+        if (from < count) SetAllActive(objectives[static_cast<std::size_t>(from)].enableObjects, false);
+    }
+    if (index >= count) {
+        SetText(finalText);
+        if (engine::Object* marker = objectiveHighlightObject.Get()) marker->SetActive(false);
+    } else {
+        const Entry& entry = objectives[static_cast<std::size_t>(index)];
+        SetAllActive(entry.enableObjects, true);
+        SetText(entry.text);
+        engine::Object* marker = objectiveHighlightObject.Get();
+        if (engine::Object* target = entry.highlightTarget.Get(); marker && target) {
+            marker->SetPosition(target->Position());
+            marker->SetActive(true);
+        } else if (marker) {
+            marker->SetActive(false);
+        }
+    }
+    lastObjectiveIdx = index;
+    engine::Logger::Info("Tutorial objective " + std::to_string(index) + " of " + std::to_string(count));
+}
+
+void TutorialObjectiveText::SetText(const std::string& value) {
+    if (engine::Text* shown = text.Get()) shown->text = value;
+}
+
+} // namespace client

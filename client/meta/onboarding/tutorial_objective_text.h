@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/text.h"
+
+#include <boost/describe.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+class Frame;
+}
+
+namespace client {
+
+/// The current objective of a tutorial match, drawn over the match. Objectives are done in order: one with a
+/// collider is done once the map's static collider of that index carries an active behaviour; the last one,
+/// when it has none, stays current until the scenario is won or lost. Leaving an objective reports its
+/// sub-stage to the tutorial session and hides the objects it showed. Nothing shows before the match runs
+/// and has a local player.
+class TutorialObjectiveText : public engine::Component {
+public:
+    struct Entry {
+        std::string analyticsSubstageName;    ///< Empty: not reported.
+        std::optional<std::int32_t> collider; ///< The baked static-collider index that marks the objective.
+        engine::Handle<engine::Object> highlightTarget;
+        std::vector<engine::Handle<engine::Object>> enableObjects; ///< Shown while the objective is current.
+        std::string text;
+    };
+
+    std::vector<Entry> objectives;
+    engine::Handle<engine::Text> text;
+    std::string finalText;
+    engine::Handle<engine::Object> objectiveHighlightObject;
+    std::optional<std::int32_t> lastObjectiveIdx;
+    BOOST_DESCRIBE_CLASS(TutorialObjectiveText, (), (objectives, text, finalText, objectiveHighlightObject), (), ())
+
+    /// The index of the first objective not yet done in `frame`; the number of objectives when all are.
+    /// `gameOver` says whether the scenario has been won or lost.
+    [[nodiscard]] std::int32_t CurrentObjective(const sim::Frame& frame, bool gameOver) const;
+    /// Moves the display to objective `index` (the number of objectives: all done).
+    void ShowObjective(std::int32_t index);
+
+protected:
+    void Start() override { Update(); }
+    void Update() override;
+
+private:
+    void SetText(const std::string& value);
+};
+
+BOOST_DESCRIBE_STRUCT(TutorialObjectiveText::Entry, (),
+                      (analyticsSubstageName, collider, highlightTarget, enableObjects, text))
+
+} // namespace client

@@ -1,0 +1,158 @@
+#include "client/assets/asset_db.h"
+#include "client/assets/bot_names.h"
+#include "client/assets/character_trait.h"
+#include "client/assets/name_generators.h"
+#include "sim/content/authored_data.h"
+#include "sim/content/entity_view.h"
+#include "sim/content/entity_views_list.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/singleplayer.h"
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+/// The game's own baked content, loaded as the client loads it.
+class AuthoredContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        client::AssetDB::SetContentFolder(SKIRLANE_BAKED_CONTENT);
+        client::AssetDB::Init(true);
+    }
+    static void TearDownTestSuite() { client::AssetDB::Dispose(); }
+};
+
+TEST_F(AuthoredContent, EveryHeroShowsTraitsWithBadges) {
+    const auto heroes = client::AssetDB::AllOf<client::CharacterDataAsset>();
+    ASSERT_EQ(heroes.size(), 8u);
+    std::set<std::string> used;
+    for (const auto* hero : heroes) {
+        const auto traits = client::TraitsOf(*hero);
+        EXPECT_EQ(traits.size(), hero->uiProperties.traits.size()) << hero->Name() << " names a trait that is none";
+        EXPECT_GE(traits.size(), 2u) << hero->Name();
+        for (const auto* trait : traits) {
+            EXPECT_FALSE(trait->GetTraitName().empty());
+            EXPECT_TRUE(
+                std::filesystem::exists(std::filesystem::path(SKIRLANE_BAKED_CONTENT) / trait->GetTraitSprite()))
+                << trait->GetTraitSprite();
+            used.insert(trait->GetTraitName());
+        }
+        EXPECT_FALSE(hero->uiProperties.prettyName.empty()) << hero->Name();
+    }
+    EXPECT_EQ(used.size(), client::AssetDB::AllOf<client::CharacterTrait>().size()) << "a trait no hero has";
+}
+
+TEST_F(AuthoredContent, BotsAndRoomsDrawReadableNames) {
+    engine::Random random;
+    const auto bots = client::AssetDB::AllOf<client::TrainingAIMindAsset>();
+    ASSERT_FALSE(bots.empty());
+    for (const auto* bot : bots) {
+        ASSERT_EQ(bot->pieceWords.size(), bot->namePieces.size());
+        for (const auto& words : bot->pieceWords) EXPECT_FALSE(words.empty()) << bot->AssetObject().Name();
+        client::ResetBotNameCaches();
+        const std::string name = bot->Name({7, 1234, "Tarvick", false}, random);
+        EXPECT_NE(name.find(' '), std::string::npos) << name;
+        EXPECT_EQ(name.find('{'), std::string::npos) << name;
+    }
+    for (const auto* turret : client::AssetDB::AllOf<client::StandAndShootBotAsset>()) {
+        EXPECT_FALSE(turret->pickWords.empty()) << turret->AssetObject().Name();
+        EXPECT_FALSE(turret->Name({3, 9, "", true}, random).empty());
+    }
+    const auto rooms = client::RoomNameGenerator::Authored();
+    ASSERT_TRUE(rooms);
+    EXPECT_NE(rooms->GetRoomName(random).find(" of "), std::string::npos);
+}
+
+TEST_F(AuthoredContent, TheViewListGivesEveryViewOfTheContentItsTemplate) {
+    const auto list = sim::EntityViewsListAsset::Load(SKIRLANE_BAKED_CONTENT);
+    ASSERT_TRUE(list);
+    const auto views = client::AssetDB::Content()->AllOf<sim::EntityView>();
+    ASSERT_EQ(list->entries.size(), views.size());
+    for (const auto* view : views) {
+        const auto* item = list->Find(view->Guid());
+        ASSERT_NE(item, nullptr) << view->Guid();
+        if (item->root)
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(SKIRLANE_BAKED_CONTENT) / *item->root))
+                << *item->root;
+    }
+    EXPECT_FALSE(list->Find("EmptyView")->root) << "the placeholder is no view";
+    EXPECT_EQ(client::AssetDB::EntityViewRoot("heroes/tarvick"), "models/heroes/tarvick.json");
+    EXPECT_EQ(client::AssetDB::EntityViewRoot("EmptyView"), std::nullopt);
+}
+
+TEST_F(AuthoredContent, AnAbilityButtonShowsTheIconOfTheAbilityInItsSlot) {
+    const auto inputs = client::AssetDB::AllOf<client::AbilityInputAsset>();
+    const auto abilities = client::AssetDB::AllOf<client::AbilityDataAsset>();
+    ASSERT_FALSE(inputs.empty());
+    ASSERT_FALSE(abilities.empty());
+    for (const auto* ability : abilities) EXPECT_FALSE(ability->sprite.empty()) << ability->Name();
+    sim::CharacterFields character{};
+    character.Abilities[2].template_._id = abilities.front()->AssetObject().Id();
+    sim::Character_Input_State state;
+    for (auto [slot, icon] : {std::pair{2, abilities.front()->sprite}, {1, std::string()}, {7, std::string()}}) {
+        state.ability.abilityIdx = slot;
+        EXPECT_EQ(inputs.front()->SkillIcon(character, state), icon) << slot;
+    }
+}
+
+TEST_F(AuthoredContent, TheGlobalConstantsAreFoundByTheirFixedGuid) {
+    const auto* constants = client::ExtraConstantsAsset::Instance();
+    ASSERT_NE(constants, nullptr);
+    EXPECT_EQ(constants, client::ExtraConstantsAsset::Instance());
+    EXPECT_EQ(constants->AssetObject().Guid(), client::ExtraConstantsAsset::Guid);
+}
+
+TEST(EntityViewsList, RefusesRootsOutsideTheContent) {
+    for (const char* root : {"../secret.json", "/etc/passwd", "models/../../x.json"})
+        EXPECT_THROW((void)sim::EntityViewsListAsset::FromJson(std::string(R"({"views":[{"path":"v","root":")") + root +
+                                                               R"("}]})"),
+                     std::invalid_argument)
+            << root;
+    EXPECT_THROW((void)sim::EntityViewsListAsset::FromJson(R"({"views":{}})"), std::invalid_argument);
+    const auto list = sim::EntityViewsListAsset::FromJson(R"({"views":[{"path":"v","root":"models/v.json"}]})");
+    EXPECT_EQ(list.Find("v")->root, "models/v.json");
+    EXPECT_EQ(sim::EntityViewsListAsset::FromJson(boost::json::serialize(list.ToJson())).entries.size(), 1u);
+}
+
+TEST_F(AuthoredContent, CustomRoomsOfferOnlineModesOnMapsThatSuitThemAndScenariosArePlayedAlone) {
+    const sim::BakedContent& content = *client::AssetDB::Content();
+    const auto modes = content.AllOf<sim::ModeList>();
+    const auto maps = content.AllOf<sim::MapList>();
+    const auto scenarios = content.AllOf<sim::SingleplayerScenarios>();
+    ASSERT_EQ(modes.size(), 1u);
+    ASSERT_EQ(maps.size(), 1u);
+    ASSERT_EQ(scenarios.size(), 1u);
+    EXPECT_EQ(modes.front()->modes.size(), 5u);
+    for (const auto& link : modes.front()->modes) {
+        const auto* rules = content.Find<sim::GameRulesData>(link.Guid.value_or(""));
+        ASSERT_NE(rules, nullptr);
+        EXPECT_EQ(dynamic_cast<const sim::Singleplayer*>(rules), nullptr) << rules->Guid() << " is played alone";
+    }
+    ASSERT_FALSE(maps.front()->maps.empty());
+    for (const auto& link : maps.front()->maps) {
+        const auto* map = content.Find<kit::Map>(link.Guid.value_or(""));
+        ASSERT_NE(map, nullptr);
+        const auto* data = content.Find<sim::MapExtraData>(map->UserAssetGuid);
+        ASSERT_NE(data, nullptr) << map->Guid();
+        EXPECT_GE(data->deathmatchData.spawnPoints.size(), 15u) << map->Guid();
+        for (const auto* team : {&data->lastTeamStandingData, &data->teamDeathmatchData, &data->bombDefusalData})
+            EXPECT_EQ(team->spawnPoints.size(), 2u) << map->Guid();
+        EXPECT_FALSE(data->lastManStandingData.deathCircleSpawnPoints.empty()) << map->Guid();
+    }
+    ASSERT_FALSE(scenarios.front()->scenarios.empty());
+    for (const auto& scenario : scenarios.front()->scenarios) {
+        EXPECT_FALSE(scenario.name.empty());
+        const auto* map = content.Find<kit::Map>(scenario.map.Guid.value_or(""));
+        ASSERT_NE(map, nullptr) << scenario.name;
+        const auto* data = content.Find<sim::MapExtraData>(map->UserAssetGuid);
+        ASSERT_NE(data, nullptr) << scenario.name;
+        EXPECT_FALSE(data->singleplayerData.bots.empty()) << scenario.name << ": its map places its foes";
+        EXPECT_NE(content.Find<sim::Singleplayer>(scenario.rules.Guid.value_or("")), nullptr) << scenario.name;
+    }
+}
+
+} // namespace

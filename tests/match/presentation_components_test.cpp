@@ -1,0 +1,109 @@
+#include "client/match/views/circle_fill_indicator.h"
+#include "client/match/views/effect.h"
+#include "client/match/views/resource_views.h"
+#include "client/match/views/rotations.h"
+#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/platform/logger.h"
+#include "platform/engine/scene/transform.h"
+#include "platform/engine/world.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+glm::vec3 WorldAngles(const engine::Object& object) {
+    return engine::EulerDegreesOf(object.Rotation());
+}
+
+TEST(Rotations, ASpinWithNoAxisDoesNotTurnAndAStaticRotationOutlastsItsParent) {
+    engine::World world;
+    engine::Object& parent = world.CreateObject("Parent");
+    engine::Object& still = world.CreateObject("Still", &parent);
+    auto& spin = world.CreateObject("Spin").AddComponent<client::SpinObject>();
+    spin.zRotate = false;
+    still.AddComponent<client::StaticRotation>();
+    auto& turning = parent.AddComponent<client::Rotate>();
+    turning.rotationSpeed = 90;
+    for (int i = 0; i < 10; ++i) world.RunFrame(0.1f);
+    EXPECT_NEAR(glm::angle(spin.GetObject().local.rotation), 0, 1e-5) << "no axis, no turn";
+    EXPECT_GT(std::abs(WorldAngles(parent).y), 30) << "the parent turns";
+    EXPECT_NEAR(glm::angle(still.Rotation()), 0, 1e-4) << "the child keeps its own rotation";
+}
+
+TEST(Rotations, ASpinTurnsAboutItsEnabledAxesAtItsSpeed) {
+    engine::World world;
+    auto& spin = world.CreateObject("Spin").AddComponent<client::SpinObject>();
+    spin.speed = 90;
+    spin.zRotate = false;
+    spin.yRotate = true;
+    world.RunFrame(0);
+    world.RunFrame(0.5f);
+    EXPECT_NEAR(glm::degrees(glm::angle(spin.GetObject().local.rotation)), 45, 0.1);
+    EXPECT_EQ(spin.Direction(), glm::vec3(0, 1, 0));
+}
+
+TEST(RotateToMouse, LiesFlatAndFacesTheMouse) {
+    for (auto [screen, mouse, angle] : {std::tuple{glm::vec3(100, 100, 0), glm::vec2(100, 0), 0.0f},
+                                        {glm::vec3(100, 100, 50), glm::vec2(0, 50), 90.0f}}) {
+        const glm::vec3 angles = client::RotateToMouse::AnglesToward(screen, mouse);
+        EXPECT_EQ(angles.x, 90);
+        EXPECT_EQ(angles.y, 90);
+        EXPECT_NEAR(angles.z, angle, 1e-3);
+    }
+}
+
+TEST(LightFade, FadesItsGlowOverItsLifeThenRemovesIt) {
+    engine::World world;
+    engine::Object& glow = world.CreateObject("Light");
+    auto& light = glow.AddComponent<engine::MeshRenderer>();
+    light.properties.alpha = 0.5f;
+    auto& fade = glow.AddComponent<client::LightFade>();
+    fade.life = 0.2f;
+    world.RunFrame(0);
+    world.RunFrame(0.1f);
+    EXPECT_NEAR(light.properties.alpha, 0.25f, 1e-4) << "half the life, half the glow";
+    world.RunFrame(0.1f);
+    world.RunFrame(0.01f);
+    EXPECT_EQ(glow.GetComponent<engine::MeshRenderer>(), nullptr) << "the spent glow is removed";
+    world.RunFrame(0.01f);
+    EXPECT_EQ(glow.GetComponent<client::LightFade>(), nullptr);
+}
+
+TEST(LightFade, WithoutAGlowLogsAndGoes) {
+    std::vector<std::string> logged;
+    auto subscription = engine::Logger::MessageLogged().Subscribe(
+        [&](const engine::LogMessage& message) { logged.push_back(message.text); });
+    engine::World world;
+    engine::Object& bare = world.CreateObject("Bare");
+    bare.AddComponent<client::LightFade>();
+    world.RunFrame(0);
+    world.RunFrame(0.01f);
+    EXPECT_EQ(bare.GetComponent<client::LightFade>(), nullptr);
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "No light object found on Bare"), logged.end());
+}
+
+TEST(CircleFillIndicator, ShowsAFullRingAboveOneAndHidesWithoutARatio) {
+    engine::World world;
+    engine::Object& ring = world.CreateObject("Ring");
+    auto& gauge = ring.AddComponent<client::RingGauge>();
+    auto& fill = ring.AddComponent<client::CircleFillIndicator>();
+    fill.slider = &gauge;
+    fill.SetFillRatio(1.5f);
+    EXPECT_FLOAT_EQ(gauge.maxValue, 1);
+    EXPECT_FLOAT_EQ(gauge.DrawnFraction(), 1);
+    fill.SetFillRatio(std::optional<float>{});
+    EXPECT_FALSE(ring.ActiveSelf());
+    fill.SetFillRatio(std::optional<float>{0.25f});
+    EXPECT_TRUE(ring.ActiveSelf());
+    EXPECT_FLOAT_EQ(gauge.DrawnFraction(), 0.25f);
+    fill.SetColor({1, 0, 0, 1});
+    EXPECT_EQ(gauge.fill, glm::vec4(1, 0, 0, 1));
+}
+
+} // namespace
