@@ -72,6 +72,8 @@ public:
     virtual sim::Mind* FocusedMind() const = 0;
     /// The simulation runner reports the game as started.
     virtual bool GameStarted() const = 0;
+    /// A pregame introduction is playing in the match scene; it spawns the mode's HUD when it ends.
+    virtual bool IntroPlaying() const { return false; }
 
     /// A new unparented instance of a view template, at the template's own position; null for an unknown name.
     virtual engine::Object* Instantiate(const std::string& templateName, engine::Object* parent = nullptr) = 0;
