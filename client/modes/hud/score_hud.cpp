@@ -25,24 +25,12 @@ void SetTint(const engine::Handle<engine::ImageView>& image, glm::vec4 colour) {
     if (auto* widget = image.Get()) widget->colour = colour;
 }
 
-} // namespace
-
-void ScoreHUD::Update() {
-    elapsed += GetWorld().Clock().deltaTime;
-    UpdateScores();
-}
-
-void ScoreHUD::SetClock(std::int64_t seconds) {
-    SetText(centerScore, MatchReads::ClockText(seconds));
-}
-
 /// Shared by the three team bars once the teams are known: own side left, the other right, the leader's colour
 /// in the centre (own on a tie).
-static void ShowTwoTeams(const std::vector<sim::TeamDataLink>& teams, const sim::TeamScores& scores,
-                         const engine::Handle<engine::ImageView>& leftWing,
-                         const engine::Handle<engine::Text>& leftScore, const engine::Handle<engine::ImageView>& center,
-                         const engine::Handle<engine::ImageView>& rightWing,
-                         const engine::Handle<engine::Text>& rightScore) {
+void ShowTwoTeams(const std::vector<sim::TeamDataLink>& teams, const sim::TeamScores& scores,
+                  const engine::Handle<engine::ImageView>& leftWing, const engine::Handle<engine::Text>& leftScore,
+                  const engine::Handle<engine::ImageView>& center, const engine::Handle<engine::ImageView>& rightWing,
+                  const engine::Handle<engine::Text>& rightScore) {
     const sim::Mind* viewer = MatchReads::Viewer();
     if (viewer == nullptr) {
         SetTint(center, Grey);
@@ -64,6 +52,17 @@ static void ShowTwoTeams(const std::vector<sim::TeamDataLink>& teams, const sim:
     SetTint(center, otherScore > ownScore ? otherLook.color : ownLook.color);
     SetText(leftScore, std::to_string(ownScore));
     SetText(rightScore, std::to_string(otherScore));
+}
+
+} // namespace
+
+void ScoreHUD::Update() {
+    elapsed += GetWorld().Clock().deltaTime;
+    UpdateScores();
+}
+
+void ScoreHUD::SetClock(std::int64_t seconds) {
+    SetText(centerScore, MatchReads::ClockText(seconds));
 }
 
 void TeamDeathmatchScoreHUD::UpdateScores() {

@@ -23,7 +23,7 @@ class TeamData;
 } // namespace sim
 
 /// What the mode presentation needs of the running match and of the client's asset data, behind one narrow
-/// seam: the match client registers the host of the running match, tests register their own. Without a host
+/// interface: the match client registers the host of the running match, tests register their own. Without a host
 /// the mode code runs as if no match were on screen (no local mind, no views, no teardown).
 namespace client {
 
@@ -36,9 +36,6 @@ struct FireworkSpawnerConfig {
     float burstsPerSecond = 3;
     float height = 6;
 };
-
-/// The name the match's host was written against.
-using FireworksSettings = FireworkSpawnerConfig;
 
 /// A team's display data.
 struct TeamLook {
