@@ -16,6 +16,7 @@
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "tests/backend/server_process.h"
 
@@ -163,6 +164,13 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     const bool results = mode == "team-deathmatch" || mode == "last-man-standing";
     EXPECT_EQ(EndGameRecords::Results().has_value(), results);
     EXPECT_GT(match.mostKillFeedLines, 0u) << "the kill feed showed the knock-outs";
+    if (mode == "bomb-defusal") {
+        ASSERT_NE(kit::AssetRegistry::Active(), nullptr);
+        const auto* bomb = kit::AssetRegistry::Active()->FindByGuid<sim::BombDefusal>("mode/bomb-defusal");
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_EQ(bomb->bomb.autoPopulatedByClient.viewName, "effects/bomb") << "the bomb was drawn";
+        EXPECT_EQ(bomb->bomb.autoPopulatedByClient.collisionLayer, 4);
+    }
     if (mode == "last-man-standing") {
         ASSERT_TRUE(match.ringWidest && match.ringNarrowest) << "the death circle was drawn";
         const float widest = match.ringWidest.value_or(0.0f), narrowest = match.ringNarrowest.value_or(0.0f);

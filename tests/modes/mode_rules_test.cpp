@@ -134,6 +134,15 @@ TEST(ModeSettings, EndSweepsReadTheirAuthoredFraming) {
     EXPECT_FLOAT_EQ(lts->roundEndCameraZoom.minimumDistanceFromPlayer, 6) << "unset values keep their defaults";
 }
 
+TEST(ModeSettings, TheBombKeepsTheViewAndLayerItsContainerNames) {
+    auto rules = std::make_shared<sim::BombDefusal>("modes/bomb", "Bomb");
+    const auto made =
+        ModeContainers::Make(rules, boost::json::parse(R"({"bombView": "effects/bomb", "bombViewLayer": 4})"));
+    ASSERT_NE(dynamic_cast<BombDefusalAsset*>(made.get()), nullptr);
+    EXPECT_EQ(rules->bomb.autoPopulatedByClient.viewName, "effects/bomb");
+    EXPECT_EQ(rules->bomb.autoPopulatedByClient.collisionLayer, 4);
+}
+
 TEST(LastTeamStandingContainer, MinBotsFollowTheBotSetting) {
     using Bots = sim::LastTeamStanding::BotSettings;
     auto shared = std::make_shared<sim::LastTeamStanding>("modes/lts", "LTS");
