@@ -2,10 +2,12 @@
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_bound_views.h"
+#include "client/match/views/entity_view_root.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/resource_views.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/field_table.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/platform/logger.h"
 #include "sim/behaviours/resources.h"
 #include "sim/game/world/visibility.h"
@@ -16,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -181,6 +184,9 @@ TEST(BakedHeroLook, AHidingCloudIsTintedInItsCastersColourAndSeeThroughOnlyWhenR
     match.Key(engine::Key::R, false);
     match.Frames(30);
     std::vector<client::HideCharactersView*> clouds = match.world->FindAll<client::HideCharactersView>();
+    std::erase_if(clouds, [](client::HideCharactersView* view) {
+        return view->GetObject().GetComponent<client::EntityViewRoot>() == nullptr;
+    });
     ASSERT_EQ(clouds.size(), 1U) << "the cloud's view knows it hides heroes";
     EXPECT_NE(clouds.front()->SimStateRef(), sim::EntityRef{});
     auto* tint = clouds.front()->GetObject().GetComponent<client::AoeParticleColor>();
@@ -189,6 +195,31 @@ TEST(BakedHeroLook, AHidingCloudIsTintedInItsCastersColourAndSeeThroughOnlyWhenR
     const bool revealed = sim::Visibility::Instance().IsRevealed(
         sim::EntityRefBehavior_HideCharacters(clouds.front()->SimStateRef()), client::LocalPlayerQueries::LocalMind());
     EXPECT_EQ(clouds.front()->Transparent(), revealed);
+}
+
+TEST(BakedHeroLook, EachBrushOfTheArenaIsDrawnOnItsOwnAndFollowsItsOwnHidingArea) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.bots = 0;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    std::vector<client::HideCharactersView*> brushes = match.world->FindAll<client::HideCharactersView>();
+    ASSERT_GE(brushes.size(), 2U) << "every brush has a view of its own";
+    std::set<std::string> areas;
+    for (client::HideCharactersView* brush : brushes) {
+        const sim::EntityRef area = brush->SimStateRef();
+        ASSERT_NE(area, sim::EntityRef{}) << "a brush finds its hiding area through its collider";
+        areas.insert(area.ToString());
+        EXPECT_NE(brush->GetObject().GetComponentInChildren<engine::MeshRenderer>(), nullptr) << "and draws itself";
+    }
+    EXPECT_EQ(areas.size(), brushes.size());
+    // Each brush follows what the viewer's side sees of its own area.
+    match.Frames(5);
+    sim::Mind* viewer = client::LocalPlayerQueries::LocalMind();
+    for (client::HideCharactersView* brush : brushes)
+        EXPECT_EQ(brush->Transparent(), sim::Visibility::Instance().IsRevealed(
+                                            sim::EntityRefBehavior_HideCharacters(brush->SimStateRef()), viewer));
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/show_and_hide_drawables.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/graphics/mesh_renderer.h"
@@ -108,6 +109,10 @@ void CharacterManager::OnCreate() {
     SimCallbackBehaviour::OnCreate();
     root_ = GetObject().GetComponent<EntityViewRoot>();
     animator_ = GetObject().GetComponentInChildren<engine::Animator>(true);
+    showHide_ = &ShowAndHideDrawables::On(GetObject());
+    if (auto* drawables = GetObject().GetComponent<ShowAndHideDrawables>();
+        drawables != nullptr && drawables->keep.empty())
+        drawables->keep = "Indicator";
     swapper_ = GetObject().GetComponent<CharacterMaterialSwapper>();
     if (!swapper_.Get()) swapper_ = &GetObject().AddComponent<CharacterMaterialSwapper>();
     for (engine::Object* child : GetObject().Children())
@@ -323,18 +328,12 @@ void CharacterManager::BrushHiding(sim::Character* hero) {
 
 void CharacterManager::ShowBody(bool shown) {
     bodyShown_ = shown;
-    if (auto* showHide = GetObject().GetComponent<ShowHide>()) {
-        if (shown)
-            showHide->Show();
-        else
-            showHide->Hide();
-        return;
-    }
-    for (engine::Drawable* drawable : GetObject().GetComponentsInChildren<engine::Drawable>(true))
-        if (drawable->GetObject().Name() != "Indicator") drawable->SetEnabled(shown);
-    // The panels over the hero (damage numbers, lives, power-ups) would show where a hidden hero stands.
-    for (engine::Object* child : GetObject().Children())
-        if (child->GetComponent<engine::UiCanvas>() != nullptr) child->SetActive(shown);
+    ShowHide* showHide = showHide_.Get();
+    if (showHide == nullptr) return;
+    if (shown)
+        showHide->Show();
+    else
+        showHide->Hide();
 }
 
 void CharacterManager::AimingPreview(sim::Character* hero) {

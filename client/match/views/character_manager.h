@@ -88,6 +88,7 @@ private:
     engine::Handle<EntityViewRoot> root_;
     engine::Handle<engine::Animator> animator_;
     engine::Handle<CharacterMaterialSwapper> swapper_;
+    engine::Handle<ShowHide> showHide_;
     engine::Handle<engine::Object> marker_;
     engine::Handle<LocalAbilityIndicator> indicator_;
     std::optional<glm::vec3> lastPosition_;

@@ -20,12 +20,6 @@
 namespace client {
 namespace {
 
-sim::Entity* EntityOf(const engine::Component& component) {
-    sim::Frame* frame = sim::Frame::Current;
-    const sim::EntityRef ref = EntityOfView(component.GetObject());
-    return frame != nullptr && ref != sim::EntityRef{} ? frame->GetEntity(ref) : nullptr;
-}
-
 /// One bar of the gauge panel, its pool chosen by the view type V, in colour `fill`.
 template <class V>
 void AddBar(engine::Object& panel, const char* name, glm::vec2 offset, glm::vec4 fill) {
@@ -81,7 +75,7 @@ void ResourceView::SetShown(bool shown) {
 }
 
 std::optional<std::pair<float, float>> FPResourceView::Pool() const {
-    sim::Entity* entity = EntityOf(*this);
+    sim::Entity* entity = ViewedEntity(*this);
     if (entity == nullptr) return std::nullopt;
     for (sim::Behavior* slot : sim::Components<sim::FPResource>(entity)) {
         const auto* pool = dynamic_cast<const sim::FPResource*>(slot->Template());
@@ -93,7 +87,7 @@ std::optional<std::pair<float, float>> FPResourceView::Pool() const {
 }
 
 std::optional<std::pair<float, float>> InvisibilityResourceView::Pool() const {
-    sim::Entity* entity = EntityOf(*this);
+    sim::Entity* entity = ViewedEntity(*this);
     if (entity == nullptr) return std::nullopt;
     for (sim::Behavior* slot : sim::Components<sim::InvisibilityResource>(entity)) {
         const auto* pool = dynamic_cast<const sim::InvisibilityResource*>(slot->Template());
