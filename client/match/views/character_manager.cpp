@@ -304,8 +304,9 @@ void CharacterManager::AnimateAbilities(sim::Character* hero, float frameTime) {
 }
 
 void CharacterManager::WarnAboutOverlappingAnimations(const kit::Asset& first, const kit::Asset& second) {
-    static std::map<const kit::Asset*, std::set<const kit::Asset*>> duplicatesCache;
-    if (!duplicatesCache[&first].insert(&second).second) return;
+    // Keyed by GUID: each match loads its assets anew, and a pair is told once for the whole run.
+    static std::map<std::string, std::set<std::string>> duplicatesCache;
+    if (!duplicatesCache[first.Guid()].insert(second.Guid()).second) return;
     engine::Logger::Warn("Multiple non-cancellable animations are active: " + first.Name() + " and " + second.Name());
 }
 
