@@ -199,28 +199,22 @@ def hero_template(name, b, hat, team, prop, off_hand=(), extras=()):
         {"type": "Animator", "fields": {"controller": "hero"}},
         {"type": "BlobShadow", "fields": {"radius": 0.55 * b.scale, "opacity": 0.42}},
         {"type": "ShowAndHideDrawables", "fields": {"keep": "Indicator"}},
-    ], [node("Rig", None, [hips] + legs, scale=(b.scale, b.scale, b.scale)), local_marker(b.scale * 1.8 + 0.55)])
+    ], [node("Rig", None, [hips] + legs, scale=(b.scale, b.scale, b.scale)), local_marker()])
 
 
-def local_marker(height):
+def local_marker():
     """The marker of the local player's own hero, shown only on it and tinted in its colour: a ring on the ground
-    that cheers when a deathmatch ends, an arrow on the ground turned toward the mouse, and a small bobbing beacon
-    over the head that looks toward the mouse."""
+    that cheers when a deathmatch ends, over a faint disc that keeps glowing."""
     ring = {"type": "MeshRenderer", "fields": {
         "parts": [part("Torus", (1.5, 0.05, 1.5), (0, 0.03, 0), WHITE, rounding=0.06, segments=32)],
         "material": {"shading": "Unlit", "colour": [1, 1, 1, 1], "outlineWidth": 0, "transparent": False,
                      "rim": 0}}}
-    arrow = [part("Extrusion", (1, 1, 0.02), (0, 0.95, 0), WHITE,
-                  profile=[(-0.16, 0), (0, 0.3), (0.16, 0), (0.06, 0.04), (-0.06, 0.04)])]
     return node("Indicator", [ring, {"type": "Animator", "fields": {"controller": "effects/cheer"}},
                               {"type": "SetAnimatorBoolWhenGameEnd",
                                "fields": {"paramName": "cheer", "paramValue": True}}], [
-        node("Pointer", [{"type": "RotateToMouse"}, glow(arrow, alpha=0.8)], position=(0, 0.04, 0)),
-        node("Beacon", [{"type": "LookAtMouse"}], [
-            node("Bob", [{"type": "Animator", "fields": {"controller": "effects/beacon"}},
-                         {"type": "SetAnimatorBool", "fields": {"paramName": "bob", "value": True}},
-                         glow([cone((0, 0, 0.12), (0, 0, -0.12), 0.2, WHITE, segments=4)], alpha=0.9)])],
-             position=(0, height, 0))], active=False)
+        node("Glow", [{"type": "Animator", "fields": {"controller": "effects/breathe"}},
+                      {"type": "SetAnimatorBool", "fields": {"paramName": "glow", "value": True}},
+                      glow([disc(1.4, WHITE, y=0.02, height=0.01)], alpha=0.18)])], active=False)
 
 
 def belt(b, colour=WHITE, height=0.2):
@@ -623,7 +617,7 @@ EFFECT_CONTROLLERS = {
                              loop=False),
     "cheer": switch_controller("cheer", 0.5, [("scale.x", [(0, 1), (0.25, 1.35), (0.5, 1)]),
                                               ("scale.z", [(0, 1), (0.25, 1.35), (0.5, 1)])]),
-    "beacon": switch_controller("bob", 1.0, [("position.y", [(0, 0), (0.5, 0.15), (1.0, 0)])]),
+    "breathe": switch_controller("glow", 1.2, [("MeshRenderer.properties.alpha", [(0, 0.1), (0.6, 0.3), (1.2, 0.1)])]),
     "flash": anim_controller(0.4, [("scale.x", [(0, 0.3), (0.4, 1.5)]), ("scale.y", [(0, 0.3), (0.4, 1.5)]),
                                    ("scale.z", [(0, 0.3), (0.4, 1.5)]),
                                    ("MeshRenderer.properties.alpha", [(0, 0.9), (0.4, 0)])], loop=False),
