@@ -501,6 +501,12 @@ def hero_clips():
             (ARM_R, "rotation.x"): [(0, 0), (0.7, 0)],
             (LEG_L, "rotation.x"): [(0, 0), (0.25, -30), (0.5, 0)],
             (LEG_R, "rotation.x"): [(0, 0), (0.25, -30), (0.5, 0)]}),
+        clip("IdleBob", 0.9, True, {
+            (RIG, "position.y"): [(0, 0), (0.22, 0.09), (0.45, 0), (0.67, 0.09), (0.9, 0)],
+            (HIPS, "rotation.z"): [(0, -5), (0.45, 5), (0.9, -5)],
+            (ARM_L, "rotation.z"): [(0, -25), (0.45, -35), (0.9, -25)],
+            (ARM_R, "rotation.z"): [(0, 25), (0.45, 35), (0.9, 25)],
+            (ARM_R, "rotation.x"): [(0, -10), (0.9, -10)]}),
         clip("Lose", 1.8, True, {
             (RIG, "position.y"): [(0, -0.05), (0.9, -0.07), (1.8, -0.05)],
             (HIPS, "rotation.x"): [(0, 30), (0.9, 34), (1.8, 30)],
@@ -515,9 +521,10 @@ def hero_clips():
 HERO_PARAMETERS = [("speed", "Float"), ("dead", "Bool"), ("hit", "Trigger"), ("revive", "Trigger"),
                    ("win", "Trigger"), ("lose", "Trigger"), ("ability0", "Trigger"), ("ability1", "Trigger"),
                    ("ability2", "Trigger"), ("ability3", "Trigger"), ("ability stopped", "Trigger"),
-                   ("normalized time", "Float")]
+                   ("normalized time", "Float"), ("Health", "Float"), ("Speed", "Float"),
+                   ("FractionOfRevived", "Float"), ("Jump", "Bool"), ("Lost", "Bool"), ("IdleBob", "Bool")]
 HERO_STATES = ["Idle", "Run", "Ability0", "Ability1", "Ability2", "Ability3", "Hit", "Death", "Revive", "Win",
-               "Lose"]
+               "Lose", "IdleBob"]
 
 
 def cond(parameter, mode="If", threshold=0):
@@ -538,6 +545,10 @@ def hero_controller():
                    move("", "Hit", [cond("hit"), alive], duration=0.04, to_self=True)]
     transitions += [move("", f"Ability{i}", [cond(f"ability{i}"), alive], duration=0.06, to_self=True)
                     for i in range(4)]
+    # The end of a match holds a cheer, a slump or a happy bob while the match's sequence keeps its bool set.
+    for flag, state in (("Jump", "Cheer"), ("Lost", "Slump"), ("IdleBob", "IdleBob")):
+        transitions += [move("", state, [cond(flag), alive], duration=0.15),
+                        move(state, "Idle", [cond(flag, "IfNot")], duration=0.2)]
     transitions += [move("Idle", "Run", [cond("speed", "Greater", 0.5)], duration=0.12),
                     move("Run", "Idle", [cond("speed", "Less", 0.5)], duration=0.15)]
     # The match drives the ability states by cross-fades while an ability runs and lets them go by "ability
@@ -550,6 +561,7 @@ def hero_controller():
         transitions += [move(state, "Run", [cond("speed", "Greater", 0.5)], exit_time=1, duration=0.12),
                         move(state, "Idle", [], exit_time=1, duration=0.12)]
     states = [{"name": s, "clip": s} for s in HERO_STATES]
+    states += [{"name": "Cheer", "clip": "Win"}, {"name": "Slump", "clip": "Lose"}]
     # Running plays at its authored pace at 8 metres a second, the heroes' speed.
     states[1].update({"speed": 0.125, "speedParameter": "speed"})
     # The match sets how far into its move an ability is, so that a move lasts as long as its ability.
@@ -564,7 +576,7 @@ def hero_controller():
 def showcase_controller():
     """Walks a hero through every clip in turn, for the gallery."""
     order = [("Idle", 2), ("Run", 4), ("Ability0", 1), ("Ability1", 1), ("Ability2", 1), ("Ability3", 1),
-             ("Hit", 1), ("Death", 2.2), ("Revive", 1), ("Win", 3), ("Lose", 1.5)]
+             ("Hit", 1), ("Death", 2.2), ("Revive", 1), ("Win", 3), ("IdleBob", 2), ("Lose", 1.5)]
     transitions = [move(order[i][0], order[(i + 1) % len(order)][0], exit_time=order[i][1], duration=0.15)
                    for i in range(len(order))]
     return {"parameters": [{"name": n, "type": t, "defaultValue": 0} for n, t in HERO_PARAMETERS],

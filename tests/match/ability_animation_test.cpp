@@ -131,6 +131,34 @@ TEST_F(BakedHeroAnimation, AnAbilityPlaysItsStateWhileItRunsAndIsLetGoAfter) {
     EXPECT_NE(animator->CurrentState().name, "Ability2") << "the swing is over once the ability has ended";
 }
 
+TEST_F(BakedHeroAnimation, TheEndOfAMatchHoldsACheerASlumpOrABobWhileItsFlagIsSet) {
+    engine::Animator* animator = HeroAnimator();
+    engine::Object* view = client::EntityViewUpdater::Instance()->GetViewObject(match->Hero()->_entity._ref);
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(view, nullptr);
+    auto* manager = view->GetComponent<client::CharacterManager>();
+    ASSERT_NE(manager, nullptr);
+    match->Frames(2);
+    EXPECT_GT(animator->GetFloat("Health"), 0) << "the animator knows the hero's health";
+    const struct {
+        void (client::CharacterManager::*set)(bool);
+        const char* state;
+    } flags[] = {{&client::CharacterManager::SetJumping, "Cheer"},
+                 {&client::CharacterManager::SetLoserAnim, "Slump"},
+                 {&client::CharacterManager::SetIdleBob, "IdleBob"}};
+    for (const auto& flag : flags) {
+        SCOPED_TRACE(flag.state);
+        (manager->*flag.set)(true);
+        match->Frames(30);
+        EXPECT_EQ(animator->CurrentState().name, flag.state);
+        match->Frames(30);
+        EXPECT_EQ(animator->CurrentState().name, flag.state) << "held while the flag is set";
+        (manager->*flag.set)(false);
+        match->Frames(30);
+        EXPECT_EQ(animator->CurrentState().name, "Idle") << "and let go when it is cleared";
+    }
+}
+
 TEST_F(BakedHeroAnimation, AHeroShowsAGaugeForEachPoolItCarries) {
     engine::Object* view = client::EntityViewUpdater::Instance()->GetViewObject(match->Hero()->_entity._ref);
     ASSERT_NE(view, nullptr);

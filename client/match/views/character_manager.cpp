@@ -10,6 +10,7 @@
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/show_and_hide_drawables.h"
+#include "client/match/views/spawn_views.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/graphics/mesh_renderer.h"
@@ -93,16 +94,35 @@ glm::vec4 CharacterManager::GetColor(sim::Character* character) const {
     return ModePresentations::Running().PlayerColor(character->Fields.Mind);
 }
 
+void CharacterManager::SetAnimatorBool(std::string_view name, bool value) {
+    if (engine::Animator* animator = animator_.Get(); animator != nullptr && animator->HasParameter(name))
+        animator->SetBool(name, value);
+}
+
+void CharacterManager::SetAnimatorFloat(std::string_view name, float value) {
+    if (engine::Animator* animator = animator_.Get(); animator != nullptr && animator->HasParameter(name))
+        animator->SetFloat(name, std::isfinite(value) ? value : 0.0f);
+}
+
 void CharacterManager::SetJumping(bool jumping) {
-    if (engine::Animator* animator = animator_.Get(); animator != nullptr && jumping) animator->SetTrigger("win");
+    SetAnimatorBool("Jump", jumping);
 }
 
 void CharacterManager::SetLoserAnim(bool lost) {
-    if (engine::Animator* animator = animator_.Get(); animator != nullptr && lost) animator->SetTrigger("lose");
+    SetAnimatorBool("Lost", lost);
 }
 
 void CharacterManager::SetIdleBob(bool idleBob) {
-    if (engine::Animator* animator = animator_.Get(); animator != nullptr && idleBob) animator->SetTrigger("win");
+    SetAnimatorBool("IdleBob", idleBob);
+}
+
+void CharacterManager::ReviveProgress() {
+    if (root_.Get() == nullptr) return;
+    for (const ResurrectionPointView* point : ResurrectionPointView::All())
+        if (point->WhoDied() == root_.Get()->EntityRef) {
+            SetAnimatorFloat("FractionOfRevived", point->ActivationRatio().value_or(0.0f));
+            return;
+        }
 }
 
 void CharacterManager::OnCreate() {
@@ -164,6 +184,8 @@ void CharacterManager::Update() {
     if (runner == nullptr || !runner->GameStarted()) return;
     const float dt = GetWorld().Clock().deltaTime;
     sim::Character* hero = Hero();
+    const sim::Behavior_Health* health = hero != nullptr ? sim::CharacterOps::GetComponent_Health(hero) : nullptr;
+    SetAnimatorFloat("Health", health != nullptr ? health->Fields.remaining.AsFloat() : 0.0f);
     if (hero != nullptr) BrushHiding(hero);
     if (secondsSinceDestroyedInSim_) {
         *secondsSinceDestroyedInSim_ += dt;
@@ -172,6 +194,7 @@ void CharacterManager::Update() {
             (updater != nullptr && root_.Get() != nullptr && updater->GetViewObject(root_.Get()->EntityRef) != nullptr))
             GetWorld().Destroy(GetObject());
     }
+    if (!secondsSinceDestroyedInSim_) ReviveProgress();
     HitStun(dt);
     UpdateAnimator(hero, dt);
     if (hero != nullptr && !colorHasUpdated_) {
@@ -204,10 +227,14 @@ void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
     dead_ = !alive;
     if (animatorPauseTimeSeconds_ > 0 || animator == nullptr) return;
     const glm::vec3 position = GetObject().Position();
-    if (frameTime > 0 && lastPosition_ && alive)
-        animator->SetFloat("speed", glm::length(position - *lastPosition_) / frameTime);
-    else if (!alive)
+    if (frameTime > 0 && lastPosition_ && alive) {
+        const float speed = glm::length(position - *lastPosition_) / frameTime;
+        animator->SetFloat("speed", speed);
+        SetAnimatorFloat("Speed", speed);
+    } else if (!alive) {
         animator->SetFloat("speed", 0);
+        SetAnimatorFloat("Speed", 0);
+    }
     lastPosition_ = alive ? std::optional<glm::vec3>(position) : std::nullopt;
     if (!alive) return;
     if (AnimationData(hero) != nullptr)
