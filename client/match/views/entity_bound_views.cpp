@@ -12,7 +12,6 @@
 #include "client/match/views/show_and_hide_drawables.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "platform/engine/data/component_type.h"
-#include "platform/engine/graphics/drawable.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
@@ -132,8 +131,11 @@ void HideWhenCharacterHides::Update() {
                                                    sim::EntityRefCharacter(hero->_entity._ref), viewer);
     if (show == shown_) return;
     shown_ = show;
-    for (engine::Drawable* drawable : GetObject().GetComponentsInChildren<engine::Drawable>(true))
-        drawable->SetEnabled(show);
+    if (showHide_.Get() == nullptr) showHide_ = &ShowAndHideDrawables::On(GetObject());
+    if (show)
+        showHide_.Get()->Show();
+    else
+        showHide_.Get()->Hide();
 }
 
 glm::vec3 ScaleToLifetimeRemaining::ScaleAt(float remainingShare) const {

@@ -17,13 +17,15 @@
 namespace client {
 
 class EntityViewRoot;
+class ShowHide;
 class StaticCollider;
 
 /// The small components that views of entities carry to follow the simulation: each finds its entity through the
 /// `EntityViewRoot` of its object (or a parent) and reads the current frame, doing nothing while the entity is gone.
 
 /// A cue on a behaviour's view that hides with its hero: shown while the hero is out of brushes or hiding but
-/// visible to the viewer (the focused mind, else the local one).
+/// visible to the viewer (the focused mind, else the local one). It shows and hides through the `ShowHide` on its
+/// own object (one that switches its drawings when it has none).
 class HideWhenCharacterHides : public engine::Component {
 public:
     [[nodiscard]] bool Shown() const { return shown_; }
@@ -33,6 +35,7 @@ protected:
     void Update() override;
 
 private:
+    engine::Handle<ShowHide> showHide_;
     bool shown_ = true;
 };
 
