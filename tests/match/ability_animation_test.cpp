@@ -1,4 +1,5 @@
 #include "client/match/local_player_queries.h"
+#include "client/match/mode_presentation.h"
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_bound_views.h"
@@ -223,6 +224,58 @@ TEST(BakedHeroLook, AHidingCloudIsTintedInItsCastersColourAndSeeThroughOnlyWhenR
     const bool revealed = sim::Visibility::Instance().IsRevealed(
         sim::EntityRefBehavior_HideCharacters(clouds.front()->SimStateRef()), client::LocalPlayerQueries::LocalMind());
     EXPECT_EQ(clouds.front()->Transparent(), revealed);
+}
+
+TEST(BakedHeroLook, ABurstShowsOnTheGroundTheCircleItsBodyCovers) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.hero = "maudrin";
+    options.bots = 0;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Key(engine::Key::W, true); // the lobbed flask, which splashes where it lands
+    match.Frames(3);
+    match.Key(engine::Key::W, false);
+    client::SizeToCircleCollider* area = nullptr;
+    for (int i = 0; i < 120 && area == nullptr; ++i) {
+        match.Frame();
+        for (client::SizeToCircleCollider* found : match.world->FindAll<client::SizeToCircleCollider>())
+            if (client::ViewedEntity(*found) != nullptr) area = found;
+    }
+    ASSERT_NE(area, nullptr) << "the splash's view sizes its ground circle";
+    match.Frame();
+    ASSERT_NE(client::ViewedEntity(*area), nullptr);
+    const kit::PhysicsBody2D* body = sim::Entity::GetDynamicBody(client::ViewedEntity(*area));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->Shape, kit::ShapeType::Circle);
+    EXPECT_NEAR(area->GetObject().local.scale.x, body->Radius.AsFloat(), 1e-4);
+    EXPECT_NEAR(area->GetObject().local.scale.z, body->Radius.AsFloat(), 1e-4);
+}
+
+TEST(BakedHeroLook, ALandedLanternGlowsInItsThrowersColour) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.hero = "yssolin";
+    options.bots = 0;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Key(engine::Key::W, true); // the lantern toss
+    match.Frames(3);
+    match.Key(engine::Key::W, false);
+    client::PlayerColorParticles* glow = nullptr;
+    for (int i = 0; i < 180 && glow == nullptr; ++i) {
+        match.Frame();
+        const auto found = match.world->FindAll<client::PlayerColorParticles>();
+        if (!found.empty()) glow = found.front();
+    }
+    ASSERT_NE(glow, nullptr) << "the lantern's glow has a view";
+    match.Frame();
+    EXPECT_TRUE(glow->Tinted()) << "its lantern has a caster";
+    const glm::vec4 colour = client::ModePresentations::Running().PlayerColor(match.Hero()->Fields.Mind);
+    for (const engine::ParticleEmitter* emitter : glow->GetObject().GetComponentsInChildren<engine::ParticleEmitter>())
+        EXPECT_EQ(glm::vec3(emitter->settings.colourStart), glm::vec3(colour));
 }
 
 TEST(BakedHeroLook, EachBrushOfTheArenaIsDrawnOnItsOwnAndFollowsItsOwnHidingArea) {
