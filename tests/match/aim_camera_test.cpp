@@ -1,5 +1,6 @@
 #include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/projectile_ability_indicator.h"
+#include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/player_follow_camera.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
@@ -16,10 +17,12 @@
 #include "sim/state/frame.h"
 #include "tests/match/local_match_fixture.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <tuple>
 
@@ -80,6 +83,32 @@ TEST(SpawnEffect, PeaksHalfAPeriodInAndStaysHiddenBeforeItsStart) {
     EXPECT_EQ(effect.HowLongAfterStartingTheEffectPeaks(), 1);
     for (auto [time, alpha] : {std::pair{-0.5f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {2.0f, 0.0f}})
         EXPECT_NEAR(effect.AlphaAt(time), alpha, 1e-3) << time;
+}
+
+TEST(CameraManager, FramesEveryLivingHeroWithItsMarginInFrontOfTheCamera) {
+    using client::CameraManager;
+    const glm::mat4 view(1.0f); // a camera at the origin looking along +z
+    const float quarter = 1.5707963f;
+    const struct {
+        std::vector<glm::vec3> heroes;
+        float frame, inFront, farthest;
+    } cases[] = {
+        {{{0, 0, 10}}, -8, -10, 10},
+        {{{4, 0, 0}}, 2.5f, 0, 0},
+        {{{0, 3, 2}, {-6, 0, 5}}, 3, -2, 5},
+        {{{0, 0, -4}}, 6, 4, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(CameraManager::AmountToZoomToFrameAllPlayers(view, c.heroes, {1, 2}, quarter, 2), c.frame, 1e-4);
+        EXPECT_NEAR(CameraManager::AmountToZoomToPutAllPlayersInFrontOfCamera(view, c.heroes), c.inFront, 1e-4);
+        EXPECT_NEAR(CameraManager::FarthestDistanceFromCamera(view, c.heroes), c.farthest, 1e-4);
+    }
+    EXPECT_EQ(CameraManager::AmountToZoomToFrameAllPlayers(view, {}, {1, 2}, quarter, 2),
+              -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(CameraManager::FarthestDistanceFromCamera(view, {}), 0);
+    // Seen from a camera moved back, the same hero needs that much less zoom.
+    const glm::mat4 back = glm::inverse(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -3)));
+    EXPECT_NEAR(CameraManager::AmountToZoomToPutAllPlayersInFrontOfCamera(back, {{0, 0, 10}}), -13, 1e-4);
 }
 
 TEST(PlayerFollowCamera, SnapsToItsFirstFocusThenChasesANewOneFasterEachFrameUpToItsCeiling) {
