@@ -99,6 +99,14 @@ TEST_F(AuthoredContent, AnAbilityButtonShowsTheIconOfTheAbilityInItsSlot) {
     }
 }
 
+TEST_F(AuthoredContent, EveryAbilityShowsTheCooldownOfTheStateThatEndsIt) {
+    for (const auto* ability : client::AssetDB::AllOf<client::AbilityDataAsset>()) {
+        const client::DoneWithCooldownAsset* done = ability->DisplayedCooldown();
+        ASSERT_NE(done, nullptr) << ability->Name();
+        EXPECT_GT(done->CooldownInSeconds(), 0.0f) << ability->Name();
+    }
+}
+
 TEST_F(AuthoredContent, TheGlobalConstantsAreFoundByTheirFixedGuid) {
     const auto* constants = client::ExtraConstantsAsset::Instance();
     ASSERT_NE(constants, nullptr);

@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_base.h"
 #include "client/assets/asset_db.h"
+#include "client/assets/teleporter_view.h"
 #include "client/match/arena/map_tiles.h"
 #include "client/match/arena/solid_views.h"
 #include "client/match/mode_presentation.h"
@@ -170,7 +171,10 @@ public:
         if (skipped_ > 0)
             engine::Logger::Warn(kit::Format("The map {0} has {1} tiles of no known form", map.Name(), skipped_));
         LayOutside();
-        for (const auto& collider : map.StaticColliders) Dress(collider, markings);
+        for (std::size_t i = 0; i < map.StaticColliders.size(); ++i) {
+            engine::Object* dressed = Dress(map.StaticColliders[i], markings);
+            if (dressed != nullptr) AddTeleporterView(*dressed, static_cast<std::int32_t>(i), markings);
+        }
         for (const auto& pad : markings.pads) {
             engine::Object* placed =
                 Place("models/furniture/spawn-pad.json", *static_, Ground(pad.at), {PadWidth, 1, PadWidth});
@@ -305,24 +309,39 @@ private:
         return found != cells_.end() && IsSolidView(found->second);
     }
 
-    void Dress(const kit::Map::StaticCollider& collider, const ArenaMarkings& markings) {
+    /// Draws one collider; answers the furniture placed for it, if any.
+    engine::Object* Dress(const kit::Map::StaticCollider& collider, const ArenaMarkings& markings) {
         const auto footprint = FootprintOf(collider.Collider);
-        if (!footprint) return;
+        if (!footprint) return nullptr;
         const std::string& asset = collider.AssetGuid;
         const bool brush = asset.ends_with("/brush") || collider.Name.find("brush") != std::string::npos;
-        if (brush) return Brush(*footprint);
+        if (brush) {
+            Brush(*footprint);
+            return nullptr;
+        }
         if (asset.ends_with("bomb/site") || collider.Name.starts_with("site")) {
-            if (!markings.bombSites) return;
+            if (!markings.bombSites) return nullptr;
             const float scale = std::min(footprint->size.x, footprint->size.y) / 6.0f;
             Place("models/furniture/bomb-site.json", *static_, Ground(footprint->centre), {scale, 1, scale});
-            return;
+            return nullptr;
         }
         if (asset.starts_with("furniture/") && Exists("models/" + asset + ".json")) return Furniture(asset, *footprint);
-        if (collider.Collider.IsTrigger || CoveredByTiles(*footprint)) return;
+        if (collider.Collider.IsTrigger || CoveredByTiles(*footprint)) return nullptr;
         // A solid collider that no tile draws: a block of the theme's wall (round ones as its pillar).
         const std::string piece = footprint->round ? "/pillar" : "/wall";
         Place(TileFile(theme_ + piece), *static_, Ground(footprint->centre),
               {footprint->size.x / 2.0f, 1, footprint->size.y / 2.0f}, footprint->yawDegrees);
+        return nullptr;
+    }
+
+    /// A teleporter's pad shows how long ago it last sent someone.
+    static void AddTeleporterView(engine::Object& dressed, std::int32_t index, const ArenaMarkings& markings) {
+        for (const auto& pad : markings.teleporters) {
+            if (pad.staticColliderIdx != index) continue;
+            auto& view = dressed.AddComponent<TeleporterView>();
+            view.staticColliderIdx = index;
+            view.teleportTo = Ground({pad.destination.X.AsFloat(), pad.destination.Y.AsFloat()});
+        }
     }
 
     void Brush(const Footprint& footprint) {
@@ -345,7 +364,7 @@ private:
         });
     }
 
-    void Furniture(const std::string& asset, const Footprint& footprint) {
+    engine::Object* Furniture(const std::string& asset, const Footprint& footprint) {
         // The pieces are made for a one-metre footprint (the teleport pad's ring for 1.6 m); long pieces such as
         // gates and doors span their collider's long side along the model's x.
         glm::vec2 size = footprint.size;
@@ -358,6 +377,7 @@ private:
         if (asset.ends_with("/pad")) size /= 1.6f;
         engine::Object& holder = world_.CreateObject(asset, furniture_);
         Place("models/" + asset + ".json", holder, Ground(footprint.centre), {size.x, 1, size.y}, yaw);
+        return &holder;
     }
 
     void Merge() {
@@ -421,6 +441,7 @@ void AddTeamPads(ArenaMarkings& markings, const sim::MapExtraData::TeamMapData& 
 
 ArenaMarkings ArenaMarkings::For(const sim::GameRulesData* rules, const sim::MapExtraData& data) {
     ArenaMarkings markings;
+    markings.teleporters = data.teleporters;
     if (dynamic_cast<const sim::Deathmatch*>(rules) != nullptr ||
         dynamic_cast<const sim::LastManStanding*>(rules) != nullptr) {
         for (const auto& point : data.deathmatchData.spawnPoints)
