@@ -2,6 +2,31 @@
 #include "client/assets/bot_names.h"
 #include "client/assets/character_trait.h"
 #include "client/assets/name_generators.h"
+#include "sim/behaviours/bomb.h"
+#include "sim/behaviours/bomb_roles.h"
+#include "sim/behaviours/boosts.h"
+#include "sim/behaviours/brushes.h"
+#include "sim/behaviours/carrying.h"
+#include "sim/behaviours/caster.h"
+#include "sim/behaviours/casts.h"
+#include "sim/behaviours/contact_filters.h"
+#include "sim/behaviours/damage.h"
+#include "sim/behaviours/destruction.h"
+#include "sim/behaviours/entity_collision_filter.h"
+#include "sim/behaviours/framework/behavior_binding.h"
+#include "sim/behaviours/framework/do_nothing.h"
+#include "sim/behaviours/health.h"
+#include "sim/behaviours/homing.h"
+#include "sim/behaviours/hook.h"
+#include "sim/behaviours/input_lock.h"
+#include "sim/behaviours/line_of_sight.h"
+#include "sim/behaviours/movement.h"
+#include "sim/behaviours/powerup_stack.h"
+#include "sim/behaviours/reflection.h"
+#include "sim/behaviours/resources.h"
+#include "sim/behaviours/spawners.h"
+#include "sim/behaviours/team_filters.h"
+#include "sim/behaviours/tracking.h"
 #include "sim/content/authored_data.h"
 #include "sim/content/entity_view.h"
 #include "sim/content/entity_views_list.h"
@@ -105,6 +130,14 @@ TEST_F(AuthoredContent, EveryAbilityShowsTheCooldownOfTheStateThatEndsIt) {
         ASSERT_NE(done, nullptr) << ability->Name();
         EXPECT_GT(done->CooldownInSeconds(), 0.0f) << ability->Name();
     }
+}
+
+TEST_F(AuthoredContent, UsesEveryBehaviour) {
+    const sim::BakedContent& content = *client::AssetDB::Content();
+#define CONTENT_TEST_USED(Behaviour, ...)                                                                              \
+    EXPECT_FALSE(content.AllOf<sim::Behaviour>().empty()) << #Behaviour " is in no content";
+    SIM_BEHAVIOR_BINDINGS(CONTENT_TEST_USED)
+#undef CONTENT_TEST_USED
 }
 
 TEST_F(AuthoredContent, TheGlobalConstantsAreFoundByTheirFixedGuid) {
