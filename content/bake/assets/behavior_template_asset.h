@@ -41,13 +41,7 @@ public:
     }
 };
 
-#define BAKE_BEHAVIOR_TEMPLATE_ASSET(Behaviour)                                                                        \
-    class Behaviour##Asset final : public BehaviorTemplateAssetOf<sim::Behaviour> {                                    \
-    public:                                                                                                            \
-        using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;                                                        \
-    };
-
-/// X(Behaviour): the behaviours whose containers name a view or the placeholder.
+/// X(Behaviour): the behaviours whose containers name a view or the placeholder; each has its container below.
 #define BAKE_VIEW_BEHAVIOURS(X)                                                                                        \
     X(Health)                                                                                                          \
     X(DamageTakenModifier)                                                                                             \
@@ -70,8 +64,88 @@ public:
     X(BoostToCasterFromCollision)                                                                                      \
     X(BoostToObjectFromCollision)
 
-BAKE_VIEW_BEHAVIOURS(BAKE_BEHAVIOR_TEMPLATE_ASSET)
-#undef BAKE_BEHAVIOR_TEMPLATE_ASSET
+class HealthAsset final : public BehaviorTemplateAssetOf<sim::Health> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class DamageTakenModifierAsset final : public BehaviorTemplateAssetOf<sim::DamageTakenModifier> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class DisableInputAsset final : public BehaviorTemplateAssetOf<sim::DisableInput> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class TakesDamageOverTimeAsset final : public BehaviorTemplateAssetOf<sim::TakesDamageOverTime> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class ThisCharacterCantHideAsset final : public BehaviorTemplateAssetOf<sim::ThisCharacterCantHide> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class ThisCharacterCantTeleportAsset final : public BehaviorTemplateAssetOf<sim::ThisCharacterCantTeleport> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class ThisCharacterDamageDealtModifierAsset final
+    : public BehaviorTemplateAssetOf<sim::ThisCharacterDamageDealtModifier> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class ThisCharacterHasMoveSpeedModifierAsset final
+    : public BehaviorTemplateAssetOf<sim::ThisCharacterHasMoveSpeedModifier> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class TrackedAsset final : public BehaviorTemplateAssetOf<sim::Tracked> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class TrackerRecallAsset final : public BehaviorTemplateAssetOf<sim::TrackerRecall> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class FPResourceRegenModifierAsset final : public BehaviorTemplateAssetOf<sim::FPResourceRegenModifier> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class FPResourceTakesDamageAsset final : public BehaviorTemplateAssetOf<sim::FPResourceTakesDamage> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class LoseFPResourceOverTimeAsset final : public BehaviorTemplateAssetOf<sim::LoseFPResourceOverTime> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class BombAttackerAsset final : public BehaviorTemplateAssetOf<sim::BombAttacker> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class BombDefenderAsset final : public BehaviorTemplateAssetOf<sim::BombDefender> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class CarryingBombAsset final : public BehaviorTemplateAssetOf<sim::CarryingBomb> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class BoostSelfAsset final : public BehaviorTemplateAssetOf<sim::BoostSelf> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class BoostDirectionOfObjectAsset final : public BehaviorTemplateAssetOf<sim::BoostDirectionOfObject> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class BoostToCasterFromCollisionAsset final : public BehaviorTemplateAssetOf<sim::BoostToCasterFromCollision> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
+class BoostToObjectFromCollisionAsset final : public BehaviorTemplateAssetOf<sim::BoostToObjectFromCollision> {
+public:
+    using BehaviorTemplateAssetOf::BehaviorTemplateAssetOf;
+};
 
 /// An added view object keeps naming the view it named when its view is removed.
 class AddViewObjectAsset final : public BehaviorTemplateAssetOf<sim::AddViewObject> {

@@ -125,8 +125,8 @@ bool IsMapFile(const AuthoredDocument& document) {
     return document.Root().is_object() && document.Root().get_object().contains("map");
 }
 
-std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document, MapBakeLog* log) {
-    return MapBaker(document, log).Bake();
+std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document, MapBakeLog* log, ViewCatalog* views) {
+    return MapBaker(document, log, views).Bake();
 }
 
 } // namespace bake

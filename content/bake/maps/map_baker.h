@@ -63,7 +63,8 @@ class MapBaker {
     };
 
 public:
-    MapBaker(const AuthoredDocument& document, MapBakeLog* log) : document_(document), read_(document), log_(log) {}
+    MapBaker(const AuthoredDocument& document, MapBakeLog* log, ViewCatalog* views)
+        : document_(document), read_(document), log_(log), views_(views) {}
 
     std::vector<AuthoredAsset> Bake();
 
@@ -144,6 +145,7 @@ private:
     const AuthoredDocument& document_;
     MapReader read_;
     MapBakeLog* log_;
+    ViewCatalog* views_;
     std::string guid_;
     double tileSize_ = 2;
     double connectDistance_ = 12;

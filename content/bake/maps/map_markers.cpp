@@ -150,8 +150,10 @@ void MapBaker::ReadPermanent(const boost::json::object& entry, const std::string
         permanent.material = read_.Text(*material, place + "/material");
     permanent.viewName =
         entry.contains("view") ? read_.Text(entry.at("view"), place + "/view") : std::string(ViewCatalog::EmptyView);
+    // The spawned object lies on its view's layer; without a view, on the marker's own layer.
     if (const auto* layer = entry.if_contains("layer"))
         permanent.collisionLayer = static_cast<std::int32_t>(read_.Number(*layer, place + "/layer"));
+    if (entry.contains("view") && views_ != nullptr) permanent.collisionLayer = views_->Layer(*permanent.viewName);
     // A scale is one number or [x, z]; a circle keeps its radius under a scale that is not uniform.
     std::array<double, 2> scale{1, 1};
     if (const auto* scaled = entry.if_contains("scale"))
