@@ -88,13 +88,13 @@ TEST_F(AuthoredContent, BotsAndRoomsDrawReadableNames) {
         EXPECT_FALSE(turret->Name({3, 9, "", true}, random).empty());
     }
     const auto rooms = client::RoomNameGenerator::Authored();
-    ASSERT_TRUE(rooms);
+    if (!rooms) FAIL() << "no authored room names";
     EXPECT_NE(rooms->GetRoomName(random).find(" of "), std::string::npos);
 }
 
 TEST_F(AuthoredContent, TheViewListGivesEveryViewOfTheContentItsTemplate) {
     const auto list = sim::EntityViewsListAsset::Load(SKIRLANE_BAKED_CONTENT);
-    ASSERT_TRUE(list);
+    if (!list) FAIL() << "no view list";
     const auto views = client::AssetDB::Content()->AllOf<sim::EntityView>();
     ASSERT_EQ(list->entries.size(), views.size());
     for (const auto* view : views) {
@@ -118,7 +118,7 @@ TEST_F(AuthoredContent, AnAbilityButtonShowsTheIconOfTheAbilityInItsSlot) {
     sim::CharacterFields character{};
     character.Abilities[2].template_._id = abilities.front()->AssetObject().Id();
     sim::Character_Input_State state;
-    for (auto [slot, icon] : {std::pair{2, abilities.front()->sprite}, {1, std::string()}, {7, std::string()}}) {
+    for (const auto& [slot, icon] : {std::pair{2, abilities.front()->sprite}, {1, std::string()}, {7, std::string()}}) {
         state.ability.abilityIdx = slot;
         EXPECT_EQ(inputs.front()->SkillIcon(character, state), icon) << slot;
     }

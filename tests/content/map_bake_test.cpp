@@ -77,7 +77,9 @@ TEST(MapBake, KeepsTheLayoutAndTileTableThatTheMapNames) {
     EXPECT_EQ(layout.tiledMapData, grid + "\n");
     EXPECT_EQ(table.GetViewFromChar('.'), "t/first") << "the first entry of a character wins";
     EXPECT_EQ(table.GetViewFromChar('x'), "t/rubble");
-    const auto& client = *baked.assets.at(0).client;
+    const auto& made = baked.assets.at(0).client;
+    if (!made) FAIL() << "the map has no client data";
+    const auto& client = *made;
     EXPECT_EQ(client.at("ascii").as_string(), layout.Guid());
     EXPECT_EQ(client.at("mapTiles").as_string(), table.Guid());
     // Each scene tile knows the character it was made for.
