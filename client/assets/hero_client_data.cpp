@@ -47,6 +47,10 @@ ExtraConstantsAsset* ExtraConstantsAsset::Instance() {
     return AssetDB::FindAsset<ExtraConstantsAsset>(std::string_view(Guid));
 }
 
+const DoneWithCooldownAsset* AbilityDataAsset::DisplayedCooldown() const {
+    return AssetDB::FindAsset<DoneWithCooldownAsset>(std::string_view(uiProperties.displayedCooldown));
+}
+
 std::string AbilityInputAsset::SkillIcon(const sim::CharacterFields& character,
                                          const sim::Character_Input_State& state) const {
     const std::int32_t slot = state.ability.abilityIdx;
@@ -62,9 +66,10 @@ void RegisterHeroClientData() {
     Register<PlantBombAsset>("PlantBomb");
     Register<DefuseBombAsset>("DefuseBomb");
     Register<AbilityActiveStateAsset>("AbilityActiveState");
+    Register<DoneWithCooldownAsset>("DoneWithCooldown");
     Register<TeamDataAsset>("TeamData");
     Register<ExtraConstantsAsset>("ExtraConstants");
-    Register<CollectibleDataAsset>("CharacterEffectPowerup");
+    Register<CharacterEffectPowerupAsset>("CharacterEffectPowerup");
     Register<SpawnObjectAsset>("SpawnObject");
     Register<CharacterTrait>("CharacterTrait");
 }

@@ -25,10 +25,11 @@ namespace client {
 
 /// A container whose own fields come from the field list of its class `Self`. Containers are made from their asset
 /// through the inherited constructor, which the derived classes take over.
-template <class Self, class Sim>
-class DescribedAsset : public AssetOf<Sim> { // NOLINT(bugprone-crtp-constructor-accessibility)
+template <class Self, class Sim, class Base = AssetOf<Sim>>
+class DescribedAsset : public Base { // NOLINT(bugprone-crtp-constructor-accessibility)
 public:
-    using AssetOf<Sim>::AssetOf;
+    using Base::Base;
+    [[nodiscard]] Sim& Settings() const { return dynamic_cast<Sim&>(this->AssetObject()); }
     void ReadClientData(const boost::json::object& client) override {
         AssetBase::ReadClientData(client);
         ReadKnownFields(static_cast<Self&>(*this), client, this->Name());
@@ -105,6 +106,8 @@ BOOST_DESCRIBE_STRUCT(CharacterDataAsset::CharacterProperties, (),
                        heroDifficulty, conceptArt, icon, unlockMedals))
 BOOST_DESCRIBE_STRUCT(CharacterDataAsset, (), (view, unlockInfo, uiProperties))
 
+class DoneWithCooldownAsset;
+
 class AbilityDataAsset : public DescribedAsset<AbilityDataAsset, sim::AbilityData> {
 public:
     enum class CastDirectionType : std::int32_t { ForwardOnly = 0, DirectionOnly = 1, DirectionAndMagnitude = 2 };
@@ -124,6 +127,8 @@ public:
     AbilityUIProperties uiProperties;
 
     [[nodiscard]] bool CanBeAimed() const { return castDirection != CastDirectionType::ForwardOnly; }
+    /// The done-with-cooldown state whose cooldown screens show; null when none is named or loaded.
+    [[nodiscard]] const DoneWithCooldownAsset* DisplayedCooldown() const;
     [[nodiscard]] bool HasDynamicAimLength() const { return castDirection == CastDirectionType::DirectionAndMagnitude; }
 };
 BOOST_DESCRIBE_ENUM(AbilityDataAsset::CastDirectionType, ForwardOnly, DirectionOnly, DirectionAndMagnitude)
@@ -177,7 +182,15 @@ public:
     using BombInputAsset::BombInputAsset;
 };
 
-class AbilityActiveStateAsset : public DescribedAsset<AbilityActiveStateAsset, sim::AbilityActiveState> {
+/// The container of a state of an ability's graph.
+class AbilityGraphStateAsset : public AssetOf<sim::AbilityGraphState> {
+public:
+    using AssetOf::AssetOf;
+};
+
+/// The active state of an ability: its aiming preview and whether its animation may be cut short.
+class AbilityActiveStateAsset
+    : public DescribedAsset<AbilityActiveStateAsset, sim::AbilityActiveState, AbilityGraphStateAsset> {
 public:
     using DescribedAsset::DescribedAsset;
     std::string abilityIndicatorView;
@@ -185,6 +198,17 @@ public:
     bool animationCancellable = false;
 };
 BOOST_DESCRIBE_STRUCT(AbilityActiveStateAsset, (), (abilityIndicatorView, analyticsEventName, animationCancellable))
+
+/// The state that ends an ability with a cooldown; screens show its cooldown as the ability's.
+class DoneWithCooldownAsset final : public AbilityGraphStateAsset {
+public:
+    using AbilityGraphStateAsset::AbilityGraphStateAsset;
+    [[nodiscard]] sim::DoneWithCooldown& Settings() const {
+        return dynamic_cast<sim::DoneWithCooldown&>(AssetObject());
+    }
+    /// The cooldown in seconds.
+    [[nodiscard]] float CooldownInSeconds() const { return Settings().cooldownInSeconds.AsFloat(); }
+};
 
 class TeamDataAsset : public DescribedAsset<TeamDataAsset, sim::TeamData> {
 public:
@@ -208,6 +232,7 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(ExtraConstantsAsset, (), (spawnEffectView, resurrectionPointView))
 
+/// The container of a pick-up: its view.
 class CollectibleDataAsset : public DescribedAsset<CollectibleDataAsset, sim::CollectibleData> {
 public:
     using DescribedAsset::DescribedAsset;
@@ -215,7 +240,23 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(CollectibleDataAsset, (), (view))
 
-class SpawnObjectAsset : public DescribedAsset<SpawnObjectAsset, sim::SpawnObject> {
+/// A pick-up that gives the collector an effect.
+class CharacterEffectPowerupAsset final : public CollectibleDataAsset {
+public:
+    using CollectibleDataAsset::CollectibleDataAsset;
+    [[nodiscard]] sim::CharacterEffectPowerup& Settings() const {
+        return dynamic_cast<sim::CharacterEffectPowerup&>(AssetObject());
+    }
+};
+
+/// The container of an ability effect.
+class AbilityEffectDataAsset : public AssetOf<sim::AbilityEffectData> {
+public:
+    using AssetOf::AssetOf;
+};
+
+/// A spawned object's views: its own, and the effects shown where it is cast and where it is destroyed.
+class SpawnObjectAsset final : public DescribedAsset<SpawnObjectAsset, sim::SpawnObject, AbilityEffectDataAsset> {
 public:
     using DescribedAsset::DescribedAsset;
     std::string objectView;

@@ -1,6 +1,7 @@
 #include "client/match/match_scene.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/extra_data_holders.h"
 #include "client/match/arena/arena_look.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pinch_zoom.h"
@@ -129,9 +130,11 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(modeGuid));
     engine::Object& map = world.CreateObject("Map");
     map.AddComponent<MapData>().map = played->Guid();
-    auto& extra = map.AddComponent<BotsExtraData>();
-    extra.bots = options.bots;
-    extra.rules = *mode;
+    if (!AddExtraDataHolder(map, arena.registry->FindByGuid<sim::GameRulesData>(modeGuid), options.bots)) {
+        auto& extra = map.AddComponent<BotsExtraData>();
+        extra.bots = options.bots;
+        extra.rules = *mode;
+    }
     auto& runner = map.AddComponent<LocalDebugRunner>();
     runner.rules = *mode;
     runner.constants = arena.constants;

@@ -611,6 +611,15 @@ def switch_controller(parameter, length, curves):
     return playing
 
 
+def timed_controller(length, curves, parameter):
+    """A controller whose one state shows the moment that the float `parameter` names, in units of its length:
+    code sets the parameter, and the clip holds its last pose past 1."""
+    controller = anim_controller(length, curves, loop=False)
+    controller["parameters"] = [{"name": parameter, "type": "Float", "defaultValue": 1}]
+    controller["layers"][0]["states"][0]["timeParameter"] = parameter
+    return controller
+
+
 EFFECT_CONTROLLERS = {
     "spin": anim_controller(1.0, [("rotation.y", [(0, 0), (0.5, 180), (1.0, 360)])]),
     "spin_fast": anim_controller(0.35, [("rotation.y", [(0, 0), (0.175, 180), (0.35, 360)])]),
@@ -633,6 +642,11 @@ EFFECT_CONTROLLERS = {
     "flash": anim_controller(0.4, [("scale.x", [(0, 0.3), (0.4, 1.5)]), ("scale.y", [(0, 0.3), (0.4, 1.5)]),
                                    ("scale.z", [(0, 0.3), (0.4, 1.5)]),
                                    ("MeshRenderer.properties.alpha", [(0, 0.9), (0.4, 0)])], loop=False),
+    # A teleport pad's ring flares and fades as the time since its last teleport grows.
+    "teleport": timed_controller(0.8, [("scale.x", [(0, 1.35), (0.8, 0.7)]), ("scale.z", [(0, 1.35), (0.8, 0.7)]),
+                                       ("position.y", [(0, 0.5), (0.8, 0)]),
+                                       ("MeshRenderer.properties.alpha", [(0, 0.95), (0.6, 0.3), (0.8, 0)])],
+                                 "normalized time"),
 }
 
 
@@ -1415,7 +1429,9 @@ def furniture():
         node("Anim", [{"type": "Animator", "fields": {"controller": "effects/spin"}},
                       glow([disc(1.3, c("#b98aff", 0.8), y=0.12, height=0.02)] +
                            [box((0.12, 0.03, 0.4), (0.45 * math.cos(a), 0.13, 0.45 * math.sin(a)), c("#ffffff"), 0.01,
-                                (0, -math.degrees(a), 0)) for a in [i * 1.57 for i in range(4)]], alpha=0.85)])])
+                                (0, -math.degrees(a), 0)) for a in [i * 1.57 for i in range(4)]], alpha=0.85)]),
+        node("Flash", [{"type": "Animator", "fields": {"controller": "effects/teleport"}},
+                       glow([flat_ring(1.5, 0.07, c("#efe2ff", 0.95), y=0.12)], alpha=0.95)])])
     gate = [box((0.16, 1.3, 0.16), (-0.5, 0.65, 0), "#5a5a66", 0.04), box((0.16, 1.3, 0.16), (0.5, 0.65, 0),
                                                                           "#5a5a66", 0.04),
             box((1.16, 0.12, 0.16), (0, 1.3, 0), "#5a5a66", 0.04)]

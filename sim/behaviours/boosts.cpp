@@ -46,6 +46,19 @@ void Push(const Object& parent, kit::FPVector2 direction, kit::FP speed) {
     if (kit::PhysicsBody2D* body = BodyOf(parent)) body->Velocity = BoostVelocity(body->Velocity, direction, speed);
 }
 
+/// The unit direction from `from` away from `point`, or toward it; zero on the point itself.
+kit::FPVector2 AwayOrToward(kit::FPVector2 from, kit::FPVector2 point, bool away) {
+    return kit::FPMath::Normalize(away ? from - point : point - from);
+}
+
+/// The tick of a timed boost: steer anew when it steers, then push along the direction.
+template <class Boost, class State>
+void SteerAndPush(const Boost& boost, State* state, const Object& parent) {
+    if (state == nullptr) return;
+    if (boost.dynamicallyUpdateDirection) boost.CalculateDirection(state, parent);
+    Push(parent, state->Fields.dynamicDirection, boost.speed);
+}
+
 /// Where the object stands: a dynamic object's transform, a static collider's position.
 kit::FPVector2 PositionAtCollision(const Object& obj) {
     if (obj.IsStatic()) return ObjectPosition(obj);
@@ -97,9 +110,7 @@ void BoostSelf::InitializeCaster(Behavior* slot, Behavior_BoostSelf* state, Obje
 
 void BoostSelf::Update(Behavior* slot, Behavior_BoostSelf* state, Object parent) {
     (void)slot;
-    if (state == nullptr) return;
-    if (dynamicallyUpdateDirection) CalculateDirection(state, parent);
-    Push(parent, state->Fields.dynamicDirection, speed);
+    SteerAndPush(*this, state, parent);
 }
 
 void BoostDirectionOfObject::CalculateDirection(Behavior_BoostDirectionOfObject* state, const Object& parent) const {
@@ -144,14 +155,11 @@ void BoostToCasterFromCollision::CalculateDirection(Behavior_BoostToCasterFromCo
         state->Fields.dynamicDirection = kit::FPVector2::Zero;
         return;
     }
-    const kit::FPVector2 p = transform->Position;
-    const kit::FPVector2 c = caster->Transform2D.Position;
     switch (direction) {
     case Direction::AwayFromCaster:
-        state->Fields.dynamicDirection = kit::FPMath::Normalize(p - c);
-        return;
     case Direction::TowardsCaster:
-        state->Fields.dynamicDirection = kit::FPMath::Normalize(c - p);
+        state->Fields.dynamicDirection =
+            AwayOrToward(transform->Position, caster->Transform2D.Position, direction == Direction::AwayFromCaster);
         return;
     }
     UnhandledDirection(static_cast<std::int32_t>(direction));
@@ -196,23 +204,18 @@ void BoostToCasterFromCollision::InitializeFromCollision(Behavior* slot, Behavio
 
 void BoostToCasterFromCollision::Update(Behavior* slot, Behavior_BoostToCasterFromCollision* state, Object parent) {
     (void)slot;
-    if (state == nullptr) return;
-    if (dynamicallyUpdateDirection) CalculateDirection(state, parent);
-    Push(parent, state->Fields.dynamicDirection, speed);
+    SteerAndPush(*this, state, parent);
 }
 
 void BoostToObjectFromCollision::CalculateDirection(Behavior_BoostToObjectFromCollision* state,
                                                     const Object& parent) const {
     const kit::Transform2D* transform = TransformOf(parent);
     if (state == nullptr || transform == nullptr) return;
-    const kit::FPVector2 p = transform->Position;
-    const kit::FPVector2 q = state->Fields.collidedObjectPosition;
     switch (direction) {
     case Direction::AwayFromObject:
-        state->Fields.dynamicDirection = kit::FPMath::Normalize(p - q);
-        return;
     case Direction::TowardsObject:
-        state->Fields.dynamicDirection = kit::FPMath::Normalize(q - p);
+        state->Fields.dynamicDirection = AwayOrToward(transform->Position, state->Fields.collidedObjectPosition,
+                                                      direction == Direction::AwayFromObject);
         return;
     }
     UnhandledDirection(static_cast<std::int32_t>(direction));
@@ -239,9 +242,7 @@ void BoostToObjectFromCollision::InitializeFromCollision(Behavior* slot, Behavio
 
 void BoostToObjectFromCollision::Update(Behavior* slot, Behavior_BoostToObjectFromCollision* state, Object parent) {
     (void)slot;
-    if (state == nullptr) return;
-    if (dynamicallyUpdateDirection) CalculateDirection(state, parent);
-    Push(parent, state->Fields.dynamicDirection, speed);
+    SteerAndPush(*this, state, parent);
 }
 
 void BoostToCaster::Update(Behavior* slot, Behavior_BoostToCaster* state, Object parent) {

@@ -2,6 +2,31 @@
 #include "client/assets/bot_names.h"
 #include "client/assets/character_trait.h"
 #include "client/assets/name_generators.h"
+#include "sim/behaviours/bomb.h"
+#include "sim/behaviours/bomb_roles.h"
+#include "sim/behaviours/boosts.h"
+#include "sim/behaviours/brushes.h"
+#include "sim/behaviours/carrying.h"
+#include "sim/behaviours/caster.h"
+#include "sim/behaviours/casts.h"
+#include "sim/behaviours/contact_filters.h"
+#include "sim/behaviours/damage.h"
+#include "sim/behaviours/destruction.h"
+#include "sim/behaviours/entity_collision_filter.h"
+#include "sim/behaviours/framework/behavior_binding.h"
+#include "sim/behaviours/framework/do_nothing.h"
+#include "sim/behaviours/health.h"
+#include "sim/behaviours/homing.h"
+#include "sim/behaviours/hook.h"
+#include "sim/behaviours/input_lock.h"
+#include "sim/behaviours/line_of_sight.h"
+#include "sim/behaviours/movement.h"
+#include "sim/behaviours/powerup_stack.h"
+#include "sim/behaviours/reflection.h"
+#include "sim/behaviours/resources.h"
+#include "sim/behaviours/spawners.h"
+#include "sim/behaviours/team_filters.h"
+#include "sim/behaviours/tracking.h"
 #include "sim/content/authored_data.h"
 #include "sim/content/entity_view.h"
 #include "sim/content/entity_views_list.h"
@@ -63,13 +88,13 @@ TEST_F(AuthoredContent, BotsAndRoomsDrawReadableNames) {
         EXPECT_FALSE(turret->Name({3, 9, "", true}, random).empty());
     }
     const auto rooms = client::RoomNameGenerator::Authored();
-    ASSERT_TRUE(rooms);
+    if (!rooms) FAIL() << "no authored room names";
     EXPECT_NE(rooms->GetRoomName(random).find(" of "), std::string::npos);
 }
 
 TEST_F(AuthoredContent, TheViewListGivesEveryViewOfTheContentItsTemplate) {
     const auto list = sim::EntityViewsListAsset::Load(SKIRLANE_BAKED_CONTENT);
-    ASSERT_TRUE(list);
+    if (!list) FAIL() << "no view list";
     const auto views = client::AssetDB::Content()->AllOf<sim::EntityView>();
     ASSERT_EQ(list->entries.size(), views.size());
     for (const auto* view : views) {
@@ -93,10 +118,26 @@ TEST_F(AuthoredContent, AnAbilityButtonShowsTheIconOfTheAbilityInItsSlot) {
     sim::CharacterFields character{};
     character.Abilities[2].template_._id = abilities.front()->AssetObject().Id();
     sim::Character_Input_State state;
-    for (auto [slot, icon] : {std::pair{2, abilities.front()->sprite}, {1, std::string()}, {7, std::string()}}) {
+    for (const auto& [slot, icon] : {std::pair{2, abilities.front()->sprite}, {1, std::string()}, {7, std::string()}}) {
         state.ability.abilityIdx = slot;
         EXPECT_EQ(inputs.front()->SkillIcon(character, state), icon) << slot;
     }
+}
+
+TEST_F(AuthoredContent, EveryAbilityShowsTheCooldownOfTheStateThatEndsIt) {
+    for (const auto* ability : client::AssetDB::AllOf<client::AbilityDataAsset>()) {
+        const client::DoneWithCooldownAsset* done = ability->DisplayedCooldown();
+        ASSERT_NE(done, nullptr) << ability->Name();
+        EXPECT_GT(done->CooldownInSeconds(), 0.0f) << ability->Name();
+    }
+}
+
+TEST_F(AuthoredContent, UsesEveryBehaviour) {
+    const sim::BakedContent& content = *client::AssetDB::Content();
+#define CONTENT_TEST_USED(Behaviour, ...)                                                                              \
+    EXPECT_FALSE(content.AllOf<sim::Behaviour>().empty()) << #Behaviour " is in no content";
+    SIM_BEHAVIOR_BINDINGS(CONTENT_TEST_USED)
+#undef CONTENT_TEST_USED
 }
 
 TEST_F(AuthoredContent, TheGlobalConstantsAreFoundByTheirFixedGuid) {

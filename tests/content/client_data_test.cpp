@@ -1,6 +1,10 @@
 #include "client/assets/bot_names.h"
+#include "client/assets/extra_data_holders.h"
 #include "client/assets/hero_client_data.h"
 #include "client/assets/name_generators.h"
+#include "platform/engine/world.h"
+#include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/last_team_standing.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +106,26 @@ TEST(HeroClientData, ReadsItsOwnFieldsFromClientData) {
     EXPECT_FALSE(ability.HasDynamicAimLength());
     EXPECT_EQ(ability.sprite, "icons/gaff.svg");
     EXPECT_EQ(ability.ClientJson().at("displayName"), "Gaff");
+}
+
+TEST(ExtraDataHolders, HandTheModesSetUpToALocalStart) {
+    engine::World world;
+    engine::Object& map = world.CreateObject("Map");
+    const sim::Deathmatch deathmatch("dm", "Deathmatch");
+    ASSERT_TRUE(client::AddExtraDataHolder(map, &deathmatch, 5));
+    const auto* holder = map.GetComponent<client::ExtraDataSource>();
+    ASSERT_NE(dynamic_cast<const client::DeathmatchExtraDataHolder*>(holder), nullptr);
+    const auto data = holder->Get();
+    ASSERT_NE(dynamic_cast<sim::DeathmatchExtraData*>(data.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<sim::DeathmatchExtraData&>(*data).addBots, 5);
+    EXPECT_NE(holder->Get(), data) << "each start gets its own copy";
+
+    // The last-team-standing set-up has no holder.
+    engine::Object& other = world.CreateObject("Other");
+    const sim::LastTeamStanding teams("lts", "LastTeamStanding");
+    EXPECT_FALSE(client::AddExtraDataHolder(other, &teams, 5));
+    EXPECT_FALSE(client::AddExtraDataHolder(other, nullptr, 5));
+    EXPECT_EQ(other.GetComponent<client::ExtraDataSource>(), nullptr);
 }
 
 } // namespace

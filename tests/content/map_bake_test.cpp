@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 /// A map file around a tile grid and extra markers.
@@ -74,7 +77,9 @@ TEST(MapBake, KeepsTheLayoutAndTileTableThatTheMapNames) {
     EXPECT_EQ(layout.tiledMapData, grid + "\n");
     EXPECT_EQ(table.GetViewFromChar('.'), "t/first") << "the first entry of a character wins";
     EXPECT_EQ(table.GetViewFromChar('x'), "t/rubble");
-    const auto& client = *baked.assets.at(0).client;
+    const auto& made = baked.assets.at(0).client;
+    if (!made) FAIL() << "the map has no client data";
+    const auto& client = *made;
     EXPECT_EQ(client.at("ascii").as_string(), layout.Guid());
     EXPECT_EQ(client.at("mapTiles").as_string(), table.Guid());
     // Each scene tile knows the character it was made for.
@@ -234,6 +239,24 @@ TEST(MapBake, BadMarkersFailWithTheirPlace) {
             EXPECT_GT(error.Line(), 0) << c.what;
         }
     }
+}
+
+TEST(MapBake, APermanentLiesOnItsViewsLayerOrElseOnItsOwn) {
+    const auto folder = std::filesystem::temp_directory_path() / "skirlane-permanent-layers";
+    std::filesystem::create_directories(folder / "effects");
+    std::ofstream(folder / "effects/crate.json") << R"({"name": "crate", "layer": 3})";
+    bake::ViewCatalog views(folder);
+    const std::string permanents = "    permanents:\n"
+                                   "      - {cell: [1, 1], view: effects/crate, layer: 5}\n"
+                                   "      - {cell: [2, 1], layer: 5}\n";
+    bake::AuthoredDocument document("maps/test.yaml", MapText("....\n....\n", permanents));
+    const auto assets = bake::BakeMapFile(document, nullptr, &views);
+    const auto& placed = dynamic_cast<sim::MapExtraData&>(*assets.at(1).asset).spawnPermanents;
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].collisionLayer, 3);
+    EXPECT_EQ(placed[1].collisionLayer, 5);
+    EXPECT_EQ(placed[1].viewName, "EmptyView");
 }
 
 } // namespace

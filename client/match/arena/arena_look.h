@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/assets/map.h"
+#include "sim/game/rules/game_rules_data.h"
 
 #include <boost/json.hpp>
 #include <glm/glm.hpp>
@@ -14,11 +15,6 @@ class Object;
 class World;
 } // namespace engine
 
-namespace sim {
-class GameRulesData;
-class MapExtraData;
-} // namespace sim
-
 namespace client {
 
 /// What the played mode shows on the arena besides its tiles: the spawn pads of its spawn points (tinted with
@@ -30,6 +26,8 @@ struct ArenaMarkings {
     };
     std::vector<Pad> pads;
     bool bombSites = false;
+    /// The map's teleporters, whose pads show how long ago they last sent someone.
+    std::vector<sim::MapExtraData::Teleporter> teleporters;
 
     /// The markings of `rules` on the map whose data is `data`: free-for-all spawns for the deathmatch modes, each
     /// team's spawns for the team modes, the player's start in single player. None for unknown rules.

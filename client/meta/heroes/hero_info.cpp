@@ -66,6 +66,9 @@ void AddAssetData(HeroInfo& info) {
         shown.description = TextOf(*data, "description");
         shown.icon = TextOf(*data, "icon");
         shown.damage = TextOf(*data, "damage");
+        if (const auto* abilityData = dynamic_cast<const AbilityDataAsset*>(ability))
+            if (const DoneWithCooldownAsset* done = abilityData->DisplayedCooldown())
+                shown.cooldownSeconds = done->CooldownInSeconds();
         info.abilities.push_back(std::move(shown));
     }
 }

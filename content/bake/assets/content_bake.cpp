@@ -104,7 +104,7 @@ private:
                 for (auto& asset : ReadAssetFile(*document)) assets_.push_back(std::move(asset));
             } else if (IsMapFile(*document)) {
                 MapBakeLog log;
-                for (auto& asset : BakeMapFile(*document, &log)) assets_.push_back(std::move(asset));
+                for (auto& asset : BakeMapFile(*document, &log, &views_)) assets_.push_back(std::move(asset));
                 report_.notes.insert(report_.notes.end(), log.info.begin(), log.info.end());
                 report_.warnings.insert(report_.warnings.end(), log.warnings.begin(), log.warnings.end());
                 ++report_.maps;

@@ -2,6 +2,7 @@
 
 #include "content/bake/assets/authored_asset.h"
 #include "content/bake/assets/authored_document.h"
+#include "content/bake/assets/view_catalog.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@ struct MapBakeLog {
 };
 
 /// Bakes one map file into its assets: the kit's map with its static colliders, the map's `MapExtraData` and the
-/// polygons of its colliders. Throws BakeError for a bad map.
-std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document, MapBakeLog* log = nullptr);
+/// polygons of its colliders. A permanent with a view takes that view's layer from `views` (when given) as its
+/// collision layer. Throws BakeError for a bad map.
+std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document, MapBakeLog* log = nullptr,
+                                       ViewCatalog* views = nullptr);
 
 } // namespace bake
