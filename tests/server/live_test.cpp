@@ -208,6 +208,33 @@ TEST_F(Live, InstantMatchmakingMatchesWhoeverWaitsAndKeepsPartiesTogether) {
     EXPECT_EQ(std::count_if(b.notifications.begin(), b.notifications.end(), [](auto& n) { return n.code == 7; }), 0);
 }
 
+TEST_F(Live, APlayerWhoLeavesTheSocketLeavesThePoolAndNoMatchFormsAroundThem) {
+    Player gone(loop, server, "device-live-0030");
+    Player b(loop, server, "device-live-0031");
+    Player c(loop, server, "device-live-0032");
+    for (auto* p : {&gone, &b, &c}) p->ConnectSocket();
+    // b watches gone's presence, which tells when the server has seen the socket close.
+    ASSERT_TRUE(
+        loop.Await<online::Result<online::Done>>([&](auto done) { gone.socket->UpdateStatus("0", done); }).Ok());
+    ASSERT_TRUE(loop.Await<online::Result<std::vector<online::UserPresence>>>(
+                        [&](auto done) { b.socket->Follow({gone.session.userId}, done); })
+                    .Ok());
+    const auto pool = "{\"instant\":false,\"min_count\":2,\"max_count\":2}";
+    gone.Rpc("start_matchmaking", pool);
+    gone.socket->Close();
+    ASSERT_TRUE(loop.RunUntil([&] { return !b.presences.empty() && !b.presences.back().leaves.empty(); }));
+
+    b.Rpc("start_matchmaking", pool);
+    c.Rpc("start_matchmaking", pool);
+    const auto hasCode = [](const std::vector<online::Notification>& list, int code) {
+        return std::any_of(list.begin(), list.end(), [code](auto& n) { return n.code == code; });
+    };
+    ASSERT_TRUE(loop.RunUntil([&] { return hasCode(b.notifications, 3) && hasCode(c.notifications, 3); }));
+    const auto stored = Stored(gone).notifications;
+    EXPECT_TRUE(hasCode(stored, 7)) << "the cancellation waits for the player's return";
+    EXPECT_FALSE(hasCode(stored, 3));
+}
+
 TEST_F(Live, CancellingALiveTicketSendsCodeSevenToTheParty) {
     Player a(loop, server, "device-live-0015");
     a.ConnectSocket();
