@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
     Options options;
     cli.add_option("--server", options.server, "The backend")->type_name("HOST:PORT")->required();
     cli.add_option("--server-key-file", options.serverKeyFile, "File holding the backend's server key")->required();
-    cli.add_option("--connections", options.connections, "Number of simulated players")->check(CLI::Range(1, 100000));
+    cli.add_option("--connections", options.connections,
+                   "Number of simulated players (a multiple of 6 lets matchmaking finish)")
+        ->check(CLI::Range(1, 100000));
     cli.add_flag("--tls", options.tls, "Connect over TLS");
     cli.add_option("--ca-file", options.caFile, "Certificate authority file for --tls");
     cli.add_option("--timeout", options.timeoutSeconds, "Seconds before giving up on an objective");
@@ -96,6 +98,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--server needs HOST:PORT, not %s\n", options.server.c_str());
         return 1;
     }
+    if (options.connections % 6 != 0)
+        std::fprintf(stderr,
+                     "Matchmaking forms games of 6: of %d connections some are never matched, and that objective "
+                     "waits until --timeout\n",
+                     options.connections);
     std::signal(SIGPIPE, SIG_IGN);
     try {
         engine::World world;

@@ -289,7 +289,6 @@ public:
     engine::Task<bool> UpdatePartyStatusRpc(UserStatus status);
     engine::Task<bool> SetInGameStatus(bool inGame);
     UserStatus Status() const { return status_; }
-    const std::map<std::string, FollowEntry>& FollowTable() const { return followStatusById_; }
 
     // Parties.
     engine::Task<bool> InviteToParty(std::string user_id);

@@ -45,7 +45,7 @@ std::optional<std::string> BackendSingleton::GetIPAddress() const {
 
 std::int32_t BackendSingleton::GetPort() const {
     if (useCustomPort) return port;
-    return useSsl ? 22222 : 7350;
+    return UseSSL() ? 22222 : 7350;
 }
 
 bool BackendSingleton::InstanceInitialized() {
@@ -120,7 +120,7 @@ engine::Task<bool> BackendSingleton::TryToLoginAndLoad() {
                            : RemoteConfigData().matchmakingMaxTime;
             };
         connection_ = std::make_unique<BackendConnection>(
-            *host, GetPort(), useSsl, [this] { return DeviceId(); }, nullptr, nullptr, serverKey, Relays(),
+            *host, GetPort(), UseSSL(), [this] { return DeviceId(); }, nullptr, nullptr, serverKey, Relays(),
             surroundings);
     }
     co_return co_await connection_->TryToLoginAndLoad();

@@ -42,7 +42,6 @@ public:
     engine::Task<> LeaveWithRetry();
 
     const std::optional<std::string>& JoinedId() const { return joinedId_; }
-    const std::optional<std::string>& WantToJoinId() const { return wantToJoinId_; }
 
 protected:
     void OnEnable() override;

@@ -1,12 +1,11 @@
 #include "client/backend/player_records.h"
 
 #include "client/backend/json_text.h"
+#include "client/backend/text_values.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
-#include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 namespace client {
@@ -17,53 +16,21 @@ std::string BoolText(bool value) {
     return value ? "True" : "False";
 }
 
-bool ReadBool(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "true") return true;
-    if (lower == "false") return false;
-    throw std::invalid_argument("Not a flag: " + std::string(text));
-}
-
-template <class Int>
-Int ReadInt(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    Int value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        throw std::invalid_argument("Not a whole number in range: " + std::string(text));
-    return value;
-}
-
-double ReadDouble(std::string_view text) {
-    double value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        throw std::invalid_argument("Not a number: " + std::string(text));
-    return value;
-}
-
-std::string DoubleText(double value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
 template <class T, class V>
 RecordField<T> Field(const char* name, V T::* member) {
     RecordField<T> field{name, {}, {}};
     if constexpr (std::is_same_v<V, bool>) {
         field.text = [member](const T& record) { return BoolText(record.*member); };
-        field.read = [member](T& record, std::string_view text) { record.*member = ReadBool(text); };
+        field.read = [member](T& record, std::string_view text) { record.*member = ReadFlag(text); };
     } else if constexpr (std::is_same_v<V, std::string>) {
         field.text = [member](const T& record) { return record.*member; };
         field.read = [member](T& record, std::string_view text) { record.*member = std::string(text); };
     } else if constexpr (std::is_same_v<V, double>) {
-        field.text = [member](const T& record) { return DoubleText(record.*member); };
-        field.read = [member](T& record, std::string_view text) { record.*member = ReadDouble(text); };
+        field.text = [member](const T& record) { return NumberText(record.*member); };
+        field.read = [member](T& record, std::string_view text) { record.*member = ReadNumber<double>(text); };
     } else {
         field.text = [member](const T& record) { return std::to_string(record.*member); };
-        field.read = [member](T& record, std::string_view text) { record.*member = ReadInt<V>(text); };
+        field.read = [member](T& record, std::string_view text) { record.*member = ReadNumber<V>(text); };
     }
     return field;
 }
@@ -114,9 +81,9 @@ std::string Jsonify(std::string_view text) {
 
 namespace {
 std::string ValueText(const boost::json::value& value) {
-    if (value.is_string()) return std::string(value.as_string());
-    if (value.is_number() || value.is_bool()) return boost::json::serialize(value);
-    throw std::invalid_argument("A stored value holds neither a text, a number nor a flag");
+    if (!value.is_string() && !value.is_number() && !value.is_bool())
+        throw std::invalid_argument("A stored value holds neither a text, a number nor a flag");
+    return JsonValueText(value);
 }
 } // namespace
 

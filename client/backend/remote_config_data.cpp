@@ -1,11 +1,11 @@
 #include "client/backend/remote_config_data.h"
 
 #include "client/backend/json_text.h"
+#include "client/backend/text_values.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
-#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -14,41 +14,6 @@ namespace client {
 namespace {
 
 using Data = RemoteConfigData;
-
-std::string ValueText(const boost::json::value& value) {
-    return value.is_string() ? std::string(value.as_string()) : boost::json::serialize(value);
-}
-
-bool ReadBool(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "true") return true;
-    if (lower == "false") return false;
-    throw std::invalid_argument("Not a flag: " + std::string(text));
-}
-
-std::int32_t ReadInt(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    std::int32_t value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument("Not a 32-bit whole number: " + std::string(text));
-    return value;
-}
-
-float ReadFloat(std::string_view text) {
-    float value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument("Not a number: " + std::string(text));
-    return value;
-}
-
-std::string FloatText(float value) {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
 
 std::vector<std::string> ReadTextList(std::string_view text) {
     boost::json::value value = ReadJson(text);
@@ -86,13 +51,13 @@ std::chrono::seconds ReadTimeSpan(const boost::json::value& value) {
     std::string_view text = value.as_string();
     std::int64_t days = 0;
     if (auto dot = text.find('.'); dot != text.npos && dot < text.find(':')) {
-        days = ReadInt(text.substr(0, dot));
+        days = ReadNumber<std::int32_t>(text.substr(0, dot));
         text.remove_prefix(dot + 1);
     }
     std::int64_t parts[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         const auto colon = text.find(':');
-        parts[i] = ReadInt(text.substr(0, colon));
+        parts[i] = ReadNumber<std::int32_t>(text.substr(0, colon));
         if (colon == text.npos) {
             if (i != 2) throw std::invalid_argument("A time span is not of the form hh:mm:ss");
             break;
@@ -146,18 +111,18 @@ Data::Field Make(const char* name, std::optional<std::string> Data::* member) {
 }
 template <>
 Data::Field Make(const char* name, float Data::* member) {
-    return {name, [member](const Data& d) { return std::optional(FloatText(d.*member)); },
-            [member](Data& d, std::string_view text) { d.*member = ReadFloat(text); }};
+    return {name, [member](const Data& d) { return std::optional(NumberText(d.*member)); },
+            [member](Data& d, std::string_view text) { d.*member = ReadNumber<float>(text); }};
 }
 template <>
 Data::Field Make(const char* name, std::int32_t Data::* member) {
     return {name, [member](const Data& d) { return std::optional(std::to_string(d.*member)); },
-            [member](Data& d, std::string_view text) { d.*member = ReadInt(text); }};
+            [member](Data& d, std::string_view text) { d.*member = ReadNumber<std::int32_t>(text); }};
 }
 template <>
 Data::Field Make(const char* name, bool Data::* member) {
     return {name, [member](const Data& d) { return std::optional<std::string>(d.*member ? "true" : "false"); },
-            [member](Data& d, std::string_view text) { d.*member = ReadBool(text); }};
+            [member](Data& d, std::string_view text) { d.*member = ReadFlag(text); }};
 }
 template <>
 Data::Field Make(const char* name, std::vector<std::string> Data::* member) {
@@ -169,7 +134,7 @@ Data::Field Make(const char* name, std::vector<std::string> Data::* member) {
 
 Data::AssetOverrides Data::AssetOverrides::Parse(std::string_view text) {
     AssetOverrides overrides;
-    for (const auto& [key, value] : ReadJsonObject(text)) overrides.data[std::string(key)] = ValueText(value);
+    for (const auto& [key, value] : ReadJsonObject(text)) overrides.data[std::string(key)] = JsonValueText(value);
     return overrides;
 }
 
@@ -265,7 +230,7 @@ std::optional<std::map<GameRegion::Tag, std::string>> TryParseRegionedField(std:
     for (const auto& [key, member] : value.as_object()) {
         auto tag = GameRegion::TagFromName(std::string_view(key.data(), key.size()));
         if (!tag) return std::nullopt;
-        regions[*tag] = ValueText(member);
+        regions[*tag] = JsonValueText(member);
     }
     return regions;
 }

@@ -44,7 +44,6 @@ public:
     bool Initialized() const { return lastFetched_ != nullptr; }
     /// The applied record; null before the first apply.
     std::shared_ptr<const RemoteConfigData> GetData() const { return lastFetched_; }
-    const RemoteConfigData& Defaults() const { return defaults_; }
     /// The full text of the last failed fetch or start; none after a successful apply.
     const std::optional<std::string>& LastError() const { return lastError_; }
     void Clear() { lastFetched_.reset(); }

@@ -96,11 +96,7 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
                 enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
                 SendReliable({ticket.begin(), ticket.end()});
                 connected = true;
-                if (setup) {
-                    const std::vector<std::uint8_t> bytes = std::move(*setup);
-                    setup.reset();
-                    SendReliable(bytes);
-                }
+                if (auto pending = std::exchange(setup, std::nullopt)) SendReliable(*pending);
                 Post(events.connected);
                 break;
             case ENET_EVENT_TYPE_RECEIVE:

@@ -48,15 +48,19 @@ LiveHub::LiveHub(Database& db, Accounts& accounts, Clock clock)
 void LiveHub::Attach(const std::string& userId, std::shared_ptr<LiveConnection> connection) {
     if (auto found = online_.find(userId); found != online_.end()) {
         auto old = found->second.connection;
-        Detach(userId, old.get());
+        Forget(userId, old.get());
         old->Close();
     }
     online_[userId].connection = std::move(connection);
 }
 
 void LiveHub::Detach(const std::string& userId, const LiveConnection* connection) {
+    if (Forget(userId, connection) && goneOffline_) goneOffline_(userId);
+}
+
+bool LiveHub::Forget(const std::string& userId, const LiveConnection* connection) {
     auto found = online_.find(userId);
-    if (found == online_.end() || found->second.connection.get() != connection) return;
+    if (found == online_.end() || found->second.connection.get() != connection) return false;
     Online state = std::move(found->second);
     online_.erase(found);
     for (const auto& followed : state.following) {
@@ -70,6 +74,7 @@ void LiveHub::Detach(const std::string& userId, const LiveConnection* connection
         if (members.empty()) channels_.erase(channel);
     }
     if (state.appearOnline) BroadcastPresence(userId, {}, {Presence(userId, state.status)});
+    return true;
 }
 
 bool LiveHub::IsOnline(std::string_view userId) const {

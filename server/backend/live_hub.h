@@ -37,6 +37,8 @@ public:
     LiveHub(Database& db, Accounts& accounts, Clock clock);
 
     void SetPartyCheck(PartyCheck check) { partyCheck_ = std::move(check); }
+    /// Called with the player's id when that player's last socket has closed (not when a new socket replaces it).
+    void SetGoneOffline(std::function<void(const std::string&)> handler) { goneOffline_ = std::move(handler); }
 
     /// A socket of `userId` opened; an older socket of the same player is closed.
     void Attach(const std::string& userId, std::shared_ptr<LiveConnection> connection);
@@ -67,6 +69,8 @@ private:
         std::vector<std::string> joinOrder;
     };
 
+    /// Forgets `connection` of `userId` when it is the player's current one; gives whether it was.
+    bool Forget(const std::string& userId, const LiveConnection* connection);
     boost::json::object Dispatch(const std::string& userId, const boost::json::object& message);
     boost::json::object Presence(const std::string& userId, const std::string& status) const;
     void BroadcastPresence(const std::string& userId, const boost::json::array& joins,
@@ -77,6 +81,7 @@ private:
     Accounts& accounts_;
     Clock clock_;
     PartyCheck partyCheck_;
+    std::function<void(const std::string&)> goneOffline_;
     std::unordered_map<std::string, Online> online_;
     /// followed user -> followers
     std::unordered_map<std::string, std::set<std::string>> followers_;

@@ -78,4 +78,14 @@ void Matchmaker::RosterChanged(const std::string& partyId) {
     Cancel(partyId);
 }
 
+void Matchmaker::MemberWentOffline(const std::string& userId) {
+    for (const auto& [party, ticket] : tickets_) {
+        if (ticket.matched || std::find(ticket.members.begin(), ticket.members.end(), userId) == ticket.members.end())
+            continue;
+        const std::string cancelled = party;
+        Cancel(cancelled);
+        return;
+    }
+}
+
 } // namespace server

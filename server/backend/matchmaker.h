@@ -29,6 +29,9 @@ public:
     void Stop(const std::string& userId);
     /// A party's roster changed: its live ticket no longer describes it.
     void RosterChanged(const std::string& partyId);
+    /// A player left the live socket: the party's live ticket is cancelled, so no match forms around someone
+    /// who cannot come. A matched ticket stays, for the stored notification of the match.
+    void MemberWentOffline(const std::string& userId);
 
 private:
     struct Ticket {

@@ -26,6 +26,7 @@ Backend::Backend(const std::filesystem::path& folder, Clock clockSource,
       procedures({db, accounts, records, progression, friends, parties, matchmaker, hub, clock}) {
     hub.SetPartyCheck([this](std::string_view user, std::string_view party) { return parties.IsMember(user, party); });
     parties.SetRosterChanged([this](const std::string& party) { matchmaker.RosterChanged(party); });
+    hub.SetGoneOffline([this](const std::string& userId) { matchmaker.MemberWentOffline(userId); });
     if (!std::filesystem::exists(RemoteConfigFile())) std::ofstream(RemoteConfigFile()) << DefaultRemoteConfig();
 }
 

@@ -26,9 +26,10 @@ protected:
         return {};
     }
     online::NotificationPage Stored(Player& p) {
-        return *loop.Await<online::Result<online::NotificationPage>>(
-                        [&](auto done) { p.client.ListNotifications(p.session, 100, "", done); })
-                    .value;
+        return loop
+            .Await<online::Result<online::NotificationPage>>(
+                [&](auto done) { p.client.ListNotifications(p.session, 100, "", done); })
+            .value.value();
     }
 
     RunningServer server;
@@ -66,9 +67,9 @@ TEST_F(Live, NotificationPagesFollowTheirCursor) {
     std::vector<std::string> ids;
     std::string cursor;
     do {
-        auto page = *loop.Await<online::Result<online::NotificationPage>>(
-                             [&](auto done) { b.client.ListNotifications(b.session, 2, cursor, done); })
-                         .value;
+        auto page = loop.Await<online::Result<online::NotificationPage>>(
+                            [&](auto done) { b.client.ListNotifications(b.session, 2, cursor, done); })
+                        .value.value();
         for (const auto& n : page.notifications) ids.push_back(n.id);
         cursor = page.cursor;
     } while (!cursor.empty());
@@ -87,8 +88,8 @@ TEST_F(Live, StatusChangeIsOneEventWithLeaveAndJoin) {
     auto followed = loop.Await<online::Result<std::vector<online::UserPresence>>>(
         [&](auto done) { a.socket->Follow({b.session.userId}, done); });
     ASSERT_TRUE(followed.Ok());
-    ASSERT_EQ(followed.value->size(), 1u);
-    EXPECT_EQ(followed.value->at(0).status, "0");
+    ASSERT_EQ(followed.value.value().size(), 1u);
+    EXPECT_EQ(followed.value.value().at(0).status, "0");
     ASSERT_TRUE(ack(b, "5").Ok());
     ASSERT_TRUE(loop.RunUntil([&] { return !a.presences.empty(); }));
     ASSERT_EQ(a.presences[0].joins.size(), 1u);
@@ -208,6 +209,33 @@ TEST_F(Live, InstantMatchmakingMatchesWhoeverWaitsAndKeepsPartiesTogether) {
     EXPECT_EQ(std::count_if(b.notifications.begin(), b.notifications.end(), [](auto& n) { return n.code == 7; }), 0);
 }
 
+TEST_F(Live, APlayerWhoLeavesTheSocketLeavesThePoolAndNoMatchFormsAroundThem) {
+    Player gone(loop, server, "device-live-0030");
+    Player b(loop, server, "device-live-0031");
+    Player c(loop, server, "device-live-0032");
+    for (auto* p : {&gone, &b, &c}) p->ConnectSocket();
+    // b watches gone's presence, which tells when the server has seen the socket close.
+    ASSERT_TRUE(
+        loop.Await<online::Result<online::Done>>([&](auto done) { gone.socket->UpdateStatus("0", done); }).Ok());
+    ASSERT_TRUE(loop.Await<online::Result<std::vector<online::UserPresence>>>(
+                        [&](auto done) { b.socket->Follow({gone.session.userId}, done); })
+                    .Ok());
+    const auto pool = "{\"instant\":false,\"min_count\":2,\"max_count\":2}";
+    gone.Rpc("start_matchmaking", pool);
+    gone.socket->Close();
+    ASSERT_TRUE(loop.RunUntil([&] { return !b.presences.empty() && !b.presences.back().leaves.empty(); }));
+
+    b.Rpc("start_matchmaking", pool);
+    c.Rpc("start_matchmaking", pool);
+    const auto hasCode = [](const std::vector<online::Notification>& list, int code) {
+        return std::any_of(list.begin(), list.end(), [code](auto& n) { return n.code == code; });
+    };
+    ASSERT_TRUE(loop.RunUntil([&] { return hasCode(b.notifications, 3) && hasCode(c.notifications, 3); }));
+    const auto stored = Stored(gone).notifications;
+    EXPECT_TRUE(hasCode(stored, 7)) << "the cancellation waits for the player's return";
+    EXPECT_FALSE(hasCode(stored, 3));
+}
+
 TEST_F(Live, CancellingALiveTicketSendsCodeSevenToTheParty) {
     Player a(loop, server, "device-live-0015");
     a.ConnectSocket();
@@ -281,11 +309,11 @@ TEST(Scale, AThousandLiveSocketsInOneProcessShareOneIoThread) {
     int connected = 0;
     for (const auto& session : sessions) {
         sockets.push_back(client.CreateSocket());
-        sockets.back()->Connect(session, [&](std::string error) { connected += error.empty(); });
+        sockets.back()->Connect(session, [&](const std::string& error) { connected += error.empty(); });
     }
     ASSERT_TRUE(loop.RunUntil([&] { return connected == count; }, std::chrono::seconds(60)));
     int acknowledged = 0;
-    for (auto& socket : sockets) socket->UpdateStatus("0", [&](auto reply) { acknowledged += reply.Ok(); });
+    for (auto& socket : sockets) socket->UpdateStatus("0", [&](const auto& reply) { acknowledged += reply.Ok(); });
     ASSERT_TRUE(loop.RunUntil([&] { return acknowledged == count; }, std::chrono::seconds(60)));
 }
 
@@ -295,13 +323,13 @@ TEST(Scale, PingAndConfigNeedNoSession) {
     online::BackendClient client(server.Endpoint(), "", loop.Executor());
     auto ping = loop.Await<online::Result<std::int64_t>>([&](auto done) { client.Ping(done); });
     ASSERT_TRUE(ping.Ok());
-    EXPECT_GE(*ping.value, 1);
+    EXPECT_GE(ping.value.value(), 1);
     auto config = loop.Await<online::Result<std::string>>([&](auto done) { client.FetchConfig(done); });
     ASSERT_TRUE(config.Ok());
-    EXPECT_EQ(boost::json::parse(*config.value).as_object().at("anyoneCanPlay"), "true");
+    EXPECT_EQ(boost::json::parse(config.value.value()).as_object().at("anyoneCanPlay"), "true");
     std::ofstream(server.DataDir() / "remote_config.json") << "{\"anyoneCanPlay\": \"false\"}";
     config = loop.Await<online::Result<std::string>>([&](auto done) { client.FetchConfig(done); });
-    EXPECT_EQ(boost::json::parse(*config.value).as_object().at("anyoneCanPlay"), "false");
+    EXPECT_EQ(boost::json::parse(config.value.value()).as_object().at("anyoneCanPlay"), "false");
 }
 
 } // namespace
