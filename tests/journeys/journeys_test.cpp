@@ -72,6 +72,11 @@ void MeetInAMatch(const journey::Game& ada, const journey::Game& bo) {
     ASSERT_TRUE(bo.WaitFor("Relay client: player", 60s));
     ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 30s));
     ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 30s));
+    // Both players steer their own heroes: a bot takes a hero only from a player who is gone.
+    ASSERT_TRUE(ada.WaitFor("Verified tick ", 60s));
+    ASSERT_TRUE(bo.WaitFor("Verified tick ", 60s));
+    EXPECT_EQ(ada.Count("A bot takes over the hero of player"), 0);
+    EXPECT_EQ(bo.Count("A bot takes over the hero of player"), 0);
 }
 
 /// Both play the match to its end, agree on every verified checksum that both logged, and see the results.
