@@ -13,6 +13,9 @@ namespace {
 /// A page whose tab is switched by the test, opened by the trigger of its name.
 template <class T>
 class Page : public client::UI::Screen<T>, public client::UI::TabbedPage {
+    Page() = default;
+    friend T;
+
 public:
     bool enabled = true;
     std::string trigger;
@@ -82,7 +85,7 @@ protected:
         return object;
     }
     template <class T>
-    T& AddPage(std::string name, engine::Object& pages, std::string trigger) {
+    T& AddPage(const std::string& name, engine::Object& pages, std::string trigger) {
         engine::Object& object = Inactive(name, &pages);
         auto& page = object.AddComponent<T>();
         page.panel = &world.CreateObject("Panel", &object);

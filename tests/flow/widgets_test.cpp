@@ -229,7 +229,7 @@ TEST(DisableButtonWhenDisconnected, AButtonThatNeedsTheLobbyFollowsTheConnection
 
 struct Pressed : engine::Component {
     std::vector<std::string> heard;
-    void Heard() { heard.push_back("pressed"); }
+    void Heard() { heard.emplace_back("pressed"); }
     BOOST_DESCRIBE_CLASS(Pressed, (), (Heard), (), ())
 };
 
