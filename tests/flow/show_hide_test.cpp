@@ -13,6 +13,9 @@ namespace {
 /// A page whose tab is switched by the test, opened by the trigger of its name.
 template <class T>
 class Page : public client::UI::Screen<T>, public client::UI::TabbedPage {
+    Page() = default;
+    friend T;
+
 public:
     bool enabled = true;
     std::string trigger;
@@ -82,7 +85,7 @@ protected:
         return object;
     }
     template <class T>
-    T& AddPage(std::string name, engine::Object& pages, std::string trigger) {
+    T& AddPage(const std::string& name, engine::Object& pages, std::string trigger) {
         engine::Object& object = Inactive(name, &pages);
         auto& page = object.AddComponent<T>();
         page.panel = &world.CreateObject("Panel", &object);
@@ -139,6 +142,10 @@ TEST_F(TabsTest, PressingATabFiresItsTriggerAndTheStateShowsThePageWithTheHost) 
     EXPECT_TRUE(Heroes::IsScreenVisible());
     EXPECT_FALSE(Maps::IsScreenVisible());
     EXPECT_TRUE(TabbedPages::IsScreenVisible()) << "the host goes and comes back with the next page";
+    world.RunFrame(0.1f);
+    const auto tabs = bar->Children();
+    EXPECT_FALSE(tabs.front()->GetComponent<engine::Button>()->interactable) << "the open page's tab";
+    EXPECT_TRUE(tabs.back()->GetComponent<engine::Button>()->interactable);
 }
 
 /// Three children with show/hide on their objects, under a delegating parent.

@@ -224,16 +224,12 @@ void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
     }
     dead_ = !alive;
     if (animatorPauseTimeSeconds_ > 0 || animator == nullptr) return;
-    const glm::vec3 position = GetObject().Position();
-    if (frameTime > 0 && lastPosition_ && alive) {
-        const float speed = glm::length(position - *lastPosition_) / frameTime;
+    const glm::vec3 step = characterPosition_.Change(alive ? std::optional(GetObject().Position()) : std::nullopt);
+    if (frameTime > 0 || !alive) {
+        const float speed = frameTime > 0 ? glm::length(step) / frameTime : 0;
         animator->SetFloat("speed", speed);
         SetAnimatorFloat("Speed", speed);
-    } else if (!alive) {
-        animator->SetFloat("speed", 0);
-        SetAnimatorFloat("Speed", 0);
     }
-    lastPosition_ = alive ? std::optional<glm::vec3>(position) : std::nullopt;
     if (!alive) return;
     if (AnimationData(hero) != nullptr)
         AnimateAbilities(hero, frameTime);
