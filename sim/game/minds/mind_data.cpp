@@ -1,6 +1,6 @@
 #include "sim/game/minds/mind_data.h"
 
-#include "sim/game/minds/asset_lookup.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/frame.h"
 
 namespace sim {
@@ -15,7 +15,7 @@ void MindData::InitializeAbilitiesFromList(Mind* mind, const std::vector<Ability
 namespace MindOps {
 
 MindData* Template(const Mind* mind) {
-    return mind != nullptr ? TryAsset(mind->Fields._Template) : nullptr;
+    return mind != nullptr ? ReferencedAsset(mind->Fields._Template) : nullptr;
 }
 
 void SetTemplate(Mind* mind, const MindData* data) {

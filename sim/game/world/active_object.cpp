@@ -3,6 +3,7 @@
 #include "platform/kit/log.h"
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/game/world/physics_material_data.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
@@ -14,11 +15,6 @@
 namespace sim {
 
 namespace {
-
-Frame& CurrentFrame() {
-    if (Frame::Current == nullptr) throw NullReferenceError("No frame is being simulated");
-    return *Frame::Current;
-}
 
 void AddAll(ActiveObject* object, const std::vector<BehaviorTemplateLink>& links) {
     for (const auto& link : links)

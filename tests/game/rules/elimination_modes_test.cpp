@@ -1,11 +1,11 @@
 #include "sim/behaviours/health.h"
 #include "sim/behaviours/powerup_stack.h"
 #include "sim/game/abilities/drop_effects.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/singleplayer.h"
 #include "sim/game/rules/team_modes.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/match_fixture.h"
 
@@ -158,7 +158,7 @@ TEST(BombDefusal, RoundsEndByEliminationOrByTimeAndBestOfThreeNeedsTwo) {
     for (sim::Character* attacker : m.Side(0)) m.Kill(attacker, nullptr);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    EXPECT_EQ(m.winnerTeams[0]._id, TryInstance(m.blue)->Id());
+    EXPECT_EQ(m.winnerTeams[0]._id, LinkedAsset(m.blue)->Id());
     EXPECT_EQ(m.winnerTeams[1]._id, 0);
     EXPECT_EQ(m.Count(EventGameEnded_BombDefusal::EventId), 1);
 }

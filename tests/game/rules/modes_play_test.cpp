@@ -1,13 +1,13 @@
 // Every mode played to its end by the players' own inputs: the heroes aim and shoot, walk onto revive points,
 // and the modes score, run their rounds and raise their events from what the shots do.
 #include "sim/game/characters/character.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/scripted_bots.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/singleplayer.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/game/rules/team_modes.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/shootout.h"
 
@@ -54,7 +54,7 @@ TEST(ModesInPlay, TeamDeathmatchIsWonByTheTeamWhoseShotsReachTheScore) {
     EXPECT_EQ(TeamDeathmatch::State().TeamScores.Scores[shooterTeam], 3);
     EXPECT_EQ(TeamDeathmatch::State().TeamScores.Scores[1 - shooterTeam], 0);
     ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, TryInstance(shooterTeam == 0 ? m.red : m.blue)->Id());
+    EXPECT_EQ(m.winnerTeam->_id, LinkedAsset(shooterTeam == 0 ? m.red : m.blue)->Id());
     EXPECT_EQ(m.Count(EventCharacterDied::EventId), 3);
     EXPECT_EQ(m.Count(EventGameEnded_TeamDeathmatch::EventId), 1);
 }
@@ -145,7 +145,7 @@ TEST(ModesInPlay, LastTeamStandingRoundsAreWonByShootingAndAFallenTeammateIsRevi
     EXPECT_EQ(LastTeamStanding::State().TeamScores.Scores[1 - red], 0);
     EXPECT_EQ(m.Count(EventRoundEnded::EventId), 1) << "the round that wins the match ends the match instead";
     ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, TryInstance(red == 0 ? m.red : m.blue)->Id());
+    EXPECT_EQ(m.winnerTeam->_id, LinkedAsset(red == 0 ? m.red : m.blue)->Id());
     EXPECT_EQ(m.Count(EventGameEnded_LastTeamStanding::EventId), 1);
 }
 

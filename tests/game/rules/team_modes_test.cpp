@@ -1,8 +1,8 @@
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/game/rules/team_modes.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/match_fixture.h"
 
@@ -63,7 +63,7 @@ TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
     m.Tick();
     EXPECT_TRUE(m.Ended());
     ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, TryInstance(killerTeam == 0 ? m.red : m.blue)->Id());
+    EXPECT_EQ(m.winnerTeam->_id, LinkedAsset(killerTeam == 0 ? m.red : m.blue)->Id());
     EXPECT_EQ(minds[0]->Fields.GameRulesState.teamDeathmatch.kills, 2);
 }
 
@@ -160,7 +160,7 @@ TEST(LastTeamStanding, RoundsEndWhenOneTeamIsLeftAndTheFirstToTheTargetWins) {
     }
     EXPECT_TRUE(m.Ended());
     ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, TryInstance(m.red)->Id());
+    EXPECT_EQ(m.winnerTeam->_id, LinkedAsset(m.red)->Id());
     EXPECT_EQ(m.Count(EventRoundStarted::EventId), 2);
 }
 
