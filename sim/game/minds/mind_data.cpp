@@ -1,6 +1,7 @@
 #include "sim/game/minds/mind_data.h"
 
 #include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/state/frame.h"
 
 namespace sim {
@@ -10,6 +11,17 @@ void MindData::InitializeAbilitiesFromList(Mind* mind, const std::vector<Ability
         const auto index = static_cast<std::size_t>(i);
         mind->Fields.abilitiesOnSpawnAt(i)->_id = index < abilities.size() ? Heroes::AbilityId(abilities[index]) : 0;
     }
+}
+
+void MindData::InitializeBotLoadout(Mind* mind) {
+    if (mind->Fields._CharacterTemplate._id == 0) {
+        const auto* config = CurrentFrame().RuntimeConfig();
+        const auto count = config != nullptr ? static_cast<std::int32_t>(config->botLoadouts.size()) : 0;
+        const std::int32_t pick = CurrentFrame().Global()->Rand.BiasedBetween(0, count);
+        if (count > 0)
+            MindOps::SetCharacterTemplate(mind, Heroes::Find(config->botLoadouts[static_cast<std::size_t>(pick)]));
+    }
+    InitializeAbilitiesFromList(mind, Heroes::InitialAbilities(mind->Fields._CharacterTemplate));
 }
 
 namespace MindOps {
