@@ -12,12 +12,6 @@
 
 namespace sim {
 
-namespace {
-
-constexpr int MindLimit = 16;
-
-} // namespace
-
 GameRulesState_LastManStanding& LastManStanding::State() {
     return Rules::State().lastManStanding;
 }
@@ -27,13 +21,8 @@ bool LastManStanding::OnInit() {
     Frame& f = Rules::F();
     const auto* extra = Rules::ExtraData<LastManStandingExtraData>();
     const int addBots = extra != nullptr && extra->addBots > 0 ? extra->addBots : 0;
-    const int players = f.RuntimeConfig()->PlayerCount;
-    const int characterCount = players + addBots;
-    if (characterCount >= MindLimit) throw std::runtime_error("This has been configured to allocate too many minds");
+    const auto& points = Rules::RequireFreeForAll(addBots, LinkedAsset(overrideBotMind));
     const MapExtraData& map = Rules::RequireMap();
-    const auto& points = map.deathmatchData.spawnPoints;
-    if (points.empty()) throw std::runtime_error("The map has no deathmatch spawn points");
-    Rules::RequireWaypointsForBots(players - Rules::JoinedPlayers() + addBots, LinkedAsset(overrideBotMind));
     GameRulesData::OnInit();
     const auto& circles = map.lastManStandingData.deathCircleSpawnPoints;
     const std::int32_t d = Rules::G().Rand.BiasedBetween(0, static_cast<std::int32_t>(circles.size()));

@@ -45,9 +45,7 @@ ActiveObject* Spawn(kit::FPVector2 position, kit::FP rotation, kit::FPVector2 ve
     }
     object->Fields.Template = AssetRef<AbilityEffectData>(template_);
     object->Fields.hasMultipleColliders = !extraTriggerColliders.empty();
-    const auto* config = f.RuntimeConfig();
-    if (const ExtraConstants* constants = config != nullptr ? LinkedAsset(config->constants) : nullptr)
-        AddAll(object, constants->addToAllActiveObjects);
+    if (const ExtraConstants* constants = MatchConstants()) AddAll(object, constants->addToAllActiveObjects);
     AddAll(object, components);
     return object;
 }
