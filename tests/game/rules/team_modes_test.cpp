@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace sim {
 namespace {
 
@@ -118,6 +121,25 @@ TEST(TeamModes, EmptyTeamListsAndMissingSpawnPointsAreRefusedBeforeAnythingIsCre
         EXPECT_FALSE(m.F().GetAllActiveObjects().Next()) << c.name;
         ASSERT_FALSE(m.errors.empty()) << c.name;
         EXPECT_NE(m.errors.back().find(c.error), std::string::npos) << c.name << ": " << m.errors.back();
+    }
+}
+
+TEST(TeamModes, TeamsAtTheGoalComeInIndexOrderAndOnlyFourTeamsScore) {
+    struct Case {
+        std::array<std::int32_t, 4> scores;
+        std::size_t teams;
+        std::int32_t goal;
+        std::vector<std::int32_t> reached;
+    };
+    for (const Case& c :
+         {Case{{3, 3, 0, 0}, 2, 3, {0, 1}}, Case{{1, 4, 0, 0}, 2, 3, {1}}, Case{{0, 0, 0, 0}, 2, 1, {}},
+          Case{{0, 0, 9, 0}, 2, 3, {}}, Case{{5, 5, 5, 5}, 6, 5, {0, 1, 2, 3}}, Case{{0, 0, 0, 0}, 3, 0, {0, 1, 2}}}) {
+        TeamScores scores;
+        for (std::int32_t i = 0; i < TeamScores::ScoresSize; ++i)
+            scores.Scores[i] = c.scores[static_cast<std::size_t>(i)];
+        const auto reached = TeamModes::TeamsAtGoal(scores, c.teams, c.goal);
+        EXPECT_EQ(std::vector<std::int32_t>(reached.begin(), reached.end()), c.reached)
+            << c.teams << " teams, goal " << c.goal;
     }
 }
 
