@@ -81,7 +81,7 @@ void TeamDeathmatch::AssignPlayerTeams() const {
     }
     const auto arrangement = ArrangeInBuckets::Shuffled(teamCount, teamCount);
     // Every mind has a party here, as tested above.
-    for (Mind* mind : minds) mind->Fields.alignment = Alignment::Team(arrangement.At(partyOf(mind).value()));
+    for (Mind* mind : minds) mind->Fields.alignment = Alignment::Team(arrangement.At(partyOf(mind).value_or(0)));
 }
 
 void TeamDeathmatch::AddBotsToTeams(int count) const {

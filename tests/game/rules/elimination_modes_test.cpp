@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace sim {
 namespace {
 
@@ -48,8 +50,7 @@ TEST(LastManStanding, LivesRunOutInTurnAndTheLastMindInWins) {
     m.Kill(heroOf(minds[1]), minds[0]);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.winnerMind.has_value());
-    EXPECT_EQ(*m.winnerMind, minds[0]->GetRef());
+    EXPECT_EQ(m.winnerMind.value_or(EntityRefMind{}), minds[0]->GetRef());
     EXPECT_EQ(minds[0]->Fields.GameRulesState.LastManStanding.kills, 3);
     EXPECT_EQ(minds[1]->Fields.GameRulesState.LastManStanding.placement, 2);
 }
@@ -230,8 +231,7 @@ TEST(Singleplayer, AnyObjectiveWinsAndThePlayerComesBackAtOnce) {
     EXPECT_EQ(MindOps::Character(player)->Transform2D.Position, m.mapData->singleplayerData.spawnPoint);
     EXPECT_FALSE(m.Ended());
     ASSERT_TRUE(m.TickUntil([&] { return m.Ended(); }, 80)) << "won by time although the foe lives";
-    ASSERT_TRUE(m.won.has_value());
-    EXPECT_TRUE(*m.won);
+    EXPECT_EQ(m.won, std::optional{true});
 }
 
 TEST(Singleplayer, ADeathThatMeetsAFailureConditionLosesWithoutARespawn) {
@@ -249,8 +249,7 @@ TEST(Singleplayer, ADeathThatMeetsAFailureConditionLosesWithoutARespawn) {
     EXPECT_EQ(MindOps::Character(player), nullptr);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.won.has_value());
-    EXPECT_FALSE(*m.won);
+    EXPECT_EQ(m.won, std::optional{false});
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
     EXPECT_NE(TeamModes::TeamOf(minds[0]), TeamModes::TeamOf(minds[2]));
     ASSERT_EQ(m.Heroes().size(), 4u);
 
-    const std::int32_t killerTeam = *TeamModes::TeamOf(minds[0]);
+    const std::int32_t killerTeam = TeamModes::TeamOf(minds[0]).value_or(-1);
     m.Kill(m.HeroesOf(1 - killerTeam)[0], minds[0]);
     m.Kill(m.HeroesOf(killerTeam)[1], minds[0]);
     EXPECT_EQ(std::count(m.infos.begin(), m.infos.end(), "Character died to a friendly - no points"), 1);
@@ -65,8 +65,7 @@ TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
     m.Kill(m.HeroesOf(1 - killerTeam)[0], minds[0]);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, LinkedAsset(killerTeam == 0 ? m.red : m.blue)->Id());
+    EXPECT_EQ(m.winnerTeam.value_or(AssetRef<TeamData>{})._id, LinkedAsset(killerTeam == 0 ? m.red : m.blue)->Id());
     EXPECT_EQ(minds[0]->Fields.GameRulesState.teamDeathmatch.kills, 2);
 }
 
@@ -181,8 +180,7 @@ TEST(LastTeamStanding, RoundsEndWhenOneTeamIsLeftAndTheFirstToTheTargetWins) {
         EXPECT_TRUE(m.F().Global()->EnableInput);
     }
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, LinkedAsset(m.red)->Id());
+    EXPECT_EQ(m.winnerTeam.value_or(AssetRef<TeamData>{})._id, LinkedAsset(m.red)->Id());
     EXPECT_EQ(m.Count(EventRoundStarted::EventId), 2);
 }
 
@@ -211,7 +209,7 @@ TEST(LastTeamStanding, PlayersAgainstBotsAndBotsAgainstBots) {
         m.JoinAll(2);
         m.Tick();
         std::vector<std::int32_t> teams;
-        for (Mind* mind : m.Minds()) teams.push_back(*TeamModes::TeamOf(mind));
+        for (Mind* mind : m.Minds()) teams.push_back(TeamModes::TeamOf(mind).value_or(-1));
         EXPECT_EQ(teams, (std::vector<std::int32_t>{0, 1, 0, 1, 0}));
     }
 }
