@@ -1,6 +1,7 @@
 // Captures a card picture of each hero from its model in the card studio scene: the studio poses the hero on
 // its stage in the menus' look, and the studio camera writes the picture as the hero's card once K is pressed.
 #include "client/flow/lobby/school_photo_manager.h"
+#include "client/match/views/entity_bound_views.h"
 #include "platform/engine/animation/controller_files.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
@@ -65,6 +66,7 @@ int Run(const CardOptions& options) {
     engine::AddControllerFiles(options.content, "models/animations");
     engine::ComponentTypes::Register<client::SchoolPhotoManager>();
     engine::ComponentTypes::Register<client::CreateCardSprite>();
+    client::RegisterEntityBoundViews();
     engine::TemplateLibrary library(options.content);
     client::SchoolPhotoManager::SetHeroBuilder([&library](const std::string& id, engine::Object& parent) {
         return &library.Instantiate(parent.GetWorld(), "models/heroes/" + id + ".json", &parent);

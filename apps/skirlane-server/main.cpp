@@ -32,7 +32,8 @@ int RunServer(const server::ServerOptions& options) {
     server::Server instance(options);
     instance.Start();
     std::cout << "skirlane-server ready on " << options.listen << ":" << instance.Port() << " (relay UDP "
-              << instance.RelayPort() << ")" << std::endl;
+              << instance.RelayPort() << ")\n"
+              << std::flush;
     int received = 0;
     sigwait(&signals, &received);
     spdlog::info("Stopping on signal {}", received);

@@ -25,7 +25,7 @@ bool AssetBase::SetClientField(const std::vector<std::string>& path, const std::
         joined += index ? "[" + part + "]" : (joined.empty() ? "" : ".") + part;
     }
     try {
-        fields->SetFromText(object, joined, value);
+        engine::SetFieldFromText(*fields, object, joined, value);
         return true;
     } catch (const std::exception& error) {
         engine::Logger::Warn(error.what());

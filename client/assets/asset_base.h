@@ -9,8 +9,11 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace kit {
 class FieldTable;
+}
+namespace engine {
+using FieldTable = kit::FieldTable;
 }
 
 namespace client {

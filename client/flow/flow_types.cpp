@@ -13,6 +13,7 @@
 #include "client/flow/matchmaking/game_info.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_types.h"
+#include "client/match/views/entity_bound_views.h"
 #include "client/meta/meta_types.h"
 #include "client/modes/room/botcount.h"
 #include "client/services/services_types.h"
@@ -36,6 +37,8 @@ void RegisterFlowTypes() {
     RegisterMenuTypes();
     RegisterMetaTypes();
     RegisterServicesTypes();
+    // Hero models and ability demos shown in the menus carry the match's view components.
+    RegisterEntityBoundViews();
     using engine::ComponentTypes;
     ComponentTypes::Register<UI::Loading>();
     ComponentTypes::Register<UI::LoadingGame>();

@@ -198,7 +198,23 @@ def hero_template(name, b, hat, team, prop, off_hand=(), extras=()):
     return node(name, [
         {"type": "Animator", "fields": {"controller": "hero"}},
         {"type": "BlobShadow", "fields": {"radius": 0.55 * b.scale, "opacity": 0.42}},
-    ], [node("Rig", None, [hips] + legs, scale=(b.scale, b.scale, b.scale))])
+        {"type": "ShowAndHideDrawables", "fields": {"keep": "Indicator"}},
+    ], [node("Rig", None, [hips] + legs, scale=(b.scale, b.scale, b.scale)), local_marker()])
+
+
+def local_marker():
+    """The marker of the local player's own hero, shown only on it and tinted in its colour: a ring on the ground
+    that cheers when a deathmatch ends, over a faint disc that keeps glowing."""
+    ring = {"type": "MeshRenderer", "fields": {
+        "parts": [part("Torus", (1.5, 0.05, 1.5), (0, 0.03, 0), WHITE, rounding=0.06, segments=32)],
+        "material": {"shading": "Unlit", "colour": [1, 1, 1, 1], "outlineWidth": 0, "transparent": False,
+                     "rim": 0}}}
+    return node("Indicator", [ring, {"type": "Animator", "fields": {"controller": "effects/cheer"}},
+                              {"type": "SetAnimatorBoolWhenGameEnd",
+                               "fields": {"paramName": "cheer", "paramValue": True}}], [
+        node("Glow", [{"type": "Animator", "fields": {"controller": "effects/breathe"}},
+                      {"type": "SetAnimatorBool", "fields": {"paramName": "glow", "value": True}},
+                      glow([disc(1.4, WHITE, y=0.02, height=0.01)], alpha=0.18)])], active=False)
 
 
 def belt(b, colour=WHITE, height=0.2):
@@ -485,6 +501,12 @@ def hero_clips():
             (ARM_R, "rotation.x"): [(0, 0), (0.7, 0)],
             (LEG_L, "rotation.x"): [(0, 0), (0.25, -30), (0.5, 0)],
             (LEG_R, "rotation.x"): [(0, 0), (0.25, -30), (0.5, 0)]}),
+        clip("IdleBob", 0.9, True, {
+            (RIG, "position.y"): [(0, 0), (0.22, 0.09), (0.45, 0), (0.67, 0.09), (0.9, 0)],
+            (HIPS, "rotation.z"): [(0, -5), (0.45, 5), (0.9, -5)],
+            (ARM_L, "rotation.z"): [(0, -25), (0.45, -35), (0.9, -25)],
+            (ARM_R, "rotation.z"): [(0, 25), (0.45, 35), (0.9, 25)],
+            (ARM_R, "rotation.x"): [(0, -10), (0.9, -10)]}),
         clip("Lose", 1.8, True, {
             (RIG, "position.y"): [(0, -0.05), (0.9, -0.07), (1.8, -0.05)],
             (HIPS, "rotation.x"): [(0, 30), (0.9, 34), (1.8, 30)],
@@ -499,9 +521,10 @@ def hero_clips():
 HERO_PARAMETERS = [("speed", "Float"), ("dead", "Bool"), ("hit", "Trigger"), ("revive", "Trigger"),
                    ("win", "Trigger"), ("lose", "Trigger"), ("ability0", "Trigger"), ("ability1", "Trigger"),
                    ("ability2", "Trigger"), ("ability3", "Trigger"), ("ability stopped", "Trigger"),
-                   ("normalized time", "Float")]
+                   ("normalized time", "Float"), ("Health", "Float"), ("Speed", "Float"),
+                   ("FractionOfRevived", "Float"), ("Jump", "Bool"), ("Lost", "Bool"), ("IdleBob", "Bool")]
 HERO_STATES = ["Idle", "Run", "Ability0", "Ability1", "Ability2", "Ability3", "Hit", "Death", "Revive", "Win",
-               "Lose"]
+               "Lose", "IdleBob"]
 
 
 def cond(parameter, mode="If", threshold=0):
@@ -522,6 +545,10 @@ def hero_controller():
                    move("", "Hit", [cond("hit"), alive], duration=0.04, to_self=True)]
     transitions += [move("", f"Ability{i}", [cond(f"ability{i}"), alive], duration=0.06, to_self=True)
                     for i in range(4)]
+    # The end of a match holds a cheer, a slump or a happy bob while the match's sequence keeps its bool set.
+    for flag, state in (("Jump", "Cheer"), ("Lost", "Slump"), ("IdleBob", "IdleBob")):
+        transitions += [move("", state, [cond(flag), alive], duration=0.15),
+                        move(state, "Idle", [cond(flag, "IfNot")], duration=0.2)]
     transitions += [move("Idle", "Run", [cond("speed", "Greater", 0.5)], duration=0.12),
                     move("Run", "Idle", [cond("speed", "Less", 0.5)], duration=0.15)]
     # The match drives the ability states by cross-fades while an ability runs and lets them go by "ability
@@ -534,8 +561,13 @@ def hero_controller():
         transitions += [move(state, "Run", [cond("speed", "Greater", 0.5)], exit_time=1, duration=0.12),
                         move(state, "Idle", [], exit_time=1, duration=0.12)]
     states = [{"name": s, "clip": s} for s in HERO_STATES]
+    states += [{"name": "Cheer", "clip": "Win"}, {"name": "Slump", "clip": "Lose"}]
     # Running plays at its authored pace at 8 metres a second, the heroes' speed.
     states[1].update({"speed": 0.125, "speedParameter": "speed"})
+    # The match sets how far into its move an ability is, so that a move lasts as long as its ability.
+    for state in states:
+        if state["name"].startswith("Ability"):
+            state["timeParameter"] = "normalized time"
     return {"parameters": [{"name": n, "type": t, "defaultValue": 0} for n, t in HERO_PARAMETERS],
             "layers": [{"name": "Base", "defaultState": "Idle", "states": states, "transitions": transitions}],
             "clips": hero_clips()}
@@ -544,7 +576,7 @@ def hero_controller():
 def showcase_controller():
     """Walks a hero through every clip in turn, for the gallery."""
     order = [("Idle", 2), ("Run", 4), ("Ability0", 1), ("Ability1", 1), ("Ability2", 1), ("Ability3", 1),
-             ("Hit", 1), ("Death", 2.2), ("Revive", 1), ("Win", 3), ("Lose", 1.5)]
+             ("Hit", 1), ("Death", 2.2), ("Revive", 1), ("Win", 3), ("IdleBob", 2), ("Lose", 1.5)]
     transitions = [move(order[i][0], order[(i + 1) % len(order)][0], exit_time=order[i][1], duration=0.15)
                    for i in range(len(order))]
     return {"parameters": [{"name": n, "type": t, "defaultValue": 0} for n, t in HERO_PARAMETERS],
@@ -567,6 +599,18 @@ def anim_controller(length, curves, loop=True):
             "clips": [{"name": "Play", "length": length, "loop": loop, "curves": keyed, "events": []}]}
 
 
+def switch_controller(parameter, length, curves):
+    """Still until the bool `parameter` is set, then playing a looping clip of `curves`."""
+    playing = anim_controller(length, curves)
+    playing["parameters"] = [{"name": parameter, "type": "Bool", "defaultValue": 0}]
+    playing["clips"].append({"name": "Still", "length": 1.0, "loop": True, "curves": [], "events": []})
+    playing["layers"][0].update({"defaultState": "Still",
+                                 "states": [{"name": "Still", "clip": "Still"}, {"name": "Play", "clip": "Play"}],
+                                 "transitions": [move("Still", "Play", [cond(parameter)], duration=0.1),
+                                                 move("Play", "Still", [cond(parameter, "IfNot")], duration=0.2)]})
+    return playing
+
+
 EFFECT_CONTROLLERS = {
     "spin": anim_controller(1.0, [("rotation.y", [(0, 0), (0.5, 180), (1.0, 360)])]),
     "spin_fast": anim_controller(0.35, [("rotation.y", [(0, 0), (0.175, 180), (0.35, 360)])]),
@@ -583,6 +627,9 @@ EFFECT_CONTROLLERS = {
     "swipe": anim_controller(0.22, [("rotation.y", [(0, -70), (0.22, 70)]),
                                     ("MeshRenderer.properties.alpha", [(0, 0.2), (0.05, 0.95), (0.22, 0)])],
                              loop=False),
+    "cheer": switch_controller("cheer", 0.5, [("scale.x", [(0, 1), (0.25, 1.35), (0.5, 1)]),
+                                              ("scale.z", [(0, 1), (0.25, 1.35), (0.5, 1)])]),
+    "breathe": switch_controller("glow", 1.2, [("MeshRenderer.properties.alpha", [(0, 0.1), (0.6, 0.3), (1.2, 0.1)])]),
     "flash": anim_controller(0.4, [("scale.x", [(0, 0.3), (0.4, 1.5)]), ("scale.y", [(0, 0.3), (0.4, 1.5)]),
                                    ("scale.z", [(0, 0.3), (0.4, 1.5)]),
                                    ("MeshRenderer.properties.alpha", [(0, 0.9), (0.4, 0)])], loop=False),
@@ -865,6 +912,8 @@ def ability_effects():
               ball(0.9, (0.1, 0.35, -0.7), c("#ffffff", 0.5), 10, (1, 0.6, 1))], alpha=0.6)], "pulse",
         [sparks(c("#ffffff", 0.7), rate=16, radius=1.2, size=(0.5, 0.8), speed=0.3, up=0.4, gravity=0.1,
                 life=(0.8, 1.4), additive=False, end=[1, 1, 1, 0])], height=0.5)
+    # The lantern hangs the same way all through its flight, whichever way its object turns.
+    fx["lantern_toss"]["children"][0]["components"] = [{"type": "StaticRotation"}]
     return fx
 
 
@@ -969,14 +1018,18 @@ def gem(colour, emblem):
     return [ball(0.5, (0, 0, 0), colour, 6, (1, 1.3, 1))] + emblem
 
 
-def pickup(name, colour, emblem):
+def pickup(name, colour, emblem, turn=None):
+    turn = turn or {"type": "Rotate", "fields": {"rotationSpeed": 45}}
     return node(name, [shadow(0.3, 0.3), sparks(rgb(colour), rate=6, radius=0.3, size=(0.12, 0), speed=0.1, up=0.8,
                                                 gravity=0.3, life=(0.5, 0.9))],
                 [node("Lift", None, [node("Anim", [{"type": "Animator", "fields": {"controller": "effects/bob"}},
                                                    solid(gem(colour, emblem), outline=0.03),
                                                    glow([ball(0.9, (0, 0, 0), rgb(colour, 0.3), 10)], alpha=0.3)])],
                       position=(0, 0.75, 0)),
-                 node("Base", [glow([flat_ring(0.9, 0.04, rgb(colour), y=0.03)], alpha=0.6)])])
+                 node("Base", [turn, glow([flat_ring(0.9, 0.04, rgb(colour), y=0.03)] +
+                                          [box((0.12, 0.02, 0.05), (0.45 * math.cos(a), 0.04, 0.45 * math.sin(a)),
+                                               rgb(colour), 0.01, (0, -math.degrees(a), 0))
+                                           for a in (0, 2.09, 4.19)], alpha=0.6)])])
 
 
 def status_effects():
@@ -1073,7 +1126,9 @@ def status_effects():
                                                                           "#7dff8a", 0.04)])], "bob",
         [sparks(c("#b8ffbf"), rate=14, radius=1.0, size=(0.14, 0), speed=0.1, up=1.0, gravity=0.5,
                 life=(0.6, 1.1))], height=0.0)
-    fx["powerup"] = pickup("powerup", "#ffd23f", [ball(0.22, (0, 0, 0.2), "#fff3b0", 6)])
+    fx["powerup"] = pickup("powerup", "#ffd23f", [ball(0.22, (0, 0, 0.2), "#fff3b0", 6)],
+                           {"type": "SpinObject", "fields": {"randomStart": True, "speed": 90, "yRotate": True,
+                                                             "zRotate": False}})
     fx["pickup_haste"] = pickup("pickup_haste", "#5ee0ff", [cone((0, -0.05, 0.2), (0, 0.18, 0.34), 0.22, "#ffffff",
                                                                  segments=3)])
     fx["pickup_might"] = pickup("pickup_might", "#ff4d4d", [box((0.18, 0.18, 0.1), (0, 0, 0.24), "#ffffff", 0.04)])
@@ -1096,9 +1151,22 @@ def status_effects():
                                                glow([flat_ring(1.75, 0.03, c("#ffffff"), y=0.04)], alpha=0.5)],
                                "pulse", height=0.0)
     wall = part("Cylinder", (2.0, 3.0, 2.0), (0, 1.5, 0), c("#ff4da6", 0.35), segments=48)
-    fx["death_circle"] = node("death_circle", None, [
+    fx["death_circle"] = node("death_circle", [
+        {"type": "DeathCircleShader", "fields": {"rendererReference": part_name, "scale": 2, "additionalRadius": 0}}
+        for part_name in ("Wall", "Edge")], [
         node("Wall", [glow([wall], alpha=0.22)]),
         node("Edge", [glow([flat_ring(2.02, 0.012, c("#ff4da6"), y=0.04, segments=48)], alpha=0.9)])])
+    # A landed lantern's glow sparkles in its thrower's colour.
+    fx["lantern_glow"]["components"] = [{"type": "PlayerColorParticles"},
+                                        sparks(c("#ffffff"), rate=12, radius=1.4, size=(0.14, 0), speed=0.15, up=0.9,
+                                               gravity=0.4, life=(0.6, 1.1))] + fx["lantern_glow"].get("components", [])
+    # A bursting hit shows on the ground exactly the circle its body covers, one metre authored.
+    for name, colour in (("flask_splash", "#7dff8a"), ("burr_burst", "#ff8a3d"), ("bedrock_blast", "#ff8a3d")):
+        fx[name].setdefault("children", []).append(
+            node("Area", [{"type": "SizeToCircleCollider"}, glow([disc(2.0, c(colour, 0.35), y=0.02)], alpha=0.35)]))
+    # The revive marker's cross always stands the same way, whichever way the point was made.
+    fx["revive_point"]["children"][0]["components"] = [{"type": "ForceGlobalRotation",
+                                                        "fields": {"rotation": [0, 0, 0]}}]
     return fx
 
 
@@ -1398,6 +1466,9 @@ def furniture():
                                            box((0.92, 0.12, 0.12), (0, 0.45, 0.46), "#8a5a30", 0.03, (0, 0, 45)),
                                            box((0.92, 0.12, 0.12), (0, 0.45, -0.46), "#8a5a30", 0.03, (0, 0, -45)),
                                            ball(0.3, (0, 0.92, 0), "#ffd23f", 6, (1, 0.3, 1))]), shadow(0.6)])
+    # What blocks goes from view when the mode switches its collider off.
+    for name in ("one_way_gate", "door_ember", "door_tide", "bumper"):
+        items[name]["components"] = list(items[name].get("components", [])) + [{"type": "DestroyStaticWhenDisabled"}]
     return items
 
 
@@ -1456,26 +1527,60 @@ def ability_states(assets, ability):
     return found
 
 
+def time_guards():
+    """The seconds of every time transition the heroes share, by GUID."""
+    import yaml
+    with open(os.path.join(CONTENT, "heroes", "shared.yaml")) as source:
+        assets = yaml.safe_load(source)["assets"]
+    return {a["guid"]: float(a["seconds"]) for a in assets if a.get("class") == "TimeTransition"}
+
+
+def state_seconds(state, guards):
+    """How long an active state lasts when only time ends it: its earliest timed way out; none when something else
+    (a release, a spent pool, a target gone) can end it too."""
+    ways = [step.get("transition") for step in state.get("next", [])]
+    if not ways or any(way not in guards for way in ways):
+        return None
+    return min(guards[way] for way in ways)
+
+
+# An ability a little longer than its clip plays the clip stretched over it; a much longer one plays the clip at its
+# own pace and then lets the hero stand, run or be hit until it ends, rather than holding the clip's last pose.
+STRETCH_AT_MOST = 2.0
+
+
 def ability_animations(hero):
-    """The hero's ability animation table: each active state of the ability in slot i plays Ability<i> from its
-    start, fading in over the any-state transition's time; each Ability<i> state maps back to the slot's entry
-    state. Read from the hero's authored abilities."""
+    """The hero's ability animation table: each active state of the ability in slot i plays Ability<i>, fading in
+    over the any-state transition's time, the later states of an ability going on where the earlier ones left off;
+    each Ability<i> state maps back to the slot's entry state. Read from the hero's authored abilities."""
     import yaml
     with open(os.path.join(CONTENT, "heroes", f"{hero}.yaml")) as source:
         assets = yaml.safe_load(source)["assets"]
+    guards = time_guards()
     by_guid = {a["guid"]: a for a in assets}
     body = next(a for a in assets if a.get("class") == "CharacterData")
     clips = {c["name"]: c for c in hero_clips()}
     keys, values, hash_keys, hash_values = [], [], [], []
     for slot, guid in enumerate(body.get("initialAbilities", [])[:4]):
         name = f"Ability{slot}"
+        length = clips[name]["length"]
         states = ability_states(assets, by_guid.get(guid, {}))
-        for state in states:
+        seconds = [state_seconds(by_guid[state], guards) for state in states]
+        total = sum(seconds) if all(t is not None for t in seconds) else None
+        stretched = total is not None and total <= length * STRETCH_AT_MOST
+        duration = max(length, total) if stretched else length
+        offset = 0.0
+        for state, lasts in zip(states, seconds):
+            exit_info = {"exitTimeInSeconds": 0, "transitionDuration": 0, "targetState": 0}
+            if not stretched:
+                exit_info = {"exitTimeInSeconds": round(length, 3), "transitionDuration": 0.15,
+                             "targetState": fnv1a("Idle")}
             keys.append(state)
-            values.append({"offsetInSeconds": 0, "hasExitTime": False,
-                           "exitTimeInfo": {"exitTimeInSeconds": 0, "transitionDuration": 0, "targetState": 0},
-                           "animationDurationInSeconds": clips[name]["length"], "transitionDurationInSeconds": 0.06,
-                           "stateHash": fnv1a(name), "triggerName": f"ability{slot}"})
+            values.append({"offsetInSeconds": round(offset, 3), "hasExitTime": not stretched,
+                           "exitTimeInfo": exit_info, "animationDurationInSeconds": round(duration, 3),
+                           "transitionDurationInSeconds": 0.06, "stateHash": fnv1a(name),
+                           "triggerName": f"ability{slot}"})
+            offset += lasts or 0.0
         if states:
             hash_keys.append(fnv1a(name))
             hash_values.append(states[0])
@@ -1568,7 +1673,8 @@ def arena_scene(theme, hero_names):
 def card_scene():
     """The stage a hero card is captured on: the tool puts the hero under "Stage" and takes the picture."""
     return {"objects": [
-        node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 30, "clearColour": rgb("#ffe7b8")}}],
+        node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 30, "clearColour": rgb("#ffe7b8")}},
+                        {"type": "CreateCardSprite", "fields": {"manager": "Stage"}}],
              position=(0, 1.5, 5.0), rotation=(9, 180, 0)),
         node("Backdrop", [renderer([box((9, 6, 0.4), (0, 2.6, -2.2), "#ffcf7a", 0.2),
                                     ball(3.2, (-1.4, 2.6, -1.9), "#ffdc96", 14, (1, 1, 0.1)),
@@ -1576,7 +1682,7 @@ def card_scene():
         node("Podium", [renderer([part("Cylinder", (1.9, 0.2, 1.9), (0, -0.1, 0), "#8a5a9a", segments=24),
                                   part("Torus", (1.95, 0, 0), (0, 0.0, 0), "#ffd23f", rounding=0.05, segments=24)],
                                  outline=0.02)]),
-        node("Stage", None, rotation=(0, 24, 0))]}
+        node("Stage", [{"type": "SchoolPhotoManager", "fields": {"spawnableHero": ""}}], rotation=(0, 24, 0))]}
 
 
 # ---------------------------------------------------------------------------------------------------------------

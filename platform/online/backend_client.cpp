@@ -185,19 +185,19 @@ void BackendClient::FriendCall(const char* path, const Session& session, const s
     });
 }
 
-void BackendClient::AddFriends(const Session& session, std::vector<std::string> ids, std::vector<std::string> usernames,
-                               Callback<Done> done) {
-    FriendCall("/v1/friends/add", session, std::move(ids), std::move(usernames), std::move(done));
+void BackendClient::AddFriends(const Session& session, const std::vector<std::string>& ids,
+                               const std::vector<std::string>& usernames, Callback<Done> done) {
+    FriendCall("/v1/friends/add", session, ids, usernames, std::move(done));
 }
 
-void BackendClient::DeleteFriends(const Session& session, std::vector<std::string> ids,
-                                  std::vector<std::string> usernames, Callback<Done> done) {
-    FriendCall("/v1/friends/delete", session, std::move(ids), std::move(usernames), std::move(done));
+void BackendClient::DeleteFriends(const Session& session, const std::vector<std::string>& ids,
+                                  const std::vector<std::string>& usernames, Callback<Done> done) {
+    FriendCall("/v1/friends/delete", session, ids, usernames, std::move(done));
 }
 
-void BackendClient::BlockFriends(const Session& session, std::vector<std::string> ids,
-                                 std::vector<std::string> usernames, Callback<Done> done) {
-    FriendCall("/v1/friends/block", session, std::move(ids), std::move(usernames), std::move(done));
+void BackendClient::BlockFriends(const Session& session, const std::vector<std::string>& ids,
+                                 const std::vector<std::string>& usernames, Callback<Done> done) {
+    FriendCall("/v1/friends/block", session, ids, usernames, std::move(done));
 }
 
 void BackendClient::FetchConfig(Callback<std::string> done) {

@@ -50,12 +50,12 @@ public:
     void DeleteNotifications(const Session& session, const std::vector<std::string>& ids, Callback<Done> done);
 
     void ListFriends(const Session& session, int limit, std::string cursor, Callback<FriendPage> done);
-    void AddFriends(const Session& session, std::vector<std::string> ids, std::vector<std::string> usernames,
-                    Callback<Done> done);
-    void DeleteFriends(const Session& session, std::vector<std::string> ids, std::vector<std::string> usernames,
-                       Callback<Done> done);
-    void BlockFriends(const Session& session, std::vector<std::string> ids, std::vector<std::string> usernames,
-                      Callback<Done> done);
+    void AddFriends(const Session& session, const std::vector<std::string>& ids,
+                    const std::vector<std::string>& usernames, Callback<Done> done);
+    void DeleteFriends(const Session& session, const std::vector<std::string>& ids,
+                       const std::vector<std::string>& usernames, Callback<Done> done);
+    void BlockFriends(const Session& session, const std::vector<std::string>& ids,
+                      const std::vector<std::string>& usernames, Callback<Done> done);
 
     /// The remote configuration text; needs no session.
     void FetchConfig(Callback<std::string> done);

@@ -16,8 +16,6 @@ struct Endpoint {
     std::optional<std::string> caFile;
     /// The time limit of every call.
     std::chrono::milliseconds timeout{10'000};
-
-    [[nodiscard]] std::string Scheme() const { return tls ? "https" : "http"; }
 };
 
 } // namespace online

@@ -51,10 +51,10 @@ public:
         if (connected_) return Write(true);
         auto resolver = std::make_shared<tcp::resolver>(IoService::Shared().Context());
         resolver->async_resolve(endpoint_.host, std::to_string(endpoint_.port),
-                                [self, resolver](beast::error_code ec, tcp::resolver::results_type results) {
+                                [self, resolver](beast::error_code ec, const tcp::resolver::results_type& results) {
                                     if (ec) return self->Fail(ec, false);
                                     beast::get_lowest_layer(self->stream_)
-                                        .async_connect(results, [self](beast::error_code connectError, auto) {
+                                        .async_connect(results, [self](beast::error_code connectError, const auto&) {
                                             if (connectError) return self->Fail(connectError, false);
                                             self->Handshake();
                                         });
@@ -135,7 +135,7 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
         return std::make_shared<StreamConnection<beast::tcp_stream>>(beast::tcp_stream(io), endpoint);
     }
 
-    void Run(std::shared_ptr<Job> job) {
+    void Run(const std::shared_ptr<Job>& job) {
         std::shared_ptr<Connection> connection;
         bool reused = false;
         if (!idle.empty() && !job->retried) {
@@ -181,8 +181,8 @@ const Endpoint& HttpTransport::Target() const {
     return impl_->endpoint;
 }
 
-void HttpTransport::Request(std::string method, std::string path, std::string authorization, std::string body,
-                            Callback callback) {
+void HttpTransport::Request(const std::string& method, const std::string& path, const std::string& authorization,
+                            std::string body, Callback callback) {
     auto job = std::make_shared<Job>();
     job->request.method_string(method);
     job->request.target(path);

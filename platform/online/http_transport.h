@@ -28,7 +28,8 @@ public:
     HttpTransport& operator=(const HttpTransport&) = delete;
 
     /// Sends `method` `path` with the Authorization header `authorization` (none when empty) and `body`.
-    void Request(std::string method, std::string path, std::string authorization, std::string body, Callback callback);
+    void Request(const std::string& method, const std::string& path, const std::string& authorization, std::string body,
+                 Callback callback);
 
     [[nodiscard]] const Endpoint& Target() const;
 

@@ -14,8 +14,6 @@ public:
     static IoService& Shared();
 
     boost::asio::io_context& Context() { return io_; }
-    /// True on the io thread itself.
-    [[nodiscard]] bool OnIoThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
     ~IoService();
     IoService(const IoService&) = delete;

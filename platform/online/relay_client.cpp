@@ -68,6 +68,7 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
     }
 
     void WaitReadable() {
+        if (!descriptor) return;
         auto self = shared_from_this();
         descriptor->async_wait(asio::posix::stream_descriptor::wait_read, [self](boost::system::error_code ec) {
             if (ec || self->ended) return;
@@ -95,7 +96,11 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
                 enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
                 SendReliable({ticket.begin(), ticket.end()});
                 connected = true;
-                if (setup) SendReliable(*std::exchange(setup, std::nullopt));
+                if (setup) {
+                    const std::vector<std::uint8_t> bytes = std::move(*setup);
+                    setup.reset();
+                    SendReliable(bytes);
+                }
                 Post(events.connected);
                 break;
             case ENET_EVENT_TYPE_RECEIVE:

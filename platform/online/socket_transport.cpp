@@ -79,7 +79,7 @@ public:
 private:
     void Upgrade(const std::string& target, const std::function<void(beast::error_code)>& done) {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
-            Handshake(target, std::move(done));
+            Handshake(target, done);
         } else {
             auto& ssl = ws_.next_layer();
             if (!SSL_set_tlsext_host_name(ssl.native_handle(), endpoint_.host.c_str()))
@@ -212,9 +212,7 @@ SocketTransport::~SocketTransport() {
 
 void SocketTransport::Connect(std::string target, std::function<void(std::string)> done) {
     asio::post(IoService::Shared().Context(),
-               [impl = impl_, target = std::move(target), done = std::move(done)]() mutable {
-                   impl->Connect(std::move(target), std::move(done));
-               });
+               [impl = impl_, target = std::move(target), done = std::move(done)] { impl->Connect(target, done); });
 }
 
 void SocketTransport::Send(std::string text) {

@@ -201,28 +201,28 @@ TEST(FieldTables, OneFieldListGivesRecordsPathsTextAndDictionaries) {
     EXPECT_EQ(settings.limits.at("daily"), 5);
 
     const FieldTable& fields = FieldsOf<Settings>();
-    fields.SetFromText(&settings, "rewards[0].amount", "7");
-    fields.SetFromText(&settings, "tier", "Gold");
-    fields.SetFromText(&settings, "enabled", "false");
-    fields.SetFromText(&settings, "limits.weekly", "9");
-    fields.SetFromText(&settings, "offset", "[3, 4]");
+    SetFieldFromText(fields, &settings, "rewards[0].amount", "7");
+    SetFieldFromText(fields, &settings, "tier", "Gold");
+    SetFieldFromText(fields, &settings, "enabled", "false");
+    SetFieldFromText(fields, &settings, "limits.weekly", "9");
+    SetFieldFromText(fields, &settings, "offset", "[3, 4]");
     EXPECT_EQ(settings.rewards[0].amount, 7);
     EXPECT_EQ(settings.tier, Tier::Gold);
     EXPECT_FALSE(settings.enabled);
     EXPECT_EQ(settings.limits.at("weekly"), 9);
-    EXPECT_EQ(fields.Get(&settings, "offset"), json::parse("[3.0, 4.0]"));
+    EXPECT_EQ(GetField(fields, &settings, "offset"), json::parse("[3.0, 4.0]"));
     EXPECT_EQ(json::serialize(WriteRecord(settings.rewards[0])), R"({"item":"gem","amount":7})");
 
-    fields.SetNumber(&settings, "offset.y", 6);
-    fields.SetNumber(&settings, "offset.r", 5);
+    SetFieldNumber(fields, &settings, "offset.y", 6);
+    SetFieldNumber(fields, &settings, "offset.r", 5);
     EXPECT_EQ(settings.offset, glm::vec2(5, 6)) << "animation curves drive single components";
 
     for (const char* path : {"rewards[4].amount", "nothing", "speed.x", "rewards[x]", "offset.z", "offset.q"})
-        EXPECT_THROW(fields.SetFromText(&settings, path, "1"), DataError) << path;
-    EXPECT_THROW(fields.SetFromText(&settings, "tier", "Platinum"), DataError);
-    fields.SetFromText(&settings, "slots", "[1, 2, 3]");
-    fields.SetFromText(&settings, "slots[1]", "5");
+        EXPECT_THROW(SetFieldFromText(fields, &settings, path, "1"), DataError) << path;
+    EXPECT_THROW(SetFieldFromText(fields, &settings, "tier", "Platinum"), DataError);
+    SetFieldFromText(fields, &settings, "slots", "[1, 2, 3]");
+    SetFieldFromText(fields, &settings, "slots[1]", "5");
     EXPECT_EQ(settings.slots, (std::array<int, 3>{1, 5, 3}));
-    EXPECT_THROW(fields.SetFromText(&settings, "slots", "[1, 2]"), DataError) << "a fixed array keeps its size";
+    EXPECT_THROW(SetFieldFromText(fields, &settings, "slots", "[1, 2]"), DataError) << "a fixed array keeps its size";
     EXPECT_THROW(ReadRecord<Settings>(json::parse(R"({"sped": 2})"), "remote"), DataError);
 }

@@ -1,11 +1,14 @@
 #include "client/match/local_player_queries.h"
+#include "client/match/mode_presentation.h"
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_bound_views.h"
+#include "client/match/views/entity_view_root.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/resource_views.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/field_table.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/platform/logger.h"
 #include "sim/behaviours/resources.h"
 #include "sim/game/world/visibility.h"
@@ -16,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,6 +132,34 @@ TEST_F(BakedHeroAnimation, AnAbilityPlaysItsStateWhileItRunsAndIsLetGoAfter) {
     EXPECT_NE(animator->CurrentState().name, "Ability2") << "the swing is over once the ability has ended";
 }
 
+TEST_F(BakedHeroAnimation, TheEndOfAMatchHoldsACheerASlumpOrABobWhileItsFlagIsSet) {
+    engine::Animator* animator = HeroAnimator();
+    engine::Object* view = client::EntityViewUpdater::Instance()->GetViewObject(match->Hero()->_entity._ref);
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(view, nullptr);
+    auto* manager = view->GetComponent<client::CharacterManager>();
+    ASSERT_NE(manager, nullptr);
+    match->Frames(2);
+    EXPECT_GT(animator->GetFloat("Health"), 0) << "the animator knows the hero's health";
+    const struct {
+        void (client::CharacterManager::*set)(bool);
+        const char* state;
+    } flags[] = {{&client::CharacterManager::SetJumping, "Cheer"},
+                 {&client::CharacterManager::SetLoserAnim, "Slump"},
+                 {&client::CharacterManager::SetIdleBob, "IdleBob"}};
+    for (const auto& flag : flags) {
+        SCOPED_TRACE(flag.state);
+        (manager->*flag.set)(true);
+        match->Frames(30);
+        EXPECT_EQ(animator->CurrentState().name, flag.state);
+        match->Frames(30);
+        EXPECT_EQ(animator->CurrentState().name, flag.state) << "held while the flag is set";
+        (manager->*flag.set)(false);
+        match->Frames(30);
+        EXPECT_EQ(animator->CurrentState().name, "Idle") << "and let go when it is cleared";
+    }
+}
+
 TEST_F(BakedHeroAnimation, AHeroShowsAGaugeForEachPoolItCarries) {
     engine::Object* view = client::EntityViewUpdater::Instance()->GetViewObject(match->Hero()->_entity._ref);
     ASSERT_NE(view, nullptr);
@@ -181,6 +213,9 @@ TEST(BakedHeroLook, AHidingCloudIsTintedInItsCastersColourAndSeeThroughOnlyWhenR
     match.Key(engine::Key::R, false);
     match.Frames(30);
     std::vector<client::HideCharactersView*> clouds = match.world->FindAll<client::HideCharactersView>();
+    std::erase_if(clouds, [](client::HideCharactersView* view) {
+        return view->GetObject().GetComponent<client::EntityViewRoot>() == nullptr;
+    });
     ASSERT_EQ(clouds.size(), 1U) << "the cloud's view knows it hides heroes";
     EXPECT_NE(clouds.front()->SimStateRef(), sim::EntityRef{});
     auto* tint = clouds.front()->GetObject().GetComponent<client::AoeParticleColor>();
@@ -189,6 +224,83 @@ TEST(BakedHeroLook, AHidingCloudIsTintedInItsCastersColourAndSeeThroughOnlyWhenR
     const bool revealed = sim::Visibility::Instance().IsRevealed(
         sim::EntityRefBehavior_HideCharacters(clouds.front()->SimStateRef()), client::LocalPlayerQueries::LocalMind());
     EXPECT_EQ(clouds.front()->Transparent(), revealed);
+}
+
+TEST(BakedHeroLook, ABurstShowsOnTheGroundTheCircleItsBodyCovers) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.hero = "maudrin";
+    options.bots = 0;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Key(engine::Key::W, true); // the lobbed flask, which splashes where it lands
+    match.Frames(3);
+    match.Key(engine::Key::W, false);
+    client::SizeToCircleCollider* area = nullptr;
+    for (int i = 0; i < 120 && area == nullptr; ++i) {
+        match.Frame();
+        for (client::SizeToCircleCollider* found : match.world->FindAll<client::SizeToCircleCollider>())
+            if (client::ViewedEntity(*found) != nullptr) area = found;
+    }
+    ASSERT_NE(area, nullptr) << "the splash's view sizes its ground circle";
+    match.Frame();
+    ASSERT_NE(client::ViewedEntity(*area), nullptr);
+    const kit::PhysicsBody2D* body = sim::Entity::GetDynamicBody(client::ViewedEntity(*area));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->Shape, kit::ShapeType::Circle);
+    EXPECT_NEAR(area->GetObject().local.scale.x, body->Radius.AsFloat(), 1e-4);
+    EXPECT_NEAR(area->GetObject().local.scale.z, body->Radius.AsFloat(), 1e-4);
+}
+
+TEST(BakedHeroLook, ALandedLanternGlowsInItsThrowersColour) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.hero = "yssolin";
+    options.bots = 0;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Key(engine::Key::W, true); // the lantern toss
+    match.Frames(3);
+    match.Key(engine::Key::W, false);
+    client::PlayerColorParticles* glow = nullptr;
+    for (int i = 0; i < 180 && glow == nullptr; ++i) {
+        match.Frame();
+        const auto found = match.world->FindAll<client::PlayerColorParticles>();
+        if (!found.empty()) glow = found.front();
+    }
+    ASSERT_NE(glow, nullptr) << "the lantern's glow has a view";
+    match.Frame();
+    EXPECT_TRUE(glow->Tinted()) << "its lantern has a caster";
+    const glm::vec4 colour = client::ModePresentations::Running().PlayerColor(match.Hero()->Fields.Mind);
+    for (const engine::ParticleEmitter* emitter : glow->GetObject().GetComponentsInChildren<engine::ParticleEmitter>())
+        EXPECT_EQ(glm::vec3(emitter->settings.colourStart), glm::vec3(colour));
+}
+
+TEST(BakedHeroLook, EachBrushOfTheArenaIsDrawnOnItsOwnAndFollowsItsOwnHidingArea) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.bots = 0;
+    match_test::LocalMatch match(std::move(*arena), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    std::vector<client::HideCharactersView*> brushes = match.world->FindAll<client::HideCharactersView>();
+    ASSERT_GE(brushes.size(), 2U) << "every brush has a view of its own";
+    std::set<std::string> areas;
+    for (client::HideCharactersView* brush : brushes) {
+        const sim::EntityRef area = brush->SimStateRef();
+        ASSERT_NE(area, sim::EntityRef{}) << "a brush finds its hiding area through its collider";
+        areas.insert(area.ToString());
+        EXPECT_NE(brush->GetObject().GetComponentInChildren<engine::MeshRenderer>(), nullptr) << "and draws itself";
+    }
+    EXPECT_EQ(areas.size(), brushes.size());
+    // Each brush follows what the viewer's side sees of its own area.
+    match.Frames(5);
+    sim::Mind* viewer = client::LocalPlayerQueries::LocalMind();
+    for (client::HideCharactersView* brush : brushes)
+        EXPECT_EQ(brush->Transparent(), sim::Visibility::Instance().IsRevealed(
+                                            sim::EntityRefBehavior_HideCharacters(brush->SimStateRef()), viewer));
 }
 
 #endif

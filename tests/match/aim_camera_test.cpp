@@ -1,5 +1,7 @@
 #include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/projectile_ability_indicator.h"
+#include "client/match/cameras/camera_manager.h"
+#include "client/match/cameras/player_follow_camera.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
@@ -15,10 +17,12 @@
 #include "sim/state/frame.h"
 #include "tests/match/local_match_fixture.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <tuple>
 
@@ -79,6 +83,63 @@ TEST(SpawnEffect, PeaksHalfAPeriodInAndStaysHiddenBeforeItsStart) {
     EXPECT_EQ(effect.HowLongAfterStartingTheEffectPeaks(), 1);
     for (auto [time, alpha] : {std::pair{-0.5f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {2.0f, 0.0f}})
         EXPECT_NEAR(effect.AlphaAt(time), alpha, 1e-3) << time;
+}
+
+TEST(CameraManager, FramesEveryLivingHeroWithItsMarginInFrontOfTheCamera) {
+    using client::CameraManager;
+    const glm::mat4 view(1.0f); // a camera at the origin looking along +z
+    const float quarter = 1.5707963f;
+    const struct {
+        std::vector<glm::vec3> heroes;
+        float frame, inFront, farthest;
+    } cases[] = {
+        {{{0, 0, 10}}, -8, -10, 10},
+        {{{4, 0, 0}}, 2.5f, 0, 0},
+        {{{0, 3, 2}, {-6, 0, 5}}, 3, -2, 5},
+        {{{0, 0, -4}}, 6, 4, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(CameraManager::AmountToZoomToFrameAllPlayers(view, c.heroes, {1, 2}, quarter, 2), c.frame, 1e-4);
+        EXPECT_NEAR(CameraManager::AmountToZoomToPutAllPlayersInFrontOfCamera(view, c.heroes), c.inFront, 1e-4);
+        EXPECT_NEAR(CameraManager::FarthestDistanceFromCamera(view, c.heroes), c.farthest, 1e-4);
+    }
+    EXPECT_EQ(CameraManager::AmountToZoomToFrameAllPlayers(view, {}, {1, 2}, quarter, 2),
+              -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(CameraManager::FarthestDistanceFromCamera(view, {}), 0);
+    // Seen from a camera moved back, the same hero needs that much less zoom.
+    const glm::mat4 back = glm::inverse(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -3)));
+    EXPECT_NEAR(CameraManager::AmountToZoomToPutAllPlayersInFrontOfCamera(back, {{0, 0, 10}}), -13, 1e-4);
+}
+
+TEST(PlayerFollowCamera, SnapsToItsFirstFocusThenChasesANewOneFasterEachFrameUpToItsCeiling) {
+    engine::World world;
+    engine::Object& rig = world.CreateObject("Game camera");
+    auto& camera = rig.AddComponent<client::PlayerFollowCamera>();
+    camera.accel = 60;
+    camera.maxSpeed = 2;
+    world.RunFrame(1.0f / 60);
+    engine::Object& first = world.CreateObject("First hero");
+    engine::Object& second = world.CreateObject("Second hero");
+    ASSERT_NE(camera.FollowObject(), nullptr);
+    camera.Chase(&first, {4, 0, 0}, 0.1f);
+    EXPECT_TRUE(camera.IsSnapped()) << "the first focus is taken at once";
+    EXPECT_EQ(camera.FollowObject()->Position(), glm::vec3(4, 0, 0));
+    camera.Chase(&first, {5, 0, 0}, 0.1f);
+    EXPECT_EQ(camera.FollowObject()->Position(), glm::vec3(5, 0, 0)) << "a snapped point follows its hero";
+    // A new focus ten metres away: the speed grows by accel x frame time a frame, a distance per frame.
+    const struct {
+        float speed;
+        float x;
+    } steps[] = {{1, 6}, {2, 8}, {2, 10}, {2, 12}, {2, 14}};
+    for (const auto& step : steps) {
+        camera.Chase(&second, {15, 0, 0}, 1.0f / 60);
+        EXPECT_FALSE(camera.IsSnapped());
+        EXPECT_FLOAT_EQ(camera.Speed(), step.speed);
+        EXPECT_NEAR(camera.FollowObject()->Position().x, step.x, 1e-4);
+    }
+    camera.Chase(&second, {15, 0, 0}, 1.0f / 60);
+    EXPECT_TRUE(camera.IsSnapped()) << "closer than a step, it lands on the hero";
+    EXPECT_EQ(camera.FollowObject()->Position(), glm::vec3(15, 0, 0));
 }
 
 /// The baked arena with a hero standing in a deathmatch.

@@ -1,10 +1,12 @@
 #include "client/match/views/circle_fill_indicator.h"
 #include "client/match/views/effect.h"
+#include "client/match/views/hsv.h"
 #include "client/match/views/resource_views.h"
 #include "client/match/views/rotations.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/transform.h"
+#include "platform/engine/widgets/image_view.h"
 #include "platform/engine/world.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -107,3 +109,28 @@ TEST(CircleFillIndicator, ShowsAFullRingAboveOneAndHidesWithoutARatio) {
 }
 
 } // namespace
+
+TEST(HSV, ColoursItsImageFromHueSaturationAndValueKeepingItsAlpha) {
+    const struct {
+        float h, s, v;
+        glm::vec3 rgb;
+    } cases[] = {
+        {0, 1, 1, {1, 0, 0}},        {1.0f / 3, 1, 1, {0, 1, 0}},         {2.0f / 3, 1, 1, {0, 0, 1}},
+        {1.0f / 6, 1, 1, {1, 1, 0}}, {5.0f / 6, 1, 1, {1, 0, 1}},         {0.5f, 0.5f, 0.5f, {0.25f, 0.5f, 0.5f}},
+        {1.25f, 1, 1, {0.5f, 1, 0}}, {0.3f, 0, 0.7f, {0.7f, 0.7f, 0.7f}}, {0, 2, -1, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const glm::vec3 rgb = client::HSV::ToRgb(c.h, c.s, c.v);
+        EXPECT_NEAR(glm::length(rgb - c.rgb), 0, 1e-4) << c.h << " " << c.s << " " << c.v;
+    }
+    engine::World world;
+    engine::Object& object = world.CreateObject("Swatch");
+    auto& image = object.AddComponent<engine::ImageView>();
+    image.colour = {1, 1, 1, 0.4f};
+    auto& hsv = object.AddComponent<client::HSV>();
+    hsv.H = 2.0f / 3;
+    hsv.S = 1;
+    hsv.V = 0.5f;
+    world.RunFrame(1.0f / 60);
+    EXPECT_NEAR(glm::length(image.colour - glm::vec4(0, 0, 0.5f, 0.4f)), 0, 1e-4);
+}

@@ -16,6 +16,8 @@ struct FakeHost : client::ModeHost {
     sim::Mind* localMind = nullptr;
     std::uint64_t match = 1;
     bool gameManager = true;
+    bool introPlaying = false;
+    std::vector<std::string> instantiated;
 
     FakeHost() { Register(this); }
     ~FakeHost() override { Register(nullptr); }
@@ -24,7 +26,11 @@ struct FakeHost : client::ModeHost {
     sim::Mind* LocalMind() const override { return localMind; }
     sim::Mind* FocusedMind() const override { return nullptr; }
     bool GameStarted() const override { return true; }
-    engine::Object* Instantiate(const std::string&, engine::Object*) override { return nullptr; }
+    bool IntroPlaying() const override { return introPlaying; }
+    engine::Object* Instantiate(const std::string& name, engine::Object*) override {
+        instantiated.push_back(name);
+        return nullptr;
+    }
     engine::Object* ViewObject(sim::EntityRef) const override { return nullptr; }
     sim::EntityRef EntityOfView(const engine::Object&) const override { return {}; }
     void SetHeroPose(engine::Object&, client::HeroPose, bool) override {}

@@ -2,7 +2,10 @@
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/objective_text.h"
+#include "client/modes/hud/scoreboard.h"
 #include "client/modes/room/botcount.h"
+#include "platform/engine/world.h"
+#include "tests/modes/fake_host.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +155,45 @@ TEST(Botcount, StaysBetweenItsBoundsAndRemembersAHandPickedCount) {
     stepper.Reset();
     EXPECT_FALSE(stepper.HasBeenManuallyChanged());
     EXPECT_EQ(stepper.Label(), "1/6 bots");
+}
+
+namespace {
+
+/// A host that builds score rows and separators as bare objects under their parent.
+struct RowHost : modestest::FakeHost {
+    engine::World& world;
+    explicit RowHost(engine::World& w) : world(w) {}
+    engine::Object* Instantiate(const std::string& name, engine::Object* parent) override {
+        engine::Object& object = world.CreateObject(name, parent);
+        if (name == "row") object.AddComponent<TeamlessPlayerScoreEntry>();
+        return &object;
+    }
+};
+
+} // namespace
+
+TEST(ScoreRows, KeepOneSeparatorBetweenEachTwoRows) {
+    engine::World world;
+    RowHost host(world);
+    engine::Object& parent = world.CreateObject("Rows");
+    ScoreRows rows;
+    struct Step {
+        std::size_t count;
+        std::size_t separators;
+    };
+    for (const Step step : {Step{3, 2}, Step{2, 1}, Step{1, 0}, Step{0, 0}, Step{2, 1}}) {
+        ASSERT_TRUE(rows.Resize(step.count, "row", "separator", parent));
+        world.RunFrame(0.016f);
+        EXPECT_EQ(rows.Count(), step.count);
+        EXPECT_EQ(rows.separators.size(), step.separators) << step.count << " rows";
+        std::vector<std::string> names;
+        for (const engine::Object* child : parent.Children()) names.push_back(child->Name());
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < step.count; ++i) {
+            if (i > 0) expected.emplace_back("separator");
+            expected.emplace_back("row");
+        }
+        EXPECT_EQ(names, expected) << step.count << " rows: row, separator, row, ... and nothing left over";
+    }
+    EXPECT_FALSE(rows.Resize(3, "not a row", "separator", parent)) << "a template without a row is refused";
 }

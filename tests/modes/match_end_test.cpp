@@ -16,6 +16,7 @@
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "tests/backend/server_process.h"
 
@@ -139,7 +140,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     const std::string mode = GetParam().mode;
     PlayedMatch match(GetParam());
     ASSERT_TRUE(match.PlayToTheEnd(15 * 60)) << mode << " did not end";
-    EXPECT_TRUE(*match.completed);
+    EXPECT_EQ(match.completed, std::optional(true));
     EXPECT_TRUE(match.fireworks) << "the winners were celebrated";
     EXPECT_FALSE(match.deathScreenBeforeFirstSpawn) << "the first spawn is no respawn";
     const auto [experience, medals] = match.Account();
@@ -152,15 +153,24 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
     }
     EXPECT_TRUE(match.modeHud) << "the mode's HUD was up";
     ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value()) << mode;
+    const auto rewards = EndGameRecords::RewardsSlot().value_or(EndGameRewardsScreenInitInfo{}).rewards;
+    ASSERT_NE(rewards, nullptr);
     EXPECT_EQ(match.rankEmptiedAtReport, true) << "the rank screen never shows the previous match";
     EXPECT_TRUE(backendtest::Pump(*match.world, [] { return EndGameRecords::Rank().has_value(); }));
-    const Rewards total = EndGameRecords::RewardsSlot().value().rewards->Total();
+    const Rewards total = rewards->Total();
     EXPECT_GT(total.xp, 0);
     EXPECT_EQ(experience, match.experienceBefore + total.xp);
     EXPECT_EQ(medals, match.medalsBefore + total.medals);
     const bool results = mode == "team-deathmatch" || mode == "last-man-standing";
     EXPECT_EQ(EndGameRecords::Results().has_value(), results);
     EXPECT_GT(match.mostKillFeedLines, 0u) << "the kill feed showed the knock-outs";
+    if (mode == "bomb-defusal") {
+        ASSERT_NE(kit::AssetRegistry::Active(), nullptr);
+        const auto* bomb = kit::AssetRegistry::Active()->FindByGuid<sim::BombDefusal>("mode/bomb-defusal");
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_EQ(bomb->bomb.autoPopulatedByClient.viewName, "effects/bomb") << "the bomb was drawn";
+        EXPECT_EQ(bomb->bomb.autoPopulatedByClient.collisionLayer, 4);
+    }
     if (mode == "last-man-standing") {
         ASSERT_TRUE(match.ringWidest && match.ringNarrowest) << "the death circle was drawn";
         const float widest = match.ringWidest.value_or(0.0f), narrowest = match.ringNarrowest.value_or(0.0f);
@@ -171,7 +181,7 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
         ASSERT_EQ(match.banners.size(), 1u) << "one banner text at the end";
         const std::string banner = *match.banners.begin();
         EXPECT_TRUE(banner == "Victory!" || banner == "Defeat" || banner == "Draw!") << banner;
-        EXPECT_EQ(banner == "Victory!", EndGameRecords::RewardsSlot().value().rewards->victory) << banner;
+        EXPECT_EQ(banner == "Victory!", rewards->victory) << banner;
     }
 }
 
@@ -194,19 +204,17 @@ TEST(MatchHud, ShowsTheContentsTeamsAndHeroes) {
     const auto* rules = MatchReads::Rules<sim::TeamDeathmatch>();
     ASSERT_NE(rules, nullptr);
     ASSERT_EQ(rules->teams.size(), 2u);
-    const auto ember = host->Team(rules->teams[0].Instance());
-    ASSERT_TRUE(ember.has_value());
-    EXPECT_EQ(ember.value().teamName, "Ember");
-    EXPECT_NEAR(ember.value().color.x, 0xe8 / 255.0f, 1e-4);
-    EXPECT_NEAR(ember.value().color.y, 0x64 / 255.0f, 1e-4);
-    EXPECT_NEAR(ember.value().color.z, 0x3c / 255.0f, 1e-4);
-    EXPECT_EQ(host->Team(rules->teams[1].Instance()).value().teamName, "Tide");
+    const TeamLook ember = host->Team(rules->teams[0].Instance()).value_or(TeamLook{});
+    EXPECT_EQ(ember.teamName, "Ember");
+    EXPECT_NEAR(ember.color.x, 0xe8 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember.color.y, 0x64 / 255.0f, 1e-4);
+    EXPECT_NEAR(ember.color.z, 0x3c / 255.0f, 1e-4);
+    EXPECT_EQ(host->Team(rules->teams[1].Instance()).value_or(TeamLook{}).teamName, "Tide");
     const auto* hero = kit::AssetRegistry::Active()->FindByGuid<sim::CharacterData>("hero/fennowy");
     ASSERT_NE(hero, nullptr);
-    const auto look = host->Hero(hero);
-    ASSERT_TRUE(look.has_value());
-    EXPECT_EQ(look.value().displayName, "Fennowy");
-    EXPECT_EQ(look.value().icon, "icons/hero_fennowy.svg");
+    const HeroLook look = host->Hero(hero).value_or(HeroLook{});
+    EXPECT_EQ(look.displayName, "Fennowy");
+    EXPECT_EQ(look.icon, "icons/hero_fennowy.svg");
     EXPECT_EQ(host->Team(nullptr), std::nullopt);
     const auto intros = match.world->FindAll<TeamModePregameCameraController>();
     ASSERT_EQ(intros.size(), 1u);

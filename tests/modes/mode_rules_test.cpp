@@ -34,6 +34,42 @@ TEST(TeardownLock, LeavingTwiceTearsDownOnce) {
     EXPECT_TRUE(mode.AcquireGameTeardownLock());
 }
 
+TEST(ModeHud, IsBuiltOncePerMatchAfterAnIntroThatPlays) {
+    std::vector<std::unique_ptr<GameRulesDataAsset>> modes;
+    auto dm = std::make_unique<DeathmatchAsset>(std::make_shared<sim::Deathmatch>("modes/dm", "DM"));
+    dm->spawnViews = {"hud/dm.json"};
+    modes.push_back(std::move(dm));
+    auto tdm = std::make_unique<TeamDeathmatchAsset>(std::make_shared<sim::TeamDeathmatch>("modes/tdm", "TDM"));
+    tdm->spawnViews = {"hud/tdm.json"};
+    modes.push_back(std::move(tdm));
+    auto lms = std::make_unique<LastManStandingAsset>(std::make_shared<sim::LastManStanding>("modes/lms", "LMS"));
+    lms->spawnViews = {"hud/lms.json"};
+    modes.push_back(std::move(lms));
+    auto lts = std::make_unique<LastTeamStandingAsset>(std::make_shared<sim::LastTeamStanding>("modes/lts", "LTS"));
+    lts->spawnViews = {"hud/lts.json"};
+    modes.push_back(std::move(lts));
+    auto bd = std::make_unique<BombDefusalAsset>(std::make_shared<sim::BombDefusal>("modes/bd", "BD"));
+    bd->spawnViews = {"hud/bd.json"};
+    modes.push_back(std::move(bd));
+    for (const auto& mode : modes) {
+        modestest::FakeHost host;
+        host.introPlaying = true;
+        mode->Init();
+        EXPECT_TRUE(host.instantiated.empty()) << mode->AssetObject().Name() << ": the intro builds it when it ends";
+        host.introPlaying = false;
+        mode->SpawnObjects();
+        mode->SpawnObjects();
+        EXPECT_EQ(host.instantiated.size(), 1u) << mode->AssetObject().Name();
+        mode->OnDestroy();
+        host.match = 2;
+        mode->Init();
+        mode->SpawnObjects();
+        EXPECT_EQ(host.instantiated.size(), 2u)
+            << mode->AssetObject().Name() << ": without an intro the start builds it";
+        mode->OnDestroy();
+    }
+}
+
 TEST(ModeTexts, FillTheirNumbers) {
     auto deathmatch = std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch");
     deathmatch->playToScore = 15;
@@ -96,6 +132,15 @@ TEST(ModeSettings, EndSweepsReadTheirAuthoredFraming) {
     EXPECT_FLOAT_EQ(lts->roundEndCameraZoom.finalFovInDegrees, 35);
     EXPECT_FLOAT_EQ(lts->roundEndCameraZoom.heightOffset, 2);
     EXPECT_FLOAT_EQ(lts->roundEndCameraZoom.minimumDistanceFromPlayer, 6) << "unset values keep their defaults";
+}
+
+TEST(ModeSettings, TheBombKeepsTheViewAndLayerItsContainerNames) {
+    auto rules = std::make_shared<sim::BombDefusal>("modes/bomb", "Bomb");
+    const auto made =
+        ModeContainers::Make(rules, boost::json::parse(R"({"bombView": "effects/bomb", "bombViewLayer": 4})"));
+    ASSERT_NE(dynamic_cast<BombDefusalAsset*>(made.get()), nullptr);
+    EXPECT_EQ(rules->bomb.autoPopulatedByClient.viewName, "effects/bomb");
+    EXPECT_EQ(rules->bomb.autoPopulatedByClient.collisionLayer, 4);
 }
 
 TEST(LastTeamStandingContainer, MinBotsFollowTheBotSetting) {

@@ -2,7 +2,7 @@
 
 #include "client/flow/menu/show_hide.h"
 #include "client/match/controls/input_module.h"
-#include "platform/engine/graphics/drawable.h"
+#include "client/match/views/show_and_hide_drawables.h"
 #include "platform/engine/scene/object.h"
 
 namespace client {
@@ -17,15 +17,11 @@ void HideInDeadzone::IndicatorComplete(sim::Character*) {}
 
 void HideInDeadzone::SetShown(bool shown) {
     shown_ = shown;
-    if (auto* showHide = GetObject().GetComponent<ShowHide>()) {
-        if (shown)
-            showHide->Show();
-        else
-            showHide->Hide();
-        return;
-    }
-    for (engine::Drawable* drawable : GetObject().GetComponentsInChildren<engine::Drawable>(true))
-        drawable->SetEnabled(shown);
+    if (showHide_.Get() == nullptr) showHide_ = &ShowAndHideDrawables::On(GetObject());
+    if (shown)
+        showHide_.Get()->Show();
+    else
+        showHide_.Get()->Hide();
 }
 
 } // namespace client

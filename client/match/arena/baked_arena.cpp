@@ -42,17 +42,6 @@ engine::Object& BuildBakedHero(engine::World& world, engine::TemplateLibrary& li
     root.AddComponent<EntityViewRoot>();
     for (engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(true))
         if (renderer->GetObject().Name() == "team") renderer->GetObject().SetName("Team");
-    engine::Object& indicator = world.CreateObject("Indicator", &root);
-    auto& ring = indicator.AddComponent<engine::MeshRenderer>();
-    engine::SolidPart part;
-    part.kind = engine::SolidKind::Torus;
-    part.size = {1.5f, 0.05f, 1.5f};
-    part.rounding = 0.06f;
-    part.segments = 32;
-    part.position = {0, 0.03f, 0};
-    ring.parts = {part};
-    ring.material.shading = engine::Shading::Unlit;
-    indicator.SetActive(false);
     root.AddComponent<CharacterMaterialSwapper>();
     root.AddComponent<CharacterManager>();
     return root;

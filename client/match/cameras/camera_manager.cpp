@@ -8,8 +8,12 @@
 #include "platform/engine/world.h"
 #include "sim/state/frame.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace client {
 
@@ -20,6 +24,73 @@ bool CameraManager::AnyPlayersAlive() {
     while (heroes.Next())
         if (LocalPlayerQueries::HasHealth(heroes.Current)) return true;
     return false;
+}
+
+namespace {
+
+/// The positions, or the facings, of the views of the living heroes of the current frame.
+template <class Of>
+std::vector<glm::vec3> LivingViews(Of of) {
+    std::vector<glm::vec3> found;
+    sim::Frame* frame = sim::Frame::Current;
+    EntityViewUpdater* updater = EntityViewUpdater::Instance();
+    if (frame == nullptr || updater == nullptr) return found;
+    auto heroes = frame->GetAllCharacters();
+    while (heroes.Next()) {
+        if (!LocalPlayerQueries::HasHealth(heroes.Current)) continue;
+        if (engine::Object* view = updater->GetViewObject(heroes.Current->_entity._ref)) found.push_back(of(*view));
+    }
+    return found;
+}
+
+std::optional<glm::vec3> Mean(const std::vector<glm::vec3>& values) {
+    if (values.empty()) return std::nullopt;
+    glm::vec3 sum(0.0f);
+    for (const glm::vec3& value : values) sum += value;
+    return sum / static_cast<float>(values.size());
+}
+
+glm::vec3 Seen(const glm::mat4& view, glm::vec3 point) {
+    return glm::vec3(view * glm::vec4(point, 1.0f));
+}
+
+} // namespace
+
+std::vector<glm::vec3> CameraManager::LivingViewPositions() {
+    return LivingViews([](const engine::Object& view) { return view.Position(); });
+}
+
+std::optional<glm::vec3> CameraManager::AverageLivingPlayerPosition() {
+    return Mean(LivingViewPositions());
+}
+
+std::optional<glm::vec3> CameraManager::AverageLivingPlayerLookDirection() {
+    return Mean(LivingViews([](const engine::Object& view) { return view.Forward(); }));
+}
+
+float CameraManager::AmountToZoomToFrameAllPlayers(const glm::mat4& view, const std::vector<glm::vec3>& heroes,
+                                                   glm::vec2 buffer, float fovRadians, float aspect) {
+    float zoom = -std::numeric_limits<float>::infinity();
+    const float h = std::tan(fovRadians / 2);
+    if (!(h > 0) || !(aspect > 0) || !std::isfinite(h)) return zoom;
+    for (const glm::vec3& hero : heroes) {
+        const glm::vec3 p = Seen(view, hero);
+        zoom = std::max({zoom, (buffer.x + std::abs(p.x)) / aspect / h - p.z, (buffer.y + std::abs(p.y)) / h - p.z});
+    }
+    return zoom;
+}
+
+float CameraManager::AmountToZoomToPutAllPlayersInFrontOfCamera(const glm::mat4& view,
+                                                                const std::vector<glm::vec3>& heroes) {
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const glm::vec3& hero : heroes) nearest = std::min(nearest, Seen(view, hero).z);
+    return -nearest;
+}
+
+float CameraManager::FarthestDistanceFromCamera(const glm::mat4& view, const std::vector<glm::vec3>& heroes) {
+    float farthest = 0;
+    for (const glm::vec3& hero : heroes) farthest = std::max(farthest, Seen(view, hero).z);
+    return farthest;
 }
 
 void CameraManager::Start() {
@@ -88,30 +159,26 @@ void CameraManager::StartSweep(glm::vec3 focus, glm::vec3 forward, glm::vec3 off
 void CameraManager::SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
                                                float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees) {
     if (!AnyPlayersAlive()) return;
-    sim::Frame* frame = sim::Frame::Current;
-    EntityViewUpdater* updater = EntityViewUpdater::Instance();
-    glm::vec3 centre{0.0f};
-    glm::vec3 look{0.0f};
-    int count = 0;
-    float spread = 0;
-    auto heroes = frame->GetAllCharacters();
-    std::vector<glm::vec3> positions;
-    while (heroes.Next()) {
-        if (!LocalPlayerQueries::HasHealth(heroes.Current) || updater == nullptr) continue;
-        engine::Object* view = updater->GetViewObject(heroes.Current->_entity._ref);
-        if (view == nullptr) continue;
-        positions.push_back(view->Position());
-        centre += view->Position();
-        look += view->Forward();
-        ++count;
-    }
-    if (count == 0) return;
-    centre /= static_cast<float>(count);
-    for (const glm::vec3& p : positions) spread = std::max(spread, glm::length(p - centre));
-    const float fov = std::isfinite(finalFovInDegrees) && finalFovInDegrees > 1 ? finalFovInDegrees : 60.0f;
-    const float zoom = std::max(minimumDistanceFromPlayer, (spread + 1.5f) / std::tan(glm::radians(fov) / 2));
-    StartSweep(centre + playerHeightOffset, glm::length(look) > 0 ? look : glm::vec3(0, 0, 1),
-               {0, zoom * heightIncreaseOverDistance * 0.3f + heightOffset, zoom}, zoomTimeInSeconds, fov);
+    const std::vector<glm::vec3> heroes = LivingViewPositions();
+    const glm::vec3 focus = AverageLivingPlayerPosition().value_or(glm::vec3(0.0f)) + playerHeightOffset;
+    const glm::vec3 look = AverageLivingPlayerLookDirection().value_or(glm::vec3(0, 0, 1));
+    // The view of a camera standing at the focus point and looking against the heroes' mean facing.
+    const glm::vec3 against = glm::length(look) > 1e-6f ? -glm::normalize(look) : glm::vec3(0, 0, -1);
+    const glm::vec3 up = std::abs(against.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view =
+        glm::inverse(glm::translate(glm::mat4(1.0f), focus) * glm::mat4_cast(glm::quatLookAtLH(against, up)));
+    // The lens the sweep ends in (the one the sweep applies).
+    const float degrees =
+        std::isfinite(finalFovInDegrees) && finalFovInDegrees > 1 ? std::min(finalFovInDegrees, 120.0f) : 40.0f;
+    const float fov = degrees * 0.017453292f;
+    const glm::vec2 screen(GetWorld().ScreenSize());
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
+    const float zoom = std::max(AmountToZoomToFrameAllPlayers(view, heroes, cameraSpaceEdgeBuffer, fov, aspect),
+                                AmountToZoomToPutAllPlayersInFrontOfCamera(view, heroes) + minimumDistanceFromPlayer);
+    const float far = FarthestDistanceFromCamera(view, heroes);
+    if (!std::isfinite(zoom) || !std::isfinite(far)) return;
+    StartSweep(focus, look, {0, (zoom + far) * heightIncreaseOverDistance + heightOffset, zoom}, zoomTimeInSeconds,
+               finalFovInDegrees);
 }
 
 void CameraManager::SweepToLookAt(engine::Object& target, float distance, float zoomTimeInSeconds,

@@ -5,6 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+#include <vector>
+
 namespace engine {
 class Object;
 class SceneCamera;
@@ -27,10 +30,27 @@ public:
     /// blends to the sweep camera by priority.
     engine::Handle<RotationalMixingCamera> mixingCamera;
     glm::vec3 playerHeightOffset{0, 1.67272f, 0};
+    /// The margin kept around heroes when framing them, in the framing camera's units (x across, y up).
+    glm::vec2 cameraSpaceEdgeBuffer{1.04545f, 2.0909f};
 
     /// True when some hero of the current frame has health left.
     static bool AnyPlayersAlive();
-    /// Frames every living hero from `minimumDistanceFromPlayer` or farther; nothing when nobody lives.
+    /// The mean position and the mean facing (not normalised) of the views of the living heroes; none when no
+    /// living hero has a view.
+    static std::optional<glm::vec3> AverageLivingPlayerPosition();
+    static std::optional<glm::vec3> AverageLivingPlayerLookDirection();
+    /// How far back a camera at the origin of `view` (its z the depth) must move so that every point of `heroes`
+    /// with `buffer` around it fits a lens of `fovRadians` vertically at `aspect`; minus infinity without heroes.
+    static float AmountToZoomToFrameAllPlayers(const glm::mat4& view, const std::vector<glm::vec3>& heroes,
+                                               glm::vec2 buffer, float fovRadians, float aspect);
+    /// How far back it must move so that every hero lies in front of it: minus the smallest depth (minus infinity
+    /// without heroes).
+    static float AmountToZoomToPutAllPlayersInFrontOfCamera(const glm::mat4& view,
+                                                            const std::vector<glm::vec3>& heroes);
+    /// The largest depth of a hero, at least 0.
+    static float FarthestDistanceFromCamera(const glm::mat4& view, const std::vector<glm::vec3>& heroes);
+    /// Frames every living hero from `minimumDistanceFromPlayer` or farther, looking against their mean facing;
+    /// nothing when nobody lives.
     void SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
                                     float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees);
     /// Stands `distance` in front of the target, looking back at it.
@@ -46,6 +66,7 @@ protected:
     void Update() override;
 
 private:
+    static std::vector<glm::vec3> LivingViewPositions();
     void StartSweep(glm::vec3 focus, glm::vec3 forward, glm::vec3 offset, float zoomTime, float fov);
 
     void ApplyWeights();

@@ -3,6 +3,7 @@
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/spawn_views.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
 #include "sim/state/frame.h"
@@ -29,9 +30,17 @@ void PlayerFollowCamera::LateUpdate() {
     auto heroes = frame->GetAllCharacters();
     while (heroes.Next())
         minds[static_cast<sim::EntityRef>(heroes.Current->Fields.Mind)] = heroes.Current->_entity._ref;
+    EntityViewUpdater* updater = EntityViewUpdater::Instance();
+    // A respawn whose effect has begun stands for its mind in place of the body it left.
+    auto spawns = frame->GetAllImpendingSpawns();
+    while (updater != nullptr && spawns.Next()) {
+        engine::Object* spawnView = updater->GetViewObject(spawns.Current->_entity._ref);
+        const auto* effect = spawnView != nullptr ? spawnView->GetComponent<ImpendingSpawnView>() : nullptr;
+        if (effect != nullptr && effect->Initialized() && effect->TimeSinceStartOfEffect() >= 0)
+            minds[static_cast<sim::EntityRef>(spawns.Current->Fields.WhoToSpawn)] = spawns.Current->_entity._ref;
+    }
     focus = ModePresentations::Running().PickFocus();
     engine::Object* view = nullptr;
-    EntityViewUpdater* updater = EntityViewUpdater::Instance();
     if (const auto found = minds.find(static_cast<sim::EntityRef>(focus)); found != minds.end() && updater != nullptr)
         view = updater->GetViewObject(found->second);
     if (view == nullptr) {

@@ -65,8 +65,6 @@ public:
     [[nodiscard]] glm::vec4 RightTeamColour() const { return rightTeamColour_; }
     /// The opacity (0 to 1) of the backdrop behind the cards: it fades out while the banner shows.
     [[nodiscard]] float BackgroundAlpha() const { return backgroundAlpha_; }
-    [[nodiscard]] glm::vec3 LerpStart() const { return lerpStart_; }
-    [[nodiscard]] glm::vec3 LerpEnd() const { return lerpEnd_; }
     /// The stage and seconds into it `elapsed` real seconds after set-up, for these durations.
     static std::pair<Stage, float> StageAt(float elapsed, float gameMode, float fighters, float lerp, float waiting);
     /// The running intro of the scene, or null.

@@ -9,11 +9,11 @@
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/show_and_hide_drawables.h"
+#include "client/match/views/spawn_views.h"
 #include "platform/engine/animation/animator.h"
-#include "platform/engine/graphics/drawable.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/platform/logger.h"
-#include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
 #include "sim/behaviours/brushes.h"
 #include "sim/game/abilities/ability_data.h"
@@ -92,22 +92,45 @@ glm::vec4 CharacterManager::GetColor(sim::Character* character) const {
     return ModePresentations::Running().PlayerColor(character->Fields.Mind);
 }
 
+void CharacterManager::SetAnimatorBool(std::string_view name, bool value) {
+    if (engine::Animator* animator = animator_.Get(); animator != nullptr && animator->HasParameter(name))
+        animator->SetBool(name, value);
+}
+
+void CharacterManager::SetAnimatorFloat(std::string_view name, float value) {
+    if (engine::Animator* animator = animator_.Get(); animator != nullptr && animator->HasParameter(name))
+        animator->SetFloat(name, std::isfinite(value) ? value : 0.0f);
+}
+
 void CharacterManager::SetJumping(bool jumping) {
-    if (engine::Animator* animator = animator_.Get(); animator != nullptr && jumping) animator->SetTrigger("win");
+    SetAnimatorBool("Jump", jumping);
 }
 
 void CharacterManager::SetLoserAnim(bool lost) {
-    if (engine::Animator* animator = animator_.Get(); animator != nullptr && lost) animator->SetTrigger("lose");
+    SetAnimatorBool("Lost", lost);
 }
 
 void CharacterManager::SetIdleBob(bool idleBob) {
-    if (engine::Animator* animator = animator_.Get(); animator != nullptr && idleBob) animator->SetTrigger("win");
+    SetAnimatorBool("IdleBob", idleBob);
+}
+
+void CharacterManager::ReviveProgress() {
+    if (root_.Get() == nullptr) return;
+    for (const ResurrectionPointView* point : ResurrectionPointView::All())
+        if (point->WhoDied() == root_.Get()->EntityRef) {
+            SetAnimatorFloat("FractionOfRevived", point->ActivationRatio().value_or(0.0f));
+            return;
+        }
 }
 
 void CharacterManager::OnCreate() {
     SimCallbackBehaviour::OnCreate();
     root_ = GetObject().GetComponent<EntityViewRoot>();
     animator_ = GetObject().GetComponentInChildren<engine::Animator>(true);
+    showHide_ = &ShowAndHideDrawables::On(GetObject());
+    if (auto* drawables = GetObject().GetComponent<ShowAndHideDrawables>();
+        drawables != nullptr && drawables->keep.empty())
+        drawables->keep = "Indicator";
     swapper_ = GetObject().GetComponent<CharacterMaterialSwapper>();
     if (!swapper_.Get()) swapper_ = &GetObject().AddComponent<CharacterMaterialSwapper>();
     for (engine::Object* child : GetObject().Children())
@@ -159,6 +182,8 @@ void CharacterManager::Update() {
     if (runner == nullptr || !runner->GameStarted()) return;
     const float dt = GetWorld().Clock().deltaTime;
     sim::Character* hero = Hero();
+    const sim::Behavior_Health* health = hero != nullptr ? sim::CharacterOps::GetComponent_Health(hero) : nullptr;
+    SetAnimatorFloat("Health", health != nullptr ? health->Fields.remaining.AsFloat() : 0.0f);
     if (hero != nullptr) BrushHiding(hero);
     if (secondsSinceDestroyedInSim_) {
         *secondsSinceDestroyedInSim_ += dt;
@@ -167,6 +192,7 @@ void CharacterManager::Update() {
             (updater != nullptr && root_.Get() != nullptr && updater->GetViewObject(root_.Get()->EntityRef) != nullptr))
             GetWorld().Destroy(GetObject());
     }
+    if (!secondsSinceDestroyedInSim_) ReviveProgress();
     HitStun(dt);
     UpdateAnimator(hero, dt);
     if (hero != nullptr && !colorHasUpdated_) {
@@ -199,10 +225,14 @@ void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
     dead_ = !alive;
     if (animatorPauseTimeSeconds_ > 0 || animator == nullptr) return;
     const glm::vec3 position = GetObject().Position();
-    if (frameTime > 0 && lastPosition_ && alive)
-        animator->SetFloat("speed", glm::length(position - *lastPosition_) / frameTime);
-    else if (!alive)
+    if (frameTime > 0 && lastPosition_ && alive) {
+        const float speed = glm::length(position - *lastPosition_) / frameTime;
+        animator->SetFloat("speed", speed);
+        SetAnimatorFloat("Speed", speed);
+    } else if (!alive) {
         animator->SetFloat("speed", 0);
+        SetAnimatorFloat("Speed", 0);
+    }
     lastPosition_ = alive ? std::optional<glm::vec3>(position) : std::nullopt;
     if (!alive) return;
     if (AnimationData(hero) != nullptr)
@@ -299,8 +329,9 @@ void CharacterManager::AnimateAbilities(sim::Character* hero, float frameTime) {
 }
 
 void CharacterManager::WarnAboutOverlappingAnimations(const kit::Asset& first, const kit::Asset& second) {
-    static std::map<const kit::Asset*, std::set<const kit::Asset*>> duplicatesCache;
-    if (!duplicatesCache[&first].insert(&second).second) return;
+    // Keyed by GUID: each match loads its assets anew, and a pair is told once for the whole run.
+    static std::map<std::string, std::set<std::string>> duplicatesCache;
+    if (!duplicatesCache[first.Guid()].insert(second.Guid()).second) return;
     engine::Logger::Warn("Multiple non-cancellable animations are active: " + first.Name() + " and " + second.Name());
 }
 
@@ -323,18 +354,12 @@ void CharacterManager::BrushHiding(sim::Character* hero) {
 
 void CharacterManager::ShowBody(bool shown) {
     bodyShown_ = shown;
-    if (auto* showHide = GetObject().GetComponent<ShowHide>()) {
-        if (shown)
-            showHide->Show();
-        else
-            showHide->Hide();
-        return;
-    }
-    for (engine::Drawable* drawable : GetObject().GetComponentsInChildren<engine::Drawable>(true))
-        if (drawable->GetObject().Name() != "Indicator") drawable->SetEnabled(shown);
-    // The panels over the hero (damage numbers, lives, power-ups) would show where a hidden hero stands.
-    for (engine::Object* child : GetObject().Children())
-        if (child->GetComponent<engine::UiCanvas>() != nullptr) child->SetActive(shown);
+    ShowHide* showHide = showHide_.Get();
+    if (showHide == nullptr) return;
+    if (shown)
+        showHide->Show();
+    else
+        showHide->Hide();
 }
 
 void CharacterManager::AimingPreview(sim::Character* hero) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace kit {
 class Asset;
@@ -71,6 +72,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Writes an animator parameter when the hero's animator has it (a non-finite float as 0).
+    void SetAnimatorBool(std::string_view name, bool value);
+    void SetAnimatorFloat(std::string_view name, float value);
+    /// "FractionOfRevived" from the first resurrection point holding this hero; unchanged when none does.
+    void ReviveProgress();
+
     sim::Character* Hero() const;
     void OnDestroyedInSim(const sim::EventCharacterDestroyed& event);
     void HitStun(float frameTime);
@@ -88,6 +95,7 @@ private:
     engine::Handle<EntityViewRoot> root_;
     engine::Handle<engine::Animator> animator_;
     engine::Handle<CharacterMaterialSwapper> swapper_;
+    engine::Handle<ShowHide> showHide_;
     engine::Handle<engine::Object> marker_;
     engine::Handle<LocalAbilityIndicator> indicator_;
     std::optional<glm::vec3> lastPosition_;

@@ -3,9 +3,11 @@
 #include "client/flow/menu/show_hide.h"
 #include "client/match/views/canvas_face_camera.h"
 #include "client/match/views/entity_bound_views.h"
+#include "client/match/views/hsv.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
@@ -20,12 +22,6 @@
 namespace client {
 namespace {
 
-sim::Entity* EntityOf(const engine::Component& component) {
-    sim::Frame* frame = sim::Frame::Current;
-    const sim::EntityRef ref = EntityOfView(component.GetObject());
-    return frame != nullptr && ref != sim::EntityRef{} ? frame->GetEntity(ref) : nullptr;
-}
-
 /// One bar of the gauge panel, its pool chosen by the view type V, in colour `fill`.
 template <class V>
 void AddBar(engine::Object& panel, const char* name, glm::vec2 offset, glm::vec4 fill) {
@@ -35,6 +31,17 @@ void AddBar(engine::Object& panel, const char* name, glm::vec2 offset, glm::vec4
     place.size = {120, 14};
     place.offset = offset;
     holder.AddComponent<ShowAndHideByDelegatingToChildren>();
+    // A dark rim behind the bar, in the plum of the game's panels.
+    engine::Object& plate = world.CreateObject("Plate", &holder);
+    plate.AddComponent<engine::RectTransform>().size = {126, 20};
+    auto& image = plate.AddComponent<engine::ImageView>();
+    image.cornerRadius = 6;
+    image.colour.w = 0.8f;
+    auto& hsv = plate.AddComponent<HSV>();
+    hsv.H = 0.78f;
+    hsv.S = 0.45f;
+    hsv.V = 0.16f;
+    plate.AddComponent<ShowAndHideWithEnableAndDisable>();
     engine::Object& bar = world.CreateObject("Bar", &holder);
     bar.AddComponent<engine::RectTransform>().size = {120, 14};
     auto& gauge = bar.AddComponent<GaugeBar>();
@@ -81,7 +88,7 @@ void ResourceView::SetShown(bool shown) {
 }
 
 std::optional<std::pair<float, float>> FPResourceView::Pool() const {
-    sim::Entity* entity = EntityOf(*this);
+    sim::Entity* entity = ViewedEntity(*this);
     if (entity == nullptr) return std::nullopt;
     for (sim::Behavior* slot : sim::Components<sim::FPResource>(entity)) {
         const auto* pool = dynamic_cast<const sim::FPResource*>(slot->Template());
@@ -93,7 +100,7 @@ std::optional<std::pair<float, float>> FPResourceView::Pool() const {
 }
 
 std::optional<std::pair<float, float>> InvisibilityResourceView::Pool() const {
-    sim::Entity* entity = EntityOf(*this);
+    sim::Entity* entity = ViewedEntity(*this);
     if (entity == nullptr) return std::nullopt;
     for (sim::Behavior* slot : sim::Components<sim::InvisibilityResource>(entity)) {
         const auto* pool = dynamic_cast<const sim::InvisibilityResource*>(slot->Template());

@@ -153,22 +153,27 @@ void ResurrectionPointView::Start() {
     progress_ = &fill;
 }
 
-void ResurrectionPointView::ShowProgress() {
-    CircleFillIndicator* progress = progress_.Get();
+std::optional<float> ResurrectionPointView::ActivationRatio() const {
     sim::Frame* frame = sim::Frame::Current;
     SimRunner* runner = SimRunner::Default();
     const sim::ResurrectionPoint* point = frame != nullptr ? frame->GetResurrectionPoint(EntityRef()) : nullptr;
-    if (progress == nullptr) return;
-    if (point == nullptr || runner == nullptr || point->Fields.whoIsActivatingThisCount == 0) {
-        progress->SetFillRatio(std::nullopt);
-        return;
-    }
+    if (point == nullptr || runner == nullptr || point->Fields.whoIsActivatingThisCount == 0) return std::nullopt;
     const sim::ExtraConstants* constants = runner->Config().constants.Instance();
     const float needed = constants != nullptr && constants->resurrectionPointConfig
                              ? constants->resurrectionPointConfig->timeToActivateInSeconds.AsFloat()
                              : 0.0f;
     const float activated = point->Fields.activatedForHowLong.AsFloat();
-    progress->SetFillRatio(needed > 0 && std::isfinite(activated) ? std::clamp(activated / needed, 0.0f, 1.0f) : 0.0f);
+    return needed > 0 && std::isfinite(activated) ? std::clamp(activated / needed, 0.0f, 1.0f) : 0.0f;
+}
+
+sim::EntityRef ResurrectionPointView::WhoDied() const {
+    sim::Frame* frame = sim::Frame::Current;
+    const sim::ResurrectionPoint* point = frame != nullptr ? frame->GetResurrectionPoint(EntityRef()) : nullptr;
+    return point != nullptr ? static_cast<sim::EntityRef>(point->Fields.WhoDied) : sim::EntityRef{};
+}
+
+void ResurrectionPointView::ShowProgress() {
+    if (CircleFillIndicator* progress = progress_.Get()) progress->SetFillRatio(ActivationRatio());
 }
 
 void ResurrectionPointView::Update() {

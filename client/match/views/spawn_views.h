@@ -61,6 +61,11 @@ public:
     /// Whether some hero is activating the point in the current frame.
     [[nodiscard]] bool ReviveInProgress() const;
     [[nodiscard]] ShouldShow ShouldShowAllySpecificParts() const;
+    /// How far (0 to 1) the revive on the point has come in the current frame; none without a point, a runner or
+    /// anybody reviving.
+    [[nodiscard]] std::optional<float> ActivationRatio() const;
+    /// The hero whose revive the point holds; none without a point in the current frame.
+    [[nodiscard]] sim::EntityRef WhoDied() const;
 
 protected:
     void OnEnable() override;

@@ -3,6 +3,7 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
 #include "client/match/cameras/camera_manager.h"
+#include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
@@ -190,6 +191,11 @@ sim::Mind* ModeHud::FocusedMind() const {
 bool ModeHud::GameStarted() const {
     SimRunner* runner = SimRunner::Default();
     return runner != nullptr && runner->GameStarted();
+}
+
+bool ModeHud::IntroPlaying() const {
+    const PregameCameraController* intro = PregameCameraController::Running(GetWorld());
+    return intro != nullptr && intro->CurrentStage() < PregameCameraController::Stage::SpawnHud;
 }
 
 engine::Object* ModeHud::Instantiate(const std::string& templateName, engine::Object* parent) {

@@ -34,6 +34,7 @@ public:
     sim::Mind* LocalMind() const override;
     sim::Mind* FocusedMind() const override;
     bool GameStarted() const override;
+    bool IntroPlaying() const override;
     engine::Object* Instantiate(const std::string& templateName, engine::Object* parent) override;
     engine::Object* ViewObject(sim::EntityRef entity) const override;
     sim::EntityRef EntityOfView(const engine::Object& object) const override;

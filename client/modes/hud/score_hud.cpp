@@ -25,25 +25,12 @@ void SetTint(const engine::Handle<engine::ImageView>& image, glm::vec4 colour) {
     if (auto* widget = image.Get()) widget->colour = colour;
 }
 
-} // namespace
-
-void ScoreHUD::Update() {
-    elapsed += GetWorld().Clock().deltaTime;
-    UpdateScores();
-}
-
-void ScoreHUD::SetClock(std::int64_t seconds) {
-    SetText(centerScore, MatchReads::ClockText(seconds));
-}
-
 /// Shared by the three team bars once the teams are known: own side left, the other right, the leader's colour
 /// in the centre (own on a tie).
-static void ShowTwoTeams(ScoreHUD& bar, const std::vector<sim::TeamDataLink>& teams, const sim::TeamScores& scores,
-                         const engine::Handle<engine::ImageView>& leftWing,
-                         const engine::Handle<engine::Text>& leftScore, const engine::Handle<engine::ImageView>& center,
-                         const engine::Handle<engine::ImageView>& rightWing,
-                         const engine::Handle<engine::Text>& rightScore) {
-    (void)bar;
+void ShowTwoTeams(const std::vector<sim::TeamDataLink>& teams, const sim::TeamScores& scores,
+                  const engine::Handle<engine::ImageView>& leftWing, const engine::Handle<engine::Text>& leftScore,
+                  const engine::Handle<engine::ImageView>& center, const engine::Handle<engine::ImageView>& rightWing,
+                  const engine::Handle<engine::Text>& rightScore) {
     const sim::Mind* viewer = MatchReads::Viewer();
     if (viewer == nullptr) {
         SetTint(center, Grey);
@@ -67,6 +54,17 @@ static void ShowTwoTeams(ScoreHUD& bar, const std::vector<sim::TeamDataLink>& te
     SetText(rightScore, std::to_string(otherScore));
 }
 
+} // namespace
+
+void ScoreHUD::Update() {
+    elapsed += GetWorld().Clock().deltaTime;
+    UpdateScores();
+}
+
+void ScoreHUD::SetClock(std::int64_t seconds) {
+    SetText(centerScore, MatchReads::ClockText(seconds));
+}
+
 void TeamDeathmatchScoreHUD::UpdateScores() {
     const auto* rules = MatchReads::Rules<sim::TeamDeathmatch>();
     if (rules == nullptr) return;
@@ -75,13 +73,9 @@ void TeamDeathmatchScoreHUD::UpdateScores() {
         GetWorld().Destroy(GetObject());
         return;
     }
-    if (MatchReads::Viewer() == nullptr) {
-        ShowTwoTeams(*this, rules->teams, {}, leftWing, leftScore, center, rightWing, rightScore);
-        return;
-    }
-    ShowTwoTeams(*this, rules->teams, MatchReads::State()->teamDeathmatch.TeamScores, leftWing, leftScore, center,
-                 rightWing, rightScore);
-    SetClock(static_cast<std::int64_t>(elapsed));
+    ShowTwoTeams(rules->teams, MatchReads::State()->teamDeathmatch.TeamScores, leftWing, leftScore, center, rightWing,
+                 rightScore);
+    if (MatchReads::Viewer() != nullptr) SetClock(static_cast<std::int64_t>(elapsed));
 }
 
 void LastTeamStandingScoreHUD::UpdateScores() {
@@ -92,8 +86,8 @@ void LastTeamStandingScoreHUD::UpdateScores() {
         GetWorld().Destroy(GetObject());
         return;
     }
-    ShowTwoTeams(*this, rules->teams, MatchReads::State()->LastTeamStanding.TeamScores, leftWing, leftScore, center,
-                 rightWing, rightScore);
+    ShowTwoTeams(rules->teams, MatchReads::State()->LastTeamStanding.TeamScores, leftWing, leftScore, center, rightWing,
+                 rightScore);
     if (MatchReads::Viewer() != nullptr) SetClock(static_cast<std::int64_t>(elapsed));
 }
 
@@ -105,7 +99,7 @@ void BombDefusalScoreHUD::UpdateScores() {
         GetWorld().Destroy(GetObject());
         return;
     }
-    ShowTwoTeams(*this, MatchReads::TeamLinks(*rules), MatchReads::State()->BombDefusal.teamScores, leftWing, leftScore,
+    ShowTwoTeams(MatchReads::TeamLinks(*rules), MatchReads::State()->BombDefusal.teamScores, leftWing, leftScore,
                  center, rightWing, rightScore);
     if (MatchReads::Viewer() == nullptr) return;
     if (auto timer = TimerString()) SetText(centerScore, *timer);

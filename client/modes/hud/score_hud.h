@@ -38,9 +38,6 @@ protected:
     void Update() override;
     /// The mode's own part of the frame's update, after the clock has advanced.
     virtual void UpdateScores() = 0;
-    /// Both sides as seen by the local (or focused) mind: own and other team, with their colours.
-    void ShowTeams(const std::vector<std::optional<std::string>>& teamGuids, const std::vector<glm::vec4>& colors,
-                   const std::int32_t* scores);
     void SetClock(std::int64_t seconds);
 };
 

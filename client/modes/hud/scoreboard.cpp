@@ -211,11 +211,11 @@ void DeathmatchScoreboard::Update() {
     if (local == nullptr) return;
     SetText(rank, MatchReads::Ordinal(RankOf(*local, mindCache)));
     for (std::size_t i = 0; i < scoreEntries.Count() && i < mindCache.size(); ++i) {
-        PlayerScoreEntry* row = scoreEntries.Row(i);
+        auto* row = dynamic_cast<TeamlessPlayerScoreEntry*>(scoreEntries.Row(i));
         if (row == nullptr) continue;
         const sim::Mind& mind = *mindCache[i].value;
         row->SetHighlight(&mind == local);
-        row->SetName(MatchReads::MindName(mind));
+        row->SetPlayerName(MatchReads::MindName(mind));
         if (rules != nullptr) row->SetColor(rules->PlayerColor(MatchReads::RefOf(&mind)));
         row->SetStats(mind.Fields.GameRulesState.Deathmatch.kills, mind.Fields.GameRulesState.Deathmatch.deaths);
     }

@@ -64,7 +64,6 @@ public:
                 engine::Object& parent);
     [[nodiscard]] std::size_t Count() const { return rows.size(); }
     [[nodiscard]] PlayerScoreEntry* Row(std::size_t i) const { return rows[i].Get(); }
-    [[nodiscard]] std::size_t SeparatorCount() const { return separators.size(); }
 
     std::vector<engine::Handle<PlayerScoreEntry>> rows;
     std::vector<engine::Handle<engine::Object>> separators;

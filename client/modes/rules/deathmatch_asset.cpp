@@ -51,7 +51,7 @@ void DeathmatchAsset::SpawnWinnerFireworks() const {
 }
 
 void DeathmatchAsset::SpawnObjects() {
-    SpawnViews(spawnViews);
+    if (ClaimSpawn()) SpawnViews(spawnViews);
 }
 
 float DeathmatchAsset::GetTimeUntilGameStart() const {

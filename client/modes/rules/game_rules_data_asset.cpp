@@ -59,9 +59,21 @@ std::string GameRulesDataAsset::ClassName() const {
 
 void GameRulesDataAsset::Init() {
     gameEnded = false;
-    SpawnObjects();
+    SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) LeaveGameEarly();
+}
+
+void GameRulesDataAsset::SpawnObjectsUnlessIntroduced() {
+    ModeHost* host = ModeHost::Instance();
+    if (host == nullptr || !host->IntroPlaying()) SpawnObjects();
+}
+
+bool GameRulesDataAsset::ClaimSpawn() {
+    const std::uint64_t match = CurrentMatch();
+    if (match != 0 && match == spawnedFor_) return false;
+    spawnedFor_ = match;
+    return true;
 }
 
 void GameRulesDataAsset::OnDestroy() {

@@ -119,6 +119,10 @@ protected:
     [[nodiscard]] virtual const CameraZoom* RoundEndZoom() const { return nullptr; }
     /// Subscribes the round-end shot; kept until `OnDestroy`.
     void ListenForRoundEnds();
+    /// Spawns the HUD now, unless an introduction is playing, which spawns it when it ends.
+    void SpawnObjectsUnlessIntroduced();
+    /// True once per match: the HUD is built by the first of the mode's start and the introduction's end.
+    bool ClaimSpawn();
     /// The mode asset's name, for log lines.
     [[nodiscard]] std::string ClassName() const;
     /// Starts an end sequence owned by the run, not by the match: it outlives the teardown.
@@ -137,6 +141,7 @@ protected:
 
 private:
     kit::Subscription roundRestart_;
+    std::uint64_t spawnedFor_ = 0;
 };
 
 /// The free-for-all colour rule: a mind gets the next palette entry when first coloured, kept for the run.

@@ -16,13 +16,13 @@ void LastManStandingAsset::Init() {
     matchHandlers.push_back(sim::EventGameEnded_LastManStanding::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
     ModeHost* host = ModeHost::Instance();
-    if (pregame.empty() || host == nullptr || host->Instantiate(pregame) == nullptr) SpawnObjects();
+    if (pregame.empty() || host == nullptr || host->Instantiate(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) LeaveGameEarly();
 }
 
 void LastManStandingAsset::SpawnObjects() {
-    SpawnViews(spawnViews);
+    if (ClaimSpawn()) SpawnViews(spawnViews);
 }
 
 glm::vec3 LastManStandingAsset::GetSpawnPosition() const {

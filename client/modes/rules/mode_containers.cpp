@@ -182,6 +182,7 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(const std::shared_ptr<k
     if (dynamic_cast<sim::BombDefusal*>(&rules) != nullptr) {
         auto mode = std::make_unique<BombDefusalAsset>(asset);
         Read(s, "bombView", mode->bombView);
+        Read(s, "bombViewLayer", mode->bombViewLayer);
         readRounds(*mode);
         return mode;
     }

@@ -23,7 +23,7 @@ class TeamData;
 } // namespace sim
 
 /// What the mode presentation needs of the running match and of the client's asset data, behind one narrow
-/// seam: the match client registers the host of the running match, tests register their own. Without a host
+/// interface: the match client registers the host of the running match, tests register their own. Without a host
 /// the mode code runs as if no match were on screen (no local mind, no views, no teardown).
 namespace client {
 
@@ -36,9 +36,6 @@ struct FireworkSpawnerConfig {
     float burstsPerSecond = 3;
     float height = 6;
 };
-
-/// The name the match's host was written against.
-using FireworksSettings = FireworkSpawnerConfig;
 
 /// A team's display data.
 struct TeamLook {
@@ -72,6 +69,8 @@ public:
     virtual sim::Mind* FocusedMind() const = 0;
     /// The simulation runner reports the game as started.
     virtual bool GameStarted() const = 0;
+    /// A pregame introduction is playing in the match scene; it spawns the mode's HUD when it ends.
+    virtual bool IntroPlaying() const { return false; }
 
     /// A new unparented instance of a view template, at the template's own position; null for an unknown name.
     virtual engine::Object* Instantiate(const std::string& templateName, engine::Object* parent = nullptr) = 0;

@@ -13,7 +13,7 @@
 namespace client {
 
 void RoundTeamModeAsset::SpawnObjects() {
-    SpawnViews(spawnViews);
+    if (ClaimSpawn()) SpawnViews(spawnViews);
 }
 
 glm::vec4 RoundTeamModeAsset::PlayerColor(sim::EntityRefMind mind) const {

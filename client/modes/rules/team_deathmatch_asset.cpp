@@ -67,11 +67,7 @@ void TeamDeathmatchAsset::Init() {
     ClearGameTeardownLock();
     matchHandlers.push_back(sim::EventGameEnded_TeamDeathmatch::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
     ModeHost* host = ModeHost::Instance();
-    if (!pregame.empty() && host != nullptr && host->Instantiate(pregame) != nullptr) {
-        // The introduction spawns the HUD when it ends.
-    } else {
-        SpawnObjects();
-    }
+    if (pregame.empty() || host == nullptr || host->Instantiate(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) GameRulesDataAsset::LeaveGameEarly();
 }
@@ -89,7 +85,7 @@ std::string TeamDeathmatchAsset::MenuDescription() const {
 
 void TeamDeathmatchAsset::SpawnObjects() {
     ModeHost* host = ModeHost::Instance();
-    if (host == nullptr) return;
+    if (host == nullptr || !ClaimSpawn()) return;
     for (const auto& view : spawnViews) {
         engine::Object* instance = host->Instantiate(view);
         if (instance == nullptr) continue;

@@ -44,9 +44,15 @@ std::shared_ptr<const Controller> AnimatorControllers::Find(std::string_view nam
 }
 
 std::unique_ptr<StateBehaviour> StateBehaviourTypes::Create(std::string_view name) {
-    std::scoped_lock lock(behaviourTypesMutex);
-    auto found = BehaviourTypes().find(name);
-    return found == BehaviourTypes().end() ? nullptr : found->second();
+    Factory factory;
+    {
+        std::scoped_lock lock(behaviourTypesMutex);
+        auto found = BehaviourTypes().find(name);
+        if (found == BehaviourTypes().end()) return nullptr;
+        factory = found->second;
+    }
+    // Made outside the lock: a behaviour may name further behaviour types as it is made.
+    return factory();
 }
 
 const Clip* Controller::FindClip(std::string_view name) const {
@@ -458,7 +464,7 @@ void Animator::Apply(const std::string& path, const std::string& property, float
         if (!type) throw std::invalid_argument("no component type " + head);
         Component* component = detail::FindFirstComponent(*target, [&](Component& c) { return type->IsInstance(c); });
         if (!component) throw std::invalid_argument("no " + head + " on the object");
-        type->Fields().SetNumber(type->Address(*component), rest, value);
+        SetFieldNumber(type->Fields(), type->Address(*component), rest, value);
     }
 }
 

@@ -65,17 +65,6 @@ public:
     /// Fades from the current state to the one with `stateHash` (short-name or full-path) over `seconds`.
     void CrossFade(std::uint32_t stateHash, float seconds, int layer = 0, float normalizedTime = 0);
     int LayerCount() const { return static_cast<int>(layers_.size()); }
-    /// The first behaviour of class T on any state, or null.
-    template <class T>
-    T* GetBehaviour() const {
-        for (const auto& layer : layers_) {
-            for (const auto& state : layer.behaviours) {
-                for (const auto& behaviour : state)
-                    if (auto* match = dynamic_cast<T*>(behaviour.get())) return match;
-            }
-        }
-        return nullptr;
-    }
 
     /// The hash used for state names: 32-bit FNV-1a of the text.
     static std::uint32_t StringToHash(std::string_view text);

@@ -121,7 +121,7 @@ namespace engine {
 
 template <class T>
 void StateBehaviourTypes::Register() {
-    Add(detail::TypeNameOf(typeid(T)), [] { return std::make_unique<T>(); });
+    Add(kit::TypeName(typeid(T)), [] { return std::make_unique<T>(); });
 }
 
 } // namespace engine

@@ -63,7 +63,7 @@ template <class T>
 const ComponentType& ComponentType::Of() {
     static const ComponentType type = [] {
         ComponentType made;
-        made.name_ = detail::TypeNameOf(typeid(T));
+        made.name_ = kit::TypeName(typeid(T));
         made.fields_ = &FieldsOf<T>();
         if constexpr (std::is_default_constructible_v<T>) made.create_ = [] { return std::make_unique<T>(); };
         made.isInstance_ = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };

@@ -48,8 +48,6 @@ public:
     Material material;
     DrawProperties properties;
 
-    /// Draws `mesh` instead of `parts`; shared so that many renderers can draw one mesh.
-    void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
     /// Draws `data` instead of `parts`, uploaded when first drawn, so that no GL context is needed now.
     void SetMeshData(MeshData data);
     /// The triangles given by `SetMeshData`, or null.

@@ -63,7 +63,6 @@ public:
     bool GetKeyDown(Key key) const { return pressed_.contains(key); }
     /// Released during this frame.
     bool GetKeyUp(Key key) const { return released_.contains(key); }
-    bool AnyKey() const { return !held_.empty() || !buttonsHeld_.empty(); }
 
     bool GetMouseButton(MouseButton button) const { return buttonsHeld_.contains(button); }
     bool GetMouseButtonDown(MouseButton button) const { return buttonsPressed_.contains(button); }

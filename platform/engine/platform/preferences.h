@@ -18,7 +18,6 @@ public:
 
     bool HasKey(std::string_view key) const { return values_.contains(key); }
     void DeleteKey(std::string_view key) { values_.erase(key); }
-    void DeleteAll() { values_.clear(); }
 
     std::string GetString(std::string_view key, std::string_view fallback = "") const;
     void SetString(std::string_view key, std::string_view value) { values_[key] = value; }

@@ -35,7 +35,6 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    int PixelSize() const { return pixelSize_; }
     int OutlinePixels() const { return outlinePixels_; }
     /// Distance from one baseline to the next, in pixels.
     int LineHeight() const { return lineHeight_; }

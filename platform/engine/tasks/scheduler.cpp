@@ -53,8 +53,7 @@ void MainThreadMailbox::Close() {
     work_.clear();
 }
 
-Scheduler::Scheduler(const FrameClock& clock)
-    : clock_(clock), mainThread_(std::this_thread::get_id()), previous_(current) {
+Scheduler::Scheduler(const FrameClock& clock) : clock_(clock), previous_(current) {
     current = this;
     TaskOwner::SetFallback(&root_);
 }

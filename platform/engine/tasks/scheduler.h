@@ -53,7 +53,6 @@ public:
                           bool owned);
     /// The mailbox through which other threads hand work to this one.
     std::shared_ptr<MainThreadMailbox> Mailbox() const { return mailbox_; }
-    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     /// The task step: mailbox work, due coroutines and due delayed calls, in that order.
     void RunStep();
@@ -70,7 +69,6 @@ private:
     };
 
     const FrameClock& clock_;
-    std::thread::id mainThread_;
     Scheduler* previous_;
     TaskOwner root_;
     std::shared_ptr<MainThreadMailbox> mailbox_ = std::make_shared<MainThreadMailbox>();

@@ -202,15 +202,6 @@ public:
 
     Task() = default;
 
-    /// A task that has already finished with `value`.
-    template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromResult(U value) {
-        auto state = std::make_shared<State>();
-        state->value.emplace(std::move(value));
-        state->done = true;
-        return Task(state);
-    }
     /// A task that has already failed with `error`.
     static Task FromError(std::exception_ptr error) {
         auto state = std::make_shared<State>();

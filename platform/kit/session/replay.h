@@ -67,7 +67,6 @@ public:
     [[nodiscard]] const std::vector<std::uint8_t>& Bytes();
     /// Writes `Bytes()` to `path`; throws std::runtime_error when the file cannot be written.
     void WriteFile(const std::string& path);
-    [[nodiscard]] std::int32_t LastTick() const { return nextTick_ - 1; }
 
 private:
     void CloseBlock();

@@ -1,3 +1,4 @@
+#include "client/match/views/entity_bound_views.h"
 #include "client/modes/hud/mode_hud.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/controller_files.h"
@@ -92,6 +93,7 @@ protected:
         RegisterEngineComponents();
         // Mode views (the death circle's ring) carry the mode presentation's components.
         client::RegisterModeComponents();
+        client::RegisterEntityBoundViews();
         AddControllerFiles(Content, "models/animations");
         warnings = Logger::MessageLogged().Subscribe([this](const LogMessage& message) {
             if (message.level >= kit::LogLevel::Warning) logged.push_back(message.text);
@@ -202,6 +204,8 @@ TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
         animator->SetTrigger("ability2");
         Step(60);
         EXPECT_EQ(animator->CurrentState().name, "Ability2") << "an ability holds until the match lets it go";
+        // The match lets an ability's move go on past its end before it stops it.
+        animator->SetFloat("normalized time", 1);
         animator->SetTrigger("ability stopped");
         Step(10);
         EXPECT_EQ(animator->CurrentState().name, "Idle") << "a stopped ability returns to idle";
