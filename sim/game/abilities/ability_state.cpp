@@ -4,6 +4,7 @@
 #include "sim/game/characters/character.h"
 #include "sim/game/characters/mind_access.h"
 #include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
@@ -16,15 +17,10 @@ AbilityActiveState* CurrentActiveNode(const AbilityState* state) {
     return ReferencedAsset(AssetRef<AbilityActiveState>(state->graphState._id));
 }
 
-const ExtraConstants* Constants() {
-    const auto* config = Frame::Current->RuntimeConfig();
-    return config != nullptr ? LinkedAsset(config->constants) : nullptr;
-}
-
 void Reveal(const AbilityState* state, sim::Character* caster) {
     const AbilityActiveState* node = CurrentActiveNode(state);
     if (node == nullptr || !node->revealsCasterIfHiding) return;
-    const ExtraConstants* constants = Constants();
+    const ExtraConstants* constants = MatchConstants();
     if (constants == nullptr) return;
     for (const auto& link : constants->applyOnAbilityUse)
         if (BehaviorTemplate* effect = LinkedAsset(link))

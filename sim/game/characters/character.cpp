@@ -8,6 +8,7 @@
 #include "sim/game/characters/effect_hooks.h"
 #include "sim/game/characters/mind_access.h"
 #include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/game/world/physics_material_data.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
@@ -16,16 +17,6 @@
 namespace sim::CharacterOps {
 
 namespace {
-
-Frame& CurrentFrame() {
-    if (Frame::Current == nullptr) throw NullReferenceError("No frame is being simulated");
-    return *Frame::Current;
-}
-
-const ExtraConstants* Constants() {
-    const auto* config = CurrentFrame().RuntimeConfig();
-    return config != nullptr ? LinkedAsset(config->constants) : nullptr;
-}
 
 /// Adds each linked effect with `AddNewCopy` and hands it the caster; effects without a free slot are left out.
 void AddWithCaster(sim::Character* character, const std::vector<BehaviorTemplateLink>* links,
@@ -41,7 +32,7 @@ void AddWithCaster(sim::Character* character, const std::vector<BehaviorTemplate
 }
 
 void SetUpAbilities(sim::Character* character, Mind* mind) {
-    const ExtraConstants* constants = Constants();
+    const ExtraConstants* constants = MatchConstants();
     for (int i = 0; i < CharacterFields::AbilitiesSize; ++i) {
         AbilityData* ability = MindAccess::AbilityOnSpawn(mind, i);
         if (ability == nullptr) continue;
@@ -110,7 +101,7 @@ sim::Character* Spawn(EntityRefMind mindRef, kit::FPVector2 position, kit::FP ro
     character->Fields.Mind = mindRef;
     MindAccess::InitCharacter(mind, character);
     const Behavior_CasterFields caster = Caster(character);
-    const ExtraConstants* constants = Constants();
+    const ExtraConstants* constants = MatchConstants();
     if (hero != nullptr) AddWithCaster(character, &hero->addOnSpawn, caster);
     if (constants != nullptr) AddWithCaster(character, &constants->applyOnSpawn, caster);
     AddWithCaster(character, MindAccess::ModeApplyOnSpawn(), caster);

@@ -7,6 +7,7 @@
 #include "sim/game/characters/mind_access.h"
 #include "sim/game/world/collectible.h"
 #include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/game/world/resurrection_point.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
@@ -20,16 +21,6 @@
 namespace sim {
 
 namespace {
-
-Frame& CurrentFrame() {
-    if (Frame::Current == nullptr) throw NullReferenceError("No frame is being simulated");
-    return *Frame::Current;
-}
-
-const ExtraConstants* Constants() {
-    const auto* config = CurrentFrame().RuntimeConfig();
-    return config != nullptr ? LinkedAsset(config->constants) : nullptr;
-}
 
 void CharacterContact(Entity* entity, const Object& collided, IsFirstCollisionFrame first, bool isTrigger) {
     CharacterOps::Collision(CastTo<sim::Character>(entity), collided, first, isTrigger);
@@ -142,7 +133,7 @@ void Characters::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
 
 void Characters::TakeHit(Frame& f, EntityRefCharacter who) {
     sim::Character* character = f.GetCharacter(who);
-    const ExtraConstants* constants = Constants();
+    const ExtraConstants* constants = MatchConstants();
     if (character == nullptr || constants == nullptr) return;
     CastAll(constants->applyOnAbilityCollision, CharacterOps::Caster(character), kit::FP::Zero,
             character->Transform2D.Position, kit::FPMath::Forward(character->Transform2D.Rotation), kit::FP::Zero);

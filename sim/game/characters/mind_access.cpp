@@ -2,12 +2,12 @@
 
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/singleplayer.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/frame.h"
 
 namespace sim::MindAccess {
@@ -36,12 +36,12 @@ InputStruct InputOf(const Mind* mind) {
 }
 
 CharacterData* CharacterTemplateOf(const Mind* mind) {
-    return mind != nullptr ? TryAsset(mind->Fields._CharacterTemplate) : nullptr;
+    return mind != nullptr ? ReferencedAsset(mind->Fields._CharacterTemplate) : nullptr;
 }
 
 AbilityData* AbilityOnSpawn(const Mind* mind, int i) {
     if (mind == nullptr || i < 0 || i >= MindFields::abilitiesOnSpawnSize) return nullptr;
-    return TryAsset(mind->Fields.abilitiesOnSpawn[i]);
+    return ReferencedAsset(mind->Fields.abilitiesOnSpawn[i]);
 }
 
 AssetRef<MindData> TemplateRefOf(const Mind* mind) {

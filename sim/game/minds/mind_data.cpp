@@ -1,6 +1,7 @@
 #include "sim/game/minds/mind_data.h"
 
-#include "sim/game/minds/asset_lookup.h"
+#include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/state/frame.h"
 
 namespace sim {
@@ -12,10 +13,21 @@ void MindData::InitializeAbilitiesFromList(Mind* mind, const std::vector<Ability
     }
 }
 
+void MindData::InitializeBotLoadout(Mind* mind) {
+    if (mind->Fields._CharacterTemplate._id == 0) {
+        const auto* config = CurrentFrame().RuntimeConfig();
+        const auto count = config != nullptr ? static_cast<std::int32_t>(config->botLoadouts.size()) : 0;
+        const std::int32_t pick = CurrentFrame().Global()->Rand.BiasedBetween(0, count);
+        if (count > 0)
+            MindOps::SetCharacterTemplate(mind, Heroes::Find(config->botLoadouts[static_cast<std::size_t>(pick)]));
+    }
+    InitializeAbilitiesFromList(mind, Heroes::InitialAbilities(mind->Fields._CharacterTemplate));
+}
+
 namespace MindOps {
 
 MindData* Template(const Mind* mind) {
-    return mind != nullptr ? TryAsset(mind->Fields._Template) : nullptr;
+    return mind != nullptr ? ReferencedAsset(mind->Fields._Template) : nullptr;
 }
 
 void SetTemplate(Mind* mind, const MindData* data) {

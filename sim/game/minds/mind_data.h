@@ -30,6 +30,10 @@ public:
     /// The spawn abilities from up to four links, the rest empty; a link that names no asset is an empty slot and
     /// links past the fourth are ignored.
     static void InitializeAbilitiesFromList(Mind* mind, const std::vector<AbilityDataLink>& abilities);
+    /// The loadout of every bot: when the mind has no hero, one drawn on the game's generator from the match's bot
+    /// loadouts (the draw is made even when the list is empty, which leaves the mind without a hero); then that
+    /// hero's initial abilities.
+    static void InitializeBotLoadout(Mind* mind);
 };
 
 BOOST_DESCRIBE_STRUCT(MindData, (), ())

@@ -1,9 +1,9 @@
 #include "sim/game/minds/mind_fields.h"
 
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/minds/scripted_bots.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/errors.h"
 
 namespace sim {
@@ -70,7 +70,7 @@ void SerializeStandAndShoot(MindState_StandAndShootBot* value, kit::BitStream& s
 
 /// Which member of the state the controller uses: 0 player, 1 training bot, 2 scripted bot.
 int StateMember(AssetRef<MindData> ref) {
-    const MindData* data = TryAsset(ref);
+    const MindData* data = ReferencedAsset(ref);
     if (dynamic_cast<const PlayerMind*>(data) != nullptr) return 0;
     if (dynamic_cast<const StandAndShootBot*>(data) != nullptr || dynamic_cast<const RegularFireBot*>(data) != nullptr)
         return 2;

@@ -1,17 +1,13 @@
 #include "sim/game/minds/player_mind.h"
 
-#include "sim/game/minds/asset_lookup.h"
+#include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
 namespace sim {
 
 namespace {
-
-const ExtraConstants* Constants() {
-    const auto* config = Frame::Current != nullptr ? Frame::Current->RuntimeConfig() : nullptr;
-    return config != nullptr ? TryInstance(config->constants) : nullptr;
-}
 
 bool ValidPlayer(int player) {
     return player >= 0 && player < globals_::PlayersSize;
@@ -20,13 +16,13 @@ bool ValidPlayer(int player) {
 } // namespace
 
 MindData* BotsMind() {
-    const ExtraConstants* constants = Constants();
-    return constants != nullptr ? TryInstance(constants->bots.mind) : nullptr;
+    const ExtraConstants* constants = MatchConstants();
+    return constants != nullptr ? LinkedAsset(constants->bots.mind) : nullptr;
 }
 
 MindData* PlayersMind() {
-    const ExtraConstants* constants = Constants();
-    return constants != nullptr ? TryInstance(constants->playerMind) : nullptr;
+    const ExtraConstants* constants = MatchConstants();
+    return constants != nullptr ? LinkedAsset(constants->playerMind) : nullptr;
 }
 
 InputStruct PlayerMind::GetInput(MindState state) const {

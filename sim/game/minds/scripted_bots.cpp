@@ -49,14 +49,7 @@ void ScriptedBot::Update(Mind* mind) const {
 }
 
 void ScriptedBot::InitializeLoadout(Mind* mind) const {
-    if (mind->Fields._CharacterTemplate._id == 0) {
-        const auto* config = Frame::Current->RuntimeConfig();
-        const auto count = config != nullptr ? static_cast<std::int32_t>(config->botLoadouts.size()) : 0;
-        const std::int32_t pick = Frame::Current->Global()->Rand.BiasedBetween(0, count);
-        if (count > 0)
-            MindOps::SetCharacterTemplate(mind, Heroes::Find(config->botLoadouts[static_cast<std::size_t>(pick)]));
-    }
-    InitializeAbilitiesFromList(mind, Heroes::InitialAbilities(mind->Fields._CharacterTemplate));
+    InitializeBotLoadout(mind);
 }
 
 void ScriptedBot::Validate() const {

@@ -3,12 +3,13 @@
 #include "platform/kit/fp_math.h"
 #include "platform/kit/log.h"
 #include "sim/game/characters/character.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/rules/bomb_access.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/game/world/visibility.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
@@ -31,11 +32,6 @@ struct TrainingAIMind::Context {
 
 namespace {
 
-const ExtraConstants* Constants() {
-    const auto* config = Frame::Current != nullptr ? Frame::Current->RuntimeConfig() : nullptr;
-    return config != nullptr ? TryInstance(config->constants) : nullptr;
-}
-
 Rand& R() {
     return Frame::Current->Global()->Rand;
 }
@@ -53,7 +49,7 @@ kit::FP Distance(kit::FPVector2 a, kit::FPVector2 b) {
 enum class InputKind { None, Ability, Plant, Defuse };
 
 InputKind KindOf(const Character_Input& input) {
-    const ExtraConstants* constants = Constants();
+    const ExtraConstants* constants = MatchConstants();
     if (constants == nullptr || input.template_._id == 0 || kit::AssetRegistry::Active() == nullptr)
         return InputKind::None;
     // GUIDs are unique in the registry, so comparing the slot's GUID with a link's is finding the link's asset.
@@ -94,14 +90,7 @@ void TrainingAIMind::InitCharacter(sim::Character* character, MindState& state) 
 }
 
 void TrainingAIMind::InitializeLoadout(Mind* mind) const {
-    if (mind->Fields._CharacterTemplate._id == 0) {
-        const auto* config = Frame::Current->RuntimeConfig();
-        const auto count = config != nullptr ? static_cast<std::int32_t>(config->botLoadouts.size()) : 0;
-        const std::int32_t pick = R().BiasedBetween(0, count);
-        if (count > 0)
-            MindOps::SetCharacterTemplate(mind, Heroes::Find(config->botLoadouts[static_cast<std::size_t>(pick)]));
-    }
-    InitializeAbilitiesFromList(mind, Heroes::InitialAbilities(mind->Fields._CharacterTemplate));
+    InitializeBotLoadout(mind);
 }
 
 void TrainingAIMind::RedistributeUpdatesAmongFrames() {
@@ -236,7 +225,7 @@ Entity* TrainingAIMind::NearestTargetable(Context& c, std::optional<kit::FP> max
 }
 
 Object TrainingAIMind::NearestPowerupThingy(Context& c, std::optional<kit::FP> maxDistance) const {
-    if (!powerupEffect.Guid || TryInstance(powerupEffect) == nullptr) return Object::none;
+    if (!powerupEffect.Guid || LinkedAsset(powerupEffect) == nullptr) return Object::none;
     std::optional<kit::FP> best = maxDistance;
     Object result = Object::none;
     auto objects = c.f.GetAllActiveObjects();
@@ -320,7 +309,7 @@ bool TrainingAIMind::ShouldMelee(Context& c) const {
 bool TrainingAIMind::AtResPoint(Context& c) const {
     ResurrectionPoint* point = c.f.GetResurrectionPoint(c.s.ResurrectionPointTarget);
     if (point == nullptr) return false;
-    const ExtraConstants* constants = Constants();
+    const ExtraConstants* constants = MatchConstants();
     const kit::FP pointRadius = constants != nullptr && constants->resurrectionPointConfig
                                     ? constants->resurrectionPointConfig->colliderRadius
                                     : kit::FP::Zero;
@@ -345,7 +334,7 @@ std::int32_t TrainingAIMind::PickWaypointIdx(Context& c) const {
     if (c.s.WaypointIdx < 0 || c.s.WaypointIdx >= static_cast<std::int32_t>(waypoints.size()))
         return PickClosestWaypoint(c);
     const auto& w = waypoints[static_cast<std::size_t>(c.s.WaypointIdx)];
-    const ExtraConstants* constants = Constants();
+    const ExtraConstants* constants = MatchConstants();
     const kit::FP threshold = constants != nullptr ? constants->waypointThresholdDistance : kit::FP::One;
     const bool near = Distance(w.position, c.me->Transform2D.Position) < threshold;
     if (!near && !Stuck(c)) return c.s.WaypointIdx;

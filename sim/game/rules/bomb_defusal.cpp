@@ -1,12 +1,12 @@
 #include "sim/game/rules/bomb_defusal.h"
 
 #include "platform/kit/log.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/bomb_access.h"
 #include "sim/game/rules/team_modes.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/frame.h"
 
 #include <stdexcept>
@@ -104,12 +104,7 @@ bool BombDefusal::OnInit() {
     state.teamScores = TeamScores{};
     state.roundNumber = 1;
     Frame& f = Rules::F();
-    int created = 0;
-    for (int p = 0; p < f.RuntimeConfig()->PlayerCount; ++p) {
-        if (f.GetPlayerData(p) == nullptr) continue;
-        Rules::CreatePlayerMind(p, Alignment::None);
-        ++created;
-    }
+    const int created = TeamModes::CreatePlayerMinds();
     AssignTeams();
     AddBotsToTeams(f.PlayerCount() - created + (extra != nullptr ? extra->addBots : 0));
     SetRoundStart(state.roundState, roundStartTime);
@@ -143,7 +138,7 @@ void BombDefusal::UpdateCharacters() const {
         const auto team = TeamIdx(Rules::MindOf(characters.Current));
         if (!team || *team < 0 || static_cast<std::size_t>(*team) >= teams.size()) continue;
         for (const auto& link : teams[static_cast<std::size_t>(*team)].alwaysApplyEffects)
-            World::AddEffect(characters.Current, TryInstance(link), Entity::BehaviorIfAlreadyExists::ReturnExisting);
+            World::AddEffect(characters.Current, LinkedAsset(link), Entity::BehaviorIfAlreadyExists::ReturnExisting);
     }
 }
 
@@ -205,7 +200,7 @@ void BombDefusal::Update() {
     EndGame();
     const std::vector<TeamDataLink> winners = GetWinningTeams();
     AssetRef<TeamData> refs[4];
-    for (std::size_t i = 0; i < winners.size() && i < 4; ++i) refs[i] = AssetRef<TeamData>(TryInstance(winners[i]));
+    for (std::size_t i = 0; i < winners.size() && i < 4; ++i) refs[i] = AssetRef<TeamData>(LinkedAsset(winners[i]));
     Rules::F().Events().GameEnded_BombDefusal(refs[0], refs[1], refs[2], refs[3]);
 }
 
@@ -305,9 +300,8 @@ void BombDefusal::EndRoundIfApplicable() const {
 
 std::vector<TeamDataLink> BombDefusal::GetWinningTeams() const {
     std::vector<TeamDataLink> winners;
-    const std::int32_t threshold = scoreGoal.Threshold();
-    for (std::size_t i = 0; i < teams.size() && i < static_cast<std::size_t>(TeamScores::ScoresSize); ++i)
-        if (State().teamScores.Scores[i] >= threshold) winners.push_back(teams[i].link);
+    for (const std::int32_t i : TeamModes::TeamsAtGoal(State().teamScores, teams.size(), scoreGoal.Threshold()))
+        winners.push_back(teams[static_cast<std::size_t>(i)].link);
     return winners;
 }
 

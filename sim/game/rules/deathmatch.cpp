@@ -8,27 +8,15 @@
 
 namespace sim {
 
-namespace {
-
-constexpr int MindLimit = 16;
-
-} // namespace
-
 GameRulesState_Deathmatch& Deathmatch::State() {
     return Rules::State().deathmatch;
 }
 
 bool Deathmatch::OnInit() {
     if (!StartGate()) return false;
-    Frame& f = Rules::F();
     const auto* extra = Rules::ExtraData<DeathmatchExtraData>();
     const int addBots = extra != nullptr && extra->addBots > 0 ? extra->addBots : 0;
-    const int players = f.RuntimeConfig()->PlayerCount;
-    const int characters = players + addBots;
-    if (characters >= MindLimit) throw std::runtime_error("This has been configured to allocate too many minds");
-    const auto& points = Rules::RequireMap().deathmatchData.spawnPoints;
-    if (points.empty()) throw std::runtime_error("The map has no deathmatch spawn points");
-    Rules::RequireWaypointsForBots(players - Rules::JoinedPlayers() + addBots);
+    const auto& points = Rules::RequireFreeForAll(addBots);
     GameRulesData::OnInit();
     Rules::ClearPlayerStates();
     State() = GameRulesState_Deathmatch{};

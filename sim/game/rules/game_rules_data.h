@@ -182,6 +182,11 @@ Mind* CreateBotMind(const Alignment& alignment, const MindData* mindData = nullp
 /// Throws std::runtime_error naming the spawn points when the list is empty.
 void CreateFreeForAllMinds(const std::vector<kit::FPVector2>& points, int addBots, const MindData* botMind,
                            kit::FP delay, const std::function<void(Mind*)>& prepare);
+/// The checks of a free-for-all mode before it creates anything, for its players and `addBots` more bots (of
+/// `botMind`, or the bots' mind): refuses 16 heroes or more ("This has been configured to allocate too many
+/// minds"), a map without deathmatch spawn points and bots without waypoints, all as std::runtime_error. Returns
+/// the spawn points.
+[[nodiscard]] const std::vector<kit::FPVector2>& RequireFreeForAll(int addBots, const MindData* botMind = nullptr);
 /// A pending spawn of the mind at a position after a delay, with the spawn-effect view.
 ImpendingSpawn* CreatePendingSpawn(EntityRefMind mind, kit::FPVector2 position, kit::FP delay);
 /// The mind of a character, or null.

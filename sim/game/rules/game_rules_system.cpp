@@ -1,9 +1,9 @@
 #include "platform/kit/log.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/minds/scripted_bots.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/frame.h"
 #include "sim/state/systems.h"
 
@@ -26,7 +26,7 @@ void ValidateMatchData(const GameRulesData& mode) {
     ValidateMind(PlayersMind());
     if (const MapExtraData* map = Rules::Map()) {
         map->Validate();
-        for (const auto& bot : map->singleplayerData.bots) ValidateMind(TryInstance(bot.mind));
+        for (const auto& bot : map->singleplayerData.bots) ValidateMind(LinkedAsset(bot.mind));
     }
 }
 
@@ -48,7 +48,7 @@ void GameRulesSystem::Update() {
         if (!Initialize()) return;
         rules.Initialized = true;
     }
-    if (GameRulesData* mode = TryAsset(rules.Template)) mode->Update();
+    if (GameRulesData* mode = ReferencedAsset(rules.Template)) mode->Update();
     auto spawns = f.GetAllImpendingSpawns();
     while (spawns.Next()) {
         ImpendingSpawn* spawn = spawns.Current;
@@ -57,13 +57,13 @@ void GameRulesSystem::Update() {
         sim::Character* character =
             World::SpawnCharacter(spawn->Fields.WhoToSpawn, spawn->Transform2D.Position, kit::FP::Zero);
         for (auto effect : spawn->Fields.addOnSpawn)
-            if (BehaviorTemplate* behaviour = TryAsset(effect)) World::AddEffect(character, behaviour);
+            if (BehaviorTemplate* behaviour = ReferencedAsset(effect)) World::AddEffect(character, behaviour);
         f.DestroyEntity(&spawn->_entity);
     }
 }
 
 void GameRulesSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer) {
-    GameRulesData* mode = TryAsset(f.Global()->GameRules.Template);
+    GameRulesData* mode = ReferencedAsset(f.Global()->GameRules.Template);
     if (mode == nullptr || !f.Global()->GameRules.Initialized) return;
     mode->ObjectDied(f.GetEntity(what), f.GetMind(killer));
 }
@@ -71,7 +71,7 @@ void GameRulesSystem::ObjectDied(Frame& f, EntityRef what, EntityRefMind killer)
 void GameRulesSystem::ReviveCompletedWithCharacterInfo(Frame& f, EntityRefResurrectionPoint resPoint,
                                                        EntityRefCharacter reviver, EntityRefCharacter revived) {
     (void)resPoint;
-    GameRulesData* mode = TryAsset(f.Global()->GameRules.Template);
+    GameRulesData* mode = ReferencedAsset(f.Global()->GameRules.Template);
     if (mode == nullptr || !f.Global()->GameRules.Initialized) return;
     mode->ReviveCompleted(f.GetCharacter(reviver), f.GetCharacter(revived));
 }

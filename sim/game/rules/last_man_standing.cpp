@@ -1,22 +1,16 @@
 #include "sim/game/rules/last_man_standing.h"
 
 #include "platform/kit/log.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/frame.h"
 
 #include <stdexcept>
 
 namespace sim {
-
-namespace {
-
-constexpr int MindLimit = 16;
-
-} // namespace
 
 GameRulesState_LastManStanding& LastManStanding::State() {
     return Rules::State().lastManStanding;
@@ -27,13 +21,8 @@ bool LastManStanding::OnInit() {
     Frame& f = Rules::F();
     const auto* extra = Rules::ExtraData<LastManStandingExtraData>();
     const int addBots = extra != nullptr && extra->addBots > 0 ? extra->addBots : 0;
-    const int players = f.RuntimeConfig()->PlayerCount;
-    const int characterCount = players + addBots;
-    if (characterCount >= MindLimit) throw std::runtime_error("This has been configured to allocate too many minds");
+    const auto& points = Rules::RequireFreeForAll(addBots, LinkedAsset(overrideBotMind));
     const MapExtraData& map = Rules::RequireMap();
-    const auto& points = map.deathmatchData.spawnPoints;
-    if (points.empty()) throw std::runtime_error("The map has no deathmatch spawn points");
-    Rules::RequireWaypointsForBots(players - Rules::JoinedPlayers() + addBots, TryInstance(overrideBotMind));
     GameRulesData::OnInit();
     const auto& circles = map.lastManStandingData.deathCircleSpawnPoints;
     const std::int32_t d = Rules::G().Rand.BiasedBetween(0, static_cast<std::int32_t>(circles.size()));
@@ -49,7 +38,7 @@ bool LastManStanding::OnInit() {
     auto& state = State();
     state.state = GameRulesState_LastManStandingStateType::RoundStart;
     state.timeUntilPlaying = gameStartDelay;
-    Rules::CreateFreeForAllMinds(points, addBots, TryInstance(overrideBotMind), gameStartDelay, [this](Mind* mind) {
+    Rules::CreateFreeForAllMinds(points, addBots, LinkedAsset(overrideBotMind), gameStartDelay, [this](Mind* mind) {
         mind->Fields.alignment = Alignment::LastManStanding(mind->GetRef());
         mind->Fields.GameRulesState.LastManStanding.livesRemaining = livesPerPlayer;
     });

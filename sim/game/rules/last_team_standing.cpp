@@ -1,11 +1,11 @@
 #include "sim/game/rules/last_team_standing.h"
 
 #include "platform/kit/log.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/team_modes.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/errors.h"
 #include "sim/state/frame.h"
 
@@ -23,13 +23,6 @@ constexpr const char* PointsName = "last team standing spawn points";
 
 std::string BotSettingsText(LastTeamStanding::BotSettings value) {
     return "Unhandled BotSettings " + std::to_string(static_cast<std::int32_t>(value));
-}
-
-/// Player minds for every player with join data; those without join data get none.
-void CreatePlayerMinds() {
-    Frame& f = Rules::F();
-    for (int p = 0; p < f.RuntimeConfig()->PlayerCount; ++p)
-        if (f.GetPlayerData(p) != nullptr) Rules::CreatePlayerMind(p, Alignment::None);
 }
 
 void CreateBotMinds(int count) {
@@ -63,10 +56,10 @@ bool LastTeamStanding::OnInit() {
     state.TeamScores = TeamScores{};
     switch (botSettings) {
     case BotSettings::NoBots:
-        CreatePlayerMinds();
+        TeamModes::CreatePlayerMinds();
         break;
     case BotSettings::PlayersVsBots: {
-        CreatePlayerMinds();
+        TeamModes::CreatePlayerMinds();
         const auto* extra = Rules::ExtraData<PlayersVsBotsExtraData>();
         CreateBotMinds(extra != nullptr ? extra->botCount : 0);
         break;
@@ -180,7 +173,7 @@ void LastTeamStanding::Update() {
     const auto winner = WinningTeam();
     if (!winner) return;
     EndGame();
-    Rules::F().Events().GameEnded_LastTeamStanding(AssetRef<TeamData>(TryInstance(*winner)));
+    Rules::F().Events().GameEnded_LastTeamStanding(AssetRef<TeamData>(LinkedAsset(*winner)));
 }
 
 void LastTeamStanding::EndRoundIfApplicable() const {
@@ -207,10 +200,9 @@ void LastTeamStanding::EndRoundIfApplicable() const {
 }
 
 std::optional<TeamDataLink> LastTeamStanding::WinningTeam() const {
-    const std::size_t count = std::min(teams.size(), static_cast<std::size_t>(TeamScores::ScoresSize));
-    for (std::size_t i = 0; i < count; ++i)
-        if (State().TeamScores.Scores[i] >= playToScore) return teams[i];
-    return std::nullopt;
+    const auto reached = TeamModes::TeamsAtGoal(State().TeamScores, teams.size(), playToScore);
+    if (reached.empty()) return std::nullopt;
+    return teams[static_cast<std::size_t>(reached.front())];
 }
 
 void LastTeamStanding::ObjectDied(Entity* what, Mind* killer) {

@@ -1,10 +1,10 @@
 #include "sim/game/rules/singleplayer.h"
 
 #include "platform/kit/log.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/frame.h"
 
 #include <stdexcept>
@@ -20,7 +20,7 @@ void CreateObjectives(const std::vector<SingleplayerObjectiveTemplateLink>& link
     for (const auto& link : links) {
         Kind* entity = Rules::F().template Create<Kind>();
         if (entity == nullptr) return;
-        SingleplayerObjectiveTemplate* objective = TryInstance(link);
+        SingleplayerObjectiveTemplate* objective = LinkedAsset(link);
         entity->Fields.Data._Template.SetAsset(objective);
         if (objective != nullptr) objective->Initialize(entity->Fields.Data.State);
     }
@@ -30,7 +30,7 @@ template <class Kind>
 void UpdateObjectives() {
     auto all = Rules::F().template GetAll<Kind>();
     while (all.Next())
-        if (auto* objective = TryAsset(all.Current->Fields.Data._Template))
+        if (auto* objective = ReferencedAsset(all.Current->Fields.Data._Template))
             objective->Update(all.Current->Fields.Data.State);
 }
 
@@ -39,7 +39,7 @@ bool AnyComplete() {
     bool complete = false;
     auto all = Rules::F().template GetAll<Kind>();
     while (all.Next())
-        if (auto* objective = TryAsset(all.Current->Fields.Data._Template))
+        if (auto* objective = ReferencedAsset(all.Current->Fields.Data._Template))
             complete = objective->IsComplete(all.Current->Fields.Data.State) || complete;
     return complete;
 }
@@ -56,7 +56,7 @@ bool TimeElapses::IsComplete(SingleplayerObjective_State& state) const {
 
 bool TeamDies::IsComplete(SingleplayerObjective_State& state) const {
     (void)state;
-    BehaviorTemplate* filter = TryInstance(onlyMembersWithThis);
+    BehaviorTemplate* filter = LinkedAsset(onlyMembersWithThis);
     auto characters = Rules::F().GetAllCharacters();
     while (characters.Next()) {
         sim::Character* character = characters.Current;
@@ -103,12 +103,12 @@ void Singleplayer::SpawnPlayer(Mind* mind) const {
 void Singleplayer::SpawnBots() const {
     for (const auto& bot : Rules::RequireMap().singleplayerData.bots) {
         Mind* mind = Rules::F().CreateMindWithNullCheck();
-        MindOps::SetTemplate(mind, TryInstance(bot.mind));
+        MindOps::SetTemplate(mind, LinkedAsset(bot.mind));
         MindOps::SetCharacterTemplate(mind, Heroes::Find(bot.body));
         mind->Fields.alignment = Alignment::Singleplayer(bot.team);
         MindOps::InitializeLoadout(mind);
         sim::Character* hero = World::SpawnCharacter(mind->GetRef(), bot.position, bot.rotation);
-        for (const auto& link : bot.behaviors) World::AddEffect(hero, TryInstance(link));
+        for (const auto& link : bot.behaviors) World::AddEffect(hero, LinkedAsset(link));
     }
 }
 

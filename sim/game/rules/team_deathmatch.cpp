@@ -1,9 +1,9 @@
 #include "sim/game/rules/team_deathmatch.h"
 
 #include "platform/kit/log.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/rules/team_modes.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/arrange_in_buckets.h"
 #include "sim/state/frame.h"
 
@@ -52,7 +52,7 @@ bool TeamDeathmatch::OnInit() {
     const int addBots = extra != nullptr ? extra->addBots : 0;
     Rules::RequireWaypointsForBots(Rules::F().PlayerCount() + addBots - Rules::JoinedPlayers());
     GameRulesData::OnInit();
-    const int created = CreatePlayerMinds();
+    const int created = TeamModes::CreatePlayerMinds();
     AssignPlayerTeams();
     AddBotsToTeams(Rules::F().PlayerCount() + addBots - created);
     PrepareToSpawnEveryone(gameStartDelay);
@@ -60,17 +60,6 @@ bool TeamDeathmatch::OnInit() {
     state.stateUnionType = GameRulesState_TeamDeathmatch_UnionType::GameStart;
     state.stateUnion.gameStart.timeUntilPlaying = gameStartDelay;
     return true;
-}
-
-int TeamDeathmatch::CreatePlayerMinds() const {
-    Frame& f = Rules::F();
-    int created = 0;
-    for (int p = 0; p < f.RuntimeConfig()->PlayerCount; ++p) {
-        if (f.GetPlayerData(p) == nullptr) continue;
-        Rules::CreatePlayerMind(p, Alignment::None);
-        ++created;
-    }
-    return created;
 }
 
 void TeamDeathmatch::AssignPlayerTeams() const {
@@ -92,7 +81,7 @@ void TeamDeathmatch::AssignPlayerTeams() const {
     }
     const auto arrangement = ArrangeInBuckets::Shuffled(teamCount, teamCount);
     // Every mind has a party here, as tested above.
-    for (Mind* mind : minds) mind->Fields.alignment = Alignment::Team(arrangement.At(partyOf(mind).value()));
+    for (Mind* mind : minds) mind->Fields.alignment = Alignment::Team(arrangement.At(partyOf(mind).value_or(0)));
 }
 
 void TeamDeathmatch::AddBotsToTeams(int count) const {
@@ -127,14 +116,13 @@ void TeamDeathmatch::Update() {
     const auto winner = WinningTeam();
     if (!winner) return;
     EndGame();
-    Rules::F().Events().GameEnded_TeamDeathmatch(AssetRef<TeamData>(TryInstance(*winner)));
+    Rules::F().Events().GameEnded_TeamDeathmatch(AssetRef<TeamData>(LinkedAsset(*winner)));
 }
 
 std::optional<TeamDataLink> TeamDeathmatch::WinningTeam() const {
-    const std::size_t count = std::min(teams.size(), static_cast<std::size_t>(TeamScores::ScoresSize));
-    for (std::size_t i = 0; i < count; ++i)
-        if (State().TeamScores.Scores[i] >= playToScore) return teams[i];
-    return std::nullopt;
+    const auto reached = TeamModes::TeamsAtGoal(State().TeamScores, teams.size(), playToScore);
+    if (reached.empty()) return std::nullopt;
+    return teams[static_cast<std::size_t>(reached.front())];
 }
 
 void TeamDeathmatch::UpdateKillerStats(sim::Character* dead, Mind* killer) const {

@@ -32,8 +32,6 @@ public:
     [[nodiscard]] static TeamDeathmatch* Template();
     [[nodiscard]] std::optional<TeamDataLink> WinningTeam() const;
 
-private:
-    int CreatePlayerMinds() const;
     void AssignPlayerTeams() const;
     void AddBotsToTeams(int count) const;
     void PrepareToSpawnEveryone(kit::FP delay) const;

@@ -5,6 +5,7 @@
 #include "sim/state/arrange_in_buckets.h"
 #include "sim/state/frame.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -22,6 +23,25 @@ std::vector<int> PlayersPerTeam(int teamCount) {
         if (team && *team >= 0 && *team < teamCount) counts[static_cast<std::size_t>(*team)] += 1;
     }
     return counts;
+}
+
+int CreatePlayerMinds() {
+    Frame& f = Rules::F();
+    int created = 0;
+    for (int p = 0; p < f.RuntimeConfig()->PlayerCount; ++p) {
+        if (f.GetPlayerData(p) == nullptr) continue;
+        Rules::CreatePlayerMind(p, Alignment::None);
+        ++created;
+    }
+    return created;
+}
+
+TeamIndexes TeamsAtGoal(const TeamScores& scores, std::size_t teamCount, std::int32_t goal) {
+    TeamIndexes teams;
+    const auto count = static_cast<std::int32_t>(std::min(teamCount, static_cast<std::size_t>(TeamScores::ScoresSize)));
+    for (std::int32_t i = 0; i < count; ++i)
+        if (scores.Scores[i] >= goal) teams.push_back(i);
+    return teams;
 }
 
 void AddBotsToTeams(int count, int teamCount, Alignment (*make)(std::int32_t)) {

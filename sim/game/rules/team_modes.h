@@ -2,6 +2,8 @@
 
 #include "sim/game/rules/game_rules_data.h"
 
+#include <boost/container/static_vector.hpp>
+
 #include <functional>
 #include <optional>
 
@@ -9,10 +11,17 @@
 /// team index in the first word of its alignment.
 namespace sim::TeamModes {
 
+/// Team indexes, at most one per score of `TeamScores`.
+using TeamIndexes = boost::container::static_vector<std::int32_t, TeamScores::ScoresSize>;
+
 /// A mind's team index when its alignment has a value.
 [[nodiscard]] std::optional<std::int32_t> TeamOf(const Mind* mind);
 /// The minds per team index; team indexes outside 0 .. teamCount - 1 are not counted.
 [[nodiscard]] std::vector<int> PlayersPerTeam(int teamCount);
+/// A player mind without a side for every player whose join data has arrived, in player order; how many.
+int CreatePlayerMinds();
+/// The teams among the first `teamCount` whose score has reached `goal`, in index order; only four teams score.
+[[nodiscard]] TeamIndexes TeamsAtGoal(const TeamScores& scores, std::size_t teamCount, std::int32_t goal);
 /// Adds `count` bots, each to a team with the fewest minds (the lowest index on a tie).
 void AddBotsToTeams(int count, int teamCount, Alignment (*make)(std::int32_t));
 /// Gives the minds in slot order blocks of P / T (one more for the first P mod T teams) by team index, P being

@@ -3,6 +3,7 @@
 #include "platform/kit/log.h"
 #include "sim/game/abilities/ability_effect.h"
 #include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/game/world/physics_material_data.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
@@ -14,11 +15,6 @@
 namespace sim {
 
 namespace {
-
-Frame& CurrentFrame() {
-    if (Frame::Current == nullptr) throw NullReferenceError("No frame is being simulated");
-    return *Frame::Current;
-}
 
 void AddAll(ActiveObject* object, const std::vector<BehaviorTemplateLink>& links) {
     for (const auto& link : links)
@@ -49,9 +45,7 @@ ActiveObject* Spawn(kit::FPVector2 position, kit::FP rotation, kit::FPVector2 ve
     }
     object->Fields.Template = AssetRef<AbilityEffectData>(template_);
     object->Fields.hasMultipleColliders = !extraTriggerColliders.empty();
-    const auto* config = f.RuntimeConfig();
-    if (const ExtraConstants* constants = config != nullptr ? LinkedAsset(config->constants) : nullptr)
-        AddAll(object, constants->addToAllActiveObjects);
+    if (const ExtraConstants* constants = MatchConstants()) AddAll(object, constants->addToAllActiveObjects);
     AddAll(object, components);
     return object;
 }

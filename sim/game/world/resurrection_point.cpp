@@ -5,6 +5,7 @@
 #include "sim/game/characters/character_data.h"
 #include "sim/game/characters/mind_access.h"
 #include "sim/game/world/linked_asset.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/game/world/physics_material_data.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/extra_constants.h"
@@ -15,20 +16,10 @@ namespace sim {
 
 namespace {
 
-Frame& CurrentFrame() {
-    if (Frame::Current == nullptr) throw NullReferenceError("No frame is being simulated");
-    return *Frame::Current;
-}
-
-const ExtraConstants* Constants() {
-    const auto* config = CurrentFrame().RuntimeConfig();
-    return config != nullptr ? LinkedAsset(config->constants) : nullptr;
-}
-
 /// The revive settings; the defaults of the constants when none are configured.
 const ExtraConstants::ResurrectionPointConfig& Config() {
     static const ExtraConstants::ResurrectionPointConfig defaults;
-    const ExtraConstants* constants = Constants();
+    const ExtraConstants* constants = MatchConstants();
     return constants != nullptr && constants->resurrectionPointConfig ? *constants->resurrectionPointConfig : defaults;
 }
 
@@ -93,7 +84,7 @@ void ReviveCharacter(ResurrectionPoint* point) {
     if (dead == nullptr) return;
     dead->Transform2D = point->Transform2D;
     for (Behavior* slot : ActiveComponents(&dead->_entity)) slot->Destroy(false);
-    if (const ExtraConstants* constants = Constants()) AddAll(dead, constants->applyOnSpawn);
+    if (const ExtraConstants* constants = MatchConstants()) AddAll(dead, constants->applyOnSpawn);
     if (const CharacterData* hero = CharacterOps::Template(dead)) AddAll(dead, hero->addOnSpawn);
     f.DestroyResurrectionPoint(point);
     MindAccess::SetPlayerState(f.GetMind(dead->Fields.Mind), Player_state::Alive);

@@ -1,16 +1,12 @@
 #include "sim/game/world/variables.h"
 
 #include "platform/kit/log.h"
+#include "sim/game/world/match_frame.h"
 #include "sim/state/frame.h"
 
 namespace sim {
 
 namespace {
-
-Frame& CurrentFrame() {
-    if (Frame::Current == nullptr) throw NullReferenceError("No frame is being simulated");
-    return *Frame::Current;
-}
 
 template <class K>
 K* Lookup(const VariableTemplate* name) {

@@ -39,9 +39,9 @@ TEST(Effects, CastRandomTakesAtMostTheFirstChoiceTheDrawReaches) {
     std::vector<std::string> expected;
     for (kit::FP u : draws) {
         if (u <= kit::FP::FromRaw(19661))
-            expected.push_back("first@0");
+            expected.emplace_back("first@0");
         else if (u <= kit::FP::FromRaw(39322))
-            expected.push_back("second@0");
+            expected.emplace_back("second@0");
     }
     EXPECT_EQ(*m.log, expected);
     EXPECT_LT(m.log->size(), draws.size()) << "draws above both probabilities cast nothing";

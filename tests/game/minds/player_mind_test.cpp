@@ -114,6 +114,8 @@ TEST(PlayerMind, ASnapshotOfATakenOverMindReadsBackTheSame) {
     m.SetAbsent(0, false);
     m.Ticks(3);
     m.F().Deserialize(snapshot);
+    // Frame records are packed; a snapshot must restore the very bytes.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(std::memcmp(&m.Player()->Fields, &before, sizeof(MindFields)), 0);
 }
 

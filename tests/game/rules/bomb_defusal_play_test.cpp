@@ -3,9 +3,9 @@
 // rounds and raises its events from what the bomb does.
 #include "sim/behaviours/bomb.h"
 #include "sim/behaviours/bomb_roles.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/team_modes.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/game/world/physics_material_data.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/shootout.h"
@@ -209,7 +209,7 @@ TEST(BombDefusalInPlay, RoundsAreWonByDefusingAndByTheFuseAndBestOfThreeEndsAtTw
         600));
     EXPECT_EQ(m.State().teamScores.Scores[0], 2);
     EXPECT_EQ(m.State().teamScores.Scores[1], 1);
-    EXPECT_EQ(m.winnerTeams[0]._id, TryInstance(m.red)->Id());
+    EXPECT_EQ(m.winnerTeams[0]._id, LinkedAsset(m.red)->Id());
     EXPECT_EQ(m.winnerTeams[1]._id, 0);
     EXPECT_EQ(m.Count(EventRoundEnded::EventId), 2) << "the round that wins the match ends the match instead";
     EXPECT_EQ(m.Count(EventRoundStarted::EventId), 3);
@@ -261,8 +261,8 @@ TEST(BombDefusalInPlay, AnExplosionScoresForEveryAttackingTeamAndBothMayWinToget
     EXPECT_EQ(m.State().teamScores.Scores[0], 1);
     EXPECT_EQ(m.State().teamScores.Scores[1], 0);
     EXPECT_EQ(m.State().teamScores.Scores[2], 1);
-    EXPECT_EQ(m.winnerTeams[0]._id, TryInstance(m.red)->Id());
-    EXPECT_EQ(m.winnerTeams[1]._id, TryInstance(m.green)->Id());
+    EXPECT_EQ(m.winnerTeams[0]._id, LinkedAsset(m.red)->Id());
+    EXPECT_EQ(m.winnerTeams[1]._id, LinkedAsset(m.green)->Id());
     EXPECT_EQ(m.Count(EventRoundEnded::EventId), 0);
     EXPECT_EQ(m.Count(EventGameEnded_BombDefusal::EventId), 1);
 }

@@ -35,8 +35,7 @@ TEST(Deathmatch, IsPlayedToItsEndByShootingWithRespawnsInBetween) {
     ASSERT_TRUE(m.Ended()) << "the shooter reaches the kill target";
     const Mind* shooter = m.Minds()[0];
     const Mind* target = m.Minds()[1];
-    ASSERT_TRUE(m.winnerMind.has_value());
-    EXPECT_EQ(*m.winnerMind, shooter->GetRef());
+    EXPECT_EQ(m.winnerMind.value_or(EntityRefMind{}), shooter->GetRef());
     EXPECT_EQ(shooter->Fields.GameRulesState.Deathmatch.kills, 2);
     EXPECT_EQ(target->Fields.GameRulesState.Deathmatch.deaths, 2);
     EXPECT_EQ(shooter->Fields.GameRulesState.Deathmatch.deaths, 0) << "its own shots never hit it";

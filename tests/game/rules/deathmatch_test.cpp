@@ -42,8 +42,7 @@ TEST(Deathmatch, IsPlayedToTheKillTargetWithRespawnsAndEndsOnce) {
     m.Kill(m.Heroes()[1], killer);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.winnerMind.has_value());
-    EXPECT_EQ(*m.winnerMind, killer->GetRef());
+    EXPECT_EQ(m.winnerMind.value_or(EntityRefMind{}), killer->GetRef());
     EXPECT_EQ(m.Count(EventGameEnded_Deathmatch::EventId), 1);
     EXPECT_EQ(killer->Fields.GameRulesState.Deathmatch.kills, 2);
     EXPECT_FALSE(m.F().Global()->EnableInput);

@@ -1,15 +1,17 @@
 #include "sim/behaviours/health.h"
 #include "sim/behaviours/powerup_stack.h"
 #include "sim/game/abilities/drop_effects.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/singleplayer.h"
 #include "sim/game/rules/team_modes.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/match_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace sim {
 namespace {
@@ -48,8 +50,7 @@ TEST(LastManStanding, LivesRunOutInTurnAndTheLastMindInWins) {
     m.Kill(heroOf(minds[1]), minds[0]);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.winnerMind.has_value());
-    EXPECT_EQ(*m.winnerMind, minds[0]->GetRef());
+    EXPECT_EQ(m.winnerMind.value_or(EntityRefMind{}), minds[0]->GetRef());
     EXPECT_EQ(minds[0]->Fields.GameRulesState.LastManStanding.kills, 3);
     EXPECT_EQ(minds[1]->Fields.GameRulesState.LastManStanding.placement, 2);
 }
@@ -158,7 +159,7 @@ TEST(BombDefusal, RoundsEndByEliminationOrByTimeAndBestOfThreeNeedsTwo) {
     for (sim::Character* attacker : m.Side(0)) m.Kill(attacker, nullptr);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    EXPECT_EQ(m.winnerTeams[0]._id, TryInstance(m.blue)->Id());
+    EXPECT_EQ(m.winnerTeams[0]._id, LinkedAsset(m.blue)->Id());
     EXPECT_EQ(m.winnerTeams[1]._id, 0);
     EXPECT_EQ(m.Count(EventGameEnded_BombDefusal::EventId), 1);
 }
@@ -230,8 +231,7 @@ TEST(Singleplayer, AnyObjectiveWinsAndThePlayerComesBackAtOnce) {
     EXPECT_EQ(MindOps::Character(player)->Transform2D.Position, m.mapData->singleplayerData.spawnPoint);
     EXPECT_FALSE(m.Ended());
     ASSERT_TRUE(m.TickUntil([&] { return m.Ended(); }, 80)) << "won by time although the foe lives";
-    ASSERT_TRUE(m.won.has_value());
-    EXPECT_TRUE(*m.won);
+    EXPECT_EQ(m.won, std::optional{true});
 }
 
 TEST(Singleplayer, ADeathThatMeetsAFailureConditionLosesWithoutARespawn) {
@@ -249,8 +249,7 @@ TEST(Singleplayer, ADeathThatMeetsAFailureConditionLosesWithoutARespawn) {
     EXPECT_EQ(MindOps::Character(player), nullptr);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.won.has_value());
-    EXPECT_FALSE(*m.won);
+    EXPECT_EQ(m.won, std::optional{false});
 }
 
 } // namespace

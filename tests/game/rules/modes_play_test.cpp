@@ -1,17 +1,19 @@
 // Every mode played to its end by the players' own inputs: the heroes aim and shoot, walk onto revive points,
 // and the modes score, run their rounds and raise their events from what the shots do.
 #include "sim/game/characters/character.h"
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/minds/scripted_bots.h"
 #include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/singleplayer.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/game/rules/team_modes.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/shootout.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace sim {
 namespace {
@@ -53,8 +55,7 @@ TEST(ModesInPlay, TeamDeathmatchIsWonByTheTeamWhoseShotsReachTheScore) {
     EXPECT_NE(shooterTeam, m.TeamOfPlayer(0));
     EXPECT_EQ(TeamDeathmatch::State().TeamScores.Scores[shooterTeam], 3);
     EXPECT_EQ(TeamDeathmatch::State().TeamScores.Scores[1 - shooterTeam], 0);
-    ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, TryInstance(shooterTeam == 0 ? m.red : m.blue)->Id());
+    EXPECT_EQ(m.winnerTeam.value_or(AssetRef<TeamData>{})._id, LinkedAsset(shooterTeam == 0 ? m.red : m.blue)->Id());
     EXPECT_EQ(m.Count(EventCharacterDied::EventId), 3);
     EXPECT_EQ(m.Count(EventGameEnded_TeamDeathmatch::EventId), 1);
 }
@@ -78,8 +79,7 @@ TEST(ModesInPlay, LastManStandingPlacesTheShotDownAndCrownsTheLastOneIn) {
     ASSERT_TRUE(m.Ended());
     const auto minds = m.Minds();
     ASSERT_EQ(minds.size(), 3u);
-    ASSERT_TRUE(m.winnerMind.has_value());
-    EXPECT_EQ(*m.winnerMind, minds[0]->GetRef());
+    EXPECT_EQ(m.winnerMind.value_or(EntityRefMind{}), minds[0]->GetRef());
     EXPECT_EQ(minds[0]->Fields.GameRulesState.LastManStanding.kills, 4);
     EXPECT_EQ(minds[2]->Fields.GameRulesState.LastManStanding.placement, 3) << "out first";
     EXPECT_EQ(minds[1]->Fields.GameRulesState.LastManStanding.placement, 2);
@@ -144,8 +144,7 @@ TEST(ModesInPlay, LastTeamStandingRoundsAreWonByShootingAndAFallenTeammateIsRevi
     EXPECT_EQ(LastTeamStanding::State().TeamScores.Scores[red], 2);
     EXPECT_EQ(LastTeamStanding::State().TeamScores.Scores[1 - red], 0);
     EXPECT_EQ(m.Count(EventRoundEnded::EventId), 1) << "the round that wins the match ends the match instead";
-    ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, TryInstance(red == 0 ? m.red : m.blue)->Id());
+    EXPECT_EQ(m.winnerTeam.value_or(AssetRef<TeamData>{})._id, LinkedAsset(red == 0 ? m.red : m.blue)->Id());
     EXPECT_EQ(m.Count(EventGameEnded_LastTeamStanding::EventId), 1);
 }
 
@@ -191,8 +190,7 @@ TEST(ModesInPlay, AScenarioIsWonByShootingItsFoesAndLostByFallingToThem) {
             m.Tick();
         }
         ASSERT_TRUE(m.Ended()) << c.playerShoots;
-        ASSERT_TRUE(m.won.has_value());
-        EXPECT_EQ(*m.won, c.won);
+        EXPECT_EQ(m.won, std::optional{c.won});
         EXPECT_EQ(m.Count(EventGameEnded_Singleplayer::EventId), 1);
     }
 }

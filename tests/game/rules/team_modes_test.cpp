@@ -1,12 +1,15 @@
-#include "sim/game/minds/asset_lookup.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "sim/game/rules/team_modes.h"
+#include "sim/game/world/linked_asset.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/match_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 namespace sim {
 namespace {
@@ -52,7 +55,7 @@ TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
     EXPECT_NE(TeamModes::TeamOf(minds[0]), TeamModes::TeamOf(minds[2]));
     ASSERT_EQ(m.Heroes().size(), 4u);
 
-    const std::int32_t killerTeam = *TeamModes::TeamOf(minds[0]);
+    const std::int32_t killerTeam = TeamModes::TeamOf(minds[0]).value_or(-1);
     m.Kill(m.HeroesOf(1 - killerTeam)[0], minds[0]);
     m.Kill(m.HeroesOf(killerTeam)[1], minds[0]);
     EXPECT_EQ(std::count(m.infos.begin(), m.infos.end(), "Character died to a friendly - no points"), 1);
@@ -62,8 +65,7 @@ TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
     m.Kill(m.HeroesOf(1 - killerTeam)[0], minds[0]);
     m.Tick();
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, TryInstance(killerTeam == 0 ? m.red : m.blue)->Id());
+    EXPECT_EQ(m.winnerTeam.value_or(AssetRef<TeamData>{})._id, LinkedAsset(killerTeam == 0 ? m.red : m.blue)->Id());
     EXPECT_EQ(minds[0]->Fields.GameRulesState.teamDeathmatch.kills, 2);
 }
 
@@ -121,6 +123,25 @@ TEST(TeamModes, EmptyTeamListsAndMissingSpawnPointsAreRefusedBeforeAnythingIsCre
     }
 }
 
+TEST(TeamModes, TeamsAtTheGoalComeInIndexOrderAndOnlyFourTeamsScore) {
+    struct Case {
+        std::array<std::int32_t, 4> scores;
+        std::size_t teams;
+        std::int32_t goal;
+        std::vector<std::int32_t> reached;
+    };
+    for (const Case& c :
+         {Case{{3, 3, 0, 0}, 2, 3, {0, 1}}, Case{{1, 4, 0, 0}, 2, 3, {1}}, Case{{0, 0, 0, 0}, 2, 1, {}},
+          Case{{0, 0, 9, 0}, 2, 3, {}}, Case{{5, 5, 5, 5}, 6, 5, {0, 1, 2, 3}}, Case{{0, 0, 0, 0}, 3, 0, {0, 1, 2}}}) {
+        TeamScores scores;
+        for (std::int32_t i = 0; i < TeamScores::ScoresSize; ++i)
+            scores.Scores[i] = c.scores[static_cast<std::size_t>(i)];
+        const auto reached = TeamModes::TeamsAtGoal(scores, c.teams, c.goal);
+        EXPECT_EQ(std::vector<std::int32_t>(reached.begin(), reached.end()), c.reached)
+            << c.teams << " teams, goal " << c.goal;
+    }
+}
+
 TEST(LastTeamStanding, RoundsEndWhenOneTeamIsLeftAndTheFirstToTheTargetWins) {
     TwoTeams m;
     auto mode = std::make_shared<LastTeamStanding>("lts");
@@ -159,8 +180,7 @@ TEST(LastTeamStanding, RoundsEndWhenOneTeamIsLeftAndTheFirstToTheTargetWins) {
         EXPECT_TRUE(m.F().Global()->EnableInput);
     }
     EXPECT_TRUE(m.Ended());
-    ASSERT_TRUE(m.winnerTeam.has_value());
-    EXPECT_EQ(m.winnerTeam->_id, TryInstance(m.red)->Id());
+    EXPECT_EQ(m.winnerTeam.value_or(AssetRef<TeamData>{})._id, LinkedAsset(m.red)->Id());
     EXPECT_EQ(m.Count(EventRoundStarted::EventId), 2);
 }
 
@@ -189,7 +209,7 @@ TEST(LastTeamStanding, PlayersAgainstBotsAndBotsAgainstBots) {
         m.JoinAll(2);
         m.Tick();
         std::vector<std::int32_t> teams;
-        for (Mind* mind : m.Minds()) teams.push_back(*TeamModes::TeamOf(mind));
+        for (Mind* mind : m.Minds()) teams.push_back(TeamModes::TeamOf(mind).value_or(-1));
         EXPECT_EQ(teams, (std::vector<std::int32_t>{0, 1, 0, 1, 0}));
     }
 }
