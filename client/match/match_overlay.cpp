@@ -285,7 +285,7 @@ void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm
         canvas.DrawRoundedRect(Circle(pad.centre, pad.size, size), pad.size / 2, {1, 1, 1, 0.18f});
         canvas.DrawRoundedRect(Circle(pad.centre, pad.size, size), pad.size / 2, {1, 1, 1, 0.4f},
                                {.borderWidth = std::max(2.0f, pad.size * 0.02f)});
-        canvas.DrawRoundedRect(Circle(pad.knob, pad.size * 0.42f, size), pad.size * 0.21f, {1, 1, 1, 0.55f});
+        canvas.DrawRoundedRect(Circle(pad.padHeldPart, pad.size * 0.42f, size), pad.size * 0.21f, {1, 1, 1, 0.55f});
         for (const SkillButton* button : touch->skillArea.bottomRightButtons)
             if (button->active) DrawSkillButton(canvas, *button, {0.98f, 0.82f, 0.35f}, size);
         for (const ExtraSkillButton& extra : touch->skillArea.bottomCenterButtons)
@@ -295,7 +295,8 @@ void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm
             canvas.DrawRoundedRect(Circle(aim.centre, aim.size, size), aim.size / 2, {1, 1, 1, 0.15f});
             const float tap = aim.size * std::clamp(touch->skillArea.deadzone, 0.0f, 1.0f);
             canvas.DrawRoundedRect(Circle(aim.centre, tap, size), tap / 2, {1, 1, 1, 0.3f}, {.borderWidth = 2});
-            canvas.DrawRoundedRect(Circle(aim.knob, aim.size * 0.36f, size), aim.size * 0.18f, {1, 0.85f, 0.4f, 0.7f});
+            canvas.DrawRoundedRect(Circle(aim.padHeldPart, aim.size * 0.36f, size), aim.size * 0.18f,
+                                   {1, 0.85f, 0.4f, 0.7f});
         }
     }
     if (const TouchFeedback* feedback = TouchFeedback::Instance()) {
