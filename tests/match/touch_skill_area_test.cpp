@@ -4,6 +4,7 @@
 #include "client/match/controls/touch_manager.h"
 #include "client/match/local_player_queries.h"
 #include "platform/kit/assets/asset_registry.h"
+#include "sim/state/events.h"
 #include "sim/state/frame.h"
 #include "tests/match/local_match_fixture.h"
 
@@ -167,6 +168,23 @@ TEST(TouchSkillArea, NonInteractableButtonsAndHiddenControlsTakeNoPress) {
     area.Hide();
     client::TouchManager::Instance()->Dispatch({TouchAt(5, engine::TouchPhase::Began, at)});
     EXPECT_FALSE(area.hasActiveTouch());
+}
+
+TEST(TouchInput, TheControlsHideFromTheRoundsEndToTheNextRoundsStart) {
+    PhoneMatch phone;
+    ASSERT_TRUE(phone.ready);
+    sim::EventRoundEnded::OnRaised.Invoke(sim::EventRoundEnded{});
+    phone.match.Frame();
+    EXPECT_FALSE(phone.touch->ControlsShown());
+    EXPECT_FALSE(phone.touch->MovementPad().visible);
+    const glm::vec2 at = phone.touch->Buttons()[0].rectTransform.Centre();
+    client::TouchManager::Instance()->Dispatch({TouchAt(3, engine::TouchPhase::Began, at)});
+    EXPECT_FALSE(phone.touch->skillArea.hasActiveTouch()) << "hidden buttons take no press";
+    client::TouchManager::Instance()->Dispatch({TouchAt(3, engine::TouchPhase::Ended, at)});
+    sim::EventRoundStarted::OnRaised.Invoke(sim::EventRoundStarted{});
+    phone.match.Frame();
+    EXPECT_TRUE(phone.touch->ControlsShown()) << "the hero still lives";
+    EXPECT_TRUE(phone.touch->MovementPad().visible);
 }
 
 TEST(TouchFeedback, EveryNewTouchAndLeftPressLeavesAMarkForAMoment) {

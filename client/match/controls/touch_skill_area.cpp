@@ -70,12 +70,12 @@ void TouchSkillArea::OnTouch(const engine::Touch& touch) {
     SkillButton* button = HitTest(touch.position);
     const sim::Character* hero = LocalPlayerQueries::LocalCharacter();
     TouchManager* touches = TouchManager::Instance();
-    if (button == nullptr || hero == nullptr || touches == nullptr) return;
+    if (button == nullptr || !button->inputIdx || hero == nullptr || touches == nullptr) return;
+    const int input = *button->inputIdx;
     hasActiveTouch_ = true;
     touches->WhenTouchEnds(touch, [this](const engine::Touch&) { hasActiveTouch_ = false; });
     button->SetPressed();
     touches->WhenTouchEnds(touch, [button](const engine::Touch&) { button->SetUnpressed(); });
-    const int input = *button->inputIdx;
     state_->skill = input;
     if (const std::optional<int> slot = AbilitySlotOf(*hero, input)) {
         const sim::AbilityState& ability = hero->Fields.Abilities[*slot];
