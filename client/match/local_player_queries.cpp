@@ -1,6 +1,9 @@
 #include "client/match/local_player_queries.h"
 
+#include "client/assets/asset_db.h"
+#include "client/assets/hero_client_data.h"
 #include "client/match/cameras/player_follow_camera.h"
+#include "client/match/controls/input_module.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/platform/logger.h"
@@ -42,6 +45,14 @@ bool LocalPlayerQueries::HasHealth(sim::Character* character) {
     if (character == nullptr) return false;
     const sim::Behavior_Health* health = sim::CharacterOps::GetComponent_Health(character);
     return health != nullptr && health->Fields.remaining > kit::FP::Zero;
+}
+
+const AbilityDataAsset* LocalPlayerQueries::CurrentAbility() {
+    const sim::Character* hero = LocalCharacter();
+    if (hero == nullptr) return nullptr;
+    const int skill = InputModule::inputState().skill;
+    if (skill < 0 || skill >= sim::CharacterFields::AbilitiesSize) return nullptr;
+    return AssetDB::ClientData<AbilityDataAsset>(hero->Fields.Abilities[skill].template_);
 }
 
 bool LocalPlayerQueries::IsAlive() {

@@ -10,6 +10,8 @@ class Object;
 
 namespace client {
 
+class AbilityDataAsset;
+
 /// Who the local player is in the running match. Every query reads `sim::Frame::Current` (the predicted frame
 /// outside the tick) and walks the whole chain again; nothing is cached. Missing parts give none or null.
 class LocalPlayerQueries {
@@ -21,6 +23,9 @@ public:
     static sim::Character* LocalCharacter();
     /// The view object of the local character, or null.
     static engine::Object* LocalPlayerViewObject();
+    /// The client container of the ability in the local character's slot of the active scheme's selected input,
+    /// or null (no character, an input beyond the four ability slots, an empty slot).
+    static const AbilityDataAsset* CurrentAbility();
     /// True when the local character exists with health above zero.
     static bool IsAlive();
     /// The mind the game camera follows, or null.

@@ -3,6 +3,7 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
 #include "client/match/cameras/pregame_camera_controller.h"
+#include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
@@ -236,40 +237,76 @@ const engine::Texture* MatchOverlay::IconOf(std::int32_t ability, int pixels) {
     return icon.get();
 }
 
+const engine::Texture* MatchOverlay::IconFile(const std::string& file, int pixels) {
+    if (file.empty()) return nullptr;
+    if (const auto found = fileIcons_.find(file); found != fileIcons_.end()) return found->second.get();
+    std::unique_ptr<engine::Texture>& icon = fileIcons_[file];
+    const std::filesystem::path path = AssetDB::ContentFolder() / file;
+    try {
+        icon = std::make_unique<engine::Texture>(engine::Image::LoadSvgFile(path.string(), pixels, pixels));
+    } catch (const std::exception& error) {
+        engine::Logger::Warn("The icon " + path.string() + " cannot be drawn: " + error.what());
+    }
+    return icon.get();
+}
+
+void MatchOverlay::DrawSkillButton(engine::Canvas& canvas, const SkillButton& button, glm::vec3 face, glm::ivec2 size) {
+    const glm::vec2 centre = button.rectTransform.Centre();
+    const float diameter = button.rectTransform.Size().x;
+    const float b = button.Brightness();
+    canvas.DrawRoundedRect(Circle(centre, diameter, size), diameter / 2, {0.1f, 0.08f, 0.14f, 0.55f});
+    canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {face * b, 0.9f});
+    canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {1, 1, 1, 0.35f * b},
+                           {.borderWidth = std::max(2.0f, diameter * 0.03f)});
+    for (const float age : button.CooldownMarks()) {
+        const float t = std::clamp(age / SkillButton::CooldownMarkSeconds, 0.0f, 1.0f);
+        const float ring = diameter * (0.9f + 0.35f * t);
+        canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f,
+                               {0.85f, 0.15f, 0.2f, 0.55f * (1 - t)});
+        canvas.DrawRoundedRect(Circle(centre, ring, size), ring / 2, {1, 0.3f, 0.3f, 0.9f * (1 - t)},
+                               {.borderWidth = std::max(3.0f, diameter * 0.06f)});
+    }
+    const int pixels = std::clamp(static_cast<int>(diameter * 0.6f), 16, 256);
+    const engine::Texture* icon =
+        button.ability != 0 ? IconOf(button.ability, pixels) : IconFile(button.iconFile, pixels);
+    const glm::vec2 at = button.icon.value_or(centre);
+    if (icon != nullptr) {
+        canvas.DrawImage(*icon, Circle(at, diameter * 0.6f, size), {.tint = {b, b, b, 1}});
+    } else if (button.inputIdx) {
+        canvas.DrawTextCentred(*font_, std::to_string(*button.inputIdx + 1), Circle(at, diameter, size),
+                               {{0.15f, 0.1f, 0.2f, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
+    }
+}
+
 void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm::ivec2 size) {
     TouchInput* touch = TouchInput::Instance();
-    if (touch == nullptr || !touch->ControlsShown()) return;
-    const CirclePad& pad = touch->MovementPad();
-    canvas.DrawRoundedRect(Circle(pad.centre, pad.size, size), pad.size / 2, {1, 1, 1, 0.18f});
-    canvas.DrawRoundedRect(Circle(pad.knob, pad.size * 0.42f, size), pad.size * 0.21f, {1, 1, 1, 0.55f});
-    for (const SkillButton& button : touch->Buttons()) {
-        if (!button.visible) continue;
-        const float diameter = button.rect.Size().x;
-        const float b = button.Brightness();
-        canvas.DrawRoundedRect(Circle(button.rect.Centre(), diameter, size), diameter / 2, {0.1f, 0.08f, 0.14f, 0.55f});
-        canvas.DrawRoundedRect(Circle(button.rect.Centre(), diameter * 0.86f, size), diameter * 0.43f,
-                               {0.98f * b, 0.82f * b, 0.35f * b, 0.9f});
-        if (button.cooldownMark > 0)
-            canvas.DrawRoundedRect(Circle(button.rect.Centre(), diameter * 0.86f, size), diameter * 0.43f,
-                                   {0.9f, 0.2f, 0.2f, 0.6f});
-        const int pixels = std::clamp(static_cast<int>(diameter * 0.6f), 16, 256);
-        if (const engine::Texture* icon = IconOf(button.ability, pixels)) {
-            canvas.DrawImage(*icon, Circle(button.rect.Centre(), diameter * 0.6f, size), {.tint = {b, b, b, 1}});
-        } else if (button.inputIdx) {
-            canvas.DrawTextCentred(*font_, std::to_string(*button.inputIdx + 1),
-                                   Circle(button.rect.Centre(), diameter, size),
-                                   {{0.15f, 0.1f, 0.2f, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
+    if (touch != nullptr && touch->ControlsShown()) {
+        const CirclePad& pad = touch->MovementPad();
+        canvas.DrawRoundedRect(Circle(pad.centre, pad.size, size), pad.size / 2, {1, 1, 1, 0.18f});
+        canvas.DrawRoundedRect(Circle(pad.centre, pad.size, size), pad.size / 2, {1, 1, 1, 0.4f},
+                               {.borderWidth = std::max(2.0f, pad.size * 0.02f)});
+        canvas.DrawRoundedRect(Circle(pad.padHeldPart, pad.size * 0.42f, size), pad.size * 0.21f, {1, 1, 1, 0.55f});
+        for (const SkillButton* button : touch->skillArea.bottomRightButtons)
+            if (button->active) DrawSkillButton(canvas, *button, {0.98f, 0.82f, 0.35f}, size);
+        for (const ExtraSkillButton& extra : touch->skillArea.bottomCenterButtons)
+            if (extra.skillButton.active) DrawSkillButton(canvas, extra.skillButton, {0.4f, 0.8f, 0.95f}, size);
+        const CirclePad& aim = touch->AimPad();
+        if (aim.visible) {
+            canvas.DrawRoundedRect(Circle(aim.centre, aim.size, size), aim.size / 2, {1, 1, 1, 0.15f});
+            const float tap = aim.size * std::clamp(touch->skillArea.deadzone, 0.0f, 1.0f);
+            canvas.DrawRoundedRect(Circle(aim.centre, tap, size), tap / 2, {1, 1, 1, 0.3f}, {.borderWidth = 2});
+            canvas.DrawRoundedRect(Circle(aim.padHeldPart, aim.size * 0.36f, size), aim.size * 0.18f,
+                                   {1, 0.85f, 0.4f, 0.7f});
         }
     }
-    if (touch->ExtraButton().visible) {
-        const SkillButton& extra = touch->ExtraButton();
-        canvas.DrawRoundedRect(Circle(extra.rect.Centre(), extra.rect.Size().x, size), extra.rect.Size().x / 2,
-                               {0.4f, 0.8f, 0.95f, 0.8f});
-    }
-    const CirclePad& aim = touch->AimPad();
-    if (aim.visible) {
-        canvas.DrawRoundedRect(Circle(aim.centre, aim.size, size), aim.size / 2, {1, 1, 1, 0.15f});
-        canvas.DrawRoundedRect(Circle(aim.knob, aim.size * 0.36f, size), aim.size * 0.18f, {1, 0.85f, 0.4f, 0.7f});
+    if (const TouchFeedback* feedback = TouchFeedback::Instance()) {
+        const float diameter = static_cast<float>(size.y) * 0.06f;
+        for (const TouchFeedback::Mark& mark : feedback->Marks()) {
+            const float t = std::clamp(mark.age / TouchFeedback::MarkSeconds, 0.0f, 1.0f);
+            const float ring = diameter * (0.6f + t);
+            canvas.DrawRoundedRect(Circle(mark.position, ring, size), ring / 2, {1, 1, 1, 0.8f * (1 - t)},
+                                   {.borderWidth = 3});
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/engine/graphics/scene_renderer.h"
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace engine {
@@ -13,6 +14,8 @@ class Texture;
 } // namespace engine
 
 namespace client {
+
+class SkillButton;
 
 /// What the match draws over the 3D view: each hero's nameplate and health bar above its head (an ally's
 /// clamped to the screen edge, shrinking and fading the farther off screen it is), the touch controls while they
@@ -45,9 +48,14 @@ private:
     std::unique_ptr<engine::Font> titleFont_;
     /// The icon of an ability, rasterised once at `pixels` square; null when it has none or it cannot be read.
     const engine::Texture* IconOf(std::int32_t ability, int pixels);
+    /// An icon picture by its file under the content folder, rasterised once; null when it cannot be read.
+    const engine::Texture* IconFile(const std::string& file, int pixels);
+    /// One touch button in its `face` colour, with its icon and the cooldown marks it plays.
+    void DrawSkillButton(engine::Canvas& canvas, const SkillButton& button, glm::vec3 face, glm::ivec2 size);
 
     std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> bars_;
     std::unordered_map<std::int32_t, std::unique_ptr<engine::Texture>> icons_;
+    std::unordered_map<std::string, std::unique_ptr<engine::Texture>> fileIcons_;
 };
 
 } // namespace client

@@ -11,6 +11,7 @@
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
 #include "client/match/controls/keyboard_mouse_input.h"
 #include "client/match/controls/sim_input_poller.h"
+#include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/controls/touch_manager.h"
 #include "client/match/game_manager.h"
@@ -116,7 +117,10 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<TouchManager>();
     match.AddComponent<SimInputPoller>();
     match.AddComponent<KeyboardMouseInput>();
-    if (options.phone) match.AddComponent<TouchInput>();
+    if (options.phone) {
+        match.AddComponent<TouchInput>();
+        if (!TouchFeedback::InstanceExists()) world.CreateObject("Touch Feedback").AddComponent<TouchFeedback>();
+    }
     if (ModeHost::Instance() == nullptr) ModeHud::AddTo(world, AssetDB::ContentFolder());
     RegisterContentViews(*arena.registry, AssetDB::ContentFolder());
     match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());

@@ -96,10 +96,10 @@ TEST(TouchControls, TwoFingersWalkAndAimAtOnce) {
     ASSERT_NE(touch, nullptr);
     match.Frame();
     ASSERT_TRUE(touch->ControlsShown());
-    ASSERT_TRUE(touch->Buttons()[1].visible);
+    ASSERT_TRUE(touch->Buttons()[1].active);
 
     const glm::vec2 pad = touch->TouchableArea().Centre();
-    const glm::vec2 button = touch->Buttons()[1].rect.Centre();
+    const glm::vec2 button = touch->Buttons()[1].rectTransform.Centre();
     Finger(match, 0, engine::TouchPhase::Began, pad);
     Finger(match, 1, engine::TouchPhase::Began, button);
     match.Frame();
@@ -133,7 +133,7 @@ TEST(TouchControls, ATapInsideTheDeadZoneCastsUnaimedAndASecondPadFingerIsIgnore
     ASSERT_TRUE(match.UntilHeroStands());
     auto* touch = client::TouchInput::Instance();
     match.Frame();
-    const glm::vec2 button = touch->Buttons()[1].rect.Centre();
+    const glm::vec2 button = touch->Buttons()[1].rectTransform.Centre();
     Finger(match, 3, engine::TouchPhase::Began, button);
     match.Frame();
     Finger(match, 3, engine::TouchPhase::Moved, button + glm::vec2(5, 0));

@@ -22,17 +22,17 @@ void CirclePad::SetCenter(glm::vec2 position) {
     if (pulledState)
         pulledState = CreateState(centre, pulledState->absoluteTouchPosition, maxPullDistance());
     else
-        knob = centre;
+        padHeldPart = centre;
 }
 
 void CirclePad::Pull(glm::vec2 touch) {
     pulledState = CreateState(centre, touch, maxPullDistance());
-    knob = centre + pulledState->pullDirection *
-                        std::min(pulledState->pullMagnitude_UnclampedScreenCoordinates, maxPullDistance());
+    padHeldPart = centre + pulledState->pullDirection *
+                               std::min(pulledState->pullMagnitude_UnclampedScreenCoordinates, maxPullDistance());
 }
 
 void CirclePad::Release() {
-    knob = centre;
+    padHeldPart = centre;
     pulledState.reset();
 }
 

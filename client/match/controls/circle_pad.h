@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <optional>
 
 namespace client {
@@ -18,12 +19,14 @@ public:
 
     float size = 200; ///< Diameter in pixels.
     glm::vec2 centre{0.0f};
-    glm::vec2 knob{0.0f};
+    glm::vec2 padHeldPart{0.0f}; ///< The knob's centre, which follows the finger.
     std::optional<HeldState> pulledState;
     bool visible = false;
 
-    /// Half the pad's largest side.
-    [[nodiscard]] float maxPullDistance() const { return 0.5f * size; }
+    /// The pad's width and height on the screen, in pixels.
+    [[nodiscard]] glm::vec2 worldSize() const { return glm::vec2(size); }
+    /// Half the pad's largest side: a pull this long or longer is a full pull.
+    [[nodiscard]] float maxPullDistance() const { return 0.5f * std::max(worldSize().x, worldSize().y); }
     static HeldState CreateState(glm::vec2 centre, glm::vec2 touch, float maximum);
     /// Moves the pad; a held pad recomputes its pull from the stored finger (the knob stays).
     void SetCenter(glm::vec2 position);

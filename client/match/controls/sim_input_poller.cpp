@@ -28,7 +28,7 @@ sim::InputStruct SimInputPoller::EmptyInput() const {
     return input;
 }
 
-sim::InputStruct SimInputPoller::ProduceInput(const InputState& next) const {
+SimInputPoller::InputWithFlags SimInputPoller::ProduceInput(const InputState&, const InputState& next) const {
     sim::InputStruct input = EmptyInput();
     const glm::vec2 move = next.moveDirection_WorldCoordinates;
     if (std::isfinite(move.x) && std::isfinite(move.y))
@@ -39,17 +39,19 @@ sim::InputStruct SimInputPoller::ProduceInput(const InputState& next) const {
     input.castMagnitude = next.GetFireMagnitude();
     for (int i = 0; i < sim::InputStruct::isPressedSize; ++i)
         input.isPressed[i] = i == next.skill && next.castState == CastState::Cast;
-    return input;
+    InputWithFlags produced;
+    produced.input.Data = input;
+    return produced;
 }
 
 kit::PlayerInput SimInputPoller::PollInput(std::int32_t) {
     if (LocalPlayerQueries::LocalPlayerViewObject() == nullptr) {
-        sim::Input raw;
-        raw.Data = EmptyInput();
-        return {raw.ToBytes(), kit::InputRepeatable};
+        sim::Input empty;
+        empty.Data = EmptyInput();
+        return {empty.ToBytes(), kit::InputRepeatable};
     }
-    const InputWithFlags& produced = inputWithDiff_.Change(InputModule::inputState());
-    return {produced.input.ToBytes(), produced.inputFlags};
+    const InputWithFlags& change = inputWithDiff.Change(InputModule::inputState());
+    return {change.input.ToBytes(), change.inputFlags};
 }
 
 } // namespace client

@@ -14,19 +14,24 @@ namespace client {
 /// input hook while it lives; an offline match marks every input caught up.
 class SimInputPoller : public engine::Component, public SimInputHook {
 public:
-    bool IsCaughtUp = false;
-
-    /// One tick's input as handed to the runner: the raw struct and the runner's input flags.
+    /// One tick's input and the flags handed with it (always repeatable).
     struct InputWithFlags {
         sim::Input input;
-        std::uint8_t inputFlags = 0;
+        std::uint8_t inputFlags = kit::InputRepeatable;
     };
+
+    bool IsCaughtUp = false;
+    /// The last state polled, and the input made from it.
+    WithDiff<InputState, InputWithFlags> inputWithDiff{
+        [this](const InputState& previous, const InputState& next) { return ProduceInput(previous, next); }};
 
     /// The registered poller, or null.
     static SimInputPoller* Instance();
+    /// The local player's input of this tick; the player slot is unused (the client has one local player).
     kit::PlayerInput PollInput(std::int32_t player) override;
-    /// The input struct for a state, and the one sent while the local hero has no view.
-    [[nodiscard]] sim::InputStruct ProduceInput(const InputState& next) const;
+    /// The input for the state `next` (the previous state is not looked at).
+    [[nodiscard]] InputWithFlags ProduceInput(const InputState& previous, const InputState& next) const;
+    /// What is sent while the local hero has no view: only the caught-up flag.
     [[nodiscard]] sim::InputStruct EmptyInput() const;
 
     BOOST_DESCRIBE_CLASS(SimInputPoller, (), (IsCaughtUp), (), ())
@@ -34,14 +39,6 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-
-private:
-    WithDiff<InputState, InputWithFlags> inputWithDiff_{[this](const InputState&, const InputState& next) {
-        InputWithFlags produced;
-        produced.input.Data = ProduceInput(next);
-        produced.inputFlags = kit::InputRepeatable;
-        return produced;
-    }};
 };
 
 } // namespace client

@@ -154,8 +154,8 @@ std::vector<OffScreenIndicator::Area> OffScreenIndicator::TouchControls() {
                     {pixels.max.x / screen.x, 1 - pixels.min.y / screen.y}};
     };
     std::vector<Area> areas;
-    for (const SkillButton& button : touch->Buttons()) areas.push_back(area(button.rect));
-    areas.push_back(area(touch->ExtraButton().rect));
+    for (const SkillButton& button : touch->Buttons()) areas.push_back(area(button.rectTransform));
+    areas.push_back(area(touch->ExtraButton().rectTransform));
     const CirclePad& pad = touch->MovementPad();
     areas.push_back(area(ScreenArea::Around(pad.centre, glm::vec2(pad.size))));
     return areas;

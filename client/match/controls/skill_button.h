@@ -1,0 +1,54 @@
+#pragma once
+
+#include "client/match/controls/screen_area.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client {
+
+/// One touch button: where it sits on the overlay, which input slot it presses, the icon it shows and the
+/// cooldown marks it is playing.
+class SkillButton {
+public:
+    /// Seconds a cooldown mark plays before it goes.
+    static constexpr float CooldownMarkSeconds = 0.45f;
+
+    ScreenArea rectTransform;      ///< The button's rectangle in overlay pixels.
+    std::optional<int> inputIdx;   ///< The input slot it presses; empty: not pressable.
+    std::int32_t ability = 0;      ///< The ability whose picture is the icon, 0 for none.
+    std::string iconFile;          ///< An icon picture by file, for inputs that are not abilities.
+    std::optional<glm::vec2> icon; ///< Where the icon is drawn while it follows a finger; empty: centred.
+    bool active = false;           ///< Shown and hit-tested.
+
+    void SetPressed() { pressed_ = true; }
+    void SetUnpressed() { pressed_ = false; }
+    void SetInteractable() { interactable_ = true; }
+    void SetNonInteractable() { interactable_ = false; }
+    [[nodiscard]] bool IsPressed() const { return pressed_; }
+    [[nodiscard]] bool IsInteractable() const { return interactable_; }
+    /// The icon's colour: white while pressable and not pressed, grey (0.5) otherwise.
+    [[nodiscard]] float Brightness() const { return !pressed_ && interactable_ ? 1.0f : 0.5f; }
+    /// Whether a touch at `point` (pixels) presses this button: shown, interactable, pressable and inside.
+    [[nodiscard]] bool Hit(glm::vec2 point) const {
+        return active && interactable_ && inputIdx.has_value() && rectTransform.Contains(point);
+    }
+
+    /// Starts one more cooldown mark over the button; each plays for `CooldownMarkSeconds`.
+    void TriggerCooldownFeedback() { cooldownFeedback_.push_back(0); }
+    /// Ages the marks by `seconds` and drops the finished ones.
+    void Animate(float seconds);
+    /// The age in seconds of each mark still playing.
+    [[nodiscard]] const std::vector<float>& CooldownMarks() const { return cooldownFeedback_; }
+
+private:
+    bool pressed_ = false;
+    bool interactable_ = true;
+    std::vector<float> cooldownFeedback_;
+};
+
+} // namespace client
