@@ -19,7 +19,7 @@ struct FilterCase {
 };
 
 template <class T>
-std::shared_ptr<BehaviorTemplate> Make(std::function<void(T&)> configure = {}) {
+std::shared_ptr<BehaviorTemplate> Make(const std::function<void(T&)>& configure = {}) {
     auto filter = std::make_shared<T>("filter");
     if (configure) configure(*filter);
     return filter;

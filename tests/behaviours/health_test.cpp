@@ -6,7 +6,6 @@ namespace sim {
 namespace {
 
 using kit::FP;
-using testing::Arena;
 using testing::ArenaTest;
 
 /// Records in which ticks it was cast, and whether each simulation of that tick was the verified one.
@@ -26,7 +25,7 @@ struct HealthTest : ArenaTest {
 
     void SetUp() override { health->max = FP(100); }
     /// A hero with full health; `more` runs on it in the first tick.
-    void Start(std::function<void(Character*)> more = {}) {
+    void Start(const std::function<void(Character*)>& more = {}) {
         arena.Start([this, more](Frame& f) {
             Character* c = testing::MakeCharacter(f, testing::MakeMind(f, 0), {FP(0), FP(0)});
             Entity::AddComponent(&c->_entity, health.get());
