@@ -170,9 +170,10 @@ void Hook::Collision(Behavior* slot, Behavior_Hook* state, Object parent, Object
             if (auto* hook = CastTo<ActiveObject>(parent.GetEntity())) DestroyHook(hook);
         return;
     }
+    if (!direction) return;
     state->Fields.isHooked = true;
     state->Fields.hooked = collided;
-    state->Fields.direction = direction.value();
+    state->Fields.direction = *direction;
     Entity* target = collided.GetEntity();
     if (target == nullptr) return;
     const Behavior_Caster* caster = Entity::FindState<Behavior_Caster>(parent.GetEntity());

@@ -20,24 +20,24 @@ const auto* At(const List& list, std::int32_t index) {
 
 } // namespace
 
-std::optional<std::string> TeamOf(const Alignment& alignment) {
-    if (!alignment.hasValue) return std::nullopt;
+const TeamData* TeamOfSide(const Alignment& alignment) {
+    if (!alignment.hasValue) return nullptr;
     const GameRulesData* rules = CurrentGameRules();
     if (const auto* lts = dynamic_cast<const LastTeamStanding*>(rules)) {
         const TeamDataLink* link = At(lts->teams, alignment.state.lastTeamStanding.TeamIdx);
-        return link != nullptr ? link->Guid : std::nullopt;
+        return link != nullptr ? link->Instance() : nullptr;
     }
     if (const auto* bomb = dynamic_cast<const BombDefusal*>(rules)) {
         const BombDefusal::Team* team = At(bomb->teams, alignment.state.bombDefusal.TeamIdx);
-        return team != nullptr ? team->link.Guid : std::nullopt;
+        return team != nullptr ? team->link.Instance() : nullptr;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-bool TeamIsListed(const std::optional<std::string>& team, const std::vector<TeamDataLink>& links) {
-    if (!team) return false;
+bool TeamIsListed(const TeamData* team, const std::vector<TeamDataLink>& links) {
+    if (team == nullptr) return false;
     for (const TeamDataLink& link : links)
-        if (link.Guid && *link.Guid == *team) return true;
+        if (link.Guid && *link.Guid == team->Guid()) return true;
     return false;
 }
 
@@ -58,7 +58,7 @@ bool ObjectCasterTeamCollisionOverrides::CollidesWith(Object parent, Object coll
         const bool friendly = AreFriendly(MindAlignment(myMind), MindAlignment(theirs->Fields.mind.Ptr()));
         return friendly ? runtimeSettings.collideWithFriendlyObjects : runtimeSettings.collideWithEnemyObjects;
     }
-    return !TeamIsListed(TeamOf(theirs->Fields.alignment), chooseInEditor.ignoreTeams);
+    return !TeamIsListed(Team(theirs->Fields.alignment), chooseInEditor.ignoreTeams);
 }
 
 bool CharacterTeamCollisionOverrides::CollidesWith(Object parent, Object collided) {
@@ -67,7 +67,7 @@ bool CharacterTeamCollisionOverrides::CollidesWith(Object parent, Object collide
     if (character == nullptr) return true;
     Mind* mind = character->Fields.Mind.Ptr();
     if (mind == nullptr) return true;
-    return !TeamIsListed(TeamOf(MindAlignment(mind)), ignoreTeams);
+    return !TeamIsListed(Team(MindAlignment(mind)), ignoreTeams);
 }
 
 bool CasterCollisionOverrides::CollidesWith(Object parent, Object collided) {

@@ -13,11 +13,11 @@
 /// friendliness of the two casters, by a character's team, or by a character's relation to this object's caster.
 namespace sim {
 
-/// The team of a side in the running mode, as its team asset's GUID: only the last-team-standing and bomb-defusal
-/// modes give alignments a team; none for every other mode, an alignment without value or an unknown index.
-[[nodiscard]] std::optional<std::string> TeamOf(const Alignment& alignment);
-/// Whether the team is one of the links, by GUID; an unset link matches no team.
-[[nodiscard]] bool TeamIsListed(const std::optional<std::string>& team, const std::vector<TeamDataLink>& links);
+/// The team asset of a side in the running mode: only the last-team-standing and bomb-defusal modes give alignments
+/// a team; null for every other mode, an alignment without value, an unknown index or a link to no asset.
+[[nodiscard]] const TeamData* TeamOfSide(const Alignment& alignment);
+/// Whether the team is one of the links, by GUID; an unset link matches no team, and no team matches nothing.
+[[nodiscard]] bool TeamIsListed(const TeamData* team, const std::vector<TeamDataLink>& links);
 
 class ObjectCasterTeamCollisionOverrides : public ObjectCasterTeamCollisionOverridesBase, public CollisionOverrides {
 public:
@@ -37,6 +37,8 @@ public:
     RuntimeSettings runtimeSettings;
     ChooseNow chooseInEditor;
 
+    /// The team that the running mode gives the side, or null (see `TeamOfSide`).
+    [[nodiscard]] static const TeamData* Team(const Alignment& alignment) { return TeamOfSide(alignment); }
     bool CollidesWith(Object parent, Object collided) override;
 
 protected:
@@ -56,6 +58,8 @@ public:
 
     std::vector<TeamDataLink> ignoreTeams;
 
+    /// The team that the running mode gives the side, or null (see `TeamOfSide`).
+    [[nodiscard]] static const TeamData* Team(const Alignment& alignment) { return TeamOfSide(alignment); }
     bool CollidesWith(Object parent, Object collided) override;
 };
 

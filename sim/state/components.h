@@ -12,7 +12,6 @@
 namespace sim {
 
 class BehaviorTemplate;
-class FrameClock;
 
 #pragma pack(push, 4)
 /// The view component: the view asset that the client shows for the entity.

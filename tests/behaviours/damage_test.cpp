@@ -39,7 +39,7 @@ struct DamageTest : ArenaTest {
         health->max = FP(100);
         damage->damage = FP(30);
     }
-    void Run(int ticks, std::function<void(Frame&)> more = {}) {
+    void Run(int ticks, const std::function<void(Frame&)>& more = {}) {
         arena.Start([this, more](Frame& f) {
             duel.Build(f, health.get(), caster.get(), damage.get());
             if (more) more(f);

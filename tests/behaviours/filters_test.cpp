@@ -19,7 +19,7 @@ struct FilterCase {
 };
 
 template <class T>
-std::shared_ptr<BehaviorTemplate> Make(std::function<void(T&)> configure = {}) {
+std::shared_ptr<BehaviorTemplate> Make(const std::function<void(T&)>& configure = {}) {
     auto filter = std::make_shared<T>("filter");
     if (configure) configure(*filter);
     return filter;
@@ -87,6 +87,8 @@ TEST_P(FilterTest, AFilteredShotTouchesItsTargetOrPassesThrough) {
         auto mode = std::make_shared<LastTeamStanding>("rules");
         mode->teams = {{"red"}, {"blue"}};
         arena.rules = mode;
+        arena.Add(std::make_shared<TeamData>("red"));
+        arena.Add(std::make_shared<TeamData>("blue"));
     }
     auto health = arena.Add(std::make_shared<Health>("health"));
     health->max = FP(100);
