@@ -1,6 +1,7 @@
 #include "client/match/game_manager.h"
 
 #include "client/assets/bot_names.h"
+#include "client/match/cameras/camera_helpers.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/seams/analytics_seam.h"
 #include "client/match/seams/backend_seam.h"
@@ -170,6 +171,7 @@ void GameManager::TeardownGame(bool gameCompleted, bool winner) {
         queue.pop_front();
         if (callback) callback(gameCompleted);
     }
+    if (PostGameCamera* postGame = PostGameCamera::Instance()) postGame->Show();
     GetWorld().CreateObject("TeardownGame").AddComponent<TeardownRoutine>();
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_db.h"
 #include "client/match/arena/arena_look.h"
+#include "client/match/cameras/camera_helpers.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pinch_zoom.h"
 #include "client/match/cameras/player_follow_camera.h"
@@ -121,9 +122,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
-    cameras.gameCamera = &gameCamera;
-    cameras.sweepCamera = &sweep;
-    cameras.mixingCamera = &mixer;
+    cameras.cameraMixer = &mixer;
+    match.AddComponent<PostGameCamera>();
 
     AddPregameIntro(world, arena.registry->ByGuid(modeGuid));
     BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(modeGuid));
