@@ -52,6 +52,8 @@ protected:
 };
 
 TEST_F(CameraRig, ASweepBlendsLinearlyOverItsZoomTimeThenHoldsAndAResetRestoresPlay) {
+    EXPECT_EQ(Weight(0), 1) << "play looks through the game camera alone";
+    EXPECT_EQ(Weight(1), 0);
     manager->SweepToLookAt(*target, 4, 2, 30, 0.5f, 1);
     EXPECT_EQ(camera->projection, engine::Projection::Perspective);
     EXPECT_FLOAT_EQ(game->fovY, 3);

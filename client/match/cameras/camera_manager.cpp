@@ -27,6 +27,11 @@ void CameraManager::Start() {
         followOffset_ = game->followOffset;
         gameFov_ = game->fovY;
     }
+    // Play looks through the game camera alone.
+    if (RotationalMixingCamera* mixer = cameraMixer.Get()) {
+        mixer->SetWeight(0, 1);
+        mixer->SetWeight(1, 0);
+    }
 }
 
 void CameraManager::SwitchToPerspectiveCamera() {
