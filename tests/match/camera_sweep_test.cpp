@@ -1,6 +1,7 @@
 #include "client/match/cameras/camera_helpers.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/camera_sweep.h"
+#include "client/match/cameras/pinch_zoom.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
@@ -108,6 +109,20 @@ TEST_F(CameraRig, NobodyAliveChangesNothingAndAZeroZoomTimeCutsToTheFinalCamera)
     manager->SweepToLookAt(*target, 4, 0, 30, 0, 0);
     world.RunFrame(0.5f);
     EXPECT_EQ(Weight(1), 1);
+}
+
+TEST_F(CameraRig, TheWheelZoomsOnlyTheOrthographicView) {
+    auto& zoom = game->GetObject().AddComponent<client::PinchZoom>();
+    world.RunFrame(0.1f);
+    world.GetInput().Push(engine::WheelEvent{{0, 1}});
+    world.RunFrame(0.1f);
+    EXPECT_FLOAT_EQ(game->orthographicHeight, 13 - 40 * zoom.orthoZoomSpeed) << "rolling away zooms in";
+    manager->SweepToLookAt(*target, 4, 2, 30, 0.5f, 1);
+    const glm::vec3 back = game->followOffset;
+    world.GetInput().Push(engine::WheelEvent{{0, -3}});
+    world.RunFrame(0.1f);
+    EXPECT_FLOAT_EQ(game->orthographicHeight, 13 - 40 * zoom.orthoZoomSpeed) << "a sweep's lens does not zoom";
+    EXPECT_EQ(game->followOffset, back);
 }
 
 TEST(CameraHelpers, CopyTheLensLookAtTheTargetAndShowThePostGameObjects) {
