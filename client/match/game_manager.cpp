@@ -1,7 +1,7 @@
 #include "client/match/game_manager.h"
 
 #include "client/assets/bot_names.h"
-#include "client/match/cameras/camera_helpers.h"
+#include "client/match/cameras/post_game_camera.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/seams/analytics_seam.h"
 #include "client/match/seams/backend_seam.h"

@@ -2,10 +2,11 @@
 
 #include "client/assets/asset_db.h"
 #include "client/match/arena/arena_look.h"
-#include "client/match/cameras/camera_helpers.h"
+#include "client/match/cameras/camera_look_at.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pinch_zoom.h"
 #include "client/match/cameras/player_follow_camera.h"
+#include "client/match/cameras/post_game_camera.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
@@ -51,6 +52,8 @@ void AddPregameIntro(engine::World& world, const kit::Asset* rules) {
     engine::Object& rig = world.CreateObject("CameraRig", &intro);
     engine::Object& camera = world.CreateObject("Intro Camera", &rig);
     camera.AddComponent<engine::VirtualCamera>().priority = 200;
+    // Keeps the spawn point in view while the intro glides onto the game camera.
+    camera.AddComponent<CameraLookAt>().target = &rig;
     if (!teams) {
         intro.AddComponent<FFAModePregameCameraController>();
         return;
