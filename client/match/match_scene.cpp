@@ -30,6 +30,7 @@
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -126,6 +127,9 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
     cameras.cameraMixer = &mixer;
+    // Far enough back that the narrow perspective lens frames the height the orthographic view shows.
+    cameras.distanceOffsetToSwitchFromOrthographicToPerspective =
+        gameCamera.orthographicHeight / (2 * std::tan(glm::radians(gameCamera.fovY) / 2));
     match.AddComponent<PostGameCamera>();
 
     AddPregameIntro(world, arena.registry->ByGuid(modeGuid));
