@@ -35,7 +35,7 @@ std::deque<std::function<void(bool)>>& AfterGameQueue() {
 
 /// Leaves the room, waits a frame, removes the map's data and the runner, and tells the menus. Resumed by
 /// frame; `GameManager` may already be gone.
-class TeardownRoutine final : public engine::Component {
+class TeardownGameRoutine final : public engine::Component {
 protected:
     void Update() override {
         if (RoomSeam* room = RoomSeam::Get(); room != nullptr && room->InRoom()) {
@@ -172,7 +172,7 @@ void GameManager::TeardownGame(bool gameCompleted, bool winner) {
         if (callback) callback(gameCompleted);
     }
     if (PostGameCamera* postGame = PostGameCamera::Instance()) postGame->Show();
-    GetWorld().CreateObject("TeardownGame").AddComponent<TeardownRoutine>();
+    GetWorld().CreateObject("TeardownGame").AddComponent<TeardownGameRoutine>();
 }
 
 void GameManager::OnDestroy() {
