@@ -1,6 +1,7 @@
 #include "client/match/game_manager.h"
 
 #include "client/assets/bot_names.h"
+#include "client/match/cameras/post_game_camera.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/seams/analytics_seam.h"
 #include "client/match/seams/backend_seam.h"
@@ -34,7 +35,7 @@ std::deque<std::function<void(bool)>>& AfterGameQueue() {
 
 /// Leaves the room, waits a frame, removes the map's data and the runner, and tells the menus. Resumed by
 /// frame; `GameManager` may already be gone.
-class TeardownRoutine final : public engine::Component {
+class TeardownGameRoutine final : public engine::Component {
 protected:
     void Update() override {
         if (RoomSeam* room = RoomSeam::Get(); room != nullptr && room->InRoom()) {
@@ -170,7 +171,8 @@ void GameManager::TeardownGame(bool gameCompleted, bool winner) {
         queue.pop_front();
         if (callback) callback(gameCompleted);
     }
-    GetWorld().CreateObject("TeardownGame").AddComponent<TeardownRoutine>();
+    if (PostGameCamera* postGame = PostGameCamera::Instance()) postGame->Show();
+    GetWorld().CreateObject("TeardownGame").AddComponent<TeardownGameRoutine>();
 }
 
 void GameManager::OnDestroy() {

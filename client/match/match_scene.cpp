@@ -3,9 +3,11 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/extra_data_holders.h"
 #include "client/match/arena/arena_look.h"
+#include "client/match/cameras/camera_look_at.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pinch_zoom.h"
 #include "client/match/cameras/player_follow_camera.h"
+#include "client/match/cameras/post_game_camera.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
@@ -30,6 +32,7 @@
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -52,6 +55,8 @@ void AddPregameIntro(engine::World& world, const kit::Asset* rules) {
     engine::Object& rig = world.CreateObject("CameraRig", &intro);
     engine::Object& camera = world.CreateObject("Intro Camera", &rig);
     camera.AddComponent<engine::VirtualCamera>().priority = 200;
+    // Keeps the spawn point in view while the intro glides onto the game camera.
+    camera.AddComponent<CameraLookAt>().target = &rig;
     if (!teams) {
         intro.AddComponent<FFAModePregameCameraController>();
         return;
@@ -126,9 +131,11 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
     auto& cameras = match.AddComponent<CameraManager>();
     cameras.cameraComponent = &camera;
-    cameras.gameCamera = &gameCamera;
-    cameras.sweepCamera = &sweep;
-    cameras.mixingCamera = &mixer;
+    cameras.cameraMixer = &mixer;
+    // Far enough back that the narrow perspective lens frames the height the orthographic view shows.
+    cameras.distanceOffsetToSwitchFromOrthographicToPerspective =
+        gameCamera.orthographicHeight / (2 * std::tan(glm::radians(gameCamera.fovY) / 2));
+    match.AddComponent<PostGameCamera>();
 
     AddPregameIntro(world, arena.registry->ByGuid(modeGuid));
     BuildMatchScenery(world, *played, arena.registry->FindByGuid<sim::GameRulesData>(modeGuid));

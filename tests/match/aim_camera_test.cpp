@@ -1,6 +1,6 @@
 #include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/projectile_ability_indicator.h"
-#include "client/match/cameras/camera_manager.h"
+#include "client/match/cameras/camera_sweep.h"
 #include "client/match/cameras/player_follow_camera.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
@@ -85,8 +85,8 @@ TEST(SpawnEffect, PeaksHalfAPeriodInAndStaysHiddenBeforeItsStart) {
         EXPECT_NEAR(effect.AlphaAt(time), alpha, 1e-3) << time;
 }
 
-TEST(CameraManager, FramesEveryLivingHeroWithItsMarginInFrontOfTheCamera) {
-    using client::CameraManager;
+TEST(CameraSweep, FramesEveryLivingHeroWithItsMarginInFrontOfTheCamera) {
+    using client::CameraSweep;
     const glm::mat4 view(1.0f); // a camera at the origin looking along +z
     const float quarter = 1.5707963f;
     const struct {
@@ -99,16 +99,16 @@ TEST(CameraManager, FramesEveryLivingHeroWithItsMarginInFrontOfTheCamera) {
         {{{0, 0, -4}}, 6, 4, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(CameraManager::AmountToZoomToFrameAllPlayers(view, c.heroes, {1, 2}, quarter, 2), c.frame, 1e-4);
-        EXPECT_NEAR(CameraManager::AmountToZoomToPutAllPlayersInFrontOfCamera(view, c.heroes), c.inFront, 1e-4);
-        EXPECT_NEAR(CameraManager::FarthestDistanceFromCamera(view, c.heroes), c.farthest, 1e-4);
+        EXPECT_NEAR(CameraSweep::AmountToZoomToFrameAllPlayers(view, c.heroes, {1, 2}, quarter, 2), c.frame, 1e-4);
+        EXPECT_NEAR(CameraSweep::AmountToZoomToPutAllPlayersInFrontOfCamera(view, c.heroes), c.inFront, 1e-4);
+        EXPECT_NEAR(CameraSweep::FarthestDistanceFromCamera(view, c.heroes), c.farthest, 1e-4);
     }
-    EXPECT_EQ(CameraManager::AmountToZoomToFrameAllPlayers(view, {}, {1, 2}, quarter, 2),
+    EXPECT_EQ(CameraSweep::AmountToZoomToFrameAllPlayers(view, {}, {1, 2}, quarter, 2),
               -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(CameraManager::FarthestDistanceFromCamera(view, {}), 0);
+    EXPECT_EQ(CameraSweep::FarthestDistanceFromCamera(view, {}), 0);
     // Seen from a camera moved back, the same hero needs that much less zoom.
     const glm::mat4 back = glm::inverse(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -3)));
-    EXPECT_NEAR(CameraManager::AmountToZoomToPutAllPlayersInFrontOfCamera(back, {{0, 0, 10}}), -13, 1e-4);
+    EXPECT_NEAR(CameraSweep::AmountToZoomToPutAllPlayersInFrontOfCamera(back, {{0, 0, 10}}), -13, 1e-4);
 }
 
 TEST(PlayerFollowCamera, SnapsToItsFirstFocusThenChasesANewOneFasterEachFrameUpToItsCeiling) {

@@ -1,3 +1,4 @@
+#include "client/match/cameras/post_game_camera.h"
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
@@ -97,9 +98,14 @@ TEST(GameManager, TeardownRunsTheQueuedCallbacksOnceLeavesTheRoomAndTellsTheMenu
     client::GameManager::AfterGame([log](bool completed) { log->push_back("a" + std::to_string(completed)); });
     client::GameManager::AfterGame([log](bool completed) { log->push_back("b" + std::to_string(completed)); });
     room.stays = 2;
+    engine::Object& postGameObject = match.world->CreateObject("Post-game confetti");
+    postGameObject.SetActive(false);
+    ASSERT_NE(client::PostGameCamera::Instance(), nullptr) << "the match scene carries the post-game objects";
+    client::PostGameCamera::Instance()->enablePostGame.emplace_back(&postGameObject);
     auto* manager = client::GameManager::Instance();
     manager->TeardownGame(true, false);
     EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1"}));
+    EXPECT_TRUE(postGameObject.ActiveSelf()) << "the teardown shows the post-game objects";
     client::GameManager::AfterGame([log](bool) { log->emplace_back("late"); });
     manager->TeardownGame(false, false);
     EXPECT_EQ(order.size(), 2u) << "a second teardown of the same match is ignored; the late one waits for the next";

@@ -50,9 +50,12 @@ TEST(Rotations, ASpinTurnsAboutItsEnabledAxesAtItsSpeed) {
     EXPECT_EQ(spin.Direction(), glm::vec3(0, 1, 0));
 }
 
-TEST(RotateToMouse, LiesFlatAndFacesTheMouse) {
-    for (auto [screen, mouse, angle] : {std::tuple{glm::vec3(100, 100, 0), glm::vec2(100, 0), 0.0f},
-                                        {glm::vec3(100, 100, 50), glm::vec2(0, 50), 90.0f}}) {
+TEST(RotateToMouse, LiesFlatAndTurnsByTheMouseAcrossAgainstTheDepth) {
+    // The mouse's height on the screen plays no part: only across and depth.
+    for (auto [screen, mouse, angle] : {std::tuple{glm::vec3(100, 100, 0.5f), glm::vec3(100, 0, 0), 0.0f},
+                                        {glm::vec3(100, 100, 0.5f), glm::vec3(99.5f, 700, 0), 45.0f},
+                                        {glm::vec3(100, 300, 0.5f), glm::vec3(100.5f, 5, 0), -45.0f},
+                                        {glm::vec3(100, 100, 0), glm::vec3(0, 50, 0), 90.0f}}) {
         const glm::vec3 angles = client::RotateToMouse::AnglesToward(screen, mouse);
         EXPECT_EQ(angles.x, 90);
         EXPECT_EQ(angles.y, 90);

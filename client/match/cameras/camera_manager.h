@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include <optional>
 #include <vector>
 
 namespace engine {
@@ -16,68 +15,60 @@ class VirtualCamera;
 
 namespace client {
 
+class CameraSweep;
 class RotationalMixingCamera;
 
 /// The match camera: the orthographic game camera during play, and sweeps for end-of-round and end-of-game
-/// shots, in which the view turns perspective and swings over the zoom time (through the mixing camera's weights)
-/// to a camera in front of the living heroes (or one hero). `ResetCamera` returns to play.
+/// shots, in which the render camera turns perspective (looking as the orthographic view did) and a `CameraSweep`
+/// swings the mixing camera over the zoom time from its first child (the game camera) to its second (the sweep
+/// camera) in front of one hero or all living heroes. `ResetCamera` returns to play.
 class CameraManager : public Singleton<CameraManager> {
 public:
     engine::Handle<engine::SceneCamera> cameraComponent;
-    engine::Handle<engine::VirtualCamera> gameCamera;
-    engine::Handle<engine::VirtualCamera> sweepCamera;
-    /// Mixes the game camera (its first child) with the sweep camera (its second); without it the camera driver
-    /// blends to the sweep camera by priority.
-    engine::Handle<RotationalMixingCamera> mixingCamera;
-    glm::vec3 playerHeightOffset{0, 1.67272f, 0};
-    /// The margin kept around heroes when framing them, in the framing camera's units (x across, y up).
+    /// Its first child is the game camera, its second the sweep camera.
+    engine::Handle<RotationalMixingCamera> cameraMixer;
+    /// Metres the perspective game camera stands back along the view so that its narrow lens frames as the
+    /// orthographic one did.
+    float distanceOffsetToSwitchFromOrthographicToPerspective = 209.09f;
+    /// The margin kept around heroes when framing them, in the framing camera's metres (x across, y up).
     glm::vec2 cameraSpaceEdgeBuffer{1.04545f, 2.0909f};
+    /// From a hero's position to the point the camera looks at, metres.
+    glm::vec3 playerHeightOffset{0, 1.67272f, 0};
 
+    /// The mixer's first child, or null.
+    [[nodiscard]] engine::VirtualCamera* GameCamera() const;
     /// True when some hero of the current frame has health left.
     static bool AnyPlayersAlive();
-    /// The mean position and the mean facing (not normalised) of the views of the living heroes; none when no
-    /// living hero has a view.
-    static std::optional<glm::vec3> AverageLivingPlayerPosition();
-    static std::optional<glm::vec3> AverageLivingPlayerLookDirection();
-    /// How far back a camera at the origin of `view` (its z the depth) must move so that every point of `heroes`
-    /// with `buffer` around it fits a lens of `fovRadians` vertically at `aspect`; minus infinity without heroes.
-    static float AmountToZoomToFrameAllPlayers(const glm::mat4& view, const std::vector<glm::vec3>& heroes,
-                                               glm::vec2 buffer, float fovRadians, float aspect);
-    /// How far back it must move so that every hero lies in front of it: minus the smallest depth (minus infinity
-    /// without heroes).
-    static float AmountToZoomToPutAllPlayersInFrontOfCamera(const glm::mat4& view,
-                                                            const std::vector<glm::vec3>& heroes);
-    /// The largest depth of a hero, at least 0.
-    static float FarthestDistanceFromCamera(const glm::mat4& view, const std::vector<glm::vec3>& heroes);
-    /// Frames every living hero from `minimumDistanceFromPlayer` or farther, looking against their mean facing;
-    /// nothing when nobody lives.
-    void SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
-                                    float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees);
-    /// Stands `distance` in front of the target, looking back at it.
+    /// Turns the render camera perspective with the game camera far back along the view and a 3-degree lens.
+    void SwitchToPerspectiveCamera();
+    /// Sweeps to `target` seen from one of `offsetsFromCentered` (picked at random; metres in the target's frame)
+    /// over `zoomTimeInSeconds`, ending in a lens of `finalFovInDegrees`.
+    void SweepToLookAt(engine::Object& target, const std::vector<glm::vec3>& offsetsFromCentered,
+                       float zoomTimeInSeconds, float finalFovInDegrees);
+    /// Sweeps to a camera standing `distance` metres in front of the target, rising with the distance, looking
+    /// back at it.
     void SweepToLookAt(engine::Object& target, float distance, float zoomTimeInSeconds, float finalFovInDegrees,
                        float heightIncreaseOverDistance, float heightOffset);
+    /// Frames every living hero from `minimumDistanceFromPlayer` or farther, looking against their mean facing;
+    /// nothing at all when nobody lives.
+    void SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
+                                    float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees);
+    /// Destroys every sweep and restores the orthographic game camera as it was when the manager started.
     void ResetCamera();
-    [[nodiscard]] bool Sweeping() const { return sweeping_; }
-    /// 0 at the start of a sweep to 1 once the zoom time has passed.
-    [[nodiscard]] float SweepWeight() const;
+    [[nodiscard]] float orthographicSize() const { return orthographicSize_; }
+    [[nodiscard]] glm::vec3 followOffset() const { return followOffset_; }
 
 protected:
     void Start() override;
-    void Update() override;
 
 private:
-    static std::vector<glm::vec3> LivingViewPositions();
-    void StartSweep(glm::vec3 focus, glm::vec3 forward, glm::vec3 offset, float zoomTime, float fov);
+    /// Switches to perspective, readies the sweep camera with the final lens and adds a sweep; null without a
+    /// mixer.
+    CameraSweep* BeginSweep(float finalFovInDegrees);
 
-    void ApplyWeights();
-
-    float orthographicSize_ = 16;
-    float gameFov_ = 40;
+    float orthographicSize_ = 0;
     glm::vec3 followOffset_{0.0f};
-    engine::Handle<engine::Object> focus_;
-    bool sweeping_ = false;
-    float zoomTimeInSeconds_ = 1;
-    float zoomTimeElapsed_ = 0;
+    float gameFov_ = 3;
 };
 
 } // namespace client

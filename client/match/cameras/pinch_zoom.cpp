@@ -1,5 +1,6 @@
 #include "client/match/cameras/pinch_zoom.h"
 
+#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
 
@@ -28,8 +29,11 @@ void PinchZoom::Update() {
             diff = glm::length((a.position - a.delta) - (b.position - b.delta)) - glm::length(a.position - b.position);
         }
     } else if (input.MouseScrollDelta().y != 0) {
-        diff = -input.MouseScrollDelta().y * scrollWheelZoomMultiplier;
+        diff = input.MouseScrollDelta().y * scrollWheelZoomMultiplier;
     }
+    // Only the orthographic view zooms; a sweep's perspective lens is left alone.
+    const engine::SceneCamera* camera = engine::SceneCamera::Main(GetWorld());
+    if (camera != nullptr && camera->projection != engine::Projection::Orthographic) return;
     Zoom(diff, pinching);
 }
 

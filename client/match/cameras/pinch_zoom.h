@@ -12,10 +12,10 @@ namespace client {
 /// orthographic view's height in metres.
 class PinchZoom : public engine::Component {
 public:
-    float orthoZoomSpeed = 0.05f;         ///< Metres of view height per pixel of pinch.
-    float scrollWheelZoomMultiplier = 40; ///< Pinch pixels per wheel notch.
-    float snapZoomSpeed = 0.1f;           ///< Fraction of the way back per frame.
-    float snapToDefaultDistance = 0.25f;  ///< Largest relative zoom-in that eases back.
+    float orthoZoomSpeed = 0.05f;          ///< Metres of view height per pixel of pinch.
+    float scrollWheelZoomMultiplier = -40; ///< Pinch pixels per wheel notch; negative: rolling up zooms in.
+    float snapZoomSpeed = 0.1f;            ///< Fraction of the way back per frame.
+    float snapToDefaultDistance = 0.25f;   ///< Largest relative zoom-in that eases back.
     float orthoMinSize = 9;
     float orthoMaxSize = 30;
     float cameraLowestDip = -11;  ///< Follow offset x at the smallest size.

@@ -51,8 +51,8 @@ void ForceGlobalRotation::Start() {
     GetObject().SetRotation(engine::RotationFromEulerDegrees(rotation));
 }
 
-glm::vec3 RotateToMouse::AnglesToward(glm::vec3 screen, glm::vec2 mouse) {
-    const float angle = std::atan2(screen.x - mouse.x, screen.z - mouse.y);
+glm::vec3 RotateToMouse::AnglesToward(glm::vec3 screen, glm::vec3 mouse) {
+    const float angle = std::atan2(screen.x - mouse.x, screen.z - mouse.z);
     return {90, 90, angle * 57.29578f};
 }
 
@@ -61,7 +61,7 @@ void RotateToMouse::Update() {
     if (camera == nullptr) return;
     const auto screen = camera->WorldToScreen(GetObject().Position(), glm::vec2(GetWorld().ScreenSize()));
     if (!screen) return;
-    const glm::vec3 angles = AnglesToward(*screen, GetWorld().GetInput().MousePosition());
+    const glm::vec3 angles = AnglesToward(*screen, glm::vec3(GetWorld().GetInput().MousePosition(), 0));
     GetObject().SetRotation(engine::RotationFromEulerDegrees(angles));
 }
 

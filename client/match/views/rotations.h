@@ -62,13 +62,14 @@ protected:
     void Start() override;
 };
 
-/// Lies flat and turns its face toward the mouse as seen on the screen.
+/// Lies flat and turns about its face by the angle between the mouse and its own projected point, taken across
+/// the screen (x) and in depth (the mouse lies on the screen, at depth 0).
 class RotateToMouse : public engine::Component {
 public:
     BOOST_DESCRIBE_CLASS(RotateToMouse, (), (), (), ())
-    /// The world Euler angles (degrees) for an object projected at `screen` (x, y and depth) and the mouse at
-    /// `mouse`.
-    static glm::vec3 AnglesToward(glm::vec3 screen, glm::vec2 mouse);
+    /// The world Euler angles (degrees) for an object projected at `screen` (pixels x, y and depth) and the mouse
+    /// at `mouse` (pixels x, y and depth).
+    static glm::vec3 AnglesToward(glm::vec3 screen, glm::vec3 mouse);
 
 protected:
     void Update() override;

@@ -275,7 +275,7 @@ void ModeHud::SweepFromGameCameraSide(glm::vec3 centre, float distance, float he
     engine::Object* focus = GetObject().Find("Celebration focus");
     if (focus == nullptr) focus = &GetWorld().CreateObject("Celebration focus", &GetObject());
     focus->SetPosition(centre);
-    focus->SetRotation(glm::quatLookAt(-away, glm::vec3(0, 1, 0)));
+    focus->SetRotation(glm::quatLookAt(away, glm::vec3(0, 1, 0)));
     SweepToLookAt(*focus, distance, zoomTimeInSeconds, finalFovInDegrees, 0, height);
 }
 
