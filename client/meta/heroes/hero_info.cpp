@@ -5,12 +5,17 @@
 #include "client/assets/hero_client_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/rooms/room_catalogue.h"
+#include "client/meta/heroes/ability_demo.h"
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/assets/asset_registry.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <vector>
 
 namespace client {
 
@@ -43,6 +48,32 @@ const boost::json::object* ClientJsonOf(std::string_view guid) {
     return asset ? &asset->ClientJson() : nullptr;
 }
 
+/// The cooldown an ability's page shows: the named done-with-cooldown state's, else that of the first such state
+/// that the ability's graph reaches from its start.
+std::optional<float> CooldownOf(const AssetBase& ability, const std::string& displayedCooldown) {
+    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    if (!registry) return std::nullopt;
+    if (!displayedCooldown.empty()) {
+        const auto* named = kit::AssetRegistry::As<sim::DoneWithCooldown>(registry->ByGuid(displayedCooldown));
+        return named ? std::optional<float>(named->cooldownInSeconds.AsFloat()) : std::nullopt;
+    }
+    const auto* data = dynamic_cast<const sim::AbilityData*>(&ability.AssetObject());
+    if (!data || !data->behavior.Guid) return std::nullopt;
+    std::vector<std::string> queue{*data->behavior.Guid};
+    std::set<std::string> seen;
+    while (!queue.empty() && seen.size() < 32) {
+        const std::string guid = queue.front();
+        queue.erase(queue.begin());
+        if (!seen.insert(guid).second) continue;
+        if (const auto* done = kit::AssetRegistry::As<sim::DoneWithCooldown>(registry->ByGuid(guid)))
+            return done->cooldownInSeconds.AsFloat();
+        if (const auto* active = kit::AssetRegistry::As<sim::AbilityActiveState>(registry->ByGuid(guid)))
+            for (const auto& next : active->next)
+                if (next.state.Guid) queue.push_back(*next.state.Guid);
+    }
+    return std::nullopt;
+}
+
 void AddAssetData(HeroInfo& info) {
     if (!EnsureAssets()) return;
     const AssetBase* hero = AssetDB::FindAsset(std::string_view(info.guid));
@@ -55,9 +86,8 @@ void AddAssetData(HeroInfo& info) {
     const auto* character = dynamic_cast<const sim::CharacterData*>(&hero->AssetObject());
     if (!character) return;
     for (const auto& link : character->initialAbilities) {
-        if (!link.Guid) continue;
-        const AssetBase* ability = AssetDB::FindAsset(std::string_view(*link.Guid));
-        const boost::json::object* data = ClientJsonOf(*link.Guid);
+        const AssetBase* ability = link.Guid ? AssetDB::FindAsset(std::string_view(*link.Guid)) : nullptr;
+        const boost::json::object* data = link.Guid ? ClientJsonOf(*link.Guid) : nullptr;
         if (!ability || !data) continue;
         AbilityInfo shown;
         shown.name = ability->Name();
@@ -66,6 +96,11 @@ void AddAssetData(HeroInfo& info) {
         shown.description = TextOf(*data, "description");
         shown.icon = TextOf(*data, "icon");
         shown.damage = TextOf(*data, "damage");
+        const auto* container = dynamic_cast<const AbilityDataAsset*>(ability);
+        shown.cooldownSeconds = CooldownOf(*ability, container ? container->uiProperties.displayedCooldown : "");
+        shown.demo = container && !container->uiProperties.demo.empty()
+                         ? container->uiProperties.demo
+                         : AbilityDemoPlayer::ClipOf(shown.name, AssetDB::ContentFolder());
         info.abilities.push_back(std::move(shown));
     }
 }
