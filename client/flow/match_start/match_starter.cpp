@@ -185,9 +185,12 @@ void BuildMatchScene(engine::World& world, engine::Scene&) {
     if (!pending.arena) return;
     LocalMatchOptions options;
     options.bots = 0;
+    // On a phone the match is steered by touch.
+    options.phone = world.IsPhone();
     const MatchStartRequest* request = pending.offline ? &*pending.offline : nullptr;
     if (!request && pending.online && OnlineMatchStart::Instance()) {
-        const LocalMatchOptions online = *pending.online;
+        LocalMatchOptions online = *pending.online;
+        online.phone = world.IsPhone();
         pending.online.reset();
         return BuildLocalMatchScene(world, *pending.arena, online);
     }

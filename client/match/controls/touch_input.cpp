@@ -221,7 +221,7 @@ void TouchInput::ButtonsStep() {
         button.ability = button.visible ? abilities[static_cast<std::size_t>(indices_[k])] : 0;
         button.cooldownMark = std::max(0.0f, button.cooldownMark - dt);
         if (sim::Character* hero = LocalPlayerQueries::LocalCharacter(); hero != nullptr && button.visible)
-            button.interactable = true;
+            button.interactable = k >= held_.size() || !held_[k];
     }
     extra_.visible = false;
     extra_.inputIdx.reset();
@@ -235,6 +235,17 @@ void TouchInput::ButtonsStep() {
         extra_.inputIdx = i;
         return;
     }
+}
+
+bool TouchInput::ButtonsBuilt() const {
+    return !buttons_.empty() && buttons_.front().visible;
+}
+
+void TouchInput::SetButtonInteractable(std::size_t index, bool interactable) {
+    if (index >= buttons_.size()) return;
+    if (held_.size() < buttons_.size()) held_.resize(buttons_.size(), false);
+    held_[index] = !interactable;
+    buttons_[index].interactable = interactable;
 }
 
 void TouchInput::Show(bool shown) {

@@ -44,6 +44,11 @@ public:
     [[nodiscard]] const CirclePad& AimPad() const { return aimPad_; }
     [[nodiscard]] const std::vector<SkillButton>& Buttons() const { return buttons_; }
     [[nodiscard]] const SkillButton& ExtraButton() const { return extra_; }
+    /// Whether the ability buttons are laid out and show the local hero's abilities.
+    [[nodiscard]] bool ButtonsBuilt() const;
+    /// Lets the ability button `index` (in the order they show) be pressed, or holds it greyed out until allowed
+    /// again; a tutorial allows only the abilities its step teaches. Indices past the buttons are ignored.
+    void SetButtonInteractable(std::size_t index, bool interactable);
     [[nodiscard]] ScreenArea TouchableArea() const { return touchableArea_; }
     [[nodiscard]] ScreenArea PadBounds() const { return padBounds_; }
     /// The ground direction (world x, z) of a vector on the screen, from the main camera's axes.
@@ -77,6 +82,7 @@ private:
     std::vector<SkillButton> buttons_;
     SkillButton extra_;
     std::vector<int> indices_;
+    std::vector<bool> held_; ///< Per button: greyed out until allowed again.
     bool movementHeld_ = false;
     bool skillHeld_ = false;
     bool aiming_ = false;
