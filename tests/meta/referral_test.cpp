@@ -88,13 +88,14 @@ TEST(DeepLinks, TheShareLinkIsAnsweredInALaterFrameAndCopiedFromTheSheet) {
     ASSERT_TRUE(game.player.Pump([&] { return !screen.IsProcessing(); }));
     ASSERT_TRUE(game.sheet.Pending());
     const std::string text = game.sheet.Pending()->text;
-    const std::string prefix = "Let's be friends on Skirlane! https://play.skirlane.example/";
+    const std::string prefix = "Let's be friends on Skirlane! ";
     ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
     EXPECT_NE(text.find(game.player.backend->GetUID()), std::string::npos);
     EXPECT_TRUE(game.sheet.CopyText());
     EXPECT_EQ(game.clipboard.text, text);
-    // The link opens a game that names this player as its referrer.
-    const std::string link = "skirlane://" + text.substr(prefix.size());
+    // The shared link itself opens a game that names this player as its referrer.
+    const std::string link = text.substr(prefix.size());
+    ASSERT_EQ(link.rfind("skirlane://", 0), 0u) << link;
     EXPECT_EQ(sdk::ParseDeepLink(link).at("ReferrerId"), game.player.backend->GetUID());
 }
 
