@@ -74,7 +74,10 @@ TEST_F(MetaShots, ProgressionScreens) {
     EndGameRewardsScreenInitInfo record;
     record.experienceBefore = 90;
     record.medalsBefore = 120;
-    record.rewards = std::make_shared<DetailedRewards>(40, 25, 3, true, 0.5f, 0.1f, 0.1f, true, 2);
+    auto rewards = std::make_shared<DetailedRewards>(40, 25, 3, true, 0.5f, 0.1f, 0.1f, true, 2);
+    rewards->onboarding = true; // Every row shows.
+    rewards->onboardingMedalsTarget = 60;
+    record.rewards = rewards;
     UI::EndGameRewardsScreen::Instance()->Refresh(record);
     UI::EndGameRewardsScreen::ShowScreen();
     Shot("rewards_filling", 60);
