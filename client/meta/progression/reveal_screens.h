@@ -6,12 +6,14 @@
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/text.h"
 
 #include <boost/describe.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +123,13 @@ private:
 class VictoryRoadRewardBehavior : public MenuScreenBehavior<RewardsScreen> {};
 class VictoryRoadHeroUnlockBehavior : public MenuScreenBehavior<HeroRewardsScreen> {};
 class RewardSummaryBehavior : public MenuScreenBehavior<RewardsSummaryScreen> {};
+
+/// Waits until the rewards screen has been dismissed after a display call, or is gone (a match started).
+engine::Task<> UntilRewardsScreenDismissed();
+/// Presents each hero on the hero screen in turn, each until the player dismisses it, and calls `presented`
+/// after each. Answers false when the screens went away meanwhile (a match started): nothing more is shown.
+engine::Task<bool> PresentUnlockedHeroes(std::vector<HeroUnlock> heroes,
+                                         std::function<void(const HeroUnlock&)> presented = nullptr);
 
 /// The hero that `itemGuid` counts toward, first in hero-list order; none when no hero needs it.
 std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid);

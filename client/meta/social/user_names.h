@@ -84,7 +84,6 @@ public:
     engine::Handle<engine::Text> flavorText; ///< Where the chosen flavour line shows; optional.
     BOOST_DESCRIBE_CLASS(UsernameDisplay, (), (flavorTextChoices, flavorText), (), ())
 
-    const std::string& FlavorTextChoice() const { return flavorTextChoice_; }
     static std::string Greeting(const std::string& name) { return "Hi " + name + "!"; }
 
 protected:
