@@ -1,13 +1,11 @@
 #include "client/flow/menu/menu_motion.h"
 
 #include "platform/engine/scene/object.h"
-#include "platform/engine/widgets/image_view.h"
 #include "platform/engine/world.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
-#include <cmath>
 
 namespace client {
 
@@ -23,11 +21,6 @@ void SpinnerScript::Update() {
     const float degrees = spinSpeed * GetWorld().Clock().deltaTime;
     engine::Transform& local = GetObject().local;
     local.rotation = local.rotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
-    // Widgets draw unrotated: a picture turns by its own angle, and a part-filled ring by where its fill starts.
-    if (auto* image = GetComponent<engine::ImageView>()) {
-        image->rotation = std::fmod(image->rotation + degrees, 360.0f);
-        image->fillStart = std::fmod(image->fillStart + degrees, 360.0f);
-    }
 }
 
 void UIArrowAnimator::OnCreate() {

@@ -188,6 +188,7 @@ void RewardsSummaryScreen::Display(const std::vector<RewardSummary>& entries) {
     for (const auto& row : instantiated_)
         if (engine::Object* object = row.Get()) GetWorld().Destroy(*object);
     instantiated_.clear();
+    if (engine::Object* empty = whenEmpty.Get()) empty->SetActive(entries.empty());
     engine::Object* view = itemView.Get();
     engine::Object* parent = instantiateUnder.Get();
     if (!view || !parent) return;

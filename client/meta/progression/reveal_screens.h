@@ -107,8 +107,9 @@ public:
     };
     engine::Handle<engine::Object> itemView; ///< The row template, kept inactive.
     engine::Handle<engine::Object> instantiateUnder;
-    BOOST_DESCRIBE_CLASS(RewardsSummaryScreen, (Screen<RewardsSummaryScreen>), (itemView, instantiateUnder, Dismiss),
-                         (), ())
+    engine::Handle<engine::Object> whenEmpty; ///< Shown instead of rows when nothing came.
+    BOOST_DESCRIBE_CLASS(RewardsSummaryScreen, (Screen<RewardsSummaryScreen>),
+                         (itemView, instantiateUnder, whenEmpty, Dismiss), (), ())
 
     /// Replaces the rows by `entries` and asks the menus for the summary.
     void Display(const std::vector<RewardSummary>& entries);
