@@ -1,5 +1,6 @@
 #include "client/foundation/config_file.h"
 
+#include "client/foundation/collection_extensions.h"
 #include "platform/engine/platform/logger.h"
 
 #include <fstream>
@@ -15,6 +16,18 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+/// The lines of a text stream, read as they are asked for.
+class LineEnumerator {
+public:
+    explicit LineEnumerator(std::istream& stream) : stream_(stream) {}
+    bool MoveNext() { return static_cast<bool>(std::getline(stream_, line_)); }
+    const std::string& Current() const { return line_; }
+
+private:
+    std::istream& stream_;
+    std::string line_;
+};
+
 } // namespace
 
 void ConfigFile::LoadValues() {
@@ -23,8 +36,10 @@ void ConfigFile::LoadValues() {
     if (!stream) throw std::runtime_error("Cannot open " + fileName_.string());
     try {
         stream.exceptions(std::ios::badbit);
-        std::string line;
-        for (int number = 1; std::getline(stream, line); ++number) {
+        LineEnumerator lines(stream);
+        int number = 0;
+        for (const std::string& line : ToEnumerable(lines)) {
+            ++number;
             const std::string trimmed = Trim(line);
             if (trimmed.empty() || trimmed[0] == '#') continue;
             const std::size_t equals = trimmed.find('=');

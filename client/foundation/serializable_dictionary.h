@@ -10,10 +10,12 @@
 namespace client {
 
 /// A dictionary that data files can hold: before storing, its pairs go into two parallel lists, and after
-/// restoring the lists are read back into it.
+/// restoring the lists are read back into it. The field tables call both steps around every write and read.
 template <class K, class V>
 class SerializableDictionary : public std::map<K, V> {
 public:
+    using std::map<K, V>::map;
+
     std::vector<K> keys;
     std::vector<V> values;
     BOOST_DESCRIBE_CLASS(SerializableDictionary, (), (keys, values), (), ())

@@ -1,5 +1,6 @@
 #include "client/match/sim_runner.h"
 
+#include "client/assets/asset_db.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "platform/kit/log.h"
@@ -84,6 +85,9 @@ SimRunner& SimRunner::Start(engine::World& world, std::string clientId, std::int
     if (parameters.mode == kit::SessionMode::Multiplayer && parameters.channel == nullptr)
         throw std::invalid_argument("A multiplayer game needs a room to play in");
     if (!registry || !parameters.config) throw std::invalid_argument("A game needs its assets and configuration");
+    // Every match is played with the asset overrides of the remote configuration as it stands now; each peer of an
+    // online match applies the same ones before its first tick.
+    if (AssetDB::Loaded()) AssetDB::Init(false);
     registry->Activate();
     parameters.config->PlayerCount = playerCount;
     parameters.session.PlayerCount = std::max(playerCount, 1);

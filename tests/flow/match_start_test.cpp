@@ -1,6 +1,10 @@
+#include "client/assets/asset_db.h"
 #include "client/flow/match_start/match_starter.h"
 #include "client/match/arena/practice_arena.h"
+#include "client/match/sim_runner.h"
+#include "platform/engine/world.h"
 #include "server/backend/api.h"
+#include "sim/game/rules/team_deathmatch.h"
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
@@ -21,6 +25,50 @@ std::vector<std::string> NamesIn(const boost::json::object& config, const char* 
     const boost::json::value list = boost::json::parse(config.at(key).as_string());
     for (const auto& name : list.as_array()) names.emplace_back(name.as_string());
     return names;
+}
+
+/// A way to peers that never answers: enough for a multiplayer session to start.
+class SilentChannel final : public kit::InputChannel {
+public:
+    void Advance(std::int64_t) override {}
+    void Flush() override {}
+    [[nodiscard]] std::int32_t LocalPlayer() const override { return 0; }
+    [[nodiscard]] std::optional<kit::TickInputs> TakeConfirmedTick() override { return std::nullopt; }
+    [[nodiscard]] std::optional<std::int64_t> InputClock() const override { return std::nullopt; }
+    void SendInput(std::int32_t, const kit::PlayerInput&) override {}
+    void SendPlayerData(std::vector<std::uint8_t>) override {}
+    void SendChecksum(std::int32_t, std::uint64_t) override {}
+};
+
+TEST(OnlineMatchStart, EveryStartPlaysTheRemoteOverridesOfTheModeAsTheyStandThen) {
+    client::PracticeArena arena = LoadBaked();
+    const auto* teamDeathmatch = arena.registry->FindByGuid<sim::TeamDeathmatch>("mode/team-deathmatch");
+    ASSERT_NE(teamDeathmatch, nullptr);
+    const auto map = arena.FindMap("quarry");
+    ASSERT_NE(map, nullptr);
+    std::map<std::string, std::string> overrides;
+    client::AssetDB::SetOverrideSource([&overrides] { return overrides; });
+    SilentChannel channel;
+    const auto start = [&](kit::SessionMode mode) {
+        engine::World world;
+        client::SimStartParameters parameters;
+        parameters.config = std::make_shared<sim::RuntimeConfig>();
+        parameters.config->Map = sim::Link<kit::Map>{map->Guid()};
+        parameters.config->GameRules = sim::Link<sim::GameRulesData>{teamDeathmatch->Guid()};
+        parameters.config->constants = arena.constants;
+        parameters.mode = mode;
+        parameters.channel = mode == kit::SessionMode::Multiplayer ? &channel : nullptr;
+        client::SimRunner::Start(world, "peer", 2, std::move(parameters), arena.registry);
+        const std::int32_t score = teamDeathmatch->playToScore;
+        client::SimRunner::ShutdownAll();
+        return score;
+    };
+    overrides = {{"TeamDeathmatch.Settings.playToScore", "5"}};
+    EXPECT_EQ(start(kit::SessionMode::Multiplayer), 5);
+    overrides = {{"mode/team-deathmatch.Settings.playToScore", "7"}};
+    EXPECT_EQ(start(kit::SessionMode::Multiplayer), 7);
+    EXPECT_EQ(start(kit::SessionMode::Local), 7);
+    client::AssetDB::SetOverrideSource(nullptr);
 }
 
 TEST(OnlineMatchStart, TheServersDefaultMatchmakingPlaysMapsAndModesOfTheGame) {

@@ -196,6 +196,29 @@ TEST_P(MenuSceneAtEachShape, AMatchReturnsThroughTheLoadingState) {
     EXPECT_FALSE(m.world.Find("In-match HUD/Canvas")->ActiveSelf());
 }
 
+TEST_P(MenuSceneAtEachShape, TheLobbysButtonsStillLeadOnAfterAMatchReloadedTheMenuScene) {
+    MenuScene m(GetParam());
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.Menu().Loading();
+    m.Frames(2);
+    m.world.LoadScene("Match");
+    m.Menu().GameStarted();
+    m.Frames(2);
+    m.Menu().GameAbandoned();
+    m.Frames(6);
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+    for (const auto& [button, back] :
+         {std::pair{"UI/Lobby/Panel/Side/Practice", "UI/Pages/Panel/Pages/Singleplayer/Panel/Window/Back"},
+          {"UI/Lobby/Panel/Side/Custom games", "UI/Custom games/Panel/Window/Buttons/Back"},
+          {"UI/Lobby/Panel/Side/Victory road", "UI/Victory road/Panel/Close"}}) {
+        m.Click(button);
+        EXPECT_FALSE(client::UI::Lobby::IsScreenVisible()) << button;
+        m.Click(back);
+        ASSERT_TRUE(client::UI::Lobby::IsScreenVisible()) << back;
+    }
+}
+
 TEST_P(MenuSceneAtEachShape, ADroppedConnectionDuringAMatchOffersAWayBack) {
     MenuScene m(GetParam());
     m.Menu().SetLoaded(true);

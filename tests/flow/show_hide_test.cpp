@@ -139,6 +139,10 @@ TEST_F(TabsTest, PressingATabFiresItsTriggerAndTheStateShowsThePageWithTheHost) 
     EXPECT_TRUE(Heroes::IsScreenVisible());
     EXPECT_FALSE(Maps::IsScreenVisible());
     EXPECT_TRUE(TabbedPages::IsScreenVisible()) << "the host goes and comes back with the next page";
+    world.RunFrame(0.1f);
+    const auto tabs = bar->Children();
+    EXPECT_FALSE(tabs.front()->GetComponent<engine::Button>()->interactable) << "the open page's tab";
+    EXPECT_TRUE(tabs.back()->GetComponent<engine::Button>()->interactable);
 }
 
 /// Three children with show/hide on their objects, under a delegating parent.

@@ -8,6 +8,7 @@
 #include "client/flow/menu/scroll_view_button.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/widgets/image_view.h"
+#include "tests/flow/flow_fixture.h"
 #include "tests/flow/menu_fixture.h"
 
 #include <gmock/gmock.h>
@@ -115,14 +116,18 @@ TEST_F(WidgetsTest, AHopPeaksAtItsHeightHalfwayAndLandsWhereItStarted) {
 
 TEST_F(WidgetsTest, ASpinnerTurnsAtItsSpeedAndRestartsUpright) {
     engine::Object& object = world.CreateObject("Spinner");
+    auto& image = object.AddComponent<engine::ImageView>();
     auto& spinner = object.AddComponent<client::SpinnerScript>();
     world.RunFrame(0.01f);
     object.local.rotation = glm::quat(1, 0, 0, 0);
+    image.rotation = 0;
     world.RunFrame(0.5f);
     EXPECT_NEAR(object.local.EulerDegrees().z, 45, 1e-3f);
+    EXPECT_NEAR(image.rotation, -45, 1e-3f) << "the drawn picture turns with it";
     spinner.SetEnabled(false);
     spinner.SetEnabled(true);
     EXPECT_NEAR(object.local.EulerDegrees().z, 0, 1e-3f);
+    EXPECT_NEAR(image.rotation, 0, 1e-3f);
 }
 
 TEST_F(WidgetsTest, TheBackdropScrollsAlongItsDirectionAsWideAsTheScreenAndStaysNearItsStart) {
@@ -204,20 +209,22 @@ TEST_F(WidgetsTest, APopupIsMadeUnderTheMainCanvasWithItsMessage) {
     EXPECT_EQ(popup.text->text, "") << "the template keeps its own text";
 }
 
-TEST_F(WidgetsTest, AButtonThatNeedsTheLobbyFollowsTheConnection) {
-    bool inLobby = false;
-    client::UI::DisableButtonWhenDisconnected::SetLobbyCheck([&] { return inLobby; });
-    engine::Object& object = world.CreateObject("Battle");
+TEST(DisableButtonWhenDisconnected, AButtonThatNeedsTheLobbyFollowsTheConnection) {
+    flow_test::RealtimeWorld realtime;
+    engine::Object& object = realtime.world.CreateObject("Create room");
     auto& button = object.AddComponent<engine::Button>();
     object.AddComponent<client::UI::DisableButtonWhenDisconnected>();
-    world.RunFrame(0.1f);
-    EXPECT_FALSE(button.interactable);
-    inLobby = true;
-    world.RunFrame(0.1f);
+    realtime.Frames(1);
+    EXPECT_TRUE(button.interactable) << "in the lobby";
+    for (const auto state : {client::RealtimeService::State::Joined, client::RealtimeService::State::Connecting,
+                             client::RealtimeService::State::Disconnected}) {
+        realtime.fake->state = state;
+        realtime.Frames(1);
+        EXPECT_FALSE(button.interactable) << static_cast<int>(state);
+    }
+    realtime.fake->state = client::RealtimeService::State::Connected;
+    realtime.Frames(1);
     EXPECT_TRUE(button.interactable);
-    client::UI::DisableButtonWhenDisconnected::SetLobbyCheck(nullptr);
-    world.RunFrame(0.1f);
-    EXPECT_FALSE(button.interactable);
 }
 
 struct Pressed : engine::Component {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +25,23 @@ struct PlayerRecord {
     int wins = 0;
     bool admin = false;
     BOOST_DESCRIBE_CLASS(PlayerRecord, (), (name, wins, admin), (), ())
+};
+
+struct Limits {
+    SerializableDictionary<std::string, int> perPeriod;
+    BOOST_DESCRIBE_CLASS(Limits, (), (perPeriod), (), ())
+};
+
+/// Counts down from `left`, as an enumerator that cannot be rewound.
+struct Countdown {
+    int left;
+    int current = 0;
+    bool MoveNext() {
+        if (left == 0) return false;
+        current = left--;
+        return true;
+    }
+    int Current() const { return current; }
 };
 
 } // namespace
@@ -146,6 +164,33 @@ TEST(Collections, SerializableDictionariesRoundTripAndRejectUnevenLists) {
     EXPECT_EQ(ChooseRandom(one, random), 7);
     EXPECT_THROW(ChooseRandom(std::vector<int>{}, random), std::out_of_range);
     EXPECT_EQ(ToHashSet(std::vector<int>{1, 1, 2}).size(), 2u);
+}
+
+TEST(Collections, DataFilesStoreSerializableDictionariesAsTwoLists) {
+    const Limits limits =
+        engine::ReadRecord<Limits>(boost::json::parse(R"({"perPeriod":{"keys":["daily","weekly"],"values":[5,9]}})"));
+    EXPECT_EQ(GetValueOrDefault(limits.perPeriod, std::string("weekly")), 9);
+    Limits changed = limits;
+    changed.perPeriod["monthly"] = 20;
+    EXPECT_EQ(boost::json::serialize(engine::WriteRecord(changed)),
+              R"({"perPeriod":{"keys":["daily","monthly","weekly"],"values":[5,20,9]}})");
+    EXPECT_THROW(engine::ReadRecord<Limits>(boost::json::parse(R"({"perPeriod":{"keys":["daily"],"values":[]}})")),
+                 std::runtime_error);
+}
+
+TEST(Collections, EnumerablesWalkTheirEnumeratorOnce) {
+    Countdown countdown{4};
+    auto items = ToEnumerable(countdown);
+    std::vector<int> first;
+    for (int item : items) {
+        first.push_back(item);
+        if (item == 3) break;
+    }
+    EXPECT_EQ(first, (std::vector<int>{4, 3}));
+    std::vector<int> rest;
+    std::ranges::copy(items, std::back_inserter(rest));
+    EXPECT_EQ(rest, (std::vector<int>{2, 1}));
+    EXPECT_EQ(std::ranges::distance(items), 0);
 }
 
 TEST(BuildIdentity, TheFlavourAndTheIdOfThisBuild) {

@@ -74,6 +74,14 @@ void MeetInAMatch(const journey::Game& ada, const journey::Game& bo) {
     ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 30s));
 }
 
+/// Once the match runs, both players steer their own heroes: a bot takes a hero only from a player who is gone.
+void EachSteersItsOwnHero(const journey::Game& ada, const journey::Game& bo) {
+    ASSERT_TRUE(ada.WaitFor("Verified tick ", 60s));
+    ASSERT_TRUE(bo.WaitFor("Verified tick ", 60s));
+    EXPECT_EQ(ada.Count("A bot takes over the hero of player"), 0);
+    EXPECT_EQ(bo.Count("A bot takes over the hero of player"), 0);
+}
+
 /// Both play the match to its end, agree on every verified checksum that both logged, and see the results.
 void PlayToTheEndAndComeBack(const journey::Game& ada, const journey::Game& bo) {
     EXPECT_TRUE(ada.WaitFor("Track event: game_end", WholeMatch)) << "the match ends";
@@ -108,7 +116,9 @@ TEST_F(Journey, TwoPlayersPressBattleMeetInARoomPlayToTheEndAndComeBack) {
     ada.Click(BattleX, BattleY);
     bo.Click(BattleX, BattleY);
     MeetInAMatch(ada, bo);
-    EXPECT_EQ(ada.Count("Mode: \"last-man-standing\""), 1) << "the matchmaker's mode";
+    // The game's start and its first round both report the match's set-up.
+    EXPECT_GE(ada.Count("Mode: \"last-man-standing\""), 1) << "the matchmaker's mode";
+    EachSteersItsOwnHero(ada, bo);
     PlayToTheEndAndComeBack(ada, bo);
 }
 
@@ -144,10 +154,11 @@ TEST_F(Journey, ACustomRoomPlaysTheModeMapAndBotsItsMasterChose) {
     ada.Click(StartMatchX, StartMatchY);
     MeetInAMatch(ada, bo);
     for (const journey::Game* game : {&ada, &bo}) {
-        EXPECT_EQ(game->Count("Map: \"harbour\""), 1);
-        EXPECT_EQ(game->Count("Mode: \"last-man-standing\""), 1);
-        EXPECT_EQ(game->Count("NumberBots: 3"), 1);
+        EXPECT_GE(game->Count("Map: \"harbour\""), 1);
+        EXPECT_GE(game->Count("Mode: \"last-man-standing\""), 1);
+        EXPECT_GE(game->Count("NumberBots: 3"), 1);
     }
+    EachSteersItsOwnHero(ada, bo);
     PlayToTheEndAndComeBack(ada, bo);
 }
 
@@ -174,6 +185,7 @@ TEST_F(Journey, ALostPlayersHeroGoesToABotAndKillingTheServerShowsTheDisconnecte
     bo.Click(BattleX, BattleY);
     MeetInAMatch(ada, bo);
     ASSERT_TRUE(ada.WaitFor("Verified tick ", 60s)) << "the match runs";
+    EachSteersItsOwnHero(ada, bo);
 
     bo.Kill();
     EXPECT_TRUE(ada.WaitFor("A bot takes over the hero of player", 60s)) << "a bot takes the lost player's hero";

@@ -1,5 +1,6 @@
 #include "client/flow/loading/loading.h"
 
+#include "client/assets/asset_db.h"
 #include "client/backend/backend_singleton.h"
 #include "client/backend/game_region.h"
 #include "client/backend/remote_config_store.h"
@@ -415,6 +416,7 @@ protected:
         }
         if (advances_ == 2) {
             StartTracking();
+            if (AssetDB::Loaded()) AssetDB::Init(false);
             RoomCatalogue::EnsureLoaded();
             Colour(Green);
             return Report(Loading::LoadingStageResult::Success());

@@ -135,6 +135,10 @@ void Lobby::CustomGame() {
     if (Menu()) Menu()->SetViewCustomGames(true);
 }
 
+void Lobby::Practice() {
+    if (Menu()) Menu()->Singleplayer();
+}
+
 void Lobby::VictoryRoad() {
     if (Menu()) Menu()->SetVictoryRoad(true);
 }

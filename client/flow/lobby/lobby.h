@@ -30,7 +30,7 @@ public:
     engine::Handle<engine::Object> reconnectingOverlay;
     BOOST_DESCRIBE_CLASS(Lobby, (Screen<Lobby>),
                          (nameField, heroManager, spin, matchmaking, playtestInfo, xpBonusText, customGameButton,
-                          addFriendChoiceOverlay, reconnectingOverlay, ChangeName, HeroSelection, CustomGame,
+                          addFriendChoiceOverlay, reconnectingOverlay, ChangeName, HeroSelection, CustomGame, Practice,
                           VictoryRoad, AddFriend, StartMatchmaking, AcceptCheck, StopMatchmaking),
                          (), ())
 
@@ -42,6 +42,8 @@ public:
     void ChangeName();
     void HeroSelection();
     void CustomGame();
+    /// Opens the singleplayer scenario list.
+    void Practice();
     void VictoryRoad();
     void AddFriend();
     void StartMatchmaking();

@@ -439,6 +439,9 @@ void OnlineMatchStart::Update() {
     parameters.initialFrame = link_->relay.InitialTick();
     parameters.channel = channel;
     SimRunner::Start(world, clientId, players, std::move(parameters), arena->registry);
+    // The relay counts this player present, and plays its inputs, only once it says its session runs; without
+    // that the match would start after the relay's load time-out with every human's hero in a bot's hands.
+    link_->relay.SetReady(true);
     world.LoadScene("Match");
 }
 

@@ -4,8 +4,6 @@
 
 #include <boost/describe.hpp>
 
-#include <functional>
-
 namespace client::UI {
 
 /// Keeps the button on its object usable only while the realtime client sits in its lobby, checked when it
@@ -13,9 +11,6 @@ namespace client::UI {
 class DisableButtonWhenDisconnected : public engine::Component {
 public:
     BOOST_DESCRIBE_CLASS(DisableButtonWhenDisconnected, (), (), (), ())
-
-    /// Where the lobby state comes from; the realtime connection installs it. Without one, buttons stay off.
-    static void SetLobbyCheck(std::function<bool()> inLobby);
 
 protected:
     void Start() override { Apply(); }

@@ -1,11 +1,13 @@
 #include "client/flow/menu/menu_motion.h"
 
 #include "platform/engine/scene/object.h"
+#include "platform/engine/widgets/image_view.h"
 #include "platform/engine/world.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace client {
 
@@ -15,12 +17,15 @@ void SpinnerScript::SetEnabled(bool enabled) {
 
 void SpinnerScript::OnEnable() {
     GetObject().local.rotation = glm::quat(1, 0, 0, 0);
+    if (auto* image = GetComponent<engine::ImageView>()) image->rotation = 0;
 }
 
 void SpinnerScript::Update() {
     const float degrees = spinSpeed * GetWorld().Clock().deltaTime;
     engine::Transform& local = GetObject().local;
     local.rotation = local.rotation * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
+    // Widgets draw their image turned by its own angle (clockwise), so the picture turns with the object.
+    if (auto* image = GetComponent<engine::ImageView>()) image->rotation = std::fmod(image->rotation - degrees, 360.0f);
 }
 
 void UIArrowAnimator::OnCreate() {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "client/foundation/serializable_dictionary.h"
+
 #include <boost/describe.hpp>
 
-#include <map>
 #include <string>
 
 namespace client {
@@ -11,7 +12,7 @@ namespace client {
 /// sound player.
 struct MenuSoundAssets {
     /// Sound key ("click") to the file name of a baked sound ("ui_click.wav").
-    using SoundList = std::map<std::string, std::string>;
+    using SoundList = SerializableDictionary<std::string, std::string>;
 
     SoundList soundList;
 

@@ -18,7 +18,23 @@ void TabbedPages::OnShowScreen(bool first) {
 }
 
 void TabbedPages::Update() {
-    if (IsScreenInstanceVisible()) UpdateTabs();
+    if (!IsScreenInstanceVisible()) return;
+    UpdateTabs();
+    MarkOpenPage();
+}
+
+void TabbedPages::MarkOpenPage() {
+    const engine::Object* bar = placeTabsUnder.Get();
+    if (!bar) return;
+    std::size_t index = 0;
+    for (const engine::Object* child : bar->Children()) {
+        const Tab* tab = child->GetComponent<Tab>();
+        if (!tab || index >= screens.size()) continue;
+        // The open page's tab is not pressed again, and looks so.
+        if (engine::Button* button = tab->button.Get())
+            button->interactable = !screens[index]->IsScreenInstanceVisible();
+        ++index;
+    }
 }
 
 void TabbedPages::UpdateTabs() {

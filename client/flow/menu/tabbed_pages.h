@@ -54,6 +54,10 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    /// Leaves the tab of the page on view not interactable, so that the bar shows where the player is.
+    void MarkOpenPage();
 };
 
 } // namespace client::UI

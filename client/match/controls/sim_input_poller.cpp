@@ -43,11 +43,13 @@ sim::InputStruct SimInputPoller::ProduceInput(const InputState& next) const {
 }
 
 kit::PlayerInput SimInputPoller::PollInput(std::int32_t) {
-    const sim::InputStruct input =
-        LocalPlayerQueries::LocalPlayerViewObject() == nullptr ? EmptyInput() : ProduceInput(InputModule::inputState());
-    sim::Input raw;
-    raw.Data = input;
-    return {raw.ToBytes(), kit::InputRepeatable};
+    if (LocalPlayerQueries::LocalPlayerViewObject() == nullptr) {
+        sim::Input raw;
+        raw.Data = EmptyInput();
+        return {raw.ToBytes(), kit::InputRepeatable};
+    }
+    const InputWithFlags& produced = inputWithDiff_.Change(InputModule::inputState());
+    return {produced.input.ToBytes(), produced.inputFlags};
 }
 
 } // namespace client

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/foundation/with_diff.h"
 #include "client/match/controls/input_state.h"
 #include "client/match/sim_runner.h"
 #include "sim/state/input.h"
@@ -15,6 +16,12 @@ class SimInputPoller : public engine::Component, public SimInputHook {
 public:
     bool IsCaughtUp = false;
 
+    /// One tick's input as handed to the runner: the raw struct and the runner's input flags.
+    struct InputWithFlags {
+        sim::Input input;
+        std::uint8_t inputFlags = 0;
+    };
+
     /// The registered poller, or null.
     static SimInputPoller* Instance();
     kit::PlayerInput PollInput(std::int32_t player) override;
@@ -27,6 +34,14 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+
+private:
+    WithDiff<InputState, InputWithFlags> inputWithDiff_{[this](const InputState&, const InputState& next) {
+        InputWithFlags produced;
+        produced.input.Data = ProduceInput(next);
+        produced.inputFlags = kit::InputRepeatable;
+        return produced;
+    }};
 };
 
 } // namespace client

@@ -198,12 +198,8 @@ void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
     }
     dead_ = !alive;
     if (animatorPauseTimeSeconds_ > 0 || animator == nullptr) return;
-    const glm::vec3 position = GetObject().Position();
-    if (frameTime > 0 && lastPosition_ && alive)
-        animator->SetFloat("speed", glm::length(position - *lastPosition_) / frameTime);
-    else if (!alive)
-        animator->SetFloat("speed", 0);
-    lastPosition_ = alive ? std::optional<glm::vec3>(position) : std::nullopt;
+    const glm::vec3 step = characterPosition_.Change(alive ? std::optional(GetObject().Position()) : std::nullopt);
+    if (frameTime > 0 || !alive) animator->SetFloat("speed", frameTime > 0 ? glm::length(step) / frameTime : 0);
     if (!alive) return;
     if (AnimationData(hero) != nullptr)
         AnimateAbilities(hero, frameTime);

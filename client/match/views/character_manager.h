@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/foundation/with_diff.h"
 #include "client/match/sim_runner.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/kit/events/handler_list.h"
@@ -90,7 +91,11 @@ private:
     engine::Handle<CharacterMaterialSwapper> swapper_;
     engine::Handle<engine::Object> marker_;
     engine::Handle<LocalAbilityIndicator> indicator_;
-    std::optional<glm::vec3> lastPosition_;
+    /// The body's position while it lives, and its step since the last frame (zero across a gap).
+    WithDiff<std::optional<glm::vec3>, glm::vec3> characterPosition_{
+        [](const std::optional<glm::vec3>& previous, const std::optional<glm::vec3>& next) {
+            return previous && next ? *next - *previous : glm::vec3(0);
+        }};
     std::optional<float> secondsSinceDestroyedInSim_;
     bool died_ = false;
     bool dead_ = false;

@@ -203,6 +203,14 @@ struct IsHandle : std::false_type {};
 template <class T>
 struct IsHandle<Handle<T>> : std::true_type {};
 
+/// A record that keeps its live state apart from its stored fields: `BeforeStore` fills the stored fields from the
+/// live state just before a write, `AfterRestore` rebuilds the live state from them just after a read.
+template <class T>
+concept HasStoreSteps = requires(T& value) {
+    value.BeforeStore();
+    value.AfterRestore();
+};
+
 template <class T>
 FieldTable MakeFieldTable() {
     FieldTable table;
@@ -312,9 +320,21 @@ FieldType MakeFieldType() {
     } else {
         static_assert(boost::describe::has_describe_members<T>::value,
                       "A field type needs a field list (BOOST_DESCRIBE_STRUCT or BOOST_DESCRIBE_CLASS)");
-        return MakeRecordType(TypeNameOf(typeid(T)), FieldsOf<T>(), [](void* to, const void* from) {
+        FieldType type = MakeRecordType(TypeNameOf(typeid(T)), FieldsOf<T>(), [](void* to, const void* from) {
             if constexpr (std::is_copy_assignable_v<T>) *static_cast<T*>(to) = *static_cast<const T*>(from);
         });
+        if constexpr (HasStoreSteps<T>) {
+            type.read = [read = type.read](void* value, const boost::json::value& json, ReadContext& context) {
+                read(value, json, context);
+                static_cast<T*>(value)->AfterRestore();
+            };
+            type.write = [write = type.write](const void* value) {
+                T stored = *static_cast<const T*>(value);
+                stored.BeforeStore();
+                return write(&stored);
+            };
+        }
+        return type;
     }
 }
 
