@@ -121,6 +121,20 @@ TEST(ReferrerOffer, AnUnknownReferrerIsDroppedAndTheOfferClosesOnce) {
     offer.Close();
     EXPECT_FALSE(offer.IsShowingReferrer());
     EXPECT_TRUE(game.player.backend->GetOnboardingState().hasConsideredFriendingReferrer);
+
+    // Accepting sends one request and the confirmation names the referrer, literally.
+    offer.DisplayReferrer(other->GetUID());
+    ASSERT_TRUE(game.player.Pump([] { return UI::AddReferrerOverlay::IsScreenVisible(); }));
+    offer.AddReferrerPressed();
+    offer.AddReferrerPressed();
+    ASSERT_TRUE(game.player.Pump([&] { return !offer.IsShowingReferrer(); }));
+    UI::AddFriendConfirmationOverlay& sent = *offer.confirmOverlay.Get();
+    EXPECT_TRUE(sent.GetObject().ActiveSelf());
+    EXPECT_EQ(sent.usernameText.Get()->text, "tag<b>");
+    EXPECT_FALSE(sent.usernameText.Get()->markup);
+    EXPECT_EQ(game.player.Events("friend_request_sent"), 1);
+    sent.ConfirmPressed();
+    EXPECT_FALSE(sent.GetObject().ActiveSelf());
 }
 
 } // namespace
