@@ -104,6 +104,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::HeroSelection>();
     ComponentTypes::Register<UI::AbilityPropertyUI>();
     ComponentTypes::Register<UI::CharacterTraitUI>();
+    ComponentTypes::Register<AbilityDemoPlayer>();
     ComponentTypes::Register<UI::AbilityDescriptionUI>();
     ComponentTypes::Register<UI::HeroDescription>();
     ComponentTypes::Register<UI::LootboxTutorialOverlay>();

@@ -120,7 +120,8 @@ std::string DeepLinkSdk::BuildShareLink(std::string_view requestJson) const {
         {"branch", "branch"},   {"referrerId", "ReferrerId"},
     };
     if (request->size() != std::size(members)) throw std::invalid_argument("the share-link request has other members");
-    const std::string origin = "https://" + settings_.shareLinkDomain + "/";
+    // The game opens only its own scheme; the domain names where the link was made.
+    const std::string origin = "skirlane://" + settings_.shareLinkDomain + "/";
     std::string link = origin + "open";
     char separator = '?';
     for (const auto& [member, parameter] : members) {
@@ -137,7 +138,7 @@ std::string DeepLinkSdk::BuildShareLink(std::string_view requestJson) const {
     }
     // Hand out only links that the game will open again.
     try {
-        static_cast<void>(ParseDeepLink("skirlane://" + link.substr(origin.size())));
+        static_cast<void>(ParseDeepLink(link));
     } catch (const InvalidDeepLink& error) {
         throw std::invalid_argument(std::string("the share link would not open: ") + error.what());
     }

@@ -98,8 +98,8 @@ public:
     /// and "referrerId". The link is answered in a later frame; a request that cannot be served is answered
     /// with an empty text, so that the asker never waits for ever.
     void GetShareLink(std::string_view requestJson);
-    /// The share link for `requestJson`, which opens as "skirlane://" followed by what follows the domain's
-    /// slash; throws std::invalid_argument for a malformed request or one whose link would not open.
+    /// The share link for `requestJson`: "skirlane://<domain>/open?..." with the request's texts, a link the game
+    /// opens from; throws std::invalid_argument for a malformed request or one whose link would not open.
     [[nodiscard]] std::string BuildShareLink(std::string_view requestJson) const;
 
     /// The user the following events belong to; not empty.

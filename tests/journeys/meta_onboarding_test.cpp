@@ -27,6 +27,7 @@ constexpr int FreeBoxX = 1092, FreeBoxY = 525;
 constexpr int OpenBoxX = 1092, OpenBoxY = 445;
 // The victory road, its reveal screens and the hero page.
 constexpr int FirstCardX = 175, FirstCardY = 395;
+constexpr int SecondCardX = 424, SecondCardY = 395;
 constexpr int RevealOkX = 640, RevealOkY = 530;
 constexpr int HeroRevealOkX = 895, HeroRevealOkY = 542;
 constexpr int RoadBackX = 48, RoadBackY = 36;
@@ -165,15 +166,20 @@ void PlayTheFirstOnlineMatch(const journey::Game& ada) {
         ada.WaitFor("Send rpc set_onboarding_state {\"field\":\"hasPlayedMultiplayerGame\",\"value\":true}", 10s));
 }
 
-/// The victory road after the match, and a box opened.
+/// The victory road after the match, with the box it gives, and a box opened.
 void CollectAndOpenABox(const journey::Game& ada) {
+    // The match's experience may bring a level; its congratulations are closed first.
+    if (ada.WaitFor("Show LevelUpPopup", 5s, 2)) Press(ada, LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup");
     Press(ada, VictoryRoadX, VictoryRoadY, "Track event: victory_road_start");
-    // One match's medals stay short of the road's second reward (a box at 40 medals): the road is seen and left.
+    // The tutorials' medals and one match's reach the road's second reward, a box at 40 medals.
+    Press(ada, SecondCardX, SecondCardY, "Show RewardsScreen");
+    EXPECT_TRUE(ada.WaitFor("\"reward_guid\": \"road_02_box\"", 10s));
+    Press(ada, RevealOkX, RevealOkY, "Show VictoryRoad");
     Press(ada, RoadBackX, RoadBackY, "Show Lobby");
     // The free box as well; then one is opened from the lobby's box button.
     Press(ada, FreeBoxX, FreeBoxY, "Send rpc give_countdown_reward");
     Press(ada, OpenBoxX, OpenBoxY, "Send rpc open_lootbox");
-    ASSERT_TRUE(ada.WaitFor("Show RewardsScreen", 20s, 2));
+    ASSERT_TRUE(ada.WaitFor("Show RewardsScreen", 20s, 3));
 }
 
 // The whole road of a new player, by the pointer alone: walkthrough, name, practice match, the hero tutorial,

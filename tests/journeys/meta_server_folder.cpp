@@ -17,7 +17,8 @@ void WriteTeamMatchServerFolder(const std::filesystem::path& folder) {
   "matchmakingFillBots": "6",
   "fillRoomsWithBotsUntilThisManyPlayers": "6",
   "matchmakingMinTime": "4",
-  "matchmakingMaxTime": "8"
+  "matchmakingMaxTime": "8",
+  "assetOverrides": "{\"mode/team-deathmatch.Settings.playToScore\": \"5\"}"
 })";
     const std::filesystem::path baked =
         std::filesystem::path(SKIRLANE_GAME_BINARY).parent_path().parent_path() / "content" / "catalogue.json";

@@ -160,11 +160,10 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     ASSERT_TRUE(ada.ClickUntil(ReferAFriendX, ReferAFriendY, "Show AddFriendScreen", 20s));
     ASSERT_TRUE(ada.ClickUntil(ShareMyLinkX, ShareMyLinkY, "Track event: opened_share_link", 20s));
     ASSERT_TRUE(ada.ClickUntil(CopyLinkX, CopyLinkY, "ShareSheetScreen: copied the shared text", 20s));
-    // The shared address is the web page of the link; on this desktop it opens the game by the game's own scheme.
-    const std::string shared =
-        LastInLog(folder.Path(), "adaline", std::regex(R"(copied the shared text: [^\n]*?https://[^/\s]+/([^\s]+))"));
-    ASSERT_FALSE(shared.empty());
-    const std::string link = "skirlane://" + shared;
+    // The shared text carries a link the game opens by its own scheme.
+    const std::string link =
+        LastInLog(folder.Path(), "adaline", std::regex(R"(copied the shared text: [^\n]*?(skirlane://[^\s]+))"));
+    ASSERT_FALSE(link.empty());
     ada.Click(CloseSheetX, CloseSheetY);
     ASSERT_TRUE(ada.ClickUntil(ReferBackX, ReferBackY, "Hide AddFriendScreen", 20s));
 

@@ -1,5 +1,11 @@
+#include "client/assets/asset_db.h"
+#include "client/meta/heroes/ability_demo.h"
 #include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/lootbox_tutorial_overlay.h"
+#include "platform/engine/engine_components.h"
+#include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/world.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +68,79 @@ TEST(LootboxTutorial, PointsAtCollectingUntilABoxIsHeldThenAtOpeningIt) {
     EXPECT_FALSE(collect.ActiveSelf());
     EXPECT_TRUE(open.ActiveSelf());
     EXPECT_FALSE(player.backend->GetOnboardingState().lootboxTutorialComplete); // Not before the box opens.
+}
+
+} // namespace
+
+namespace {
+
+/// An ability page over a world whose content folder holds one small demo clip.
+struct AbilityPage {
+    AbilityPage() {
+        engine::RegisterEngineComponents();
+        engine::RegisterGraphicsTypes();
+        AssetDB::SetContentFolder(metatest::Source / "tests" / "meta");
+        engine::Object& panel = world.CreateObject("Ability");
+        panel.SetActive(false); // Filled before its hooks run, as a template is.
+        player = &panel.AddComponent<AbilityDemoPlayer>();
+        picture = &world.CreateObject("Picture", &panel).AddComponent<engine::CameraImage>();
+        picture->colour = {1, 1, 1, 0};
+        description = &panel.AddComponent<UI::AbilityDescriptionUI>();
+        description->videoPlayer = player;
+        description->demoImage = picture;
+        panel.SetActive(true);
+        clip.name = "DemoClip";
+        clip.demo = AbilityDemoPlayer::ClipOf(clip.name, AssetDB::ContentFolder());
+        other.name = "Plain";
+    }
+    ~AbilityPage() { AssetDB::SetContentFolder(previous); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world.RunFrame(1.0f / 30);
+    }
+    std::filesystem::path previous = AssetDB::ContentFolder();
+    engine::World world;
+    AbilityDemoPlayer* player = nullptr;
+    engine::CameraImage* picture = nullptr;
+    UI::AbilityDescriptionUI* description = nullptr;
+    AbilityInfo clip;
+    AbilityInfo other;
+};
+
+TEST(AbilityDemo, ClipsAreFoundByTheAbilityNameInLowerSnakeCase) {
+    const std::filesystem::path folder = metatest::Source / "tests" / "meta";
+    EXPECT_EQ(AbilityDemoPlayer::ClipOf("DemoClip", folder), "models/demos/demo_clip.json");
+    EXPECT_EQ(AbilityDemoPlayer::ClipOf("NoSuchClip", folder), "");
+    EXPECT_EQ(AbilityDemoPlayer::ClipOf("", folder), "");
+}
+
+TEST(AbilityDemo, PlaysWhileTheAbilityShowsAndStopsWhenClosedOrHidden) {
+    AbilityPage page;
+    ASSERT_FALSE(page.clip.demo.empty());
+    ASSERT_TRUE(page.description->ShowAbility(&page.clip));
+    page.Frames(1);
+    ASSERT_TRUE(page.player->IsPlaying());
+    EXPECT_EQ(page.picture->camera.Get(), page.player->Camera());
+    EXPECT_EQ(page.picture->colour, glm::vec4(1));
+
+    // The same ability again closes the page, and the clip's scene goes with it.
+    EXPECT_FALSE(page.description->ShowAbility(&page.clip));
+    page.Frames(1);
+    EXPECT_FALSE(page.player->IsPlaying());
+    EXPECT_EQ(page.world.Find("Demo clip"), nullptr);
+
+    // An ability without a clip shows the picture's own tint and nothing in it.
+    ASSERT_TRUE(page.description->ShowAbility(&page.clip));
+    ASSERT_TRUE(page.description->ShowAbility(&page.other));
+    page.Frames(1);
+    EXPECT_FALSE(page.player->IsPlaying());
+    EXPECT_EQ(page.picture->camera.Get(), nullptr);
+    EXPECT_EQ(page.picture->colour.w, 0);
+
+    ASSERT_TRUE(page.description->ShowAbility(&page.clip));
+    page.Frames(1);
+    page.description->GetObject().SetActive(false);
+    page.Frames(1);
+    EXPECT_FALSE(page.player->IsPlaying());
 }
 
 } // namespace

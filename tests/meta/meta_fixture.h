@@ -15,6 +15,7 @@
 #include "tests/backend/server_process.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,14 @@ struct Player {
     bool Pump(const std::function<bool()>& done) { return backendtest::Pump(*world, done); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world->RunFrame(0.02f);
+    }
+    /// How many analytics events named `name` the game has recorded.
+    int Events(const std::string& name) const {
+        std::ifstream file(sdk->EventsPath());
+        const std::string key = "\"name\":\"" + name + "\"";
+        int count = 0;
+        for (std::string line; std::getline(file, line);) count += line.find(key) != std::string::npos ? 1 : 0;
+        return count;
     }
 
     backendtest::TempDir profile;

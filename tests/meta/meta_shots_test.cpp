@@ -74,7 +74,10 @@ TEST_F(MetaShots, ProgressionScreens) {
     EndGameRewardsScreenInitInfo record;
     record.experienceBefore = 90;
     record.medalsBefore = 120;
-    record.rewards = std::make_shared<DetailedRewards>(40, 25, 3, true, 0.5f, 0.1f, 0.1f, true, 2);
+    auto rewards = std::make_shared<DetailedRewards>(40, 25, 3, true, 0.5f, 0.1f, 0.1f, true, 2);
+    rewards->onboarding = true; // Every row shows.
+    rewards->onboardingMedalsTarget = 60;
+    record.rewards = rewards;
     UI::EndGameRewardsScreen::Instance()->Refresh(record);
     UI::EndGameRewardsScreen::ShowScreen();
     Shot("rewards_filling", 60);
@@ -93,6 +96,7 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     player.Screen("meta/screens/lobby_chat.json", &canvasObject);
     player.Screen("meta/screens/party_invite_overlay.json", &canvasObject);
     player.Screen("meta/screens/add_friend_screen.json", &canvasObject);
+    player.Screen("meta/screens/add_referrer_overlay.json", &canvasObject);
     ASSERT_TRUE(player.BringUp());
     auto& chat = *UI::LobbyChatUI::Instance();
     chat.enableInParty.clear(); // Shown without a party, to look at.
@@ -102,7 +106,17 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     Shot("chat_long_names", 20, false);
     UI::PartyInviteOverlay::Instance()->DisplayInvite("party", "no-such-user");
     Shot("party_invite_unknown", 20, false);
+    // The friend row as a known friend would fill it, to look at.
+    UI::FriendEntry& row = *UI::PartyInviteOverlay::Instance()->friendEntry.Get();
+    row.GetObject().SetActive(true);
+    row.nameText.Get()->text = "WWWWWWWWWWWWWWWW";
+    row.levelText.Get()->text = "12";
+    row.onlineText.Get()->text = "in party";
+    Shot("party_invite_friend", 4, false);
     UI::PartyInviteOverlay::Instance()->DeclineInvite();
+    UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->Activate("WWWWWWWWWWWWWWWW");
+    Shot("referrer_added_long_name", 20, false);
+    UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->ConfirmPressed();
     UI::AddFriendScreen::ShowScreen();
     server.process->Stop(SIGTERM);
     UI::AddFriendScreen::Instance()->ReferralLinkPressed(); // No platform side: a warning, no crash.

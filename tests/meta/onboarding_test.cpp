@@ -1,6 +1,7 @@
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/rooms/room_catalogue.h"
+#include "client/match/controls/touch_input.h"
 #include "client/meta/onboarding/disable_during_walkthrough.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
 #include "client/meta/onboarding/tutorial_objective_text.h"
@@ -8,6 +9,8 @@
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "client/meta/social/user_names.h"
 #include "platform/engine/widgets/button.h"
+#include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/ui_canvas.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +155,8 @@ TEST(TutorialObjectives, LeavingObjectivesReportsEachInOrderHidesTheirObjectsAnd
         engine::Object& marker = world->CreateObject(name, &root);
         marker.SetActive(false);
         shown.push_back(&marker);
-        objectives.objectives.push_back({name, std::nullopt, {}, {&marker}, std::string("Do ") + name});
+        objectives.objectives.push_back(
+            {name, std::nullopt, {}, std::nullopt, {}, {&marker}, std::string("Do ") + name});
     }
     objectives.text = &text;
     objectives.finalText = "Done";
@@ -172,6 +176,36 @@ TEST(TutorialObjectives, LeavingObjectivesReportsEachInOrderHidesTheirObjectsAnd
     text.text.clear();
     objectives.ShowObjective(3);
     EXPECT_EQ(text.text, "Done");
+}
+
+TEST(TutorialObjectives, AllowOnlyTheTaughtAbilityButtonsAndMarkTheOneTheyPointAt) {
+    auto world = backendtest::MakeWorld();
+    world->SetScreenSize({1280, 720});
+    engine::Object& root = world->CreateObject("Objectives");
+    auto& canvas = root.AddComponent<engine::UiCanvas>();
+    canvas.referenceResolution = {640, 360};
+    engine::Object& ring = world->CreateObject("Ring", &root);
+    auto& place = ring.AddComponent<engine::RectTransform>();
+    ring.SetActive(false);
+    auto& buttons = world->CreateObject("Touch").AddComponent<TouchInput>();
+    auto& objectives = root.AddComponent<TutorialObjectiveText>();
+    objectives.abilityHighlightObject = &ring;
+    objectives.objectives = {{"dash", std::nullopt, {}, 0, {0}, {}, "Dash"},
+                             {"all", std::nullopt, {}, std::nullopt, {0, 1, 2, 3}, {}, "Everything"}};
+    const auto allowed = [&] {
+        std::string shown;
+        for (const SkillButton& button : buttons.Buttons()) shown += button.IsInteractable() ? '1' : '0';
+        return shown;
+    };
+    objectives.ShowObjective(0);
+    EXPECT_EQ(allowed(), "1000");
+    ASSERT_TRUE(ring.ActiveSelf());
+    // The ring sits on the first button: pixels from the bottom left become canvas units from the top left.
+    const glm::vec2 centre = buttons.Buttons()[0].rectTransform.Centre();
+    EXPECT_EQ(place.offset, glm::vec2(centre.x, 720 - centre.y) / 2.0f);
+    objectives.ShowObjective(1);
+    EXPECT_EQ(allowed(), "1111");
+    EXPECT_FALSE(ring.ActiveSelf());
 }
 
 TEST(UnlockProgress, CountsHeldAgainstNeededAndCallsWhatNeedsNothingUnlocked) {

@@ -41,4 +41,29 @@ TEST(PartyInvites, EachAnswerBelongsToItsOwnInvitationAndTheSenderRowIsCleared) 
     EXPECT_TRUE(UI::PartyInviteOverlay::IsScreenVisible());
 }
 
+TEST(PartyInvites, TheRowShowsAnInvitingFriendAndNobodyForAStranger) {
+    metatest::Server server;
+    metatest::Player player(server, "invite-device-0002");
+    player.Screen("meta/screens/party_invite_overlay.json");
+    ASSERT_TRUE(player.BringUp());
+    auto other = backendtest::Connect(*server.process, "invite-device-0003");
+    backendtest::BringUp(*player.world, *other);
+    ASSERT_TRUE(player.Await(other->UpdateUsername("Wren<b>")));
+    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername("wren<b>")));
+    ASSERT_TRUE(player.Pump([&] { return player.backend->GetFriends().size() == 1; }));
+
+    auto& overlay = *UI::PartyInviteOverlay::Instance();
+    UI::FriendEntry& row = *overlay.friendEntry.Get();
+    overlay.DisplayInvite("party-one", other->GetUID());
+    EXPECT_TRUE(row.GetObject().ActiveSelf());
+    EXPECT_EQ(row.nameText.Get()->text, "Wren<b>");
+    EXPECT_FALSE(row.nameText.Get()->markup);
+    overlay.DeclineInvite();
+    overlay.DisplayInvite("party-two", "stranger");
+    EXPECT_FALSE(row.GetObject().ActiveSelf());
+    EXPECT_EQ(row.nameText.Get()->text, "") << "the previous sender's row is cleared";
+    EXPECT_FALSE(row.Friend().has_value());
+}
+
 } // namespace

@@ -88,13 +88,14 @@ TEST(DeepLinks, TheShareLinkIsAnsweredInALaterFrameAndCopiedFromTheSheet) {
     ASSERT_TRUE(game.player.Pump([&] { return !screen.IsProcessing(); }));
     ASSERT_TRUE(game.sheet.Pending());
     const std::string text = game.sheet.Pending()->text;
-    const std::string prefix = "Let's be friends on Skirlane! https://play.skirlane.example/";
+    const std::string prefix = "Let's be friends on Skirlane! ";
     ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
     EXPECT_NE(text.find(game.player.backend->GetUID()), std::string::npos);
     EXPECT_TRUE(game.sheet.CopyText());
     EXPECT_EQ(game.clipboard.text, text);
-    // The link opens a game that names this player as its referrer.
-    const std::string link = "skirlane://" + text.substr(prefix.size());
+    // The shared link itself opens a game that names this player as its referrer.
+    const std::string link = text.substr(prefix.size());
+    ASSERT_EQ(link.rfind("skirlane://", 0), 0u) << link;
     EXPECT_EQ(sdk::ParseDeepLink(link).at("ReferrerId"), game.player.backend->GetUID());
 }
 
@@ -120,6 +121,20 @@ TEST(ReferrerOffer, AnUnknownReferrerIsDroppedAndTheOfferClosesOnce) {
     offer.Close();
     EXPECT_FALSE(offer.IsShowingReferrer());
     EXPECT_TRUE(game.player.backend->GetOnboardingState().hasConsideredFriendingReferrer);
+
+    // Accepting sends one request and the confirmation names the referrer, literally.
+    offer.DisplayReferrer(other->GetUID());
+    ASSERT_TRUE(game.player.Pump([] { return UI::AddReferrerOverlay::IsScreenVisible(); }));
+    offer.AddReferrerPressed();
+    offer.AddReferrerPressed();
+    ASSERT_TRUE(game.player.Pump([&] { return !offer.IsShowingReferrer(); }));
+    UI::AddFriendConfirmationOverlay& sent = *offer.confirmOverlay.Get();
+    EXPECT_TRUE(sent.GetObject().ActiveSelf());
+    EXPECT_EQ(sent.usernameText.Get()->text, "tag<b>");
+    EXPECT_FALSE(sent.usernameText.Get()->markup);
+    EXPECT_EQ(game.player.Events("friend_request_sent"), 1);
+    sent.ConfirmPressed();
+    EXPECT_FALSE(sent.GetObject().ActiveSelf());
 }
 
 } // namespace

@@ -98,6 +98,14 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
     row.InviteButtonPressed();
     EXPECT_EQ(list.FriendEntries().front()->inviteButton.Get()->State(),
               UI::UIInviteButton::InviteButtonState::YellowArrow);
+    // It is reported once the backend took it; a refused one is neither reported nor kept marked.
+    ASSERT_TRUE(player.Pump([&] { return player.Events("party_invite_sent") == 1; }));
+    online::Friend nobody = *row.Friend();
+    nobody.user.id = "no-such-player";
+    list.InviteFriend(nobody, "FriendList");
+    ASSERT_TRUE(player.Pump([&] { return !player.backend->HasInvitedFriendToParty("no-such-player"); }));
+    player.Frames(2);
+    EXPECT_EQ(player.Events("party_invite_sent"), 1);
 
     // The info overlay of the row offers no second invitation, and removal asks first.
     row.EntryPressed();

@@ -74,6 +74,15 @@ void TouchInput::Layout() {
         extra.skillButton.rectTransform = ScreenArea::Around({screen.x * 0.5f, unit * 0.1f}, glm::vec2(unit * 0.13f));
 }
 
+void TouchInput::SetButtonInteractable(std::size_t slot, bool interactable) {
+    auto& buttons = skillArea.bottomRightButtons.layoutOrder;
+    if (slot >= buttons.size()) return;
+    if (interactable)
+        buttons[slot].SetInteractable();
+    else
+        buttons[slot].SetNonInteractable();
+}
+
 glm::vec2 TouchInput::WorldCoordinates(glm::vec2 screen) const {
     return CirclePadInput::WorldCoordinates(GetWorld(), screen);
 }

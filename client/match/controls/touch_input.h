@@ -7,6 +7,7 @@
 
 #include <boost/describe.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace client {
@@ -30,6 +31,11 @@ public:
     /// Every placed ability button, shown or not, in layout order.
     [[nodiscard]] const auto& Buttons() const { return skillArea.bottomRightButtons.layoutOrder; }
     [[nodiscard]] const SkillButton& ExtraButton() const { return skillArea.bottomCenterButtons.front().skillButton; }
+    /// Whether the ability buttons are laid out and show the local hero's abilities.
+    [[nodiscard]] bool ButtonsBuilt() const { return skillArea.bottomRightButtons.Initialized(); }
+    /// Lets the button of ability slot `slot` be pressed, or holds it greyed out until allowed again; a tutorial
+    /// allows only the abilities its step teaches. Slots past the buttons are ignored.
+    void SetButtonInteractable(std::size_t slot, bool interactable);
     [[nodiscard]] ScreenArea TouchableArea() const { return movementArea.touchableArea; }
     [[nodiscard]] ScreenArea PadBounds() const { return movementArea.circlePadBounds; }
     /// The ground direction (world x, z) of a vector on the screen, from the main camera's axes.

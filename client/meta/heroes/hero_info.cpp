@@ -5,12 +5,16 @@
 #include "client/assets/hero_client_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/rooms/room_catalogue.h"
+#include "client/meta/heroes/ability_demo.h"
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/assets/asset_registry.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace client {
 
@@ -55,9 +59,8 @@ void AddAssetData(HeroInfo& info) {
     const auto* character = dynamic_cast<const sim::CharacterData*>(&hero->AssetObject());
     if (!character) return;
     for (const auto& link : character->initialAbilities) {
-        if (!link.Guid) continue;
-        const AssetBase* ability = AssetDB::FindAsset(std::string_view(*link.Guid));
-        const boost::json::object* data = ClientJsonOf(*link.Guid);
+        const AssetBase* ability = link.Guid ? AssetDB::FindAsset(std::string_view(*link.Guid)) : nullptr;
+        const boost::json::object* data = link.Guid ? ClientJsonOf(*link.Guid) : nullptr;
         if (!ability || !data) continue;
         AbilityInfo shown;
         shown.name = ability->Name();
@@ -66,9 +69,13 @@ void AddAssetData(HeroInfo& info) {
         shown.description = TextOf(*data, "description");
         shown.icon = TextOf(*data, "icon");
         shown.damage = TextOf(*data, "damage");
-        if (const auto* abilityData = dynamic_cast<const AbilityDataAsset*>(ability))
+        const auto* abilityData = dynamic_cast<const AbilityDataAsset*>(ability);
+        if (abilityData != nullptr)
             if (const DoneWithCooldownAsset* done = abilityData->DisplayedCooldown())
                 shown.cooldownSeconds = done->CooldownInSeconds();
+        shown.demo = abilityData && !abilityData->uiProperties.demo.empty()
+                         ? abilityData->uiProperties.demo
+                         : AbilityDemoPlayer::ClipOf(shown.name, AssetDB::ContentFolder());
         info.abilities.push_back(std::move(shown));
     }
 }

@@ -15,6 +15,7 @@ struct AbilityInfo {
     std::string icon; ///< Resource path, or empty.
     std::string damage;
     std::optional<float> cooldownSeconds;
+    std::string demo; ///< The demo clip's template, or empty.
 };
 
 /// One trait of a hero as its page shows it: a name and a badge.

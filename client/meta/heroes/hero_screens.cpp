@@ -17,6 +17,8 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace client::UI {
@@ -194,12 +196,40 @@ bool AbilityDescriptionUI::ShowAbility(const AbilityInfo* ability) {
     SetLiteral(abilityDescriptionText, ability->description);
     if (AbilityPropertyUI* damage = damageProperty.Get()) damage->SetProperty(ability->damage);
     if (AbilityPropertyUI* cooldown = cooldownProperty.Get())
-        cooldown->SetProperty(ability->cooldownSeconds ? kit::Format("{0:0.00}", *ability->cooldownSeconds) : "");
+        cooldown->SetProperty(ability->cooldownSeconds ? fmt::format("{:.2f}", *ability->cooldownSeconds) : "");
     if (engine::ImageView* icon = abilityIcon.Get()) {
         icon->source = ability->icon;
         icon->colour = glm::vec4(1);
     }
+    if (!ability->demo.empty()) {
+        PlayVideoClip(ability->demo);
+    } else if (AbilityDemoPlayer* player = videoPlayer.Get()) {
+        player->Stop();
+    }
+    showTime_ = GetWorld().Clock().time;
     return true;
+}
+
+void AbilityDescriptionUI::PlayVideoClip(const std::string& file) {
+    if (AbilityDemoPlayer* player = videoPlayer.Get()) player->Play(file);
+}
+
+void AbilityDescriptionUI::OnCreate() {
+    if (const engine::CameraImage* picture = demoImage.Get()) originalGifColor_ = picture->colour;
+}
+
+void AbilityDescriptionUI::OnDisable() {
+    if (AbilityDemoPlayer* player = videoPlayer.Get()) player->Stop();
+}
+
+void AbilityDescriptionUI::Update() {
+    const AbilityDemoPlayer* player = videoPlayer.Get();
+    const bool playing = player && player->IsPlaying();
+    if (SpinnerScript* turning = spinner.Get()) turning->SetEnabled(!playing);
+    engine::CameraImage* picture = demoImage.Get();
+    if (!picture) return;
+    picture->colour = playing ? glm::vec4(1) : originalGifColor_;
+    if (playing || clearBetweenGifs) picture->camera = playing ? player->Camera() : nullptr;
 }
 
 void HeroDescription::OnShowScreen(bool first) {
@@ -293,6 +323,7 @@ void HeroDescription::Cancel() {
 }
 
 void HeroDescription::Update() {
+    CloseDescriptionOnRelease();
     if (!shown_ || !IsScreenInstanceVisible()) return;
     const MatchmakingOverlay* matchmaking = MatchmakingOverlay::Instance();
     const bool found = matchmaking && matchmaking->MatchFound();
@@ -301,6 +332,20 @@ void HeroDescription::Update() {
     const bool interactable = !found && (shown_->IsUnlocked() || admin);
     if (engine::Button* button = selectButton.Get()) button->SetInteractable(interactable);
     if (engine::Text* text = selectButtonText.Get()) text->colour.w = interactable ? 1.0f : 0.5f;
+}
+
+void HeroDescription::CloseDescriptionOnRelease() {
+    AbilityDescriptionUI* description = abilityDescription.Get();
+    if (!description || !description->GetObject().ActiveInHierarchy()) return;
+    if (description->GetShowTime() == GetWorld().Clock().time) return;
+    engine::Input& input = GetWorld().GetInput();
+    const auto& touches = input.Touches();
+    const bool released = (!touches.empty() && touches.front().phase == engine::TouchPhase::Ended) ||
+                          input.GetMouseButtonUp(engine::MouseButton::Left);
+    if (!released) return;
+    description->GetObject().SetActive(false);
+    for (auto& button : abilityButtons)
+        if (engine::Object* dim = button.dimming.Get()) dim->SetActive(false);
 }
 
 } // namespace client::UI

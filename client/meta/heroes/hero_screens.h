@@ -1,8 +1,10 @@
 #pragma once
 
 #include "client/flow/lobby/menu_hero_manager.h"
+#include "client/flow/menu/menu_motion.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/heroes/ability_demo.h"
 #include "client/meta/heroes/hero_info.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "platform/engine/scene/component.h"
@@ -138,24 +140,41 @@ public:
     void Hide();
 };
 
-/// The pop-up description of one ability.
+/// The pop-up description of one ability, with its demo clip: the clip plays into `demoImage` and a spinner
+/// turns while none plays.
 class AbilityDescriptionUI : public engine::Component {
 public:
     engine::Handle<engine::Text> abilityNameText;
     engine::Handle<engine::Text> abilityDescriptionText;
     engine::Handle<engine::ImageView> abilityIcon;
+    engine::Handle<engine::CameraImage> demoImage;
     engine::Handle<AbilityPropertyUI> damageProperty;
     engine::Handle<AbilityPropertyUI> cooldownProperty;
+    engine::Handle<AbilityDemoPlayer> videoPlayer;
+    engine::Handle<SpinnerScript> spinner;
+    bool clearBetweenGifs = true; ///< The picture shows nothing between clips instead of its tint.
     BOOST_DESCRIBE_CLASS(AbilityDescriptionUI, (),
-                         (abilityNameText, abilityDescriptionText, abilityIcon, damageProperty, cooldownProperty), (),
-                         ())
+                         (abilityNameText, abilityDescriptionText, abilityIcon, demoImage, damageProperty,
+                          cooldownProperty, videoPlayer, spinner, clearBetweenGifs),
+                         (), ())
 
     /// Shows `ability`; the same ability again while shown closes the panel instead and answers false.
     bool ShowAbility(const AbilityInfo* ability);
     const std::optional<std::string>& ShownAbility() const { return shownAbility_; }
+    /// The frame time (seconds) at which an ability was last shown.
+    [[nodiscard]] double GetShowTime() const { return showTime_; }
+    /// Plays the demo clip `file` into the picture, from its start.
+    void PlayVideoClip(const std::string& file);
+
+protected:
+    void OnCreate() override;
+    void OnDisable() override;
+    void Update() override;
 
 private:
     std::optional<std::string> shownAbility_;
+    double showTime_ = -1;
+    glm::vec4 originalGifColor_{1.0f};
 };
 
 /// The detail screen of one hero: model, texts, unlock progress, abilities, try-out and select.
@@ -200,6 +219,9 @@ protected:
     void Update() override;
 
 private:
+    /// A release of the pointer anywhere closes the ability description, except in the frame that opened it.
+    void CloseDescriptionOnRelease();
+
     std::optional<HeroInfo> shown_;
 };
 

@@ -1,13 +1,19 @@
 #include "client/meta/onboarding/tutorial_objective_text.h"
 
 #include "client/foundation/player_events.h"
+#include "client/match/controls/touch_input.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/sim_runner.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/ui_canvas.h"
+#include "platform/engine/world.h"
 #include "sim/game/rules/singleplayer.h"
 #include "sim/state/frame.h"
 #include "sim/state/globals.h"
+
+#include <algorithm>
 
 namespace client {
 
@@ -41,6 +47,11 @@ void TutorialObjectiveText::Update() {
     sim::Frame* frame = MatchReads::Frame();
     if (!runner || !runner->GameStarted() || !frame || !frame->Global() || !frame->Global()->GameRules.Initialized ||
         !LocalPlayerQueries::LocalPlayer()) {
+        SetText("");
+        return;
+    }
+    if (const TouchInput* buttons = skillButtons ? TouchInput::Instance() : nullptr;
+        buttons && !buttons->ButtonsBuilt()) {
         SetText("");
         return;
     }
@@ -81,9 +92,35 @@ void TutorialObjectiveText::ShowObjective(std::int32_t index) {
         } else if (marker) {
             marker->SetActive(false);
         }
+        ShowButtons(entry);
     }
     lastObjectiveIdx = index;
     engine::Logger::Info("Tutorial objective " + std::to_string(index) + " of " + std::to_string(count));
+}
+
+void TutorialObjectiveText::ShowButtons(const Entry& entry) {
+    TouchInput* buttons = skillButtons ? TouchInput::Instance() : nullptr;
+    engine::Object* marker = abilityHighlightObject.Get();
+    const std::size_t count = buttons ? buttons->Buttons().size() : 0;
+    const bool marked = entry.highlightButton && *entry.highlightButton >= 0 &&
+                        static_cast<std::size_t>(*entry.highlightButton) < count;
+    if (marker) marker->SetActive(marked);
+    if (!buttons) return;
+    for (std::size_t k = 0; k < count; ++k)
+        buttons->SetButtonInteractable(k, std::ranges::find(entry.enableAbilities, static_cast<std::int32_t>(k)) !=
+                                              entry.enableAbilities.end());
+    auto* place = marker ? marker->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* canvas = marker ? marker->GetComponentInParent<engine::UiCanvas>() : nullptr;
+    if (!marked || !place || !canvas) return;
+    // Buttons sit in pixels from the bottom left; the canvas lays out in reference units from the top left.
+    const glm::vec2 screen = GetWorld().ScreenSize();
+    const float scale = canvas->ScaleFor(screen);
+    if (scale <= 0) return;
+    const glm::vec2 centre =
+        buttons->Buttons()[static_cast<std::size_t>(*entry.highlightButton)].rectTransform.Centre();
+    place->anchorMin = place->anchorMax = glm::vec2(0.0f);
+    place->pivot = glm::vec2(0.5f);
+    place->offset = glm::vec2(centre.x, screen.y - centre.y) / scale;
 }
 
 void TutorialObjectiveText::SetText(const std::string& value) {

@@ -21,13 +21,16 @@ namespace client {
 /// collider is done once the map's static collider of that index carries an active behaviour; the last one,
 /// when it has none, stays current until the scenario is won or lost. Leaving an objective reports its
 /// sub-stage to the tutorial session and hides the objects it showed. Nothing shows before the match runs
-/// and has a local player.
+/// and has a local player. Played by touch, each objective also allows only the ability buttons it teaches
+/// and marks the one it points at.
 class TutorialObjectiveText : public engine::Component {
 public:
     struct Entry {
         std::string analyticsSubstageName;    ///< Empty: not reported.
         std::optional<std::int32_t> collider; ///< The baked static-collider index that marks the objective.
         engine::Handle<engine::Object> highlightTarget;
+        std::optional<std::int32_t> highlightButton; ///< The ability button marked, in the order the buttons show.
+        std::vector<std::int32_t> enableAbilities;   ///< The ability buttons usable during this objective.
         std::vector<engine::Handle<engine::Object>> enableObjects; ///< Shown while the objective is current.
         std::string text;
     };
@@ -36,8 +39,12 @@ public:
     engine::Handle<engine::Text> text;
     std::string finalText;
     engine::Handle<engine::Object> objectiveHighlightObject;
+    engine::Handle<engine::Object> abilityHighlightObject; ///< Placed over the marked ability button.
+    bool skillButtons = true; ///< The match's touch ability buttons follow the objectives, when it has them.
     std::optional<std::int32_t> lastObjectiveIdx;
-    BOOST_DESCRIBE_CLASS(TutorialObjectiveText, (), (objectives, text, finalText, objectiveHighlightObject), (), ())
+    BOOST_DESCRIBE_CLASS(TutorialObjectiveText, (),
+                         (objectives, text, finalText, objectiveHighlightObject, abilityHighlightObject, skillButtons),
+                         (), ())
 
     /// The index of the first objective not yet done in `frame`; the number of objectives when all are.
     /// `gameOver` says whether the scenario has been won or lost.
@@ -51,9 +58,11 @@ protected:
 
 private:
     void SetText(const std::string& value);
+    void ShowButtons(const Entry& entry);
 };
 
 BOOST_DESCRIBE_STRUCT(TutorialObjectiveText::Entry, (),
-                      (analyticsSubstageName, collider, highlightTarget, enableObjects, text))
+                      (analyticsSubstageName, collider, highlightTarget, highlightButton, enableAbilities,
+                       enableObjects, text))
 
 } // namespace client

@@ -3,6 +3,7 @@
 #include "client/backend/backend_singleton.h"
 #include "client/backend/progression.h"
 #include "client/flow/lobby/lobby.h"
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
@@ -57,11 +58,15 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
     SetUpExperienceBar(rewards, record.experienceBefore);
     SetUpMedalBar(rewards, record.medalsBefore);
     if (BackendSingleton::InstanceInitialized()) {
-        std::string hero = BackendSingleton::Instance()->GetPlayerData().selectedHeroId;
-        std::transform(hero.begin(), hero.end(), hero.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (engine::ImageView* image = heroImage.Get(); image && !hero.empty())
+        // The player data names the hero by its asset; its picture goes by the hero's name.
+        const auto shown =
+            MenuHeroManager::GetAssetFromId(BackendSingleton::Instance()->GetPlayerData().selectedHeroId);
+        if (engine::ImageView* image = heroImage.Get(); image && shown) {
+            std::string hero = shown->name;
+            std::transform(hero.begin(), hero.end(), hero.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             image->source = IconSource("hero_" + hero);
+        }
         if (rewards.victory) Fire(heroAnimator, "Jump");
     }
     SetText(baseExperienceText, std::to_string(record.experienceBefore));

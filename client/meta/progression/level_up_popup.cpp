@@ -3,6 +3,7 @@
 #include "client/backend/backend_singleton.h"
 #include "client/flow/lobby/lobby.h"
 #include "client/meta/progression/meta_content.h"
+#include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/progression/victory_road.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/engine/world.h"
@@ -61,6 +62,8 @@ void LevelUpPopup::Update() {
     // The lobby's level-up opens the popup: the first lobby frame that shows a level above the last one
     // congratulated on.
     if (!Lobby::IsScreenVisible() || !BackendSingleton::InstanceInitialized()) return;
+    // A referral reward that waits is shown first; the congratulations follow once the lobby is back.
+    if (ReferralRewardScreen::IsScreenVisible() || ReferralRewardScreen::Waiting()) return;
     const std::int32_t level = BackendSingleton::Instance()->Level();
     engine::Preferences& prefs = GetWorld().Prefs();
     if (!prefs.HasKey(lastLevelShown)) prefs.SetInt(lastLevelShown, level);

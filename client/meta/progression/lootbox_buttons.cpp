@@ -39,10 +39,6 @@ engine::Task<> Finally(engine::Task<> body, std::function<void()> cleanup) {
     if (failure) std::rethrow_exception(failure);
 }
 
-bool ScreenGoneOrHidden() {
-    return !RewardsScreen::Instance() || !RewardsScreen::Instance()->IsShowing();
-}
-
 } // namespace
 
 Item LootboxButton::BoxItem() const {
@@ -113,22 +109,14 @@ engine::Task<> LootboxButton::Open() {
                     unlocked.AddProperty("name", hero.name);
                     Track("unlock_hero", unlocked);
                 }
-            co_await engine::WaitUntil(ScreenGoneOrHidden);
+            co_await UntilRewardsScreenDismissed();
             for (const auto& change : *contents) {
                 RewardsScreen* screen = RewardsScreen::Instance();
                 if (!screen) co_return; // The menus are gone: a match started.
                 screen->DisplayItemReward(change.item.PrettyName(), ItemIcon(change.item.guid), change.item,
                                           before.Count(change.item), change.count);
-                co_await engine::WaitUntil(ScreenGoneOrHidden);
-                for (const auto& hero : change.unlockedHeroes) {
-                    HeroRewardsScreen* heroScreen = HeroRewardsScreen::Instance();
-                    if (!heroScreen) co_return;
-                    heroScreen->Initialize(hero);
-                    co_await engine::WaitUntil(
-                        [] { return !HeroRewardsScreen::Instance() || HeroRewardsScreen::IsScreenVisible(); });
-                    co_await engine::WaitUntil(
-                        [] { return !HeroRewardsScreen::Instance() || !HeroRewardsScreen::IsScreenVisible(); });
-                }
+                co_await UntilRewardsScreenDismissed();
+                if (!co_await PresentUnlockedHeroes(change.unlockedHeroes)) co_return;
             }
             std::vector<RewardsSummaryScreen::RewardSummary> summary;
             for (const auto& change : *contents)

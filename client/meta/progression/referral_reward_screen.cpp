@@ -4,6 +4,7 @@
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/progression/level_up_popup.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/reward_milestone.h"
@@ -22,11 +23,16 @@ std::shared_ptr<ReferralReward> TheReward() {
 
 } // namespace
 
-void ReferralRewardScreen::Update() {
-    // Opens from the lobby only: a hidden screen elsewhere must not pull the menus away.
-    if (!BackendSingleton::InstanceInitialized() || IsScreenInstanceVisible() || !Lobby::IsScreenVisible()) return;
+bool ReferralRewardScreen::Waiting() {
+    if (!BackendSingleton::InstanceInitialized()) return false;
     const auto reward = TheReward();
-    if (!reward || !reward->IsUnlocked() || reward->IsCollected()) return;
+    return reward && reward->IsUnlocked() && !reward->IsCollected();
+}
+
+void ReferralRewardScreen::Update() {
+    // Opens from the lobby only: a hidden screen elsewhere must not pull the menus away, nor this one cover a
+    // level-up that is being congratulated on.
+    if (IsScreenInstanceVisible() || !Lobby::IsScreenVisible() || LevelUpPopup::IsScreenVisible() || !Waiting()) return;
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->ReferralRewardsScreen();
 }
 

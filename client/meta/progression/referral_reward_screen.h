@@ -30,6 +30,8 @@ public:
     void OnShowScreen(bool first) override;
     void OnHideScreen(bool first) override;
     void RewardsButtonPressed();
+    /// Whether the referral reward is earned and waits to be collected, so that the lobby will open this screen.
+    static bool Waiting();
     bool IsPressed() const { return pressed_; }
 
 protected:

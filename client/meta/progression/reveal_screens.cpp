@@ -5,6 +5,7 @@
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/world.h"
 
 #include <algorithm>
@@ -187,6 +188,7 @@ void RewardsSummaryScreen::Display(const std::vector<RewardSummary>& entries) {
     for (const auto& row : instantiated_)
         if (engine::Object* object = row.Get()) GetWorld().Destroy(*object);
     instantiated_.clear();
+    if (engine::Object* empty = whenEmpty.Get()) empty->SetActive(entries.empty());
     engine::Object* view = itemView.Get();
     engine::Object* parent = instantiateUnder.Get();
     if (!view || !parent) return;
@@ -201,6 +203,26 @@ void RewardsSummaryScreen::Display(const std::vector<RewardSummary>& entries) {
 
 void RewardsSummaryScreen::Dismiss() {
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Ok();
+}
+
+engine::Task<> UntilRewardsScreenDismissed() {
+    co_await engine::WaitUntil([] { return !RewardsScreen::Instance() || !RewardsScreen::Instance()->IsShowing(); });
+}
+
+engine::Task<bool> PresentUnlockedHeroes(std::vector<HeroUnlock> heroes,
+                                         std::function<void(const HeroUnlock&)> presented) {
+    for (const HeroUnlock& hero : heroes) {
+        HeroRewardsScreen* screen = HeroRewardsScreen::Instance();
+        if (!screen) co_return false;
+        screen->Initialize(hero);
+        co_await engine::WaitUntil(
+            [] { return !HeroRewardsScreen::Instance() || HeroRewardsScreen::IsScreenVisible(); });
+        co_await engine::WaitUntil(
+            [] { return !HeroRewardsScreen::Instance() || !HeroRewardsScreen::IsScreenVisible(); });
+        if (!HeroRewardsScreen::Instance()) co_return false;
+        if (presented) presented(hero);
+    }
+    co_return true;
 }
 
 } // namespace client::UI

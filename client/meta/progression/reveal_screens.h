@@ -6,12 +6,14 @@
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/text.h"
 
 #include <boost/describe.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,8 +107,9 @@ public:
     };
     engine::Handle<engine::Object> itemView; ///< The row template, kept inactive.
     engine::Handle<engine::Object> instantiateUnder;
-    BOOST_DESCRIBE_CLASS(RewardsSummaryScreen, (Screen<RewardsSummaryScreen>), (itemView, instantiateUnder, Dismiss),
-                         (), ())
+    engine::Handle<engine::Object> whenEmpty; ///< Shown instead of rows when nothing came.
+    BOOST_DESCRIBE_CLASS(RewardsSummaryScreen, (Screen<RewardsSummaryScreen>),
+                         (itemView, instantiateUnder, whenEmpty, Dismiss), (), ())
 
     /// Replaces the rows by `entries` and asks the menus for the summary.
     void Display(const std::vector<RewardSummary>& entries);
@@ -121,6 +124,13 @@ private:
 class VictoryRoadRewardBehavior : public MenuScreenBehavior<RewardsScreen> {};
 class VictoryRoadHeroUnlockBehavior : public MenuScreenBehavior<HeroRewardsScreen> {};
 class RewardSummaryBehavior : public MenuScreenBehavior<RewardsSummaryScreen> {};
+
+/// Waits until the rewards screen has been dismissed after a display call, or is gone (a match started).
+engine::Task<> UntilRewardsScreenDismissed();
+/// Presents each hero on the hero screen in turn, each until the player dismisses it, and calls `presented`
+/// after each. Answers false when the screens went away meanwhile (a match started): nothing more is shown.
+engine::Task<bool> PresentUnlockedHeroes(std::vector<HeroUnlock> heroes,
+                                         std::function<void(const HeroUnlock&)> presented = nullptr);
 
 /// The hero that `itemGuid` counts toward, first in hero-list order; none when no hero needs it.
 std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid);

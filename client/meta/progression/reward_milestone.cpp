@@ -106,22 +106,16 @@ engine::Task<> ItemRewardMilestone::ShowRewards(std::shared_ptr<Reward> displayi
                               itemReward->count);
     // Each wait also ends when the screen is gone, so a match that starts never leaves the reveal hanging.
     co_await engine::WaitUntil([] { return !RewardsScreen::Instance() || RewardsScreen::IsScreenVisible(); });
-    co_await engine::WaitUntil([] { return !RewardsScreen::Instance() || !RewardsScreen::Instance()->IsShowing(); });
+    co_await UntilRewardsScreenDismissed();
     for (const InventoryChange& change : *changes) {
-        for (const HeroUnlock& hero : change.unlockedHeroes) {
-            HeroRewardsScreen* heroScreen = HeroRewardsScreen::Instance();
-            if (!heroScreen) co_return;
-            heroScreen->Initialize(hero);
-            co_await engine::WaitUntil(
-                [] { return !HeroRewardsScreen::Instance() || HeroRewardsScreen::IsScreenVisible(); });
-            co_await engine::WaitUntil(
-                [] { return !HeroRewardsScreen::Instance() || !HeroRewardsScreen::IsScreenVisible(); });
+        const bool shown = co_await PresentUnlockedHeroes(change.unlockedHeroes, [](const HeroUnlock& hero) {
             if (PlayerEvents* hub = PlayerEvents::Instance()) {
                 PlayerEventProperties properties;
                 properties.AddProperty("name", hero.name);
                 hub->TrackPlayerEvent("unlock_hero", properties);
             }
-        }
+        });
+        if (!shown) co_return;
     }
 }
 

@@ -33,6 +33,18 @@ BackendSingleton* ReadyBackend() {
     return BackendSingleton::InstanceInitialized() ? BackendSingleton::Instance() : nullptr;
 }
 
+/// Waits for an invitation already sent and logs and reports it only when the backend took it.
+engine::Task<> ReportInvite(engine::Task<bool> invite, std::string source) {
+    if (!co_await invite) {
+        engine::Logger::Warn("FriendScrollView: The party invitation was refused");
+        co_return;
+    }
+    engine::Logger::Info("Friend invited.");
+    PlayerEventProperties properties;
+    properties.AddProperty("UISource", source);
+    Track("party_invite_sent", properties);
+}
+
 } // namespace
 
 void UIInviteButton::SetState(InviteButtonState state) {
@@ -120,6 +132,18 @@ void FriendEntry::DisplayPartyMember(const PartyMember& member) {
     DisplayUser(member.user_id);
 }
 
+void FriendEntry::Clear() {
+    friend_.reset();
+    currentPartyMember_.reset();
+    onPressOverlay_ = nullptr;
+    scrollView_ = nullptr;
+    SetLiteral(nameText, "");
+    SetLiteral(levelText, "");
+    SetLiteral(onlineText, "");
+    if (engine::ImageView* dot = onlineDotImage.Get()) dot->colour = offlineColor;
+    if (UIInviteButton* invite = inviteButton.Get()) invite->SetState(UIInviteButton::InviteButtonState::Disabled);
+}
+
 void FriendEntry::DisplayUser(const std::string& id) {
     BackendSingleton* backend = ReadyBackend();
     if (!backend) return;
@@ -138,10 +162,7 @@ void FriendEntry::EntryPressed() {
 void FriendEntry::InviteButtonPressed() {
     FriendScrollView* list = scrollView_.Get();
     if (!list || !friend_) return;
-    list->InviteFriend(*friend_);
-    PlayerEventProperties properties;
-    properties.AddProperty("UISource", "FriendList");
-    Track("party_invite_sent", properties);
+    list->InviteFriend(*friend_, "FriendList");
 }
 
 void FriendEntry::OnFriendsStatusUpdated() {
@@ -209,7 +230,8 @@ void FriendScrollView::OnDisable() {
 }
 
 template <class Row>
-void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t expected, Row* templateRow, bool top) {
+void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t expected, engine::Object* newRoot,
+                                           Row* templateRow, bool top) {
     while (list.size() > expected) {
         Row* row = list.back();
         list.pop_back();
@@ -218,12 +240,11 @@ void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t 
             GetWorld().Destroy(row->GetObject());
         }
     }
-    engine::Object* root = contentRoot.Get();
-    if (!templateRow || !root) return;
+    if (!templateRow || !newRoot) return;
     while (list.size() < expected) {
-        engine::Object& made = engine::Instantiate(templateRow->GetObject(), root);
+        engine::Object& made = engine::Instantiate(templateRow->GetObject(), newRoot);
         made.SetActive(true);
-        made.SetSiblingIndex(top ? 0 : root->Children().size() - 1);
+        made.SetSiblingIndex(top ? 0 : newRoot->Children().size() - 1);
         list.push_back(made.GetComponent<Row>());
     }
 }
@@ -233,7 +254,7 @@ void FriendScrollView::UpdateScrollContent() {
     if (!backend) return;
     const glm::vec2 offset = scroll.Get() ? scroll.Get()->offset : glm::vec2(0);
     const std::vector<online::Friend> requests = backend->GetFriendRequestsReceieved();
-    ConfigureListLength(friendRequestEntries_, requests.size(), requestView.Get(), true);
+    ConfigureListLength(friendRequestEntries_, requests.size(), contentRoot.Get(), requestView.Get(), true);
     for (std::size_t i = 0; i < friendRequestEntries_.size(); ++i)
         if (FriendRequestEntry* row = friendRequestEntries_[i]) row->DisplayFriendRequest(requests[i]);
     std::vector<online::Friend> friends = backend->GetFriends();
@@ -246,18 +267,17 @@ void FriendScrollView::UpdateScrollContent() {
     sorted.reserve(order.size());
     for (const auto& [priority, index] : order) sorted.push_back(friends[index]);
     friends = std::move(sorted);
-    ConfigureListLength(friendEntries_, friends.size(), friendView.Get(), false);
+    ConfigureListLength(friendEntries_, friends.size(), contentRoot.Get(), friendView.Get(), false);
     for (std::size_t i = 0; i < friendEntries_.size(); ++i)
         if (FriendEntry* row = friendEntries_[i]) row->DisplayFriend(friends[i], overlay.Get(), this);
     if (engine::ScrollView* view = scroll.Get()) view->offset = offset;
     SetActive(noFriendsObject, friendRequestEntries_.empty() && friendEntries_.empty());
 }
 
-void FriendScrollView::InviteFriend(const online::Friend& invited) {
+void FriendScrollView::InviteFriend(const online::Friend& invited, const std::string& source) {
     if (BackendSingleton* backend = ReadyBackend())
-        TaskExtensions::DontWaitForCompletion(backend->InviteToParty(invited.user.id));
+        TaskExtensions::DontWaitForCompletion(ReportInvite(backend->InviteToParty(invited.user.id), source));
     UpdateScrollContent();
-    engine::Logger::Info("Friend invited.");
 }
 
 void FriendScrollView::InviteRejected(const std::optional<std::string>& partyId,
@@ -327,11 +347,8 @@ void FriendInfoOverlay::PartyInviteRejected() {
 }
 
 void FriendInfoOverlay::InvitePressed() {
-    if (FriendScrollView* list = scrollView.Get()) list->InviteFriend(friend_);
+    if (FriendScrollView* list = scrollView.Get()) list->InviteFriend(friend_, "FriendPopup");
     Activate(friend_, entryUI_.Get());
-    PlayerEventProperties properties;
-    properties.AddProperty("UISource", "FriendPopup");
-    Track("party_invite_sent", properties);
 }
 
 void FriendInfoOverlay::RemoveFriendPressed() {

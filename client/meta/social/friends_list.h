@@ -66,6 +66,8 @@ public:
     /// Shows the confirmed friend with `friendId`; an unknown id only warns.
     void DisplayFriend(const std::string& friendId, FriendInfoOverlay* overlay, FriendScrollView* list);
     void DisplayPartyMember(const PartyMember& member);
+    /// Forgets the friend or member shown and empties the row, so that it names nobody.
+    void Clear();
     /// Level and presence of any user.
     void DisplayUser(const std::string& id);
     void EntryPressed();
@@ -125,7 +127,9 @@ public:
                          (), ())
 
     void UpdateScrollContent();
-    void InviteFriend(const online::Friend& invited);
+    /// Sends a party invitation without waiting; the row shows it at once. "Friend invited." is logged and the
+    /// invitation reported from `source` (the button's place) only once the backend took it.
+    void InviteFriend(const online::Friend& invited, const std::string& source);
     void InviteRejected(const std::optional<std::string>& partyId, const std::optional<std::string>& inviteeId);
     /// Higher sorts first: online friends, then those in a party, then the rest, those in battle, offline last.
     static int SortPriority(std::int32_t status);
@@ -139,7 +143,8 @@ protected:
 
 private:
     template <class Row>
-    void ConfigureListLength(std::vector<Row*>& list, std::size_t expected, Row* templateRow, bool top);
+    void ConfigureListLength(std::vector<Row*>& list, std::size_t expected, engine::Object* newRoot, Row* templateRow,
+                             bool top);
 
     std::vector<FriendRequestEntry*> friendRequestEntries_;
     std::vector<FriendEntry*> friendEntries_;

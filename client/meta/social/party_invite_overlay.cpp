@@ -33,19 +33,17 @@ std::string JoinPartyFailedOverlay::CodeName(JoinPartyResult code) {
     return std::to_string(static_cast<std::int32_t>(code));
 }
 
+const std::map<JoinPartyResult, std::string> JoinPartyFailedOverlay::joinPartyErrorCodes = {
+    {JoinPartyResult::PartyEmpty, "There are no players left in this party."},
+    {JoinPartyResult::PartyFull, "The party you attempted to join is full."},
+    {JoinPartyResult::InternalError, "An internal server error prevented you from joining this party."},
+    {JoinPartyResult::VersionMismatch,
+     "Your app version doesn't match the party's version. Maybe one of you needs to update?"},
+};
+
 std::string JoinPartyFailedOverlay::MessageFor(JoinPartyResult code) {
-    switch (code) {
-    case JoinPartyResult::PartyEmpty:
-        return "There are no players left in this party.";
-    case JoinPartyResult::PartyFull:
-        return "The party you attempted to join is full.";
-    case JoinPartyResult::InternalError:
-        return "An internal server error prevented you from joining this party.";
-    case JoinPartyResult::VersionMismatch:
-        return "Your app version doesn't match the party's version. Maybe one of you needs to update?";
-    default:
-        return defaultErrorMessage;
-    }
+    const auto found = joinPartyErrorCodes.find(code);
+    return found == joinPartyErrorCodes.end() ? defaultErrorMessage : found->second;
 }
 
 engine::Task<> JoinPartyFailedOverlay::ShowDialogue(JoinPartyResult code, std::string senderId) {
@@ -84,6 +82,11 @@ void PartyInviteOverlay::DisplayInvite(const std::string& party, const std::stri
     if (engine::Text* name = senderName.Get()) {
         name->markup = false;
         name->text.clear();
+    }
+    if (FriendEntry* row = friendEntry.Get()) {
+        row->Clear();
+        row->DisplayFriend(friendId, nullptr, nullptr);
+        row->GetObject().SetActive(row->Friend().has_value());
     }
     TaskExtensions::DontWaitForCompletion(ShowSender(friendId));
     ShowScreen();

@@ -3,6 +3,7 @@
 #include "client/backend/backend_types.h"
 #include "client/backend/party_invites.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/social/friends_list.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
@@ -10,6 +11,7 @@
 
 #include <boost/describe.hpp>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,9 @@ public:
     BOOST_DESCRIBE_CLASS(JoinPartyFailedOverlay, (), (joinPartyText, HideDialogue), (), ())
 
     static constexpr const char* defaultErrorMessage = "Couldn't join the party - unknown error";
+    /// The message of each failure that has one of its own.
+    static const std::map<JoinPartyResult, std::string> joinPartyErrorCodes;
+    /// The message of `code`: its own, or the default one.
     static std::string MessageFor(JoinPartyResult code);
     static std::string CodeName(JoinPartyResult code);
 
@@ -34,9 +39,10 @@ public:
 class PartyInviteOverlay : public Screen<PartyInviteOverlay>, public client::PartyInviteOverlay {
 public:
     engine::Handle<engine::Text> senderName;
+    engine::Handle<FriendEntry> friendEntry; ///< The inviting friend's row; hidden for a player who is no friend.
     engine::Handle<JoinPartyFailedOverlay> failureOverlay;
     BOOST_DESCRIBE_CLASS(PartyInviteOverlay, (Screen<PartyInviteOverlay>),
-                         (senderName, failureOverlay, AcceptInvite, DeclineInvite, InviteResolved), (), ())
+                         (senderName, friendEntry, failureOverlay, AcceptInvite, DeclineInvite, InviteResolved), (), ())
 
     void DisplayInvite(const std::string& party, const std::string& friendId);
     void AcceptInvite();

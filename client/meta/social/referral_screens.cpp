@@ -89,11 +89,8 @@ engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
         properties.AddProperty("IsReferrer", IsReferrer());
         Track("friend_request_sent", properties);
         if (IsReferrer()) Track("friend_request_sent_to_referrer");
-        if (engine::Object* confirm = confirmOverlay.Get()) confirm->SetActive(true);
-        if (engine::Text* text = confirmText.Get()) {
-            text->markup = false;
-            text->text = "Friend request sent to " + referrerDisplayName_.value_or("") + "!";
-        }
+        if (AddFriendConfirmationOverlay* confirm = confirmOverlay.Get())
+            confirm->Activate(referrerDisplayName_.value_or(""));
         addedReferrerAsFriend_ = true;
     } else {
         engine::Logger::Warn("AddReferrerOverlay: The friend request was refused");

@@ -3,6 +3,7 @@
 #include "client/backend/reward.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/social/add_friend_overlays.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/image_view.h"
@@ -21,11 +22,10 @@ namespace client::UI {
 /// is dropped; a failed look-up is tried again a few times first.
 class AddReferrerOverlay : public Screen<AddReferrerOverlay> {
 public:
-    engine::Handle<engine::Object> confirmOverlay; ///< Shown once the friend request was accepted.
-    engine::Handle<engine::Text> confirmText;
+    engine::Handle<AddFriendConfirmationOverlay> confirmOverlay; ///< Names the referrer once the request went.
     engine::Handle<engine::Text> requestField;
     BOOST_DESCRIBE_CLASS(AddReferrerOverlay, (Screen<AddReferrerOverlay>),
-                         (confirmOverlay, confirmText, requestField, AddReferrerPressed, Close), (), ())
+                         (confirmOverlay, requestField, AddReferrerPressed, Close), (), ())
 
     static constexpr int nameLookupAttempts = 3;
 

@@ -114,6 +114,7 @@ engine::Task<> CustomUsernameOverlay::UpdatePlayerUsername(std::string name) {
         co_return;
     }
     customUsernameSet = true;
+    if (engine::TextInput* shown = usernameDisplay.Get()) shown->text = name;
     GetObject().SetActive(false);
     if (UsernameOverlay* prompt = usernameOverlay.Get()) prompt->RefreshUsername();
     PlayerEventProperties properties;

@@ -50,12 +50,13 @@ public:
     engine::Handle<UsernameOverlay> usernameOverlay;
     engine::Handle<engine::TextInput> inputField;
     engine::Handle<engine::Text> errorText;
+    engine::Handle<engine::TextInput> usernameDisplay; ///< Takes the new name once it is stored; optional.
     engine::Handle<engine::Text> defaultTextDisplay;
     glm::vec4 errorColor{1, 0.42f, 0.4f, 1};
     float errorSeconds = 5;
     BOOST_DESCRIBE_CLASS(CustomUsernameOverlay, (),
-                         (usernameOverlay, inputField, errorText, defaultTextDisplay, errorColor, errorSeconds,
-                          SetUsernamePressed, ClosePressed),
+                         (usernameOverlay, inputField, errorText, usernameDisplay, defaultTextDisplay, errorColor,
+                          errorSeconds, SetUsernamePressed, ClosePressed),
                          (), ())
 
     /// Why `name` cannot be a user name, or none when it can.
@@ -84,7 +85,6 @@ public:
     engine::Handle<engine::Text> flavorText; ///< Where the chosen flavour line shows; optional.
     BOOST_DESCRIBE_CLASS(UsernameDisplay, (), (flavorTextChoices, flavorText), (), ())
 
-    const std::string& FlavorTextChoice() const { return flavorTextChoice_; }
     static std::string Greeting(const std::string& name) { return "Hi " + name + "!"; }
 
 protected:

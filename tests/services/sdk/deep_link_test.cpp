@@ -108,11 +108,11 @@ TEST_F(DeepLinkSdkTest, AShareLinkIsAnsweredInALaterFrameAndOpensAsTheSameReferr
     EXPECT_TRUE(answers.empty());
     executor.RunPending();
     ASSERT_EQ(answers.size(), 1u);
-    const std::string prefix = "https://play.skirlane.example/";
+    const std::string prefix = "skirlane://play.skirlane.example/";
     ASSERT_TRUE(answers[0].starts_with(prefix)) << answers[0];
     EXPECT_EQ(answers[0], prefix + "open?channel=Referral&feature=Referral%20Link&campaign=Offer%20Referral%20Hero"
                                    "&branch=prod&ReferrerId=user%201%262");
-    const auto parameters = ParseDeepLink("skirlane://" + answers[0].substr(prefix.size()));
+    const auto parameters = ParseDeepLink(answers[0]); // The game opens the shared link as it is.
     EXPECT_EQ(parameters.at("ReferrerId"), "user 1&2");
     EXPECT_EQ(parameters.at("~feature"), "Referral Link");
 }
