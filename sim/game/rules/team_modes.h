@@ -2,6 +2,8 @@
 
 #include "sim/game/rules/game_rules_data.h"
 
+#include <boost/container/static_vector.hpp>
+
 #include <functional>
 #include <optional>
 
@@ -11,8 +13,12 @@ namespace sim::TeamModes {
 
 /// A mind's team index when its alignment has a value.
 [[nodiscard]] std::optional<std::int32_t> TeamOf(const Mind* mind);
-/// The minds per team index; team indexes outside 0 .. teamCount - 1 are not counted.
-[[nodiscard]] std::vector<int> PlayersPerTeam(int teamCount);
+/// Minds per team, in a list of fixed room so that round restarts allocate nothing.
+using TeamCounts = boost::container::static_vector<int, TeamScores::ScoresSize>;
+
+/// The minds per team index; team indexes outside 0 .. teamCount - 1 are not counted. Throws
+/// std::invalid_argument for more teams than a mode may have.
+[[nodiscard]] TeamCounts PlayersPerTeam(int teamCount);
 /// Adds `count` bots, each to a team with the fewest minds (the lowest index on a tie).
 void AddBotsToTeams(int count, int teamCount, Alignment (*make)(std::int32_t));
 /// Gives the minds in slot order blocks of P / T (one more for the first P mod T teams) by team index, P being
