@@ -53,7 +53,8 @@ void ArenaFrame720p(benchmark::State& state) {
         renderer.Begin(camera, Lighting{}, {1280, 720});
         renderer.Draw(floor, glm::mat4(1), Material{});
         for (int i = 0; i < 12; ++i) {
-            const glm::vec3 spot{static_cast<float>(i % 6) * 2 - 5, 0, static_cast<float>(i / 6) * 3 - 1.5f};
+            const int row = i / 6;
+            const glm::vec3 spot{static_cast<float>(i % 6) * 2 - 5, 0, static_cast<float>(row) * 3 - 1.5f};
             renderer.Draw(body, At(spot + glm::vec3(0, 0.75f, 0)), toon, {.tint = {1, 0.4f, 0.4f, 1}});
             renderer.Draw(head, At(spot + glm::vec3(0, 1.55f, 0)), toon);
             renderer.Draw(hat, At(spot + glm::vec3(0, 1.8f, 0)), toon);
@@ -86,7 +87,8 @@ void WidgetFrame720p(benchmark::State& state) {
         Renderer::Clear({0.2f, 0.15f, 0.3f, 1});
         canvas.Begin({1280, 720});
         for (int i = 0; i < 60; ++i) {
-            const Rect rect{{static_cast<float>(i % 6) * 210 + 10, static_cast<float>(i / 6) * 70 + 10}, {200, 60}};
+            const int row = i / 6;
+            const Rect rect{{static_cast<float>(i % 6) * 210 + 10, static_cast<float>(row) * 70 + 10}, {200, 60}};
             canvas.DrawRoundedRect({rect.position + glm::vec2(0, 5), rect.size}, 20, {0, 0, 0, 0.3f}, {.softness = 6});
             canvas.DrawRoundedRect(rect, 20, {0.3f, 0.8f, 0.5f, 1});
             canvas.DrawTextCentred(font, "PLAY 42", rect, {.outlineColour = {0, 0, 0, 1}});

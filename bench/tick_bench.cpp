@@ -1,10 +1,7 @@
 #include "apps/skirlane-sim/match_setup.h"
-#include "apps/skirlane-sim/match_tally.h"
+#include "apps/skirlane-sim/ticked_match.h"
 #include "platform/kit/log.h"
-#include "platform/kit/session/event_filter.h"
-#include "platform/kit/session/frame_base.h"
 #include "sim/content/baked_content.h"
-#include "sim/state/frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,50 +55,6 @@ const sim::BakedContent* Content() {
     return content.get();
 }
 
-/// A bot match of the mode on its first playable map, with ten heroes, ticked by hand: each tick is the
-/// simulation's own work, without the session's copies and checksums.
-struct BenchMatch {
-    skirlane_sim::MatchSetup setup;
-    std::unique_ptr<skirlane_sim::TallyingSimulation> simulation;
-    std::unique_ptr<kit::FrameBase> frame;
-    kit::EventFilter events;
-
-    BenchMatch(const sim::BakedContent& content, const std::string& mode, std::int32_t seed) {
-        std::optional<std::string> map;
-        for (const auto& [m, name] : skirlane_sim::PlayablePairs(content))
-            if (m == mode && !map) map = name;
-        if (!map) throw std::runtime_error("no map plays " + mode);
-        setup = skirlane_sim::SetUpMatch(content, {mode, *map, seed, 10, 1});
-        kit::SessionConfig config;
-        config.PlayerCount = 1;
-        simulation =
-            std::make_unique<skirlane_sim::TallyingSimulation>(config, setup.config, setup.simulationConfig, content);
-        frame = simulation->CreateFrame();
-        frame->IsVerified = true;
-        simulation->InitializeFrame(*frame);
-    }
-    void Tick() {
-        frame->Number += 1;
-        for (std::size_t p = 0; p < setup.playerData.size(); ++p) {
-            frame->Inputs[p] = {};
-            frame->Inputs[p].Flags = kit::InputPlayerNotPresent;
-            frame->DeliveredPlayerData[p] = frame->Number == 1 ? setup.playerData[p] : std::nullopt;
-        }
-        simulation->SimulateTick(*frame);
-        simulation->AfterTick(*frame, events);
-        events.ForgetThrough(frame->Number);
-        if (!startedAt && dynamic_cast<const sim::Frame&>(*frame).Global()->GameRules.Initialized)
-            startedAt = frame->Number;
-    }
-    /// The mode has started (after its start time-out, since a bot match has no player to wait for) and run ten
-    /// seconds since.
-    [[nodiscard]] bool Warm() const { return startedAt && frame->Number >= *startedAt + 10 * kit::SimulationRate; }
-    std::optional<std::int64_t> startedAt;
-    [[nodiscard]] bool Over() const {
-        return simulation->Result().ended || frame->Number >= 15 * 60 * kit::SimulationRate;
-    }
-};
-
 /// The mean tick of whole bot matches, physics and bots included, and the allocations of ticks once warm (ten
 /// seconds after the mode of each match has started).
 void Tick(benchmark::State& state, const std::string& mode) {
@@ -113,9 +66,9 @@ void Tick(benchmark::State& state, const std::string& mode) {
     content->Registry().Activate();
     kit::ScopedLogSink quiet([](kit::LogLevel, std::string_view) {});
     std::int32_t seed = 1;
-    std::unique_ptr<BenchMatch> match;
+    std::unique_ptr<skirlane_sim::TickedMatch> match;
     try {
-        match = std::make_unique<BenchMatch>(*content, mode, seed);
+        match = std::make_unique<skirlane_sim::TickedMatch>(*content, mode, seed, 10);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
@@ -125,7 +78,7 @@ void Tick(benchmark::State& state, const std::string& mode) {
     for (auto _ : state) {
         if (match->Over()) {
             state.PauseTiming();
-            match = std::make_unique<BenchMatch>(*content, mode, ++seed);
+            match = std::make_unique<skirlane_sim::TickedMatch>(*content, mode, ++seed, 10);
             state.ResumeTiming();
         }
         const bool warm = match->Warm();

@@ -187,9 +187,11 @@ MatchSetup SetUpRecordedMatch(const sim::BakedContent& content, const std::vecto
     setup.configBytes = bytes;
     const auto& guid = setup.config->SimulationConfig.Guid;
     setup.simulationConfig = guid ? content.Find<sim::SimulationConfig>(*guid) : SimulationConfigOf(content);
-    if (setup.config->GameRules.Guid && content.Find<sim::GameRulesData>(*setup.config->GameRules.Guid) == nullptr)
+    const auto& mode = setup.config->GameRules.Guid;
+    if (mode && content.Find<sim::GameRulesData>(*mode) == nullptr)
         throw std::invalid_argument("the recording's mode is not in this content");
-    if (setup.config->Map.Guid && content.Find<kit::Map>(*setup.config->Map.Guid) == nullptr)
+    const auto& map = setup.config->Map.Guid;
+    if (map && content.Find<kit::Map>(*map) == nullptr)
         throw std::invalid_argument("the recording's map is not in this content");
     return setup;
 }

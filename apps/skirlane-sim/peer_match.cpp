@@ -12,6 +12,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -144,7 +145,7 @@ std::string ReportLine(const PeerMatchReport& report) {
     line["ended"] = report.ended;
     line["ticks"] = report.ticks;
     line["desyncs"] = report.desyncs;
-    line["bytesPerSecond"] = static_cast<std::int64_t>(report.bytesPerSecond + 0.5);
+    line["bytesPerSecond"] = static_cast<std::int64_t>(std::llround(report.bytesPerSecond));
     line["errors"] = report.errors;
     line["warnings"] = report.warnings;
     return boost::json::serialize(line);

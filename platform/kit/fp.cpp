@@ -2,6 +2,8 @@
 
 #include "platform/kit/fp_vector2.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -74,23 +76,29 @@ FP FP::FromDouble(double value) {
 }
 
 std::string FP::ToString() const {
+    std::string result;
+    AppendText(result);
+    return result;
+}
+
+void FP::AppendText(std::string& out) const {
     // Exact binary fractions: at most 16 decimals, and trailing zeros are dropped.
     const bool negative = RawValue < 0;
     const UInt128 magnitude =
         negative ? static_cast<UInt128>(-static_cast<Int128>(RawValue)) : static_cast<UInt128>(RawValue);
     const auto whole = static_cast<std::uint64_t>(magnitude >> FractionBits);
     auto fraction = static_cast<std::uint64_t>(magnitude & (OneRaw - 1));
-    std::string result = negative ? "-" : "";
-    result += std::to_string(whole);
-    if (fraction != 0) {
-        result += '.';
-        while (fraction != 0) {
-            fraction *= 10;
-            result += static_cast<char>('0' + (fraction >> FractionBits));
-            fraction &= OneRaw - 1;
-        }
+    if (negative) out += '-';
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), whole);
+    out.append(digits.data(), written.ptr);
+    if (fraction == 0) return;
+    out += '.';
+    while (fraction != 0) {
+        fraction *= 10;
+        out += static_cast<char>('0' + (fraction >> FractionBits));
+        fraction &= OneRaw - 1;
     }
-    return result;
 }
 
 FP NullableFP::Value() const {

@@ -55,6 +55,8 @@ struct FP {
     }
     /// The exact decimal value, without trailing zeros ("-1.5", "0.0000152587890625").
     [[nodiscard]] std::string ToString() const;
+    /// Appends the text of `ToString` to `out`, allocating only when `out` lacks the room.
+    void AppendText(std::string& out) const;
 
     friend constexpr auto operator<=>(FP a, FP b) { return a.RawValue <=> b.RawValue; }
     friend constexpr bool operator==(FP a, FP b) { return a.RawValue == b.RawValue; }

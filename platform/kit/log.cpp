@@ -1,5 +1,8 @@
 #include "platform/kit/log.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <mutex>
 
@@ -9,6 +12,13 @@ namespace {
 std::mutex processSinkMutex;
 Log::Sink processSink;
 thread_local Log::Sink threadSink;
+/// Room for a long line, made when the thread writes its first formatted line and kept from then on.
+thread_local std::string lineBuffer = [] {
+    std::string room;
+    room.reserve(512);
+    return room;
+}();
+thread_local bool lineBufferInUse = false;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -69,13 +79,32 @@ std::string ToDisplayText(double value) {
     return text;
 }
 
-std::string FormatIndexed(std::string_view pattern, const std::string* arguments, std::size_t count) {
-    std::string result;
-    result.reserve(pattern.size() + 16);
+void AppendDisplayText(std::string& out, std::string_view value) {
+    out += value;
+}
+void AppendDisplayText(std::string& out, const char* value) {
+    out += value != nullptr ? value : "null";
+}
+void AppendDisplayText(std::string& out, bool value) {
+    out += value ? "True" : "False";
+}
+void AppendDisplayText(std::string& out, double value) {
+    std::array<char, 32> text{};
+    const int written = std::snprintf(text.data(), text.size(), "%g", value);
+    out.append(text.data(), static_cast<std::size_t>(std::clamp(written, 0, static_cast<int>(text.size()) - 1)));
+}
+void AppendInteger(std::string& out, std::int64_t value) {
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), written.ptr);
+}
+
+void FormatIndexedInto(std::string& out, std::string_view pattern, std::size_t count, AppendArgument append,
+                       const void* context) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
         if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
-            result += c;
+            out += c;
             ++i;
             continue;
         }
@@ -92,15 +121,37 @@ std::string FormatIndexed(std::string_view pattern, const std::string* arguments
                     index = index * 10 + static_cast<std::size_t>(pattern[j] - '0');
                 }
                 if (digits && index < count) {
-                    result += arguments[index];
+                    append(out, index, context);
                     i = close;
                     continue;
                 }
             }
         }
-        result += c;
+        out += c;
     }
+}
+
+std::string FormatIndexed(std::string_view pattern, const std::string* arguments, std::size_t count) {
+    std::string result;
+    result.reserve(pattern.size() + 16);
+    FormatIndexedInto(
+        result, pattern, count,
+        [](std::string& out, std::size_t index, const void* context) {
+            out += static_cast<const std::string*>(context)[index];
+        },
+        arguments);
     return result;
+}
+
+std::string* TakeLineBuffer() {
+    if (lineBufferInUse) return nullptr;
+    lineBufferInUse = true;
+    lineBuffer.clear();
+    return &lineBuffer;
+}
+
+void GiveBackLineBuffer() {
+    lineBufferInUse = false;
 }
 
 } // namespace detail

@@ -5,6 +5,8 @@
 #include "sim/game/abilities/caster_effects.h"
 #include "sim/state/entity_behaviors.h"
 
+#include <boost/container/static_vector.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -18,9 +20,11 @@ Behavior_Caster* FirstCaster(Entity* entity) {
     return Entity::FindState<Behavior_Caster>(entity);
 }
 
-/// The Callback slots whose casts are running, innermost last.
-std::vector<const Behavior*>& InvokingSlots() {
-    static thread_local std::vector<const Behavior*> slots;
+/// The Callback slots whose casts are running, innermost last. Callbacks nest only as deep as content chains
+/// them, so a fixed room keeps the first callback of a match from allocating.
+using InvokingList = boost::container::static_vector<const Behavior*, 32>;
+InvokingList& InvokingSlots() {
+    static thread_local InvokingList slots;
     return slots;
 }
 
@@ -112,6 +116,10 @@ void Callback::Invoke(Behavior* slot, Behavior_Callback* state, Object parent) {
     auto& invoking = InvokingSlots();
     if (std::find(invoking.begin(), invoking.end(), slot) != invoking.end()) {
         kit::Log::Error("Callback " + Guid() + " invoked itself; the inner invocation is refused");
+        return;
+    }
+    if (invoking.size() == invoking.capacity()) {
+        kit::Log::Error("Callback " + Guid() + " is nested too deep; the inner invocation is refused");
         return;
     }
     invoking.push_back(slot);

@@ -4,6 +4,13 @@
 
 namespace sim {
 
+CollisionPairSet::CollisionPairSet(std::size_t pairs) {
+    std::size_t capacity = 64;
+    while (capacity < pairs * 2) capacity *= 2;
+    slots_.assign(capacity, Collision{});
+    used_.assign(capacity, 0);
+}
+
 std::size_t CollisionPairSet::Find(const Collision& pair) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = static_cast<std::uint32_t>(pair.GetHashCode()) & mask;

@@ -13,6 +13,10 @@ namespace sim {
 /// allocates nothing more. Answers only membership; the order of the pairs is never read.
 class CollisionPairSet {
 public:
+    CollisionPairSet() = default;
+    /// A set with room for `pairs` pairs before it first grows.
+    explicit CollisionPairSet(std::size_t pairs);
+
     /// Adds the pair; false when it was already in.
     bool Insert(const Collision& pair);
     [[nodiscard]] bool Contains(const Collision& pair) const;

@@ -22,6 +22,16 @@ std::int32_t EventFieldHash(const ResurrectionPoint& record) {
     return HashBytes(&record, sizeof record);
 }
 
+void FrameEvents::ReservePools() {
+#define SIM_RESERVE_PAYLOAD_EVENT(Kind, id, synced, seed, base, payload)                                               \
+    kit::EventPool<Event##Kind>::Reserve(PooledPerClass);
+    SIM_PAYLOAD_EVENTS(SIM_RESERVE_PAYLOAD_EVENT)
+#undef SIM_RESERVE_PAYLOAD_EVENT
+#define SIM_RESERVE_EMPTY_EVENT(Kind, id, synced, seed) kit::EventPool<Event##Kind>::Reserve(PooledPerClass);
+    SIM_EMPTY_EVENTS(SIM_RESERVE_EMPTY_EVENT)
+#undef SIM_RESERVE_EMPTY_EVENT
+}
+
 void FrameEvents::Push(kit::EventBase* event) {
     _f.AddEvent(event);
 }

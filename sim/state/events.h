@@ -170,7 +170,15 @@ public:
     /// The number of event ids.
     static constexpr int EVENT_TYPE_COUNT = 19;
 
+    /// How many events of one class the pools hold ready: a busy tick raises a few dozen of a class, and only the
+    /// few frames of a session keep theirs until their next tick.
+    static constexpr std::size_t PooledPerClass = 256;
+
     explicit FrameEvents(Frame& frame) : _f(frame) {}
+
+    /// Fills the pool of every event class to `PooledPerClass`, so that raising events, even the first of a
+    /// class late in a match, allocates nothing; a simulation does it when it is made.
+    static void ReservePools();
 
 #define SIM_RAISE_PAYLOAD_EVENT(Kind, id, synced, seed, base, payload)                                                 \
     void Kind(BOOST_PP_SEQ_FOR_EACH_I(SIM_EVENT_PARAM, _, payload)) {                                                  \

@@ -1,6 +1,7 @@
 #include "sim/state/match_simulation.h"
 
 #include "platform/kit/log.h"
+#include "sim/state/events.h"
 #include "sim/state/systems.h"
 
 #include <exception>
@@ -31,6 +32,7 @@ MatchSimulation::MatchSimulation(const kit::SessionConfig& sessionConfig,
     : sessionConfig_(sessionConfig), runtimeConfig_(std::move(runtimeConfig)), simulationConfig_(simulationConfig),
       game_(game), systems_(std::make_shared<SystemList>(std::move(systems))) {
     for (std::size_t i = 0; i < systems_->size(); ++i) (*systems_)[i]->SetRuntimeIndex(static_cast<int>(i));
+    FrameEvents::ReservePools();
 }
 
 kit::FP MatchSimulation::TickLength() {

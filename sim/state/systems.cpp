@@ -5,6 +5,8 @@
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/frame.h"
 
+#include <stdexcept>
+
 namespace sim {
 namespace {
 
@@ -42,7 +44,10 @@ std::vector<std::unique_ptr<SystemBase>> CollisionHandler::Create() {
 }
 
 CollisionHandler::CollisionHandler()
-    : allCollisionsThisFrame_(NotSharedBetweenFrames::Allocate<PairSet>({}, [](PairSet& set) { set.Clear(); })) {}
+    : allCollisionsThisFrame_(
+          NotSharedBetweenFrames::Allocate<PairSet>(PairSet(PairsWithoutGrowing), [](PairSet& set) { set.Clear(); })) {
+    collisionsToSave_->reserve(PairsWithoutGrowing);
+}
 
 void CollisionHandler::BeforeFrame() {
     allCollisionsThisFrame_->Initialize();
@@ -94,8 +99,17 @@ bool CollisionHandler::DoCollision(const Object& rawA, const Object& rawB) {
 }
 
 void CollisionHandler::OnInit() {
-    collisionsToSave_->reserve(globals_::CollisionsInPreviousFrameSize);
     CurrentFrame().Global()->CollisionsInPreviousFrameCount = 0;
+}
+
+void GCHandles::OnInit() {
+    startingFrame_ = CurrentFrame().Number;
+}
+
+void GCHandles::Update() {
+    const Frame& f = CurrentFrame();
+    if (f.Number < startingFrame_) throw std::logic_error("We have rolled back to before a verified frame");
+    if (f.IsVerified) startingFrame_ = f.Number;
 }
 
 bool CollisionHandler::CollidedLastFrame(const Object& a, const Object& b) {

@@ -10,17 +10,27 @@
 #include <optional>
 #include <vector>
 
-/// The 21 systems of the tick, in list order. The systems whose work belongs to the game rules and the behaviour
-/// layers are declared here with their names and positions and do nothing yet; those layers fill them in.
+/// The 21 systems of the tick, in list order. The work of the systems that belong to the game rules and the
+/// behaviour layers is defined with those layers; this header fixes their names and positions.
 namespace sim {
 
 class Frame;
 
 /// Position 0. A slot names its template by asset id, the same on every peer and in every re-simulation, so no
-/// handle needs tracking across rollbacks: the system keeps its place and does nothing.
+/// handle needs freeing after a rollback. What stays is the guard: a session never simulates a frame older than
+/// the last verified one, and one that did would mix thrown-away results into confirmed state.
 class GCHandles final : public SystemBase {
 public:
-    void Update() override {}
+    /// Starts counting from the frame the match starts on.
+    void OnInit() override;
+    /// Throws "We have rolled back to before a verified frame" for a frame older than the last verified one, and
+    /// moves the mark up to a verified frame.
+    void Update() override;
+    /// The number of the last verified frame seen (or of the starting frame).
+    [[nodiscard]] std::int32_t StartingFrame() const { return startingFrame_; }
+
+private:
+    std::int32_t startingFrame_ = 0;
 };
 
 /// Position 1: the before-frame hook of every enabled system, in list order.
@@ -66,6 +76,9 @@ public:
 
 private:
     using PairSet = CollisionPairSet;
+    /// The pairs a tick may meet before the tick's lists first grow: far above the busiest bot matches, so that
+    /// a warm tick allocates nothing.
+    static constexpr std::size_t PairsWithoutGrowing = 1024;
 
     std::shared_ptr<std::vector<Collision>> collisionsToSave_ = std::make_shared<std::vector<Collision>>();
     std::unique_ptr<NotSharedBetweenFrames::Instance<PairSet>> allCollisionsThisFrame_;

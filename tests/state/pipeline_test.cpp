@@ -171,6 +171,29 @@ TEST(Pipeline, TheSimulationRunsEveryTickWithItsOwnGuards) {
     EXPECT_TRUE(session.errors.empty());
 }
 
+TEST(Pipeline, AFrameOlderThanTheLastVerifiedOneIsRefused) {
+    testing::TestSession session;
+    MatchSimulation simulation(session.session, session.config, nullptr);
+    auto base = simulation.CreateFrame();
+    auto& frame = dynamic_cast<Frame&>(*base);
+    simulation.InitializeFrame(frame);
+    const auto tick = [&](std::int32_t number, bool verified) {
+        frame.Number = number;
+        frame.IsVerified = verified;
+        simulation.SimulateTick(frame);
+    };
+    tick(1, false);
+    tick(2, false);
+    tick(1, false);
+    EXPECT_TRUE(session.errors.empty()) << "predicted frames may be simulated again";
+    tick(2, true);
+    tick(3, false);
+    EXPECT_TRUE(session.errors.empty());
+    tick(1, false);
+    ASSERT_EQ(session.errors.size(), 1u);
+    EXPECT_TRUE(session.errors[0].ends_with("We have rolled back to before a verified frame")) << session.errors[0];
+}
+
 TEST(Pipeline, NothingOfAFinishedSessionIsLeftForTheNext) {
     const std::size_t janitors = NotSharedBetweenFrames::JanitorCount();
     {

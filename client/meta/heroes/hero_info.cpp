@@ -8,7 +8,6 @@
 #include "client/meta/heroes/ability_demo.h"
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/platform/logger.h"
-#include "platform/kit/assets/asset_registry.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
 

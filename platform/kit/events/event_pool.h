@@ -2,6 +2,8 @@
 
 #include "platform/kit/events/event_base.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -9,7 +11,8 @@
 namespace kit {
 
 /// Recycled objects of one event class, shared by every frame of the process. Taking an object gives it a
-/// default payload; after warm-up neither taking nor giving back allocates.
+/// default payload. The free list always has room for every object the pool has made, so giving one back never
+/// allocates; once `Reserve` has made as many objects as may be out at once, taking one does not either.
 template <class T>
 class EventPool {
 public:
@@ -22,6 +25,9 @@ public:
             if (!free.empty()) {
                 event = std::move(free.back());
                 free.pop_back();
+            } else {
+                Made() += 1;
+                if (free.capacity() < Made()) free.reserve(std::max<std::size_t>(2 * Made(), 16));
             }
         }
         if (event) {
@@ -40,9 +46,23 @@ public:
         std::scoped_lock lock(Mutex());
         Free().emplace_back(event);
     }
+    /// Makes objects until the pool has made at least `count`, so that `count` may be out at once without an
+    /// allocation; does nothing when it has made that many already.
+    static void Reserve(std::size_t count) {
+        std::scoped_lock lock(Mutex());
+        auto& free = Free();
+        if (Made() >= count) return;
+        free.reserve(std::max(free.capacity(), count));
+        for (; Made() < count; ++Made()) free.push_back(std::make_unique<T>());
+    }
     [[nodiscard]] static std::size_t FreeCount() {
         std::scoped_lock lock(Mutex());
         return Free().size();
+    }
+    /// How many objects the pool has made since the process started, out or free.
+    [[nodiscard]] static std::size_t MadeCount() {
+        std::scoped_lock lock(Mutex());
+        return Made();
     }
 
 private:
@@ -53,6 +73,10 @@ private:
     static std::vector<std::unique_ptr<T>>& Free() {
         static std::vector<std::unique_ptr<T>> free;
         return free;
+    }
+    static std::size_t& Made() {
+        static std::size_t made = 0;
+        return made;
     }
 };
 

@@ -49,6 +49,12 @@ PhysicsScene2D::PhysicsScene2D(const PhysicsSettings* settings, std::span<const 
     candidates_.reserve(512);
     verdicts_.reserve(512);
     resolutions_.reserve(512);
+    pool_.reserve(ReadyHitLists * 4);
+    for (std::size_t i = 0; i < ReadyHitLists; ++i) {
+        auto buffer = std::make_unique<HitList::Buffer>();
+        buffer->reserve(HitsWithoutGrowing);
+        pool_.push_back(std::move(buffer));
+    }
 }
 
 bool PhysicsScene2D::LayersTouch(std::int32_t a, std::int32_t b) const {
@@ -302,7 +308,11 @@ void PhysicsScene2D::Solve(std::int32_t iterations) {
 }
 
 std::unique_ptr<HitList::Buffer> PhysicsScene2D::Borrow() {
-    if (pool_.empty()) return std::make_unique<HitList::Buffer>();
+    if (pool_.empty()) {
+        auto buffer = std::make_unique<HitList::Buffer>();
+        buffer->reserve(HitsWithoutGrowing);
+        return buffer;
+    }
     std::unique_ptr<HitList::Buffer> buffer = std::move(pool_.back());
     pool_.pop_back();
     return buffer;

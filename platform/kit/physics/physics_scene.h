@@ -101,6 +101,11 @@ private:
     void RayQuery(FPVector2 origin, FPVector2 direction, FP distance, std::uint32_t layerMask, HitList::Buffer& out);
     [[nodiscard]] std::unique_ptr<HitList::Buffer> Borrow();
 
+    /// Hit lists made with the scene, so that queries nested this deep, each meeting this many colliders, never
+    /// allocate: contact hooks query inside the step, and their checks query again.
+    static constexpr std::size_t ReadyHitLists = 8;
+    static constexpr std::size_t HitsWithoutGrowing = 256;
+
     const PhysicsSettings* settings_;
     std::vector<BodyEntry> entries_;
     const StaticColliderIndex* statics_;

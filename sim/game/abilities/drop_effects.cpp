@@ -61,8 +61,8 @@ kit::FPVector2 DropPowerupStack::RandomAttainablePoint(kit::FPVector2 start, kit
         const kit::FPVector2 candidate = start + kit::FPMath::Rotate(kit::FPVector2::Up, angle) * (radius * r);
         if (!Blocked(start, candidate, layers)) return candidate;
     }
-    kit::Log::Warn(kit::Format("Ran out of guesses for {0}={1}", "startPoint",
-                               "(" + start.X.ToString() + ", " + start.Y.ToString() + ")"));
+    // Written without building texts of its own: a drop against a wall happens in ordinary play, in warm ticks.
+    kit::Log::Warn("Ran out of guesses for {0}=({1}, {2})", "startPoint", start.X, start.Y);
     return start;
 }
 

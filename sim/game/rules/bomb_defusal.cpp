@@ -59,16 +59,16 @@ void BombDefusal::Validate() const {
     (void)scoreGoal.Threshold();
 }
 
-std::vector<BombDefusal::TeamEntry> BombDefusal::AttackingTeams() const {
-    std::vector<TeamEntry> entries;
-    for (std::size_t i = 0; i < teams.size(); ++i)
+BombDefusal::TeamEntries BombDefusal::AttackingTeams() const {
+    TeamEntries entries;
+    for (std::size_t i = 0; i < teams.size() && i < entries.capacity(); ++i)
         if (teams[i].side == Side::Attacking) entries.push_back({teams[i].link, static_cast<std::int32_t>(i)});
     return entries;
 }
 
-std::vector<BombDefusal::TeamEntry> BombDefusal::DefendingTeams() const {
-    std::vector<TeamEntry> entries;
-    for (std::size_t i = 0; i < teams.size(); ++i)
+BombDefusal::TeamEntries BombDefusal::DefendingTeams() const {
+    TeamEntries entries;
+    for (std::size_t i = 0; i < teams.size() && i < entries.capacity(); ++i)
         if (teams[i].side == Side::Defending) entries.push_back({teams[i].link, static_cast<std::int32_t>(i)});
     return entries;
 }
@@ -79,7 +79,7 @@ BombDefusal::Side BombDefusal::CheckedSide(Side side) {
     return side;
 }
 
-std::vector<BombDefusal::TeamEntry> BombDefusal::TeamsOf(Side side) const {
+BombDefusal::TeamEntries BombDefusal::TeamsOf(Side side) const {
     return CheckedSide(side) == Side::Attacking ? AttackingTeams() : DefendingTeams();
 }
 
@@ -198,7 +198,7 @@ void BombDefusal::Update() {
     }
     if (!IsGameOver()) return;
     EndGame();
-    const std::vector<TeamDataLink> winners = GetWinningTeams();
+    const TeamLinks winners = GetWinningTeams();
     AssetRef<TeamData> refs[4];
     for (std::size_t i = 0; i < winners.size() && i < 4; ++i) refs[i] = AssetRef<TeamData>(LinkedAsset(winners[i]));
     Rules::F().Events().GameEnded_BombDefusal(refs[0], refs[1], refs[2], refs[3]);
@@ -298,8 +298,8 @@ void BombDefusal::EndRoundIfApplicable() const {
     Rules::G().EnableInput = false;
 }
 
-std::vector<TeamDataLink> BombDefusal::GetWinningTeams() const {
-    std::vector<TeamDataLink> winners;
+BombDefusal::TeamLinks BombDefusal::GetWinningTeams() const {
+    TeamLinks winners;
     for (const std::int32_t i : TeamModes::TeamsAtGoal(State().teamScores, teams.size(), scoreGoal.Threshold()))
         winners.push_back(teams[static_cast<std::size_t>(i)].link);
     return winners;

@@ -3,6 +3,7 @@
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/rules/game_rules_data.h"
 
+#include <boost/container/static_vector.hpp>
 #include <boost/describe.hpp>
 
 #include <optional>
@@ -44,6 +45,9 @@ public:
         TeamDataLink link;
         std::int32_t teamIdx = 0;
     };
+    /// Lists of at most one entry per team, of fixed room so that rounds and the game end allocate nothing.
+    using TeamEntries = boost::container::static_vector<TeamEntry, TeamScores::ScoresSize>;
+    using TeamLinks = boost::container::static_vector<TeamDataLink, TeamScores::ScoresSize>;
     using Side = Team::Side;
     using Reason = GameRulesState_BombDefusalRoundEndReasonType;
 
@@ -63,13 +67,13 @@ public:
 
     [[nodiscard]] static GameRulesState_BombDefusal& State();
     [[nodiscard]] static BombDefusal* Template();
-    [[nodiscard]] std::vector<TeamEntry> AttackingTeams() const;
-    [[nodiscard]] std::vector<TeamEntry> DefendingTeams() const;
+    [[nodiscard]] TeamEntries AttackingTeams() const;
+    [[nodiscard]] TeamEntries DefendingTeams() const;
     /// The teams of a side in `teams` order; throws "Unhandled side " for a value outside the enumeration.
-    [[nodiscard]] std::vector<TeamEntry> TeamsOf(Side side) const;
+    [[nodiscard]] TeamEntries TeamsOf(Side side) const;
     /// The side itself; throws "Unhandled side " for a value outside the enumeration.
     static Side CheckedSide(Side side);
-    [[nodiscard]] std::vector<TeamDataLink> GetWinningTeams() const;
+    [[nodiscard]] TeamLinks GetWinningTeams() const;
     [[nodiscard]] bool IsGameOver() const { return !GetWinningTeams().empty(); }
     [[nodiscard]] static Side WinningSide(Reason reason);
     [[nodiscard]] std::optional<Reason> RoundEndReason() const;

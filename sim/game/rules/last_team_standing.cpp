@@ -130,7 +130,7 @@ void LastTeamStanding::AddBotsToTeams(int count) const {
 void LastTeamStanding::PrepareToSpawnEveryone(kit::FP delay) const {
     TeamModes::ClearHeroes();
     const int teamCount = static_cast<int>(teams.size());
-    const std::vector<int> perTeam = TeamModes::PlayersPerTeam(teamCount);
+    const TeamModes::TeamCounts perTeam = TeamModes::PlayersPerTeam(teamCount);
     const auto& data = Rules::RequireMap().lastTeamStandingData;
     for (int t = 0; t < teamCount; ++t)
         TeamModes::SpawnTeam(delay, t, TeamModes::TeamPoints(data, t, PointsName),

@@ -16,8 +16,10 @@ std::optional<std::int32_t> TeamOf(const Mind* mind) {
     return mind->Fields.alignment.state.team.teamIdx;
 }
 
-std::vector<int> PlayersPerTeam(int teamCount) {
-    std::vector<int> counts(static_cast<std::size_t>(teamCount > 0 ? teamCount : 0), 0);
+TeamCounts PlayersPerTeam(int teamCount) {
+    if (teamCount > TeamScores::ScoresSize)
+        throw std::invalid_argument(kit::Format("{0} teams are more than a mode may have", teamCount));
+    TeamCounts counts(static_cast<std::size_t>(teamCount > 0 ? teamCount : 0), 0);
     for (Mind* mind : Rules::AllMinds()) {
         const auto team = TeamOf(mind);
         if (team && *team >= 0 && *team < teamCount) counts[static_cast<std::size_t>(*team)] += 1;
@@ -46,7 +48,7 @@ TeamIndexes TeamsAtGoal(const TeamScores& scores, std::size_t teamCount, std::in
 
 void AddBotsToTeams(int count, int teamCount, Alignment (*make)(std::int32_t)) {
     if (count <= 0 || teamCount <= 0) return;
-    std::vector<int> perTeam = PlayersPerTeam(teamCount);
+    TeamCounts perTeam = PlayersPerTeam(teamCount);
     for (int n = 0; n < count; ++n) {
         Mind* bot = Rules::CreateBotMind(make(0));
         std::int32_t team = 0;
@@ -110,7 +112,7 @@ void RequireTeamPoints(const MapExtraData::TeamMapData& data, int teamCount, con
 
 void PrepareToSpawnEveryone(kit::FP delay, int teamCount, const MapExtraData::TeamMapData& data, const char* what) {
     ClearHeroes();
-    const std::vector<int> perTeam = PlayersPerTeam(teamCount);
+    const TeamCounts perTeam = PlayersPerTeam(teamCount);
     for (int t = 0; t < teamCount; ++t)
         SpawnTeam(delay, t, TeamPoints(data, t, what), perTeam[static_cast<std::size_t>(t)]);
 }

@@ -16,8 +16,12 @@ using TeamIndexes = boost::container::static_vector<std::int32_t, TeamScores::Sc
 
 /// A mind's team index when its alignment has a value.
 [[nodiscard]] std::optional<std::int32_t> TeamOf(const Mind* mind);
-/// The minds per team index; team indexes outside 0 .. teamCount - 1 are not counted.
-[[nodiscard]] std::vector<int> PlayersPerTeam(int teamCount);
+/// Minds per team, in a list of fixed room so that round restarts allocate nothing.
+using TeamCounts = boost::container::static_vector<int, TeamScores::ScoresSize>;
+
+/// The minds per team index; team indexes outside 0 .. teamCount - 1 are not counted. Throws
+/// std::invalid_argument for more teams than a mode may have.
+[[nodiscard]] TeamCounts PlayersPerTeam(int teamCount);
 /// A player mind without a side for every player whose join data has arrived, in player order; how many.
 int CreatePlayerMinds();
 /// The teams among the first `teamCount` whose score has reached `goal`, in index order; only four teams score.

@@ -35,7 +35,8 @@ struct TwoTeams : MatchFixture {
     }
     std::vector<int> TeamSizes() {
         Frame::Current = &F();
-        return TeamModes::PlayersPerTeam(2);
+        const TeamModes::TeamCounts counts = TeamModes::PlayersPerTeam(2);
+        return {counts.begin(), counts.end()};
     }
 };
 

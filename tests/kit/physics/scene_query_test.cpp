@@ -36,20 +36,22 @@ std::vector<std::pair<bool, int>> Targets(const HitList& hits) {
 
 TEST(SceneQueries, LineCastFindsTheNearestHitOnTheMask) {
     Corridor world;
-    const auto first = world.scene->LineCast({0, 0}, {20, 0}, ~0u);
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->Collider.Index, 0);
-    EXPECT_FALSE(first->Collider.IsStatic);
-    EXPECT_EQ(first->Distance, FP(3));
-    EXPECT_EQ(first->Point, FPVector2(3, 0));
-    EXPECT_EQ(first->Normal, FPVector2(-1, 0));
+    const auto nearest = world.scene->LineCast({0, 0}, {20, 0}, ~0u);
+    ASSERT_TRUE(nearest.has_value());
+    const QueryHit& first = nearest.value();
+    EXPECT_EQ(first.Collider.Index, 0);
+    EXPECT_FALSE(first.Collider.IsStatic);
+    EXPECT_EQ(first.Distance, FP(3));
+    EXPECT_EQ(first.Point, FPVector2(3, 0));
+    EXPECT_EQ(first.Normal, FPVector2(-1, 0));
 
-    const auto wall = world.scene->LineCast({0, 0}, {20, 0}, 1u << 2);
-    ASSERT_TRUE(wall.has_value());
-    EXPECT_TRUE(wall->Collider.IsStatic);
-    EXPECT_EQ(wall->Collider.Index, 0);
-    EXPECT_EQ(wall->Distance, FP(9));
-    EXPECT_EQ(wall->Normal, FPVector2(-1, 0));
+    const auto wallHit = world.scene->LineCast({0, 0}, {20, 0}, 1u << 2);
+    ASSERT_TRUE(wallHit.has_value());
+    const QueryHit& wall = wallHit.value();
+    EXPECT_TRUE(wall.Collider.IsStatic);
+    EXPECT_EQ(wall.Collider.Index, 0);
+    EXPECT_EQ(wall.Distance, FP(9));
+    EXPECT_EQ(wall.Normal, FPVector2(-1, 0));
     EXPECT_FALSE(world.scene->LineCast({0, 0}, {8, 0}, 1u << 2).has_value()) << "stops at its end";
     EXPECT_FALSE(world.scene->LineCast({0, 0}, {20, 0}, 1u << 5).has_value());
 }

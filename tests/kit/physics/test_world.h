@@ -44,6 +44,7 @@ struct TestWorld {
     PhysicsScene2D& Build() {
         index = std::make_unique<StaticColliderIndex>(statics, Lookup());
         std::vector<BodyEntry> entries;
+        entries.reserve(used);
         for (std::size_t i = 0; i < used; ++i)
             entries.push_back({&bodies[i], &bodies[i], &transforms[i], static_cast<std::uint32_t>(100 + i)});
         scene = std::make_unique<PhysicsScene2D>(&settings, entries, index.get(), Lookup(), &layers);
