@@ -92,7 +92,9 @@ TEST_P(HealthTest, OnlyAVerifiedFrameDecidesADeathAndOnlyOnce) {
     for (const auto& [verified, result] : second)
         EXPECT_EQ(result, Health::DamageResult::NoKill) << "an owner already at 0 does not die again";
     EXPECT_EQ(std::count_if(first.begin(), first.end(), [](const auto& run) { return run.first; }), 1);
-    if (GetParam() == testing::Rollback::EveryTick) EXPECT_GT(first.size(), 1u) << "the tick was predicted first";
+    if (GetParam() == testing::Rollback::EveryTick) {
+        EXPECT_GT(first.size(), 1u) << "the tick was predicted first";
+    }
     EXPECT_EQ(arena.deaths.size(), 1u);
 }
 
@@ -106,8 +108,9 @@ TEST_P(HealthTest, IfHealthBelowCastsInEveryTickWhileTheHealthIsAtItsThreshold) 
     Start([&](Character* c) { Entity::AddComponent(&c->_entity, below.get()); });
     arena.Step(6);
     EXPECT_EQ(recorder->verified, (std::vector<std::int32_t>{4, 5, 6})) << "from the tick after the health fell";
-    if (GetParam() == testing::Rollback::EveryTick)
+    if (GetParam() == testing::Rollback::EveryTick) {
         EXPECT_EQ(recorder->predicted, (std::vector<std::int32_t>{4, 5, 6})) << "predicted frames cast too";
+    }
     EXPECT_TRUE(arena.errors.empty()) << arena.errors.front();
 }
 
