@@ -1,3 +1,4 @@
+#include "apps/skirlane-sim/allocation_counter.h"
 #include "apps/skirlane-sim/match_setup.h"
 #include "apps/skirlane-sim/ticked_match.h"
 #include "platform/kit/log.h"
@@ -5,39 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
-
-// Every allocation of the program is counted, so that a benchmark can tell whether its warm loop allocates.
-namespace {
-std::atomic<std::int64_t> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -82,11 +54,11 @@ void Tick(benchmark::State& state, const std::string& mode) {
             state.ResumeTiming();
         }
         const bool warm = match->Warm();
-        const std::int64_t before = allocations.load(std::memory_order_relaxed);
+        const std::int64_t before = skirlane_sim::AllocationCount();
         match->Tick();
         if (!warm) continue;
         ++warmTicks;
-        warmAllocations += allocations.load(std::memory_order_relaxed) - before;
+        warmAllocations += skirlane_sim::AllocationCount() - before;
     }
     state.counters["warmAllocationsPerTick"] =
         warmTicks > 0 ? static_cast<double>(warmAllocations) / static_cast<double>(warmTicks) : 0.0;

@@ -2,6 +2,7 @@
 // allocation of this program counted from ten seconds after the mode starts to the end of the match, round
 // restarts and the game end included.
 
+#include "apps/skirlane-sim/allocation_counter.h"
 #include "apps/skirlane-sim/match_setup.h"
 #include "apps/skirlane-sim/ticked_match.h"
 #include "platform/kit/log.h"
@@ -10,37 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<std::int64_t> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -85,9 +58,9 @@ TEST_P(WarmTicks, AllocateNothingToTheEndOfTheMatch) {
         std::int64_t roundStarts = 0;
         std::int64_t ticks = 0;
         while (!match.Over()) {
-            const std::int64_t before = allocations.load(std::memory_order_relaxed);
+            const std::int64_t before = skirlane_sim::AllocationCount();
             match.Tick();
-            counted += allocations.load(std::memory_order_relaxed) - before;
+            counted += skirlane_sim::AllocationCount() - before;
             ++ticks;
             for (kit::EventBase* e = match.Frame().EventHead(); e != nullptr; e = e->Tail)
                 if (e->Id() == sim::EventRoundStarted::EventId) ++roundStarts;
