@@ -163,13 +163,17 @@ LocalAbilityIndicator& Line(engine::Object& root, const sim::AbilityData& abilit
     return indicator;
 }
 
-LocalAbilityIndicator& Arc(engine::Object& root, const std::vector<const sim::SpawnObject*>& spawns) {
+LocalAbilityIndicator& Arc(engine::Object& root, const sim::AbilityData& ability,
+                           const std::vector<const sim::SpawnObject*>& spawns) {
     engine::Object* marker = Child(root, "Marker");
     auto& indicator = root.AddComponent<GrenadeAbilityIndicator>();
     if (!spawns.empty()) {
         indicator.spawnLongThrow = spawns.front();
         indicator.destroyLongThrow = DestroyAfterAdapter::Of(*spawns.front());
     }
+    // Every state that lobs the thrown object shows the long throw, blocked by walls on the way.
+    for (const auto& shot : ShotsByState(ability))
+        if (!spawns.empty() && shot.spawnObject == spawns.front()) indicator.throwLongStates.push_back(shot.state);
     if (marker != nullptr) marker->local.position = glm::vec3(0.0f);
     indicator.indicatorRenderer = marker;
     return indicator;
@@ -237,7 +241,7 @@ LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, std
         };
         indicator = &segments;
     } else if (base == "arc") {
-        indicator = &Arc(root, spawns);
+        indicator = &Arc(root, *ability, spawns);
     } else if (base == "circle" || base == "cone") {
         indicator = &Area(root, spawns, base == "cone");
     } else {

@@ -47,7 +47,7 @@ void AoeAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     const glm::vec3 target = SpawnPosition(hero);
     ChaseTarget(target, lerpSpeed, lerpMaxDist);
     if (hero != nullptr) GetObject().SetRotation(PlaneRotation(SpawnRotation(hero)));
-    target_ = target;
+    targetPosition = target;
     engine::LineRenderer* line = line_.Get();
     if (line == nullptr || hero == nullptr) return;
     const glm::vec3 c = GroundPoint(hero->Transform2D.Position);

@@ -61,7 +61,7 @@ public:
     /// `distance`: `visit` gets every hit of the left ray, then every hit of the right one, until it answers false.
     /// The second ray is cast only once the first ray's hits are used up.
     static void RaycastWithWidth(kit::FPVector2 origin, kit::FPVector2 direction, kit::FP width, kit::FP distance,
-                                 std::uint32_t layerMask, const std::function<bool(const kit::QueryHit&)>& visit);
+                                 std::uint32_t layermask, const std::function<bool(const kit::QueryHit&)>& visit);
     /// Where the ability would spawn the object now: the spawn transform turned by the aim, with the aim's drag.
     static kit::FPVector2 GetSpawnPosition(sim::Character* hero, const sim::SpawnObject& spawnObject);
     /// The plane angle (radians) the spawned object would have, without the spawn's random noise.
@@ -70,13 +70,14 @@ public:
     static void ApplySpawnTransform(sim::Character* hero, const sim::SpawnObject& spawnObject, engine::Object& target);
     /// The world rotation of a plane angle.
     static glm::quat PlaneRotation(kit::FP angle);
-    [[nodiscard]] glm::vec3 Target() const { return target_; }
     /// The line from the hero and the marker this indicator moves, taken from its view.
     void UseParts(engine::LineRenderer* line, engine::Object* marker);
     [[nodiscard]] engine::LineRenderer* Line() const { return line_.Get(); }
     [[nodiscard]] engine::Object* Marker() const { return marker_.Get(); }
 
     AbilityAim aim;
+    glm::vec3 targetPosition{0.0f};  ///< Where the marker is heading.
+    bool initialPositionSet = false; ///< False until the first update, which places the marker at once.
 
 protected:
     /// The hook components on this object and its active children, looked up once.
@@ -90,8 +91,6 @@ protected:
     engine::Handle<engine::LineRenderer> line_;
     engine::Handle<engine::Object> marker_;
     std::int32_t ability_ = 0;
-    glm::vec3 target_{0.0f};
-    bool initialPositionSet_ = false;
 
 private:
     std::optional<std::vector<IAbilityIndicator*>> hooks_;
