@@ -237,7 +237,9 @@ LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, std
         auto& segments = root.AddComponent<WallAbilityIndicator>();
         segments.wallSegmentSpawners = *wall;
         segments.wallSegmentView = [file](engine::World& into) -> engine::Object& {
-            return Templates().Instantiate(into, file);
+            engine::Object& segment = Templates().Instantiate(into, file);
+            LocalAbilityIndicator::MoveToIndicatorLayer(segment);
+            return segment;
         };
         indicator = &segments;
     } else if (base == "arc") {
@@ -248,6 +250,7 @@ LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, std
         indicator = &Line(root, *ability, spawns);
     }
     indicator->UseParts(line, Child(root, "Marker"));
+    LocalAbilityIndicator::MoveToIndicatorLayer(root);
     // With the touch pad the landing marker waits until the finger has left the pad's dead zone.
     if (engine::Object* marker = Child(root, "Marker");
         marker != nullptr && InputModule::Current() != nullptr && InputModule::Current() == TouchInput::Instance())

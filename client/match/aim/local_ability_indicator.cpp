@@ -43,7 +43,13 @@ LocalAbilityIndicator& LocalAbilityIndicator::Create(engine::World& world, const
     ring.material.shading = engine::Shading::Unlit;
     ring.properties.alpha = 0.8f;
     indicator.marker_ = &marker;
+    MoveToIndicatorLayer(object);
     return indicator;
+}
+
+void LocalAbilityIndicator::MoveToIndicatorLayer(engine::Object& root) {
+    root.layer = IndicatorLayer;
+    for (engine::Object* child : root.Children()) MoveToIndicatorLayer(*child);
 }
 
 void LocalAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {

@@ -41,6 +41,12 @@ public:
 /// from the mind's input in the predicted frame, so it shows exactly what the simulation receives.
 class LocalAbilityIndicator : public engine::Component {
 public:
+    /// The layer previews are drawn on: a camera of their own draws it over the arena, so walls and brushes never
+    /// hide where an ability goes.
+    static constexpr int IndicatorLayer = 8;
+    /// Puts `root` and everything below it on `IndicatorLayer`.
+    static void MoveToIndicatorLayer(engine::Object& root);
+
     /// A new preview object for the ability's aim data (not parented).
     static LocalAbilityIndicator& Create(engine::World& world, const AbilityAim& aim);
 
