@@ -252,7 +252,7 @@ const engine::Texture* MatchOverlay::IconFile(const std::string& file, int pixel
 
 void MatchOverlay::DrawSkillButton(engine::Canvas& canvas, const SkillButton& button, glm::vec3 face, glm::ivec2 size) {
     const glm::vec2 centre = button.rectTransform.Centre();
-    const float diameter = button.rectTransform.Size().x;
+    const float diameter = button.rectTransform.Size().x * button.HeldScale();
     const float b = button.Brightness();
     canvas.DrawRoundedRect(Circle(centre, diameter, size), diameter / 2, {0.1f, 0.08f, 0.14f, 0.55f});
     canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {face * b, 0.9f});

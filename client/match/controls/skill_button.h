@@ -1,6 +1,8 @@
 #pragma once
 
 #include "client/match/controls/screen_area.h"
+#include "client/match/controls/set_animator_bool_while_held.h"
+#include "platform/engine/scene/handle.h"
 
 #include <glm/glm.hpp>
 
@@ -24,9 +26,15 @@ public:
     std::string iconFile;          ///< An icon picture by file, for inputs that are not abilities.
     std::optional<glm::vec2> icon; ///< Where the icon is drawn while it follows a finger; empty: centred.
     bool active = false;           ///< Shown and hit-tested.
+    /// The button's own object: its animator sinks it while a finger holds it.
+    engine::Handle<SetAnimatorBoolWhileHeld> whileHeld;
 
-    void SetPressed() { pressed_ = true; }
-    void SetUnpressed() { pressed_ = false; }
+    /// Makes the button's object under `parent`, with the press animation.
+    void CreateView(engine::World& world, engine::Object& parent, const std::string& name);
+    void SetPressed();
+    void SetUnpressed();
+    /// The button's drawn size as a share of its rectangle: below 1 while it is held down.
+    [[nodiscard]] float HeldScale() const;
     void SetInteractable() { interactable_ = true; }
     void SetNonInteractable() { interactable_ = false; }
     [[nodiscard]] bool IsPressed() const { return pressed_; }
