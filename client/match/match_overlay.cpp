@@ -258,12 +258,12 @@ void MatchOverlay::DrawSkillButton(engine::Canvas& canvas, const SkillButton& bu
     canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {face * b, 0.9f});
     canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {1, 1, 1, 0.35f * b},
                            {.borderWidth = std::max(2.0f, diameter * 0.03f)});
-    for (const float age : button.CooldownMarks()) {
-        const float t = std::clamp(age / SkillButton::CooldownMarkSeconds, 0.0f, 1.0f);
-        const float ring = diameter * (0.9f + 0.35f * t);
+    for (const CooldownMark* mark : button.CooldownMarks()) {
+        const float fade = std::clamp(mark->alpha, 0.0f, 1.0f);
+        const float ring = diameter * std::clamp(mark->GetObject().local.scale.x, 0.0f, 2.0f);
         canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f,
-                               {0.85f, 0.15f, 0.2f, 0.55f * (1 - t)});
-        canvas.DrawRoundedRect(Circle(centre, ring, size), ring / 2, {1, 0.3f, 0.3f, 0.9f * (1 - t)},
+                               {0.85f, 0.15f, 0.2f, 0.55f * fade});
+        canvas.DrawRoundedRect(Circle(centre, ring, size), ring / 2, {1, 0.3f, 0.3f, 0.9f * fade},
                                {.borderWidth = std::max(3.0f, diameter * 0.06f)});
     }
     const int pixels = std::clamp(static_cast<int>(diameter * 0.6f), 16, 256);

@@ -104,7 +104,7 @@ void TouchInput::Update() {
         movementArea.Hide();
         skillArea.Hide();
     }
-    skillArea.Step(GetWorld(), GetWorld().Clock().deltaTime);
+    skillArea.Step(GetWorld());
     movementArea.Step(GetWorld(), localInputState);
 }
 
