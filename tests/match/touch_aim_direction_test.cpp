@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,15 +25,24 @@ TEST(TouchAim, APullAimsWhereThePictureShowsItForEveryYawOfTheRig) {
         const glm::vec3 hero{0, 0, 0};
         eye.SetPosition(hero - eye.Forward() * 20.0f);
         const glm::vec2 viewport{1280, 720};
-        const glm::vec3 heroOnScreen = *camera.WorldToScreen(hero, viewport);
+        const std::optional<glm::vec3> heroOnScreen = camera.WorldToScreen(hero, viewport);
+        if (!heroOnScreen) {
+            ADD_FAILURE() << "the hero is behind the camera at yaw " << yaw;
+            continue;
+        }
         for (const auto& [pull, name] : {std::pair{glm::vec2(-1, 0), "left"},
                                          {glm::vec2(1, 0), "right"},
                                          {glm::vec2(0, 1), "up"},
                                          {glm::vec2(0, -1), "down"}}) {
             const glm::vec2 ground = client::CirclePadInput::WorldCoordinates(world, pull);
-            const glm::vec3 aimed = *camera.WorldToScreen(hero + glm::vec3(ground.x, 0, ground.y) * 3.0f, viewport);
+            const std::optional<glm::vec3> aimed =
+                camera.WorldToScreen(hero + glm::vec3(ground.x, 0, ground.y) * 3.0f, viewport);
+            if (!aimed) {
+                ADD_FAILURE() << name << " leads behind the camera at yaw " << yaw;
+                continue;
+            }
             // Screen pixels run from the top left with y downward.
-            const glm::vec2 seen{aimed.x - heroOnScreen.x, heroOnScreen.y - aimed.y};
+            const glm::vec2 seen{aimed->x - heroOnScreen->x, heroOnScreen->y - aimed->y};
             EXPECT_GT(glm::dot(glm::normalize(seen), pull), 0.99f) << name << " at yaw " << yaw;
             EXPECT_NEAR(glm::length(ground), 1.0f, 1e-4f) << name << " at yaw " << yaw;
         }
