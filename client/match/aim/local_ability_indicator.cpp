@@ -144,8 +144,8 @@ glm::vec3 LocalAbilityIndicator::OwnerPosition(sim::Character* hero) const {
     return hero != nullptr ? GroundPoint(hero->Transform2D.Position) : glm::vec3(0.0f);
 }
 
-bool LocalAbilityIndicator::TransitionTo(sim::Character*, std::int32_t ability) {
-    return ability == ability_;
+bool LocalAbilityIndicator::TransitionTo(sim::Character*, std::int32_t) {
+    return false;
 }
 
 kit::FPVector2 LocalAbilityIndicator::AimOf(sim::Character* hero) {

@@ -52,7 +52,7 @@ public:
 
     virtual void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability);
     virtual void UpdateIndicator(sim::Character* hero);
-    /// Whether this preview takes over another state of the same ability; the base never does.
+    /// Whether this preview takes over a new state; the base never does, so the character view replaces it.
     virtual bool TransitionTo(sim::Character* hero, std::int32_t ability);
     /// Ends the preview and destroys its object.
     virtual void IndicatorComplete(sim::Character* hero);
