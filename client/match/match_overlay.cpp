@@ -3,6 +3,7 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
 #include "client/match/cameras/pregame_camera_controller.h"
+#include "client/match/controls/set_cursor_texture.h"
 #include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/game_manager.h"
@@ -49,6 +50,7 @@ MatchOverlay::~MatchOverlay() = default;
 engine::SceneRenderer::OverlayPass MatchOverlay::IntroPass() {
     return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
         if (font_) DrawIntro(world, canvas, size);
+        DrawCursor(world, canvas, size);
     };
 }
 
@@ -75,6 +77,20 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
     }
     DrawHeroes(world, canvas, size);
     DrawTouchControls(world, canvas, size);
+}
+
+void MatchOverlay::DrawCursor(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
+    const SetCursorTexture* cursor = SetCursorTexture::Software();
+    if (cursor == nullptr || cursor->Picture().Width() == 0) return;
+    if (cursorOf_ != cursor) {
+        cursorOf_ = cursor;
+        cursorTexture_ = std::make_unique<engine::Texture>(cursor->Picture());
+    }
+    // The mouse is measured from the bottom-left corner, the canvas from the top-left.
+    const glm::vec2 mouse = world.GetInput().MousePosition();
+    const glm::vec2 tip{mouse.x, static_cast<float>(size.y) - mouse.y};
+    const glm::vec2 picture{cursor->Picture().Width(), cursor->Picture().Height()};
+    canvas.DrawImage(*cursorTexture_, {tip - cursor->hotSpot, picture});
 }
 
 float MatchOverlay::ReviveProgress(float activated, float needed) {
