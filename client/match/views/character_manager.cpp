@@ -342,9 +342,7 @@ void CharacterManager::AnimateAbilities(sim::Character* hero, float frameTime) {
 }
 
 void CharacterManager::WarnAboutOverlappingAnimations(const kit::Asset& first, const kit::Asset& second) {
-    // Keyed by GUID: each match loads its assets anew, and a pair is told once for the whole run.
-    static std::map<std::string, std::set<std::string>> duplicatesCache;
-    if (!duplicatesCache[first.Guid()].insert(second.Guid()).second) return;
+    if (!WarnAboutOverlappingAnimations_duplicatesCache[first.Guid()].insert(second.Guid()).second) return;
     engine::Logger::Warn("Multiple non-cancellable animations are active: " + first.Name() + " and " + second.Name());
 }
 

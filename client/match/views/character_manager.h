@@ -12,8 +12,10 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +108,9 @@ private:
     const AbilityAnimationData* AnimationData(sim::Character* hero);
     /// Once per ordered pair of ability states for the whole run.
     static void WarnAboutOverlappingAnimations(const kit::Asset& first, const kit::Asset& second);
+    /// The pairs of ability states already told, by GUID: each match loads its assets anew, and a pair is told
+    /// once for the whole run. Shared by every hero view.
+    inline static std::map<std::string, std::set<std::string>> WarnAboutOverlappingAnimations_duplicatesCache;
     void BrushHiding(sim::Character* hero);
     void ShowBody(bool shown);
     void AimingPreview(sim::Character* hero);
