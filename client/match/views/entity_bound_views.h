@@ -44,6 +44,8 @@ protected:
 /// own object (one that switches its drawings when it has none).
 class HideWhenCharacterHides : public EntityBoundView {
 public:
+    /// Its view root is on its own object.
+    HideWhenCharacterHides() { entityViewRoot = LazyGetComponent<EntityViewRoot>::InSiblings(); }
     [[nodiscard]] bool Shown() const { return shown_; }
     BOOST_DESCRIBE_CLASS(HideWhenCharacterHides, (), (), (), ())
 
