@@ -30,7 +30,7 @@ TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
     EXPECT_EQ(arena.FindMap("Nowhere"), nullptr);
     EXPECT_EQ(arena.heroes.size(), 8u);
     for (const auto& hero : arena.heroes) {
-        const auto* data = arena.registry->FindByGuid<sim::CharacterData>(*hero.link.Guid);
+        const auto* data = arena.registry->FindByGuid<sim::CharacterData>(hero.link.Guid.value_or(""));
         ASSERT_NE(data, nullptr) << hero.name;
         EXPECT_EQ(data->initialAbilities.size(), 4u) << hero.name;
     }
