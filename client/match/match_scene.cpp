@@ -14,6 +14,7 @@
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
 #include "client/match/controls/keyboard_mouse_input.h"
+#include "client/match/controls/set_cursor_texture.h"
 #include "client/match/controls/sim_input_poller.h"
 #include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
@@ -134,6 +135,11 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<TouchManager>();
     match.AddComponent<SimInputPoller>();
     match.AddComponent<KeyboardMouseInput>();
+    if (!options.phone) {
+        auto& cursor = match.AddComponent<SetCursorTexture>();
+        cursor.cursorTexture = "effects/match_cursor.svg";
+        cursor.hotSpot = {3, 2};
+    }
     if (options.phone) {
         match.AddComponent<TouchInput>();
         if (!TouchFeedback::InstanceExists()) world.CreateObject("Touch Feedback").AddComponent<TouchFeedback>();
