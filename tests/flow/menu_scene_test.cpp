@@ -40,12 +40,9 @@ struct MenuScene : flow_test::RealtimeWorld {
         engine::RegisterGraphicsTypes();
         engine::RegisterWidgetTypes();
         client::RegisterFlowTypes();
-        static const bool once = [this] {
+        static const bool once = [] {
             client::RegisterMetaAnimators(Content);
-            const std::string file = "menu/navigation.json";
-            engine::AnimatorControllers::Add("menu_navigation",
-                                             std::make_shared<engine::Controller>(
-                                                 engine::ReadRecord<engine::Controller>(library.Document(file), file)));
+            client::RegisterMenuAnimators(Content);
             return true;
         }();
         static_cast<void>(once);
@@ -251,6 +248,26 @@ TEST_P(MenuSceneAtEachShape, ButtonsSoundAndTheMenuTrackPlays) {
     EXPECT_EQ(sounds->Source()->clip, "ui_click.wav");
     m.Click("UI/Custom games/Panel/Window/Buttons/Back");
     EXPECT_EQ(sounds->Source()->clip, "ui_back.wav");
+}
+
+TEST_P(MenuSceneAtEachShape, AnArrowGlidesAtBattleWhileNothingCoversTheLobby) {
+    MenuScene m(GetParam());
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+    engine::Object* arrow = m.world.Find("UI/Lobby/Panel/Battle hint/Arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->ActiveSelf());
+    const float start = arrow->GetComponent<engine::RectTransform>()->offset.x;
+    m.Frames(12);
+    EXPECT_GT(arrow->GetComponent<engine::RectTransform>()->offset.x, start) << "it moves toward the button";
+    engine::Object* notice = m.world.Find("UI/Lobby/Panel/Reconnecting");
+    notice->SetActive(true);
+    m.Frames(1);
+    EXPECT_FALSE(arrow->ActiveSelf()) << "no hint while the lobby waits for the servers";
+    notice->SetActive(false);
+    m.Frames(1);
+    EXPECT_TRUE(arrow->ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape, ::testing::Values(glm::vec2(960, 720), glm::vec2(1680, 720)),
