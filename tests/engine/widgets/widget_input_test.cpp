@@ -87,6 +87,16 @@ TEST_F(WidgetInputTest, GroupsModalsAndOverlapsDecideWhoIsPressed) {
     Click({550, 330});
     EXPECT_EQ(ok->clicks, 1);
     EXPECT_TRUE(dialog.ActiveSelf()) << "a click on the dialog's own button is no backdrop click";
+    world.GetInput().Push(KeyEvent{Key::Escape, true});
+    Frame();
+    EXPECT_FALSE(dialog.ActiveSelf()) << "Escape dismisses a dialog that the backdrop dismisses";
+    modal.closeOnBackdrop = false;
+    dialog.SetActive(true);
+    world.GetInput().Push(KeyEvent{Key::Escape, false});
+    Frame();
+    world.GetInput().Push(KeyEvent{Key::Escape, true});
+    Frame();
+    EXPECT_TRUE(dialog.ActiveSelf()) << "a dialog that asks for an answer stays";
 }
 
 class PhoneWidgetTest : public WidgetTest {
