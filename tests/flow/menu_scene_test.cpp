@@ -115,7 +115,7 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
     m.Click("UI/Lobby/Panel/Side/Practice");
     ASSERT_TRUE(client::UI::Singleplayer::IsScreenVisible());
     EXPECT_EQ(client::UI::Singleplayer::Instance()->scenarioList.size(), 1u);
-    m.Click("UI/Pages/Panel/Pages/Singleplayer/Panel/Window/Back");
+    m.Click("UI/Pages/Panel/Pages/Practice/Panel/Window/Back");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 
     m.fake->EnterRoom("Ada's room 123", 3);
@@ -206,7 +206,7 @@ TEST_P(MenuSceneAtEachShape, TheLobbysButtonsStillLeadOnAfterAMatchReloadedTheMe
     m.Frames(6);
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
     for (const auto& [button, back] :
-         {std::pair{"UI/Lobby/Panel/Side/Practice", "UI/Pages/Panel/Pages/Singleplayer/Panel/Window/Back"},
+         {std::pair{"UI/Lobby/Panel/Side/Practice", "UI/Pages/Panel/Pages/Practice/Panel/Window/Back"},
           {"UI/Lobby/Panel/Side/Custom games", "UI/Custom games/Panel/Window/Buttons/Back"},
           {"UI/Lobby/Panel/Side/Victory road", "UI/Victory road/Panel/Close"}}) {
         m.Click(button);
