@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -86,6 +88,12 @@ struct MenuScene : flow_test::RealtimeWorld {
         Frames(3);
     }
     client::MenuUIAnimator& Menu() { return *client::MenuUIAnimator::Instance(); }
+    /// The room the fake service holds; the test has entered one.
+    online::RoomState& Room() const {
+        std::optional<online::RoomState>& room = fake->room;
+        if (!room) throw std::logic_error("The test entered no room");
+        return *room;
+    }
 
     glm::vec2 screen;
     engine::TemplateLibrary library;
@@ -119,16 +127,16 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 
     m.fake->EnterRoom("Ada's room 123", 3);
-    m.fake->room->properties["CUSTOMROOM"] = true;
+    m.Room().properties["CUSTOMROOM"] = true;
     m.Frames(3);
     ASSERT_TRUE(client::UI::Room::IsScreenVisible());
-    EXPECT_EQ(std::get<std::string>(m.fake->room->properties.at("MAP")), "quarry") << "the master writes its choice";
+    EXPECT_EQ(std::get<std::string>(m.Room().properties.at("MAP")), "quarry") << "the master writes its choice";
     m.Click("UI/Room/Panel/Window/Bots/More");
     m.Click("UI/Room/Panel/Window/Buttons/Leave");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 
     m.fake->EnterRoom("match-1", 2, 2);
-    m.fake->room->properties["PREGAME"] = true;
+    m.Room().properties["PREGAME"] = true;
     m.Frames(3);
     ASSERT_TRUE(client::UI::GameInfo::IsScreenVisible());
     m.Click("UI/Game info/Panel/Window/Buttons/Leave");

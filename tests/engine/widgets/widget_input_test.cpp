@@ -136,6 +136,7 @@ TEST_F(WidgetInputTest, ScrollViewsTakeWheelAndDragsButNotClicks) {
     column.fitContent = true;
     column.spacing = 0;
     std::vector<std::unique_ptr<Counted>> rows;
+    rows.reserve(10);
     for (int i = 0; i < 10; ++i) rows.push_back(MakeButton("Row", {0, 0}, {300, 50}, &content));
 
     world.GetInput().Push(WheelEvent{{0, -2}});
