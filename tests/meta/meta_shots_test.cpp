@@ -1,5 +1,6 @@
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/lobby_chat.h"
@@ -90,6 +91,37 @@ TEST_F(MetaShots, ProgressionScreens) {
     UI::RewardsSummaryScreen::Instance()->Display(
         {{"item_coins", 30, "icons/medal.svg"}, {"item_token_oolmara", 1, "icons/hero_oolmara.svg"}});
     Shot("summary_two", 4);
+}
+
+TEST_F(MetaShots, ResultsWithLongNames) {
+    player.Screen("meta/screens/results_screen.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+    const auto row = [](std::string name, bool human, std::int32_t kills, EndGamePlayerStats::GameType type) {
+        auto info = std::make_shared<EndGamePlayerInfo>();
+        info->displayName = std::move(name);
+        info->isHuman = human;
+        info->heroName = "Krundle";
+        info->heroIcon = "hero_krundle";
+        info->stats = {kills, 3, 0, 2, type};
+        return info;
+    };
+    const auto team = EndGamePlayerStats::GameType::TeamMode;
+    EndGameScreenInitInfo record;
+    record.duration = std::chrono::duration<double>(301);
+    record.localMatchResult = "VICTORY!";
+    record.isOnlineGame = true;
+    for (int column = 0; column < 2; ++column) {
+        record.teams.push_back({column == 0 ? std::optional(12) : std::optional(9), {}});
+        for (int i = 0; i < 6; ++i)
+            record.teams.back().playerInfo.push_back(row(std::string(16, 'W'), i % 2 == 0, 10 + i, team));
+    }
+    record.teams[0].playerInfo[0]->displayName = player.backend->GetDisplayName();
+    auto& screen = *UI::EndGameScreen::Instance();
+    screen.Refresh(record);
+    UI::EndGameScreen::ShowScreen();
+    Shot("results_long_names");
+    screen.Refresh({});
+    Shot("results_empty");
 }
 
 TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
