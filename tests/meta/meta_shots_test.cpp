@@ -131,7 +131,8 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     player.Screen("meta/screens/add_referrer_overlay.json", &canvasObject);
     ASSERT_TRUE(player.BringUp());
     auto& chat = *UI::LobbyChatUI::Instance();
-    chat.enableInParty.clear(); // Shown without a party, to look at.
+    for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true); // Shown without a party, to look at.
+    chat.enableInParty.clear();
     chat.chatLog.Get()->Add({std::string("WWWWWWWWWWWWWWWW"), "Good game!", player.world->UtcNow()});
     chat.chatLog.Get()->Add({std::string("<color=#f00>red</color>"), "Let's go!", player.world->UtcNow()});
     chat.myChatBubble.Get()->ShowMessage("Follow me!");

@@ -153,8 +153,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    /// The log's own first enable empties it after this one's; the first line is written again once all started.
-    void Start() override { Clear(); }
     void Update() override;
 
 private:
