@@ -9,6 +9,9 @@
 #include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/world.h"
 
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
 namespace client::UI {
 
 namespace {
@@ -129,6 +132,17 @@ engine::Task<> LootboxButton::Open() {
 engine::Task<> LootboxButton::PauseUIWhile(std::function<engine::Task<>()> action) {
     SetEnabled(false);
     co_await Finally(action(), [this] { SetEnabled(true); });
+}
+
+std::string LootboxCountdownButton::FormatCountdown(std::int64_t left) {
+    const std::chrono::seconds span(std::max<std::int64_t>(left, 0));
+    try {
+        return fmt::format(fmt::runtime(countdownFormat), span);
+    } catch (const fmt::format_error& error) {
+        engine::Logger::Warn("The countdown format \"" + countdownFormat + "\" does not apply: " + error.what());
+        countdownFormat = LootboxCountdownButton().countdownFormat;
+        return fmt::format(fmt::runtime(countdownFormat), span);
+    }
 }
 
 const std::string& LootboxCountdownButton::CountdownText(std::chrono::seconds left) {
