@@ -3,12 +3,14 @@
 #include "client/meta/progression/end_game_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
+#include "client/meta/social/friends_list.h"
 #include "client/meta/social/lobby_chat.h"
 #include "client/meta/social/party_invite_overlay.h"
 #include "client/meta/social/referral_screens.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/render/image.h"
+#include "platform/engine/widgets/panel.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/theme.h"
 #include "platform/engine/widgets/ui_canvas.h"
@@ -122,6 +124,29 @@ TEST_F(MetaShots, ResultsWithLongNames) {
     Shot("results_long_names");
     screen.Refresh({});
     Shot("results_empty");
+}
+
+TEST_F(MetaShots, FriendsWithLongNamesAnEmptyListAndARefusingServer) {
+    engine::Object& panel = player.Screen("meta/screens/friends_panel.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+    panel.GetComponent<engine::Modal>()->Open();
+    Shot("friends_empty", 10, false);
+    auto asker = backendtest::Connect(*server.process, "shots-device-0002");
+    auto known = backendtest::Connect(*server.process, "shots-device-0003");
+    backendtest::BringUp(*player.world, *asker);
+    backendtest::BringUp(*player.world, *known);
+    ASSERT_TRUE(player.Await(asker->UpdateUsername(std::string(16, 'W'))));
+    ASSERT_TRUE(player.Await(known->UpdateUsername(std::string(15, 'M') + "W")));
+    ASSERT_TRUE(player.Await(asker->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(known->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(15, 'm') + "w")));
+    auto& list = *panel.GetComponentInChildren<UI::FriendScrollView>(true);
+    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1 && list.FriendEntries().size() == 1; }));
+    Shot("friends_long_names", 10, false);
+    server.process->Stop(SIGTERM);
+    list.FriendEntries().front()->InviteButtonPressed();
+    list.RequestEntries().front()->AcceptPressed();
+    Shot("friends_refusing_server", 60, false);
 }
 
 TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
