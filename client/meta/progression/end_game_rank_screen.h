@@ -1,9 +1,9 @@
 #pragma once
 
 #include "client/flow/menu/menu_screen_behavior.h"
-#include "client/modes/end/end_game_records.h"
 #include "client/flow/menu/screen.h"
 #include "client/meta/progression/rank_walk.h"
+#include "client/modes/end/end_game_records.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/sound_source.h"
 #include "platform/engine/scene/handle.h"

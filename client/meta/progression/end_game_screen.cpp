@@ -6,11 +6,11 @@
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "client/meta/progression/meta_content.h"
-#include "sim/game/characters/character_data.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
+#include "sim/game/characters/character_data.h"
 
 #include <algorithm>
 

@@ -16,9 +16,10 @@ namespace client::UI {
 
 namespace {
 
+/// The held counts' texts, shared by every lootbox button.
 const std::string& CountString(std::int32_t count) {
-    static CachedString<std::int32_t> texts;
-    return texts.Get(count);
+    static CachedString<std::int32_t> countStrings;
+    return countStrings.Get(count);
 }
 
 std::string ItemIcon(const std::string& guid) {
@@ -90,7 +91,7 @@ engine::Task<> LootboxButton::Open() {
         [](BackendSingleton& connection, Item item) -> engine::Task<> {
             if (RewardsScreen* screen = RewardsScreen::Instance())
                 screen->DisplayItemRewardWithoutProgress(item.PrettyName(), ItemIcon(item.guid), item, 1);
-            const Inventory before = connection.GetInventory().Copy();
+            const Inventory inventoryBefore = connection.GetInventory().Copy();
             const auto contents = co_await connection.OpenLootbox(item.guid);
             if (!connection.GetOnboardingState().lootboxTutorialComplete)
                 TaskExtensions::DontWaitForCompletion(connection.SetOnboardingState("lootboxTutorialComplete", true));
@@ -117,7 +118,7 @@ engine::Task<> LootboxButton::Open() {
                 RewardsScreen* screen = RewardsScreen::Instance();
                 if (!screen) co_return; // The menus are gone: a match started.
                 screen->DisplayItemReward(change.item.PrettyName(), ItemIcon(change.item.guid), change.item,
-                                          before.Count(change.item), change.count);
+                                          inventoryBefore.Count(change.item), change.count);
                 co_await UntilRewardsScreenDismissed();
                 if (!co_await PresentUnlockedHeroes(change.unlockedHeroes)) co_return;
             }
