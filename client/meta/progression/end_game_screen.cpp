@@ -50,6 +50,26 @@ void Track(const std::string& name, const PlayerEventProperties& properties) {
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
 }
 
+/// Reports a results row's friend request once the backend answers, and gives the row its look when the row
+/// is still there.
+engine::Task<> AwaitFriendRequest(engine::Task<bool> request, engine::Handle<EndGameAddFriendButton> row,
+                                  std::string analyticsEventName, std::string analyticsErrorMessage,
+                                  PlayerEventProperties properties) {
+    const bool added = co_await request;
+    if (!added) properties.AddProperty("errorMessage", analyticsErrorMessage);
+    Track(added ? analyticsEventName : "friend_request_fail", properties);
+    EndGameAddFriendButton* button = row.Get();
+    if (!button) {
+        engine::Logger::Info("Returning from AddFriendCallback early because the object is destroyed.");
+        co_return;
+    }
+    if (added) {
+        button->ShowFriends();
+    } else if (engine::Button* widget = button->button.Get()) {
+        widget->SetInteractable(true);
+    }
+}
+
 } // namespace
 
 void EndGameAddFriendButton::SetPress(std::function<void()> press) {
@@ -159,24 +179,11 @@ void EndGameAddFriendButton::AddFriendCallback(std::string analyticsEventName, s
         Track("friend_request_fail", properties);
         return;
     }
-    engine::Task<bool> request = backend->AddFriendByUsername(friendUsername_);
-    TaskExtensions::RaiseAnyExceptions(request);
-    request.OnDone([request, self = engine::Handle<EndGameAddFriendButton>(this), name = std::move(analyticsEventName),
-                    error = std::move(analyticsErrorMessage), properties]() mutable {
-        const bool added = !request.Failed() && request.Result();
-        if (!added) properties.AddProperty("errorMessage", error);
-        Track(added ? name : "friend_request_fail", properties);
-        EndGameAddFriendButton* button = self.Get();
-        if (!button) {
-            engine::Logger::Info("Returning from AddFriendCallback early because the object is destroyed.");
-            return;
-        }
-        if (added) {
-            button->ShowFriends();
-        } else if (engine::Button* widget = button->button.Get()) {
-            widget->SetInteractable(true);
-        }
-    });
+    // The wait belongs to the backend, which outlives every row.
+    engine::TaskOwnerScope scope(&backend->Tasks());
+    TaskExtensions::RaiseAnyExceptions(AwaitFriendRequest(backend->AddFriendByUsername(friendUsername_), this,
+                                                          std::move(analyticsEventName),
+                                                          std::move(analyticsErrorMessage), std::move(properties)));
 }
 
 void EndGameAddFriendButton::AddBotFriendCallback() {

@@ -40,9 +40,9 @@ public:
     const std::string& FriendUsername() const { return friendUsername_; }
 
 private:
-    /// Sends or accepts the request. The reply is handled by a callback of the backend's own task, not by a
-    /// coroutine of this row: the friend-list reload that the request itself triggers rebuilds the results
-    /// table, destroying this row before the reply returns, and the outcome must still be reported.
+    /// Sends or accepts the request. The reply is awaited by a task of the backend, not of this row: the
+    /// friend-list reload that the request itself triggers rebuilds the results table, destroying this row
+    /// before the reply returns, and the outcome must still be reported.
     void AddFriendCallback(std::string analyticsEventName, std::string analyticsErrorMessage);
     void AddBotFriendCallback();
     void SetPress(std::function<void()> press);
