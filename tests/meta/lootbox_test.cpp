@@ -13,17 +13,17 @@ TEST(LootboxCountdown, TextChangesOnlyWithHoursAndMinutes) {
     auto world = backendtest::MakeWorld();
     auto& button = world->CreateObject("Countdown").AddComponent<UI::LootboxCountdownButton>();
     const std::string& first = button.CountdownText(1h + 59min + 59s);
-    EXPECT_EQ(first, "01h 59m");
+    EXPECT_EQ(first, "1h 59m");
     EXPECT_EQ(&button.CountdownText(1h + 59min + 1s), &first);
-    EXPECT_EQ(button.CountdownText(1h + 58min), "01h 58m");
-    EXPECT_EQ(button.CountdownText(1h + 3min), "01h 03m");
+    EXPECT_EQ(button.CountdownText(1h + 58min), "1h 58m");
+    EXPECT_EQ(button.CountdownText(1h + 3min), "1h 03m");
     EXPECT_EQ(&button.CountdownText(25h + 3min), &button.CountdownText(1h + 3min)); // Days are not compared.
 }
 
 TEST(LootboxCountdown, TheAuthoredFormatAppliesAndABrokenOneFallsBack) {
     auto world = backendtest::MakeWorld();
     const std::pair<const char*, const char*> cases[] = {
-        {"next box in {0:%H}:{0:%M}", "next box in 03:07"}, {"{1}", "03h 07m"}, {"{0:%H", "03h 07m"}};
+        {"next box in {0:%H}:{0:%M}", "next box in 03:07"}, {"{3}", "3h 07m"}, {"{0:%H", "3h 07m"}};
     for (const auto& [format, text] : cases) {
         auto& button = world->CreateObject("Countdown").AddComponent<UI::LootboxCountdownButton>();
         button.countdownFormat = format;

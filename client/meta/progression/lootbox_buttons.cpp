@@ -137,12 +137,14 @@ engine::Task<> LootboxButton::PauseUIWhile(std::function<engine::Task<>()> actio
 
 std::string LootboxCountdownButton::FormatCountdown(std::int64_t left) {
     const std::chrono::seconds span(std::max<std::int64_t>(left, 0));
+    const std::int64_t hours = (span.count() / 3600) % 24;
+    const std::int64_t minutes = (span.count() / 60) % 60;
     try {
-        return fmt::format(fmt::runtime(countdownFormat), span);
+        return fmt::format(fmt::runtime(countdownFormat), span, hours, minutes);
     } catch (const fmt::format_error& error) {
         engine::Logger::Warn("The countdown format \"" + countdownFormat + "\" does not apply: " + error.what());
         countdownFormat = LootboxCountdownButton().countdownFormat;
-        return fmt::format(fmt::runtime(countdownFormat), span);
+        return fmt::format(fmt::runtime(countdownFormat), span, hours, minutes);
     }
 }
 

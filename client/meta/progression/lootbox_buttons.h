@@ -57,8 +57,9 @@ public:
     engine::Handle<engine::Text> countdownText;
     engine::Handle<LootboxButton> lootboxButton;
     std::string collectText = "Collect!";
-    /// The time left as argument 0, in chrono notation: "{0:%H}" is its hours within a day, "{0:%M}" its minutes.
-    std::string countdownFormat = "{0:%H}h {0:%M}m";
+    /// The time left as argument 0, in chrono notation ("{0:%H}:{0:%M}"); its hours within a day and its minutes
+    /// are also given as the numbers 1 and 2.
+    std::string countdownFormat = "{1}h {2:02}m";
     engine::Handle<engine::Animator> animator;
     std::string transitionWhenCollected = "Collect";
     std::string rewardAvailableParameter = "Reward available";
