@@ -1,3 +1,4 @@
+#include "client/flow/flow_types.h"
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
 #include "client/meta/progression/end_game_screen.h"
@@ -6,6 +7,7 @@
 #include "client/meta/social/friends_list.h"
 #include "client/meta/social/lobby_chat.h"
 #include "client/meta/social/party_invite_overlay.h"
+#include "client/meta/social/party_panel.h"
 #include "client/meta/social/referral_screens.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/scene_renderer.h"
@@ -147,6 +149,23 @@ TEST_F(MetaShots, FriendsWithLongNamesAnEmptyListAndARefusingServer) {
     list.FriendEntries().front()->InviteButtonPressed();
     list.RequestEntries().front()->AcceptPressed();
     Shot("friends_refusing_server", 60, false);
+}
+
+TEST_F(MetaShots, PartyWithALongName) {
+    RegisterFlowTypes(); // The slots show their heroes through the lobby's hero display.
+    engine::Object& party = player.Screen("meta/screens/party_panel.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+    auto other = backendtest::Connect(*server.process, "shots-device-0004");
+    backendtest::BringUp(*player.world, *other);
+    ASSERT_TRUE(player.Await(other->UpdateUsername(std::string(16, 'W'))));
+    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(16, 'w'))));
+    ASSERT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
+    ASSERT_TRUE(player.backend->GetPartyId());
+    static_cast<void>(player.Await(other->JoinParty(*player.backend->GetPartyId())));
+    ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
+    party.GetComponentInChildren<UI::PartyUI>(true)->RefreshPartyUI();
+    Shot("party_long_name", 20, false);
 }
 
 TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
