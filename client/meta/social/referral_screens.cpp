@@ -72,16 +72,28 @@ engine::Task<> AddReferrerOverlay::DisplayReferrerAsync() {
     Track("send_friend_request_considered", properties);
 }
 
+void AddReferrerOverlay::SetButtonsInteractable(bool interactable) {
+    if (engine::Button* add = addButton.Get()) add->SetInteractable(interactable);
+    if (engine::Button* dismiss = dismissButton.Get()) dismiss->SetInteractable(interactable);
+}
+
 void AddReferrerOverlay::AddReferrerPressed() {
     if (!referrerId_ || adding_) return;
     adding_ = true;
+    SetButtonsInteractable(false);
     TaskExtensions::DontWaitForCompletion(AddReferrerAsync(*referrerId_));
 }
 
 engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
     bool sent = false;
-    if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
+    try {
+        if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("AddReferrerOverlay: The friend request did not reach the backend: ") +
+                             error.what());
+    }
     adding_ = false;
+    SetButtonsInteractable(true);
     if (sent) {
         PlayerEventProperties properties;
         properties.AddProperty("inputName", Lower(referrerDisplayName_.value_or("")));
@@ -94,11 +106,18 @@ engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
         addedReferrerAsFriend_ = true;
     } else {
         engine::Logger::Warn("AddReferrerOverlay: The friend request was refused");
+        if (AddFriendConfirmationOverlay* confirm = confirmOverlay.Get())
+            confirm->ActivateFailed(referrerDisplayName_.value_or(""));
     }
-    Close();
+    EndOffer();
 }
 
 void AddReferrerOverlay::Close() {
+    if (adding_) return;
+    EndOffer();
+}
+
+void AddReferrerOverlay::EndOffer() {
     if (!referrerId_) return; // Already closed: a second press does nothing.
     const std::string id = *referrerId_;
     if (BackendSingleton::InstanceInitialized()) {
