@@ -147,7 +147,10 @@ TEST_F(MetaShots, FriendsWithLongNamesAnEmptyListAndARefusingServer) {
     Shot("friends_long_names", 10, false);
     server.process->Stop(SIGTERM);
     list.FriendEntries().front()->InviteButtonPressed();
-    list.RequestEntries().front()->AcceptPressed();
+    UI::FriendRequestEntry& request = *list.RequestEntries().front();
+    request.AcceptPressed();
+    Shot("friends_answer_out", 1, false);
+    ASSERT_TRUE(player.Pump([&] { return request.State() == UI::FriendRequestEntry::Answer::AcceptFailed; }));
     Shot("friends_refusing_server", 60, false);
 }
 
@@ -193,6 +196,8 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     UI::PartyInviteOverlay::Instance()->DeclineInvite();
     UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->Activate("WWWWWWWWWWWWWWWW");
     Shot("referrer_added_long_name", 20, false);
+    UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->ActivateFailed("WWWWWWWWWWWWWWWW");
+    Shot("referrer_not_added_long_name", 20, false);
     UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->ConfirmPressed();
     UI::AddFriendScreen::ShowScreen();
     server.process->Stop(SIGTERM);
