@@ -172,6 +172,7 @@ TEST_F(MetaShots, PartyWithALongName) {
 }
 
 TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
+    RegisterFlowTypes(); // The refer-a-friend screen shows its hero through the lobby's hero display.
     player.Screen("meta/screens/lobby_chat.json", &canvasObject);
     player.Screen("meta/screens/party_invite_overlay.json", &canvasObject);
     player.Screen("meta/screens/add_friend_screen.json", &canvasObject);

@@ -1,3 +1,4 @@
+#include "client/flow/flow_types.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/referral_screens.h"
 #include "platform/engine/platform/preferences.h"
@@ -77,6 +78,7 @@ TEST(DeepLinks, RefusedLinksAndStoredGarbageLeaveNoReferrer) {
 
 TEST(DeepLinks, TheShareLinkIsAnsweredInALaterFrameAndCopiedFromTheSheet) {
     LinkedGame game({});
+    RegisterFlowTypes(); // The screen shows its hero through the lobby's hero display.
     game.player.Screen("meta/screens/add_friend_screen.json");
     ASSERT_TRUE(game.player.BringUp());
     EXPECT_EQ(

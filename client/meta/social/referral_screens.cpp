@@ -27,6 +27,13 @@ void Track(const std::string& name, const PlayerEventProperties& properties = {}
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
 }
 
+/// The roster's hero of an authored hero name, in any case.
+std::optional<RoomCatalogue::Hero> RewardHero(const std::string& name) {
+    for (const RoomCatalogue::Hero& hero : RoomCatalogue::Current().heroes)
+        if (Lower(hero.name) == Lower(name) || Lower(hero.displayName) == Lower(name)) return hero;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool AddReferrerOverlay::IsReferrer() const {
@@ -163,7 +170,21 @@ void AddFriendScreen::OnShowScreen(bool first) {
     const ReferralReward* reward = Reward();
     if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(true);
     if (!reward) return;
-    if (engine::ImageView* image = heroImage.Get()) image->source = IconSource("hero_" + Lower(reward->rewardVisuals));
+    bool modelShown = false;
+    const std::optional<RoomCatalogue::Hero> hero = RewardHero(reward->rewardVisuals);
+    if (MenuHeroManager* heroes = heroManager.Get(); heroes && hero) {
+        // A model that cannot be shown leaves the portrait in its place.
+        try {
+            heroes->ShowHero(hero, HeroMaterial::MenuDiffuse);
+            modelShown = heroes->HeroInstance() != nullptr;
+        } catch (const std::exception& error) {
+            engine::Logger::Warn(std::string("AddFriendScreen: The reward's hero cannot be shown: ") + error.what());
+        }
+    }
+    if (engine::ImageView* image = heroImage.Get()) {
+        image->source = IconSource("hero_" + Lower(reward->rewardVisuals));
+        image->colour.w = modelShown ? 0.0f : 1.0f;
+    }
     if (engine::Text* text = dialogueText.Get())
         text->text =
             "Refer a friend and receive " + reward->GetRewardName() + " for free after they finish the tutorial!";
@@ -171,6 +192,7 @@ void AddFriendScreen::OnShowScreen(bool first) {
 
 void AddFriendScreen::OnHideScreen(bool first) {
     static_cast<void>(first);
+    if (MenuHeroManager* heroes = heroManager.Get()) heroes->HideHero();
     if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/backend/reward.h"
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "client/meta/social/add_friend_overlays.h"
@@ -57,10 +58,12 @@ private:
 class AddFriendScreen : public Screen<AddFriendScreen> {
 public:
     engine::Handle<engine::Object> heroMenuSpotlight;
-    engine::Handle<engine::ImageView> heroImage;
+    engine::Handle<MenuHeroManager> heroManager; ///< Shows the reward's hero as a model.
+    engine::Handle<engine::ImageView> heroImage; ///< The hero's portrait, shown where no model can be.
     engine::Handle<engine::Text> dialogueText;
     BOOST_DESCRIBE_CLASS(AddFriendScreen, (Screen<AddFriendScreen>),
-                         (heroMenuSpotlight, heroImage, dialogueText, Close, FriendLinkPressed, ReferralLinkPressed),
+                         (heroMenuSpotlight, heroManager, heroImage, dialogueText, Close, FriendLinkPressed,
+                          ReferralLinkPressed),
                          (), ())
 
     /// The share sheet, set by the program.
