@@ -92,6 +92,10 @@ TEST(Lootbox, ARefusedOpeningClearsTheBusyFlag) {
     box.Pressed();
     ASSERT_TRUE(player.Pump([&] { return log.Contains("Skipping lootbox open because the contents were null"); }));
     EXPECT_FALSE(box.IsBeingCollected());
+    // The box's reveal stays for the player to dismiss, saying that nothing came out.
+    auto& screen = *UI::RewardsScreen::Instance();
+    EXPECT_TRUE(screen.IsShowing());
+    EXPECT_EQ(screen.count.Get()->text, "Couldn't open");
 }
 
 } // namespace

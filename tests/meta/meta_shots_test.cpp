@@ -2,6 +2,7 @@
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
 #include "client/meta/progression/end_game_screen.h"
+#include "client/meta/progression/lootbox_buttons.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/friends_list.h"
@@ -95,6 +96,15 @@ TEST_F(MetaShots, ProgressionScreens) {
     UI::RewardsSummaryScreen::Instance()->Display(
         {{"item_coins", 30, "icons/medal.svg"}, {"item_token_oolmara", 1, "icons/hero_oolmara.svg"}});
     Shot("summary_two", 4);
+    UI::RewardsSummaryScreen::HideScreen();
+
+    // A box the backend does not open: its reveal says so.
+    auto& box = player.world->CreateObject("Box").AddComponent<UI::LootboxButton>();
+    box.lootboxItem = "item_box_grand"; // None held.
+    box.Pressed();
+    ASSERT_TRUE(player.Pump([&] { return !box.IsBeingCollected(); }));
+    UI::RewardsScreen::ShowScreen(); // The menu shows it on entering its reward state.
+    Shot("lootbox_not_opened", 60);
 }
 
 TEST_F(MetaShots, ResultsWithLongNames) {

@@ -97,6 +97,12 @@ engine::Task<> LootboxButton::Open() {
                 TaskExtensions::DontWaitForCompletion(connection.SetOnboardingState("lootboxTutorialComplete", true));
             if (!contents) {
                 engine::Logger::Info("Skipping lootbox open because the contents were null");
+                // The box stays on screen until dismissed; it says that nothing came out of it.
+                if (RewardsScreen* screen = RewardsScreen::Instance(); screen && screen->IsShowing())
+                    if (engine::Text* shown = screen->count.Get()) {
+                        shown->markup = false;
+                        shown->text = "Couldn't open";
+                    }
                 co_return;
             }
             // The opened box and its contents show on the button at once, not after some later reload.
