@@ -78,6 +78,8 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::EndGameScreen>();
     ComponentTypes::Register<UI::EndGameEntry>();
     ComponentTypes::Register<UI::EndGameAddFriendButton>();
+    ComponentTypes::Register<UI::EndGameTeam>();
+    ComponentTypes::Register<UI::EndGameTeamScore>();
     ComponentTypes::Register<UI::LobbyChatUI>();
     ComponentTypes::Register<UI::Chat::ChatLog>();
     ComponentTypes::Register<UI::Chat::ChatLogEntry>();

@@ -50,7 +50,7 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
     engine::Object& screen = player.Screen("meta/screens/lobby_chat.json");
     ASSERT_TRUE(player.BringUp());
     player.Frames(2);
-    auto& chat = *screen.GetComponent<UI::LobbyChatUI>();
+    auto& chat = *screen.GetComponentInChildren<UI::LobbyChatUI>();
     auto& log = *chat.chatLog.Get();
     EXPECT_EQ(Texts(log), std::vector<std::string>{"You joined the party"});
 
@@ -75,8 +75,23 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
     ASSERT_EQ(buttons.size(), UI::CataloguePhrases().messages.size());
     EXPECT_EQ(buttons[1]->text.Get()->text, "Ready?");
 
+    // Showing the party-only log panel, as a party member's arrival does, keeps the lines written so far.
+    for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true);
+    EXPECT_EQ(Texts(log).size(), 2u);
+
     chat.YouChangedParties(std::nullopt, std::string("p2"));
     EXPECT_EQ(Texts(log), std::vector<std::string>{"You joined the party"});
+
+    // The lobby shown again after a match: the log's own clearing comes before the controller's first line.
+    chat.MessageReceived(me, R"({"messageIdx": 1})", player.world->UtcNow());
+    ASSERT_TRUE(player.Pump([&] { return log.Lines().size() == 2; }));
+    screen.SetActive(false);
+    screen.SetActive(true);
+    EXPECT_EQ(Texts(log), std::vector<std::string>{"You joined the party"});
+    player.Frames(2);
+    const auto drawn = log.spawnUnder.Get()->GetComponentsInChildren<UI::Chat::ChatLogEntry>(true);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->text.Get()->text, "You joined the party");
 }
 
 } // namespace

@@ -20,6 +20,17 @@ TEST(LootboxCountdown, TextChangesOnlyWithHoursAndMinutes) {
     EXPECT_EQ(&button.CountdownText(25h + 3min), &button.CountdownText(1h + 3min)); // Days are not compared.
 }
 
+TEST(LootboxCountdown, TheAuthoredFormatAppliesAndABrokenOneFallsBack) {
+    auto world = backendtest::MakeWorld();
+    const std::pair<const char*, const char*> cases[] = {
+        {"next box in {0:%H}:{0:%M}", "next box in 03:07"}, {"{3}", "3h 07m"}, {"{0:%H", "3h 07m"}};
+    for (const auto& [format, text] : cases) {
+        auto& button = world->CreateObject("Countdown").AddComponent<UI::LootboxCountdownButton>();
+        button.countdownFormat = format;
+        EXPECT_EQ(button.CountdownText(3h + 7min + 30s), text) << format;
+    }
+}
+
 TEST(Lootbox, TheFreeBoxComesDueOpensItemByItemAndEndsOnTheSummary) {
     metatest::Server server;
     metatest::Player player(server, "box-device-0001");
@@ -81,6 +92,10 @@ TEST(Lootbox, ARefusedOpeningClearsTheBusyFlag) {
     box.Pressed();
     ASSERT_TRUE(player.Pump([&] { return log.Contains("Skipping lootbox open because the contents were null"); }));
     EXPECT_FALSE(box.IsBeingCollected());
+    // The box's reveal stays for the player to dismiss, saying that nothing came out.
+    auto& screen = *UI::RewardsScreen::Instance();
+    EXPECT_TRUE(screen.IsShowing());
+    EXPECT_EQ(screen.count.Get()->text, "Couldn't open");
 }
 
 } // namespace

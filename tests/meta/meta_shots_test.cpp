@@ -1,13 +1,19 @@
+#include "client/flow/flow_types.h"
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_screen.h"
+#include "client/meta/progression/lootbox_buttons.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
+#include "client/meta/social/friends_list.h"
 #include "client/meta/social/lobby_chat.h"
 #include "client/meta/social/party_invite_overlay.h"
+#include "client/meta/social/party_panel.h"
 #include "client/meta/social/referral_screens.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/render/image.h"
+#include "platform/engine/widgets/panel.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/theme.h"
 #include "platform/engine/widgets/ui_canvas.h"
@@ -90,16 +96,101 @@ TEST_F(MetaShots, ProgressionScreens) {
     UI::RewardsSummaryScreen::Instance()->Display(
         {{"item_coins", 30, "icons/medal.svg"}, {"item_token_oolmara", 1, "icons/hero_oolmara.svg"}});
     Shot("summary_two", 4);
+    UI::RewardsSummaryScreen::HideScreen();
+
+    // A box the backend does not open: its reveal says so.
+    auto& box = player.world->CreateObject("Box").AddComponent<UI::LootboxButton>();
+    box.lootboxItem = "item_box_grand"; // None held.
+    box.Pressed();
+    ASSERT_TRUE(player.Pump([&] { return !box.IsBeingCollected(); }));
+    UI::RewardsScreen::ShowScreen(); // The menu shows it on entering its reward state.
+    Shot("lootbox_not_opened", 60);
+}
+
+TEST_F(MetaShots, ResultsWithLongNames) {
+    player.Screen("meta/screens/results_screen.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+    const auto row = [](std::string name, bool human, std::int32_t kills, EndGamePlayerStats::GameType type) {
+        auto info = std::make_shared<EndGamePlayerInfo>();
+        info->displayName = std::move(name);
+        info->isHuman = human;
+        info->heroName = "Krundle";
+        info->heroIcon = "hero_krundle";
+        info->stats = {kills, 3, 0, 2, type};
+        return info;
+    };
+    const auto team = EndGamePlayerStats::GameType::TeamMode;
+    EndGameScreenInitInfo record;
+    record.duration = std::chrono::duration<double>(301);
+    record.localMatchResult = "VICTORY!";
+    record.isOnlineGame = true;
+    for (int column = 0; column < 2; ++column) {
+        record.teams.push_back({column == 0 ? std::optional(12) : std::optional(9), {}});
+        for (int i = 0; i < 6; ++i)
+            record.teams.back().playerInfo.push_back(row(std::string(16, 'W'), i % 2 == 0, 10 + i, team));
+    }
+    record.teams[0].playerInfo[0]->displayName = player.backend->GetDisplayName();
+    auto& screen = *UI::EndGameScreen::Instance();
+    screen.Refresh(record);
+    UI::EndGameScreen::ShowScreen();
+    Shot("results_long_names");
+    screen.Refresh({});
+    Shot("results_empty");
+}
+
+TEST_F(MetaShots, FriendsWithLongNamesAnEmptyListAndARefusingServer) {
+    engine::Object& panel = player.Screen("meta/screens/friends_panel.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+    panel.GetComponent<engine::Modal>()->Open();
+    Shot("friends_empty", 10, false);
+    auto asker = backendtest::Connect(*server.process, "shots-device-0002");
+    auto known = backendtest::Connect(*server.process, "shots-device-0003");
+    backendtest::BringUp(*player.world, *asker);
+    backendtest::BringUp(*player.world, *known);
+    ASSERT_TRUE(player.Await(asker->UpdateUsername(std::string(16, 'W'))));
+    ASSERT_TRUE(player.Await(known->UpdateUsername(std::string(15, 'M') + "W")));
+    ASSERT_TRUE(player.Await(asker->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(known->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(15, 'm') + "w")));
+    auto& list = *panel.GetComponentInChildren<UI::FriendScrollView>(true);
+    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1 && list.FriendEntries().size() == 1; }));
+    Shot("friends_long_names", 10, false);
+    server.process->Stop(SIGTERM);
+    list.FriendEntries().front()->InviteButtonPressed();
+    UI::FriendRequestEntry& request = *list.RequestEntries().front();
+    request.AcceptPressed();
+    Shot("friends_answer_out", 1, false);
+    ASSERT_TRUE(player.Pump([&] { return request.State() == UI::FriendRequestEntry::Answer::AcceptFailed; }));
+    Shot("friends_refusing_server", 60, false);
+}
+
+TEST_F(MetaShots, PartyWithALongName) {
+    RegisterFlowTypes(); // The slots show their heroes through the lobby's hero display.
+    engine::Object& party = player.Screen("meta/screens/party_panel.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+    auto other = backendtest::Connect(*server.process, "shots-device-0004");
+    backendtest::BringUp(*player.world, *other);
+    ASSERT_TRUE(player.Await(other->UpdateUsername(std::string(16, 'W'))));
+    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(16, 'w'))));
+    ASSERT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
+    ASSERT_TRUE(player.backend->GetPartyId());
+    static_cast<void>(player.Await(other->JoinParty(*player.backend->GetPartyId())));
+    ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
+    party.GetComponentInChildren<UI::PartyUI>(true)->RefreshPartyUI();
+    Shot("party_long_name", 20, false);
 }
 
 TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
+    RegisterFlowTypes(); // The refer-a-friend screen shows its hero through the lobby's hero display.
     player.Screen("meta/screens/lobby_chat.json", &canvasObject);
     player.Screen("meta/screens/party_invite_overlay.json", &canvasObject);
     player.Screen("meta/screens/add_friend_screen.json", &canvasObject);
     player.Screen("meta/screens/add_referrer_overlay.json", &canvasObject);
     ASSERT_TRUE(player.BringUp());
     auto& chat = *UI::LobbyChatUI::Instance();
-    chat.enableInParty.clear(); // Shown without a party, to look at.
+    for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true); // Shown without a party, to look at.
+    chat.enableInParty.clear();
     chat.chatLog.Get()->Add({std::string("WWWWWWWWWWWWWWWW"), "Good game!", player.world->UtcNow()});
     chat.chatLog.Get()->Add({std::string("<color=#f00>red</color>"), "Let's go!", player.world->UtcNow()});
     chat.myChatBubble.Get()->ShowMessage("Follow me!");
@@ -116,6 +207,8 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     UI::PartyInviteOverlay::Instance()->DeclineInvite();
     UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->Activate("WWWWWWWWWWWWWWWW");
     Shot("referrer_added_long_name", 20, false);
+    UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->ActivateFailed("WWWWWWWWWWWWWWWW");
+    Shot("referrer_not_added_long_name", 20, false);
     UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->ConfirmPressed();
     UI::AddFriendScreen::ShowScreen();
     server.process->Stop(SIGTERM);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace client;
 
 namespace {
@@ -39,6 +41,22 @@ TEST(PartyInvites, EachAnswerBelongsToItsOwnInvitationAndTheSenderRowIsCleared) 
     EXPECT_EQ(overlay.PartyId(), "party-two");
     EXPECT_EQ(overlay.FriendId(), "stranger");
     EXPECT_TRUE(UI::PartyInviteOverlay::IsScreenVisible());
+}
+
+TEST(PartyInvites, AJoinTheServerNeverAnswersSaysSoAndRejectsNothing) {
+    metatest::Server server;
+    metatest::Player player(server, "invite-device-0004");
+    player.Screen("meta/screens/party_invite_overlay.json");
+    ASSERT_TRUE(player.BringUp());
+    auto& overlay = *UI::PartyInviteOverlay::Instance();
+    overlay.DisplayInvite("party-one", "sender-one");
+    server.process->Stop(SIGTERM);
+    overlay.AcceptInvite();
+    auto& failure = *overlay.failureOverlay.Get();
+    ASSERT_TRUE(player.Pump([&] { return failure.GetObject().ActiveSelf(); }));
+    EXPECT_EQ(failure.joinPartyText.Get()->text, "Couldn't join the party - unknown error");
+    EXPECT_EQ(player.Events("party_invite_rejected"), 0);
+    EXPECT_EQ(player.Events("party_invite_error"), 0);
 }
 
 TEST(PartyInvites, TheRowShowsAnInvitingFriendAndNobodyForAStranger) {

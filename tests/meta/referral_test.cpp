@@ -1,3 +1,4 @@
+#include "client/flow/flow_types.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/referral_screens.h"
 #include "platform/engine/platform/preferences.h"
@@ -5,6 +6,8 @@
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace client;
 
@@ -75,6 +78,7 @@ TEST(DeepLinks, RefusedLinksAndStoredGarbageLeaveNoReferrer) {
 
 TEST(DeepLinks, TheShareLinkIsAnsweredInALaterFrameAndCopiedFromTheSheet) {
     LinkedGame game({});
+    RegisterFlowTypes(); // The screen shows its hero through the lobby's hero display.
     game.player.Screen("meta/screens/add_friend_screen.json");
     ASSERT_TRUE(game.player.BringUp());
     EXPECT_EQ(
@@ -135,6 +139,39 @@ TEST(ReferrerOffer, AnUnknownReferrerIsDroppedAndTheOfferClosesOnce) {
     EXPECT_EQ(game.player.Events("friend_request_sent"), 1);
     sent.ConfirmPressed();
     EXPECT_FALSE(sent.GetObject().ActiveSelf());
+}
+
+TEST(ReferrerOffer, AFriendRequestThatDoesNotGetThroughHoldsTheOfferThenClosesItSayingSo) {
+    LinkedGame game({});
+    game.player.Screen("meta/screens/add_referrer_overlay.json");
+    ASSERT_TRUE(game.player.BringUp());
+    auto other = backendtest::Connect(*game.server.process, "link-device-0003");
+    backendtest::BringUp(*game.player.world, *other);
+    ASSERT_TRUE(game.player.Await(other->UpdateUsername("Marlow")));
+    auto& offer = *UI::AddReferrerOverlay::Instance();
+    offer.DisplayReferrer(other->GetUID());
+    ASSERT_TRUE(game.player.Pump([] { return UI::AddReferrerOverlay::IsScreenVisible(); }));
+    game.server.process->Stop(SIGTERM);
+    offer.AddReferrerPressed();
+    EXPECT_FALSE(offer.addButton.Get()->interactable);
+    EXPECT_FALSE(offer.dismissButton.Get()->interactable);
+    offer.Close(); // A dismiss while the request is out waits for its answer.
+    EXPECT_TRUE(offer.IsShowingReferrer());
+    ASSERT_TRUE(game.player.Pump([&] { return !offer.IsShowingReferrer(); }));
+    EXPECT_FALSE(UI::AddReferrerOverlay::IsScreenVisible());
+    UI::AddFriendConfirmationOverlay& told = *offer.confirmOverlay.Get();
+    ASSERT_TRUE(told.GetObject().ActiveSelf());
+    EXPECT_TRUE(told.ShowsFailure());
+    EXPECT_EQ(told.titleText.Get()->text, "Request not sent");
+    EXPECT_EQ(told.usernameText.Get()->text, "Marlow");
+    EXPECT_EQ(game.player.Events("friend_request_sent"), 0);
+    EXPECT_EQ(game.player.Events("friend_request_not_sent"), 1);
+    EXPECT_TRUE(offer.addButton.Get()->interactable) << "the next offer takes presses again";
+
+    // A request that went restores the confirmation's own words.
+    told.Activate("Marlow");
+    EXPECT_EQ(told.titleText.Get()->text, "Request sent");
+    EXPECT_EQ(told.captionText.Get()->text, "Your friend request went to");
 }
 
 } // namespace

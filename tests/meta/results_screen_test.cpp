@@ -1,3 +1,4 @@
+#include "client/flow/lobby/lobby.h"
 #include "client/meta/progression/end_game_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "tests/meta/meta_fixture.h"
@@ -42,13 +43,21 @@ TEST(ResultsScreen, TwoTeamsWithScoresNamesShownAsTypedAndBotsBefriendedLocally)
     screen.Refresh(record);
     EXPECT_EQ(screen.RowCount(), 3u);
     EXPECT_EQ(screen.duration.Get()->text, "Duration: 2:05");
-    EXPECT_EQ(screen.score0.Get()->text, "3");
+    EXPECT_EQ(screen.score0.Get()->text.Get()->text, "3");
     EXPECT_FALSE(screen.score1.Get()->GetObject().ActiveSelf());
+    EXPECT_EQ(screen.score1.Get()->text.Get()->text, "");
     const auto entries = screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_FALSE(entries[0]->addFriendButton.Get()->button.Get()->GetObject().ActiveSelf()); // One's own row.
     EXPECT_FALSE(entries[2]->playerName.Get()->markup);
     EXPECT_EQ(entries[2]->playerName.Get()->text, "<color=#f00>x</color>");
+    EXPECT_EQ(entries[0]->heroClassName.Get()->text, "Fencer");
+    EXPECT_FALSE(entries[0]->assistCount.Get()->GetObject().Parent()->ActiveSelf());
+    EXPECT_TRUE(entries[0]->deathCount.Get()->GetObject().Parent()->ActiveSelf());
+    EXPECT_FALSE(entries[0]->placementCount.Get()->GetObject().Parent()->ActiveSelf());
+    // The second of two columns takes the mirrored row.
+    EXPECT_EQ(entries[2]->GetObject().Name(), "Reversed row");
+    EXPECT_EQ(entries[0]->GetObject().Name(), "Row");
 
     UI::EndGameScreen::ShowScreen();
     entries[1]->addFriendButton.Get()->button.Get()->Click(); // A bot: "sent" at once, no backend call.
@@ -62,6 +71,62 @@ TEST(ResultsScreen, TwoTeamsWithScoresNamesShownAsTypedAndBotsBefriendedLocally)
     screen.Refresh(record);
     for (auto* entry : screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true))
         EXPECT_FALSE(entry->addFriendButton.Get()->button.Get()->GetObject().ActiveSelf());
+}
+
+TEST(ResultsScreen, ThreeTeamsTakeNoMirroredRowAndLeaveTheScoresAlone) {
+    metatest::Server server;
+    metatest::Player player(server, "results-device-0003");
+    player.Screen("meta/screens/results_screen.json");
+    auto& screen = *UI::EndGameScreen::Instance();
+    screen.score0.Get()->text.Get()->text = "authored";
+    EndGameScreenInitInfo record;
+    record.teams = {{1, {Player("a", true, 0)}}, {2, {Player("b", true, 0)}}, {3, {Player("c", true, 0)}}};
+    screen.Refresh(record);
+    for (auto* entry : screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true))
+        EXPECT_EQ(entry->GetObject().Name(), "Row");
+    EXPECT_EQ(screen.score0.Get()->text.Get()->text, "authored");
+    EXPECT_EQ(screen.duration.Get()->text, "");
+}
+
+TEST(ResultsScreen, PlayAgainToggleAsksTheLobbyToSearchAgain) {
+    metatest::Server server;
+    metatest::Player player(server, "results-device-0004");
+    player.Screen("meta/screens/results_screen.json");
+    auto& screen = *UI::EndGameScreen::Instance();
+    MenuStateSingleton::reenterMatchmaking = false;
+    screen.Refresh({});
+    screen.reenterMatchmakingToggle.Get()->Flip();
+    EXPECT_TRUE(MenuStateSingleton::reenterMatchmaking);
+    screen.reenterMatchmakingToggle.Get()->Flip();
+    EXPECT_FALSE(MenuStateSingleton::reenterMatchmaking);
+}
+
+// The request's own friend-list reload rebuilds the table before the reply returns, destroying the pressed
+// row: the outcome is still reported once, and the new row shows the backend's state.
+TEST(ResultsScreen, FriendRequestToAHumanIsReportedThoughItsRowWasRebuilt) {
+    metatest::Server server;
+    metatest::Player player(server, "results-device-0006");
+    player.Screen("meta/screens/results_screen.json");
+    ASSERT_TRUE(player.BringUp());
+    auto other = backendtest::Connect(*server.process, "results-device-0005");
+    backendtest::BringUp(*player.world, *other);
+    ASSERT_TRUE(player.Await(other->UpdateUsername("Wren")));
+    const std::string stranger = "Wren";
+    EndGameScreenInitInfo record;
+    record.isOnlineGame = true;
+    record.teams = {{std::nullopt, {Player(player.backend->GetDisplayName(), true, 1), Player(stranger, true, 2)}}};
+    auto& screen = *UI::EndGameScreen::Instance();
+    screen.Refresh(record);
+    UI::EndGameScreen::ShowScreen();
+    auto entries = screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true);
+    ASSERT_EQ(entries.size(), 2u);
+    entries[1]->addFriendButton.Get()->button.Get()->Click();
+    ASSERT_TRUE(player.Pump([&] { return player.Events("friend_request_sent") == 1; }));
+    player.Frames(3);
+    EXPECT_EQ(player.Events("friend_request_fail"), 0);
+    entries = screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1]->addFriendButton.Get()->text.Get()->text, "sent");
 }
 
 TEST(ResultsScreen, IconsAreNamedOrGivenAsPaths) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <tuple>
+
 using namespace client;
 
 namespace {
@@ -89,6 +92,8 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
     request.RejectPressed(); // A second tap before the list catches up, as on the button beside: ignored.
     ASSERT_TRUE(player.Pump([&] { return list.FriendEntries().size() == 1; }));
     EXPECT_TRUE(list.RequestEntries().empty());
+    EXPECT_EQ(player.Events("friend_request_accepted"), 1);
+    EXPECT_EQ(player.Events("friend_request_rejected"), 0);
     UI::FriendEntry& row = *list.FriendEntries().front();
     EXPECT_EQ(row.nameText.Get()->text, "Wren<b>Longname");
     EXPECT_FALSE(row.nameText.Get()->markup);
@@ -119,6 +124,36 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
     remove.ConfirmPressed();
     ASSERT_TRUE(player.Pump([&] { return list.FriendEntries().empty(); }));
     EXPECT_TRUE(list.noFriendsObject.Get()->ActiveSelf());
+}
+
+TEST_F(FriendsPanel, AnAnswerTheServerNeverTakesShowsAtOnceThenOpensTheRowAgainWithAFailureText) {
+    UI::FriendScrollView& list = List();
+    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1; }));
+    UI::FriendRequestEntry& request = *list.RequestEntries().front();
+    const std::string authored = request.captionText.Get()->text;
+    server.process->Stop(SIGTERM);
+    using Answer = UI::FriendRequestEntry::Answer;
+    const std::tuple<bool, const char*, const char*, Answer> answers[] = {
+        {true, "Accepting...", "Couldn't accept, retry", Answer::AcceptFailed},
+        {false, "Declining...", "Couldn't decline, retry", Answer::RejectFailed},
+    };
+    for (const auto& [accept, waiting, failed, state] : answers) {
+        accept ? request.AcceptPressed() : request.RejectPressed();
+        EXPECT_EQ(request.captionText.Get()->text, waiting);
+        EXPECT_FALSE(request.acceptButton.Get()->interactable);
+        EXPECT_FALSE(request.rejectButton.Get()->interactable);
+        list.UpdateScrollContent(); // A redraw while the answer is out keeps it.
+        EXPECT_EQ(request.captionText.Get()->text, waiting);
+        ASSERT_TRUE(player.Pump([&] { return request.State() == state; }));
+        EXPECT_EQ(request.captionText.Get()->text, failed);
+        EXPECT_TRUE(request.acceptButton.Get()->interactable);
+        EXPECT_TRUE(request.rejectButton.Get()->interactable);
+    }
+    EXPECT_EQ(player.Events("friend_request_accepted"), 0);
+    EXPECT_EQ(player.Events("friend_request_rejected"), 0);
+    EXPECT_EQ(list.RequestEntries().size(), 1u);
+    EXPECT_NE(authored, request.captionText.Get()->text);
 }
 
 TEST(PartyPanel, EmptySlotsCountFromTwoAndTheLeaveButtonHidesWhileAlone) {

@@ -127,7 +127,7 @@ void EndGameRankScreen::ConfigureTrophies() {
 
 void EndGameRankScreenBehavior::ShowScreen() {
     // Without a ranked result of an online match there is nothing to walk: straight on to the rewards.
-    if (EndGameRecords::SkipRankScreen()) {
+    if (SkipScreen()) {
         if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetTrigger(MenuParameter::EndOfGameRewards);
         return;
     }

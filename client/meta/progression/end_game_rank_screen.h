@@ -3,6 +3,7 @@
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "client/meta/progression/rank_walk.h"
+#include "client/modes/end/end_game_records.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/sound_source.h"
 #include "platform/engine/scene/handle.h"
@@ -90,6 +91,10 @@ private:
 
 /// Sets the rank screen up from the end-of-match record when its menu state is entered.
 class EndGameRankScreenBehavior : public MenuScreenBehavior<EndGameRankScreen> {
+public:
+    /// True while there is no ranked result of an online match to walk.
+    static bool SkipScreen() { return EndGameRecords::SkipRankScreen(); }
+
 protected:
     void ShowScreen() override;
 };

@@ -1,13 +1,16 @@
 #include "client/meta/progression/end_game_screen.h"
 
 #include "client/backend/backend_singleton.h"
+#include "client/flow/lobby/lobby.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
+#include "sim/game/characters/character_data.h"
 
 #include <algorithm>
 
@@ -28,17 +31,43 @@ void SetText(const engine::Handle<engine::Text>& handle, std::string value) {
     }
 }
 
-void ShowStat(const engine::Handle<engine::Text>& handle, std::optional<std::string> value) {
-    engine::Text* widget = handle.Get();
-    if (!widget) return;
-    engine::Object* holder = widget->GetObject().Parent();
-    if (!holder) holder = &widget->GetObject();
-    holder->SetActive(value.has_value());
-    if (value) widget->text = *value;
+engine::Object* StatHolder(engine::Text& widget) {
+    engine::Object* holder = widget.GetObject().Parent();
+    return holder ? holder : &widget.GetObject();
+}
+
+std::string HeroClassOf(const EndGamePlayerInfo& row) {
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    if (!catalogue) return {};
+    for (const std::string& name : {row.heroName, row.hero ? row.hero->Name() : std::string()}) {
+        const auto found = catalogue->heroClasses.find(name);
+        if (found != catalogue->heroClasses.end()) return found->second;
+    }
+    return {};
 }
 
 void Track(const std::string& name, const PlayerEventProperties& properties) {
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
+}
+
+/// Reports a results row's friend request once the backend answers, and gives the row its look when the row
+/// is still there.
+engine::Task<> AwaitFriendRequest(engine::Task<bool> request, engine::Handle<EndGameAddFriendButton> row,
+                                  std::string analyticsEventName, std::string analyticsErrorMessage,
+                                  PlayerEventProperties properties) {
+    const bool added = co_await request;
+    if (!added) properties.AddProperty("errorMessage", analyticsErrorMessage);
+    Track(added ? analyticsEventName : "friend_request_fail", properties);
+    EndGameAddFriendButton* button = row.Get();
+    if (!button) {
+        engine::Logger::Info("Returning from AddFriendCallback early because the object is destroyed.");
+        co_return;
+    }
+    if (added) {
+        button->ShowFriends();
+    } else if (engine::Button* widget = button->button.Get()) {
+        widget->SetInteractable(true);
+    }
 }
 
 } // namespace
@@ -76,6 +105,7 @@ void EndGameAddFriendButton::Show(std::shared_ptr<EndGamePlayerInfo> player, boo
 }
 
 void EndGameAddFriendButton::Hide() {
+    ShowBody(false);
     if (engine::Button* widget = button.Get()) {
         widget->GetObject().SetActive(false);
         widget->SetInteractable(false);
@@ -83,7 +113,20 @@ void EndGameAddFriendButton::Hide() {
     if (engine::Object* image = friendshipImage.Get()) image->SetActive(false);
 }
 
+void EndGameAddFriendButton::ShowBody(bool shown) {
+    if (UIRectangle* body = buttonBody.Get()) body->GetObject().SetActive(shown);
+}
+
+void EndGameAddFriendButton::SetBody(bool green) {
+    UIRectangle* body = buttonBody.Get();
+    if (!body) return;
+    body->GetObject().SetActive(true);
+    if (engine::Object* look = body->green.Get()) look->SetActive(green);
+    if (engine::Object* look = body->emphasis.Get()) look->SetActive(!green);
+}
+
 void EndGameAddFriendButton::ShowSent() {
+    SetBody(true);
     if (engine::Button* widget = button.Get()) {
         widget->GetObject().SetActive(true);
         widget->SetInteractable(false);
@@ -93,24 +136,24 @@ void EndGameAddFriendButton::ShowSent() {
 }
 
 void EndGameAddFriendButton::ShowFriends() {
+    ShowBody(false);
     if (engine::Button* widget = button.Get()) widget->GetObject().SetActive(false);
     if (engine::Object* image = friendshipImage.Get()) image->SetActive(true);
 }
 
 void EndGameAddFriendButton::ShowReceived() {
+    SetBody(false);
     if (engine::Button* widget = button.Get()) {
         widget->GetObject().SetActive(true);
         widget->SetInteractable(true);
     }
     if (engine::Text* label = text.Get()) label->text = "accept";
     if (engine::Object* image = friendshipImage.Get()) image->SetActive(false);
-    SetPress([this] {
-        TaskExtensions::RaiseAnyExceptions(
-            AddFriendCallback("friend_request_accepted", "Unknown end game screen accept friend error"));
-    });
+    SetPress([this] { AddFriendCallback("friend_request_accepted", "Unknown end game screen accept friend error"); });
 }
 
 void EndGameAddFriendButton::ShowAddable() {
+    SetBody(true);
     if (engine::Button* widget = button.Get()) {
         widget->GetObject().SetActive(true);
         widget->SetInteractable(true);
@@ -121,28 +164,26 @@ void EndGameAddFriendButton::ShowAddable() {
         SetPress([this] { AddBotFriendCallback(); });
         return;
     }
-    SetPress([this] {
-        TaskExtensions::RaiseAnyExceptions(
-            AddFriendCallback("friend_request_sent", "Unknown end game screen add friend error"));
-    });
+    SetPress([this] { AddFriendCallback("friend_request_sent", "Unknown end game screen add friend error"); });
 }
 
-engine::Task<> EndGameAddFriendButton::AddFriendCallback(std::string analyticsEventName,
-                                                         std::string analyticsErrorMessage) {
+void EndGameAddFriendButton::AddFriendCallback(std::string analyticsEventName, std::string analyticsErrorMessage) {
     if (engine::Button* widget = button.Get()) widget->SetInteractable(false);
-    BackendSingleton* backend = BackendSingleton::Instance();
-    const bool added = backend && co_await backend->AddFriendByUsername(friendUsername_);
     PlayerEventProperties properties;
     properties.AddProperty("inputName", friendUsername_);
     properties.AddProperty("UISource", "EndGameAddFriend");
-    if (added) {
-        ShowFriends();
-        Track(analyticsEventName, properties);
-        co_return;
+    BackendSingleton* backend = BackendSingleton::Instance();
+    if (!backend) {
+        if (engine::Button* widget = button.Get()) widget->SetInteractable(true);
+        properties.AddProperty("errorMessage", analyticsErrorMessage);
+        Track("friend_request_fail", properties);
+        return;
     }
-    if (engine::Button* widget = button.Get()) widget->SetInteractable(true);
-    properties.AddProperty("errorMessage", analyticsErrorMessage);
-    Track("friend_request_fail", properties);
+    // The wait belongs to the backend, which outlives every row.
+    engine::TaskOwnerScope scope(&backend->Tasks());
+    TaskExtensions::RaiseAnyExceptions(AwaitFriendRequest(backend->AddFriendByUsername(friendUsername_), this,
+                                                          std::move(analyticsEventName),
+                                                          std::move(analyticsErrorMessage), std::move(properties)));
 }
 
 void EndGameAddFriendButton::AddBotFriendCallback() {
@@ -168,6 +209,21 @@ std::string EndGameEntry::GetPlacementWithOrdinalIndicator(std::optional<std::in
     }
 }
 
+void EndGameEntry::HideStat(const engine::Handle<engine::Text>& stat) {
+    if (engine::Text* widget = stat.Get()) StatHolder(*widget)->SetActive(false);
+}
+
+void EndGameEntry::SetAndShowStat(const engine::Handle<engine::Text>& stat, std::string value) {
+    engine::Text* widget = stat.Get();
+    if (!widget) return;
+    widget->text = std::move(value);
+    StatHolder(*widget)->SetActive(true);
+}
+
+void EndGameEntry::ShowAddFriendButton(const std::shared_ptr<EndGamePlayerInfo>& row, bool onlineGame) {
+    if (EndGameAddFriendButton* friendButton = addFriendButton.Get()) friendButton->Show(row, onlineGame);
+}
+
 void EndGameEntry::Show(const std::shared_ptr<EndGamePlayerInfo>& row, bool onlineGame) {
     if (engine::ImageView* image = icon.Get()) {
         image->GetObject().SetActive(!row->heroIcon.empty());
@@ -176,19 +232,33 @@ void EndGameEntry::Show(const std::shared_ptr<EndGamePlayerInfo>& row, bool onli
     }
     SetText(playerName, row->displayName); // Names are drawn as typed, never as markup.
     SetText(heroName, row->heroName);
+    SetText(heroClassName, HeroClassOf(*row));
     if (BackendSingleton::InstanceInitialized() &&
         Lower(row->displayName) == BackendSingleton::Instance()->GetUsername())
         if (engine::ImageView* container = playerRowContainerImage.Get()) container->colour = myPlayerRowColor;
-    if (EndGameAddFriendButton* friendButton = addFriendButton.Get()) friendButton->Show(row, onlineGame);
-    ShowStat(killCount, std::to_string(row->stats.kills));
-    const bool ffa = row->stats.gameModeType == EndGamePlayerStats::GameType::FFAMode;
-    ShowStat(placementCount,
-             ffa ? std::optional(GetPlacementWithOrdinalIndicator(row->stats.placement)) : std::nullopt);
-    ShowStat(deathCount, ffa ? std::nullopt : std::optional(std::to_string(row->stats.deaths)));
+    ShowAddFriendButton(row, onlineGame);
+    SetAndShowStat(killCount, std::to_string(row->stats.kills));
+    HideStat(assistCount);
+    if (row->stats.gameModeType == EndGamePlayerStats::GameType::FFAMode) {
+        SetAndShowStat(placementCount, GetPlacementWithOrdinalIndicator(row->stats.placement));
+        HideStat(deathCount);
+    } else {
+        SetAndShowStat(deathCount, std::to_string(row->stats.deaths));
+        HideStat(placementCount);
+    }
+}
+
+void EndGameTeamScore::Show(std::optional<std::int32_t> score) {
+    if (engine::Text* label = text.Get()) label->text = score ? std::to_string(*score) : "";
+    GetObject().SetActive(score.has_value());
 }
 
 void EndGameScreen::Refresh(EndGameScreenInitInfo record) {
     info_ = std::move(record);
+    if (engine::Toggle* toggle = reenterMatchmakingToggle.Get()) {
+        toggle->SetOn(MenuStateSingleton::reenterMatchmaking, false);
+        toggled_ = toggle->changed.Subscribe([](bool value) { SetReenterMatchmaking(value); });
+    }
     if (BackendSingleton* backend = BackendSingleton::Instance())
         friendsUpdated_ = backend->friendsUpdated.Subscribe([this] { RefreshInner(); });
     RefreshInner();
@@ -212,27 +282,28 @@ void EndGameScreen::RefreshInner() {
         child->SetActive(false);
         GetWorld().Destroy(*child);
     }
-    for (const auto& team : info_->teams) {
-        engine::Object& column = engine::Instantiate(*teamView.Get(), columns);
+    const bool twoTeams = info_->teams.size() == 2;
+    for (std::size_t index = 0; index < info_->teams.size(); ++index) {
+        engine::Object& column = engine::Instantiate(teamView.Get()->GetObject(), columns);
         column.SetActive(true);
-        engine::Object* rowsUnder = &column;
-        for (engine::Object* child : column.Children())
-            if (child->Name() == "Rows") rowsUnder = child;
-        for (const auto& player : team.playerInfo) {
-            engine::Object& row = engine::Instantiate(*entryView.Get(), rowsUnder);
+        EndGameTeam* team = column.GetComponent<EndGameTeam>();
+        engine::Object* rowsUnder = team && team->addEntriesUnder.Get() ? team->addEntriesUnder.Get() : &column;
+        EndGameEntry* rowView =
+            twoTeams && index == 1 && reversedEntryView.Get() ? reversedEntryView.Get() : entryView.Get();
+        for (const auto& player : info_->teams[index].playerInfo) {
+            engine::Object& row = engine::Instantiate(rowView->GetObject(), rowsUnder);
             row.SetActive(true);
             if (EndGameEntry* entry = row.GetComponent<EndGameEntry>()) entry->Show(player, info_->isOnlineGame);
             ++rows_;
         }
     }
-    if (info_->teams.size() == 2)
-        for (std::size_t i = 0; i < 2; ++i) {
-            engine::Text* score = (i == 0 ? score0 : score1).Get();
-            if (!score) continue;
-            const auto& value = info_->teams[i].score;
-            score->text = value ? std::to_string(*value) : "";
-            score->GetObject().SetActive(value.has_value());
-        }
+    if (!twoTeams) return;
+    if (EndGameTeamScore* score = score0.Get()) score->Show(info_->teams[0].score);
+    if (EndGameTeamScore* score = score1.Get()) score->Show(info_->teams[1].score);
+}
+
+void EndGameScreen::SetReenterMatchmaking(bool value) {
+    MenuStateSingleton::reenterMatchmaking = value;
 }
 
 void EndGameScreen::Done() {

@@ -9,13 +9,17 @@
 #include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/world.h"
 
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
 namespace client::UI {
 
 namespace {
 
+/// The held counts' texts, shared by every lootbox button.
 const std::string& CountString(std::int32_t count) {
-    static CachedString<std::int32_t> texts;
-    return texts.Get(count);
+    static CachedString<std::int32_t> countStrings;
+    return countStrings.Get(count);
 }
 
 std::string ItemIcon(const std::string& guid) {
@@ -87,12 +91,18 @@ engine::Task<> LootboxButton::Open() {
         [](BackendSingleton& connection, Item item) -> engine::Task<> {
             if (RewardsScreen* screen = RewardsScreen::Instance())
                 screen->DisplayItemRewardWithoutProgress(item.PrettyName(), ItemIcon(item.guid), item, 1);
-            const Inventory before = connection.GetInventory().Copy();
+            const Inventory inventoryBefore = connection.GetInventory().Copy();
             const auto contents = co_await connection.OpenLootbox(item.guid);
             if (!connection.GetOnboardingState().lootboxTutorialComplete)
                 TaskExtensions::DontWaitForCompletion(connection.SetOnboardingState("lootboxTutorialComplete", true));
             if (!contents) {
                 engine::Logger::Info("Skipping lootbox open because the contents were null");
+                // The box stays on screen until dismissed; it says that nothing came out of it.
+                if (RewardsScreen* screen = RewardsScreen::Instance(); screen && screen->IsShowing())
+                    if (engine::Text* shown = screen->count.Get()) {
+                        shown->markup = false;
+                        shown->text = "Couldn't open";
+                    }
                 co_return;
             }
             // The opened box and its contents show on the button at once, not after some later reload.
@@ -114,7 +124,7 @@ engine::Task<> LootboxButton::Open() {
                 RewardsScreen* screen = RewardsScreen::Instance();
                 if (!screen) co_return; // The menus are gone: a match started.
                 screen->DisplayItemReward(change.item.PrettyName(), ItemIcon(change.item.guid), change.item,
-                                          before.Count(change.item), change.count);
+                                          inventoryBefore.Count(change.item), change.count);
                 co_await UntilRewardsScreenDismissed();
                 if (!co_await PresentUnlockedHeroes(change.unlockedHeroes)) co_return;
             }
@@ -129,6 +139,19 @@ engine::Task<> LootboxButton::Open() {
 engine::Task<> LootboxButton::PauseUIWhile(std::function<engine::Task<>()> action) {
     SetEnabled(false);
     co_await Finally(action(), [this] { SetEnabled(true); });
+}
+
+std::string LootboxCountdownButton::FormatCountdown(std::int64_t left) {
+    const std::chrono::seconds span(std::max<std::int64_t>(left, 0));
+    const std::int64_t hours = (span.count() / 3600) % 24;
+    const std::int64_t minutes = (span.count() / 60) % 60;
+    try {
+        return fmt::format(fmt::runtime(countdownFormat), span, hours, minutes);
+    } catch (const fmt::format_error& error) {
+        engine::Logger::Warn("The countdown format \"" + countdownFormat + "\" does not apply: " + error.what());
+        countdownFormat = LootboxCountdownButton().countdownFormat;
+        return fmt::format(fmt::runtime(countdownFormat), span, hours, minutes);
+    }
 }
 
 const std::string& LootboxCountdownButton::CountdownText(std::chrono::seconds left) {

@@ -57,6 +57,9 @@ public:
     engine::Handle<engine::Text> countdownText;
     engine::Handle<LootboxButton> lootboxButton;
     std::string collectText = "Collect!";
+    /// The time left as argument 0, in chrono notation ("{0:%H}:{0:%M}"); its hours within a day and its minutes
+    /// are also given as the numbers 1 and 2.
+    std::string countdownFormat = "{1}h {2:02}m";
     engine::Handle<engine::Animator> animator;
     std::string transitionWhenCollected = "Collect";
     std::string rewardAvailableParameter = "Reward available";
@@ -64,14 +67,15 @@ public:
     std::string collectingStateName = "Collecting";
     std::string collectedStateName = "Collected";
     BOOST_DESCRIBE_CLASS(LootboxCountdownButton, (),
-                         (lootboxItem, countdownText, lootboxButton, collectText, animator, transitionWhenCollected,
-                          rewardAvailableParameter, transitionOnError, collectingStateName, collectedStateName,
-                          Pressed),
+                         (lootboxItem, countdownText, lootboxButton, collectText, countdownFormat, animator,
+                          transitionWhenCollected, rewardAvailableParameter, transitionOnError, collectingStateName,
+                          collectedStateName, Pressed),
                          (), ())
 
     void Pressed();
     bool IsBeingCollected() const { return isBeingCollected_; }
-    /// "1h 05m" for the time left; the same text for every span of the same hours and minutes.
+    /// `countdownFormat` of the time left; the same text for every span of the same hours and minutes. A format
+    /// that cannot be applied is reported once and replaced by the default.
     const std::string& CountdownText(std::chrono::seconds left);
 
 protected:
@@ -84,18 +88,14 @@ private:
     engine::Task<> CollectAnimation();
     bool InState(const std::string& name) const;
     bool isBeingCollected_ = false;
+    std::string FormatCountdown(std::int64_t left);
     /// Keyed by whole seconds left; spans of equal hours and minutes share one text (days are not compared).
     CachedString<std::int64_t> countdownStrings_{[](const std::int64_t& a, const std::int64_t& b) {
                                                      const auto hours = [](std::int64_t s) { return (s / 3600) % 24; };
                                                      const auto minutes = [](std::int64_t s) { return (s / 60) % 60; };
                                                      return hours(a) == hours(b) && minutes(a) == minutes(b);
                                                  },
-                                                 [](const std::int64_t& left) {
-                                                     const auto hours = (left / 3600) % 24;
-                                                     const auto minutes = (left / 60) % 60;
-                                                     return std::to_string(hours) + "h " + (minutes < 10 ? "0" : "") +
-                                                            std::to_string(minutes) + "m";
-                                                 }};
+                                                 [this](const std::int64_t& left) { return FormatCountdown(left); }};
 };
 
 } // namespace client::UI

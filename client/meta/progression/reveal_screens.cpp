@@ -37,10 +37,17 @@ void FireAndEvaluate(const engine::Handle<engine::Animator>& handle, const char*
 
 } // namespace
 
-std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid) {
+std::vector<HeroUnlock> HeroesUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid) {
+    std::vector<HeroUnlock> found;
     for (const HeroUnlock& hero : heroes)
-        if (hero.requiredCount > 0 && hero.requiredItemGuid == itemGuid) return hero;
-    return std::nullopt;
+        if (hero.requiredCount > 0 && hero.requiredItemGuid == itemGuid) found.push_back(hero);
+    return found;
+}
+
+std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid) {
+    std::vector<HeroUnlock> found = HeroesUnlockedBy(heroes, itemGuid);
+    if (found.empty()) return std::nullopt;
+    return found.front();
 }
 
 std::string IconSource(const std::string& iconName) {
@@ -65,17 +72,20 @@ void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, cons
                                               std::int32_t receivedCount) {
     showing_ = true;
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInReward(true);
-    if (IsScreenInstanceVisible()) PlayTrigger("Show");
+    if (IsScreenInstanceVisible()) AnimateShow();
     SetText(title, titleText);
     if (engine::ImageView* picture = image.Get()) picture->source = imageSource;
     SetText(count, "x" + std::to_string(receivedCount));
     AnimatedUnlockProgressBar* bar = progressBar.Get();
     if (!bar) return;
-    const std::optional<HeroUnlock> hero = HeroUnlockedBy(Heroes(), item.guid);
-    if (!hero) {
+    const std::vector<HeroUnlock> candidates = HeroesUnlockedBy(Heroes(), item.guid);
+    if (candidates.size() > 1)
+        engine::Logger::Warn("More than one hero is unlocked by this item. Only looking at one.");
+    if (candidates.empty()) {
         bar->GetObject().SetActive(false);
         return;
     }
+    const std::optional<HeroUnlock> hero = candidates.front();
     if (!beforeCount) {
         engine::Logger::Warn(titleText +
                              " unlocks heroes but beforeCount isn't provided from the caller so we can't show a "
@@ -90,17 +100,21 @@ void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, cons
 
 void RewardsScreen::Dismiss() {
     showing_ = false;
-    PlayTrigger("Hide");
+    AnimateHide();
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInReward(false);
 }
 
 void RewardsScreen::OnShowScreen(bool first) {
     static_cast<void>(first);
-    PlayTrigger("Show");
+    AnimateShow();
 }
 
-void RewardsScreen::PlayTrigger(const char* trigger) {
-    FireAndEvaluate(animator, trigger);
+void RewardsScreen::AnimateShow() {
+    FireAndEvaluate(animator, "Show");
+}
+
+void RewardsScreen::AnimateHide() {
+    FireAndEvaluate(animator, "Hide");
 }
 
 void HeroRewardsScreen::Initialize(const HeroUnlock& hero) {
@@ -162,9 +176,15 @@ void HeroRewardsScreen::ShowTotals() {
     const std::vector<HeroUnlock>& heroes = Heroes();
     const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
     SetText(classCounts, ClassCounts(heroes, inventory));
-    const auto unlocked = std::count_if(heroes.begin(), heroes.end(),
-                                        [&](const HeroUnlock& hero) { return IsUnlocked(hero, inventory); });
-    SetText(heroTotals, std::to_string(unlocked) + " / " + std::to_string(heroes.size()) + " heroes");
+    SetText(heroTotals, std::to_string(GetTotalUnlocked()) + " / " + std::to_string(heroes.size()) + " heroes");
+}
+
+std::int32_t HeroRewardsScreen::GetTotalUnlocked() {
+    if (!BackendSingleton::InstanceInitialized()) return 0;
+    const std::vector<HeroUnlock>& heroes = Heroes();
+    const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
+    return static_cast<std::int32_t>(std::count_if(
+        heroes.begin(), heroes.end(), [&](const HeroUnlock& hero) { return IsUnlocked(hero, inventory); }));
 }
 
 void HeroRewardsScreen::Update() {

@@ -45,12 +45,13 @@ public:
     void Dismiss();
 
     void OnShowScreen(bool first) override;
+    /// Fire "Show" / "Hide" and take effect in this frame.
+    void AnimateShow();
+    void AnimateHide();
 
-protected:
 private:
     void DisplayItemRewardInternal(const std::string& titleText, const std::string& imageSource, const Item& item,
                                    std::optional<std::int32_t> beforeCount, std::int32_t receivedCount);
-    void PlayTrigger(const char* trigger);
     bool showing_ = false;
 };
 
@@ -76,6 +77,8 @@ public:
     static std::string ClassCounts(const std::vector<HeroUnlock>& heroes, const Inventory::ReadOnly& inventory);
 
     void OnShowScreen(bool first) override;
+    /// The heroes the account has unlocked; 0 before the backend is ready.
+    static std::int32_t GetTotalUnlocked();
 
 protected:
     void Update() override;
@@ -132,7 +135,9 @@ engine::Task<> UntilRewardsScreenDismissed();
 engine::Task<bool> PresentUnlockedHeroes(std::vector<HeroUnlock> heroes,
                                          std::function<void(const HeroUnlock&)> presented = nullptr);
 
-/// The hero that `itemGuid` counts toward, first in hero-list order; none when no hero needs it.
+/// Every hero that `itemGuid` counts toward, in hero-list order.
+std::vector<HeroUnlock> HeroesUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid);
+/// The first of them; none when no hero needs the item.
 std::optional<HeroUnlock> HeroUnlockedBy(const std::vector<HeroUnlock>& heroes, const std::string& itemGuid);
 /// The image resource of an icon: a bare name ("hero_yssolin") is a picture of the icons folder, a path is kept.
 std::string IconSource(const std::string& iconName);

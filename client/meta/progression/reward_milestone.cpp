@@ -125,9 +125,18 @@ void ClassRewardMilestone::BakeRewardCustom() {
     SetText(classNameText, classReward->unlockClass);
     if (engine::ImageView* icon = classIconImage.Get()) icon->source = IconSource(classReward->classIcon);
     SetText(cardCount, classReward->count > 0 ? "+" + std::to_string(classReward->count) : "");
+    std::vector<HeroUnlock> candidates;
     if (const MetaCatalogue* catalogue = MetaContent::Catalogue())
-        hero_ = HeroUnlockedBy(catalogue->items.heroes, classReward->item.guid);
-    if (!hero_) engine::Logger::Warn("No heroes in AllHeroes are unlocked by " + classReward->item.PrettyName());
+        candidates = HeroesUnlockedBy(catalogue->items.heroes, classReward->item.guid);
+    if (candidates.empty()) {
+        engine::Logger::Warn("No heroes in AllHeroes are unlocked by " + classReward->item.PrettyName());
+        return;
+    }
+    hero_ = candidates.front();
+    if (candidates.size() == 1) return;
+    std::string names;
+    for (const HeroUnlock& hero : candidates) names += (names.empty() ? "" : ", ") + hero.name;
+    engine::Logger::Warn("Multiple heroes are unlocked by " + classReward->item.PrettyName() + ": " + names);
 }
 
 void ClassRewardMilestone::DisplayRewardCustom() {

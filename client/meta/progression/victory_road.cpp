@@ -71,7 +71,7 @@ void VictoryRoad::UpdateLayout() {
         engine::Logger::Error("UpdateLayoutPreconditions failed!");
         return;
     }
-    if (const auto warning = road.GuidCollisionWarning()) engine::Logger::Warn(*warning);
+    WarnAboutAnyGuidCollisions();
     // Earlier cards go; the bar that shares their row stays.
     for (engine::Object* child : root->Children()) {
         if (!child->GetComponent<RewardMilestone>()) continue;
@@ -89,6 +89,10 @@ void VictoryRoad::UpdateLayout() {
         milestone->BakeReward(reward);
         milestones_.emplace_back(milestone);
     }
+}
+
+void VictoryRoad::WarnAboutAnyGuidCollisions() const {
+    if (const auto warning = Rewards().GuidCollisionWarning()) engine::Logger::Warn(*warning);
 }
 
 void VictoryRoad::UpdateScreen() {

@@ -62,6 +62,8 @@ protected:
 private:
     void UpdateLayout();
     void UpdateScreen();
+    /// Logs one warning naming every reward of the road whose guid another reward shares.
+    void WarnAboutAnyGuidCollisions() const;
     void DisplayProgress();
     /// The card's centre along the row, in row units.
     std::optional<float> VisualCenter(const Reward* reward) const;

@@ -18,6 +18,24 @@ void Track(const std::string& name, const PlayerEventProperties& properties) {
 } // namespace
 
 void AddFriendConfirmationOverlay::Activate(const std::string& username) {
+    Show(username, false);
+}
+
+void AddFriendConfirmationOverlay::ActivateFailed(const std::string& username) {
+    Show(username, true);
+}
+
+void AddFriendConfirmationOverlay::Show(const std::string& username, bool failed) {
+    engine::Text* title = titleText.Get();
+    engine::Text* caption = captionText.Get();
+    if (!authoredTaken_) {
+        authoredTaken_ = true;
+        authoredTitle_ = title ? title->text : std::string();
+        authoredCaption_ = caption ? caption->text : std::string();
+    }
+    failed_ = failed;
+    if (title) title->text = failed ? "Request not sent" : authoredTitle_;
+    if (caption) caption->text = failed ? "Your friend request could not reach" : authoredCaption_;
     if (engine::Text* text = usernameText.Get()) {
         text->markup = false;
         text->text = username;

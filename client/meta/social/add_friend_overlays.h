@@ -13,14 +13,29 @@
 
 namespace client::UI {
 
-/// Tells the player which name a friend request went to. Shown by activating its own object.
+/// Tells the player which name a friend request went to, or, where no other place shows it, that the request
+/// did not get through. Shown by activating its own object.
 class AddFriendConfirmationOverlay : public engine::Component {
 public:
     engine::Handle<engine::Text> usernameText;
-    BOOST_DESCRIBE_CLASS(AddFriendConfirmationOverlay, (), (usernameText, ConfirmPressed), (), ())
+    engine::Handle<engine::Text> titleText;   ///< Optional; says whether the request went.
+    engine::Handle<engine::Text> captionText; ///< Optional; the line above the name.
+    BOOST_DESCRIBE_CLASS(AddFriendConfirmationOverlay, (), (usernameText, titleText, captionText, ConfirmPressed), (),
+                         ())
 
+    /// The request to `username` went.
     void Activate(const std::string& username);
+    /// The request to `username` was refused or did not reach the backend.
+    void ActivateFailed(const std::string& username);
     void ConfirmPressed() { GetObject().SetActive(false); }
+    bool ShowsFailure() const { return failed_; }
+
+private:
+    void Show(const std::string& username, bool failed);
+    std::string authoredTitle_;
+    std::string authoredCaption_;
+    bool authoredTaken_ = false;
+    bool failed_ = false;
 };
 
 /// Sends a friend request to a typed user name. Only the empty name is refused here; the backend judges the

@@ -5,6 +5,7 @@
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/task_owner.h"
 #include "platform/engine/world.h"
 
 #include <algorithm>
@@ -43,6 +44,23 @@ engine::Task<> ReportInvite(engine::Task<bool> invite, std::string source) {
     PlayerEventProperties properties;
     properties.AddProperty("UISource", source);
     Track("party_invite_sent", properties);
+}
+
+/// Waits for the backend's reply to a request row's answer; reports it when taken and tells the row, when it
+/// still exists.
+engine::Task<> AwaitAnswer(engine::Task<bool> answer, engine::Handle<FriendRequestEntry> row, std::string sender,
+                           bool accept) {
+    bool taken = false;
+    try {
+        taken = co_await answer;
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("FriendRequestEntry: The answer did not reach the backend: ") + error.what());
+    }
+    if (taken)
+        Track(accept ? "friend_request_accepted" : "friend_request_rejected");
+    else
+        engine::Logger::Warn("FriendRequestEntry: The backend did not take the answer");
+    if (FriendRequestEntry* entry = row.Get()) entry->AnswerSettled(sender, taken);
 }
 
 } // namespace
@@ -170,8 +188,9 @@ void FriendEntry::OnFriendsStatusUpdated() {
 }
 
 void FriendRequestEntry::DisplayFriendRequest(const online::Friend& request) {
+    if (request.user.id != friend_.user.id) answer_ = Answer::None;
     friend_ = request;
-    answered_ = false;
+    ShowAnswer();
     BackendSingleton* backend = ReadyBackend();
     if (!backend) return;
     engine::Handle<engine::Text>& name = friendNameText;
@@ -181,17 +200,67 @@ void FriendRequestEntry::DisplayFriendRequest(const online::Friend& request) {
 }
 
 void FriendRequestEntry::AcceptPressed() {
-    BackendSingleton* backend = ReadyBackend();
-    if (!backend || std::exchange(answered_, true)) return;
-    TaskExtensions::DontWaitForCompletion(backend->AcceptFriendRequest(friend_.user.username));
-    Track("friend_request_accepted");
+    SendAnswer(true);
 }
 
 void FriendRequestEntry::RejectPressed() {
+    SendAnswer(false);
+}
+
+void FriendRequestEntry::SendAnswer(bool accept) {
     BackendSingleton* backend = ReadyBackend();
-    if (!backend || std::exchange(answered_, true)) return;
-    TaskExtensions::DontWaitForCompletion(backend->RejectFriendRequest(friend_.user.username));
-    Track("friend_request_rejected");
+    if (!backend || answer_ == Answer::Accepting || answer_ == Answer::Rejecting) return;
+    answer_ = accept ? Answer::Accepting : Answer::Rejecting;
+    ShowAnswer();
+    // The wait belongs to the backend: the list rebuild that an answer taken triggers may destroy this row.
+    engine::TaskOwnerScope scope(&backend->Tasks());
+    const std::string& username = friend_.user.username;
+    TaskExtensions::DontWaitForCompletion(
+        AwaitAnswer(accept ? backend->AcceptFriendRequest(username) : backend->RejectFriendRequest(username), this,
+                    friend_.user.id, accept));
+}
+
+void FriendRequestEntry::AnswerSettled(const std::string& sender, bool taken) {
+    if (sender != friend_.user.id) return; // The row shows another request by now.
+    const bool accepting = answer_ == Answer::Accepting;
+    if (!accepting && answer_ != Answer::Rejecting) return;
+    // A taken answer leaves the row as it is until the list drops the request.
+    if (!taken) {
+        answer_ = accepting ? Answer::AcceptFailed : Answer::RejectFailed;
+        ShowAnswer();
+    }
+}
+
+void FriendRequestEntry::ShowAnswer() {
+    engine::Text* caption = captionText.Get();
+    if (caption && !authoredCaption_) {
+        authoredCaption_ = caption->text;
+        authoredCaptionColor_ = caption->colour;
+    }
+    const bool waiting = answer_ == Answer::Accepting || answer_ == Answer::Rejecting;
+    const bool failed = answer_ == Answer::AcceptFailed || answer_ == Answer::RejectFailed;
+    if (engine::Button* button = acceptButton.Get()) button->SetInteractable(!waiting);
+    if (engine::Button* button = rejectButton.Get()) button->SetInteractable(!waiting);
+    if (!caption) return;
+    caption->markup = false;
+    caption->colour = failed ? failureColor : authoredCaptionColor_;
+    switch (answer_) {
+    case Answer::None:
+        caption->text = authoredCaption_.value_or("");
+        break;
+    case Answer::Accepting:
+        caption->text = "Accepting...";
+        break;
+    case Answer::Rejecting:
+        caption->text = "Declining...";
+        break;
+    case Answer::AcceptFailed:
+        caption->text = "Couldn't accept, retry";
+        break;
+    case Answer::RejectFailed:
+        caption->text = "Couldn't decline, retry";
+        break;
+    }
 }
 
 int FriendScrollView::SortPriority(std::int32_t status) {

@@ -91,25 +91,42 @@ private:
     engine::Handle<FriendScrollView> scrollView_;
 };
 
-/// A received friend request with accept and reject.
+/// A received friend request with accept and reject. A pressed answer shows at once on the row; when the
+/// backend does not take it, the row offers both answers again under a short failure text.
 class FriendRequestEntry : public engine::Component {
 public:
     engine::Handle<engine::Text> friendNameText;
     engine::Handle<engine::Text> friendLevelText;
-    BOOST_DESCRIBE_CLASS(FriendRequestEntry, (), (friendNameText, friendLevelText, AcceptPressed, RejectPressed), (),
-                         ())
+    engine::Handle<engine::Text> captionText; ///< "Wants to be friends", or the answer under way or its failure.
+    engine::Handle<engine::Button> acceptButton;
+    engine::Handle<engine::Button> rejectButton;
+    glm::vec4 failureColor{1, 0.45f, 0.4f, 1};
+    BOOST_DESCRIBE_CLASS(FriendRequestEntry, (),
+                         (friendNameText, friendLevelText, captionText, acceptButton, rejectButton, failureColor,
+                          AcceptPressed, RejectPressed),
+                         (), ())
 
-    /// Shows `request`; the row takes an answer again.
+    enum class Answer : std::int8_t { None, Accepting, Rejecting, AcceptFailed, RejectFailed };
+
+    /// Shows `request`. A row redrawn with the same sender keeps its answer under way or its failure text.
     void DisplayFriendRequest(const online::Friend& request);
-    /// A row takes one answer until the list is shown again: a second tap, on either button, before the
-    /// list has caught up with the first is ignored.
+    /// A row takes one answer at a time: a second tap, on either button, while the backend has not answered
+    /// is ignored. The analytics event goes only once the backend took the answer.
     void AcceptPressed();
     void RejectPressed();
+    /// The backend's reply to the answer given for `sender`: a refusal opens the row again.
+    void AnswerSettled(const std::string& sender, bool taken);
     const online::Friend& Request() const { return friend_; }
+    Answer State() const { return answer_; }
 
 private:
+    void SendAnswer(bool accept);
+    void ShowAnswer();
+
     online::Friend friend_;
-    bool answered_ = false;
+    Answer answer_ = Answer::None;
+    std::optional<std::string> authoredCaption_;
+    glm::vec4 authoredCaptionColor_{1};
 };
 
 /// The scrolling list of requests and friends. Rows are pooled: a rebuild reuses them and only makes or

@@ -100,7 +100,7 @@ void ChatOptions::OnEnable() {
 }
 
 void ChatOptions::Start() {
-    if (dynamicLayout) {
+    if (DynamicLayout()) {
         Rebuild();
         return;
     }

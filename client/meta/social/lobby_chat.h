@@ -111,6 +111,8 @@ public:
     /// The phrases offered; the run's catalogue when not set.
     std::optional<client::Chat::MessageDictionary> options;
     void Rebuild();
+    /// Whether the buttons are built from the phrases (else the authored ones under the rows are used).
+    bool DynamicLayout() const { return dynamicLayout; }
     /// The first phrase of row `row` of `rowCount` rows for `phraseCount` phrases.
     static std::int32_t RowStart(std::int32_t row, std::int32_t phraseCount, std::int32_t rowCount);
 
@@ -153,8 +155,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    /// The log's own first enable empties it after this one's; the first line is written again once all started.
-    void Start() override { Clear(); }
     void Update() override;
 
 private:

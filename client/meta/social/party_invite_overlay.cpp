@@ -132,7 +132,20 @@ engine::Task<> PartyInviteOverlay::JoinParty(std::string party, std::string send
     // The ids are this invitation's own: another may be on screen by the time the backend answers.
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) co_return;
-    const JoinPartyResult result = co_await backend->JoinParty(party);
+    std::optional<JoinPartyResult> answer;
+    try {
+        answer = co_await backend->JoinParty(party);
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("PartyInviteOverlay: The party join got no answer: ") + error.what());
+    }
+    if (!answer) {
+        // Nothing reached the backend, so there is nothing to reject there; the player still learns why
+        // nothing happened.
+        if (JoinPartyFailedOverlay* failure = failureOverlay.Get())
+            co_await failure->ShowDialogue(JoinPartyResult::Success, sender);
+        co_return;
+    }
+    const JoinPartyResult result = *answer;
     if (result == JoinPartyResult::Success) co_return;
     PlayerEventProperties properties;
     properties.AddProperty("error", JoinPartyFailedOverlay::CodeName(result));

@@ -27,6 +27,13 @@ void Track(const std::string& name, const PlayerEventProperties& properties = {}
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
 }
 
+/// The roster's hero of an authored hero name, in any case.
+std::optional<RoomCatalogue::Hero> RewardHero(const std::string& name) {
+    for (const RoomCatalogue::Hero& hero : RoomCatalogue::Current().heroes)
+        if (Lower(hero.name) == Lower(name) || Lower(hero.displayName) == Lower(name)) return hero;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool AddReferrerOverlay::IsReferrer() const {
@@ -72,16 +79,28 @@ engine::Task<> AddReferrerOverlay::DisplayReferrerAsync() {
     Track("send_friend_request_considered", properties);
 }
 
+void AddReferrerOverlay::SetButtonsInteractable(bool interactable) {
+    if (engine::Button* add = addButton.Get()) add->SetInteractable(interactable);
+    if (engine::Button* dismiss = dismissButton.Get()) dismiss->SetInteractable(interactable);
+}
+
 void AddReferrerOverlay::AddReferrerPressed() {
     if (!referrerId_ || adding_) return;
     adding_ = true;
+    SetButtonsInteractable(false);
     TaskExtensions::DontWaitForCompletion(AddReferrerAsync(*referrerId_));
 }
 
 engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
     bool sent = false;
-    if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
+    try {
+        if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("AddReferrerOverlay: The friend request did not reach the backend: ") +
+                             error.what());
+    }
     adding_ = false;
+    SetButtonsInteractable(true);
     if (sent) {
         PlayerEventProperties properties;
         properties.AddProperty("inputName", Lower(referrerDisplayName_.value_or("")));
@@ -94,11 +113,18 @@ engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
         addedReferrerAsFriend_ = true;
     } else {
         engine::Logger::Warn("AddReferrerOverlay: The friend request was refused");
+        if (AddFriendConfirmationOverlay* confirm = confirmOverlay.Get())
+            confirm->ActivateFailed(referrerDisplayName_.value_or(""));
     }
-    Close();
+    EndOffer();
 }
 
 void AddReferrerOverlay::Close() {
+    if (adding_) return;
+    EndOffer();
+}
+
+void AddReferrerOverlay::EndOffer() {
     if (!referrerId_) return; // Already closed: a second press does nothing.
     const std::string id = *referrerId_;
     if (BackendSingleton::InstanceInitialized()) {
@@ -144,7 +170,21 @@ void AddFriendScreen::OnShowScreen(bool first) {
     const ReferralReward* reward = Reward();
     if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(true);
     if (!reward) return;
-    if (engine::ImageView* image = heroImage.Get()) image->source = IconSource("hero_" + Lower(reward->rewardVisuals));
+    bool modelShown = false;
+    const std::optional<RoomCatalogue::Hero> hero = RewardHero(reward->rewardVisuals);
+    if (MenuHeroManager* heroes = heroManager.Get(); heroes && hero) {
+        // A model that cannot be shown leaves the portrait in its place.
+        try {
+            heroes->ShowHero(hero, HeroMaterial::MenuDiffuse);
+            modelShown = heroes->HeroInstance() != nullptr;
+        } catch (const std::exception& error) {
+            engine::Logger::Warn(std::string("AddFriendScreen: The reward's hero cannot be shown: ") + error.what());
+        }
+    }
+    if (engine::ImageView* image = heroImage.Get()) {
+        image->source = IconSource("hero_" + Lower(reward->rewardVisuals));
+        image->colour.w = modelShown ? 0.0f : 1.0f;
+    }
     if (engine::Text* text = dialogueText.Get())
         text->text =
             "Refer a friend and receive " + reward->GetRewardName() + " for free after they finish the tutorial!";
@@ -152,6 +192,7 @@ void AddFriendScreen::OnShowScreen(bool first) {
 
 void AddFriendScreen::OnHideScreen(bool first) {
     static_cast<void>(first);
+    if (MenuHeroManager* heroes = heroManager.Get()) heroes->HideHero();
     if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(false);
 }
 

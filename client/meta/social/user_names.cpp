@@ -93,9 +93,10 @@ void CustomUsernameOverlay::DisplayError(const std::string& error) {
     if (!text) return;
     text->text = error;
     text->colour = errorColor;
-    const int generation = ++errorGeneration_;
+    // Each display puts the hint back at its own time; only a backend refusal cancels those still running.
+    const int generation = errorGeneration_;
     Invoke(errorSeconds, [this, generation] {
-        if (generation != errorGeneration_) return; // A newer error took over.
+        if (generation != errorGeneration_) return;
         if (engine::Text* shown = errorText.Get()) {
             shown->text = originalErrorText_;
             shown->colour = originalTextColor_;
@@ -107,20 +108,29 @@ engine::Task<> CustomUsernameOverlay::UpdatePlayerUsername(std::string name) {
     if (setUsernamePressed_) co_return;
     setUsernamePressed_ = true;
     BackendSingleton* backend = BackendSingleton::Instance();
-    const bool stored = backend && co_await backend->UpdateUsername(name);
+    bool stored = false;
+    try {
+        stored = backend && co_await backend->UpdateUsername(name);
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("CustomUsernameOverlay: The name change failed: ") + error.what());
+    }
     setUsernamePressed_ = false;
     if (!stored) {
+        ++errorGeneration_;
         DisplayError("Username is already in use.");
         co_return;
     }
     customUsernameSet = true;
     if (engine::TextInput* shown = usernameDisplay.Get()) shown->text = name;
     GetObject().SetActive(false);
+    if (RealtimeService* rooms = RealtimeClient::Current()) rooms->SetNickname(name);
     if (UsernameOverlay* prompt = usernameOverlay.Get()) prompt->RefreshUsername();
+    PlayerEvents* hub = PlayerEvents::Instance();
+    if (!hub || !PlayerEvents::Initialized()) co_return;
     PlayerEventProperties properties;
     properties.AddProperty("username", name);
-    Track("username_changed", properties);
-    if (PlayerEvents* hub = PlayerEvents::Instance()) hub->SetUsernameInAnalytics(name);
+    hub->TrackPlayerEvent("username_changed", properties);
+    hub->SetUsernameInAnalytics(name);
 }
 
 void CustomUsernameOverlay::ClosePressed() {
