@@ -1,5 +1,5 @@
-"""The abilities each hero holds, by slot, and each hero's ability animation table, read from the hero's authored abilities so the clips last as long as
-the abilities they show."""
+"""The abilities each hero holds, by slot, and each hero's ability animation table, read from the hero's authored
+abilities so the clips last as long as the abilities they show."""
 import os
 
 from look.shapes import CONTENT

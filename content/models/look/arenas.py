@@ -1,6 +1,6 @@
-"""The arenas' tiles and furniture. Each theme has tiles one metre square, centred on their cell with the ground's top at height 0:
-"ground" and "ground_alt" (laid as a checker), "wall", "prop" (a small obstacle) and "brush". The furniture
-is shared by the themes. A map's static tiles are merged into a few meshes once placed."""
+"""The arenas' tiles and furniture. Each theme has tiles one metre square, centred on their cell with the ground's top
+at height 0: "ground" and "ground_alt" (laid as a checker), "wall", "prop" (a small obstacle) and "brush". The
+furniture is shared by the themes. A map's static tiles are merged into a few meshes once placed."""
 import math
 
 from look.shapes import ball, box, cone, lathe, node, part, r3, renderer, rgb, rod

@@ -1,5 +1,5 @@
-"""The ability effects and their impacts. An effect's moving parts sit on a child "Anim" whose own animator turns, pulses or grows it;
-particles are born at the root and stay in the world. Glowing parts are unlit and see-through."""
+"""The ability effects and their impacts. An effect's moving parts sit on a child "Anim" whose own animator turns,
+pulses or grows it; particles are born at the root and stay in the world. Glowing parts are unlit and see-through."""
 import math
 
 from look.shapes import ball, box, cone, lathe, node, part, r3, renderer, rgb, rod
