@@ -1,3 +1,4 @@
+#include "client/foundation/player_events.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
 #include "client/services/analytics/analytics_event_listener.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +105,22 @@ TEST(LogToPlayerEventsTest, ALineLoggedWhileSendingIsNotForwardedAgain) {
     };
     engine::Logger::Warn("once");
     EXPECT_EQ(sent, 1);
+}
+
+TEST(PlayerEventsTest, LogsTheEventNameTheHintAndEachPropertyOnItsOwnLine) {
+    engine::World world;
+    auto& events = world.CreateObject("Analytics").AddComponent<PlayerEvents>(nullptr);
+    std::vector<std::string> lines;
+    auto subscription = engine::Logger::MessageLogged().Subscribe(
+        [&lines](const engine::LogMessage& message) { lines.push_back(message.text); });
+    PlayerEventProperties properties;
+    properties.AddProperty("mode", "duel");
+    properties.AddProperty("round", 3);
+    events.TrackPlayerEvent("match_end", properties);
+    const auto logged = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return line.starts_with("Track event:"); });
+    ASSERT_NE(logged, lines.end());
+    EXPECT_EQ(*logged, "Track event: match_end\n(Expand for event parameters)\nmode: \"duel\"\nround: 3\n");
 }
 
 TEST(SubmitCrashReportsTest, SendsEachReportOnceCutToEightHundredCharactersAndDeletesIt) {
