@@ -116,8 +116,8 @@ TEST(Progression, RankedPointsClimbTiersAndKeepCountingPastTheTop) {
 }
 
 TEST(ReplyForms, ErrorRecordsAndListsAreTold) {
-    EXPECT_EQ(ErrorCode::Parse("{\"error\":2}")->error, 2);
-    EXPECT_EQ(ErrorCode::Parse("{}")->error, 0);
+    EXPECT_EQ(ErrorCode::Parse("{\"error\":2}").value().error, 2);
+    EXPECT_EQ(ErrorCode::Parse("{}").value().error, 0);
     for (const char* other : {"{\"i1\":1}", "[]", "true", "", "{\"error\":\"x\"}", "{\"error\":1,\"x\":2}"})
         EXPECT_FALSE(ErrorCode::Parse(other)) << other;
 

@@ -39,7 +39,9 @@ struct SentEvent {
     std::string name;
     PlayerEventProperties properties;
 
-    std::string Text(const std::string& key) const { return std::get<std::string>(*properties.TryGetValue(key)); }
+    std::string Text(const std::string& key) const {
+        return std::get<std::string>(properties.TryGetValue(key).value());
+    }
 };
 
 struct Recorder {
@@ -246,7 +248,7 @@ TEST(InAppUserFeedbackTest, ReportsTheRatingOnCloseAndNothingOnCancel) {
     rated.Close();
     ASSERT_EQ(recorder.events.size(), 1u);
     EXPECT_EQ(recorder.events[0].name, "user_rating");
-    EXPECT_EQ(std::get<std::int64_t>(*recorder.events[0].properties.TryGetValue("rating")), 4);
+    EXPECT_EQ(std::get<std::int64_t>(recorder.events[0].properties.TryGetValue("rating").value()), 4);
     EXPECT_EQ(recorder.events[0].Text("comment"), "");
     EXPECT_EQ(recorder.events[0].Text("user"), "uid-1");
     EXPECT_EQ(recorder.events[0].Text("username"), "mira");
@@ -277,7 +279,7 @@ TEST(PushNotificationsTest, AnOpenedPartyInvitationGivesItsPartyAndIsReported) {
     opened.openedFromNotification = true;
     push.OnMessageReceived(opened);
     ASSERT_TRUE(push.OpenedPartyInvite());
-    EXPECT_EQ(push.OpenedPartyInvite()->party_id, "p-7");
+    EXPECT_EQ(push.OpenedPartyInvite().value().party_id, "p-7");
 
     world.RunFrame(0.1f);
     // Without an analytics hub the report waits.
@@ -416,7 +418,7 @@ TEST(FPSCounterTest, TheFigureAveragesTheLatestSamplesAcrossTheWrap) {
     EXPECT_EQ(figure.text, "FPS: 45") << "20 samples of 0.04 s and 30 of 0.01 s: a mean of 0.022 s";
 
     counter.ComputeFPS();
-    EXPECT_FLOAT_EQ(*counter.lowestFps, 25.0f);
+    EXPECT_FLOAT_EQ(counter.lowestFps.value(), 25.0f);
 }
 
 TEST(FPSCounterTest, LowestRateIgnoresUnfilledSlots) {
@@ -428,8 +430,8 @@ TEST(FPSCounterTest, LowestRateIgnoresUnfilledSlots) {
         counter.AddFrameToRingBuffer();
     }
     counter.ComputeFPS();
-    EXPECT_FLOAT_EQ(*counter.lowestFps, 20.0f);
-    EXPECT_NEAR(*counter.averageFps, 1.0f / ((119 * 0.02f + 0.05f) / 120), 0.01f);
+    EXPECT_FLOAT_EQ(counter.lowestFps.value(), 20.0f);
+    EXPECT_NEAR(counter.averageFps.value(), 1.0f / ((119 * 0.02f + 0.05f) / 120), 0.01f);
 }
 
 } // namespace
@@ -500,7 +502,7 @@ TEST(ServiceDashboardTest, MailsOnceWhenFailingBeginsAndOnceWhenFixed) {
     const std::filesystem::path status = std::filesystem::path(testing::TempDir()) / "dashboard_status";
     std::filesystem::remove_all(status);
     std::filesystem::create_directories(status);
-    std::ofstream(status / "OK - 2024-1-1 0-0 BackendTestLong.txt");
+    std::ofstream earlierStatus(status / "OK - 2024-1-1 0-0 BackendTestLong.txt");
 
     engine::ComponentTypes::Register<ScriptedTest>();
     engine::World world;
