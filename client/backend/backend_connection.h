@@ -233,7 +233,7 @@ public:
     engine::Task<bool> FriendTask(std::optional<std::vector<std::string>> ids,
                                   std::optional<std::vector<std::string>> usernames, FriendTaskType type);
     engine::Task<bool> FriendTaskById(std::string id, FriendTaskType type);
-    engine::Task<bool> FriendTaskByUsername(const std::string& username, FriendTaskType type);
+    engine::Task<bool> FriendTaskByUsername(std::string username, FriendTaskType type);
     engine::Task<bool> RefreshFriends();
     engine::Task<std::optional<std::vector<online::Friend>>> ListFriends();
     const std::vector<online::Friend>& GetAllFriends() const;
@@ -244,32 +244,32 @@ public:
     bool IsPlayerIdBlocked(const std::string& id) const;
     bool IsPlayerUsernameBlocked(const std::string& username) const;
     std::optional<std::int32_t> GetFriendLevel(const std::string& friendId) const;
-    engine::Task<bool> AddFriendByUsername(const std::string& username) {
-        return FriendTaskByUsername(username, FriendTaskType::AddFriend);
+    engine::Task<bool> AddFriendByUsername(std::string username) {
+        return FriendTaskByUsername(std::move(username), FriendTaskType::AddFriend);
     }
     engine::Task<bool> AddFriendById(std::string id) {
         return FriendTaskById(std::move(id), FriendTaskType::AddFriend);
     }
-    engine::Task<bool> AcceptFriendRequest(const std::string& username) {
-        return FriendTaskByUsername(username, FriendTaskType::AcceptFriendRequest);
+    engine::Task<bool> AcceptFriendRequest(std::string username) {
+        return FriendTaskByUsername(std::move(username), FriendTaskType::AcceptFriendRequest);
     }
-    engine::Task<bool> RejectFriendRequest(const std::string& username) {
-        return FriendTaskByUsername(username, FriendTaskType::RejectFriendRequest);
+    engine::Task<bool> RejectFriendRequest(std::string username) {
+        return FriendTaskByUsername(std::move(username), FriendTaskType::RejectFriendRequest);
     }
-    engine::Task<bool> RemoveFriendByUsername(const std::string& username) {
-        return FriendTaskByUsername(username, FriendTaskType::RemoveFriend);
+    engine::Task<bool> RemoveFriendByUsername(std::string username) {
+        return FriendTaskByUsername(std::move(username), FriendTaskType::RemoveFriend);
     }
     engine::Task<bool> RemoveFriendById(std::string id) {
         return FriendTaskById(std::move(id), FriendTaskType::RemoveFriend);
     }
-    engine::Task<bool> BlockPlayerByUsername(const std::string& username) {
-        return FriendTaskByUsername(username, FriendTaskType::BlockPlayer);
+    engine::Task<bool> BlockPlayerByUsername(std::string username) {
+        return FriendTaskByUsername(std::move(username), FriendTaskType::BlockPlayer);
     }
     engine::Task<bool> BlockPlayerById(std::string id) {
         return FriendTaskById(std::move(id), FriendTaskType::BlockPlayer);
     }
-    engine::Task<bool> UnBlockPlayerByUsername(const std::string& username) {
-        return FriendTaskByUsername(username, FriendTaskType::UnblockPlayer);
+    engine::Task<bool> UnBlockPlayerByUsername(std::string username) {
+        return FriendTaskByUsername(std::move(username), FriendTaskType::UnblockPlayer);
     }
     engine::Task<bool> UnBlockPlayerById(std::string id) {
         return FriendTaskById(std::move(id), FriendTaskType::UnblockPlayer);

@@ -71,8 +71,9 @@ engine::Task<bool> BackendConnection::FriendTaskById(std::string id, FriendTaskT
     return FriendTask(std::vector<std::string>{std::move(id)}, std::nullopt, type);
 }
 
-engine::Task<bool> BackendConnection::FriendTaskByUsername(const std::string& username, FriendTaskType type) {
-    return FriendTask(std::nullopt, std::vector<std::string>{kit::AsciiLowercase(username)}, type);
+engine::Task<bool> BackendConnection::FriendTaskByUsername(std::string username, FriendTaskType type) {
+    username = kit::AsciiLowercase(username);
+    return FriendTask(std::nullopt, std::vector<std::string>{std::move(username)}, type);
 }
 
 engine::Task<bool> BackendConnection::RefreshFriends() {
