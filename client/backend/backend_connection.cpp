@@ -1,10 +1,12 @@
 #include "client/backend/backend_connection.h"
 
+#include "client/backend/iso_time.h"
 #include "client/backend/json_text.h"
 #include "client/backend/online_call.h"
 #include "client/foundation/player_events.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
+#include "platform/kit/ascii_case.h"
 #include "platform/kit/log.h"
 #include "platform/online/backend_client.h"
 #include "platform/online/backend_socket.h"
@@ -194,37 +196,13 @@ engine::Task<bool> BackendConnection::DeleteUser() {
     co_return reply == "{}";
 }
 
-namespace {
-std::string IsoTime(BackendConnection::Clock::time_point time, std::chrono::minutes offset) {
-    const auto local = time + offset;
-    const std::time_t seconds = BackendConnection::Clock::to_time_t(std::chrono::floor<std::chrono::seconds>(local));
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    std::ostringstream text;
-    text << std::put_time(&parts, "%Y-%m-%dT%H:%M:%S");
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-                           local - std::chrono::floor<std::chrono::seconds>(local))
-                           .count();
-    if (ticks > 0) {
-        std::string fraction = std::to_string(ticks);
-        fraction.insert(0, 7 - fraction.size(), '0');
-        while (fraction.back() == '0') fraction.pop_back();
-        text << '.' << fraction;
-    }
-    const auto minutes = offset.count();
-    text << (minutes < 0 ? '-' : '+') << std::setw(2) << std::setfill('0') << std::llabs(minutes) / 60 << ':'
-         << std::setw(2) << std::llabs(minutes) % 60;
-    return text.str();
-}
-} // namespace
-
 engine::Task<bool> BackendConnection::SchedulePushNotification(Clock::time_point pushAt, std::string title,
                                                                std::string body,
                                                                std::optional<std::map<std::string, std::string>> data) {
     const auto offset = engine::World::Current() ? engine::World::Current()->Env().zoneOffset(pushAt)
                                                  : engine::Environment::LocalZoneOffset(pushAt);
     boost::json::object payload;
-    payload["pushAt"] = IsoTime(pushAt, offset);
+    payload["pushAt"] = FormatIsoTime(pushAt, offset);
     payload["title"] = title;
     payload["body"] = body;
     if (data) {
@@ -280,46 +258,11 @@ engine::Task<std::optional<std::string>> BackendConnection::GetUsernameFromId(st
     co_return result.value->front().username;
 }
 
-namespace {
-/// Reads an ISO 8601 UTC time ("2024-03-05T09:07:02Z", with or without a fraction or an offset).
-std::optional<BackendConnection::Clock::time_point> ParseUtc(const std::string& text) {
-    std::tm parts{};
-    std::istringstream stream(text);
-    stream >> std::get_time(&parts, "%Y-%m-%dT%H:%M:%S");
-    if (stream.fail()) return std::nullopt;
-    auto time = BackendConnection::Clock::from_time_t(timegm(&parts));
-    std::string rest;
-    stream >> rest;
-    if (!rest.empty() && rest.front() == '.') {
-        std::size_t digits = 1;
-        while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
-        const std::string fraction = rest.substr(1, std::min<std::size_t>(digits - 1, 6));
-        if (!fraction.empty()) {
-            std::int64_t micros = std::stoll(fraction);
-            for (std::size_t i = fraction.size(); i < 6; ++i) micros *= 10;
-            time += std::chrono::microseconds(micros);
-        }
-        rest = rest.substr(digits);
-    }
-    if (rest.size() >= 6 && (rest[0] == '+' || rest[0] == '-')) {
-        const int hours = std::stoi(rest.substr(1, 2));
-        const int minutes = std::stoi(rest.substr(4, 2));
-        const auto offset = std::chrono::minutes(hours * 60 + minutes);
-        time -= rest[0] == '+' ? offset : -offset;
-    } else if (rest.empty() || rest != "Z") {
-        // A time without a zone counts as local time.
-        const auto offset = engine::Environment::LocalZoneOffset(time);
-        time -= offset;
-    }
-    return time;
-}
-} // namespace
-
 engine::Task<std::optional<BackendConnection::Clock::time_point>> BackendConnection::GetUserCreateTime() {
     if (userCreateTime_) co_return userCreateTime_;
     auto user = co_await GetUser();
     if (!user) co_return std::nullopt;
-    auto parsed = ParseUtc(user->createTime);
+    auto parsed = ParseIsoTime(user->createTime);
     if (!parsed) throw std::runtime_error("The account's creation time is unreadable: " + user->createTime);
     userCreateTime_ = parsed;
     co_return userCreateTime_;
@@ -347,9 +290,8 @@ engine::Task<bool> BackendConnection::UpdateAccountNames(std::string username, s
 }
 
 engine::Task<bool> BackendConnection::UpdateUsername(std::string username) {
-    std::string lower = username;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return UpdateAccountNames(lower, std::move(username));
+    std::string lower = kit::AsciiLowercase(username);
+    return UpdateAccountNames(std::move(lower), std::move(username));
 }
 
 engine::Task<bool> BackendConnection::ClearDisplayName() {

@@ -1,4 +1,5 @@
 #include "client/backend/backend_connection.h"
+#include "client/backend/iso_time.h"
 #include "client/backend/json_text.h"
 #include "client/backend/online_call.h"
 #include "client/foundation/main_thread_task_queue.h"
@@ -11,10 +12,6 @@
 
 #include <boost/json/serialize.hpp>
 
-#include <ctime>
-#include <iomanip>
-#include <sstream>
-
 namespace client {
 
 namespace {
@@ -23,29 +20,11 @@ engine::Task<> Nothing() {
     co_return;
 }
 
-/// Reads a creation or update time: ISO 8601, with a zone (or "Z"), else local time.
+/// Reads a creation or update time; throws std::invalid_argument when it is not one.
 BackendConnection::Clock::time_point ReadTime(const std::string& text) {
-    std::tm parts{};
-    std::istringstream stream(text);
-    stream >> std::get_time(&parts, "%Y-%m-%dT%H:%M:%S");
-    if (stream.fail()) throw std::invalid_argument("Unreadable time: " + text);
-    auto time = BackendConnection::Clock::from_time_t(timegm(&parts));
-    std::string rest;
-    stream >> rest;
-    if (!rest.empty() && rest.front() == '.') {
-        std::size_t end = 1;
-        while (end < rest.size() && std::isdigit(static_cast<unsigned char>(rest[end]))) ++end;
-        std::string digits = rest.substr(1, std::min<std::size_t>(end - 1, 6));
-        digits.append(6 - digits.size(), '0');
-        time += std::chrono::microseconds(std::stoll(digits));
-        rest = rest.substr(end);
-    }
-    if (rest == "Z") return time;
-    if (rest.size() >= 6 && (rest[0] == '+' || rest[0] == '-')) {
-        const auto offset = std::chrono::minutes(std::stoi(rest.substr(1, 2)) * 60 + std::stoi(rest.substr(4, 2)));
-        return rest[0] == '+' ? time - offset : time + offset;
-    }
-    return time - engine::Environment::LocalZoneOffset(time);
+    const auto time = ParseIsoTime(text);
+    if (!time) throw std::invalid_argument("Unreadable time: " + text);
+    return *time;
 }
 
 std::string Describe(const online::Notification& notification) {

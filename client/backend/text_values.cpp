@@ -1,9 +1,9 @@
 #include "client/backend/text_values.h"
 
+#include "platform/kit/ascii_case.h"
+
 #include <boost/json/serialize.hpp>
 
-#include <algorithm>
-#include <cctype>
 
 namespace client {
 
@@ -19,8 +19,7 @@ std::string RealText(Real value) {
 } // namespace
 
 bool ReadFlag(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = kit::AsciiLowercase(text);
     if (lower == "true") return true;
     if (lower == "false") return false;
     throw std::invalid_argument("Not a flag: " + std::string(text));

@@ -57,7 +57,7 @@ void PlayerEvents::TrackPlayerEvent(const std::string& eventName) {
 }
 
 void PlayerEvents::TrackPlayerEvent(const std::string& eventName, const PlayerEventProperties& eventBody) {
-    std::string text = kit::Format("Track event: {0}\n", eventName) + "(Expand for event parameters)";
+    std::string text = kit::Format("Track event: {0}\n", eventName) + "(Expand for event parameters)\n";
     for (const auto& [key, value] : eventBody.GetAnalyticsProperties())
         text += kit::Format("{0}: {1}\n", key, boost::json::serialize(sdk::ToJson(value)));
     engine::Logger::Info(text);

@@ -57,7 +57,6 @@ public:
     void UploadOnPause();
 
     [[nodiscard]] const std::filesystem::path& EventsPath() const { return events_.Path(); }
-    [[nodiscard]] const std::filesystem::path& UserPropertiesPath() const { return userPropertiesPath_; }
 
 private:
     void RequireInitialised() const;

@@ -104,7 +104,6 @@ public:
 
     /// The user the following events belong to; not empty.
     void SetIdentity(std::string userId);
-    [[nodiscard]] const std::optional<std::string>& Identity() const { return identity_; }
     /// Records `event` with the current identity; a custom event needs a name (std::invalid_argument).
     void LogEvent(const DeepLinkEvent& event);
 

@@ -27,9 +27,4 @@ std::size_t FrameExecutor::RunPending() {
     return batch.size();
 }
 
-std::size_t FrameExecutor::PendingCount() const {
-    std::scoped_lock lock(mutex_);
-    return tasks_.size();
-}
-
 } // namespace sdk

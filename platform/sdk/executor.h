@@ -22,10 +22,9 @@ public:
     void Post(std::function<void()> task) override;
     /// Runs the tasks posted before this call, in posting order; returns how many ran.
     std::size_t RunPending();
-    [[nodiscard]] std::size_t PendingCount() const;
 
 private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
 };
 

@@ -1,30 +1,16 @@
 #include "server/backend/accounts.h"
 
+#include "platform/kit/ascii_case.h"
 #include "server/backend/api_error.h"
 #include "server/backend/secrets.h"
+#include "server/backend/utc_text.h"
 
 #include <algorithm>
-#include <ctime>
 #include <unordered_set>
 
 namespace server {
 
 namespace {
-
-std::string IsoTime(std::int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
 
 UserRecord ToUser(const DbRow& row) {
     return {row.Text(0), row.Text(1), row.Text(2), row.Text(3)};
@@ -66,9 +52,9 @@ DeviceLogin Accounts::AuthenticateDevice(std::string_view deviceId, bool create,
     for (;;) {
         const auto digits = std::to_string(std::stoull(RandomHex(4), nullptr, 16) % 100000000);
         const auto display = "Player" + digits;
-        if (db_.QueryOne("SELECT 1 FROM users WHERE username = ?", {Lower(display)})) continue;
+        if (db_.QueryOne("SELECT 1 FROM users WHERE username = ?", {kit::AsciiLowercase(display)})) continue;
         db_.Execute("INSERT INTO users (id, device_hash, username, display_name, create_time) VALUES (?, ?, ?, ?, ?)",
-                    {id, hash, Lower(display), display, IsoTime(nowMs)});
+                    {id, hash, kit::AsciiLowercase(display), display, UtcSecondsText(nowMs)});
         break;
     }
     records_.Seed(id);
@@ -101,9 +87,9 @@ std::vector<UserRecord> Accounts::FindMany(const std::vector<std::string>& ids) 
 }
 
 void Accounts::UpdateNames(std::string_view userId, std::string_view username, std::string_view displayName) {
-    if (!IsValidName(username) || Lower(username) != username)
+    if (!IsValidName(username) || kit::AsciiLowercase(username) != username)
         throw ApiError::BadRequest("A user name has 4 to 16 printable characters without blanks, in lower case");
-    if (!displayName.empty() && (!IsValidName(displayName) || Lower(displayName) != username))
+    if (!displayName.empty() && (!IsValidName(displayName) || kit::AsciiLowercase(displayName) != username))
         throw ApiError::BadRequest("A display name is empty or the user name in any letter case");
     Transaction transaction(db_);
     if (auto other = FindByUsername(username); other && other->id != userId)
@@ -116,7 +102,7 @@ void Accounts::UpdateNames(std::string_view userId, std::string_view username, s
 
 bool Accounts::SetCanBeAdmin(std::string_view userIdOrName, bool allowed) {
     auto user = Find(userIdOrName);
-    if (!user) user = FindByUsername(Lower(userIdOrName));
+    if (!user) user = FindByUsername(kit::AsciiLowercase(userIdOrName));
     if (!user) return false;
     Transaction transaction(db_);
     records_.SetField(user->id, "canBeAdmin", allowed ? "True" : "False");

@@ -22,10 +22,6 @@ std::string DbRow::Text(std::size_t index) const {
     return {};
 }
 
-bool DbRow::IsNull(std::size_t index) const {
-    return std::holds_alternative<std::monostate>(columns.at(index));
-}
-
 Database::Database(const std::filesystem::path& file) {
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {

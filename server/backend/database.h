@@ -22,7 +22,6 @@ struct DbRow {
 
     [[nodiscard]] std::int64_t Int(std::size_t index) const;
     [[nodiscard]] std::string Text(std::size_t index) const;
-    [[nodiscard]] bool IsNull(std::size_t index) const;
 };
 
 /// The server's one SQLite database, in write-ahead-log mode with full syncs, so that a write acknowledged

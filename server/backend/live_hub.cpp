@@ -3,8 +3,7 @@
 #include "server/backend/api_error.h"
 #include "server/backend/page.h"
 #include "server/backend/secrets.h"
-
-#include <ctime>
+#include "server/backend/utc_text.h"
 
 namespace server {
 
@@ -13,15 +12,6 @@ namespace {
 constexpr std::size_t MaxFollows = 512;
 constexpr std::size_t MaxChannels = 16;
 constexpr std::size_t MaxChatBytes = 2048;
-
-std::string IsoTime(std::int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    return std::string(text) + "." + std::to_string(1000 + ms % 1000).substr(1) + "Z";
-}
 
 std::vector<std::string> StringList(const boost::json::object& object, std::string_view key) {
     std::vector<std::string> list;
@@ -88,7 +78,7 @@ void LiveHub::SendTo(std::string_view userId, const boost::json::object& frame) 
 
 void LiveHub::Notify(std::string_view userId, int code, const boost::json::object& content) {
     const auto id = RandomHex(12);
-    const auto time = IsoTime(clock_());
+    const auto time = UtcMillisecondsText(clock_());
     const auto text = boost::json::serialize(content);
     if (IsOnline(userId)) {
         SendTo(userId, {{"notification", {{"id", id}, {"code", code}, {"content", text}, {"create_time", time}}}});
@@ -228,7 +218,7 @@ boost::json::object LiveHub::Dispatch(const std::string& userId, const boost::js
         const auto content = RequireString(body->as_object(), "content", MaxChatBytes);
         if (!self.channels.contains(channel)) throw ApiError::BadRequest("Not in this channel");
         const auto messageId = std::to_string(++messageSeq_);
-        const auto time = IsoTime(clock_());
+        const auto time = UtcMillisecondsText(clock_());
         const boost::json::object frame{{"channel_message",
                                          {{"channel_id", channel},
                                           {"message_id", messageId},

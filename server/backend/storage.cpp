@@ -1,5 +1,6 @@
 #include "server/backend/storage.h"
 
+#include "platform/kit/ascii_case.h"
 #include "server/backend/api_error.h"
 
 #include <algorithm>
@@ -55,9 +56,7 @@ std::string ValueText(std::string_view value) {
 }
 
 bool TextIsTrue(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower == "true";
+    return kit::AsciiLowercase(text) == "true";
 }
 
 } // namespace

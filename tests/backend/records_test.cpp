@@ -1,6 +1,7 @@
 #include "client/backend/backend_settings.h"
 #include "client/backend/backend_types.h"
 #include "client/backend/inventory.h"
+#include "client/backend/iso_time.h"
 #include "client/backend/json_text.h"
 #include "client/backend/onboarding_state.h"
 #include "client/backend/player_records.h"
@@ -8,9 +9,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 
 using namespace client;
+
+TEST(IsoTime, ReadsZonesAndFractionsAndWritesWhatItReads) {
+    using namespace std::chrono;
+    const auto base = sys_days{year{2024} / 3 / 5} + hours{9} + minutes{7} + seconds{2};
+    const std::pair<const char*, system_clock::time_point> cases[] = {
+        {"2024-03-05T09:07:02Z", base},
+        {"2024-03-05T09:07:02.5Z", base + milliseconds{500}},
+        {"2024-03-05T09:07:02.1234567Z", base + microseconds{123456}},
+        {"2024-03-05T10:37:02+01:30", base},
+        {"2024-03-05T07:07:02.25-02:00", base + milliseconds{250}},
+    };
+    for (const auto& [text, time] : cases) EXPECT_EQ(ParseIsoTime(text), time) << text;
+    for (const char* bad : {"", "yesterday", "2024-03-05"}) EXPECT_FALSE(ParseIsoTime(bad)) << bad;
+    EXPECT_EQ(FormatIsoTime(base + milliseconds{500}, minutes{90}), "2024-03-05T10:37:02.5+01:30");
+    EXPECT_EQ(FormatIsoTime(base, minutes{-120}), "2024-03-05T07:07:02-02:00");
+    EXPECT_EQ(ParseIsoTime(FormatIsoTime(base + microseconds{42}, minutes{-330})), base + microseconds{42});
+}
 
 TEST(PlayerRecords, StoredValuesReadInEverySpacingAndKind) {
     EXPECT_EQ(Jsonify("-1"), "{ \"value\": \"-1\" }");
@@ -97,8 +116,8 @@ TEST(Progression, RankedPointsClimbTiersAndKeepCountingPastTheTop) {
 }
 
 TEST(ReplyForms, ErrorRecordsAndListsAreTold) {
-    EXPECT_EQ(ErrorCode::Parse("{\"error\":2}")->error, 2);
-    EXPECT_EQ(ErrorCode::Parse("{}")->error, 0);
+    EXPECT_EQ(ErrorCode::Parse("{\"error\":2}").value().error, 2);
+    EXPECT_EQ(ErrorCode::Parse("{}").value().error, 0);
     for (const char* other : {"{\"i1\":1}", "[]", "true", "", "{\"error\":\"x\"}", "{\"error\":1,\"x\":2}"})
         EXPECT_FALSE(ErrorCode::Parse(other)) << other;
 

@@ -1,3 +1,4 @@
+#include "client/foundation/player_events.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
 #include "client/services/analytics/analytics_event_listener.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +39,9 @@ struct SentEvent {
     std::string name;
     PlayerEventProperties properties;
 
-    std::string Text(const std::string& key) const { return std::get<std::string>(*properties.TryGetValue(key)); }
+    std::string Text(const std::string& key) const {
+        return std::get<std::string>(properties.TryGetValue(key).value());
+    }
 };
 
 struct Recorder {
@@ -103,6 +107,22 @@ TEST(LogToPlayerEventsTest, ALineLoggedWhileSendingIsNotForwardedAgain) {
     };
     engine::Logger::Warn("once");
     EXPECT_EQ(sent, 1);
+}
+
+TEST(PlayerEventsTest, LogsTheEventNameTheHintAndEachPropertyOnItsOwnLine) {
+    engine::World world;
+    auto& events = world.CreateObject("Analytics").AddComponent<PlayerEvents>(nullptr);
+    std::vector<std::string> lines;
+    auto subscription = engine::Logger::MessageLogged().Subscribe(
+        [&lines](const engine::LogMessage& message) { lines.push_back(message.text); });
+    PlayerEventProperties properties;
+    properties.AddProperty("mode", "duel");
+    properties.AddProperty("round", 3);
+    events.TrackPlayerEvent("match_end", properties);
+    const auto logged = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return line.starts_with("Track event:"); });
+    ASSERT_NE(logged, lines.end());
+    EXPECT_EQ(*logged, "Track event: match_end\n(Expand for event parameters)\nmode: \"duel\"\nround: 3\n");
 }
 
 TEST(SubmitCrashReportsTest, SendsEachReportOnceCutToEightHundredCharactersAndDeletesIt) {
@@ -228,7 +248,7 @@ TEST(InAppUserFeedbackTest, ReportsTheRatingOnCloseAndNothingOnCancel) {
     rated.Close();
     ASSERT_EQ(recorder.events.size(), 1u);
     EXPECT_EQ(recorder.events[0].name, "user_rating");
-    EXPECT_EQ(std::get<std::int64_t>(*recorder.events[0].properties.TryGetValue("rating")), 4);
+    EXPECT_EQ(std::get<std::int64_t>(recorder.events[0].properties.TryGetValue("rating").value()), 4);
     EXPECT_EQ(recorder.events[0].Text("comment"), "");
     EXPECT_EQ(recorder.events[0].Text("user"), "uid-1");
     EXPECT_EQ(recorder.events[0].Text("username"), "mira");
@@ -259,7 +279,7 @@ TEST(PushNotificationsTest, AnOpenedPartyInvitationGivesItsPartyAndIsReported) {
     opened.openedFromNotification = true;
     push.OnMessageReceived(opened);
     ASSERT_TRUE(push.OpenedPartyInvite());
-    EXPECT_EQ(push.OpenedPartyInvite()->party_id, "p-7");
+    EXPECT_EQ(push.OpenedPartyInvite().value().party_id, "p-7");
 
     world.RunFrame(0.1f);
     // Without an analytics hub the report waits.
@@ -398,7 +418,7 @@ TEST(FPSCounterTest, TheFigureAveragesTheLatestSamplesAcrossTheWrap) {
     EXPECT_EQ(figure.text, "FPS: 45") << "20 samples of 0.04 s and 30 of 0.01 s: a mean of 0.022 s";
 
     counter.ComputeFPS();
-    EXPECT_FLOAT_EQ(*counter.lowestFps, 25.0f);
+    EXPECT_FLOAT_EQ(counter.lowestFps.value(), 25.0f);
 }
 
 TEST(FPSCounterTest, LowestRateIgnoresUnfilledSlots) {
@@ -410,8 +430,8 @@ TEST(FPSCounterTest, LowestRateIgnoresUnfilledSlots) {
         counter.AddFrameToRingBuffer();
     }
     counter.ComputeFPS();
-    EXPECT_FLOAT_EQ(*counter.lowestFps, 20.0f);
-    EXPECT_NEAR(*counter.averageFps, 1.0f / ((119 * 0.02f + 0.05f) / 120), 0.01f);
+    EXPECT_FLOAT_EQ(counter.lowestFps.value(), 20.0f);
+    EXPECT_NEAR(counter.averageFps.value(), 1.0f / ((119 * 0.02f + 0.05f) / 120), 0.01f);
 }
 
 } // namespace
@@ -482,7 +502,7 @@ TEST(ServiceDashboardTest, MailsOnceWhenFailingBeginsAndOnceWhenFixed) {
     const std::filesystem::path status = std::filesystem::path(testing::TempDir()) / "dashboard_status";
     std::filesystem::remove_all(status);
     std::filesystem::create_directories(status);
-    std::ofstream(status / "OK - 2024-1-1 0-0 BackendTestLong.txt");
+    std::ofstream earlierStatus(status / "OK - 2024-1-1 0-0 BackendTestLong.txt");
 
     engine::ComponentTypes::Register<ScriptedTest>();
     engine::World world;

@@ -1,0 +1,1 @@
+"""The game's look, written as engine JSON templates: one module per kind of thing drawn."""
