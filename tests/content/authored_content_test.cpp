@@ -30,7 +30,9 @@
 #include "sim/content/authored_data.h"
 #include "sim/content/entity_view.h"
 #include "sim/content/entity_views_list.h"
+#include "sim/game/abilities/spawn_object.h"
 #include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/singleplayer.h"
 
 #include <boost/json.hpp>
@@ -194,6 +196,32 @@ TEST_F(AuthoredContent, CustomRoomsOfferOnlineModesOnMapsThatSuitThemAndScenario
         EXPECT_FALSE(data->singleplayerData.bots.empty()) << scenario.name << ": its map places its foes";
         EXPECT_NE(content.Find<sim::Singleplayer>(scenario.rules.Guid.value_or("")), nullptr) << scenario.name;
     }
+}
+
+/// Bots head for the waypoint nearest to them inside the closing ring, never the first one; with none inside, they
+/// are lost. So each point where the ring can close keeps a later waypoint inside its smallest radius.
+TEST_F(AuthoredContent, EveryPointWhereTheRingClosesKeepsAWaypointInsideIt) {
+    const sim::BakedContent& content = *client::AssetDB::Content();
+    std::optional<kit::FP> smallest;
+    for (const auto* mode : content.AllOf<sim::LastManStanding>())
+        for (const auto& effect : mode->spawnDeathCircle) {
+            const auto* ring = content.Find<sim::SpawnObject>(effect.Guid.value_or(""));
+            ASSERT_NE(ring, nullptr);
+            for (const auto& component : ring->components)
+                if (const auto* shrink = content.Find<sim::ChangeRadius>(component.Guid.value_or("")))
+                    smallest = smallest ? std::min(*smallest, shrink->minimum) : shrink->minimum;
+        }
+    ASSERT_TRUE(smallest.has_value()) << "the ring shrinks";
+    for (const auto* data : content.AllOf<sim::MapExtraData>())
+        for (const kit::FPVector2 point : data->lastManStandingData.deathCircleSpawnPoints) {
+            bool covered = false;
+            for (std::size_t i = 1; i < data->waypoints.size() && !covered; ++i) {
+                const kit::FPVector2 d = data->waypoints[i].position - point;
+                covered = kit::FPVector2::Dot(d, d) < *smallest * *smallest;
+            }
+            EXPECT_TRUE(covered) << data->Guid() << ": no waypoint inside the ring closing at (" << point.X.AsFloat()
+                                 << ", " << point.Y.AsFloat() << ")";
+        }
 }
 
 } // namespace
