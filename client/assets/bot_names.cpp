@@ -1,6 +1,7 @@
 #include "client/assets/bot_names.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/client_asset.h"
 #include "platform/engine/platform/logger.h"
 #include "sim/content/authored_data.h"
 #include "sim/state/frame.h"
@@ -14,7 +15,7 @@ MindNaming NamingOf(const sim::Mind& mind, bool offline) {
     naming.mindHash = mind._entity._ref.GetHashCode();
     const sim::Frame* frame = sim::Frame::Current;
     if (frame != nullptr && frame->RuntimeConfig() != nullptr) naming.matchSeed = frame->RuntimeConfig()->Seed;
-    if (const auto* hero = AssetDB::ClientData<CharacterDataAsset>(mind.Fields._CharacterTemplate))
+    if (const auto* hero = ClientAsset(mind.Fields._CharacterTemplate))
         naming.heroName = hero->uiProperties.GetPrettyName(*hero);
     naming.offline = offline;
     return naming;

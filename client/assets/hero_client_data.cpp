@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_db.h"
 #include "client/assets/character_trait.h"
+#include "client/assets/client_asset.h"
 
 #include <mutex>
 
@@ -55,7 +56,7 @@ std::string AbilityInputAsset::SkillIcon(const sim::CharacterFields& character,
                                          const sim::Character_Input_State& state) const {
     const std::int32_t slot = state.ability.abilityIdx;
     if (slot < 0 || slot >= 4) return {};
-    const auto* ability = AssetDB::ClientData<AbilityDataAsset>(character.Abilities[slot].template_);
+    const auto* ability = ClientAsset(character.Abilities[slot].template_);
     return ability != nullptr ? ability->sprite : std::string();
 }
 

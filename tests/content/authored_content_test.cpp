@@ -1,6 +1,7 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
 #include "client/assets/character_trait.h"
+#include "client/assets/client_asset.h"
 #include "client/assets/name_generators.h"
 #include "sim/behaviours/bomb.h"
 #include "sim/behaviours/bomb_roles.h"
@@ -147,6 +148,20 @@ TEST_F(AuthoredContent, TheGlobalConstantsAreFoundByTheirFixedGuid) {
     ASSERT_NE(constants, nullptr);
     EXPECT_EQ(constants, client::ExtraConstantsAsset::Instance());
     EXPECT_EQ(constants->AssetObject().Guid(), client::ExtraConstantsAsset::Guid);
+}
+
+TEST_F(AuthoredContent, EveryHeroFindsItsContainerFromItsAssetLinkAndReference) {
+    const sim::BakedContent& content = *client::AssetDB::Content();
+    for (const auto* hero : content.AllOf<sim::CharacterData>()) {
+        client::CharacterDataAsset* container = client::ClientAsset(hero);
+        ASSERT_NE(container, nullptr) << hero->Guid();
+        EXPECT_EQ(&container->AssetObject(), hero);
+        EXPECT_EQ(client::ClientAsset(sim::CharacterDataLink{hero->Guid()}), container);
+        EXPECT_EQ(client::ClientAsset(sim::AssetRef<sim::CharacterData>(hero)), container);
+    }
+    EXPECT_EQ(client::ClientAsset(static_cast<const sim::CharacterData*>(nullptr)), nullptr);
+    EXPECT_EQ(client::ClientAsset(sim::CharacterDataLink{}), nullptr);
+    EXPECT_EQ(client::ClientAsset(sim::AssetRef<sim::CharacterData>()), nullptr);
 }
 
 TEST(EntityViewsList, RefusesRootsOutsideTheContent) {
