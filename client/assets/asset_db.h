@@ -57,6 +57,11 @@ public:
             if (auto* typed = dynamic_cast<T*>(container)) found.push_back(typed);
         return found;
     }
+    /// The folder of resource paths that name the database's assets.
+    static constexpr std::string_view ResourceFolder = "DB";
+    /// The container that a resource path names: the folder, "/" and an asset's name, such as "DB/Constants". Null
+    /// while unloaded, for another folder, and for a name that no asset or more than one has. Never throws.
+    [[nodiscard]] static AssetBase* LoadResource(std::string_view path);
     /// By GUID (empty or unknown: null) and by id (0, negative or beyond the last: null). Never throws.
     [[nodiscard]] static AssetBase* FindAsset(std::string_view guid);
     [[nodiscard]] static AssetBase* FindAsset(std::int32_t id);

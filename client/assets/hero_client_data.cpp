@@ -45,7 +45,7 @@ std::int32_t CharacterDataAsset::UnlockInfo::UnlockItemCount() const {
 }
 
 ExtraConstantsAsset* ExtraConstantsAsset::Instance() {
-    return AssetDB::FindAsset<ExtraConstantsAsset>(std::string_view(Guid));
+    return dynamic_cast<ExtraConstantsAsset*>(AssetDB::LoadResource(ResourcePath));
 }
 
 const DoneWithCooldownAsset* AbilityDataAsset::DisplayedCooldown() const {

@@ -227,7 +227,10 @@ public:
     std::string spawnEffectView;
     std::string resurrectionPointView;
 
-    /// The global constants of the loaded asset database, looked up on every call; null while it is not loaded.
+    /// The resource that holds the global constants.
+    static constexpr std::string_view ResourcePath = "DB/Constants";
+
+    /// The global constants, loaded from their resource on every call; null while the database is not loaded.
     [[nodiscard]] static ExtraConstantsAsset* Instance();
 };
 BOOST_DESCRIBE_STRUCT(ExtraConstantsAsset, (), (spawnEffectView, resurrectionPointView))

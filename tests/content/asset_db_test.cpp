@@ -78,6 +78,14 @@ TEST_F(AssetDatabase, GivesIdsInGuidOrder) {
     EXPECT_EQ(kit::AssetRegistry::Active()->ById(1), &mode->Settings());
 }
 
+TEST_F(AssetDatabase, LoadsAResourceByItsFolderAndTheNameOfOneAsset) {
+    EXPECT_EQ(client::AssetDB::LoadResource("DB/Sturdy"), nullptr) << "while unloaded";
+    client::AssetDB::Init();
+    EXPECT_EQ(client::AssetDB::LoadResource("DB/Sturdy"), client::AssetDB::FindAsset("d"));
+    for (const char* path : {"DB/Shared", "DB/Nobody", "Other/Sturdy", "DB/", "DB", "DBSturdy", ""})
+        EXPECT_EQ(client::AssetDB::LoadResource(path), nullptr) << path;
+}
+
 TEST_F(AssetDatabase, OverridesSingleFieldsByNameOrGuid) {
     overrides_ = std::map<std::string, std::string>{
         {"Sturdy.Settings.max", "1.5"},
