@@ -60,6 +60,11 @@ std::string AbilityInputAsset::SkillIcon(const sim::CharacterFields& character,
     return ability != nullptr ? ability->sprite : std::string();
 }
 
+const sim::MapExtraData* MapAsset::ExtraData() const {
+    const AssetBase* data = AssetDB::FindAsset(std::string_view(Settings().UserAssetGuid));
+    return data != nullptr ? dynamic_cast<const sim::MapExtraData*>(&data->AssetObject()) : nullptr;
+}
+
 void RegisterHeroClientData() {
     Register<CharacterDataAsset>("CharacterData");
     Register<AbilityDataAsset>("AbilityData");
@@ -73,6 +78,7 @@ void RegisterHeroClientData() {
     Register<CharacterEffectPowerupAsset>("CharacterEffectPowerup");
     Register<SpawnObjectAsset>("SpawnObject");
     Register<CharacterTrait>("CharacterTrait");
+    Register<MapAsset>("Map");
 }
 
 } // namespace client

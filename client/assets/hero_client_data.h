@@ -3,11 +3,13 @@
 #include "client/assets/asset_base.h"
 #include "client/assets/client_fields.h"
 #include "client/backend/inventory.h"
+#include "platform/kit/assets/map.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/bomb_defusal.h"
+#include "sim/game/rules/game_rules_data.h"
 #include "sim/game/world/collectible.h"
 #include "sim/state/extra_constants.h"
 
@@ -234,6 +236,23 @@ public:
     [[nodiscard]] static ExtraConstantsAsset* Instance();
 };
 BOOST_DESCRIBE_STRUCT(ExtraConstantsAsset, (), (spawnEffectView, resurrectionPointView))
+
+/// A map: the kit's map with its static colliders, its display name and the authoring data of its layout. The
+/// map's scene (tiles and colliders by index) stays in the client data for the match scene to read.
+class MapAsset : public DescribedAsset<MapAsset, kit::Map> {
+public:
+    using DescribedAsset::DescribedAsset;
+
+    std::string displayName;
+    std::string theme;
+    std::string ascii;    ///< GUID of the map's layout text.
+    std::string mapTiles; ///< GUID of the map's tile table.
+    float waypointConnectDistance = 0;
+
+    /// The map's simulation data (its user asset), or null when it has none.
+    [[nodiscard]] const sim::MapExtraData* ExtraData() const;
+};
+BOOST_DESCRIBE_STRUCT(MapAsset, (), (displayName, theme, ascii, mapTiles, waypointConnectDistance))
 
 /// The container of a pick-up: its view.
 class CollectibleDataAsset : public DescribedAsset<CollectibleDataAsset, sim::CollectibleData> {

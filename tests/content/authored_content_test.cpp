@@ -150,7 +150,7 @@ TEST_F(AuthoredContent, TheGlobalConstantsAreFoundByTheirFixedGuid) {
     EXPECT_EQ(constants->AssetObject().Guid(), client::ExtraConstantsAsset::Guid);
 }
 
-TEST_F(AuthoredContent, EveryHeroFindsItsContainerFromItsAssetLinkAndReference) {
+TEST_F(AuthoredContent, HeroesAndMapsFindTheirContainersFromTheirAssetsLinksAndReferences) {
     const sim::BakedContent& content = *client::AssetDB::Content();
     for (const auto* hero : content.AllOf<sim::CharacterData>()) {
         client::CharacterDataAsset* container = client::ClientAsset(hero);
@@ -158,6 +158,14 @@ TEST_F(AuthoredContent, EveryHeroFindsItsContainerFromItsAssetLinkAndReference) 
         EXPECT_EQ(&container->AssetObject(), hero);
         EXPECT_EQ(client::ClientAsset(sim::CharacterDataLink{hero->Guid()}), container);
         EXPECT_EQ(client::ClientAsset(sim::AssetRef<sim::CharacterData>(hero)), container);
+    }
+    for (const auto* map : content.AllOf<kit::Map>()) {
+        const client::MapAsset* container = client::ClientAsset(map);
+        ASSERT_NE(container, nullptr) << map->Guid();
+        EXPECT_FALSE(container->displayName.empty()) << map->Guid();
+        EXPECT_EQ(container->ascii, map->Guid() + "/ascii");
+        ASSERT_NE(container->ExtraData(), nullptr) << map->Guid();
+        EXPECT_EQ(container->ExtraData()->Guid(), map->UserAssetGuid);
     }
     EXPECT_EQ(client::ClientAsset(static_cast<const sim::CharacterData*>(nullptr)), nullptr);
     EXPECT_EQ(client::ClientAsset(sim::CharacterDataLink{}), nullptr);
