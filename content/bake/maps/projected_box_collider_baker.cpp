@@ -19,7 +19,7 @@ std::vector<ProjectedPolygon> ProjectedBoxColliderBaker::OnBake(MapScene& scene,
             std::vector<kit::FPVector2> vertices;
             vertices.reserve(polygon.outline.size());
             for (const auto& p : polygon.outline)
-                vertices.push_back({kit::FP::FromDouble(p.x), kit::FP::FromDouble(p.y)});
+                vertices.emplace_back(kit::FP::FromDouble(p.x), kit::FP::FromDouble(p.y));
             polygon.asset = std::make_shared<kit::PolygonAsset>(
                 polygonGuids + std::to_string(firstPolygon + baked.size()), box.name);
             try {
