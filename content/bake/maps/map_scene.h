@@ -146,7 +146,7 @@ struct ProjectedBoxColliderBaker {
 };
 /// A face of a projected box that makes no collider, naming the box by its place in the scene's list.
 struct BoxFaceError : std::invalid_argument {
-    BoxFaceError(std::size_t box, const std::string& what) : std::invalid_argument(what), box(box) {}
+    BoxFaceError(std::size_t boxIndex, const std::string& what) : std::invalid_argument(what), box(boxIndex) {}
     std::size_t box;
 };
 struct TeleporterBaker {
