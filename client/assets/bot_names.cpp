@@ -2,8 +2,10 @@
 
 #include "client/assets/asset_db.h"
 #include "client/assets/client_asset.h"
+#include "client/flow/rooms/realtime_client.h"
 #include "platform/engine/platform/logger.h"
 #include "sim/content/authored_data.h"
+#include "sim/game/rules/singleplayer.h"
 #include "sim/state/frame.h"
 
 #include <utility>
@@ -28,10 +30,22 @@ engine::Random& NameRandom() {
 
 std::optional<std::string> PlayerMindAsset::Name(const sim::Mind& mind, bool) const {
     sim::Frame* frame = sim::Frame::Current;
-    const sim::RuntimePlayer* data =
-        frame != nullptr ? frame->GetPlayerData(mind.Fields.State.PlayerMind.Player) : nullptr;
-    if (data == nullptr) return std::nullopt;
-    return data->name;
+    if (frame == nullptr) return std::nullopt;
+    const sim::RuntimeConfig* config = frame->RuntimeConfig();
+    const AssetBase* rules = config != nullptr && config->GameRules.Guid
+                                 ? AssetDB::FindAsset(std::string_view(*config->GameRules.Guid))
+                                 : nullptr;
+    const bool singleplayer = rules != nullptr && dynamic_cast<const sim::Singleplayer*>(&rules->AssetObject());
+    std::optional<std::string> nickname;
+    if (const RealtimeService* realtime = RealtimeClient::Current()) nickname = realtime->Nickname();
+    return Name(singleplayer, nickname, frame->GetPlayerData(mind.Fields.State.PlayerMind.Player));
+}
+
+std::optional<std::string> PlayerMindAsset::Name(bool singleplayer, const std::optional<std::string>& localNickname,
+                                                 const sim::RuntimePlayer* joinData) {
+    if (singleplayer && localNickname && !localNickname->empty()) return localNickname;
+    if (joinData == nullptr) return std::nullopt;
+    return joinData->name;
 }
 
 std::vector<std::string> WordsOf(const std::string& guid) {

@@ -79,6 +79,27 @@ TEST(BotNames, AreTheSameWhicheverBotIsAskedFirst) {
     EXPECT_EQ(bot->Name(slots, 2, random), last);
 }
 
+TEST(BotNames, AHumanShowsTheLocalNicknameOnlyInASingleplayerMatch) {
+    sim::RuntimePlayer joined;
+    joined.name = "FromJoinData";
+    struct Case {
+        bool singleplayer;
+        std::optional<std::string> nickname;
+        const sim::RuntimePlayer* joinData;
+        std::optional<std::string> shown;
+    };
+    const Case cases[] = {
+        {true, "Local", &joined, "Local"},
+        {false, "Local", &joined, "FromJoinData"},
+        {true, std::nullopt, &joined, "FromJoinData"},
+        {true, "", &joined, "FromJoinData"},
+        {false, "Local", nullptr, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client::PlayerMindAsset::Name(c.singleplayer, c.nickname, c.joinData), c.shown)
+            << c.singleplayer << " " << c.nickname.value_or("(none)");
+}
+
 TEST(HeroClientData, UnlocksByItemCountAlone) {
     client::CharacterDataAsset hero(std::make_shared<sim::CharacterData>("hero/x", "Tarvick"));
     client::Inventory inventory;
