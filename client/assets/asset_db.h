@@ -24,7 +24,8 @@ class AssetDB {
 public:
     /// Makes the container of a simulation asset of one class, or null to use the plain container.
     using ContainerFactory = std::function<std::unique_ptr<AssetBase>(std::shared_ptr<kit::Asset> asset)>;
-    /// Sees the containers found by the loader before they get their ids.
+    /// Sees every container the loader made, before the overrides and the loaded notifications. The ids are the
+    /// content's, which every peer and the simulation alone give alike, so the list is for reading.
     using LoadHandler = std::function<void(std::vector<AssetBase*>& containers)>;
 
     /// The baked content folder that `Init` loads: the program's --content, else "<exe dir>/../content".

@@ -78,6 +78,22 @@ TEST_F(AssetDatabase, GivesIdsInGuidOrder) {
     EXPECT_EQ(kit::AssetRegistry::Active()->ById(1), &mode->Settings());
 }
 
+TEST_F(AssetDatabase, LoadHandlersSeeEveryContainerBeforeItIsNotifiedUntilDropped) {
+    std::vector<std::string> seen;
+    int loadsSeen = -1;
+    auto handle = client::AssetDB::OnAssetLoad([&](std::vector<client::AssetBase*>& containers) {
+        for (const auto* container : containers) seen.push_back(container->AssetObject().Guid());
+        loadsSeen = CountingAsset::loads;
+    });
+    client::AssetDB::Init();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(loadsSeen, 0);
+    handle.reset();
+    seen.clear();
+    client::AssetDB::Init(true);
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(AssetDatabase, LoadsAResourceByItsFolderAndTheNameOfOneAsset) {
     EXPECT_EQ(client::AssetDB::LoadResource("DB/Sturdy"), nullptr) << "while unloaded";
     client::AssetDB::Init();

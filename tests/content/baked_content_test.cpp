@@ -217,6 +217,27 @@ TEST(BakedContent, CanLeaveOutAssetsWhoseGuidCannotNameThem) {
                          "not be loaded.");
 }
 
+TEST(BakedContent, GuidsAreValidOnlyWhenAsciiAndNotBlankOrZero) {
+    struct Case {
+        std::string_view guid;
+        bool valid;
+    };
+    for (const Case& c : {Case{"b3f0c1de-0000-4a4a-8000-00000000002a", true}, Case{"x", true}, Case{"", false},
+                          Case{" \t\n", false}, Case{"00000000-0000-0000-0000-000000000000", false},
+                          Case{"0000000000000000", true}, Case{"caf\xc3\xa9", false}})
+        EXPECT_EQ(sim::IsValidGuid(c.guid), c.valid) << c.guid;
+}
+
+TEST(BakedContent, IdsFollowTheGuidsBytesNotTheirLettersCase) {
+    // A collating sort would put "a" before "B" and "_" first; every peer must give the same ids, so bytes rule.
+    const ScratchFolder scratch("byte-order");
+    WriteFile(scratch.path / "assets.json", R"({"assets":[{"class":"TeamData","guid":"a"},
+        {"class":"TeamData","guid":"_"},{"class":"TeamData","guid":"B"},{"class":"TeamData","guid":"Ab"}]})");
+    const auto content = sim::LoadBakedContent(scratch.path);
+    for (auto [guid, id] : {std::pair{"Ab", 1}, {"B", 2}, {"_", 3}, {"a", 4}})
+        EXPECT_EQ(content.Find(guid)->Id(), id) << guid;
+}
+
 TEST(BakedContent, AMissingFolderIsAContentError) {
     const ScratchFolder scratch("empty");
     EXPECT_THROW((void)sim::LoadBakedContent(scratch.path / "none"), sim::ContentError);
