@@ -29,6 +29,10 @@ engine::Random& NameRandom() {
 }
 
 std::optional<std::string> PlayerMindAsset::Name(const sim::Mind& mind, bool) const {
+    return HumanDisplayName(mind);
+}
+
+std::optional<std::string> HumanDisplayName(const sim::Mind& mind) {
     sim::Frame* frame = sim::Frame::Current;
     if (frame == nullptr) return std::nullopt;
     const sim::RuntimeConfig* config = frame->RuntimeConfig();
@@ -38,7 +42,7 @@ std::optional<std::string> PlayerMindAsset::Name(const sim::Mind& mind, bool) co
     const bool singleplayer = rules != nullptr && dynamic_cast<const sim::Singleplayer*>(&rules->AssetObject());
     std::optional<std::string> nickname;
     if (const RealtimeService* realtime = RealtimeClient::Current()) nickname = realtime->Nickname();
-    return Name(singleplayer, nickname, frame->GetPlayerData(mind.Fields.State.PlayerMind.Player));
+    return PlayerMindAsset::Name(singleplayer, nickname, frame->GetPlayerData(mind.Fields.State.PlayerMind.Player));
 }
 
 std::optional<std::string> PlayerMindAsset::Name(bool singleplayer, const std::optional<std::string>& localNickname,

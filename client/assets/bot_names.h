@@ -141,6 +141,8 @@ std::optional<std::string> ScriptedBotAsset<Self, Sim>::Name(const sim::Mind& mi
 /// for a human's mind, a mind whose controller has no bot container, when there is no current frame, and (with one
 /// warning per run) when an authored word list is empty or a placeholder has no list.
 [[nodiscard]] std::optional<std::string> BotDisplayName(const sim::Mind& mind, bool offline);
+/// The name of a human's mind of the current frame, as `PlayerMindAsset::Name` gives it; none without a frame.
+[[nodiscard]] std::optional<std::string> HumanDisplayName(const sim::Mind& mind);
 /// Registers the bot containers for their simulation classes.
 void RegisterBotNames();
 
