@@ -3,22 +3,11 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/character_trait.h"
 #include "client/assets/client_asset.h"
-
-#include <mutex>
+#include "client/backend/backend_singleton.h"
 
 namespace client {
 
 namespace {
-
-struct InventorySource {
-    std::mutex lock;
-    std::function<const Inventory*()> source;
-};
-
-InventorySource& Source() {
-    static InventorySource source;
-    return source;
-}
 
 template <class Container>
 void Register(const char* className) {
@@ -29,19 +18,9 @@ void Register(const char* className) {
 
 } // namespace
 
-void SetInventorySource(std::function<const Inventory*()> source) {
-    std::lock_guard guard(Source().lock);
-    Source().source = std::move(source);
-}
-
 std::int32_t CharacterDataAsset::UnlockInfo::UnlockItemCount() const {
-    std::function<const Inventory*()> source;
-    {
-        std::lock_guard guard(Source().lock);
-        source = Source().source;
-    }
-    const Inventory* inventory = source ? source() : nullptr;
-    return inventory != nullptr ? UnlockItemCount(*inventory) : 0;
+    if (!BackendSingleton::InstanceInitialized() || !BackendSingleton::Instance()->HasConnection()) return 0;
+    return UnlockItemCount(BackendSingleton::Instance()->GetInventory());
 }
 
 ExtraConstantsAsset* ExtraConstantsAsset::Instance() {

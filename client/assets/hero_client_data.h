@@ -56,17 +56,19 @@ enum class HeroClass : std::int32_t {
 };
 BOOST_DESCRIBE_ENUM(HeroClass, Ninja, Hook, Brawler, Mage, Surfer, Grenadier, Mecha, Cannon, Blaster)
 
-/// The signed-in player's inventory, for unlock tests without an inventory at hand; empty when none is set.
-void SetInventorySource(std::function<const Inventory*()> source);
-
 class CharacterDataAsset : public DescribedAsset<CharacterDataAsset, sim::CharacterData> {
 public:
     struct UnlockInfo {
         std::string requiredItem; ///< The item's guid.
         std::int32_t requiredCount = 0;
 
-        /// How many `requiredItem` the signed-in player holds.
+        /// How many `requiredItem` the signed-in player holds, through the backend's read-only inventory; 0 before
+        /// the backend has a connection.
         [[nodiscard]] std::int32_t UnlockItemCount() const;
+        /// How many `requiredItem` the inventory holds; 0 when it has none.
+        [[nodiscard]] std::int32_t UnlockItemCount(const Inventory::ReadOnly& inventory) const {
+            return inventory.Count(requiredItem);
+        }
         [[nodiscard]] std::int32_t UnlockItemCount(const Inventory& inventory) const {
             return inventory.Count(requiredItem);
         }

@@ -113,6 +113,10 @@ TEST(HeroClientData, UnlocksByItemCountAlone) {
         client::Inventory held;
         if (c.held > 0) held.Add({"item/hero-x", "x", ""}, c.held);
         EXPECT_EQ(hero.IsUnlocked(held), c.unlocked) << c.required << " " << c.held;
+        const client::Inventory::ReadOnly view(std::make_shared<const client::Inventory>(held));
+        EXPECT_EQ(hero.unlockInfo.UnlockItemCount(view), c.held);
+        // With no signed-in player nothing is held, so only a hero that needs nothing is unlocked.
+        EXPECT_EQ(hero.IsUnlocked(), c.required <= 0) << c.required;
     }
     EXPECT_EQ(hero.uiProperties.GetPrettyName(hero), "Tarvick");
     hero.uiProperties.prettyName = " ";
