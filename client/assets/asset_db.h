@@ -74,10 +74,15 @@ public:
     [[nodiscard]] static T* FindAsset(std::int32_t id) {
         return dynamic_cast<T*>(FindAsset(id));
     }
+    /// By simulation asset (its id); null for none, an unloaded asset or a container of another type.
+    template <class T>
+    [[nodiscard]] static T* FindAsset(const kit::Asset* asset) {
+        return asset != nullptr ? FindAsset<T>(asset->Id()) : nullptr;
+    }
     /// The container of a simulation asset (by its id); null for none.
     template <class T>
     [[nodiscard]] static T* ClientData(const kit::Asset* asset) {
-        return asset != nullptr ? FindAsset<T>(asset->Id()) : nullptr;
+        return FindAsset<T>(asset);
     }
     template <class T, class X>
     [[nodiscard]] static T* ClientData(const sim::Link<X>& link) {

@@ -71,6 +71,10 @@ TEST_F(AssetDatabase, GivesIdsInGuidOrder) {
     auto* mode = client::AssetDB::AllOf<CountingAsset>()[0];
     EXPECT_EQ(mode->ClientJson().at("friendlyName"), "Free");
     EXPECT_EQ(client::AssetDB::ClientData<CountingAsset>(&mode->Settings()), mode);
+    EXPECT_EQ(client::AssetDB::FindAsset<CountingAsset>(&mode->Settings()), mode);
+    EXPECT_EQ(client::AssetDB::FindAsset<CountingAsset>(static_cast<const kit::Asset*>(nullptr)), nullptr);
+    const sim::Deathmatch stray("zz", "Stray");
+    EXPECT_EQ(client::AssetDB::FindAsset<CountingAsset>(&stray), nullptr) << "an asset the database never loaded";
     EXPECT_EQ(client::AssetDB::ClientData<CountingAsset>(sim::Link<sim::GameRulesData>{std::string("a")}), mode);
     EXPECT_EQ(CountingAsset::loads, 1);
     // The simulation resolves its references through the database's registry.
