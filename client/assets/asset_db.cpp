@@ -206,6 +206,20 @@ std::vector<AssetBase*> AssetDB::All() {
     return loaded_ != nullptr ? loaded_->byIndex : std::vector<AssetBase*>();
 }
 
+AssetBase* AssetDB::LoadResource(std::string_view path) {
+    if (loaded_ == nullptr || !path.starts_with(ResourceFolder) || path.size() <= ResourceFolder.size() + 1 ||
+        path[ResourceFolder.size()] != '/')
+        return nullptr;
+    const std::string_view name = path.substr(ResourceFolder.size() + 1);
+    AssetBase* found = nullptr;
+    for (AssetBase* container : loaded_->byIndex) {
+        if (container == nullptr || container->Name() != name) continue;
+        if (found != nullptr) return nullptr;
+        found = container;
+    }
+    return found;
+}
+
 AssetBase* AssetDB::FindAsset(std::string_view guid) {
     if (loaded_ == nullptr || guid.empty()) return nullptr;
     auto found = loaded_->byGuid.find(guid);

@@ -24,7 +24,8 @@ class AssetDB {
 public:
     /// Makes the container of a simulation asset of one class, or null to use the plain container.
     using ContainerFactory = std::function<std::unique_ptr<AssetBase>(std::shared_ptr<kit::Asset> asset)>;
-    /// Sees the containers found by the loader before they get their ids.
+    /// Sees every container the loader made, before the overrides and the loaded notifications. The ids are the
+    /// content's, which every peer and the simulation alone give alike, so the list is for reading.
     using LoadHandler = std::function<void(std::vector<AssetBase*>& containers)>;
 
     /// The baked content folder that `Init` loads: the program's --content, else "<exe dir>/../content".
@@ -57,6 +58,11 @@ public:
             if (auto* typed = dynamic_cast<T*>(container)) found.push_back(typed);
         return found;
     }
+    /// The folder of resource paths that name the database's assets.
+    static constexpr std::string_view ResourceFolder = "DB";
+    /// The container that a resource path names: the folder, "/" and an asset's name, such as "DB/Constants". Null
+    /// while unloaded, for another folder, and for a name that no asset or more than one has. Never throws.
+    [[nodiscard]] static AssetBase* LoadResource(std::string_view path);
     /// By GUID (empty or unknown: null) and by id (0, negative or beyond the last: null). Never throws.
     [[nodiscard]] static AssetBase* FindAsset(std::string_view guid);
     [[nodiscard]] static AssetBase* FindAsset(std::int32_t id);
@@ -68,10 +74,15 @@ public:
     [[nodiscard]] static T* FindAsset(std::int32_t id) {
         return dynamic_cast<T*>(FindAsset(id));
     }
+    /// By simulation asset (its id); null for none, an unloaded asset or a container of another type.
+    template <class T>
+    [[nodiscard]] static T* FindAsset(const kit::Asset* asset) {
+        return asset != nullptr ? FindAsset<T>(asset->Id()) : nullptr;
+    }
     /// The container of a simulation asset (by its id); null for none.
     template <class T>
     [[nodiscard]] static T* ClientData(const kit::Asset* asset) {
-        return asset != nullptr ? FindAsset<T>(asset->Id()) : nullptr;
+        return FindAsset<T>(asset);
     }
     template <class T, class X>
     [[nodiscard]] static T* ClientData(const sim::Link<X>& link) {

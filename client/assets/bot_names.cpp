@@ -1,8 +1,11 @@
 #include "client/assets/bot_names.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/client_asset.h"
+#include "client/flow/rooms/realtime_client.h"
 #include "platform/engine/platform/logger.h"
 #include "sim/content/authored_data.h"
+#include "sim/game/rules/singleplayer.h"
 #include "sim/state/frame.h"
 
 #include <utility>
@@ -14,7 +17,7 @@ MindNaming NamingOf(const sim::Mind& mind, bool offline) {
     naming.mindHash = mind._entity._ref.GetHashCode();
     const sim::Frame* frame = sim::Frame::Current;
     if (frame != nullptr && frame->RuntimeConfig() != nullptr) naming.matchSeed = frame->RuntimeConfig()->Seed;
-    if (const auto* hero = AssetDB::ClientData<CharacterDataAsset>(mind.Fields._CharacterTemplate))
+    if (const auto* hero = ClientAsset(mind.Fields._CharacterTemplate))
         naming.heroName = hero->uiProperties.GetPrettyName(*hero);
     naming.offline = offline;
     return naming;
@@ -26,11 +29,27 @@ engine::Random& NameRandom() {
 }
 
 std::optional<std::string> PlayerMindAsset::Name(const sim::Mind& mind, bool) const {
+    return HumanDisplayName(mind);
+}
+
+std::optional<std::string> HumanDisplayName(const sim::Mind& mind) {
     sim::Frame* frame = sim::Frame::Current;
-    const sim::RuntimePlayer* data =
-        frame != nullptr ? frame->GetPlayerData(mind.Fields.State.PlayerMind.Player) : nullptr;
-    if (data == nullptr) return std::nullopt;
-    return data->name;
+    if (frame == nullptr) return std::nullopt;
+    const sim::RuntimeConfig* config = frame->RuntimeConfig();
+    const AssetBase* rules = config != nullptr && config->GameRules.Guid
+                                 ? AssetDB::FindAsset(std::string_view(*config->GameRules.Guid))
+                                 : nullptr;
+    const bool singleplayer = rules != nullptr && dynamic_cast<const sim::Singleplayer*>(&rules->AssetObject());
+    std::optional<std::string> nickname;
+    if (const RealtimeService* realtime = RealtimeClient::Current()) nickname = realtime->Nickname();
+    return PlayerMindAsset::Name(singleplayer, nickname, frame->GetPlayerData(mind.Fields.State.PlayerMind.Player));
+}
+
+std::optional<std::string> PlayerMindAsset::Name(bool singleplayer, const std::optional<std::string>& localNickname,
+                                                 const sim::RuntimePlayer* joinData) {
+    if (singleplayer && localNickname && !localNickname->empty()) return localNickname;
+    if (joinData == nullptr) return std::nullopt;
+    return joinData->name;
 }
 
 std::vector<std::string> WordsOf(const std::string& guid) {

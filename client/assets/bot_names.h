@@ -39,11 +39,16 @@ public:
     [[nodiscard]] virtual std::optional<std::string> Name(const sim::Mind& mind, bool offline) const = 0;
 };
 
-/// A human's mind shows the name of its player's join data.
+/// A human's mind shows the name of its player's join data; in a singleplayer match, the local player's realtime
+/// nickname, whatever the join data hold.
 class PlayerMindAsset final : public AssetOf<sim::PlayerMind>, public MindDataAsset {
 public:
     using AssetOf::AssetOf;
     [[nodiscard]] std::optional<std::string> Name(const sim::Mind& mind, bool offline) const override;
+    /// The name of a human's mind: `localNickname` in a singleplayer match when the realtime client has one, else
+    /// the join data's name; none without join data.
+    [[nodiscard]] static std::optional<std::string>
+    Name(bool singleplayer, const std::optional<std::string>& localNickname, const sim::RuntimePlayer* joinData);
 };
 
 class TrainingAIMindAsset : public DescribedAsset<TrainingAIMindAsset, sim::TrainingAIMind>, public MindDataAsset {
@@ -136,6 +141,8 @@ std::optional<std::string> ScriptedBotAsset<Self, Sim>::Name(const sim::Mind& mi
 /// for a human's mind, a mind whose controller has no bot container, when there is no current frame, and (with one
 /// warning per run) when an authored word list is empty or a placeholder has no list.
 [[nodiscard]] std::optional<std::string> BotDisplayName(const sim::Mind& mind, bool offline);
+/// The name of a human's mind of the current frame, as `PlayerMindAsset::Name` gives it; none without a frame.
+[[nodiscard]] std::optional<std::string> HumanDisplayName(const sim::Mind& mind);
 /// Registers the bot containers for their simulation classes.
 void RegisterBotNames();
 

@@ -2,22 +2,12 @@
 
 #include "client/assets/asset_db.h"
 #include "client/assets/character_trait.h"
-
-#include <mutex>
+#include "client/assets/client_asset.h"
+#include "client/backend/backend_singleton.h"
 
 namespace client {
 
 namespace {
-
-struct InventorySource {
-    std::mutex lock;
-    std::function<const Inventory*()> source;
-};
-
-InventorySource& Source() {
-    static InventorySource source;
-    return source;
-}
 
 template <class Container>
 void Register(const char* className) {
@@ -28,23 +18,13 @@ void Register(const char* className) {
 
 } // namespace
 
-void SetInventorySource(std::function<const Inventory*()> source) {
-    std::lock_guard guard(Source().lock);
-    Source().source = std::move(source);
-}
-
 std::int32_t CharacterDataAsset::UnlockInfo::UnlockItemCount() const {
-    std::function<const Inventory*()> source;
-    {
-        std::lock_guard guard(Source().lock);
-        source = Source().source;
-    }
-    const Inventory* inventory = source ? source() : nullptr;
-    return inventory != nullptr ? UnlockItemCount(*inventory) : 0;
+    if (!BackendSingleton::InstanceInitialized() || !BackendSingleton::Instance()->HasConnection()) return 0;
+    return UnlockItemCount(BackendSingleton::Instance()->GetInventory());
 }
 
 ExtraConstantsAsset* ExtraConstantsAsset::Instance() {
-    return AssetDB::FindAsset<ExtraConstantsAsset>(std::string_view(Guid));
+    return dynamic_cast<ExtraConstantsAsset*>(AssetDB::LoadResource(ResourcePath));
 }
 
 const DoneWithCooldownAsset* AbilityDataAsset::DisplayedCooldown() const {
@@ -55,8 +35,13 @@ std::string AbilityInputAsset::SkillIcon(const sim::CharacterFields& character,
                                          const sim::Character_Input_State& state) const {
     const std::int32_t slot = state.ability.abilityIdx;
     if (slot < 0 || slot >= 4) return {};
-    const auto* ability = AssetDB::ClientData<AbilityDataAsset>(character.Abilities[slot].template_);
+    const auto* ability = ClientAsset(character.Abilities[slot].template_);
     return ability != nullptr ? ability->sprite : std::string();
+}
+
+const sim::MapExtraData* MapAsset::ExtraData() const {
+    const AssetBase* data = AssetDB::FindAsset(std::string_view(Settings().UserAssetGuid));
+    return data != nullptr ? dynamic_cast<const sim::MapExtraData*>(&data->AssetObject()) : nullptr;
 }
 
 void RegisterHeroClientData() {
@@ -72,6 +57,7 @@ void RegisterHeroClientData() {
     Register<CharacterEffectPowerupAsset>("CharacterEffectPowerup");
     Register<SpawnObjectAsset>("SpawnObject");
     Register<CharacterTrait>("CharacterTrait");
+    Register<MapAsset>("Map");
 }
 
 } // namespace client

@@ -3,11 +3,13 @@
 #include "client/assets/asset_base.h"
 #include "client/assets/client_fields.h"
 #include "client/backend/inventory.h"
+#include "platform/kit/assets/map.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/character_input.h"
 #include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/bomb_defusal.h"
+#include "sim/game/rules/game_rules_data.h"
 #include "sim/game/world/collectible.h"
 #include "sim/state/extra_constants.h"
 
@@ -54,17 +56,19 @@ enum class HeroClass : std::int32_t {
 };
 BOOST_DESCRIBE_ENUM(HeroClass, Ninja, Hook, Brawler, Mage, Surfer, Grenadier, Mecha, Cannon, Blaster)
 
-/// The signed-in player's inventory, for unlock tests without an inventory at hand; empty when none is set.
-void SetInventorySource(std::function<const Inventory*()> source);
-
 class CharacterDataAsset : public DescribedAsset<CharacterDataAsset, sim::CharacterData> {
 public:
     struct UnlockInfo {
         std::string requiredItem; ///< The item's guid.
         std::int32_t requiredCount = 0;
 
-        /// How many `requiredItem` the signed-in player holds.
+        /// How many `requiredItem` the signed-in player holds, through the backend's read-only inventory; 0 before
+        /// the backend has a connection.
         [[nodiscard]] std::int32_t UnlockItemCount() const;
+        /// How many `requiredItem` the inventory holds; 0 when it has none.
+        [[nodiscard]] std::int32_t UnlockItemCount(const Inventory::ReadOnly& inventory) const {
+            return inventory.Count(requiredItem);
+        }
         [[nodiscard]] std::int32_t UnlockItemCount(const Inventory& inventory) const {
             return inventory.Count(requiredItem);
         }
@@ -227,10 +231,30 @@ public:
     std::string spawnEffectView;
     std::string resurrectionPointView;
 
-    /// The global constants of the loaded asset database, looked up on every call; null while it is not loaded.
+    /// The resource that holds the global constants.
+    static constexpr std::string_view ResourcePath = "DB/Constants";
+
+    /// The global constants, loaded from their resource on every call; null while the database is not loaded.
     [[nodiscard]] static ExtraConstantsAsset* Instance();
 };
 BOOST_DESCRIBE_STRUCT(ExtraConstantsAsset, (), (spawnEffectView, resurrectionPointView))
+
+/// A map: the kit's map with its static colliders, its display name and the authoring data of its layout. The
+/// map's scene (tiles and colliders by index) stays in the client data for the match scene to read.
+class MapAsset : public DescribedAsset<MapAsset, kit::Map> {
+public:
+    using DescribedAsset::DescribedAsset;
+
+    std::string displayName;
+    std::string theme;
+    std::string ascii;    ///< GUID of the map's layout text.
+    std::string mapTiles; ///< GUID of the map's tile table.
+    float waypointConnectDistance = 0;
+
+    /// The map's simulation data (its user asset), or null when it has none.
+    [[nodiscard]] const sim::MapExtraData* ExtraData() const;
+};
+BOOST_DESCRIBE_STRUCT(MapAsset, (), (displayName, theme, ascii, mapTiles, waypointConnectDistance))
 
 /// The container of a pick-up: its view.
 class CollectibleDataAsset : public DescribedAsset<CollectibleDataAsset, sim::CollectibleData> {

@@ -24,6 +24,24 @@ bool IsAlive(sim::Character* character) {
     return health == nullptr || health->Fields.remaining > kit::FP::Zero;
 }
 
+/// The carrying effect has a single state in the whole frame. When the bomb is in new hands while an earlier
+/// holder (a fallen carrier whose effect has not run out) still has it, that holder gives it up. Answers whether
+/// one did: the state is freed with the tick's other destructions, so the new carrier takes it in the next tick.
+bool ReleaseCarryingEffectOfOthers(Character* carrier) {
+    if (Entity::HasComponent<CarryingBomb>(&carrier->_entity)) return false;
+    bool released = false;
+    auto characters = Frame::Current->GetAllCharacters();
+    while (characters.Next()) {
+        Character* other = characters.Current;
+        if (other == carrier) continue;
+        Behavior* held = Entity::GetComponent<CarryingBomb>(&other->_entity);
+        if (held == nullptr) continue;
+        held->Destroy(false);
+        released = true;
+    }
+    return released;
+}
+
 } // namespace
 
 Behavior_Bomb* Bomb::Find(Entity* entity) {
@@ -73,10 +91,11 @@ void Bomb::UpdateCarried(Behavior_Bomb* state, Entity* bomb) const {
     if (kit::Transform2D* transform = Entity::GetTransform2D(bomb)) *transform = carrier->Transform2D;
     auto* effect = dynamic_cast<CarryingBomb*>(bombCarryingEffect.Instance());
     if (effect == nullptr) return;
+    if (ReleaseCarryingEffectOfOthers(carrier)) return;
     Behavior* effectSlot = nullptr;
     Behavior_CarryingBomb* effectState =
         AddComponent_CarryingBomb(carrier, effect, &effectSlot, Entity::BehaviorIfAlreadyExists::ResetExisting);
-    // No free effect slot, or the one carrying state still held elsewhere: no hand-over in this tick.
+    // No free effect slot: no hand-over in this tick.
     if (effectSlot == nullptr || effectState == nullptr) return;
     static_cast<const CarryingBomb*>(effectSlot->Template())->InitializeCarrier(effectSlot, effectState, bomb);
 }

@@ -147,6 +147,33 @@ TEST_P(BombRound, IsDroppedWhereItsCarrierDied) {
     EXPECT_EQ(Get<ActiveObject>(bombRef)->Transform2D.Position, (kit::FPVector2{kit::FP(5), kit::FP(5)}));
 }
 
+TEST_P(BombRound, ChangesHandsWhileTheFallenCarrierStillHoldsTheCarryingEffect) {
+    carrying->duration = {kit::FP(50), Duration_Units::Frames};
+    EntityRefCharacter second;
+    Between([&] {
+        Character* c = AddCharacter({kit::FP(40), kit::FP(40)}, Alignment::BombDefusal(0), attackerMind.get());
+        Attach(&c->_entity, attacker.get());
+        second = c->GetRef();
+    });
+    Tick();
+    Place(attackerRef, {kit::FP(5), kit::FP(5)});
+    Tick();
+    Between([&] { Entity::FindState<Behavior_Health>(&Attacker()->_entity)->Fields.remaining = kit::FP::Zero; });
+    Tick();
+    ASSERT_TRUE(Bomb::IsDropped(State()));
+    ASSERT_NE(BombAttacker::GetCarryingBombEffect(Attacker()), nullptr) << "the fallen carrier's effect outlives it";
+    warnings.clear();
+    Place(second, {kit::FP(5), kit::FP(5)});
+    Ticks(2);
+    ASSERT_TRUE(Bomb::IsCarried(State()));
+    EXPECT_EQ(State()->Fields.state.carried.character, second);
+    EXPECT_EQ(BombAttacker::GetCarryingBombEffect(Attacker()), nullptr);
+    const Behavior_CarryingBomb* effect = BombAttacker::GetCarryingBombEffect(Get<Character>(second));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->Fields.bomb, bombRef);
+    EXPECT_EQ(std::find(warnings.begin(), warnings.end(), "CreateCarryingBomb returned null"), warnings.end());
+}
+
 TEST_P(BombRound, OnlyAnAttackerPicksItUp) {
     Place(attackerRef, {kit::FP(40), kit::FP(40)});
     EntityRefCharacter sideless;

@@ -71,11 +71,39 @@ TEST_F(AssetDatabase, GivesIdsInGuidOrder) {
     auto* mode = client::AssetDB::AllOf<CountingAsset>()[0];
     EXPECT_EQ(mode->ClientJson().at("friendlyName"), "Free");
     EXPECT_EQ(client::AssetDB::ClientData<CountingAsset>(&mode->Settings()), mode);
+    EXPECT_EQ(client::AssetDB::FindAsset<CountingAsset>(&mode->Settings()), mode);
+    EXPECT_EQ(client::AssetDB::FindAsset<CountingAsset>(static_cast<const kit::Asset*>(nullptr)), nullptr);
+    const sim::Deathmatch stray("zz", "Stray");
+    EXPECT_EQ(client::AssetDB::FindAsset<CountingAsset>(&stray), nullptr) << "an asset the database never loaded";
     EXPECT_EQ(client::AssetDB::ClientData<CountingAsset>(sim::Link<sim::GameRulesData>{std::string("a")}), mode);
     EXPECT_EQ(CountingAsset::loads, 1);
     // The simulation resolves its references through the database's registry.
     ASSERT_NE(kit::AssetRegistry::Active(), nullptr);
     EXPECT_EQ(kit::AssetRegistry::Active()->ById(1), &mode->Settings());
+}
+
+TEST_F(AssetDatabase, LoadHandlersSeeEveryContainerBeforeItIsNotifiedUntilDropped) {
+    std::vector<std::string> seen;
+    int loadsSeen = -1;
+    auto handle = client::AssetDB::OnAssetLoad([&](std::vector<client::AssetBase*>& containers) {
+        for (const auto* container : containers) seen.push_back(container->AssetObject().Guid());
+        loadsSeen = CountingAsset::loads;
+    });
+    client::AssetDB::Init();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(loadsSeen, 0);
+    handle.reset();
+    seen.clear();
+    client::AssetDB::Init(true);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(AssetDatabase, LoadsAResourceByItsFolderAndTheNameOfOneAsset) {
+    EXPECT_EQ(client::AssetDB::LoadResource("DB/Sturdy"), nullptr) << "while unloaded";
+    client::AssetDB::Init();
+    EXPECT_EQ(client::AssetDB::LoadResource("DB/Sturdy"), client::AssetDB::FindAsset("d"));
+    for (const char* path : {"DB/Shared", "DB/Nobody", "Other/Sturdy", "DB/", "DB", "DBSturdy", ""})
+        EXPECT_EQ(client::AssetDB::LoadResource(path), nullptr) << path;
 }
 
 TEST_F(AssetDatabase, OverridesSingleFieldsByNameOrGuid) {

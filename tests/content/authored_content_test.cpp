@@ -1,6 +1,7 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
 #include "client/assets/character_trait.h"
+#include "client/assets/client_asset.h"
 #include "client/assets/name_generators.h"
 #include "sim/behaviours/bomb.h"
 #include "sim/behaviours/bomb_roles.h"
@@ -30,7 +31,9 @@
 #include "sim/content/authored_data.h"
 #include "sim/content/entity_view.h"
 #include "sim/content/entity_views_list.h"
+#include "sim/game/abilities/spawn_object.h"
 #include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/last_man_standing.h"
 #include "sim/game/rules/singleplayer.h"
 
 #include <boost/json.hpp>
@@ -147,6 +150,28 @@ TEST_F(AuthoredContent, TheGlobalConstantsAreFoundByTheirFixedGuid) {
     EXPECT_EQ(constants->AssetObject().Guid(), client::ExtraConstantsAsset::Guid);
 }
 
+TEST_F(AuthoredContent, HeroesAndMapsFindTheirContainersFromTheirAssetsLinksAndReferences) {
+    const sim::BakedContent& content = *client::AssetDB::Content();
+    for (const auto* hero : content.AllOf<sim::CharacterData>()) {
+        client::CharacterDataAsset* container = client::ClientAsset(hero);
+        ASSERT_NE(container, nullptr) << hero->Guid();
+        EXPECT_EQ(&container->AssetObject(), hero);
+        EXPECT_EQ(client::ClientAsset(sim::CharacterDataLink{hero->Guid()}), container);
+        EXPECT_EQ(client::ClientAsset(sim::AssetRef<sim::CharacterData>(hero)), container);
+    }
+    for (const auto* map : content.AllOf<kit::Map>()) {
+        const client::MapAsset* container = client::ClientAsset(map);
+        ASSERT_NE(container, nullptr) << map->Guid();
+        EXPECT_FALSE(container->displayName.empty()) << map->Guid();
+        EXPECT_EQ(container->ascii, map->Guid() + "/ascii");
+        ASSERT_NE(container->ExtraData(), nullptr) << map->Guid();
+        EXPECT_EQ(container->ExtraData()->Guid(), map->UserAssetGuid);
+    }
+    EXPECT_EQ(client::ClientAsset(static_cast<const sim::CharacterData*>(nullptr)), nullptr);
+    EXPECT_EQ(client::ClientAsset(sim::CharacterDataLink{}), nullptr);
+    EXPECT_EQ(client::ClientAsset(sim::AssetRef<sim::CharacterData>()), nullptr);
+}
+
 TEST(EntityViewsList, RefusesRootsOutsideTheContent) {
     for (const char* root : {"../secret.json", "/etc/passwd", "models/../../x.json"})
         EXPECT_THROW((void)sim::EntityViewsListAsset::FromJson(std::string(R"({"views":[{"path":"v","root":")") + root +
@@ -194,6 +219,32 @@ TEST_F(AuthoredContent, CustomRoomsOfferOnlineModesOnMapsThatSuitThemAndScenario
         EXPECT_FALSE(data->singleplayerData.bots.empty()) << scenario.name << ": its map places its foes";
         EXPECT_NE(content.Find<sim::Singleplayer>(scenario.rules.Guid.value_or("")), nullptr) << scenario.name;
     }
+}
+
+/// Bots head for the waypoint nearest to them inside the closing ring, never the first one; with none inside, they
+/// are lost. So each point where the ring can close keeps a later waypoint inside its smallest radius.
+TEST_F(AuthoredContent, EveryPointWhereTheRingClosesKeepsAWaypointInsideIt) {
+    const sim::BakedContent& content = *client::AssetDB::Content();
+    std::optional<kit::FP> smallest;
+    for (const auto* mode : content.AllOf<sim::LastManStanding>())
+        for (const auto& effect : mode->spawnDeathCircle) {
+            const auto* ring = content.Find<sim::SpawnObject>(effect.Guid.value_or(""));
+            ASSERT_NE(ring, nullptr);
+            for (const auto& component : ring->components)
+                if (const auto* shrink = content.Find<sim::ChangeRadius>(component.Guid.value_or("")))
+                    smallest = smallest ? std::min(*smallest, shrink->minimum) : shrink->minimum;
+        }
+    ASSERT_TRUE(smallest.has_value()) << "the ring shrinks";
+    for (const auto* data : content.AllOf<sim::MapExtraData>())
+        for (const kit::FPVector2 point : data->lastManStandingData.deathCircleSpawnPoints) {
+            bool covered = false;
+            for (std::size_t i = 1; i < data->waypoints.size() && !covered; ++i) {
+                const kit::FPVector2 d = data->waypoints[i].position - point;
+                covered = kit::FPVector2::Dot(d, d) < *smallest * *smallest;
+            }
+            EXPECT_TRUE(covered) << data->Guid() << ": no waypoint inside the ring closing at (" << point.X.AsFloat()
+                                 << ", " << point.Y.AsFloat() << ")";
+        }
 }
 
 } // namespace

@@ -17,13 +17,22 @@ namespace {
 
 using sim::ContentEntry;
 
-std::filesystem::path FreshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skirlane-baked-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+/// An empty folder of the test's own, removed again when the test is done with it.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("skirlane-baked-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
@@ -102,7 +111,8 @@ std::vector<ContentEntry> EntriesOf(const sim::BakedContent& content) {
 }
 
 TEST(BakedContent, WrittenAssetsLoadBackEqual) {
-    const auto dir = FreshFolder("roundtrip");
+    const ScratchFolder scratch("roundtrip");
+    const auto& dir = scratch.path;
     const auto entries = Fixture();
     const std::string written = sim::WriteBakedText(entries);
     sim::WriteBakedContent(dir, entries);
@@ -173,7 +183,8 @@ TEST(BakedContent, RefusesDamagedContentNamingThePlace) {
          "/assets/0/fields/StaticColliders/0/Collider/Shape/Polygon", "no polygon"},
     };
     for (const auto& c : cases) {
-        const auto dir = FreshFolder("damaged");
+        const ScratchFolder scratch("damaged");
+        const auto& dir = scratch.path;
         WriteFile(dir / "assets.json", c.text);
         try {
             (void)sim::LoadBakedContent(dir);
@@ -187,7 +198,8 @@ TEST(BakedContent, RefusesDamagedContentNamingThePlace) {
 }
 
 TEST(BakedContent, CanLeaveOutAssetsWhoseGuidCannotNameThem) {
-    const auto dir = FreshFolder("leave-out");
+    const ScratchFolder scratch("leave-out");
+    const auto& dir = scratch.path;
     WriteFile(dir / "assets.json", R"({"assets":[{"class":"TeamData","guid":"b","name":"B1"},
         {"class":"TeamData","guid":"c","name":"C"},{"class":"TeamData","guid":"b","name":"B2"},
         {"class":"TeamData","guid":"a","name":"A"},{"class":"TeamData","guid":"  ","name":"Blank"}]})");
@@ -205,12 +217,35 @@ TEST(BakedContent, CanLeaveOutAssetsWhoseGuidCannotNameThem) {
                          "not be loaded.");
 }
 
+TEST(BakedContent, GuidsAreValidOnlyWhenAsciiAndNotBlankOrZero) {
+    struct Case {
+        std::string_view guid;
+        bool valid;
+    };
+    for (const Case& c : {Case{"b3f0c1de-0000-4a4a-8000-00000000002a", true}, Case{"x", true}, Case{"", false},
+                          Case{" \t\n", false}, Case{"00000000-0000-0000-0000-000000000000", false},
+                          Case{"0000000000000000", true}, Case{"caf\xc3\xa9", false}})
+        EXPECT_EQ(sim::IsValidGuid(c.guid), c.valid) << c.guid;
+}
+
+TEST(BakedContent, IdsFollowTheGuidsBytesNotTheirLettersCase) {
+    // A collating sort would put "a" before "B" and "_" first; every peer must give the same ids, so bytes rule.
+    const ScratchFolder scratch("byte-order");
+    WriteFile(scratch.path / "assets.json", R"({"assets":[{"class":"TeamData","guid":"a"},
+        {"class":"TeamData","guid":"_"},{"class":"TeamData","guid":"B"},{"class":"TeamData","guid":"Ab"}]})");
+    const auto content = sim::LoadBakedContent(scratch.path);
+    for (auto [guid, id] : {std::pair{"Ab", 1}, {"B", 2}, {"_", 3}, {"a", 4}})
+        EXPECT_EQ(content.Find(guid)->Id(), id) << guid;
+}
+
 TEST(BakedContent, AMissingFolderIsAContentError) {
-    EXPECT_THROW((void)sim::LoadBakedContent(FreshFolder("empty") / "none"), sim::ContentError);
+    const ScratchFolder scratch("empty");
+    EXPECT_THROW((void)sim::LoadBakedContent(scratch.path / "none"), sim::ContentError);
 }
 
 TEST(BakedContent, RefusedAssetsNameTheirGuid) {
-    const auto dir = FreshFolder("refused");
+    const ScratchFolder scratch("refused");
+    const auto& dir = scratch.path;
     // A waypoint that links past the end of its list would index out of range in a match.
     WriteFile(dir / "assets.json",
               R"({"assets":[{"class":"MapExtraData","guid":"m","fields":{"waypoints":[{"nextIdxs":[3]}]}}]})");

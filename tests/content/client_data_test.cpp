@@ -79,6 +79,27 @@ TEST(BotNames, AreTheSameWhicheverBotIsAskedFirst) {
     EXPECT_EQ(bot->Name(slots, 2, random), last);
 }
 
+TEST(BotNames, AHumanShowsTheLocalNicknameOnlyInASingleplayerMatch) {
+    sim::RuntimePlayer joined;
+    joined.name = "FromJoinData";
+    struct Case {
+        bool singleplayer;
+        std::optional<std::string> nickname;
+        const sim::RuntimePlayer* joinData;
+        std::optional<std::string> shown;
+    };
+    const Case cases[] = {
+        {true, "Local", &joined, "Local"},
+        {false, "Local", &joined, "FromJoinData"},
+        {true, std::nullopt, &joined, "FromJoinData"},
+        {true, "", &joined, "FromJoinData"},
+        {false, "Local", nullptr, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client::PlayerMindAsset::Name(c.singleplayer, c.nickname, c.joinData), c.shown)
+            << c.singleplayer << " " << c.nickname.value_or("(none)");
+}
+
 TEST(HeroClientData, UnlocksByItemCountAlone) {
     client::CharacterDataAsset hero(std::make_shared<sim::CharacterData>("hero/x", "Tarvick"));
     client::Inventory inventory;
@@ -92,6 +113,10 @@ TEST(HeroClientData, UnlocksByItemCountAlone) {
         client::Inventory held;
         if (c.held > 0) held.Add({"item/hero-x", "x", ""}, c.held);
         EXPECT_EQ(hero.IsUnlocked(held), c.unlocked) << c.required << " " << c.held;
+        const client::Inventory::ReadOnly view(std::make_shared<const client::Inventory>(held));
+        EXPECT_EQ(hero.unlockInfo.UnlockItemCount(view), c.held);
+        // With no signed-in player nothing is held, so only a hero that needs nothing is unlocked.
+        EXPECT_EQ(hero.IsUnlocked(), c.required <= 0) << c.required;
     }
     EXPECT_EQ(hero.uiProperties.GetPrettyName(hero), "Tarvick");
     hero.uiProperties.prettyName = " ";

@@ -6,6 +6,7 @@
 #include "sim/content/baked_content.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/minds/training_ai_mind.h"
+#include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/deathmatch.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,31 @@ TEST_F(ContentBake, BakesAuthoredAssetsWithTheirHooks) {
     // Files that programs read as they are come along; the authored YAML does not.
     EXPECT_EQ(Read("out/ui/panel.json"), R"({"name": "Panel"})");
     EXPECT_FALSE(fs::exists(root_ / "out/heroes/tarvick.yaml"));
+}
+
+TEST_F(ContentBake, TheBombTakesItsViewAndLayerFromTheModesBombView) {
+    Write("modes/bomb.yaml", R"(assets:
+  - class: BombDefusal
+    guid: mode.shown
+    teams: [{side: Attacking}, {side: Defending}]
+    bomb:
+      autoPopulatedByClient: {viewName: effects/stale, collisionLayer: 2}
+    client: {bombView: effects/bomb}
+  - class: BombDefusal
+    guid: mode.bare
+    teams: [{side: Attacking}, {side: Defending}]
+    bomb:
+      autoPopulatedByClient: {viewName: effects/stale, collisionLayer: 2}
+)");
+    Write("effects/bomb.json", R"({"name": "bomb", "layer": 4})");
+    Bake();
+    const auto content = sim::LoadBakedContent(root_ / "out");
+    const auto& shown = content.Find<sim::BombDefusal>("mode.shown")->bomb.autoPopulatedByClient;
+    EXPECT_EQ(shown.viewName, "effects/bomb");
+    EXPECT_EQ(shown.collisionLayer, 4);
+    const auto& bare = content.Find<sim::BombDefusal>("mode.bare")->bomb.autoPopulatedByClient;
+    EXPECT_EQ(bare.viewName, "EmptyView");
+    EXPECT_EQ(bare.collisionLayer, 0);
 }
 
 TEST_F(ContentBake, BakingTwiceGivesTheSameBytes) {

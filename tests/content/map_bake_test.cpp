@@ -94,7 +94,7 @@ TEST(MapBakers, WriteTheirOwnFieldsFromTheMarkers) {
     const kit::FPVector2 a{kit::FP(1), kit::FP(2)};
     const kit::FPVector2 b{kit::FP(3), kit::FP(4)};
     bake::MapScene scene;
-    scene.teamSpawns = {{a, 0}, {b, 2}, {b, 0}};
+    scene.teamSpawns = {{{a}, 0}, {{b}, 2}, {{b}, 0}};
     scene.waypoints = {{a, {1, 2}}, {b, {0}}, {b, {0}}};
     scene.teleporters = {{b, 3}};
     sim::MapExtraData data("map/data", "data");

@@ -330,11 +330,8 @@ GameRulesDataAsset* ModeHud::RulesAsset(const sim::GameRulesData* rules) const {
 std::string ModeHud::MindName(const sim::Mind& mind) const {
     sim::Frame* frame = sim::Frame::Current;
     if (frame != nullptr && sim::MindOps::TemplateIs<sim::PlayerMind>(&mind)) {
-        const std::int32_t player = mind.Fields.State.PlayerMind.Player;
-        if (const sim::RuntimePlayer* data = frame->GetPlayerData(player);
-            data != nullptr && data->name && !data->name->empty())
-            return *data->name;
-        return "Player " + std::to_string(player + 1);
+        if (auto name = HumanDisplayName(mind); name && !name->empty()) return *name;
+        return "Player " + std::to_string(mind.Fields.State.PlayerMind.Player + 1);
     }
     if (auto name = BotDisplayName(mind, !OnlineGame())) return *name;
     const kit::Asset* hero = sim::Assets().ById(mind.Fields._CharacterTemplate._id);

@@ -34,6 +34,7 @@ std::vector<AuthoredAsset> MapBaker::Bake() {
     ReadGrid(root);
     if (const auto* markers = root.if_contains("markers")) ReadMarkers(read_.Object(*markers, "/map/markers"));
     BakeColliders();
+    BakeProjectedBoxes();
     LinkWaypoints();
     FinishData();
 

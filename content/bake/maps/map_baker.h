@@ -47,11 +47,6 @@ struct PlannedTeleporter {
     std::string behavior;
     std::string name;
 };
-/// A projected box with the place that wrote it, for errors.
-struct PlannedBox {
-    ProjectedBoxCollider box;
-    std::string place;
-};
 
 /// Bakes one map file into its assets.
 class MapBaker {
@@ -129,8 +124,8 @@ private:
     /// Appends the collider to the map, its material, asset and trigger flag from its settings; answers its index.
     std::int32_t Append(PlannedCollider planned);
 
-    /// Appends a polygon collider for each face of the box that has area seen from above.
-    void BakeBox(PlannedBox& planned);
+    /// Runs the projected-box baker; the solid polygons block lines of sight like walls.
+    void BakeProjectedBoxes();
 
     void LinkWaypoints();
 
@@ -163,7 +158,7 @@ private:
     std::vector<PlannedCollider> walls_;
     std::vector<PlannedCollider> others_;
     std::vector<PlannedTeleporter> teleporters_;
-    std::vector<PlannedBox> boxes_;
+    std::vector<std::string> boxPlaces_; ///< The file place of each projected box, for errors.
     std::vector<std::shared_ptr<kit::PolygonAsset>> polygons_;
     /// (collider index, polygon index) of the projected polygons; their ids are known once all content is.
     std::vector<std::pair<std::size_t, std::size_t>> polygonColliders_;

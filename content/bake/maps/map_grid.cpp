@@ -111,7 +111,7 @@ Point2 MapBaker::Corner(double column, double row) const {
 void MapBaker::Place(Marker marker, Point2 at) {
     switch (marker) {
     case Marker::DeathmatchSpawn:
-        markers_.deathmatchSpawns.push_back({Fixed(at)});
+        markers_.deathmatchSpawns.push_back({{Fixed(at)}});
         return;
     case Marker::TeamSpawn0:
     case Marker::TeamSpawn1:
@@ -130,7 +130,7 @@ void MapBaker::Place(Marker marker, Point2 at) {
 }
 
 void MapBaker::TeamSpawn(std::size_t team, Point2 at) {
-    markers_.teamSpawns.push_back({Fixed(at), static_cast<std::int32_t>(team)});
+    markers_.teamSpawns.push_back({{Fixed(at)}, static_cast<std::int32_t>(team)});
 }
 
 } // namespace bake

@@ -42,7 +42,7 @@ void MapBaker::ReadMarkers(const boost::json::object& markers) {
     });
     ForEach(markers, "deathmatchSpawns", [&](const boost::json::object& entry, const std::string& place) {
         read_.Only(entry, place, {"cell", "at"});
-        markers_.deathmatchSpawns.push_back({Fixed(Position(entry, place))});
+        markers_.deathmatchSpawns.push_back({{Fixed(Position(entry, place))}});
     });
     ForEach(markers, "teamSpawns", [&](const boost::json::object& entry, const std::string& place) {
         read_.Only(entry, place, {"cell", "at", "team"});
@@ -218,8 +218,7 @@ void MapBaker::ReadBox(const boost::json::object& entry, const std::string& plac
         return entry.contains(key) ? read_.Numbers<3>(entry.at(key), at) : std::array<double, 3>{};
     };
     if (!entry.contains("size")) read_.Fail(place, "a box needs its size");
-    PlannedBox planned{{}, place};
-    ProjectedBoxCollider& box = planned.box;
+    ProjectedBoxCollider box;
     box.position = vector("position");
     box.rotation = vector("rotation");
     box.center = vector("center");
@@ -231,7 +230,8 @@ void MapBaker::ReadBox(const boost::json::object& entry, const std::string& plac
     if (const auto* layer = entry.if_contains("layer"))
         box.layer = static_cast<std::int32_t>(read_.Number(*layer, place + "/layer"));
     box.Settings.PhysicsMaterial = Material(entry, place);
-    boxes_.push_back(std::move(planned));
+    markers_.projectedBoxes.push_back(std::move(box));
+    boxPlaces_.push_back(place);
 }
 
 void MapBaker::ReadSingleplayer(const boost::json::object& single) {

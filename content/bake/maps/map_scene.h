@@ -2,6 +2,7 @@
 
 #include "content/bake/maps/map_bake.h"
 #include "content/bake/maps/map_geometry.h"
+#include "platform/kit/assets/map.h"
 #include "platform/kit/fp.h"
 #include "platform/kit/fp_vector2.h"
 #include "platform/kit/physics/body.h"
@@ -9,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,12 +21,14 @@
 /// rotations (minus the yaw, in radians). Each list keeps the order in which the file names its markers.
 namespace bake {
 
-struct DeathmatchSpawnPoint {
+/// Where heroes enter the match.
+struct SpawnPoint {
     kit::FPVector2 position;
 };
 
-struct LastTeamStandingSpawnPoint {
-    kit::FPVector2 position;
+struct DeathmatchSpawnPoint : SpawnPoint {};
+
+struct LastTeamStandingSpawnPoint : SpawnPoint {
     std::int32_t team = 0; ///< 0 or more.
 };
 
@@ -100,6 +105,15 @@ struct MapScene {
     std::vector<Waypoint> waypoints;
     std::vector<sim::MapExtraData::Permanent> permanents; ///< Each permanent marker as it bakes.
     std::vector<TeleporterView> teleporters;
+    std::vector<ProjectedBoxCollider> projectedBoxes;
+};
+
+/// One polygon collider that a projected box added to the map: its index in the map's static colliders, its
+/// polygon asset (which the collider names once content ids are known) and its ground outline, counter-clockwise.
+struct ProjectedPolygon {
+    std::size_t collider = 0;
+    std::shared_ptr<kit::PolygonAsset> asset;
+    std::vector<Point2> outline;
 };
 
 /// The bakers of a map: each writes its own fields of the map data from the scene's markers and notes what it baked
@@ -122,6 +136,18 @@ struct BotBaker {
 };
 struct PermanentBaker {
     static void OnBake(const MapScene& scene, sim::MapExtraData& data, MapBakeLog* log, const std::string& prefix);
+};
+struct ProjectedBoxColliderBaker {
+    /// Appends to the map's static colliders one polygon collider for each face of each box, in scene order, that
+    /// has area seen from above, and answers them; the polygon assets take the GUIDs `polygonGuids` + their number,
+    /// counting from `firstPolygon`. Throws BoxFaceError for a face that is no convex polygon.
+    static std::vector<ProjectedPolygon> OnBake(MapScene& scene, kit::Map& map, const std::string& polygonGuids,
+                                                std::size_t firstPolygon = 0);
+};
+/// A face of a projected box that makes no collider, naming the box by its place in the scene's list.
+struct BoxFaceError : std::invalid_argument {
+    BoxFaceError(std::size_t boxIndex, const std::string& what) : std::invalid_argument(what), box(boxIndex) {}
+    std::size_t box;
 };
 struct TeleporterBaker {
     /// Throws std::out_of_range for a pad whose collider has no entry in `staticDataIdxs`.

@@ -55,14 +55,14 @@ public:
         std::int32_t staticColliderIdx = 0;
         kit::FPVector2 destination;
     };
-    struct PointList {
+    struct SpawnPoints {
         std::vector<kit::FPVector2> data;
     };
     struct DeathmatchMapData {
         std::vector<kit::FPVector2> spawnPoints;
     };
     struct TeamMapData {
-        std::vector<PointList> spawnPoints;
+        std::vector<SpawnPoints> spawnPoints;
     };
     struct SingleplayerBot {
         Alignment_Union_Singleplayer_Team team{};
@@ -102,7 +102,7 @@ BOOST_DESCRIBE_STRUCT(MapExtraData::LastManStandingMapData, (), (deathCircleSpaw
 BOOST_DESCRIBE_STRUCT(MapExtraData::Permanent, (),
                       (viewName, collisionLayer, worldPosition, velocity, rotation, components, isTrigger, mass,
                        material, collider, supportedModes))
-BOOST_DESCRIBE_STRUCT(MapExtraData::PointList, (), (data))
+BOOST_DESCRIBE_STRUCT(MapExtraData::SpawnPoints, (), (data))
 BOOST_DESCRIBE_STRUCT(MapExtraData::SingleplayerBot, (), (team, position, rotation, body, mind, behaviors))
 BOOST_DESCRIBE_STRUCT(MapExtraData::SingleplayerMapData, (), (spawnPoint, spawnPointRotation, bots))
 BOOST_DESCRIBE_STRUCT(MapExtraData::TeamMapData, (), (spawnPoints))
