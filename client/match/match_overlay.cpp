@@ -11,6 +11,7 @@
 #include "client/match/sim_runner.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/spawn_views.h"
+#include "client/modes/hud/name_text.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/render/font.h"
@@ -132,11 +133,14 @@ void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::
                 const engine::Rect back{{x, y}, {columnWidth, cardHeight}};
                 canvas.DrawRoundedRect(back, cardHeight * 0.3f, {0.12f, 0.1f, 0.2f, 0.9f});
                 canvas.DrawRoundedRect({{x, y}, {cardHeight * 0.22f, cardHeight}}, cardHeight * 0.11f, card.colour);
-                canvas.DrawTextCentred(*font_, card.playerName,
-                                       {{x + cardHeight * 0.3f, y}, {columnWidth * 0.55f, cardHeight}},
+                // The player's name ends where the hero's begins; a long one is cut short with an ellipsis.
+                const float nameWidth = columnWidth * 0.55f - cardHeight * 0.4f;
+                canvas.DrawTextCentred(*font_, ElideToWidth(*font_, card.playerName, nameWidth),
+                                       {{x + cardHeight * 0.3f, y}, {nameWidth, cardHeight}},
                                        {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
-                canvas.DrawTextCentred(*font_, card.heroName,
-                                       {{x + columnWidth * 0.55f, y}, {columnWidth * 0.43f, cardHeight}},
+                const float heroWidth = columnWidth * 0.43f;
+                canvas.DrawTextCentred(*font_, ElideToWidth(*font_, card.heroName, heroWidth),
+                                       {{x + columnWidth * 0.55f, y}, {heroWidth, cardHeight}},
                                        {card.colour, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
                 y += cardHeight * 1.15f;
             }

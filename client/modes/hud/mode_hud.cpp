@@ -18,6 +18,7 @@
 #include "client/modes/end/firework_spawner.h"
 #include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/death_screens.h"
+#include "client/modes/hud/name_text.h"
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/score_hud.h"
 #include "client/modes/hud/scoreboard.h"
@@ -37,7 +38,6 @@
 #include "sim/state/runtime_config.h"
 
 #include <boost/json.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -130,6 +130,7 @@ void RegisterModeComponents() {
     ComponentTypes::Register<CooldownIndicators>();
     ComponentTypes::Register<HealthText>();
     ComponentTypes::Register<HealthTextSpawner>();
+    ComponentTypes::Register<NameText>();
     ComponentTypes::Register<KillFeedEntry>();
     ComponentTypes::Register<KillFeedManager>();
     ComponentTypes::Register<PowerupTopcanvasDisplay>();
@@ -236,47 +237,15 @@ void ModeHud::SetHeroPose(engine::Object& view, HeroPose pose, bool on) {
 
 void ModeHud::SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
                                          float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees) {
-    sim::Frame* frame = sim::Frame::Current;
-    if (frame == nullptr || frame->Entities() == nullptr) return;
-    std::vector<glm::vec3> living;
-    auto heroes = frame->GetAllCharacters();
-    while (heroes.Next())
-        if (LocalPlayerQueries::HasHealth(heroes.Current))
-            if (engine::Object* view = ViewObject(heroes.Current->_entity._ref)) living.push_back(view->Position());
-    if (living.empty()) return;
-    glm::vec3 centre(0);
-    for (const glm::vec3& position : living) centre += position;
-    centre /= static_cast<float>(living.size());
-    float spread = 0;
-    for (const glm::vec3& position : living) spread = std::max(spread, glm::length(position - centre));
-    const float fov = std::isfinite(finalFovInDegrees) && finalFovInDegrees > 1 ? finalFovInDegrees : 60.0f;
-    const float distance =
-        std::max(minimumDistanceFromPlayer, (spread + 1.5f) / std::tan(glm::radians(std::min(fov, 120.0f)) / 2));
-    SweepFromGameCameraSide(centre, distance, distance * heightIncreaseOverDistance + heightOffset, zoomTimeInSeconds,
-                            fov);
+    if (CameraManager* cameras = CameraManager::Instance())
+        cameras->SweepToLookAtLivingPlayers(minimumDistanceFromPlayer, heightIncreaseOverDistance, heightOffset,
+                                            zoomTimeInSeconds, finalFovInDegrees);
 }
 
 void ModeHud::SweepToLookAt(engine::Object& target, const std::vector<glm::vec3>& offsetsFromCentered,
                             float zoomTimeInSeconds, float finalFovInDegrees) {
-    const glm::vec3 offset = offsetsFromCentered.empty() ? glm::vec3(0, 12, 6) : offsetsFromCentered.front();
-    const float distance = std::max(glm::length(glm::vec2(offset.x, offset.z)), 1.0f);
-    SweepFromGameCameraSide(target.Position(), distance, offset.y, zoomTimeInSeconds, finalFovInDegrees);
-}
-
-void ModeHud::SweepFromGameCameraSide(glm::vec3 centre, float distance, float height, float zoomTimeInSeconds,
-                                      float finalFovInDegrees) {
-    // The sweep comes down from where the game camera already looks from, so the walls the match was played
-    // over never stand between it and the heroes it frames.
-    glm::vec3 away(0, 0, 1);
-    if (const auto camera = MainCamera()) {
-        const glm::vec3 flat(centre.x - camera->first.x, 0, centre.z - camera->first.z);
-        if (glm::length(flat) > 1e-3f) away = glm::normalize(flat);
-    }
-    engine::Object* focus = GetObject().Find("Celebration focus");
-    if (focus == nullptr) focus = &GetWorld().CreateObject("Celebration focus", &GetObject());
-    focus->SetPosition(centre);
-    focus->SetRotation(glm::quatLookAt(away, glm::vec3(0, 1, 0)));
-    SweepToLookAt(*focus, distance, zoomTimeInSeconds, finalFovInDegrees, 0, height);
+    if (CameraManager* cameras = CameraManager::Instance())
+        cameras->SweepToLookAt(target, offsetsFromCentered, zoomTimeInSeconds, finalFovInDegrees);
 }
 
 void ModeHud::SweepToLookAt(engine::Object& target, float distance, float zoomTimeInSeconds, float finalFovInDegrees,

@@ -65,10 +65,6 @@ protected:
     void LateUpdate() override;
 
 private:
-    /// Sweeps to look down at `centre` from `distance` away on the game camera's side, `height` above it.
-    void SweepFromGameCameraSide(glm::vec3 centre, float distance, float height, float zoomTimeInSeconds,
-                                 float finalFovInDegrees);
-
     std::unique_ptr<engine::TemplateLibrary> library_;
     std::uint64_t match_ = 0;
 };
