@@ -138,6 +138,7 @@ void RegisterModeComponents() {
     ComponentTypes::Register<DeathCircleShader>();
     ComponentTypes::Register<SizeToCircleColliderAsset>();
     ComponentTypes::Register<Botcount>();
+    ComponentTypes::Register<GameRulesDataAsset::EmptyComponent>();
 }
 
 std::filesystem::path ModeHud::DefaultContent() {

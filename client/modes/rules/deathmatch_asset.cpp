@@ -13,9 +13,7 @@
 namespace client {
 
 void SpawnViews(const std::vector<std::string>& spawnViews) {
-    ModeHost* host = ModeHost::Instance();
-    if (host == nullptr) return;
-    for (const auto& view : spawnViews) host->Instantiate(view);
+    for (const auto& view : spawnViews) (void)GameRulesDataAsset::Spawn(view);
 }
 
 void DeathmatchAsset::Init() {

@@ -15,8 +15,7 @@ void LastManStandingAsset::Init() {
     gameEnded = false;
     matchHandlers.push_back(sim::EventGameEnded_LastManStanding::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
-    ModeHost* host = ModeHost::Instance();
-    if (pregame.empty() || host == nullptr || host->Instantiate(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
+    if (pregame.empty() || Spawn(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) LeaveGameEarly();
 }
