@@ -11,6 +11,7 @@
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/modes/combat/character_top_canvas.h"
 #include "client/modes/combat/cooldown_indicators.h"
 #include "client/modes/combat/health_text.h"
 #include "client/modes/combat/kill_feed.h"
@@ -23,6 +24,7 @@
 #include "client/modes/hud/score_hud.h"
 #include "client/modes/hud/scoreboard.h"
 #include "client/modes/room/botcount.h"
+#include "client/modes/rules/match_reads.h"
 #include "client/modes/rules/mode_containers.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/engine_components.h"
@@ -128,6 +130,9 @@ void RegisterModeComponents() {
     ComponentTypes::Register<LastManStandingGameEndBanner>();
     ComponentTypes::Register<CooldownIndicator>();
     ComponentTypes::Register<CooldownIndicators>();
+    ComponentTypes::Register<RingGauge>();
+    ComponentTypes::Register<CircleFillIndicator>();
+    ComponentTypes::Register<CharacterTopCanvasUpdater>();
     ComponentTypes::Register<HealthText>();
     ComponentTypes::Register<HealthTextSpawner>();
     ComponentTypes::Register<NameText>();
@@ -168,12 +173,29 @@ void ModeHud::OnCreate() {
 
 void ModeHud::LateUpdate() {
     sim::Frame* frame = sim::Frame::Current;
-    if (frame == nullptr || frame->Entities() == nullptr || heroOverlay.empty()) return;
+    if (frame == nullptr || frame->Entities() == nullptr) return;
+    const sim::Mind* viewer = MatchReads::Viewer();
+    const sim::GameRulesData* rules = MatchReads::RulesTemplate();
     auto heroes = frame->GetAllCharacters();
     while (heroes.Next()) {
         engine::Object* view = ViewObject(heroes.Current->_entity._ref);
-        if (view == nullptr || view->Find("Hero overlay") != nullptr) continue;
-        if (engine::Object* overlay = Instantiate(heroOverlay, view)) overlay->SetName("Hero overlay");
+        if (view == nullptr) continue;
+        if (!heroOverlay.empty() && view->Find("Hero overlay") == nullptr)
+            if (engine::Object* overlay = Instantiate(heroOverlay, view)) overlay->SetName("Hero overlay");
+        engine::Object* top = view->Find("Top canvas");
+        if (top == nullptr && !topCanvas.empty()) {
+            top = Instantiate(topCanvas, view);
+            if (top != nullptr) top->local.position = topCanvasOffset;
+        }
+        auto* updater = top != nullptr ? top->GetComponent<CharacterTopCanvasUpdater>() : nullptr;
+        if (updater == nullptr) continue;
+        const sim::Mind* mind = MatchReads::MindOf(heroes.Current);
+        updater->UpdateColor(ModePresentations::Running().PlayerColor(MatchReads::RefOf(mind)));
+        // An ally's rings stay on screen, as its plate does; everybody else's stay over their hero.
+        if (rules != nullptr && rules->IsFriendly(viewer, mind))
+            updater->ClampToScreen();
+        else
+            updater->ResetPosition();
     }
 }
 
