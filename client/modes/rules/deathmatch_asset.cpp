@@ -58,6 +58,8 @@ float DeathmatchAsset::GetTimeUntilGameStart() const {
 }
 
 glm::vec4 DeathmatchAsset::PlayerColor(sim::EntityRefMind mind) const {
+    // A mind that is not in the match is white and takes no palette entry from the minds that are.
+    if (MatchReads::MindOf(mind) == nullptr) return {1, 1, 1, 1};
     return colorIndices.ColorOf(mind, playerColors);
 }
 

@@ -45,6 +45,8 @@ sim::EntityRefMind LastManStandingAsset::PickFocus() const {
 }
 
 glm::vec4 LastManStandingAsset::PlayerColor(sim::EntityRefMind mind) const {
+    // A mind that is not in the match is white and takes no palette entry from the minds that are.
+    if (MatchReads::MindOf(mind) == nullptr) return {1, 1, 1, 1};
     return colorIndices.ColorOf(mind, playerColors);
 }
 

@@ -1,4 +1,5 @@
 #include "client/modes/combat/character_top_canvas.h"
+#include "client/modes/rules/deathmatch_asset.h"
 #include "platform/engine/world.h"
 #include "sim/behaviours/bomb.h"
 #include "sim/game/rules/bomb_defusal.h"
@@ -72,5 +73,23 @@ TEST_P(TopCanvasRings, ShowTheFurthestPlantOrDefuseOfTheHero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, TopCanvasRings, testing::Values(false));
+
+class FreeForAllColours : public sim::effects_testing::Arena {};
+
+TEST_P(FreeForAllColours, MindsOutsideTheMatchAreWhiteAndTakeNoPaletteEntry) {
+    Start();
+    client::DeathmatchAsset mode(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
+    mode.playerColors.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    Between([&] {
+        const sim::EntityRefMind first = AddCharacter({kit::FP(0), kit::FP(0)})->Fields.Mind;
+        const sim::EntityRefMind second = AddCharacter({kit::FP(2), kit::FP(0)})->Fields.Mind;
+        EXPECT_EQ(mode.PlayerColor({}), glm::vec4(1));
+        EXPECT_EQ(mode.PlayerColor(first), mode.playerColors.colors[0]);
+        EXPECT_EQ(mode.PlayerColor(second), mode.playerColors.colors[1]);
+        EXPECT_EQ(mode.PlayerColor(first), mode.playerColors.colors[0]);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FreeForAllColours, testing::Values(false));
 
 } // namespace
