@@ -1,16 +1,9 @@
 #include "client/match/match_overlay.h"
 
 #include "client/assets/asset_db.h"
-#include "client/assets/bot_names.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
-#include "client/match/game_manager.h"
-#include "client/match/local_player_queries.h"
-#include "client/match/mode_presentation.h"
-#include "client/match/sim_runner.h"
-#include "client/match/views/character_manager.h"
-#include "client/match/views/spawn_views.h"
 #include "client/modes/hud/name_text.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/platform/logger.h"
@@ -19,11 +12,6 @@
 #include "platform/engine/render/image.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/world.h"
-#include "sim/behaviours/health.h"
-#include "sim/game/characters/character.h"
-#include "sim/game/minds/mind_data.h"
-#include "sim/game/rules/game_rules_data.h"
-#include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
 #include <algorithm>
@@ -41,19 +29,6 @@ engine::Rect Circle(glm::vec2 centre, float diameter, glm::ivec2 size) {
     return FromBottom(ScreenArea::Around(centre, glm::vec2(diameter)), size);
 }
 
-std::string NameOf(sim::Character* hero) {
-    sim::Frame* frame = sim::Frame::Current;
-    sim::Mind* mind = frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
-    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-    const kit::Asset* body = registry != nullptr ? registry->ById(hero->Fields.Template._id) : nullptr;
-    std::string name = body != nullptr && !body->Name().empty() ? body->Name() : "hero";
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (mind != nullptr && CharacterManager::IsLocalCharacter(hero)) return "You";
-    if (mind != nullptr)
-        if (auto bot = BotDisplayName(*mind, !GameManager::onlineGame)) return *std::move(bot);
-    return name;
-}
-
 } // namespace
 
 MatchOverlay::MatchOverlay() = default;
@@ -69,12 +44,6 @@ engine::SceneRenderer::OverlayPass MatchOverlay::Pass() {
     return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) { Draw(world, canvas, size); };
 }
 
-float MatchOverlay::Scaling(glm::vec2 overflow, float falloffFactor) {
-    const float length = glm::length(overflow);
-    if (!std::isfinite(length) || !std::isfinite(falloffFactor)) return 1;
-    return std::min(1.0f, std::exp(-length * falloffFactor));
-}
-
 void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
     if (!font_) {
         try {
@@ -86,7 +55,6 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
             return;
         }
     }
-    DrawHeroes(world, canvas, size);
     DrawTouchControls(world, canvas, size);
 }
 
@@ -157,72 +125,6 @@ void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::
     default:
         break;
     }
-}
-
-void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
-    sim::Frame* frame = sim::Frame::Current;
-    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
-    EntityViewUpdater* updater = EntityViewUpdater::Instance();
-    if (frame == nullptr || camera == nullptr || updater == nullptr) return;
-    const glm::vec2 screen = size;
-    sim::Mind* viewer = LocalPlayerQueries::LocalMind();
-    auto heroes = frame->GetAllCharacters();
-    std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> seen;
-    while (heroes.Next()) {
-        sim::Character* hero = heroes.Current;
-        engine::Object* view = updater->GetViewObject(hero->_entity._ref);
-        const sim::Behavior_Health* health = sim::CharacterOps::GetComponent_Health(hero);
-        if (view == nullptr || health == nullptr || health->Fields.remaining <= kit::FP::Zero) continue;
-        // A hero the viewer cannot see must not give itself away by its plate either.
-        auto* manager = view->GetComponent<CharacterManager>();
-        if ((manager != nullptr && !manager->BodyShown()) ||
-            CharacterManager::GetCurrentVisibility(hero) <= CharacterManager::Visibility::InBrush)
-            continue;
-        const auto projected = camera->WorldToScreen(view->Position() + glm::vec3(0, 2.6f, 0), screen);
-        if (!projected) continue;
-        HealthBar bar = bars_.contains(hero->_entity._ref) ? bars_[hero->_entity._ref] : HealthBar{};
-        kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-        const float pool = HealthBar::MaxOf(*health);
-        bar.UpdateMaxHealth(pool > 0 ? pool : 100.0f);
-        bar.UpdateHealth(health->Fields.remaining.AsFloat());
-        bar.Tick(world.Clock().deltaTime);
-        seen[hero->_entity._ref] = bar;
-
-        sim::Mind* mind = frame->GetMind(hero->Fields.Mind);
-        const sim::GameRulesData* rules = dynamic_cast<const sim::GameRulesData*>(
-            registry != nullptr ? registry->ById(frame->Global()->GameRules.Template._id) : nullptr);
-        const bool friendly =
-            viewer != nullptr && mind != nullptr && rules != nullptr && rules->IsFriendly(viewer, mind);
-        glm::vec2 at{projected->x, projected->y};
-        float scale = 1;
-        if (friendly) {
-            const glm::vec2 viewport = at / screen;
-            const glm::vec2 clamped = glm::clamp(viewport, glm::vec2(0.04f), glm::vec2(0.96f));
-            scale = Scaling((viewport - clamped) * glm::vec2(screen.x / screen.y, 1), 2);
-            at = clamped * screen;
-        }
-        const float width = std::max(64.0f, screen.y * 0.085f) * scale;
-        const float height = std::max(8.0f, screen.y * 0.012f) * scale;
-        const engine::Rect back{{at.x - width / 2, at.y - height / 2}, {width, height}};
-        const glm::vec4 colour = ModePresentations::Running().PlayerColor(hero->Fields.Mind);
-        canvas.PushAlpha(scale);
-        canvas.DrawRoundedRect({back.position - glm::vec2(2), back.size + glm::vec2(4)}, height,
-                               {0.1f, 0.08f, 0.14f, 0.85f});
-        const float max = std::max(bar.Max(), 1.0f);
-        canvas.DrawRoundedRect({back.position, {width * std::clamp(bar.UnderHealth() / max, 0.0f, 1.0f), height}},
-                               height / 2, {1, 1, 1, 0.8f});
-        canvas.DrawRoundedRect({back.position, {width * std::clamp(bar.Health() / max, 0.0f, 1.0f), height}},
-                               height / 2, colour);
-        const int markers = bar.Markers();
-        const float segment = markers > 0 ? width / (static_cast<float>(markers) + bar.LastSegmentWidth()) : width;
-        for (int i = 1; i <= markers && markers < 40; ++i)
-            canvas.FillRect({{back.position.x + segment * static_cast<float>(i) - 0.5f, back.position.y}, {1, height}},
-                            {0.1f, 0.08f, 0.14f, 0.5f});
-        canvas.DrawTextCentred(*font_, NameOf(hero), {{at.x - width, at.y - height * 3.4f}, {width * 2, height * 2.2f}},
-                               {glm::vec4(1), {0.1f, 0.08f, 0.14f, 1}, {0, 0}, {0, 0, 0, 0}});
-        canvas.PopAlpha();
-    }
-    bars_ = std::move(seen);
 }
 
 const engine::Texture* MatchOverlay::IconOf(std::int32_t ability, int pixels) {

@@ -59,13 +59,13 @@ void CharacterTopCanvasUpdater::Update() {
 }
 
 void CharacterTopCanvasUpdater::UpdateName(const std::string& name) {
-    if (engine::Text* text = nameplate.Get()) text->text = name;
+    if (engine::Text* text = nameplate.Get(); text != nullptr && text->text != name) text->text = name;
 }
 
 void CharacterTopCanvasUpdater::UpdateColor(glm::vec4 colour) {
     for (auto* handle : {&reviveIndicator, &bombPlantIndicator, &bombDefuseIndicator})
         if (CircleFillIndicator* ring = handle->Get()) ring->SetColor(colour);
-    if (engine::Text* text = nameplate.Get()) text->colour = colour;
+    if (HealthBar* bar = healthBar.Get()) bar->UpdateColor(colour);
 }
 
 sim::EntityRef CharacterTopCanvasUpdater::Hero() const {

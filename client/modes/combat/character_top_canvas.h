@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/match/views/circle_fill_indicator.h"
+#include "client/modes/combat/health_bar.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/widgets/text.h"
@@ -18,10 +19,10 @@ namespace sim {
 class Bomb;
 }
 
-/// The small world-space canvas over every hero: its nameplate and three rings that fill with the hero's revive of
-/// a fallen team-mate, its bomb planting and its bomb defusing, read from the predicted frame every frame. An
-/// ally's canvas can be held on screen: it follows its hero, but when the hero leaves the view it stays inside the
-/// viewport and shrinks and fades the farther the hero is off screen.
+/// The small world-space canvas over every hero: its nameplate, its health bar and three rings that fill with the
+/// hero's revive of a fallen team-mate, its bomb planting and its bomb defusing, read from the predicted frame every
+/// frame. An ally's canvas can be held on screen: it follows its hero, but when the hero leaves the view it stays
+/// inside the viewport and shrinks and fades the farther the hero is off screen.
 namespace client {
 
 class CharacterTopCanvasUpdater final : public engine::Component {
@@ -30,6 +31,7 @@ public:
     engine::Handle<CircleFillIndicator> bombPlantIndicator;
     engine::Handle<CircleFillIndicator> bombDefuseIndicator;
     engine::Handle<engine::Text> nameplate; ///< Optional.
+    engine::Handle<HealthBar> healthBar;    ///< Optional.
     /// How fast the canvas shrinks with its hero's distance off screen.
     float offscreenSizeFalloffFactor = 2;
     /// The canvas's local position when it started; none before.
@@ -40,7 +42,7 @@ public:
     static constexpr glm::vec2 viewportMax{1, 1};
 
     void UpdateName(const std::string& name);
-    /// Tints the three rings and the nameplate.
+    /// Tints the three rings and the health bar.
     void UpdateColor(glm::vec4 colour);
     /// Places, scales and fades the canvas so that it stays on screen; nothing before it started.
     void ClampToScreen();
@@ -67,7 +69,7 @@ public:
     [[nodiscard]] static glm::vec2 Mul(glm::vec2 a, glm::vec2 b) { return a * b; }
 
     BOOST_DESCRIBE_CLASS(CharacterTopCanvasUpdater, (),
-                         (reviveIndicator, bombPlantIndicator, bombDefuseIndicator, nameplate,
+                         (reviveIndicator, bombPlantIndicator, bombDefuseIndicator, nameplate, healthBar,
                           offscreenSizeFalloffFactor),
                          (), ())
 

@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
+#include "client/flow/menu/show_hide.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/game_manager.h"
@@ -13,6 +14,7 @@
 #include "client/match/views/entity_view_updater.h"
 #include "client/modes/combat/character_top_canvas.h"
 #include "client/modes/combat/cooldown_indicators.h"
+#include "client/modes/combat/health_bar.h"
 #include "client/modes/combat/health_text.h"
 #include "client/modes/combat/kill_feed.h"
 #include "client/modes/combat/powerup_views.h"
@@ -33,6 +35,7 @@
 #include "platform/engine/widgets/widget_types.h"
 #include "platform/engine/world.h"
 #include "sim/game/abilities/ability_data.h"
+#include "sim/game/characters/character.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
@@ -133,6 +136,11 @@ void RegisterModeComponents() {
     ComponentTypes::Register<RingGauge>();
     ComponentTypes::Register<CircleFillIndicator>();
     ComponentTypes::Register<CharacterTopCanvasUpdater>();
+    ComponentTypes::Register<BarGauge>();
+    ComponentTypes::Register<HealthBar>();
+    ComponentTypes::Register<SimHealthBar>();
+    ComponentTypes::Register<ShowAndHideWithEnableAndDisable>();
+    ComponentTypes::Register<ShowAndHideByDelegatingToChildren>();
     ComponentTypes::Register<HealthText>();
     ComponentTypes::Register<HealthTextSpawner>();
     ComponentTypes::Register<NameText>();
@@ -189,7 +197,18 @@ void ModeHud::LateUpdate() {
         }
         auto* updater = top != nullptr ? top->GetComponent<CharacterTopCanvasUpdater>() : nullptr;
         if (updater == nullptr) continue;
+        // A fallen hero, or one the viewer cannot see, must not give itself away by its canvas either.
+        auto* manager = view->GetComponentInChildren<CharacterManager>(true);
+        const bool seen =
+            sim::CharacterOps::IsAlive(heroes.Current) && (manager == nullptr || manager->BodyShown()) &&
+            CharacterManager::GetCurrentVisibility(heroes.Current) > CharacterManager::Visibility::InBrush;
+        if (top->ActiveSelf() != seen) top->SetActive(seen);
+        if (!seen) continue;
         const sim::Mind* mind = MatchReads::MindOf(heroes.Current);
+        if (CharacterManager::IsLocalCharacter(heroes.Current))
+            updater->UpdateName("You");
+        else if (mind != nullptr)
+            updater->UpdateName(MindName(*mind));
         updater->UpdateColor(ModePresentations::Running().PlayerColor(MatchReads::RefOf(mind)));
         // An ally's rings stay on screen, as its plate does; everybody else's stay over their hero.
         if (rules != nullptr && rules->IsFriendly(viewer, mind))
