@@ -20,6 +20,11 @@
 #include <vector>
 
 namespace client {
+namespace {
+
+constexpr int maxMarkers = 400;
+
+} // namespace
 
 void BarGauge::Draw(engine::UiPainter& painter, const engine::WidgetPlace& place) {
     engine::Canvas& canvas = painter.GetCanvas();
@@ -75,13 +80,15 @@ void HealthBar::SetHealthDivisions(float maxHealth) {
             if (child != last) GetWorld().Destroy(*child);
     const auto size = static_cast<float>(divisionSize);
     ModeHost* host = ModeHost::Instance();
+    float left = maxHealth;
     if (size > 0 && parent != nullptr)
-        for (float left = maxHealth; size < left; left -= size) {
+        // A runaway maximum must not build markers without end; past the cap the rest reads as one segment.
+        for (int built = 0; size < left && built < maxMarkers; left -= size, ++built) {
             engine::Object* marker = host != nullptr ? host->Instantiate(divisionView, parent) : nullptr;
             if (marker == nullptr) break;
             marker->SetSiblingIndex(0);
         }
-    const float share = size > 0 ? std::clamp(maxHealth / size, 0.0f, 1.0f) : 0.0f;
+    const float share = size > 0 ? std::clamp(left / size, 0.0f, 1.0f) : 0.0f;
     if (!lastAuthoredWidth_ && last != nullptr)
         if (const auto* rect = last->GetComponent<engine::RectTransform>()) lastAuthoredWidth_ = rect->size.x;
     FitDivisions(std::isfinite(share) ? share : 0.0f);
