@@ -37,6 +37,13 @@ glm::vec4 ColourOfCharacter(sim::EntityRefCharacter ref) {
 
 } // namespace
 
+bool ImpendingSpawnView::SpawnExists() const {
+    sim::Frame* frame = sim::Frame::Current;
+    const EntityViewRoot* root = root_.Get();
+    return frame != nullptr && root != nullptr &&
+           sim::CastTo<sim::ImpendingSpawn>(frame->GetEntity(root->EntityRef)) != nullptr;
+}
+
 float ImpendingSpawnView::TimeSinceStartOfEffect() const {
     const SpawnEffect* effect = spawnEffect_.Get();
     const float peak = effect != nullptr ? effect->HowLongAfterStartingTheEffectPeaks() : 0.0f;
@@ -72,6 +79,8 @@ void ImpendingSpawnView::Start() {
 
 void ImpendingSpawnView::Update() {
     if (unregisteredView_) unregisteredTime_ = unregisteredTime_.value_or(0) + GetWorld().Clock().deltaTime;
+    // Between the pending spawn's removal and the hero's creation the effect runs on its own clock.
+    if (!unregisteredView_ && !SpawnExists()) return;
     if (SpawnEffect* effect = spawnEffect_.Get()) effect->SetTime(TimeSinceStartOfEffect());
 }
 
