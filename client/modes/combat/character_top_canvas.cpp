@@ -25,19 +25,26 @@ const engine::SceneCamera* MainCamera() {
     return world != nullptr ? engine::SceneCamera::Main(*world) : nullptr;
 }
 
+/// The screen in pixels; the projection's aspect ratio comes from it.
+glm::vec2 ScreenSize() {
+    engine::World* world = engine::World::Current();
+    const glm::vec2 size = world != nullptr ? glm::vec2(world->ScreenSize()) : glm::vec2(0);
+    return size.x > 0 && size.y > 0 ? size : glm::vec2(16, 9);
+}
+
 /// Where a world position falls on the main camera's viewport, (0, 0) to (1, 1); none without a camera or behind it.
 std::optional<glm::vec2> ViewportOf(glm::vec3 position) {
     const engine::SceneCamera* camera = MainCamera();
     if (camera == nullptr) return std::nullopt;
-    const auto screen = camera->WorldToScreen(position, glm::vec2(1, 1));
+    const glm::vec2 size = ScreenSize();
+    const auto screen = camera->WorldToScreen(position, size);
     if (!screen) return std::nullopt;
-    return glm::vec2(screen->x, screen->y);
+    return glm::vec2(screen->x, screen->y) / size;
 }
 
 float Aspect() {
-    engine::World* world = engine::World::Current();
-    const glm::vec2 size = world != nullptr ? glm::vec2(world->ScreenSize()) : glm::vec2(16, 9);
-    return size.y > 0 ? size.x / size.y : 16.0f / 9.0f;
+    const glm::vec2 size = ScreenSize();
+    return size.x / size.y;
 }
 
 void Keep(std::optional<float>& best, std::optional<float> ratio) {
@@ -147,7 +154,8 @@ glm::vec2 CharacterTopCanvasUpdater::ClampedViewportPosition(const engine::Objec
 std::optional<glm::vec3> CharacterTopCanvasUpdater::ViewportPositionToWorldPosition(glm::vec2 viewport, float height) {
     const engine::SceneCamera* camera = MainCamera();
     if (camera == nullptr) return std::nullopt;
-    const engine::Ray ray = camera->ScreenToWorldRay(viewport, glm::vec2(1, 1));
+    const glm::vec2 size = ScreenSize();
+    const engine::Ray ray = camera->ScreenToWorldRay(viewport * size, size);
     return ray.origin + ray.direction * ((height - ray.origin.y) / ray.direction.y);
 }
 
