@@ -24,7 +24,8 @@ public:
     std::filesystem::path content;
     /// Built over every hero's view: its floating numbers, lives and power-ups.
     std::string heroOverlay = "hud/hero_overlay.json";
-    /// Built over every hero's view at `topCanvasOffset`: its revive, bomb-planting and bomb-defusing rings.
+    /// Built over every hero's view at `topCanvasOffset`: its nameplate, health bar and revive, bomb-planting and
+    /// bomb-defusing rings.
     std::string topCanvas = "hud/top_canvas.json";
     glm::vec3 topCanvasOffset{0, 3.4f, 0};
 
