@@ -1,7 +1,6 @@
 #include "client/match/match_overlay.h"
 
 #include "client/assets/asset_db.h"
-#include "client/assets/bot_names.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/controls/set_cursor_texture.h"
 #include "client/match/controls/touch_feedback.h"
@@ -11,8 +10,8 @@
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/character_manager.h"
-#include "client/match/views/character_top_canvas_updater.h"
 #include "client/match/views/spawn_views.h"
+#include "client/modes/hud/name_text.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/render/font.h"
@@ -20,11 +19,6 @@
 #include "platform/engine/render/image.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/world.h"
-#include "sim/behaviours/health.h"
-#include "sim/game/characters/character.h"
-#include "sim/game/minds/mind_data.h"
-#include "sim/game/rules/game_rules_data.h"
-#include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
 
 #include <algorithm>
@@ -58,12 +52,6 @@ engine::SceneRenderer::OverlayPass MatchOverlay::Pass() {
     return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) { Draw(world, canvas, size); };
 }
 
-float MatchOverlay::Scaling(glm::vec2 overflow, float falloffFactor) {
-    const float length = glm::length(overflow);
-    if (!std::isfinite(length) || !std::isfinite(falloffFactor)) return 1;
-    return std::min(1.0f, std::exp(-length * falloffFactor));
-}
-
 void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
     if (!font_) {
         try {
@@ -75,7 +63,6 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
             return;
         }
     }
-    DrawHeroes(world, canvas, size);
     DrawTouchControls(world, canvas, size);
 }
 
@@ -136,11 +123,14 @@ void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::
                 const engine::Rect back{{x, y}, {columnWidth, cardHeight}};
                 canvas.DrawRoundedRect(back, cardHeight * 0.3f, {0.12f, 0.1f, 0.2f, 0.9f});
                 canvas.DrawRoundedRect({{x, y}, {cardHeight * 0.22f, cardHeight}}, cardHeight * 0.11f, card.colour);
-                canvas.DrawTextCentred(*font_, card.playerName,
-                                       {{x + cardHeight * 0.3f, y}, {columnWidth * 0.55f, cardHeight}},
+                // The player's name ends where the hero's begins; a long one is cut short with an ellipsis.
+                const float nameWidth = columnWidth * 0.55f - cardHeight * 0.4f;
+                canvas.DrawTextCentred(*font_, ElideToWidth(*font_, card.playerName, nameWidth),
+                                       {{x + cardHeight * 0.3f, y}, {nameWidth, cardHeight}},
                                        {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
-                canvas.DrawTextCentred(*font_, card.heroName,
-                                       {{x + columnWidth * 0.55f, y}, {columnWidth * 0.43f, cardHeight}},
+                const float heroWidth = columnWidth * 0.43f;
+                canvas.DrawTextCentred(*font_, ElideToWidth(*font_, card.heroName, heroWidth),
+                                       {{x + columnWidth * 0.55f, y}, {heroWidth, cardHeight}},
                                        {card.colour, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
                 y += cardHeight * 1.15f;
             }
@@ -157,67 +147,6 @@ void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::
     default:
         break;
     }
-}
-
-void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
-    sim::Frame* frame = sim::Frame::Current;
-    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
-    EntityViewUpdater* updater = EntityViewUpdater::Instance();
-    if (frame == nullptr || camera == nullptr || updater == nullptr) return;
-    const glm::vec2 screen = size;
-    auto heroes = frame->GetAllCharacters();
-    std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> seen;
-    while (heroes.Next()) {
-        sim::Character* hero = heroes.Current;
-        engine::Object* view = updater->GetViewObject(hero->_entity._ref);
-        const sim::Behavior_Health* health = sim::CharacterOps::GetComponent_Health(hero);
-        if (view == nullptr || health == nullptr || health->Fields.remaining <= kit::FP::Zero) continue;
-        // A hero the viewer cannot see must not give itself away by its plate either.
-        auto* manager = view->GetComponent<CharacterManager>();
-        const auto* overlay = view->GetComponentInChildren<CharacterTopCanvasUpdater>(true);
-        if (overlay == nullptr || !overlay->Shown() || (manager != nullptr && !manager->BodyShown()) ||
-            CharacterManager::GetCurrentVisibility(hero) <= CharacterManager::Visibility::InBrush)
-            continue;
-        const auto projected = camera->WorldToScreen(view->Position() + glm::vec3(0, 2.6f, 0), screen);
-        if (!projected) continue;
-        HealthBar bar = bars_.contains(hero->_entity._ref) ? bars_[hero->_entity._ref] : HealthBar{};
-        const float pool = HealthBar::MaxOf(*health);
-        bar.UpdateMaxHealth(pool > 0 ? pool : 100.0f);
-        bar.UpdateHealth(health->Fields.remaining.AsFloat());
-        bar.Tick(world.Clock().deltaTime);
-        seen[hero->_entity._ref] = bar;
-
-        glm::vec2 at{projected->x, projected->y};
-        float scale = 1;
-        if (overlay->Clamped()) {
-            const glm::vec2 viewport = at / screen;
-            const glm::vec2 clamped = glm::clamp(viewport, glm::vec2(0.04f), glm::vec2(0.96f));
-            scale = Scaling((viewport - clamped) * glm::vec2(screen.x / screen.y, 1), 2);
-            at = clamped * screen;
-        }
-        const float width = std::max(64.0f, screen.y * 0.085f) * scale;
-        const float height = std::max(8.0f, screen.y * 0.012f) * scale;
-        const engine::Rect back{{at.x - width / 2, at.y - height / 2}, {width, height}};
-        const glm::vec4 colour = overlay->Color();
-        canvas.PushAlpha(scale);
-        canvas.DrawRoundedRect({back.position - glm::vec2(2), back.size + glm::vec2(4)}, height,
-                               {0.1f, 0.08f, 0.14f, 0.85f});
-        const float max = std::max(bar.Max(), 1.0f);
-        canvas.DrawRoundedRect({back.position, {width * std::clamp(bar.UnderHealth() / max, 0.0f, 1.0f), height}},
-                               height / 2, {1, 1, 1, 0.8f});
-        canvas.DrawRoundedRect({back.position, {width * std::clamp(bar.Health() / max, 0.0f, 1.0f), height}},
-                               height / 2, colour);
-        const int markers = bar.Markers();
-        const float segment = markers > 0 ? width / (static_cast<float>(markers) + bar.LastSegmentWidth()) : width;
-        for (int i = 1; i <= markers && markers < 40; ++i)
-            canvas.FillRect({{back.position.x + segment * static_cast<float>(i) - 0.5f, back.position.y}, {1, height}},
-                            {0.1f, 0.08f, 0.14f, 0.5f});
-        canvas.DrawTextCentred(*font_, overlay->Name(),
-                               {{at.x - width, at.y - height * 3.4f}, {width * 2, height * 2.2f}},
-                               {glm::vec4(1), {0.1f, 0.08f, 0.14f, 1}, {0, 0}, {0, 0, 0, 0}});
-        canvas.PopAlpha();
-    }
-    bars_ = std::move(seen);
 }
 
 const engine::Texture* MatchOverlay::IconOf(std::int32_t ability, int pixels) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "client/match/views/entity_view_updater.h"
-#include "client/match/views/health_bar.h"
 #include "platform/engine/graphics/scene_renderer.h"
 
 #include <memory>
@@ -17,9 +16,8 @@ namespace client {
 
 class SkillButton;
 
-/// What the match draws over the 3D view: each hero's nameplate and health bar above its head (an ally's
-/// clamped to the screen edge, shrinking and fading the farther off screen it is), the touch controls while they
-/// are shown, and the pregame intro's title, player cards and battle banner.
+/// What the match draws over the 3D view: the touch controls while they are shown, and the pregame intro's title,
+/// player cards and battle banner. The plates over the heroes are widgets of their own views.
 class MatchOverlay {
 public:
     MatchOverlay();
@@ -33,14 +31,10 @@ public:
     engine::SceneRenderer::OverlayPass IntroPass();
     void Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
-    /// The size (0 to 1] of an overlay whose anchor lies `overflow` viewport units off screen (x already scaled by
-    /// the aspect ratio).
-    static float Scaling(glm::vec2 overflow, float falloffFactor);
     /// How far (0 to 1) a revive has come after `activated` of `needed` seconds; 0 when nothing is needed.
     static float ReviveProgress(float activated, float needed);
 
 private:
-    void DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     /// The cursor the game draws itself, over everything else of the overlay.
@@ -55,7 +49,6 @@ private:
     /// One touch button in its `face` colour, with its icon and the cooldown marks it plays.
     void DrawSkillButton(engine::Canvas& canvas, const SkillButton& button, glm::vec3 face, glm::ivec2 size);
 
-    std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> bars_;
     const void* cursorOf_ = nullptr;
     std::unique_ptr<engine::Texture> cursorTexture_;
     std::unordered_map<std::int32_t, std::unique_ptr<engine::Texture>> icons_;

@@ -1,6 +1,5 @@
 #include "client/match/arena/practice_arena.h"
 #include "client/match/sim_runner.h"
-#include "client/match/views/character_top_canvas_updater.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/world.h"
 #include "tests/match/local_match_fixture.h"
@@ -44,17 +43,6 @@ TEST(ViewPass, PausesFromASceneLoadsBeginToItsEndAndStopsWithTheGame) {
     client::SimRunner::Callbacks().gameDestroyed.Raise(*runner);
     EXPECT_FALSE(updater->removeCallback);
     EXPECT_EQ(updater->Count(), 0u);
-}
-
-TEST(HeroOverlay, NamesTheLocalHeroAndKeepsAnAllyOnScreen) {
-    match_test::LocalMatch match = BakedMatch("yssolin");
-    ASSERT_TRUE(match.UntilHeroStands());
-    match.Frames(2);
-    const auto overlays = match.world->FindAll<client::CharacterTopCanvasUpdater>(true);
-    ASSERT_EQ(overlays.size(), 1u) << "one over each hero";
-    EXPECT_TRUE(overlays.front()->Shown());
-    EXPECT_EQ(overlays.front()->Name(), "You");
-    EXPECT_TRUE(overlays.front()->Clamped()) << "the local hero is its own ally";
 }
 
 } // namespace

@@ -18,6 +18,8 @@ struct FakeHost : client::ModeHost {
     bool gameManager = true;
     bool introPlaying = false;
     std::vector<std::string> instantiated;
+    /// The entity every view object shows.
+    sim::EntityRef viewEntity;
 
     FakeHost() { Register(this); }
     ~FakeHost() override { Register(nullptr); }
@@ -32,7 +34,7 @@ struct FakeHost : client::ModeHost {
         return nullptr;
     }
     engine::Object* ViewObject(sim::EntityRef) const override { return nullptr; }
-    sim::EntityRef EntityOfView(const engine::Object&) const override { return {}; }
+    sim::EntityRef EntityOfView(const engine::Object&) const override { return viewEntity; }
     void SetHeroPose(engine::Object&, client::HeroPose, bool) override {}
     void SweepToLookAtLivingPlayers(float, float, float, float, float) override {}
     void SweepToLookAt(engine::Object&, const std::vector<glm::vec3>&, float, float) override {}

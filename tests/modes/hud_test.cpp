@@ -1,10 +1,15 @@
 #include "client/modes/combat/cooldown_indicators.h"
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/hud/bomb_indicators.h"
+#include "client/modes/hud/name_text.h"
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/scoreboard.h"
 #include "client/modes/room/botcount.h"
+#include "platform/engine/render/font.h"
+#include "platform/engine/render/font_files.h"
+#include "platform/engine/render/text_layout.h"
 #include "platform/engine/world.h"
+#include "platform/kit/utf8.h"
 #include "tests/modes/fake_host.h"
 
 #include <gtest/gtest.h>
@@ -196,4 +201,29 @@ TEST(ScoreRows, KeepOneSeparatorBetweenEachTwoRows) {
         EXPECT_EQ(names, expected) << step.count << " rows: row, separator, row, ... and nothing left over";
     }
     EXPECT_FALSE(rows.Resize(3, "not a row", "separator", parent)) << "a template without a row is refused";
+}
+
+TEST(NameFit, LongNamesAreCutWithAnEllipsisThatFits) {
+    engine::Font font(engine::FindFontFile(engine::FontFace::Text), 16);
+    const auto width = [&](const std::string& text) {
+        return engine::MeasureText(font, text, engine::TextOptions{.maxWidth = 0, .markup = false}).x;
+    };
+    const std::string longest(16, 'W');
+    const float full = width(longest);
+    EXPECT_EQ(ElideToWidth(font, longest, full + 1), longest);
+    EXPECT_EQ(ElideToWidth(font, "<b>Ann</b>", width("<b>Ann</b>")), "<b>Ann</b>") << "names are measured as typed";
+    for (const float limit : {full * 0.75f, full * 0.5f, full * 0.2f}) {
+        const std::string cut = ElideToWidth(font, longest, limit);
+        EXPECT_LE(width(cut), limit + 0.5f) << limit;
+        EXPECT_TRUE(cut.ends_with("\xE2\x80\xA6") || cut.ends_with("...")) << cut;
+        EXPECT_GT(cut.size(), 3u) << "some of the name stays";
+    }
+    EXPECT_EQ(ElideToWidth(font, longest, 1), "") << "not even the ellipsis fits";
+    // A cut never splits a character nor leaves a space before the ellipsis.
+    const std::string accented = "\xC3\x84\xC3\x84\xC3\x84 \xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84";
+    for (float limit = 4; limit < width(accented); limit += 3) {
+        const std::string cut = ElideToWidth(font, accented, limit);
+        EXPECT_EQ(kit::RepairUtf8(cut), cut) << limit;
+        EXPECT_EQ(cut.find(" \xE2\x80\xA6"), std::string::npos) << cut;
+    }
 }

@@ -12,6 +12,7 @@
 #include "client/modes/end/firework_spawner.h"
 #include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/mode_hud.h"
+#include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/ui_canvas.h"
@@ -112,9 +113,10 @@ struct PlayedMatch {
                 if (!localWasAlive && screen->panel && screen->panel->ActiveInHierarchy())
                     deathScreenBeforeFirstSpawn = true;
             mostKillFeedLines = std::max(mostKillFeedLines, world->FindAll<KillFeedEntry>().size());
-            for (engine::UiCanvas* canvas : world->FindAll<engine::UiCanvas>()) {
-                const std::string& name = canvas->GetObject().Name();
-                modeHud = modeHud || (name.size() > 4 && name.ends_with(" HUD"));
+            // The HUD is what the mode spawned into the scene: marked as the mode's, with a canvas.
+            for (const auto* spawned : world->FindAll<GameRulesDataAsset::EmptyComponent>()) {
+                const auto* canvas = spawned->GetObject().GetComponentInChildren<engine::UiCanvas>(true);
+                modeHud = modeHud || (canvas != nullptr && canvas->GetObject().Name().ends_with(" HUD"));
             }
             for (GameEndBanner* banner : world->FindAll<GameEndBanner>())
                 if (banner->panel && banner->panel->ActiveInHierarchy() && banner->winningOrLosing)

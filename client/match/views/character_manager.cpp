@@ -1,7 +1,6 @@
 #include "client/match/views/character_manager.h"
 
 #include "client/assets/asset_db.h"
-#include "client/assets/bot_names.h"
 #include "client/flow/menu/show_hide.h"
 #include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/local_ability_indicator.h"
@@ -11,7 +10,6 @@
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_indicator.h"
 #include "client/match/views/character_material_swapper.h"
-#include "client/match/views/character_top_canvas_updater.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/show_and_hide_drawables.h"
 #include "client/match/views/spawn_views.h"
@@ -144,17 +142,6 @@ void CharacterManager::OnCreate() {
         if (renderer->GetObject().Name() == "Team") colorableRenderers.emplace_back(renderer);
 }
 
-void CharacterManager::Start() {
-    if (!worldUIView)
-        worldUIView = [](engine::World& world) -> engine::Object& {
-            engine::Object& canvas = world.CreateObject("World UI");
-            canvas.AddComponent<CharacterTopCanvasUpdater>();
-            return canvas;
-        };
-    engine::Object& canvas = worldUIView(GetWorld());
-    canvas.SetParent(&GetObject(), false);
-}
-
 void CharacterManager::OnEnable() {
     events_.push_back(sim::EventCharacterDestroyed::OnRaised.Add(
         [this](const sim::EventCharacterDestroyed& event) { OnDestroyedInSim(event); }));
@@ -217,7 +204,6 @@ void CharacterManager::Update() {
     HitStun(dt);
     UpdateAnimator(hero, dt);
     ColorStep(hero);
-    OverlayStep(hero);
     if (hero == nullptr || IsLocalCharacter(hero)) {
         AimingPreview(hero);
         LocalMarker(hero);
@@ -424,39 +410,6 @@ void CharacterManager::ColorStep(sim::Character* hero) {
     const glm::vec4 colour = GetColor(hero);
     for (const auto& renderer : colorableRenderers)
         if (renderer) renderer->properties.tint = colour;
-}
-
-std::string CharacterManager::DisplayName(sim::Character* hero) {
-    sim::Frame* frame = sim::Frame::Current;
-    sim::Mind* mind = frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
-    if (mind != nullptr && IsLocalCharacter(hero)) return "You";
-    if (mind != nullptr)
-        if (auto bot = BotDisplayName(*mind, !GameManager::onlineGame)) return *std::move(bot);
-    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-    const kit::Asset* body = registry != nullptr ? registry->ById(hero->Fields.Template._id) : nullptr;
-    std::string name = body != nullptr && !body->Name().empty() ? body->Name() : "Hero";
-    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    return name;
-}
-
-void CharacterManager::OverlayStep(sim::Character* hero) {
-    CharacterTopCanvasUpdater* overlay = topCanvasUpdater.Get(*this);
-    if (overlay == nullptr) return;
-    sim::Mind* viewer = LocalPlayerQueries::LocalMind();
-    if (viewer == nullptr) viewer = LocalPlayerQueries::GetFocusedMind();
-    if (!LocalPlayerQueries::HasHealth(hero) || viewer == nullptr) {
-        overlay->Hide();
-        return;
-    }
-    overlay->UpdateName(DisplayName(hero));
-    overlay->UpdateColor(GetColor(hero));
-    sim::GameRulesData* rules = Rules();
-    sim::Mind* mind = sim::Frame::Current->GetMind(hero->Fields.Mind);
-    if (rules != nullptr && mind != nullptr && rules->IsFriendly(viewer, mind))
-        overlay->ClampToScreen();
-    else
-        overlay->ResetPosition();
-    overlay->Show();
 }
 
 } // namespace client

@@ -34,7 +34,6 @@ namespace client {
 
 class AbilityAnimationData;
 class CharacterIndicator;
-class CharacterTopCanvasUpdater;
 class EntityViewRoot;
 class LocalAbilityIndicator;
 class ShowHide;
@@ -44,8 +43,8 @@ class ShowHide;
 /// hero's `AbilityAnimationData`, or by the triggers "ability0".."ability3" for a hero without one), hides the hero in
 /// brushes and while hiding, tints it in its player colour, flashes it red on a verified hit, and for the local
 /// hero shows the ground marker and the aiming preview. When the hero is destroyed the view stays behind as a
-/// corpse for `corpseLifetimeInSeconds`. It also fills the overlay above the hero (name, colour, kept on screen for
-/// allies) through the `CharacterTopCanvasUpdater` of the world UI it makes when it starts.
+/// corpse for `corpseLifetimeInSeconds`. The canvas above the hero (name, health, progress rings) is the running
+/// mode's: its HUD places a `CharacterTopCanvasUpdater` under each hero view and fills it.
 class CharacterManager : public SimCallbackBehaviour {
 public:
     enum class Visibility : std::int32_t { Invisible = 0, InBrush = 1, Visible = 2, NotHidden = 3 };
@@ -57,9 +56,6 @@ public:
     glm::vec4 localPlayerColor{1.0f};
     /// The player colour is given to `colorableRenderers` once, when set.
     bool applyColorDynamically = true;
-    /// Makes the world UI above the hero; it is parented to the view when the view starts. The default makes an
-    /// object carrying a `CharacterTopCanvasUpdater`.
-    std::function<engine::Object&(engine::World&)> worldUIView;
 
     /// The lower of the brush and the effect visibility of a hero for the focused (else local) viewer.
     static Visibility GetCurrentVisibility(sim::Character* character);
@@ -82,7 +78,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -98,8 +93,6 @@ private:
     sim::Character* Hero();
     EntityViewRoot* Root();
     void SwapMaterials(HeroMaterials::Type type);
-    /// "You" for the local hero, a bot's display name, else the hero's own name.
-    static std::string DisplayName(sim::Character* hero);
     void OnDestroyedInSim(const sim::EventCharacterDestroyed& event);
     void HitStun(float frameTime);
     void UpdateAnimator(sim::Character* hero, float frameTime);
@@ -116,10 +109,7 @@ private:
     void AimingPreview(sim::Character* hero);
     void LocalMarker(sim::Character* hero);
     void ColorStep(sim::Character* hero);
-    void OverlayStep(sim::Character* hero);
 
-    LazyGetComponent<CharacterTopCanvasUpdater> topCanvasUpdater =
-        LazyGetComponent<CharacterTopCanvasUpdater>::InChildren(true);
     LazyGetComponent<CharacterIndicator> indicator = LazyGetComponent<CharacterIndicator>::InChildren(true);
     LazyGetComponent<EntityViewRoot> entityViewRoot = LazyGetComponent<EntityViewRoot>::InSiblings();
     LazyGetComponent<ShowHide> showHide = LazyGetComponent<ShowHide>::InSiblings();

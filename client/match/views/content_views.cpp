@@ -57,8 +57,10 @@ void RegisterContentViews(kit::AssetRegistry& registry, const std::filesystem::p
         engine::Object& flash = library->Instantiate(*world, spawnView + ".json");
         flash.SetPosition(position);
         auto& effect = flash.AddComponent<SpawnEffect>();
-        effect.Initialize(colour, 0);
-        flash.AddComponent<DestroyAfterComponent>().seconds = effect.period;
+        // A revive starts at the effect's peak and runs out its second half.
+        const float peak = effect.period * 0.5f;
+        effect.Initialize(colour, peak);
+        flash.AddComponent<DestroyAfterComponent>().seconds = effect.period - peak;
     };
 }
 

@@ -1,5 +1,6 @@
 #include "client/match/views/spawn_views.h"
 
+#include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/canvas_face_camera.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
+#include "sim/game/rules/game_rules_data.h"
 #include "sim/state/events.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/frame.h"
@@ -34,6 +36,13 @@ glm::vec4 ColourOfCharacter(sim::EntityRefCharacter ref) {
 }
 
 } // namespace
+
+bool ImpendingSpawnView::SpawnExists() const {
+    sim::Frame* frame = sim::Frame::Current;
+    const EntityViewRoot* root = root_.Get();
+    return frame != nullptr && root != nullptr &&
+           sim::CastTo<sim::ImpendingSpawn>(frame->GetEntity(root->EntityRef)) != nullptr;
+}
 
 float ImpendingSpawnView::TimeSinceStartOfEffect() const {
     const SpawnEffect* effect = spawnEffect_.Get();
@@ -70,6 +79,8 @@ void ImpendingSpawnView::Start() {
 
 void ImpendingSpawnView::Update() {
     if (unregisteredView_) unregisteredTime_ = unregisteredTime_.value_or(0) + GetWorld().Clock().deltaTime;
+    // Between the pending spawn's removal and the hero's creation the effect runs on its own clock.
+    if (!unregisteredView_ && !SpawnExists()) return;
     if (SpawnEffect* effect = spawnEffect_.Get()) effect->SetTime(TimeSinceStartOfEffect());
 }
 
@@ -105,8 +116,15 @@ bool ResurrectionPointView::ReviveInProgress() const {
 
 ResurrectionPointView::ShouldShow ResurrectionPointView::ShouldShowAllySpecificParts() const {
     sim::Frame* frame = sim::Frame::Current;
-    if (frame == nullptr || frame->GetResurrectionPoint(EntityRef()) == nullptr) return ShouldShow::DontChange;
-    return ReviveInProgress() ? ShouldShow::No : ShouldShow::Yes;
+    sim::Mind* focused = LocalPlayerQueries::GetFocusedMind();
+    if (frame == nullptr || focused == nullptr) return ShouldShow::DontChange;
+    const sim::ResurrectionPoint* point = frame->GetResurrectionPoint(EntityRef());
+    const sim::Character* dead = point != nullptr ? frame->GetCharacter(point->Fields.WhoDied) : nullptr;
+    sim::Mind* mind = dead != nullptr ? frame->GetMind(dead->Fields.Mind) : nullptr;
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const auto* rules = dynamic_cast<const sim::GameRulesData*>(
+        registry != nullptr ? registry->ById(frame->Global()->GameRules.Template._id) : nullptr);
+    return mind != nullptr && rules != nullptr && rules->IsFriendly(mind, focused) ? ShouldShow::Yes : ShouldShow::No;
 }
 
 void ResurrectionPointView::OnEnable() {
@@ -180,14 +198,14 @@ void ResurrectionPointView::Update() {
     ShowProgress();
     engine::Object* part = onlyShowToAllies_.Get();
     if (part == nullptr) return;
+    // The ally part shows only to the dead hero's allies, and only while nobody is reviving.
     switch (ShouldShowAllySpecificParts()) {
     case ShouldShow::Yes:
-        part->SetActive(true);
+    case ShouldShow::DontChange:
+        part->SetActive(!ReviveInProgress());
         break;
     case ShouldShow::No:
         part->SetActive(false);
-        break;
-    case ShouldShow::DontChange:
         break;
     }
 }

@@ -37,6 +37,9 @@ protected:
     void OnDisable() override;
 
 private:
+    /// Whether the pending spawn this view shows is still in the current frame.
+    [[nodiscard]] bool SpawnExists() const;
+
     engine::Handle<EntityViewRoot> root_;
     engine::Handle<SpawnEffect> spawnEffect_;
     bool unregisteredView_ = false;
@@ -46,8 +49,9 @@ private:
     std::vector<kit::Subscription> events_;
 };
 
-/// The view of a resurrection point: tinted in the dead player's colour, with its ally-only part shown while
-/// nobody is reviving; a revive completed on a verified frame plays the spawn effect at the point.
+/// The view of a resurrection point: tinted in the dead player's colour, with its ally-only part shown to the
+/// dead player's allies while nobody is reviving; a revive completed on a verified frame plays the spawn effect at the
+/// point.
 class ResurrectionPointView : public engine::Component {
 public:
     enum class ShouldShow : std::int32_t { Yes = 0, No = 1, DontChange = 2 };

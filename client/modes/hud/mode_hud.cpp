@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
+#include "client/flow/menu/show_hide.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/game_manager.h"
@@ -11,17 +12,21 @@
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/modes/combat/character_top_canvas.h"
 #include "client/modes/combat/cooldown_indicators.h"
+#include "client/modes/combat/health_bar.h"
 #include "client/modes/combat/health_text.h"
 #include "client/modes/combat/kill_feed.h"
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/end/firework_spawner.h"
 #include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/death_screens.h"
+#include "client/modes/hud/name_text.h"
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/score_hud.h"
 #include "client/modes/hud/scoreboard.h"
 #include "client/modes/room/botcount.h"
+#include "client/modes/rules/match_reads.h"
 #include "client/modes/rules/mode_containers.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/engine_components.h"
@@ -30,6 +35,7 @@
 #include "platform/engine/widgets/widget_types.h"
 #include "platform/engine/world.h"
 #include "sim/game/abilities/ability_data.h"
+#include "sim/game/characters/character.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/game/minds/player_mind.h"
@@ -37,7 +43,6 @@
 #include "sim/state/runtime_config.h"
 
 #include <boost/json.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -128,8 +133,17 @@ void RegisterModeComponents() {
     ComponentTypes::Register<LastManStandingGameEndBanner>();
     ComponentTypes::Register<CooldownIndicator>();
     ComponentTypes::Register<CooldownIndicators>();
+    ComponentTypes::Register<RingGauge>();
+    ComponentTypes::Register<CircleFillIndicator>();
+    ComponentTypes::Register<CharacterTopCanvasUpdater>();
+    ComponentTypes::Register<BarGauge>();
+    ComponentTypes::Register<HealthBar>();
+    ComponentTypes::Register<SimHealthBar>();
+    ComponentTypes::Register<ShowAndHideWithEnableAndDisable>();
+    ComponentTypes::Register<ShowAndHideByDelegatingToChildren>();
     ComponentTypes::Register<HealthText>();
     ComponentTypes::Register<HealthTextSpawner>();
+    ComponentTypes::Register<NameText>();
     ComponentTypes::Register<KillFeedEntry>();
     ComponentTypes::Register<KillFeedManager>();
     ComponentTypes::Register<PowerupTopcanvasDisplay>();
@@ -137,6 +151,7 @@ void RegisterModeComponents() {
     ComponentTypes::Register<DeathCircleShader>();
     ComponentTypes::Register<SizeToCircleColliderAsset>();
     ComponentTypes::Register<Botcount>();
+    ComponentTypes::Register<GameRulesDataAsset::EmptyComponent>();
 }
 
 std::filesystem::path ModeHud::DefaultContent() {
@@ -166,12 +181,40 @@ void ModeHud::OnCreate() {
 
 void ModeHud::LateUpdate() {
     sim::Frame* frame = sim::Frame::Current;
-    if (frame == nullptr || frame->Entities() == nullptr || heroOverlay.empty()) return;
+    if (frame == nullptr || frame->Entities() == nullptr) return;
+    const sim::Mind* viewer = MatchReads::Viewer();
+    const sim::GameRulesData* rules = MatchReads::RulesTemplate();
     auto heroes = frame->GetAllCharacters();
     while (heroes.Next()) {
         engine::Object* view = ViewObject(heroes.Current->_entity._ref);
-        if (view == nullptr || view->Find("Hero overlay") != nullptr) continue;
-        if (engine::Object* overlay = Instantiate(heroOverlay, view)) overlay->SetName("Hero overlay");
+        if (view == nullptr) continue;
+        if (!heroOverlay.empty() && view->Find("Hero overlay") == nullptr)
+            if (engine::Object* overlay = Instantiate(heroOverlay, view)) overlay->SetName("Hero overlay");
+        engine::Object* top = view->Find("Top canvas");
+        if (top == nullptr && !topCanvas.empty()) {
+            top = Instantiate(topCanvas, view);
+            if (top != nullptr) top->local.position = topCanvasOffset;
+        }
+        auto* updater = top != nullptr ? top->GetComponent<CharacterTopCanvasUpdater>() : nullptr;
+        if (updater == nullptr) continue;
+        // A fallen hero, or one the viewer cannot see, must not give itself away by its canvas either.
+        auto* manager = view->GetComponentInChildren<CharacterManager>(true);
+        const bool seen =
+            sim::CharacterOps::IsAlive(heroes.Current) && (manager == nullptr || manager->BodyShown()) &&
+            CharacterManager::GetCurrentVisibility(heroes.Current) > CharacterManager::Visibility::InBrush;
+        if (top->ActiveSelf() != seen) top->SetActive(seen);
+        if (!seen) continue;
+        const sim::Mind* mind = MatchReads::MindOf(heroes.Current);
+        if (CharacterManager::IsLocalCharacter(heroes.Current))
+            updater->UpdateName("You");
+        else if (mind != nullptr)
+            updater->UpdateName(MindName(*mind));
+        updater->UpdateColor(ModePresentations::Running().PlayerColor(MatchReads::RefOf(mind)));
+        // An ally's rings stay on screen, as its plate does; everybody else's stay over their hero.
+        if (rules != nullptr && rules->IsFriendly(viewer, mind))
+            updater->ClampToScreen();
+        else
+            updater->ResetPosition();
     }
 }
 
@@ -236,47 +279,15 @@ void ModeHud::SetHeroPose(engine::Object& view, HeroPose pose, bool on) {
 
 void ModeHud::SweepToLookAtLivingPlayers(float minimumDistanceFromPlayer, float heightIncreaseOverDistance,
                                          float heightOffset, float zoomTimeInSeconds, float finalFovInDegrees) {
-    sim::Frame* frame = sim::Frame::Current;
-    if (frame == nullptr || frame->Entities() == nullptr) return;
-    std::vector<glm::vec3> living;
-    auto heroes = frame->GetAllCharacters();
-    while (heroes.Next())
-        if (LocalPlayerQueries::HasHealth(heroes.Current))
-            if (engine::Object* view = ViewObject(heroes.Current->_entity._ref)) living.push_back(view->Position());
-    if (living.empty()) return;
-    glm::vec3 centre(0);
-    for (const glm::vec3& position : living) centre += position;
-    centre /= static_cast<float>(living.size());
-    float spread = 0;
-    for (const glm::vec3& position : living) spread = std::max(spread, glm::length(position - centre));
-    const float fov = std::isfinite(finalFovInDegrees) && finalFovInDegrees > 1 ? finalFovInDegrees : 60.0f;
-    const float distance =
-        std::max(minimumDistanceFromPlayer, (spread + 1.5f) / std::tan(glm::radians(std::min(fov, 120.0f)) / 2));
-    SweepFromGameCameraSide(centre, distance, distance * heightIncreaseOverDistance + heightOffset, zoomTimeInSeconds,
-                            fov);
+    if (CameraManager* cameras = CameraManager::Instance())
+        cameras->SweepToLookAtLivingPlayers(minimumDistanceFromPlayer, heightIncreaseOverDistance, heightOffset,
+                                            zoomTimeInSeconds, finalFovInDegrees);
 }
 
 void ModeHud::SweepToLookAt(engine::Object& target, const std::vector<glm::vec3>& offsetsFromCentered,
                             float zoomTimeInSeconds, float finalFovInDegrees) {
-    const glm::vec3 offset = offsetsFromCentered.empty() ? glm::vec3(0, 12, 6) : offsetsFromCentered.front();
-    const float distance = std::max(glm::length(glm::vec2(offset.x, offset.z)), 1.0f);
-    SweepFromGameCameraSide(target.Position(), distance, offset.y, zoomTimeInSeconds, finalFovInDegrees);
-}
-
-void ModeHud::SweepFromGameCameraSide(glm::vec3 centre, float distance, float height, float zoomTimeInSeconds,
-                                      float finalFovInDegrees) {
-    // The sweep comes down from where the game camera already looks from, so the walls the match was played
-    // over never stand between it and the heroes it frames.
-    glm::vec3 away(0, 0, 1);
-    if (const auto camera = MainCamera()) {
-        const glm::vec3 flat(centre.x - camera->first.x, 0, centre.z - camera->first.z);
-        if (glm::length(flat) > 1e-3f) away = glm::normalize(flat);
-    }
-    engine::Object* focus = GetObject().Find("Celebration focus");
-    if (focus == nullptr) focus = &GetWorld().CreateObject("Celebration focus", &GetObject());
-    focus->SetPosition(centre);
-    focus->SetRotation(glm::quatLookAt(away, glm::vec3(0, 1, 0)));
-    SweepToLookAt(*focus, distance, zoomTimeInSeconds, finalFovInDegrees, 0, height);
+    if (CameraManager* cameras = CameraManager::Instance())
+        cameras->SweepToLookAt(target, offsetsFromCentered, zoomTimeInSeconds, finalFovInDegrees);
 }
 
 void ModeHud::SweepToLookAt(engine::Object& target, float distance, float zoomTimeInSeconds, float finalFovInDegrees,

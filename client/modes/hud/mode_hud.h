@@ -24,6 +24,10 @@ public:
     std::filesystem::path content;
     /// Built over every hero's view: its floating numbers, lives and power-ups.
     std::string heroOverlay = "hud/hero_overlay.json";
+    /// Built over every hero's view at `topCanvasOffset`: its nameplate, health bar and revive, bomb-planting and
+    /// bomb-defusing rings.
+    std::string topCanvas = "hud/top_canvas.json";
+    glm::vec3 topCanvasOffset{0, 3.4f, 0};
 
     /// The content folder next to the program: its folder's parent, then "content".
     static std::filesystem::path DefaultContent();
@@ -65,10 +69,6 @@ protected:
     void LateUpdate() override;
 
 private:
-    /// Sweeps to look down at `centre` from `distance` away on the game camera's side, `height` above it.
-    void SweepFromGameCameraSide(glm::vec3 centre, float distance, float height, float zoomTimeInSeconds,
-                                 float finalFovInDegrees);
-
     std::unique_ptr<engine::TemplateLibrary> library_;
     std::uint64_t match_ = 0;
 };

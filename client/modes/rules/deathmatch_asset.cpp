@@ -13,9 +13,7 @@
 namespace client {
 
 void SpawnViews(const std::vector<std::string>& spawnViews) {
-    ModeHost* host = ModeHost::Instance();
-    if (host == nullptr) return;
-    for (const auto& view : spawnViews) host->Instantiate(view);
+    for (const auto& view : spawnViews) (void)GameRulesDataAsset::Spawn(view);
 }
 
 void DeathmatchAsset::Init() {
@@ -60,6 +58,8 @@ float DeathmatchAsset::GetTimeUntilGameStart() const {
 }
 
 glm::vec4 DeathmatchAsset::PlayerColor(sim::EntityRefMind mind) const {
+    // A mind that is not in the match is white and takes no palette entry from the minds that are.
+    if (MatchReads::MindOf(mind) == nullptr) return {1, 1, 1, 1};
     return colorIndices.ColorOf(mind, playerColors);
 }
 

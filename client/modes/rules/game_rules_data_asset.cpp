@@ -69,6 +69,13 @@ void GameRulesDataAsset::SpawnObjectsUnlessIntroduced() {
     if (host == nullptr || !host->IntroPlaying()) SpawnObjects();
 }
 
+engine::Object* GameRulesDataAsset::Spawn(const std::string& templateName) {
+    ModeHost* host = ModeHost::Instance();
+    engine::Object* instance = host != nullptr ? host->Instantiate(templateName) : nullptr;
+    if (instance != nullptr) instance->AddComponent<EmptyComponent>();
+    return instance;
+}
+
 bool GameRulesDataAsset::ClaimSpawn() {
     const std::uint64_t match = CurrentMatch();
     if (match != 0 && match == spawnedFor_) return false;

@@ -6,10 +6,12 @@
 #include "client/match/mode_presentation.h"
 #include "client/modes/rules/match_rewards.h"
 #include "client/modes/rules/mode_host.h"
+#include "platform/engine/scene/component.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/kit/events/handler_list.h"
 #include "sim/state/entities.h"
 
+#include <boost/describe.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -49,6 +51,13 @@ struct CameraZoom {
 
 class GameRulesDataAsset : public AssetBase, public ModePresentation {
 public:
+    /// A scene component with no members, nested in every mode container: it marks the objects a mode spawned
+    /// into the match scene (its HUD and scene objects), so that they can be told from the scene's own.
+    class EmptyComponent final : public engine::Component {
+    public:
+        BOOST_DESCRIBE_CLASS(EmptyComponent, (), (), (), ())
+    };
+
     explicit GameRulesDataAsset(std::shared_ptr<kit::Asset> settings) : AssetBase(std::move(settings)) {}
     ~GameRulesDataAsset() override = default;
     GameRulesDataAsset(const GameRulesDataAsset&) = delete;
@@ -110,6 +119,10 @@ public:
 
     FireworkSpawnerConfig fireworks;
     float gameEndWaitTime = 3;
+
+    /// A new instance of a view template in the match scene, marked as this mode's; null without a host or for
+    /// an unknown template.
+    static engine::Object* Spawn(const std::string& templateName);
 
 protected:
     /// The round-end shot: idle heroes and a sweep over the living ones until the next round starts.

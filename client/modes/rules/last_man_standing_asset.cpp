@@ -15,8 +15,7 @@ void LastManStandingAsset::Init() {
     gameEnded = false;
     matchHandlers.push_back(sim::EventGameEnded_LastManStanding::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
-    ModeHost* host = ModeHost::Instance();
-    if (pregame.empty() || host == nullptr || host->Instantiate(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
+    if (pregame.empty() || Spawn(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) LeaveGameEarly();
 }
@@ -46,6 +45,8 @@ sim::EntityRefMind LastManStandingAsset::PickFocus() const {
 }
 
 glm::vec4 LastManStandingAsset::PlayerColor(sim::EntityRefMind mind) const {
+    // A mind that is not in the match is white and takes no palette entry from the minds that are.
+    if (MatchReads::MindOf(mind) == nullptr) return {1, 1, 1, 1};
     return colorIndices.ColorOf(mind, playerColors);
 }
 

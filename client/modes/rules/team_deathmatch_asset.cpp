@@ -66,8 +66,7 @@ std::shared_ptr<EndGamePlayerInfo> PlayerInfoOf(const sim::Mind& mind) {
 void TeamDeathmatchAsset::Init() {
     ClearGameTeardownLock();
     matchHandlers.push_back(sim::EventGameEnded_TeamDeathmatch::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
-    ModeHost* host = ModeHost::Instance();
-    if (pregame.empty() || host == nullptr || host->Instantiate(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
+    if (pregame.empty() || Spawn(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) GameRulesDataAsset::LeaveGameEarly();
 }
@@ -87,7 +86,7 @@ void TeamDeathmatchAsset::SpawnObjects() {
     ModeHost* host = ModeHost::Instance();
     if (host == nullptr || !ClaimSpawn()) return;
     for (const auto& view : spawnViews) {
-        engine::Object* instance = host->Instantiate(view);
+        engine::Object* instance = Spawn(view);
         if (instance == nullptr) continue;
         if (auto* bar = instance->GetComponentInChildren<TeamDeathmatchScoreHUD>(true)) spawnedScoreHud = bar;
     }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "client/match/views/circle_fill_indicator.h"
+#include "client/modes/combat/health_bar.h"
+#include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/text.h"
+#include "sim/state/entities.h"
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+class Bomb;
+}
+
+/// The small world-space canvas over every hero: its nameplate, its health bar and three rings that fill with the
+/// hero's revive of a fallen team-mate, its bomb planting and its bomb defusing, read from the predicted frame every
+/// frame. An ally's canvas can be held on screen: it follows its hero, but when the hero leaves the view it stays
+/// inside the viewport and shrinks and fades the farther the hero is off screen.
+namespace client {
+
+class CharacterTopCanvasUpdater final : public engine::Component {
+public:
+    engine::Handle<CircleFillIndicator> reviveIndicator;
+    engine::Handle<CircleFillIndicator> bombPlantIndicator;
+    engine::Handle<CircleFillIndicator> bombDefuseIndicator;
+    engine::Handle<engine::Text> nameplate; ///< Optional.
+    engine::Handle<HealthBar> healthBar;    ///< Optional.
+    /// How fast the canvas shrinks with its hero's distance off screen.
+    float offscreenSizeFalloffFactor = 2;
+    /// The canvas's local position when it started; none before.
+    std::optional<glm::vec3> initialLocalPosition;
+
+    /// The viewport in normalised coordinates.
+    static constexpr glm::vec2 viewportMin{0, 0};
+    static constexpr glm::vec2 viewportMax{1, 1};
+
+    void UpdateName(const std::string& name);
+    /// Tints the three rings and the health bar.
+    void UpdateColor(glm::vec4 colour);
+    /// Places, scales and fades the canvas so that it stays on screen; nothing before it started.
+    void ClampToScreen();
+    /// Undoes the clamping: the canvas back over its hero at full size; nothing before it started.
+    void ResetPosition();
+
+    /// The largest revive ratio among the resurrection points this hero is activating; none when it activates none.
+    [[nodiscard]] std::optional<float> ReviveProgress() const;
+    /// The largest planting (defusing) ratio of the hero's active plant (defuse) inputs; none without one.
+    [[nodiscard]] std::optional<float> BombPlantProgressRatio() const;
+    [[nodiscard]] std::optional<float> BombDefuseProgressRatio() const;
+
+    /// The bomb behaviour template of a bomb object in the current frame; null at the first missing step.
+    [[nodiscard]] static const sim::Bomb* GetBombTemplate(sim::EntityRefActiveObject bomb);
+    /// The size (0, 1] for a canvas anchored at `position`: 1 on screen, e^(-distance off screen × `factor`),
+    /// the distance measured in viewport heights. 1 without a camera.
+    [[nodiscard]] static float Scaling(glm::vec3 position, float factor);
+    /// Where the centre of `rect` must go, in viewport coordinates, so that the whole rectangle stays inside the
+    /// viewport when it is wanted at `position`; when it is wider than the viewport the upper bound wins.
+    [[nodiscard]] static glm::vec2 ClampedViewportPosition(const engine::Object& rect, glm::vec3 position);
+    /// Where the main camera's ray through viewport point `viewport` crosses the horizontal plane at `height`;
+    /// non-finite for a ray parallel to it, none without a camera.
+    [[nodiscard]] static std::optional<glm::vec3> ViewportPositionToWorldPosition(glm::vec2 viewport, float height);
+    [[nodiscard]] static glm::vec2 Mul(glm::vec2 a, glm::vec2 b) { return a * b; }
+
+    BOOST_DESCRIBE_CLASS(CharacterTopCanvasUpdater, (),
+                         (reviveIndicator, bombPlantIndicator, bombDefuseIndicator, nameplate, healthBar,
+                          offscreenSizeFalloffFactor),
+                         (), ())
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    /// The hero this canvas is over, from the view it stands in.
+    [[nodiscard]] sim::EntityRef Hero() const;
+    /// The best ratio of the active inputs of class `Input`.
+    template <class Input>
+    [[nodiscard]] std::optional<float> BombInputRatio(bool plant) const;
+    std::optional<float> metresPerUnit_;
+};
+
+/// The world corners of a UI rectangle in a world-space canvas, and tests against them.
+struct UiRectExtensions {
+    /// Bottom-left, top-left, top-right, bottom-right; filled by every call.
+    static std::array<glm::vec3, 4> corners;
+    static glm::vec3 WorldMin(const engine::Object& rect);
+    static glm::vec3 WorldMax(const engine::Object& rect);
+    static glm::vec3 WorldSize(const engine::Object& rect);
+    /// x in [min x, max x), y in [min y, max y) and, unless `ignoreZ`, z in [min z, max z).
+    static bool Contains(const engine::Object& rect, glm::vec3 position, bool ignoreZ);
+
+private:
+    static void Fill(const engine::Object& rect);
+};
+
+/// The direct children of an object, in order.
+struct TransformExtensions {
+    static std::vector<engine::Object*> Children(const engine::Object& transform);
+};
+
+} // namespace client

@@ -1,0 +1,95 @@
+#include "client/modes/combat/character_top_canvas.h"
+#include "client/modes/rules/deathmatch_asset.h"
+#include "platform/engine/world.h"
+#include "sim/behaviours/bomb.h"
+#include "sim/game/rules/bomb_defusal.h"
+#include "tests/behaviours/fixtures/effects_arena.h"
+#include "tests/modes/fake_host.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using client::CharacterTopCanvasUpdater;
+
+/// A hero with a bomb at its feet and free input slots that the cases fill by hand, and a top canvas over it.
+class TopCanvasRings : public sim::effects_testing::Arena {
+protected:
+    std::shared_ptr<sim::Bomb> bomb = Add(std::make_shared<sim::Bomb>("bomb"));
+    std::shared_ptr<sim::PlantBomb> plant = Add(std::make_shared<sim::PlantBomb>("plant"));
+    std::shared_ptr<sim::DefuseBomb> defuse = Add(std::make_shared<sim::DefuseBomb>("defuse"));
+    sim::EntityRefCharacter heroRef;
+    sim::EntityRefActiveObject bombRef;
+    engine::World world;
+    modestest::FakeHost host;
+    CharacterTopCanvasUpdater* top = nullptr;
+
+    void SetUp() override {
+        Start();
+        bomb->plantTimeInSeconds = kit::FP(4);
+        bomb->defuseTimeInSeconds = kit::FP(2);
+        Between([&] {
+            heroRef = AddCharacter({kit::FP(0), kit::FP(0)})->GetRef();
+            sim::ActiveObject* object = AddObject({kit::FP(3), kit::FP(0)});
+            Attach(&object->_entity, bomb.get());
+            bombRef = object->GetRef();
+        });
+        host.viewEntity = heroRef;
+        top = &world.CreateObject("Top canvas").AddComponent<CharacterTopCanvasUpdater>();
+    }
+    /// Fills input slot `slot` of the hero with `input` at `progress` seconds (none: not started).
+    void Hold(int slot, sim::CharacterInput* input, std::optional<int> progress, bool active = true) {
+        Between([&] {
+            sim::Character_Input& held = Get<sim::Character>(heroRef)->Fields.inputs[slot];
+            held.active = active;
+            held.template_.SetAsset(input);
+            held.state = {};
+            held.state.plantBomb.bomb = bombRef;
+            if (progress) held.state.plantBomb.progressInSeconds = kit::FP(*progress);
+        });
+    }
+    std::pair<std::optional<float>, std::optional<float>> Ratios() {
+        std::pair<std::optional<float>, std::optional<float>> ratios;
+        Between([&] { ratios = {top->BombPlantProgressRatio(), top->BombDefuseProgressRatio()}; });
+        return ratios;
+    }
+};
+
+TEST_P(TopCanvasRings, ShowTheFurthestPlantOrDefuseOfTheHero) {
+    EXPECT_EQ(Ratios(), std::make_pair(std::optional<float>(), std::optional<float>())) << "nothing held";
+    Hold(0, plant.get(), 1);
+    Hold(1, plant.get(), 3);
+    Hold(2, plant.get(), std::nullopt);
+    Hold(3, plant.get(), 4, false);
+    Hold(4, defuse.get(), std::nullopt);
+    EXPECT_EQ(Ratios().first, 0.75f) << "the larger of two plants; none pending and inactive slots ignored";
+    EXPECT_EQ(Ratios().second, std::nullopt) << "a defuse not started shows nothing";
+    Hold(4, defuse.get(), 1);
+    EXPECT_EQ(Ratios().second, 0.5f) << "measured against the defuse time";
+    Between([&] { EXPECT_NE(CharacterTopCanvasUpdater::GetBombTemplate(bombRef), nullptr); });
+    Between([&] { EXPECT_EQ(CharacterTopCanvasUpdater::GetBombTemplate({}), nullptr); });
+    host.viewEntity = {};
+    EXPECT_EQ(Ratios().first, std::nullopt) << "a canvas over no live hero shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TopCanvasRings, testing::Values(false));
+
+class FreeForAllColours : public sim::effects_testing::Arena {};
+
+TEST_P(FreeForAllColours, MindsOutsideTheMatchAreWhiteAndTakeNoPaletteEntry) {
+    Start();
+    client::DeathmatchAsset mode(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
+    mode.playerColors.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    Between([&] {
+        const sim::EntityRefMind first = AddCharacter({kit::FP(0), kit::FP(0)})->Fields.Mind;
+        const sim::EntityRefMind second = AddCharacter({kit::FP(2), kit::FP(0)})->Fields.Mind;
+        EXPECT_EQ(mode.PlayerColor({}), glm::vec4(1));
+        EXPECT_EQ(mode.PlayerColor(first), mode.playerColors.colors[0]);
+        EXPECT_EQ(mode.PlayerColor(second), mode.playerColors.colors[1]);
+        EXPECT_EQ(mode.PlayerColor(first), mode.playerColors.colors[0]);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FreeForAllColours, testing::Values(false));
+
+} // namespace

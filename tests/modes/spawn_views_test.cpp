@@ -1,0 +1,67 @@
+#include "client/match/views/entity_view_root.h"
+#include "client/match/views/spawn_effect.h"
+#include "client/match/views/spawn_views.h"
+#include "platform/engine/scene/object.h"
+#include "platform/engine/world.h"
+#include "tests/behaviours/fixtures/effects_arena.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A pending respawn with a countdown of 3 seconds and its view, whose effect runs 2 seconds.
+class ImpendingSpawnViews : public sim::effects_testing::Arena {
+protected:
+    engine::World world;
+    sim::EntityRef spawnRef;
+    engine::Object* object = nullptr;
+    client::SpawnEffect* effect = nullptr;
+    client::ImpendingSpawnView* view = nullptr;
+
+    void SetUp() override {
+        Start();
+        Between([&] {
+            sim::ImpendingSpawn* spawn = frame->CreateImpendingSpawn();
+            spawn->Fields.SecondsUntilSpawn = kit::FP(3);
+            spawnRef = spawn->_entity._ref;
+        });
+        object = &world.CreateObject("Pending spawn");
+        object->AddComponent<client::EntityViewRoot>().EntityRef = spawnRef;
+        effect = &object->AddComponent<client::SpawnEffect>();
+        effect->period = 2;
+        view = &object->AddComponent<client::ImpendingSpawnView>();
+    }
+    void Countdown(int seconds) {
+        Between([&] {
+            sim::CastTo<sim::ImpendingSpawn>(frame->GetEntity(spawnRef))->Fields.SecondsUntilSpawn = kit::FP(seconds);
+        });
+    }
+    void Frame(float seconds) {
+        Between([&] { world.RunFrame(seconds); });
+    }
+};
+
+TEST_P(ImpendingSpawnViews, PeakAsTheHeroSpawnsThenRunOutTheirPeriod) {
+    Frame(0.01f);
+    ASSERT_TRUE(view->Initialized());
+    EXPECT_FLOAT_EQ(effect->Time(), -2) << "a countdown longer than the peak starts before the effect";
+    Countdown(0);
+    Frame(0.01f);
+    EXPECT_FLOAT_EQ(effect->Time(), 1) << "the peak, as the countdown ends";
+
+    Between([&] { frame->DestroyEntity(spawnRef); });
+    Tick();
+    ASSERT_FALSE(Alive(spawnRef));
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(effect->Time(), 1.5f) << "between the pending spawn and the hero the effect runs on its own clock";
+
+    view->UnregisterFromViewUpdater();
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(effect->Time(), 1.25f) << "the peak plus the time since the hero came";
+    Frame(0.8f);
+    EXPECT_TRUE(object->IsDestroyed()) << "gone once the second half of the period has run";
+}
+
+SIM_ARENA_SUITE(ImpendingSpawnViews);
+
+} // namespace
