@@ -5,6 +5,7 @@
 #include "client/assets/hero_client_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/rooms/room_catalogue.h"
+#include "client/meta/heroes/ability_damage.h"
 #include "client/meta/heroes/ability_demo.h"
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/platform/logger.h"
@@ -67,8 +68,11 @@ void AddAssetData(HeroInfo& info) {
         if (shown.displayName.empty()) shown.displayName = HeroInfo::PrettyAbilityName(shown.name);
         shown.description = TextOf(*data, "description");
         shown.icon = TextOf(*data, "icon");
-        shown.damage = TextOf(*data, "damage");
         const auto* abilityData = dynamic_cast<const AbilityDataAsset*>(ability);
+        // An authored damage text wins; otherwise the page reads what the ability's hits deal.
+        if (abilityData != nullptr) shown.damage = abilityData->uiProperties.damageValue;
+        if (shown.damage.empty() && AssetDB::Content() != nullptr)
+            shown.damage = AbilityDamageText(*AssetDB::Content(), *link.Guid);
         if (abilityData != nullptr)
             if (const DoneWithCooldownAsset* done = abilityData->DisplayedCooldown())
                 shown.cooldownSeconds = done->CooldownInSeconds();
