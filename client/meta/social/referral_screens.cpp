@@ -2,6 +2,7 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "client/meta/progression/meta_content.h"
@@ -25,6 +26,14 @@ std::string Lower(std::string text) {
 
 void Track(const std::string& name, const PlayerEventProperties& properties = {}) {
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
+}
+
+/// The roster's hero that a reward shows, named by its asset or display name in any case; none when unknown.
+std::optional<RoomCatalogue::Hero> RewardHero(const std::string& visuals) {
+    const std::string wanted = Lower(visuals);
+    for (const RoomCatalogue::Hero& hero : RoomCatalogue::Current().heroes)
+        if (Lower(hero.name) == wanted || Lower(hero.displayName) == wanted) return hero;
+    return std::nullopt;
 }
 
 } // namespace
@@ -144,7 +153,8 @@ void AddFriendScreen::OnShowScreen(bool first) {
     const ReferralReward* reward = Reward();
     if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(true);
     if (!reward) return;
-    if (engine::ImageView* image = heroImage.Get()) image->source = IconSource("hero_" + Lower(reward->rewardVisuals));
+    if (MenuHeroManager* heroes = heroManager.Get())
+        if (const auto hero = RewardHero(reward->rewardVisuals)) heroes->ShowHero(hero, HeroMaterial::MenuDiffuse);
     if (engine::Text* text = dialogueText.Get())
         text->text =
             "Refer a friend and receive " + reward->GetRewardName() + " for free after they finish the tutorial!";
@@ -152,6 +162,7 @@ void AddFriendScreen::OnShowScreen(bool first) {
 
 void AddFriendScreen::OnHideScreen(bool first) {
     static_cast<void>(first);
+    if (MenuHeroManager* heroes = heroManager.Get()) heroes->HideHero();
     if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/backend/reward.h"
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "client/meta/social/add_friend_overlays.h"
@@ -45,15 +46,15 @@ private:
     bool adding_ = false;
 };
 
-/// The refer-a-friend screen: the referral reward's hero and an offer naming it; either share button asks for
-/// the player's referral link and offers it in the share sheet.
+/// The refer-a-friend screen: the referral reward's hero, turning in the menu's showcase, and an offer naming
+/// it; either share button asks for the player's referral link and offers it in the share sheet.
 class AddFriendScreen : public Screen<AddFriendScreen> {
 public:
     engine::Handle<engine::Object> heroMenuSpotlight;
-    engine::Handle<engine::ImageView> heroImage;
+    engine::Handle<MenuHeroManager> heroManager;
     engine::Handle<engine::Text> dialogueText;
     BOOST_DESCRIBE_CLASS(AddFriendScreen, (Screen<AddFriendScreen>),
-                         (heroMenuSpotlight, heroImage, dialogueText, Close, FriendLinkPressed, ReferralLinkPressed),
+                         (heroMenuSpotlight, heroManager, dialogueText, Close, FriendLinkPressed, ReferralLinkPressed),
                          (), ())
 
     /// The share sheet, set by the program.
