@@ -98,6 +98,16 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
     UI::Lobby::ShowScreen();
     road.player.Frames(2);
     ASSERT_EQ(road.rookie.GetCurrentStage(), Stage::OpenVictoryRoad);
+    // Its banner points at the lobby: a page opened over the lobby hides it, going back shows it again.
+    engine::Object* banner = road.overlayObject.Find("Rookie/Open road");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveSelf());
+    UI::Lobby::HideScreen();
+    road.player.Frames(1);
+    EXPECT_FALSE(banner->ActiveSelf());
+    UI::Lobby::ShowScreen();
+    road.player.Frames(1);
+    EXPECT_TRUE(banner->ActiveSelf());
     road.player.Frames(30);
     EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::OpenVictoryRoad); // Only its button moves it on.
     road.rookie.NextStage();

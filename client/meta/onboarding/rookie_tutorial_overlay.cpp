@@ -198,6 +198,10 @@ void RookieTutorialOverlay::Update() {
     }
     for (const auto& mapping : disableInState)
         if (engine::Object* object = mapping.obj.Get()) object->SetActive(!Contains(mapping.stages, currentStage_));
+    const bool lobby = UI::Lobby::IsScreenVisible();
+    for (const auto& mapping : overlays)
+        if (engine::Object* object = mapping.obj.Get(); object && mapping.onlyOverLobby)
+            object->SetActive(lobby && Contains(mapping.stages, currentStage_));
 }
 
 } // namespace client

@@ -38,7 +38,10 @@ public:
     struct StateObjectMapping {
         engine::Handle<engine::Object> obj;
         std::vector<std::int32_t> stages;
-        BOOST_DESCRIBE_CLASS(StateObjectMapping, (), (obj, stages), (), ())
+        /// An overlay that points at the lobby's own buttons: it stands only while the lobby shows, so that it
+        /// never covers the pages opened over it.
+        bool onlyOverLobby = false;
+        BOOST_DESCRIBE_CLASS(StateObjectMapping, (), (obj, stages, onlyOverLobby), (), ())
     };
     std::vector<StateObjectMapping> overlays;
     std::vector<StateObjectMapping> disableInState;
