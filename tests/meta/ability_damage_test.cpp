@@ -25,7 +25,7 @@ TEST_F(BakedAbilities, TheDamageLineReadsWhatTheAbilitysHitsDeal) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"ability/tarvick/drawn-needle", "20"},
         {"ability/tarvick/crosscut", "22"},
-        {"ability/sivrel/nettle-dart", "9 / 6 per second"},
+        {"ability/sivrel/nettle-dart", "9, 6/s"},
         {"ability/tarvick/longstep", ""},
         {"ability/nobody/nothing", ""},
     };

@@ -47,11 +47,11 @@ std::string DamageOf(std::string_view className, const boost::json::object& fiel
         if (!raw || *raw <= 0) return {};
         const boost::json::value* units = fields.if_contains("units");
         const bool perSecond = units && units->is_string() && units->as_string() == "PerSecond";
-        return Amount(*raw) + (perSecond ? " per second" : "");
+        return Amount(*raw) + (perSecond ? "/s" : "");
     }
     if (className == "TakesDamageOverTime") {
         const auto raw = RawOf(fields, "damagePerSecond");
-        return raw && *raw > 0 ? Amount(*raw) + " per second" : std::string();
+        return raw && *raw > 0 ? Amount(*raw) + "/s" : std::string();
     }
     return {};
 }
@@ -93,7 +93,7 @@ std::string AbilityDamageText(const sim::BakedContent& content, std::string_view
             }
     }
     std::string line;
-    for (const std::string& amount : amounts) line += (line.empty() ? "" : " / ") + amount;
+    for (const std::string& amount : amounts) line += (line.empty() ? "" : ", ") + amount;
     return line;
 }
 
