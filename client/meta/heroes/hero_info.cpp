@@ -12,6 +12,9 @@
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
 
+#include <boost/describe.hpp>
+#include <boost/mp11.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -53,9 +56,13 @@ void AddAssetData(HeroInfo& info) {
     if (!hero) return;
     const boost::json::object& client = hero->ClientJson();
     if (const std::string text = TextOf(client, "description"); !text.empty()) info.description = text;
-    if (const auto* data = dynamic_cast<const CharacterDataAsset*>(hero))
+    if (const auto* data = dynamic_cast<const CharacterDataAsset*>(hero)) {
         for (const CharacterTrait* trait : TraitsOf(*data))
             info.traits.push_back({trait->GetTraitName(), trait->sprite});
+        boost::mp11::mp_for_each<boost::describe::describe_enumerators<HeroClass>>([&](auto kind) {
+            if (kind.value == data->uiProperties.heroClass) info.rosterClass = kind.name;
+        });
+    }
     const auto* character = dynamic_cast<const sim::CharacterData*>(&hero->AssetObject());
     if (!character) return;
     for (const auto& link : character->initialAbilities) {
