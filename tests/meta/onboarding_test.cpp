@@ -125,8 +125,19 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
     road.rookie.NextStage();
     // The card opens the page of the hero whose token the first reward grants.
     EXPECT_EQ(MenuStateSingleton::selectedHeroDescriptionHero, "hero/yssolin");
+    // The overlay's copies of the ability buttons mark the next one to press, and only that one.
+    const auto marked = [&road] {
+        std::string on;
+        for (const auto& button : road.rookie.abilityButtons)
+            on += button.glow.Get()->ActiveSelf() && button.arrow.Get()->ActiveSelf() ? '1' : '0';
+        return on;
+    };
+    road.player.Frames(1);
+    EXPECT_EQ(marked(), "1000");
     for (int index : {2, 0, 0, 1, 2}) road.rookie.AbilityPressed(index); // Out of order presses do nothing.
     EXPECT_EQ(road.rookie.NextAbilityIndex(), 3);
+    road.player.Frames(1);
+    EXPECT_EQ(marked(), "0001");
     road.rookie.AbilityPressed(3);
     road.player.Frames(2); // The description is closed: on to the end, through the hero description.
     EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::ExitTryRookie);

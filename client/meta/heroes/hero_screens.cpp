@@ -304,7 +304,6 @@ void HeroDescription::AbilityTapped(std::int32_t index) {
             if (engine::Object* dim = button.dimming.Get()) dim->SetActive(false);
         return;
     }
-    if (RookieTutorialOverlay* tutorial = RookieTutorialOverlay::Instance()) tutorial->AbilityPressed(index);
     PlayerEventProperties properties;
     properties.AddProperty("Character", shown_->name);
     properties.AddProperty("Ability", ability.name);

@@ -139,6 +139,9 @@ void RookieTutorialOverlay::SetStage(Stage stage) {
     if (const std::string left = AnalyticsName(currentStage_); !left.empty()) Report(left);
     engine::Logger::Info("RookieTutorial: State updated: " + std::to_string(static_cast<int>(stage)));
     if (stage == Stage::SelectRookieAbilities) nextAbilityIndex_ = 0;
+    if (stage == Stage::CloseRookieAbilities && abilityButtons.size() >= 4)
+        for (const auto& part : {abilityButtons[3].arrow, abilityButtons[3].glow, abilityButtons[3].dimming})
+            if (engine::Object* object = part.Get()) object->SetActive(true);
     if (stage == Stage::Complete && BackendSingleton::InstanceInitialized()) {
         TaskExtensions::DontWaitForCompletion(
             BackendSingleton::Instance()->SetOnboardingState("rookieSelectionComplete", true));
@@ -152,7 +155,7 @@ void RookieTutorialOverlay::NextStage() {
     if (currentStage_ == Stage::Complete) return;
     // The overlay's buttons of these stages stand over the lobby's own: pressing one also does what it covers.
     if (currentStage_ == Stage::SelectRookieCard)
-        if (const std::string hero = RookieHeroGuid(unlockRookieReward); !hero.empty())
+        if (const std::string hero = RookieHero(); !hero.empty())
             MenuStateSingleton::selectedHeroDescriptionHero = hero;
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) {
         if (currentStage_ == Stage::OpenVictoryRoad) menu->SetVictoryRoad(true);
@@ -162,10 +165,34 @@ void RookieTutorialOverlay::NextStage() {
     SetStage(static_cast<Stage>(static_cast<std::int32_t>(currentStage_) + 1));
 }
 
+std::string RookieTutorialOverlay::RookieHero() const {
+    return rookieHero.empty() ? RookieHeroGuid(unlockRookieReward) : rookieHero;
+}
+
 void RookieTutorialOverlay::AbilityPressed(std::int32_t index) {
     if (!TutorialActive() || currentStage_ != Stage::SelectRookieAbilities || index != nextAbilityIndex_) return;
     nextAbilityIndex_ = index + 1;
     if (index == 3) SetStage(Stage::CloseRookieAbilities);
+    if (UI::HeroDescription* page = UI::HeroDescription::Instance()) page->AbilityTapped(index);
+}
+
+void RookieTutorialOverlay::ShowAbilityButtons() {
+    const UI::HeroDescription* page = UI::HeroDescription::Instance();
+    for (std::size_t i = 0; i < abilityButtons.size(); ++i) {
+        const AbilityButton& copy = abilityButtons[i];
+        const bool next = static_cast<std::int32_t>(i) == nextAbilityIndex_;
+        if (page && i < page->abilityButtons.size()) {
+            const UI::HeroDescription::AbilityButtonConfig& shown = page->abilityButtons[i];
+            if (engine::ImageView* image = copy.image.Get(); image && shown.image.Get()) {
+                image->source = shown.image.Get()->source;
+                image->colour = glm::vec4(1.0f);
+            }
+            if (engine::Object* dim = copy.dimming.Get(); dim && shown.dimming.Get())
+                dim->SetActive(shown.dimming.Get()->ActiveSelf());
+        }
+        if (engine::Object* arrow = copy.arrow.Get()) arrow->SetActive(next);
+        if (engine::Object* glow = copy.glow.Get()) glow->SetActive(next);
+    }
 }
 
 void RookieTutorialOverlay::TryRookie() {
@@ -198,6 +225,7 @@ void RookieTutorialOverlay::Update() {
     }
     for (const auto& mapping : disableInState)
         if (engine::Object* object = mapping.obj.Get()) object->SetActive(!Contains(mapping.stages, currentStage_));
+    if (currentStage_ == Stage::SelectRookieAbilities) ShowAbilityButtons();
     const bool lobby = UI::Lobby::IsScreenVisible();
     for (const auto& mapping : overlays)
         if (engine::Object* object = mapping.obj.Get(); object && mapping.onlyOverLobby)

@@ -3,6 +3,7 @@
 #include "client/foundation/singleton.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/widgets/image_view.h"
 
 #include <boost/describe.hpp>
 
@@ -43,10 +44,24 @@ public:
         bool onlyOverLobby = false;
         BOOST_DESCRIBE_CLASS(StateObjectMapping, (), (obj, stages, onlyOverLobby), (), ())
     };
+    /// The overlay's copy of one of the hero page's ability buttons, standing over it.
+    struct AbilityButton {
+        engine::Handle<engine::Object> button;
+        engine::Handle<engine::ImageView> image;
+        engine::Handle<engine::Object> glow;
+        engine::Handle<engine::Object> arrow;
+        engine::Handle<engine::Object> dimming;
+        BOOST_DESCRIBE_CLASS(AbilityButton, (), (button, image, glow, arrow, dimming), (), ())
+    };
     std::vector<StateObjectMapping> overlays;
     std::vector<StateObjectMapping> disableInState;
-    std::string unlockRookieReward; ///< The victory-road reward's guid; the road's first reward without one.
-    BOOST_DESCRIBE_CLASS(RookieTutorialOverlay, (), (overlays, disableInState, unlockRookieReward, NextStage), (), ())
+    std::string unlockRookieReward;            ///< The victory-road reward's guid; the road's first reward without one.
+    std::string rookieHero;                    ///< The hero taught; without one, the hero the reward unlocks.
+    std::vector<AbilityButton> abilityButtons; ///< Four, in the order of the hero page's buttons.
+    BOOST_DESCRIBE_CLASS(RookieTutorialOverlay, (),
+                         (overlays, disableInState, unlockRookieReward, rookieHero, abilityButtons, NextStage,
+                          AbilityPressed0, AbilityPressed1, AbilityPressed2, AbilityPressed3),
+                         (), ())
 
     /// A try match of the hero started from the tutorial; survives the scene change into and out of it.
     static inline bool inTryRookie = false;
@@ -56,8 +71,15 @@ public:
     /// The overlay's buttons: on to the next stage, opening the victory road, the hero list or the hero's
     /// description when leaving the stage that points at it.
     void NextStage();
-    /// The overlay's four ability buttons; only the next one in order counts.
+    /// The overlay's four ability buttons; only the next one in order counts, and it opens that ability's
+    /// description on the hero page.
     void AbilityPressed(std::int32_t index);
+    void AbilityPressed0() { AbilityPressed(0); }
+    void AbilityPressed1() { AbilityPressed(1); }
+    void AbilityPressed2() { AbilityPressed(2); }
+    void AbilityPressed3() { AbilityPressed(3); }
+    /// The hero taught: `rookieHero`, or the hero the tutorial's reward unlocks.
+    std::string RookieHero() const;
     void TryRookie();
     bool TutorialActive() const;
     Stage GetCurrentStage() const { return TutorialActive() ? currentStage_ : Stage::None; }
@@ -71,6 +93,7 @@ protected:
 
 private:
     bool RewardCollected() const;
+    void ShowAbilityButtons();
     Stage currentStage_ = Stage::None;
     std::int32_t nextAbilityIndex_ = 0;
 };
