@@ -41,24 +41,25 @@ struct TutorialMatch {
         return {};
     }
 
-    /// Holds both mouse buttons on `place` (walk toward it and fire the first ability at it) until the objective
-    /// moves past `index`; false when it has not after `limit` frames.
-    bool HoldOnUntilPast(glm::vec3 place, std::int32_t index, int limit) {
+    /// Holds the left mouse button on `place` (walks toward it) until the objective moves past `index`; false when
+    /// it has not after `limit` frames. The button is let go at the end.
+    bool WalkUntilPast(glm::vec3 place, std::int32_t index, int limit) {
         for (int i = 0; i < limit && Current() <= index; ++i) {
             const auto screen = engine::SceneCamera::Main(*match.world)->WorldToScreen(place, {1280, 720});
             if (!screen) return false;
             const glm::vec2 mouse{screen->x, 720 - screen->y};
             match.world->GetInput().Push(engine::MouseMoveEvent{mouse});
             match.world->GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, true, mouse});
-            match.world->GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Right, i % 20 < 10, mouse});
             match.Frame();
         }
+        match.world->GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, false, {}});
+        match.Frame();
         return Current() > index;
     }
 };
 
-// The walkthrough moves on as the player walks up to the pillar and fires at it, then asks for the sentries,
-// which stays until the scenario is over.
+// The walkthrough moves on as the player walks up to the stump and throws a needle at it, then asks for the
+// sentries, which stays until the scenario is over.
 TEST(TutorialObjectives, TheWalkthroughAdvancesByTheMarksThePlayerLeavesOnTheMap) {
     TutorialMatch tutorial("walkthrough", "meta/screens/walkthrough_objectives.json");
     ASSERT_NE(tutorial.objectives, nullptr);
@@ -66,11 +67,16 @@ TEST(TutorialObjectives, TheWalkthroughAdvancesByTheMarksThePlayerLeavesOnTheMap
     ASSERT_TRUE(tutorial.match.UntilHeroStands());
     tutorial.match.Frames(5);
     EXPECT_EQ(tutorial.Current(), 0);
-    EXPECT_NE(tutorial.Shown().find("pillar"), std::string::npos) << tutorial.Shown();
+    EXPECT_NE(tutorial.Shown().find("stump"), std::string::npos) << tutorial.Shown();
 
-    const glm::vec3 pillar = tutorial.ColliderAt("tutorial pillar zone");
-    ASSERT_TRUE(tutorial.HoldOnUntilPast(pillar, 0, 600)) << "walking up to the pillar";
-    ASSERT_TRUE(tutorial.HoldOnUntilPast(pillar, 1, 600)) << "firing at the pillar";
+    const glm::vec3 stump = tutorial.ColliderAt("tutorial pillar zone");
+    ASSERT_TRUE(tutorial.WalkUntilPast(stump, 0, 600)) << "walking up to the stump";
+    EXPECT_FALSE(tutorial.WalkUntilPast(stump, 1, 180)) << "leaning on the stump is no shot at it";
+    tutorial.match.Key(engine::Key::W, true);
+    tutorial.match.Frames(40);
+    tutorial.match.Key(engine::Key::W, false);
+    tutorial.match.Frames(60);
+    EXPECT_EQ(tutorial.Current(), 2) << "a needle thrown at the stump";
     EXPECT_EQ(tutorial.Current(), 2);
     EXPECT_NE(tutorial.Shown().find("sentries"), std::string::npos) << tutorial.Shown();
     tutorial.match.Frames(30);
@@ -85,7 +91,7 @@ TEST(TutorialObjectives, ThePracticeMatchAdvancesOnceThePlayerReachesTheFarPilla
     ASSERT_TRUE(tutorial.match.UntilHeroStands());
     tutorial.match.Frames(5);
     EXPECT_EQ(tutorial.Current(), 0);
-    ASSERT_TRUE(tutorial.HoldOnUntilPast(tutorial.ColliderAt("tutorial far pillar zone"), 0, 900));
+    ASSERT_TRUE(tutorial.WalkUntilPast(tutorial.ColliderAt("tutorial far pillar zone"), 0, 900));
     EXPECT_EQ(tutorial.Current(), 1);
     EXPECT_NE(tutorial.Shown().find("three bots"), std::string::npos) << tutorial.Shown();
 }
