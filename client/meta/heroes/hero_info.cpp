@@ -79,7 +79,7 @@ void AddAssetData(HeroInfo& info) {
         // An authored damage text wins; otherwise the page reads what the ability's hits deal.
         if (abilityData != nullptr) shown.damage = abilityData->uiProperties.damageValue;
         if (shown.damage.empty() && AssetDB::Content() != nullptr)
-            shown.damage = AbilityDamageText(*AssetDB::Content(), *link.Guid);
+            shown.damage = AbilityDamageText(*AssetDB::Content(), link.Guid.value_or(""));
         if (abilityData != nullptr)
             if (const DoneWithCooldownAsset* done = abilityData->DisplayedCooldown())
                 shown.cooldownSeconds = done->CooldownInSeconds();
