@@ -138,6 +138,9 @@ void RookieTutorialOverlay::SetStage(Stage stage) {
         if (engine::Object* object = mapping.obj.Get()) object->SetActive(Contains(mapping.stages, stage));
     if (const std::string left = AnalyticsName(currentStage_); !left.empty()) Report(left);
     engine::Logger::Info("RookieTutorial: State updated: " + std::to_string(static_cast<int>(stage)));
+    // The list is filled anew, so that the hero just collected shows as unlocked when the player looks for it.
+    if (stage == Stage::SelectRookieCard)
+        if (UI::HeroSelection* list = UI::HeroSelection::Instance()) list->OnShowScreen(false);
     if (stage == Stage::SelectRookieAbilities) nextAbilityIndex_ = 0;
     if (stage == Stage::CloseRookieAbilities && abilityButtons.size() >= 4)
         for (const auto& part : {abilityButtons[3].arrow, abilityButtons[3].glow, abilityButtons[3].dimming})
