@@ -1,5 +1,6 @@
 #include "client/meta/meta_types.h"
 
+#include "client/meta/heroes/ability_icon_ui.h"
 #include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/disable_during_walkthrough.h"
 #include "client/meta/onboarding/lootbox_tutorial_overlay.h"
@@ -98,6 +99,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::LeavePartyButton>();
     ComponentTypes::Register<UI::TryHero>();
     ComponentTypes::Register<UI::HeroSelectable>();
+    ComponentTypes::Register<UI::AbilityIconUI>();
     ComponentTypes::Register<UI::HeroDescriptionSeparator>();
     ComponentTypes::Register<UI::HeroSelectionAll>();
     ComponentTypes::Register<UI::HeroSelectionByClass>();

@@ -115,13 +115,20 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
     road.rookie.SetStage(Stage::ShowAllHeroes);
     road.player.Frames(30);
     EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::ShowAllHeroes);
-    road.rookie.NextStage();
-    road.player.Frames(30);
-    EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::SelectRookieCard);
-    MenuStateSingleton::selectedHeroDescriptionHero.clear();
     RoomCatalogue heroes;
     heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true}, {"yssolin", "hero/yssolin", "Yssolin", false}};
     RoomCatalogue::Install(heroes);
+    road.rookie.NextStage();
+    road.player.Frames(30);
+    EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::SelectRookieCard);
+    // The overlay draws the taught hero's own card beside its hint.
+    const UI::HeroSelectable* card = road.rookie.overlayCard.Get();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->GetDisplayedHero());
+    EXPECT_EQ(card->GetDisplayedHero()->guid, "hero/yssolin");
+    EXPECT_EQ(card->heroName.Get()->text, "Yssolin");
+    EXPECT_TRUE(card->GetObject().ActiveInHierarchy());
+    MenuStateSingleton::selectedHeroDescriptionHero.clear();
     road.rookie.NextStage();
     // The card opens the page of the hero whose token the first reward grants.
     EXPECT_EQ(MenuStateSingleton::selectedHeroDescriptionHero, "hero/yssolin");

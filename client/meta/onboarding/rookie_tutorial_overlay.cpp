@@ -7,6 +7,7 @@
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/heroes/ability_icon_ui.h"
 #include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/meta_content.h"
@@ -22,6 +23,12 @@ namespace {
 
 bool Contains(const std::vector<std::int32_t>& stages, RookieTutorialOverlay::Stage stage) {
     return std::find(stages.begin(), stages.end(), static_cast<std::int32_t>(stage)) != stages.end();
+}
+
+/// The icon widget of one of the overlay's ability buttons, when the button carries one.
+UI::AbilityIconUI* IconOf(const RookieTutorialOverlay::AbilityButton& button) {
+    const engine::Object* object = button.button.Get();
+    return object ? object->GetComponent<UI::AbilityIconUI>() : nullptr;
 }
 
 void Report(const std::string& stage) {
@@ -139,8 +146,11 @@ void RookieTutorialOverlay::SetStage(Stage stage) {
     if (const std::string left = AnalyticsName(currentStage_); !left.empty()) Report(left);
     engine::Logger::Info("RookieTutorial: State updated: " + std::to_string(static_cast<int>(stage)));
     // The list is filled anew, so that the hero just collected shows as unlocked when the player looks for it.
-    if (stage == Stage::SelectRookieCard)
+    if (stage == Stage::SelectRookieCard) {
         if (UI::HeroSelection* list = UI::HeroSelection::Instance()) list->OnShowScreen(false);
+        if (UI::HeroSelectable* card = overlayCard.Get())
+            if (const std::optional<HeroInfo> hero = HeroInfo::Find(RookieHero())) card->DisplayHero(*hero);
+    }
     if (stage == Stage::SelectRookieAbilities) nextAbilityIndex_ = 0;
     if (stage == Stage::CloseRookieAbilities && abilityButtons.size() >= 4)
         for (const auto& part : {abilityButtons[3].arrow, abilityButtons[3].glow, abilityButtons[3].dimming})
@@ -187,14 +197,20 @@ void RookieTutorialOverlay::ShowAbilityButtons() {
         if (page && i < page->abilityButtons.size()) {
             const UI::HeroDescription::AbilityButtonConfig& shown = page->abilityButtons[i];
             if (engine::ImageView* image = copy.image.Get(); image && shown.image.Get()) {
-                image->source = shown.image.Get()->source;
+                if (UI::AbilityIconUI* icon = IconOf(copy))
+                    icon->SetSprite(shown.image.Get()->source);
+                else
+                    image->source = shown.image.Get()->source;
                 image->colour = glm::vec4(1.0f);
             }
             if (engine::Object* dim = copy.dimming.Get(); dim && shown.dimming.Get())
                 dim->SetActive(shown.dimming.Get()->ActiveSelf());
         }
         if (engine::Object* arrow = copy.arrow.Get()) arrow->SetActive(next);
-        if (engine::Object* glow = copy.glow.Get()) glow->SetActive(next);
+        if (UI::AbilityIconUI* icon = IconOf(copy))
+            icon->SetGlow(next);
+        else if (engine::Object* glow = copy.glow.Get())
+            glow->SetActive(next);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/foundation/singleton.h"
+#include "client/meta/heroes/hero_screens.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/widgets/image_view.h"
@@ -58,9 +59,10 @@ public:
     std::string unlockRookieReward;            ///< The victory-road reward's guid; the road's first reward without one.
     std::string rookieHero;                    ///< The hero taught; without one, the hero the reward unlocks.
     std::vector<AbilityButton> abilityButtons; ///< Four, in the order of the hero page's buttons.
+    engine::Handle<UI::HeroSelectable> overlayCard; ///< The hero's card drawn on the overlay when it is to be picked.
     BOOST_DESCRIBE_CLASS(RookieTutorialOverlay, (),
-                         (overlays, disableInState, unlockRookieReward, rookieHero, abilityButtons, NextStage,
-                          AbilityPressed0, AbilityPressed1, AbilityPressed2, AbilityPressed3),
+                         (overlays, disableInState, unlockRookieReward, rookieHero, abilityButtons, overlayCard,
+                          NextStage, AbilityPressed0, AbilityPressed1, AbilityPressed2, AbilityPressed3),
                          (), ())
 
     /// A try match of the hero started from the tutorial; survives the scene change into and out of it.
