@@ -56,6 +56,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::EndGameRankTrophy>();
     ComponentTypes::Register<UI::ProgressBonusBar>();
     ComponentTypes::Register<UI::EndGameRewardsScreen>();
+    ComponentTypes::Register<UI::EndGameRewardsScreenElement>();
     ComponentTypes::Register<UI::EndGameRewardsScreenAnimation>();
     ComponentTypes::Register<UI::ExperienceBar>();
     ComponentTypes::Register<UI::LevelUpPopup>();

@@ -100,6 +100,12 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
         SetText(partyBonusMedalsText, Plus(rewards.PartyBonus().medals));
     }
     if (engine::Object* party = confetti.Get()) party->SetActive(rewards.victory);
+    for (EndGameRewardsScreenElement* element : GetObject().GetComponentsInChildren<EndGameRewardsScreenElement>(true))
+        element->Apply(rewards.online);
+}
+
+void EndGameRewardsScreenElement::Apply(bool onlineGame) {
+    GetObject().SetActive(showInOfflineGames || onlineGame);
 }
 
 void EndGameRewardsScreen::SetUpExperienceBar(const DetailedRewards& rewards, std::int32_t before) {

@@ -103,6 +103,17 @@ private:
     bool nextRewardUnlocked_ = false;
 };
 
+/// A part of the rewards screen that may stand only after online matches (another online match offered
+/// after a practice match would skip what the practice leads to). The screen sets it on every refresh.
+class EndGameRewardsScreenElement : public engine::Component {
+public:
+    bool showInOfflineGames = true;
+    BOOST_DESCRIBE_CLASS(EndGameRewardsScreenElement, (), (showInOfflineGames), (), ())
+
+    /// Active unless it hides after offline matches and the record is of one.
+    void Apply(bool onlineGame);
+};
+
 /// Reveals the rewards screen in order: the hero grows in, the containers and base gains appear, the bars fill
 /// with the base gain, then the new-player, party and happy-hour bonuses, then Done. A tap skips the current
 /// wait, or speeds up the current bars. Each element group holds animators whose bool "Shown" it sets.
