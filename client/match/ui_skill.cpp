@@ -11,18 +11,26 @@ std::array<std::int32_t, UISkill::Slots>& Abilities() {
     return abilities;
 }
 
+void FillSlots(std::array<std::int32_t, UISkill::Slots>& abilities) {
+    abilities.fill(0);
+    if (sim::Character* hero = LocalPlayerQueries::LocalCharacter(); LocalPlayerQueries::HasHealth(hero)) {
+        for (int i = 0; i < UISkill::Slots; ++i)
+            abilities[static_cast<std::size_t>(i)] = hero->Fields.Abilities[i].template_._id;
+        return;
+    }
+    if (sim::Mind* mind = LocalPlayerQueries::LocalMind())
+        for (int i = 0; i < UISkill::Slots; ++i)
+            abilities[static_cast<std::size_t>(i)] = mind->Fields.abilitiesOnSpawn[i]._id;
+}
+
 } // namespace
 
 const std::array<std::int32_t, UISkill::Slots>& UISkill::CacheAbilities() {
     auto& abilities = Abilities();
-    abilities.fill(0);
-    if (sim::Character* hero = LocalPlayerQueries::LocalCharacter(); LocalPlayerQueries::HasHealth(hero)) {
-        for (int i = 0; i < Slots; ++i)
-            abilities[static_cast<std::size_t>(i)] = hero->Fields.Abilities[i].template_._id;
-        return abilities;
-    }
-    if (sim::Mind* mind = LocalPlayerQueries::LocalMind())
-        for (int i = 0; i < Slots; ++i) abilities[static_cast<std::size_t>(i)] = mind->Fields.abilitiesOnSpawn[i]._id;
+    FillSlots(abilities);
+    nonNullAbilityIndices.clear();
+    for (int i = 0; i < Slots; ++i)
+        if (abilities[static_cast<std::size_t>(i)] != 0) nonNullAbilityIndices.push_back(i);
     return abilities;
 }
 

@@ -11,8 +11,11 @@ namespace client {
 class UISkill {
 public:
     static constexpr int Slots = 4;
+    /// The filled slot indices, ascending, as the last `CacheAbilities` found them; refilled in place.
+    static inline std::vector<int> nonNullAbilityIndices;
 
-    /// The ability asset id of each slot (0 for empty), refilled from the current frame.
+    /// The ability asset id of each slot (0 for empty), refilled from the current frame with
+    /// `nonNullAbilityIndices`.
     static const std::array<std::int32_t, Slots>& CacheAbilities();
     /// The filled slot indices, ascending.
     static void GetAbilityIndices(std::vector<int>& indices);

@@ -1,5 +1,6 @@
 #include "client/meta/meta_types.h"
 
+#include "client/meta/heroes/ability_icon_ui.h"
 #include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/disable_during_walkthrough.h"
 #include "client/meta/onboarding/lootbox_tutorial_overlay.h"
@@ -55,6 +56,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::EndGameRankTrophy>();
     ComponentTypes::Register<UI::ProgressBonusBar>();
     ComponentTypes::Register<UI::EndGameRewardsScreen>();
+    ComponentTypes::Register<UI::EndGameRewardsScreenElement>();
     ComponentTypes::Register<UI::EndGameRewardsScreenAnimation>();
     ComponentTypes::Register<UI::ExperienceBar>();
     ComponentTypes::Register<UI::LevelUpPopup>();
@@ -100,6 +102,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::LeavePartyButton>();
     ComponentTypes::Register<UI::TryHero>();
     ComponentTypes::Register<UI::HeroSelectable>();
+    ComponentTypes::Register<UI::AbilityIconUI>();
     ComponentTypes::Register<UI::HeroDescriptionSeparator>();
     ComponentTypes::Register<UI::HeroSelectionAll>();
     ComponentTypes::Register<UI::HeroSelectionByClass>();

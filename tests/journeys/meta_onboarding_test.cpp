@@ -98,7 +98,7 @@ TEST_F(NewPlayer, TheWalkthroughComesFirstAndStaysUntilItIsPlayedOut) {
 /// sweeps the yard, casting as it goes, until it knocks the bots out or they knock it out: either ends the match
 /// as played.
 void PlayOut(const journey::Game& ada, int nth) {
-    ASSERT_TRUE(ada.WaitFor("Tutorial objective 0 of 1", 60s, nth));
+    ASSERT_TRUE(ada.WaitFor("Tutorial objective 0 of ", 60s, nth));
     bool ended = false;
     for (int walk = 0; walk < 16 && !ended; ++walk) {
         const auto [x, y] = Sweep[walk % std::size(Sweep)];

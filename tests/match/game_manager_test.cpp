@@ -69,6 +69,7 @@ TEST(GameManager, TheLocalHeroStartsWithItsOwnAbilitiesPaddedToFour) {
     std::vector<int> filled;
     client::UISkill::GetAbilityIndices(filled);
     EXPECT_EQ(filled, (std::vector<int>{0, 1})) << "two abilities, then two empty links";
+    EXPECT_EQ(client::UISkill::nonNullAbilityIndices, filled);
     EXPECT_FALSE(client::GameManager::onlineGame);
 }
 

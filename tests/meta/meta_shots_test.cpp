@@ -1,4 +1,8 @@
 #include "client/flow/flow_types.h"
+#include "client/flow/lobby/lobby.h"
+#include "client/flow/rooms/room_catalogue.h"
+#include "client/meta/heroes/hero_screens.h"
+#include "client/meta/onboarding/rookie_tutorial_overlay.h"
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
 #include "client/meta/progression/end_game_screen.h"
@@ -217,3 +221,29 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
 }
 
 } // namespace
+
+TEST_F(MetaShots, HeroTutorialDrawsTheHerosCardAndMarksTheNextAbility) {
+    player.Screen("meta/screens/hero_description.json", &canvasObject);
+    engine::Object& overlay = player.Screen("meta/screens/tutorial_overlay.json", &canvasObject);
+    RookieTutorialOverlay& rookie = *overlay.GetComponentInChildren<RookieTutorialOverlay>(true);
+    ASSERT_TRUE(player.BringUp());
+    RoomCatalogue heroes;
+    heroes.heroes = {{"yssolin", "hero/yssolin", "Yssolin", false}};
+    RoomCatalogue::Install(heroes);
+    overlay.SetActive(true);
+    rookie.GetObject().SetActive(true);
+    rookie.SetStage(RookieTutorialOverlay::Stage::SelectRookieCard);
+    Shot("rookie_card", 4, false);
+    MenuStateSingleton::selectedHeroDescriptionHero = "hero/yssolin";
+    UI::HeroDescription::Instance()->DisplayHero();
+    rookie.SetStage(RookieTutorialOverlay::Stage::SelectRookieAbilities);
+    rookie.AbilityPressed(0);
+    Shot("rookie_abilities", 4, false);
+    // The overlay's copies wear the page's own ability icons.
+    const UI::HeroDescription& page = *UI::HeroDescription::Instance();
+    for (std::size_t i = 0; i < rookie.abilityButtons.size(); ++i) {
+        const std::string& shown = page.abilityButtons[i].image.Get()->source;
+        EXPECT_FALSE(shown.empty()) << i;
+        EXPECT_EQ(rookie.abilityButtons[i].image.Get()->source, shown) << i;
+    }
+}

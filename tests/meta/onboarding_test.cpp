@@ -98,6 +98,16 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
     UI::Lobby::ShowScreen();
     road.player.Frames(2);
     ASSERT_EQ(road.rookie.GetCurrentStage(), Stage::OpenVictoryRoad);
+    // Its banner points at the lobby: a page opened over the lobby hides it, going back shows it again.
+    engine::Object* banner = road.overlayObject.Find("Rookie/Open road");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveSelf());
+    UI::Lobby::HideScreen();
+    road.player.Frames(1);
+    EXPECT_FALSE(banner->ActiveSelf());
+    UI::Lobby::ShowScreen();
+    road.player.Frames(1);
+    EXPECT_TRUE(banner->ActiveSelf());
     road.player.Frames(30);
     EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::OpenVictoryRoad); // Only its button moves it on.
     road.rookie.NextStage();
@@ -105,18 +115,36 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
     road.rookie.SetStage(Stage::ShowAllHeroes);
     road.player.Frames(30);
     EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::ShowAllHeroes);
-    road.rookie.NextStage();
-    road.player.Frames(30);
-    EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::SelectRookieCard);
-    MenuStateSingleton::selectedHeroDescriptionHero.clear();
     RoomCatalogue heroes;
     heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true}, {"yssolin", "hero/yssolin", "Yssolin", false}};
     RoomCatalogue::Install(heroes);
     road.rookie.NextStage();
+    road.player.Frames(30);
+    EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::SelectRookieCard);
+    // The overlay draws the taught hero's own card beside its hint.
+    const UI::HeroSelectable* card = road.rookie.overlayCard.Get();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->GetDisplayedHero());
+    EXPECT_EQ(card->GetDisplayedHero()->guid, "hero/yssolin");
+    EXPECT_EQ(card->heroName.Get()->text, "Yssolin");
+    EXPECT_TRUE(card->GetObject().ActiveInHierarchy());
+    MenuStateSingleton::selectedHeroDescriptionHero.clear();
+    road.rookie.NextStage();
     // The card opens the page of the hero whose token the first reward grants.
     EXPECT_EQ(MenuStateSingleton::selectedHeroDescriptionHero, "hero/yssolin");
+    // The overlay's copies of the ability buttons mark the next one to press, and only that one.
+    const auto marked = [&road] {
+        std::string on;
+        for (const auto& button : road.rookie.abilityButtons)
+            on += button.glow.Get()->ActiveSelf() && button.arrow.Get()->ActiveSelf() ? '1' : '0';
+        return on;
+    };
+    road.player.Frames(1);
+    EXPECT_EQ(marked(), "1000");
     for (int index : {2, 0, 0, 1, 2}) road.rookie.AbilityPressed(index); // Out of order presses do nothing.
     EXPECT_EQ(road.rookie.NextAbilityIndex(), 3);
+    road.player.Frames(1);
+    EXPECT_EQ(marked(), "0001");
     road.rookie.AbilityPressed(3);
     road.player.Frames(2); // The description is closed: on to the end, through the hero description.
     EXPECT_EQ(road.rookie.GetCurrentStage(), Stage::ExitTryRookie);

@@ -16,7 +16,7 @@ client::RanksAndTiers Ladder() {
 std::vector<std::string> Walk(RankWalk& walk) {
     std::vector<std::string> seen;
     for (int guard = 0; walk.Next() && guard < 100; ++guard) {
-        const RankWalk::Changes changes = walk.RunPending();
+        const RankWalk::Changes changes = walk.ExecuteTransition();
         const auto& shown = walk.Displayed();
         std::string line = shown.ToString() + " " + std::to_string(shown.pointsTowardsNextRank);
         if (changes.announcement) line += " | " + walk.AnnouncementText();

@@ -77,6 +77,14 @@ TEST(ProgressBonusBar, TapsSkipToTheSegmentEndOrTheTargetAndEndThePause) {
     // Progress past the last boundary stays on the last segment.
     f.Refresh({500, 500}, 500);
     EXPECT_EQ(f.bar.SegmentShown(), 2u);
+    // A slider is found by identity; one that is not the bar's is refused.
+    f.Refresh({20, 22}, 20);
+    f.bar.StartAnimation(*f.bar.sliders[1].Get(), [&f] { ++f.finished; });
+    f.Run(0.1f);
+    EXPECT_EQ(f.finished, 3);
+    EXPECT_FLOAT_EQ(f.bar.sliders[1].Get()->value, f.bar.Progress());
+    engine::Slider stranger;
+    EXPECT_THROW(f.bar.StartAnimation(stranger, nullptr), std::invalid_argument);
 }
 
 TEST(RewardsScreen, MedalBoundariesFollowTheRoadThenFifties) {
@@ -108,6 +116,15 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_EQ(screen.gainedMedalsText.Get()->text, "+12");
     EXPECT_EQ(screen.partyBonusHeaderText.Get()->text, "Party with players for bonus rewards!");
     EXPECT_EQ(screen.nextRewardLabel.Get()->text, "Yssolin");
+    // Another online match is offered only after an online one.
+    engine::Object* again = screen.GetObject().Find("Panel/Card/Done/Again button");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->ActiveSelf());
+    auto online = std::make_shared<DetailedRewards>(*record.rewards);
+    online->online = true;
+    record.rewards = online;
+    screen.Refresh(record);
+    EXPECT_TRUE(again->ActiveSelf());
 
     player.Frames(30); // Hidden: the reveal waits.
     EXPECT_EQ(animation->CurrentStage(), UI::EndGameRewardsScreenAnimation::Stage::HeroPopIn);
@@ -124,6 +141,7 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
                                     S::PartyBonusDelay, S::ShowPartyBonus, S::DoneDelay, S::Done}));
     EXPECT_GE(screen.xpBar.Get()->Progress(), 30);
     EXPECT_GE(screen.medalsBar.Get()->Progress(), 12);
+    EXPECT_GE(screen.gainedXpSlider.Get()->value, 30);              // Each part runs on its own authored slider.
     EXPECT_TRUE(screen.levelUpObjects.front().Get()->ActiveSelf()); // 20 + 10 crossed level 2 at 25.
     EXPECT_EQ(screen.nextRewardLabel.Get()->text, "<color=#FFDD33>Reward ready!</color>"); // 12 passed 10.
 }

@@ -2,6 +2,7 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/flow/lobby/character_list_manager.h"
+#include "client/match/views/character_material_swapper.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/world.h"
 
@@ -36,7 +37,6 @@ void MenuHeroManager::ShowHero(std::optional<RoomCatalogue::Hero> hero, HeroMate
 }
 
 void MenuHeroManager::DisplayHero(const RoomCatalogue::Hero& hero, HeroMaterial material) {
-    static_cast<void>(material);
     if (engine::Object* old = heroInstance_.Get()) GetWorld().Destroy(*old);
     heroInstance_ = nullptr;
     if (engine::Object* shown = background.Get()) shown->SetActive(true);
@@ -51,6 +51,9 @@ void MenuHeroManager::DisplayHero(const RoomCatalogue::Hero& hero, HeroMaterial 
     // A rig without a menu idle of its own idles as it does in a match.
     auto* animator = view->GetComponentInChildren<engine::Animator>();
     if (animator && animator->HasParameter(MenuIdle)) animator->SetBool(MenuIdle, true);
+    // The look asked for (an away party member shows see-through), over the menu look the view came in.
+    for (CharacterMaterialSwapper* swapper : view->GetComponentsInChildren<CharacterMaterialSwapper>(true))
+        swapper->Swap(static_cast<HeroMaterials::Type>(material));
 }
 
 std::optional<RoomCatalogue::Hero> MenuHeroManager::GetAssetFromId(std::string_view id) {

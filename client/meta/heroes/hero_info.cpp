@@ -5,11 +5,15 @@
 #include "client/assets/hero_client_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/rooms/room_catalogue.h"
+#include "client/meta/heroes/ability_damage.h"
 #include "client/meta/heroes/ability_demo.h"
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/platform/logger.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
+
+#include <boost/describe.hpp>
+#include <boost/mp11.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -52,9 +56,13 @@ void AddAssetData(HeroInfo& info) {
     if (!hero) return;
     const boost::json::object& client = hero->ClientJson();
     if (const std::string text = TextOf(client, "description"); !text.empty()) info.description = text;
-    if (const auto* data = dynamic_cast<const CharacterDataAsset*>(hero))
+    if (const auto* data = dynamic_cast<const CharacterDataAsset*>(hero)) {
         for (const CharacterTrait* trait : TraitsOf(*data))
             info.traits.push_back({trait->GetTraitName(), trait->sprite});
+        boost::mp11::mp_for_each<boost::describe::describe_enumerators<HeroClass>>([&](auto kind) {
+            if (kind.value == data->uiProperties.heroClass) info.rosterClass = kind.name;
+        });
+    }
     const auto* character = dynamic_cast<const sim::CharacterData*>(&hero->AssetObject());
     if (!character) return;
     for (const auto& link : character->initialAbilities) {
@@ -67,8 +75,11 @@ void AddAssetData(HeroInfo& info) {
         if (shown.displayName.empty()) shown.displayName = HeroInfo::PrettyAbilityName(shown.name);
         shown.description = TextOf(*data, "description");
         shown.icon = TextOf(*data, "icon");
-        shown.damage = TextOf(*data, "damage");
         const auto* abilityData = dynamic_cast<const AbilityDataAsset*>(ability);
+        // An authored damage text wins; otherwise the page reads what the ability's hits deal.
+        if (abilityData != nullptr) shown.damage = abilityData->uiProperties.damageValue;
+        if (shown.damage.empty() && AssetDB::Content() != nullptr)
+            shown.damage = AbilityDamageText(*AssetDB::Content(), link.Guid.value_or(""));
         if (abilityData != nullptr)
             if (const DoneWithCooldownAsset* done = abilityData->DisplayedCooldown())
                 shown.cooldownSeconds = done->CooldownInSeconds();

@@ -30,7 +30,8 @@ struct HeroInfo {
     std::string guid; ///< The hero's simulation asset, as the player data's `selectedHeroId` holds it.
     std::string name; ///< The hero asset's name.
     std::string displayName;
-    std::string heroClass;
+    std::string heroClass;                  ///< The hero's own calling ("Fencer"), as its page names it.
+    std::optional<std::string> rosterClass; ///< The class the hero list groups it under ("Ninja").
     std::string description;
     std::string icon; ///< Resource path.
     std::int32_t held = 0;

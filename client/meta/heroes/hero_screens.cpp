@@ -1,6 +1,7 @@
 #include "client/meta/heroes/hero_screens.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/hero_client_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/lobby/character_list_manager.h"
 #include "client/flow/lobby/lobby.h"
@@ -17,6 +18,8 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 
+#include <boost/describe.hpp>
+#include <boost/mp11.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -134,17 +137,22 @@ void HeroSelectionByClass::PopulateView(const std::vector<HeroInfo>& list) {
     engine::Object* rowTemplate = rowView.Get();
     HeroSelectable* card = selectableView.Get();
     if (!heading || !rowTemplate || !card) return;
+    // The classes in their fixed order; a hero without client data goes under its own calling, after them.
     std::vector<std::string> classes;
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<HeroClass>>(
+        [&](auto kind) { classes.emplace_back(kind.name); });
+    const auto classOf = [](const HeroInfo& hero) { return hero.rosterClass.value_or(hero.heroClass); };
     for (const HeroInfo& hero : list)
-        if (std::ranges::find(classes, hero.heroClass) == classes.end()) classes.push_back(hero.heroClass);
+        if (std::ranges::find(classes, classOf(hero)) == classes.end()) classes.push_back(classOf(hero));
     for (const std::string& heroClass : classes) {
+        if (std::ranges::none_of(list, [&](const HeroInfo& hero) { return classOf(hero) == heroClass; })) continue;
         engine::Object& separator = Make(heading->GetObject(), root);
         if (auto* shown = separator.GetComponent<HeroDescriptionSeparator>()) shown->DisplayHeroClass(heroClass);
         engine::Object& row = Make(*rowTemplate, root);
         deleteOnRepopulate_.emplace_back(&separator);
         deleteOnRepopulate_.emplace_back(&row);
         for (const HeroInfo& hero : list) {
-            if (hero.heroClass != heroClass) continue;
+            if (classOf(hero) != heroClass) continue;
             engine::Object& made = Make(card->GetObject(), &row);
             if (HeroSelectable* shown = made.GetComponent<HeroSelectable>()) shown->DisplayHero(hero);
         }
@@ -296,7 +304,6 @@ void HeroDescription::AbilityTapped(std::int32_t index) {
             if (engine::Object* dim = button.dimming.Get()) dim->SetActive(false);
         return;
     }
-    if (RookieTutorialOverlay* tutorial = RookieTutorialOverlay::Instance()) tutorial->AbilityPressed(index);
     PlayerEventProperties properties;
     properties.AddProperty("Character", shown_->name);
     properties.AddProperty("Ability", ability.name);

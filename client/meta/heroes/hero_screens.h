@@ -92,7 +92,8 @@ public:
     static std::vector<HeroInfo> Ordered(std::vector<HeroInfo> list);
 };
 
-/// The heroes grouped under a heading per class, classes in the order the roster first names them.
+/// The heroes grouped under a heading per class, the classes in their fixed order; a class without heroes gets
+/// neither heading nor row.
 class HeroSelectionByClass : public HeroSelectionScrollView {
 public:
     engine::Handle<HeroDescriptionSeparator> seperatorView;

@@ -7,6 +7,7 @@
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/heroes/ability_icon_ui.h"
 #include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/meta_content.h"
@@ -22,6 +23,12 @@ namespace {
 
 bool Contains(const std::vector<std::int32_t>& stages, RookieTutorialOverlay::Stage stage) {
     return std::find(stages.begin(), stages.end(), static_cast<std::int32_t>(stage)) != stages.end();
+}
+
+/// The icon widget of one of the overlay's ability buttons, when the button carries one.
+UI::AbilityIconUI* IconOf(const RookieTutorialOverlay::AbilityButton& button) {
+    const engine::Object* object = button.button.Get();
+    return object ? object->GetComponent<UI::AbilityIconUI>() : nullptr;
 }
 
 void Report(const std::string& stage) {
@@ -138,7 +145,16 @@ void RookieTutorialOverlay::SetStage(Stage stage) {
         if (engine::Object* object = mapping.obj.Get()) object->SetActive(Contains(mapping.stages, stage));
     if (const std::string left = AnalyticsName(currentStage_); !left.empty()) Report(left);
     engine::Logger::Info("RookieTutorial: State updated: " + std::to_string(static_cast<int>(stage)));
+    // The list is filled anew, so that the hero just collected shows as unlocked when the player looks for it.
+    if (stage == Stage::SelectRookieCard) {
+        if (UI::HeroSelection* list = UI::HeroSelection::Instance()) list->OnShowScreen(false);
+        if (UI::HeroSelectable* card = overlayCard.Get())
+            if (const std::optional<HeroInfo> hero = HeroInfo::Find(RookieHero())) card->DisplayHero(*hero);
+    }
     if (stage == Stage::SelectRookieAbilities) nextAbilityIndex_ = 0;
+    if (stage == Stage::CloseRookieAbilities && abilityButtons.size() >= 4)
+        for (const auto& part : {abilityButtons[3].arrow, abilityButtons[3].glow, abilityButtons[3].dimming})
+            if (engine::Object* object = part.Get()) object->SetActive(true);
     if (stage == Stage::Complete && BackendSingleton::InstanceInitialized()) {
         TaskExtensions::DontWaitForCompletion(
             BackendSingleton::Instance()->SetOnboardingState("rookieSelectionComplete", true));
@@ -152,7 +168,7 @@ void RookieTutorialOverlay::NextStage() {
     if (currentStage_ == Stage::Complete) return;
     // The overlay's buttons of these stages stand over the lobby's own: pressing one also does what it covers.
     if (currentStage_ == Stage::SelectRookieCard)
-        if (const std::string hero = RookieHeroGuid(unlockRookieReward); !hero.empty())
+        if (const std::string hero = RookieHero(); !hero.empty())
             MenuStateSingleton::selectedHeroDescriptionHero = hero;
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) {
         if (currentStage_ == Stage::OpenVictoryRoad) menu->SetVictoryRoad(true);
@@ -162,10 +178,40 @@ void RookieTutorialOverlay::NextStage() {
     SetStage(static_cast<Stage>(static_cast<std::int32_t>(currentStage_) + 1));
 }
 
+std::string RookieTutorialOverlay::RookieHero() const {
+    return rookieHero.empty() ? RookieHeroGuid(unlockRookieReward) : rookieHero;
+}
+
 void RookieTutorialOverlay::AbilityPressed(std::int32_t index) {
     if (!TutorialActive() || currentStage_ != Stage::SelectRookieAbilities || index != nextAbilityIndex_) return;
     nextAbilityIndex_ = index + 1;
     if (index == 3) SetStage(Stage::CloseRookieAbilities);
+    if (UI::HeroDescription* page = UI::HeroDescription::Instance()) page->AbilityTapped(index);
+}
+
+void RookieTutorialOverlay::ShowAbilityButtons() {
+    const UI::HeroDescription* page = UI::HeroDescription::Instance();
+    for (std::size_t i = 0; i < abilityButtons.size(); ++i) {
+        const AbilityButton& copy = abilityButtons[i];
+        const bool next = static_cast<std::int32_t>(i) == nextAbilityIndex_;
+        if (page && i < page->abilityButtons.size()) {
+            const UI::HeroDescription::AbilityButtonConfig& shown = page->abilityButtons[i];
+            if (engine::ImageView* image = copy.image.Get(); image && shown.image.Get()) {
+                if (UI::AbilityIconUI* icon = IconOf(copy))
+                    icon->SetSprite(shown.image.Get()->source);
+                else
+                    image->source = shown.image.Get()->source;
+                image->colour = glm::vec4(1.0f);
+            }
+            if (engine::Object* dim = copy.dimming.Get(); dim && shown.dimming.Get())
+                dim->SetActive(shown.dimming.Get()->ActiveSelf());
+        }
+        if (engine::Object* arrow = copy.arrow.Get()) arrow->SetActive(next);
+        if (UI::AbilityIconUI* icon = IconOf(copy))
+            icon->SetGlow(next);
+        else if (engine::Object* glow = copy.glow.Get())
+            glow->SetActive(next);
+    }
 }
 
 void RookieTutorialOverlay::TryRookie() {
@@ -198,6 +244,11 @@ void RookieTutorialOverlay::Update() {
     }
     for (const auto& mapping : disableInState)
         if (engine::Object* object = mapping.obj.Get()) object->SetActive(!Contains(mapping.stages, currentStage_));
+    if (currentStage_ == Stage::SelectRookieAbilities) ShowAbilityButtons();
+    const bool lobby = UI::Lobby::IsScreenVisible();
+    for (const auto& mapping : overlays)
+        if (engine::Object* object = mapping.obj.Get(); object && mapping.onlyOverLobby)
+            object->SetActive(lobby && Contains(mapping.stages, currentStage_));
 }
 
 } // namespace client

@@ -9,6 +9,8 @@
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
+#include "platform/kit/assets/asset_registry.h"
+#include "sim/game/abilities/caster_effects.h"
 #include "sim/game/rules/singleplayer.h"
 #include "sim/state/frame.h"
 #include "sim/state/globals.h"
@@ -19,9 +21,13 @@ namespace client {
 
 namespace {
 
-bool ColliderDone(const sim::Frame& frame, std::int32_t collider) {
-    if (collider < 0 || collider >= sim::globals_::staticsSize) return false;
-    const sim::Behavior* slot = frame.Global()->staticsAt(collider);
+bool ColliderDone(const sim::Frame& frame, const std::string& collider) {
+    const kit::AssetRegistry* assets = kit::AssetRegistry::Active();
+    const auto* named = assets ? assets->FindByGuid<sim::StaticColliderBakedData>(collider) : nullptr;
+    if (named == nullptr) return false;
+    const std::int32_t index = named->staticColliderIdx;
+    if (index < 0 || index >= sim::globals_::staticsSize) return false;
+    const sim::Behavior* slot = frame.Global()->staticsAt(index);
     return slot != nullptr && slot->active;
 }
 

@@ -18,7 +18,8 @@ class Frame;
 namespace client {
 
 /// The current objective of a tutorial match, drawn over the match. Objectives are done in order: one with a
-/// collider is done once the map's static collider of that index carries an active behaviour; the last one,
+/// collider is done once the map's static collider that the collider asset names carries an active behaviour
+/// (an unknown asset never counts as done); the last one,
 /// when it has none, stays current until the scenario is won or lost. Leaving an objective reports its
 /// sub-stage to the tutorial session and hides the objects it showed. Nothing shows before the match runs
 /// and has a local player. Played by touch, each objective also allows only the ability buttons it teaches
@@ -26,8 +27,8 @@ namespace client {
 class TutorialObjectiveText : public engine::Component {
 public:
     struct Entry {
-        std::string analyticsSubstageName;    ///< Empty: not reported.
-        std::optional<std::int32_t> collider; ///< The baked static-collider index that marks the objective.
+        std::string analyticsSubstageName;   ///< Empty: not reported.
+        std::optional<std::string> collider; ///< The map collider that marks it: a baked static-collider asset.
         engine::Handle<engine::Object> highlightTarget;
         std::optional<std::int32_t> highlightButton; ///< The ability button marked, in the order the buttons show.
         std::vector<std::int32_t> enableAbilities;   ///< The ability buttons usable during this objective.

@@ -54,7 +54,7 @@ void EndGameRankScreen::DonePressed() {
 void EndGameRankScreen::SkipWait() {
     if (!walk_ || !walk_->Next()) return;
     waited_ = 0;
-    Apply(walk_->RunPending());
+    Apply(walk_->ExecuteTransition());
 }
 
 std::size_t EndGameRankScreen::FilledTrophies() const {
@@ -71,7 +71,7 @@ void EndGameRankScreen::Update() {
     waited_ += GetWorld().Clock().deltaTime;
     if (waited_ < next->delay) return;
     waited_ = 0;
-    Apply(walk_->RunPending());
+    Apply(walk_->ExecuteTransition());
 }
 
 void EndGameRankScreen::Apply(const RankWalk::Changes& changes) {

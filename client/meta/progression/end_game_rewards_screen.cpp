@@ -100,6 +100,12 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
         SetText(partyBonusMedalsText, Plus(rewards.PartyBonus().medals));
     }
     if (engine::Object* party = confetti.Get()) party->SetActive(rewards.victory);
+    for (EndGameRewardsScreenElement* element : GetObject().GetComponentsInChildren<EndGameRewardsScreenElement>(true))
+        element->Apply(rewards.online);
+}
+
+void EndGameRewardsScreenElement::Apply(bool onlineGame) {
+    GetObject().SetActive(showInOfflineGames || onlineGame);
 }
 
 void EndGameRewardsScreen::SetUpExperienceBar(const DetailedRewards& rewards, std::int32_t before) {
@@ -159,44 +165,53 @@ void EndGameRewardsScreen::SetUpMedalBar(const DetailedRewards& rewards, std::in
                  });
 }
 
-void EndGameRewardsScreen::AnimateBoth(std::size_t xpSlider, std::size_t medalSlider, std::function<void()> finished) {
+namespace {
+
+/// Animates `slider` on `bar`, or reports done at once when either is missing.
+void AnimateOn(const engine::Handle<ProgressBonusBar>& bar, const engine::Handle<engine::Slider>& slider,
+               std::function<void()> finished) {
+    ProgressBonusBar* shown = bar.Get();
+    const engine::Slider* part = slider.Get();
+    if (shown && part)
+        shown->StartAnimation(*part, std::move(finished));
+    else if (finished)
+        finished();
+}
+
+} // namespace
+
+void EndGameRewardsScreen::AnimateBoth(const engine::Handle<engine::Slider>& xpSlider,
+                                       const engine::Handle<engine::Slider>& medalSlider,
+                                       std::function<void()> finished) {
     // Both bars report to one counter; the second to finish runs the callback.
     auto remaining = std::make_shared<int>(2);
     auto done = [remaining, finished = std::move(finished)] {
         if (--*remaining == 0 && finished) finished();
     };
-    if (ProgressBonusBar* bar = xpBar.Get())
-        bar->StartAnimation(xpSlider, done);
-    else
-        done();
-    if (ProgressBonusBar* bar = medalsBar.Get())
-        bar->StartAnimation(medalSlider, done);
-    else
-        done();
+    AnimateOn(xpBar, xpSlider, done);
+    AnimateOn(medalsBar, medalSlider, done);
 }
 
 void EndGameRewardsScreen::AnimateBase(std::function<void()> finished) {
-    AnimateBoth(xpBase, medalsBase, std::move(finished));
+    AnimateBoth(baseXpSlider, baseMedalsSlider, std::move(finished));
 }
 
 void EndGameRewardsScreen::AnimateGained(std::function<void()> finished) {
-    AnimateBase(
-        [this, finished = std::move(finished)]() mutable { AnimateBoth(xpGained, medalsGained, std::move(finished)); });
+    AnimateBase([this, finished = std::move(finished)]() mutable {
+        AnimateBoth(gainedXpSlider, gainedMedalsSlider, std::move(finished));
+    });
 }
 
 void EndGameRewardsScreen::AnimateOnboarding(std::function<void()> finished) {
-    if (ProgressBonusBar* bar = medalsBar.Get())
-        bar->StartAnimation(medalsOnboard, std::move(finished));
-    else if (finished)
-        finished();
+    AnimateOn(medalsBar, onboardMedalsSlider, std::move(finished));
 }
 
 void EndGameRewardsScreen::AnimatePartyBonusGained(std::function<void()> finished) {
-    AnimateBoth(xpParty, medalsParty, std::move(finished));
+    AnimateBoth(partyXpSlider, partyMedalsSlider, std::move(finished));
 }
 
 void EndGameRewardsScreen::AnimateHappyHourGained(std::function<void()> finished) {
-    AnimateBoth(xpHappyHour, medalsHappyHour, std::move(finished));
+    AnimateBoth(happyHourXpSlider, happyHourMedalsSlider, std::move(finished));
 }
 
 void EndGameRewardsScreen::NextSliderState() {

@@ -27,6 +27,15 @@ public:
     engine::Handle<engine::Object> confetti;
     engine::Handle<ProgressBonusBar> xpBar;
     engine::Handle<ProgressBonusBar> medalsBar;
+    engine::Handle<engine::Slider> baseXpSlider;
+    engine::Handle<engine::Slider> gainedXpSlider;
+    engine::Handle<engine::Slider> partyXpSlider;
+    engine::Handle<engine::Slider> happyHourXpSlider;
+    engine::Handle<engine::Slider> baseMedalsSlider;
+    engine::Handle<engine::Slider> gainedMedalsSlider;
+    engine::Handle<engine::Slider> onboardMedalsSlider;
+    engine::Handle<engine::Slider> partyMedalsSlider;
+    engine::Handle<engine::Slider> happyHourMedalsSlider;
     std::vector<engine::Handle<engine::Object>> nextRewardObjects;
     std::vector<engine::Handle<engine::ImageView>> nextRewardImages;
     engine::Handle<engine::Text> nextRewardLabel;
@@ -52,7 +61,9 @@ public:
     engine::Handle<engine::Text> onboardBonusMedalsText;
     engine::Handle<engine::Text> partyBonusMedalsText;
     BOOST_DESCRIBE_CLASS(EndGameRewardsScreen, (Screen<EndGameRewardsScreen>),
-                         (confetti, xpBar, medalsBar, nextRewardObjects, nextRewardImages, nextRewardLabel,
+                         (confetti, xpBar, medalsBar, baseXpSlider, gainedXpSlider, partyXpSlider, happyHourXpSlider,
+                          baseMedalsSlider, gainedMedalsSlider, onboardMedalsSlider, partyMedalsSlider,
+                          happyHourMedalsSlider, nextRewardObjects, nextRewardImages, nextRewardLabel,
                           rewardUnlockedText, nextRewardUnlockedObjects, nextRewardUnlockedAnimators, headerText,
                           levelUpObjects, levelupAnimators, levelUpAudio, heroImage, heroAnimator, happyHourHeaderText,
                           onboardBonusHeaderText, partyBonusHeaderText, baseExperienceText, gainedExperienceText,
@@ -60,11 +71,6 @@ public:
                           happyHourMedalsText, onboardBonusMedalsText, partyBonusMedalsText, DonePressed, PlayAgain,
                           NextSliderState),
                          (), ())
-
-    /// The bars' sliders in target order: base, gained, (medals: new player), party, happy hour.
-    static constexpr std::size_t xpBase = 0, xpGained = 1, xpParty = 2, xpHappyHour = 3;
-    static constexpr std::size_t medalsBase = 0, medalsGained = 1, medalsOnboard = 2, medalsParty = 3,
-                                 medalsHappyHour = 4;
 
     void Refresh(const EndGameRewardsScreenInitInfo& record);
     const std::optional<EndGameRewardsScreenInitInfo>& InitInfo() const { return initInfo_; }
@@ -74,8 +80,10 @@ public:
     void AnimateOnboarding(std::function<void()> finished);
     void AnimatePartyBonusGained(std::function<void()> finished);
     void AnimateHappyHourGained(std::function<void()> finished);
-    /// Runs both bars' sliders at once; `finished` once the second is done.
-    void AnimateBoth(std::size_t xpSlider, std::size_t medalSlider, std::function<void()> finished);
+    /// Runs one slider of each bar at once; `finished` once the second is done. A bar or slider that is not
+    /// there counts as done.
+    void AnimateBoth(const engine::Handle<engine::Slider>& xpSlider, const engine::Handle<engine::Slider>& medalSlider,
+                     std::function<void()> finished);
     /// A tap: both bars skip ahead.
     void NextSliderState();
     void PlayLevelUpPop();
@@ -93,6 +101,17 @@ private:
     void SetUpMedalBar(const DetailedRewards& rewards, std::int32_t before);
     std::optional<EndGameRewardsScreenInitInfo> initInfo_;
     bool nextRewardUnlocked_ = false;
+};
+
+/// A part of the rewards screen that may stand only after online matches (another online match offered
+/// after a practice match would skip what the practice leads to). The screen sets it on every refresh.
+class EndGameRewardsScreenElement : public engine::Component {
+public:
+    bool showInOfflineGames = true;
+    BOOST_DESCRIBE_CLASS(EndGameRewardsScreenElement, (), (showInOfflineGames), (), ())
+
+    /// Active unless it hides after offline matches and the record is of one.
+    void Apply(bool onlineGame);
 };
 
 /// Reveals the rewards screen in order: the hero grows in, the containers and base gains appear, the bars fill

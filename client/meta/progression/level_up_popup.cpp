@@ -35,13 +35,11 @@ std::vector<HeroUnlock> LevelUpPopup::GetNextUnlocks(const std::vector<HeroUnloc
     return locked;
 }
 
-std::string LevelUpPopup::CharacterList(const std::vector<HeroUnlock>& heroes) {
-    std::string text;
+void LevelUpPopup::AppendCharacterList(std::string& text, const std::vector<HeroUnlock>& heroes) {
     for (std::size_t i = 0; i < heroes.size(); ++i) {
         text += i == 0 ? " " : i + 1 == heroes.size() ? " and " : ", ";
         text += heroes[i].name;
     }
-    return text;
 }
 
 void LevelUpPopup::LeveledUp() {
@@ -53,7 +51,11 @@ void LevelUpPopup::LeveledUp() {
     if (const MetaCatalogue* catalogue = MetaContent::Catalogue()) {
         const auto locked = GetNextUnlocks(catalogue->items.heroes, backend.GetInventory());
         // Heroes unlock on the victory road, not by level: point there.
-        if (!locked.empty()) description += "\n\nUnlock" + CharacterList(locked) + " on the Victory Road!";
+        if (!locked.empty()) {
+            description += "\n\nUnlock";
+            AppendCharacterList(description, locked);
+            description += " on the Victory Road!";
+        }
     }
     if (engine::Text* text = nextLevelDescription.Get()) text->text = description;
 }

@@ -45,8 +45,8 @@ public:
     /// The heroes not yet unlocked, in hero-list order.
     static std::vector<HeroUnlock> GetNextUnlocks(const std::vector<HeroUnlock>& heroes,
                                                   const Inventory::ReadOnly& inventory);
-    /// " A", " A and B", " A, B and C".
-    static std::string CharacterList(const std::vector<HeroUnlock>& heroes);
+    /// Appends the heroes' names to `text`: " A", " A and B", " A, B and C".
+    static void AppendCharacterList(std::string& text, const std::vector<HeroUnlock>& heroes);
 
 protected:
     void Update() override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace client::UI {
@@ -54,8 +55,13 @@ void ProgressBonusBar::UpdateSliderEndpoints() {
         if (engine::Slider* slider = handle.Get()) {
             slider->minValue = points_[i];
             slider->maxValue = points_[i + 1];
-            slider->SetValue(progress_, false);
         }
+    UpdateAllSliders();
+}
+
+void ProgressBonusBar::UpdateAllSliders() const {
+    for (const auto& handle : sliders)
+        if (engine::Slider* slider = handle.Get()) UpdateSlider(*slider);
 }
 
 void ProgressBonusBar::ChangeState(State next, const std::function<void()>& setup) {
@@ -90,10 +96,22 @@ void ProgressBonusBar::StartAnimation(std::size_t index, std::function<void()> w
     });
 }
 
+void ProgressBonusBar::StartAnimation(const engine::Slider& slider, std::function<void()> whenFinished) {
+    const auto found =
+        std::find_if(sliders.begin(), sliders.end(),
+                     [&slider](const engine::Handle<engine::Slider>& handle) { return handle.Get() == &slider; });
+    if (found == sliders.end()) throw std::invalid_argument("ProgressBonusBar: the slider is not one of the bar's");
+    StartAnimation(static_cast<std::size_t>(found - sliders.begin()), std::move(whenFinished));
+}
+
+void ProgressBonusBar::ReenterAnimation() {
+    StartAnimation(currentSlider_, std::exchange(whenFinished_, nullptr));
+}
+
 void ProgressBonusBar::NextSliderState() {
     switch (state_) {
     case State::LevelUp:
-        ChangeState(State::Animating);
+        ReenterAnimation();
         break;
     case State::Animating:
         if (engine::Slider* slider = Current())
@@ -114,14 +132,14 @@ void ProgressBonusBar::Step(float deltaSeconds) {
     timeInState_ += deltaSeconds;
     if (state_ == State::Animating) {
         progress_ += deltaSeconds * sliderAnimationSpeed;
-        if (engine::Slider* slider = Current()) slider->SetValue(progress_, false);
+        if (engine::Slider* slider = Current()) UpdateSlider(*slider);
         if (sliderStartIdx_ && *sliderStartIdx_ < SliderStartIdx())
             ChangeState(State::LevelUp);
         else if (progress_ >= Target())
             ChangeState(State::Stopped);
     } else if (state_ == State::LevelUp && timeInState_ >= sliderFullDelay) {
         if (progress_ < Target())
-            ChangeState(State::Animating);
+            ReenterAnimation();
         else
             ChangeState(State::Stopped);
     }

@@ -42,6 +42,13 @@ public:
                  CapText toEndCapString = nullptr, std::function<void()> sliderFull = nullptr);
     /// Animates slider `index` to its target; `whenFinished` runs once when it gets there.
     void StartAnimation(std::size_t index, std::function<void()> whenFinished);
+    /// Animates `slider`, found among `sliders` by identity; throws std::invalid_argument for another slider.
+    void StartAnimation(const engine::Slider& slider, std::function<void()> whenFinished);
+    /// Starts the current slider's animation again with its callback (after a pause at a boundary).
+    void ReenterAnimation();
+    /// Moves `slider`, or every slider, to the current progress.
+    void UpdateSlider(engine::Slider& slider) const { slider.SetValue(progress_, false); }
+    void UpdateAllSliders() const;
     /// A tap: resumes a paused bar at once, or jumps the running slider to its target or the segment's end.
     void NextSliderState();
     /// One frame of `deltaSeconds`.

@@ -27,12 +27,12 @@ RankWalk::RankWalk(RanksAndTiers ladder, std::int32_t before, std::int32_t after
     Transition(Step::UpdateDisplayedRank, timing_.initTime);
 }
 
-RankWalk::Changes RankWalk::RunPending() {
+RankWalk::Changes RankWalk::ExecuteTransition() {
     Changes changes;
-    if (!pending_) return changes;
+    if (!currentTransition_) return changes;
     // Cleared before the step runs: the step plans the next one in the same slot.
-    const Step step = pending_->step;
-    pending_.reset();
+    const Step step = currentTransition_->step;
+    currentTransition_.reset();
     switch (step) {
     case Step::UpdateDisplayedRank:
         UpdateDisplayedRank(changes);

@@ -40,9 +40,9 @@ public:
     RankWalk(RanksAndTiers ladder, std::int32_t before, std::int32_t after, std::int32_t bonusTrophies, Timing timing);
 
     /// The first step, due after the initial delay.
-    const std::optional<Pending>& Next() const { return pending_; }
+    const std::optional<Pending>& Next() const { return currentTransition_; }
     /// Runs the pending step (which becomes none first, so the step may plan the next) and tells what changed.
-    Changes RunPending();
+    Changes ExecuteTransition();
 
     const RanksAndTiers::Ranking& Displayed() const { return displayed_; }
     /// The filled trophies to draw: the displayed count, except that the step that fills a rank's last
@@ -56,7 +56,7 @@ public:
     static std::string TrophiesWord(std::int64_t count);
 
 private:
-    void Transition(Step step, float delay) { pending_ = Pending{step, delay}; }
+    void Transition(Step step, float delay) { currentTransition_ = Pending{step, delay}; }
     void UpdateDisplayedRank(Changes& changes);
     void Announce(Changes& changes, std::string text, Step next, float delay);
     void DonePopIn(Changes& changes);
@@ -69,7 +69,7 @@ private:
     RanksAndTiers::Ranking target_;
     std::string announcement_;
     std::string bonusText_;
-    std::optional<Pending> pending_;
+    std::optional<Pending> currentTransition_;
     std::int32_t shown_ = 0;
     bool holdShown_ = false;
     bool done_ = false;

@@ -55,6 +55,10 @@ std::string PartyMemberEntry::StateLineFor(UserStatus status) const {
     }
 }
 
+void PartyMemberEntry::Start() {
+    if (MenuHeroManager* heroes = heroManager.Get()) heroes->DisconnectSpawn();
+}
+
 void PartyMemberEntry::OnEnable() {
     BackendSingleton* backend = ReadyBackend();
     if (!backend) {

@@ -58,6 +58,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Takes the hero's spawn point out of the interface, so that the model keeps its own size.
+    void Start() override;
 
 private:
     std::optional<PartyMember> partyMember_;

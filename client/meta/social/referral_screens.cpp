@@ -2,6 +2,7 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "client/meta/progression/meta_content.h"
@@ -27,10 +28,11 @@ void Track(const std::string& name, const PlayerEventProperties& properties = {}
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
 }
 
-/// The roster's hero of an authored hero name, in any case.
-std::optional<RoomCatalogue::Hero> RewardHero(const std::string& name) {
+/// The roster's hero that a reward shows, named by its asset or display name in any case; none when unknown.
+std::optional<RoomCatalogue::Hero> RewardHero(const std::string& visuals) {
+    const std::string wanted = Lower(visuals);
     for (const RoomCatalogue::Hero& hero : RoomCatalogue::Current().heroes)
-        if (Lower(hero.name) == Lower(name) || Lower(hero.displayName) == Lower(name)) return hero;
+        if (Lower(hero.name) == wanted || Lower(hero.displayName) == wanted) return hero;
     return std::nullopt;
 }
 
@@ -79,28 +81,16 @@ engine::Task<> AddReferrerOverlay::DisplayReferrerAsync() {
     Track("send_friend_request_considered", properties);
 }
 
-void AddReferrerOverlay::SetButtonsInteractable(bool interactable) {
-    if (engine::Button* add = addButton.Get()) add->SetInteractable(interactable);
-    if (engine::Button* dismiss = dismissButton.Get()) dismiss->SetInteractable(interactable);
-}
-
 void AddReferrerOverlay::AddReferrerPressed() {
     if (!referrerId_ || adding_) return;
     adding_ = true;
-    SetButtonsInteractable(false);
     TaskExtensions::DontWaitForCompletion(AddReferrerAsync(*referrerId_));
 }
 
 engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
     bool sent = false;
-    try {
-        if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
-    } catch (const std::exception& error) {
-        engine::Logger::Warn(std::string("AddReferrerOverlay: The friend request did not reach the backend: ") +
-                             error.what());
-    }
+    if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
     adding_ = false;
-    SetButtonsInteractable(true);
     if (sent) {
         PlayerEventProperties properties;
         properties.AddProperty("inputName", Lower(referrerDisplayName_.value_or("")));
@@ -113,18 +103,11 @@ engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
         addedReferrerAsFriend_ = true;
     } else {
         engine::Logger::Warn("AddReferrerOverlay: The friend request was refused");
-        if (AddFriendConfirmationOverlay* confirm = confirmOverlay.Get())
-            confirm->ActivateFailed(referrerDisplayName_.value_or(""));
     }
-    EndOffer();
+    Close();
 }
 
 void AddReferrerOverlay::Close() {
-    if (adding_) return;
-    EndOffer();
-}
-
-void AddReferrerOverlay::EndOffer() {
     if (!referrerId_) return; // Already closed: a second press does nothing.
     const std::string id = *referrerId_;
     if (BackendSingleton::InstanceInitialized()) {
@@ -170,21 +153,8 @@ void AddFriendScreen::OnShowScreen(bool first) {
     const ReferralReward* reward = Reward();
     if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(true);
     if (!reward) return;
-    bool modelShown = false;
-    const std::optional<RoomCatalogue::Hero> hero = RewardHero(reward->rewardVisuals);
-    if (MenuHeroManager* heroes = heroManager.Get(); heroes && hero) {
-        // A model that cannot be shown leaves the portrait in its place.
-        try {
-            heroes->ShowHero(hero, HeroMaterial::MenuDiffuse);
-            modelShown = heroes->HeroInstance() != nullptr;
-        } catch (const std::exception& error) {
-            engine::Logger::Warn(std::string("AddFriendScreen: The reward's hero cannot be shown: ") + error.what());
-        }
-    }
-    if (engine::ImageView* image = heroImage.Get()) {
-        image->source = IconSource("hero_" + Lower(reward->rewardVisuals));
-        image->colour.w = modelShown ? 0.0f : 1.0f;
-    }
+    if (MenuHeroManager* heroes = heroManager.Get())
+        if (const auto hero = RewardHero(reward->rewardVisuals)) heroes->ShowHero(hero, HeroMaterial::MenuDiffuse);
     if (engine::Text* text = dialogueText.Get())
         text->text =
             "Refer a friend and receive " + reward->GetRewardName() + " for free after they finish the tutorial!";

@@ -1,0 +1,99 @@
+#include "client/assets/asset_db.h"
+#include "client/match/local_player_queries.h"
+#include "client/match/sim_runner.h"
+#include "client/meta/meta_types.h"
+#include "client/meta/onboarding/tutorial_objective_text.h"
+#include "platform/engine/data/template_library.h"
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/widgets/text.h"
+#include "sim/state/frame.h"
+#include "tests/match/local_match_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+/// A tutorial match of the baked content with its objective text over it, as the tutorial's menu state starts it.
+struct TutorialMatch {
+    match_test::LocalMatch match;
+    client::TutorialObjectiveText* objectives = nullptr;
+
+    TutorialMatch(const std::string& map, const std::string& overlay)
+        : match(client::LocalMatchOptions{.mode = "singleplayer", .map = map, .hero = "tarvick", .bots = 0}) {
+        client::RegisterMetaTypes();
+        engine::Object& root =
+            engine::TemplateLibrary(client::AssetDB::ContentFolder()).Instantiate(*match.world, overlay);
+        objectives = root.GetComponent<client::TutorialObjectiveText>();
+    }
+
+    [[nodiscard]] std::string Shown() const { return objectives->text.Get() ? objectives->text.Get()->text : ""; }
+    [[nodiscard]] std::int32_t Current() const { return objectives->lastObjectiveIdx.value_or(-1); }
+
+    /// The named authored collider of the played map, in view coordinates.
+    [[nodiscard]] glm::vec3 ColliderAt(const std::string& name) const {
+        const kit::Map* map = client::SimRunner::Default()->Verified()->Map();
+        for (const auto& collider : map->StaticColliders)
+            if (collider.Name == name)
+                return {collider.Collider.Position.X.AsFloat(), 0, collider.Collider.Position.Y.AsFloat()};
+        ADD_FAILURE() << "no collider " << name;
+        return {};
+    }
+
+    /// Holds the left mouse button on `place` (walks toward it) until the objective moves past `index`; false when
+    /// it has not after `limit` frames. The button is let go at the end.
+    bool WalkUntilPast(glm::vec3 place, std::int32_t index, int limit) {
+        for (int i = 0; i < limit && Current() <= index; ++i) {
+            const auto screen = engine::SceneCamera::Main(*match.world)->WorldToScreen(place, {1280, 720});
+            if (!screen) return false;
+            const glm::vec2 mouse{screen->x, 720 - screen->y};
+            match.world->GetInput().Push(engine::MouseMoveEvent{mouse});
+            match.world->GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, true, mouse});
+            match.Frame();
+        }
+        match.world->GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, false, {}});
+        match.Frame();
+        return Current() > index;
+    }
+};
+
+// The walkthrough moves on as the player walks up to the stump and throws a needle at it, then asks for the
+// sentries, which stays until the scenario is over.
+TEST(TutorialObjectives, TheWalkthroughAdvancesByTheMarksThePlayerLeavesOnTheMap) {
+    TutorialMatch tutorial("walkthrough", "meta/screens/walkthrough_objectives.json");
+    ASSERT_NE(tutorial.objectives, nullptr);
+    ASSERT_EQ(tutorial.objectives->objectives.size(), 3U);
+    ASSERT_TRUE(tutorial.match.UntilHeroStands());
+    tutorial.match.Frames(5);
+    EXPECT_EQ(tutorial.Current(), 0);
+    EXPECT_NE(tutorial.Shown().find("stump"), std::string::npos) << tutorial.Shown();
+
+    const glm::vec3 stump = tutorial.ColliderAt("tutorial pillar zone");
+    ASSERT_TRUE(tutorial.WalkUntilPast(stump, 0, 600)) << "walking up to the stump";
+    EXPECT_FALSE(tutorial.WalkUntilPast(stump, 1, 180)) << "leaning on the stump is no shot at it";
+    tutorial.match.Key(engine::Key::W, true);
+    tutorial.match.Frames(40);
+    tutorial.match.Key(engine::Key::W, false);
+    tutorial.match.Frames(60);
+    EXPECT_EQ(tutorial.Current(), 2) << "a needle thrown at the stump";
+    EXPECT_EQ(tutorial.Current(), 2);
+    EXPECT_NE(tutorial.Shown().find("sentries"), std::string::npos) << tutorial.Shown();
+    tutorial.match.Frames(30);
+    EXPECT_EQ(tutorial.Current(), 2) << "the last step has no mark: only the end of the scenario closes it";
+    EXPECT_EQ(tutorial.objectives->CurrentObjective(*client::SimRunner::Default()->Verified(), true), 3);
+}
+
+TEST(TutorialObjectives, ThePracticeMatchAdvancesOnceThePlayerReachesTheFarPillar) {
+    TutorialMatch tutorial("practice", "meta/screens/practice_objectives.json");
+    ASSERT_NE(tutorial.objectives, nullptr);
+    ASSERT_EQ(tutorial.objectives->objectives.size(), 2U);
+    ASSERT_TRUE(tutorial.match.UntilHeroStands());
+    tutorial.match.Frames(5);
+    EXPECT_EQ(tutorial.Current(), 0);
+    ASSERT_TRUE(tutorial.WalkUntilPast(tutorial.ColliderAt("tutorial far pillar zone"), 0, 900));
+    EXPECT_EQ(tutorial.Current(), 1);
+    EXPECT_NE(tutorial.Shown().find("three bots"), std::string::npos) << tutorial.Shown();
+}
+
+} // namespace
