@@ -62,11 +62,8 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
     engine::RegisterWidgetTypes();
     client::RegisterFlowTypes();
     client::RegisterMetaAnimators(templates);
+    client::RegisterMenuAnimators(templates);
     engine::TemplateLibrary library(templates);
-    const std::string graph = "menu/navigation.json";
-    engine::AnimatorControllers::Add(
-        "menu_navigation",
-        std::make_shared<engine::Controller>(engine::ReadRecord<engine::Controller>(library.Document(graph), graph)));
 
     client::SimRunner::SetReplayFolder(profile / "replays", 5);
     const std::optional<client::PracticeArena> baked = LoadBakedArena(options.content);

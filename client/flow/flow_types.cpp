@@ -17,8 +17,11 @@
 #include "client/meta/meta_types.h"
 #include "client/modes/room/botcount.h"
 #include "client/services/services_types.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
+#include "platform/engine/data/field_table.h"
+#include "platform/engine/data/template_library.h"
 
 #include <utility>
 
@@ -56,6 +59,7 @@ void RegisterFlowTypes() {
     ComponentTypes::Register<UI::InGameMenu>();
     ComponentTypes::Register<UI::DisconnectedMenu>();
     ComponentTypes::Register<UI::RegionChanger>();
+    ComponentTypes::Register<UI::CurrentRegionText>();
     ComponentTypes::Register<LeaveButton>();
     ComponentTypes::Register<InMatchHud>();
     ComponentTypes::Register<BadNetworkIndicator>();
@@ -75,6 +79,21 @@ void RegisterFlowTypes() {
     StateBehaviourTypes::Register<RoomBehavior>();
     StateBehaviourTypes::Register<SingleplayerBehavior>();
     StateBehaviourTypes::Register<InMatchBehavior>();
+}
+
+void RegisterMenuAnimators(const std::filesystem::path& contentFolder) {
+    engine::TemplateLibrary library(contentFolder);
+    const auto add = [&library](std::string name, const std::string& file) {
+        engine::AnimatorControllers::Add(
+            std::move(name),
+            std::make_shared<engine::Controller>(engine::ReadRecord<engine::Controller>(library.Document(file), file)));
+    };
+    add("menu_navigation", "menu/navigation.json");
+    const std::filesystem::path folder = contentFolder / "menu" / "animators";
+    if (!std::filesystem::is_directory(folder)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".json")
+            add(entry.path().stem().string(), "menu/animators/" + entry.path().filename().string());
 }
 
 } // namespace client

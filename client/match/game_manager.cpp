@@ -28,9 +28,10 @@ std::shared_ptr<kit::AssetRegistry>& AssetSlot() {
     return registry;
 }
 
+/// The after-game callbacks: shared by every manager and every match of the run.
 std::deque<std::function<void(bool)>>& AfterGameQueue() {
-    static std::deque<std::function<void(bool)>> queue;
-    return queue;
+    static std::deque<std::function<void(bool)>> afterGame;
+    return afterGame;
 }
 
 /// Leaves the room, waits a frame, removes the map's data and the runner, and tells the menus. Resumed by

@@ -3,6 +3,7 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
 #include "client/match/cameras/pregame_camera_controller.h"
+#include "client/match/controls/set_cursor_texture.h"
 #include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/game_manager.h"
@@ -10,6 +11,7 @@
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/character_manager.h"
+#include "client/match/views/character_top_canvas_updater.h"
 #include "client/match/views/spawn_views.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/platform/logger.h"
@@ -40,19 +42,6 @@ engine::Rect Circle(glm::vec2 centre, float diameter, glm::ivec2 size) {
     return FromBottom(ScreenArea::Around(centre, glm::vec2(diameter)), size);
 }
 
-std::string NameOf(sim::Character* hero) {
-    sim::Frame* frame = sim::Frame::Current;
-    sim::Mind* mind = frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
-    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-    const kit::Asset* body = registry != nullptr ? registry->ById(hero->Fields.Template._id) : nullptr;
-    std::string name = body != nullptr && !body->Name().empty() ? body->Name() : "hero";
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (mind != nullptr && CharacterManager::IsLocalCharacter(hero)) return "You";
-    if (mind != nullptr)
-        if (auto bot = BotDisplayName(*mind, !GameManager::onlineGame)) return *std::move(bot);
-    return name;
-}
-
 } // namespace
 
 MatchOverlay::MatchOverlay() = default;
@@ -61,6 +50,7 @@ MatchOverlay::~MatchOverlay() = default;
 engine::SceneRenderer::OverlayPass MatchOverlay::IntroPass() {
     return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
         if (font_) DrawIntro(world, canvas, size);
+        DrawCursor(world, canvas, size);
     };
 }
 
@@ -87,6 +77,20 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
     }
     DrawHeroes(world, canvas, size);
     DrawTouchControls(world, canvas, size);
+}
+
+void MatchOverlay::DrawCursor(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
+    const SetCursorTexture* cursor = SetCursorTexture::Software();
+    if (cursor == nullptr || cursor->Picture().Width() == 0) return;
+    if (cursorOf_ != cursor) {
+        cursorOf_ = cursor;
+        cursorTexture_ = std::make_unique<engine::Texture>(cursor->Picture());
+    }
+    // The mouse is measured from the bottom-left corner, the canvas from the top-left.
+    const glm::vec2 mouse = world.GetInput().MousePosition();
+    const glm::vec2 tip{mouse.x, static_cast<float>(size.y) - mouse.y};
+    const glm::vec2 picture{cursor->Picture().Width(), cursor->Picture().Height()};
+    canvas.DrawImage(*cursorTexture_, {tip - cursor->hotSpot, picture});
 }
 
 float MatchOverlay::ReviveProgress(float activated, float needed) {
@@ -161,7 +165,6 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
     EntityViewUpdater* updater = EntityViewUpdater::Instance();
     if (frame == nullptr || camera == nullptr || updater == nullptr) return;
     const glm::vec2 screen = size;
-    sim::Mind* viewer = LocalPlayerQueries::LocalMind();
     auto heroes = frame->GetAllCharacters();
     std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> seen;
     while (heroes.Next()) {
@@ -171,27 +174,22 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
         if (view == nullptr || health == nullptr || health->Fields.remaining <= kit::FP::Zero) continue;
         // A hero the viewer cannot see must not give itself away by its plate either.
         auto* manager = view->GetComponent<CharacterManager>();
-        if ((manager != nullptr && !manager->BodyShown()) ||
+        const auto* overlay = view->GetComponentInChildren<CharacterTopCanvasUpdater>(true);
+        if (overlay == nullptr || !overlay->Shown() || (manager != nullptr && !manager->BodyShown()) ||
             CharacterManager::GetCurrentVisibility(hero) <= CharacterManager::Visibility::InBrush)
             continue;
         const auto projected = camera->WorldToScreen(view->Position() + glm::vec3(0, 2.6f, 0), screen);
         if (!projected) continue;
         HealthBar bar = bars_.contains(hero->_entity._ref) ? bars_[hero->_entity._ref] : HealthBar{};
-        kit::AssetRegistry* registry = kit::AssetRegistry::Active();
         const float pool = HealthBar::MaxOf(*health);
         bar.UpdateMaxHealth(pool > 0 ? pool : 100.0f);
         bar.UpdateHealth(health->Fields.remaining.AsFloat());
         bar.Tick(world.Clock().deltaTime);
         seen[hero->_entity._ref] = bar;
 
-        sim::Mind* mind = frame->GetMind(hero->Fields.Mind);
-        const sim::GameRulesData* rules = dynamic_cast<const sim::GameRulesData*>(
-            registry != nullptr ? registry->ById(frame->Global()->GameRules.Template._id) : nullptr);
-        const bool friendly =
-            viewer != nullptr && mind != nullptr && rules != nullptr && rules->IsFriendly(viewer, mind);
         glm::vec2 at{projected->x, projected->y};
         float scale = 1;
-        if (friendly) {
+        if (overlay->Clamped()) {
             const glm::vec2 viewport = at / screen;
             const glm::vec2 clamped = glm::clamp(viewport, glm::vec2(0.04f), glm::vec2(0.96f));
             scale = Scaling((viewport - clamped) * glm::vec2(screen.x / screen.y, 1), 2);
@@ -200,7 +198,7 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
         const float width = std::max(64.0f, screen.y * 0.085f) * scale;
         const float height = std::max(8.0f, screen.y * 0.012f) * scale;
         const engine::Rect back{{at.x - width / 2, at.y - height / 2}, {width, height}};
-        const glm::vec4 colour = ModePresentations::Running().PlayerColor(hero->Fields.Mind);
+        const glm::vec4 colour = overlay->Color();
         canvas.PushAlpha(scale);
         canvas.DrawRoundedRect({back.position - glm::vec2(2), back.size + glm::vec2(4)}, height,
                                {0.1f, 0.08f, 0.14f, 0.85f});
@@ -214,7 +212,8 @@ void MatchOverlay::DrawHeroes(engine::World& world, engine::Canvas& canvas, glm:
         for (int i = 1; i <= markers && markers < 40; ++i)
             canvas.FillRect({{back.position.x + segment * static_cast<float>(i) - 0.5f, back.position.y}, {1, height}},
                             {0.1f, 0.08f, 0.14f, 0.5f});
-        canvas.DrawTextCentred(*font_, NameOf(hero), {{at.x - width, at.y - height * 3.4f}, {width * 2, height * 2.2f}},
+        canvas.DrawTextCentred(*font_, overlay->Name(),
+                               {{at.x - width, at.y - height * 3.4f}, {width * 2, height * 2.2f}},
                                {glm::vec4(1), {0.1f, 0.08f, 0.14f, 1}, {0, 0}, {0, 0, 0, 0}});
         canvas.PopAlpha();
     }
@@ -252,18 +251,18 @@ const engine::Texture* MatchOverlay::IconFile(const std::string& file, int pixel
 
 void MatchOverlay::DrawSkillButton(engine::Canvas& canvas, const SkillButton& button, glm::vec3 face, glm::ivec2 size) {
     const glm::vec2 centre = button.rectTransform.Centre();
-    const float diameter = button.rectTransform.Size().x;
+    const float diameter = button.rectTransform.Size().x * button.HeldScale();
     const float b = button.Brightness();
     canvas.DrawRoundedRect(Circle(centre, diameter, size), diameter / 2, {0.1f, 0.08f, 0.14f, 0.55f});
     canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {face * b, 0.9f});
     canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {1, 1, 1, 0.35f * b},
                            {.borderWidth = std::max(2.0f, diameter * 0.03f)});
-    for (const float age : button.CooldownMarks()) {
-        const float t = std::clamp(age / SkillButton::CooldownMarkSeconds, 0.0f, 1.0f);
-        const float ring = diameter * (0.9f + 0.35f * t);
+    for (const CooldownMark* mark : button.CooldownMarks()) {
+        const float fade = std::clamp(mark->alpha, 0.0f, 1.0f);
+        const float ring = diameter * std::clamp(mark->GetObject().local.scale.x, 0.0f, 2.0f);
         canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f,
-                               {0.85f, 0.15f, 0.2f, 0.55f * (1 - t)});
-        canvas.DrawRoundedRect(Circle(centre, ring, size), ring / 2, {1, 0.3f, 0.3f, 0.9f * (1 - t)},
+                               {0.85f, 0.15f, 0.2f, 0.55f * fade});
+        canvas.DrawRoundedRect(Circle(centre, ring, size), ring / 2, {1, 0.3f, 0.3f, 0.9f * fade},
                                {.borderWidth = std::max(3.0f, diameter * 0.06f)});
     }
     const int pixels = std::clamp(static_cast<int>(diameter * 0.6f), 16, 256);

@@ -29,7 +29,7 @@ public:
 
     /// The pass to add to the scene renderer; it must not outlive this overlay.
     engine::SceneRenderer::OverlayPass Pass();
-    /// The pregame intro's pass, to add after the interface so that the intro covers the HUD while it runs.
+    /// The pass to add after the interface: the pregame intro, which covers the HUD while it runs, and the cursor.
     engine::SceneRenderer::OverlayPass IntroPass();
     void Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
@@ -43,6 +43,8 @@ private:
     void DrawHeroes(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     void DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
+    /// The cursor the game draws itself, over everything else of the overlay.
+    void DrawCursor(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     std::unique_ptr<engine::Font> font_;
     std::unique_ptr<engine::Font> titleFont_;
@@ -54,6 +56,8 @@ private:
     void DrawSkillButton(engine::Canvas& canvas, const SkillButton& button, glm::vec3 face, glm::ivec2 size);
 
     std::unordered_map<sim::EntityRef, HealthBar, EntityRefHash> bars_;
+    const void* cursorOf_ = nullptr;
+    std::unique_ptr<engine::Texture> cursorTexture_;
     std::unordered_map<std::int32_t, std::unique_ptr<engine::Texture>> icons_;
     std::unordered_map<std::string, std::unique_ptr<engine::Texture>> fileIcons_;
 };

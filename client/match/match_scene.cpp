@@ -2,7 +2,9 @@
 
 #include "client/assets/asset_db.h"
 #include "client/assets/extra_data_holders.h"
+#include "client/match/aim/local_ability_indicator.h"
 #include "client/match/arena/arena_look.h"
+#include "client/match/cameras/camera_copy.h"
 #include "client/match/cameras/camera_look_at.h"
 #include "client/match/cameras/camera_manager.h"
 #include "client/match/cameras/pinch_zoom.h"
@@ -12,6 +14,7 @@
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
 #include "client/match/controls/keyboard_mouse_input.h"
+#include "client/match/controls/set_cursor_texture.h"
 #include "client/match/controls/sim_input_poller.h"
 #include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
@@ -95,6 +98,16 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     camera.nearPlane = 0.5f;
     camera.farPlane = 500;
     cameraObject.AddComponent<engine::CameraDriver>().blendTime = 0.8f;
+    // The aim previews are drawn over the arena by a camera that rides on the main one with the same lens.
+    camera.cullingMask &= ~(1 << LocalAbilityIndicator::IndicatorLayer);
+    engine::Object& indicatorCameraObject = world.CreateObject("Indicator Camera", &cameraObject);
+    auto& indicatorCamera = indicatorCameraObject.AddComponent<engine::SceneCamera>();
+    indicatorCamera.depth = camera.depth + 1;
+    indicatorCamera.clear = false;
+    indicatorCamera.cullingMask = 1 << LocalAbilityIndicator::IndicatorLayer;
+    auto& lensCopy = cameraObject.AddComponent<CameraCopy>();
+    lensCopy.sourceCamera = &camera;
+    lensCopy.dstCamera = &indicatorCamera;
 
     engine::Object& mixingObject = world.CreateObject("Match Camera");
     mixingObject.AddComponent<engine::VirtualCamera>().priority = 50;
@@ -122,6 +135,11 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     match.AddComponent<TouchManager>();
     match.AddComponent<SimInputPoller>();
     match.AddComponent<KeyboardMouseInput>();
+    if (!options.phone) {
+        auto& cursor = match.AddComponent<SetCursorTexture>();
+        cursor.cursorTexture = "effects/match_cursor.svg";
+        cursor.hotSpot = {3, 2};
+    }
     if (options.phone) {
         match.AddComponent<TouchInput>();
         if (!TouchFeedback::InstanceExists()) world.CreateObject("Touch Feedback").AddComponent<TouchFeedback>();

@@ -85,6 +85,7 @@ SimRunner& SimRunner::Start(engine::World& world, std::string clientId, std::int
     if (parameters.mode == kit::SessionMode::Multiplayer && parameters.channel == nullptr)
         throw std::invalid_argument("A multiplayer game needs a room to play in");
     if (!registry || !parameters.config) throw std::invalid_argument("A game needs its assets and configuration");
+    if (SimRunnerSingleton::InstanceExists()) throw std::logic_error("A game is already running");
     // Every match is played with the asset overrides of the remote configuration as it stands now; each peer of an
     // online match applies the same ones before its first tick.
     if (AssetDB::Loaded()) AssetDB::Init(false);
@@ -93,6 +94,7 @@ SimRunner& SimRunner::Start(engine::World& world, std::string clientId, std::int
     parameters.session.PlayerCount = std::max(playerCount, 1);
 
     engine::Object& object = world.CreateObject("SimRunner");
+    object.AddComponent<SimRunnerSingleton>();
     world.KeepAcrossScenes(object);
     auto& runner = object.AddComponent<SimRunner>();
     runner.clientId_ = std::move(clientId);

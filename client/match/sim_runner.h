@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/foundation/singleton.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
 #include "platform/kit/assets/asset_registry.h"
@@ -73,7 +74,8 @@ public:
 
     /// Starts a game on a new object "SimRunner" that survives scene loads; the registry must hold every asset
     /// the configuration names and stays with the runner. A multiplayer start without a channel throws
-    /// std::invalid_argument and starts nothing.
+    /// std::invalid_argument and starts nothing; so does a start while another runner's object lives
+    /// (std::logic_error).
     static SimRunner& Start(engine::World& world, std::string clientId, std::int32_t playerCount,
                             SimStartParameters parameters, std::shared_ptr<kit::AssetRegistry> registry);
 
@@ -111,6 +113,9 @@ private:
     std::unique_ptr<kit::Session> session_;
     std::vector<std::int32_t> localPlayers_;
 };
+
+/// Marks the object that holds the runner, so that a second such object destroys itself.
+class SimRunnerSingleton : public Singleton<SimRunnerSingleton> {};
 
 /// A component that hears the runner's game callbacks while it is active and enabled.
 class SimCallbackBehaviour : public engine::Component {

@@ -1,5 +1,6 @@
 #include "platform/engine/window.h"
 
+#include "platform/engine/render/image.h"
 #include "platform/engine/world.h"
 
 #include <SDL.h>
@@ -94,6 +95,26 @@ void Window::SetScreenSleep(bool allowed) {
 void Window::SetCursorVisible(bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::SetCursorImage(const Image* image, glm::ivec2 hotSpot) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    static SDL_Cursor* current = nullptr;
+    SDL_Cursor* next = nullptr;
+    if (image != nullptr && image->Width() > 0 && image->Height() > 0) {
+        // The surface only borrows the pixels; the cursor keeps its own copy.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image->Data()), image->Width(),
+                                               image->Height(), 32, image->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr) return;
+        const glm::ivec2 spot = glm::clamp(hotSpot, glm::ivec2(0), glm::ivec2(image->Width(), image->Height()) - 1);
+        next = SDL_CreateColorCursor(surface, spot.x, spot.y);
+        SDL_FreeSurface(surface);
+        if (next == nullptr) return;
+    }
+    SDL_SetCursor(next != nullptr ? next : SDL_GetDefaultCursor());
+    if (current != nullptr) SDL_FreeCursor(current);
+    current = next;
 }
 
 void Window::SwapBuffers() {

@@ -9,6 +9,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class Image;
+
 class World;
 
 /// Raised when the program finds no display to open its window on.
@@ -45,6 +47,9 @@ public:
     static void SetScreenSleep(bool allowed);
     /// Shows or hides the mouse cursor over the window; does nothing without a window.
     static void SetCursorVisible(bool visible);
+    /// Gives the mouse cursor over the window the picture `image` (RGBA), its point at `hotSpot` (pixels from the
+    /// picture's top-left corner); null gives back the system's cursor. Does nothing without a window.
+    static void SetCursorImage(const Image* image, glm::ivec2 hotSpot);
     /// Shows the frame just drawn.
     void SwapBuffers();
     /// Hands pending window events to `world`: input (positions in pixels from the bottom-left corner), focus

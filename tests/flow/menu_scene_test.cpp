@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -40,12 +42,9 @@ struct MenuScene : flow_test::RealtimeWorld {
         engine::RegisterGraphicsTypes();
         engine::RegisterWidgetTypes();
         client::RegisterFlowTypes();
-        static const bool once = [this] {
+        static const bool once = [] {
             client::RegisterMetaAnimators(Content);
-            const std::string file = "menu/navigation.json";
-            engine::AnimatorControllers::Add("menu_navigation",
-                                             std::make_shared<engine::Controller>(
-                                                 engine::ReadRecord<engine::Controller>(library.Document(file), file)));
+            client::RegisterMenuAnimators(Content);
             return true;
         }();
         static_cast<void>(once);
@@ -89,6 +88,12 @@ struct MenuScene : flow_test::RealtimeWorld {
         Frames(3);
     }
     client::MenuUIAnimator& Menu() { return *client::MenuUIAnimator::Instance(); }
+    /// The room the fake service holds; the test has entered one.
+    online::RoomState& Room() const {
+        std::optional<online::RoomState>& room = fake->room;
+        if (!room) throw std::logic_error("The test entered no room");
+        return *room;
+    }
 
     glm::vec2 screen;
     engine::TemplateLibrary library;
@@ -118,20 +123,20 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
     m.Click("UI/Lobby/Panel/Side/Practice");
     ASSERT_TRUE(client::UI::Singleplayer::IsScreenVisible());
     EXPECT_EQ(client::UI::Singleplayer::Instance()->scenarioList.size(), 1u);
-    m.Click("UI/Pages/Panel/Pages/Singleplayer/Panel/Window/Back");
+    m.Click("UI/Pages/Panel/Pages/Practice/Panel/Window/Back");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 
     m.fake->EnterRoom("Ada's room 123", 3);
-    m.fake->room->properties["CUSTOMROOM"] = true;
+    m.Room().properties["CUSTOMROOM"] = true;
     m.Frames(3);
     ASSERT_TRUE(client::UI::Room::IsScreenVisible());
-    EXPECT_EQ(std::get<std::string>(m.fake->room->properties.at("MAP")), "quarry") << "the master writes its choice";
+    EXPECT_EQ(std::get<std::string>(m.Room().properties.at("MAP")), "quarry") << "the master writes its choice";
     m.Click("UI/Room/Panel/Window/Bots/More");
     m.Click("UI/Room/Panel/Window/Buttons/Leave");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 
     m.fake->EnterRoom("match-1", 2, 2);
-    m.fake->room->properties["PREGAME"] = true;
+    m.Room().properties["PREGAME"] = true;
     m.Frames(3);
     ASSERT_TRUE(client::UI::GameInfo::IsScreenVisible());
     m.Click("UI/Game info/Panel/Window/Buttons/Leave");
@@ -209,7 +214,7 @@ TEST_P(MenuSceneAtEachShape, TheLobbysButtonsStillLeadOnAfterAMatchReloadedTheMe
     m.Frames(6);
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
     for (const auto& [button, back] :
-         {std::pair{"UI/Lobby/Panel/Side/Practice", "UI/Pages/Panel/Pages/Singleplayer/Panel/Window/Back"},
+         {std::pair{"UI/Lobby/Panel/Side/Practice", "UI/Pages/Panel/Pages/Practice/Panel/Window/Back"},
           {"UI/Lobby/Panel/Side/Custom games", "UI/Custom games/Panel/Window/Buttons/Back"},
           {"UI/Lobby/Panel/Side/Victory road", "UI/Victory road/Panel/Close"}}) {
         m.Click(button);
@@ -251,6 +256,26 @@ TEST_P(MenuSceneAtEachShape, ButtonsSoundAndTheMenuTrackPlays) {
     EXPECT_EQ(sounds->Source()->clip, "ui_click.wav");
     m.Click("UI/Custom games/Panel/Window/Buttons/Back");
     EXPECT_EQ(sounds->Source()->clip, "ui_back.wav");
+}
+
+TEST_P(MenuSceneAtEachShape, AnArrowGlidesAtBattleWhileNothingCoversTheLobby) {
+    MenuScene m(GetParam());
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+    engine::Object* arrow = m.world.Find("UI/Lobby/Panel/Battle hint/Arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->ActiveSelf());
+    const float start = arrow->GetComponent<engine::RectTransform>()->offset.x;
+    m.Frames(12);
+    EXPECT_GT(arrow->GetComponent<engine::RectTransform>()->offset.x, start) << "it moves toward the button";
+    engine::Object* notice = m.world.Find("UI/Lobby/Panel/Reconnecting");
+    notice->SetActive(true);
+    m.Frames(1);
+    EXPECT_FALSE(arrow->ActiveSelf()) << "no hint while the lobby waits for the servers";
+    notice->SetActive(false);
+    m.Frames(1);
+    EXPECT_TRUE(arrow->ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape, ::testing::Values(glm::vec2(960, 720), glm::vec2(1680, 720)),

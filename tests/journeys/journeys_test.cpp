@@ -15,7 +15,7 @@ namespace {
 constexpr int BattleX = 1092, BattleY = 632;
 constexpr int PracticeX = 174, PracticeY = 447;
 constexpr int FirstRowX = 640, FirstRowY = 245;
-constexpr int MenuX = 60, MenuY = 180;
+constexpr int MenuX = 1224, MenuY = 50;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 constexpr int BackToMenusX = 640, BackToMenusY = 488;
 constexpr int CustomGamesX = 174, CustomGamesY = 519;

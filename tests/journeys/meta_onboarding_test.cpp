@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Where the in-match menu puts its buttons in a 1280 x 720 window.
-constexpr int MenuX = 60, MenuY = 180;
+constexpr int MenuX = 1224, MenuY = 50;
 constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 // Where the hero walks in turn to sweep a tutorial yard: up, left, down, right of the screen's middle.
 constexpr std::pair<int, int> Sweep[] = {{640, 80}, {200, 360}, {640, 650}, {1080, 360}};

@@ -166,9 +166,9 @@ TEST(ArenaLook, WhatBlocksStandsUpAndWhatIsOpenLiesFlatOnEveryMap) {
             ASSERT_TRUE(height) << "no ground at " << centre.x << ", " << centre.y;
             walls += solid ? 1 : 0;
             if (solid)
-                EXPECT_GT(height.value(), 0.6f) << "a wall lies flat at " << centre.x << ", " << centre.y;
+                EXPECT_GT(height.value_or(0.0f), 0.6f) << "a wall lies flat at " << centre.x << ", " << centre.y;
             else
-                EXPECT_LT(height.value(), 0.2f) << "open ground stands up at " << centre.x << ", " << centre.y;
+                EXPECT_LT(height.value_or(1.0f), 0.2f) << "open ground stands up at " << centre.x << ", " << centre.y;
             if (brush)
                 EXPECT_GT(grass.TopNear(centre).value_or(0), 0.4f) << "bare brush at " << centre.x << ", " << centre.y;
         }

@@ -1,5 +1,6 @@
 #include "client/assets/asset_db.h"
 #include "client/match/arena/practice_arena.h"
+#include "client/match/controls/ability_aim.h"
 #include "client/match/local_player_queries.h"
 #include "sim/game/characters/character_data.h"
 #include "tests/match/local_match_fixture.h"
@@ -8,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
     EXPECT_EQ(arena.FindMap("Nowhere"), nullptr);
     EXPECT_EQ(arena.heroes.size(), 8u);
     for (const auto& hero : arena.heroes) {
-        const auto* data = arena.registry->FindByGuid<sim::CharacterData>(*hero.link.Guid);
+        const auto* data = arena.registry->FindByGuid<sim::CharacterData>(hero.link.Guid.value_or(""));
         ASSERT_NE(data, nullptr) << hero.name;
         EXPECT_EQ(data->initialAbilities.size(), 4u) << hero.name;
     }
@@ -46,6 +48,23 @@ struct MapCase {
     const char* mode;
     const char* map;
 };
+
+TEST(BakedArena, AimsEachAbilityAsItsContentAuthors) {
+    const client::PracticeArena arena = LoadBaked();
+    arena.registry->Activate();
+    using Kind = client::CastDirectionType;
+    for (auto [guid, kind, tap] : {std::tuple{"ability/maudrin/lobbed-flask", Kind::DirectionAndMagnitude, 0.6f},
+                                   {"ability/tarvick/longstep", Kind::DirectionOnly, -1.0f},
+                                   {"ability/oolmara/oar-sweep", Kind::DirectionOnly, -1.0f},
+                                   {"ability/maudrin/clean-vapour", Kind::ForwardOnly, -1.0f}}) {
+        const kit::Asset* ability = arena.registry->ByGuid(guid);
+        ASSERT_NE(ability, nullptr) << guid;
+        const client::AbilityAim* aim = client::AbilityAim::Of(ability->Id());
+        ASSERT_NE(aim, nullptr) << guid;
+        EXPECT_EQ(aim->castDirection, kind) << guid;
+        if (tap >= 0) EXPECT_FLOAT_EQ(aim->defaultTapMagnitude, tap) << guid;
+    }
+}
 
 class BakedMatch : public ::testing::TestWithParam<MapCase> {};
 

@@ -49,7 +49,8 @@ TEST(KeyboardControls, TheRightButtonCastsSlotZeroAndTheLeftWalksTowardTheCursor
     engine::Object* hero = client::LocalPlayerQueries::LocalPlayerViewObject();
     const auto screen = camera->WorldToScreen(hero->Position() + glm::vec3(0, 0, 6), {1280, 720});
     ASSERT_TRUE(screen.has_value());
-    const glm::vec2 mouse{screen->x, 720 - screen->y};
+    const glm::vec3 at = screen.value_or(glm::vec3(0));
+    const glm::vec2 mouse{at.x, 720 - at.y};
     match.world->GetInput().Push(engine::MouseMoveEvent{mouse});
     match.world->GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, true, mouse});
     match.world->GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Right, true, mouse});
@@ -108,7 +109,7 @@ TEST(TouchControls, TwoFingersWalkAndAimAtOnce) {
     match.Frames(3);
     EXPECT_TRUE(touch->IsActiveInput());
     const sim::InputStruct input = match.Received();
-    EXPECT_EQ(PressedSlot(input), *touch->Buttons()[1].inputIdx);
+    EXPECT_EQ(PressedSlot(input), touch->Buttons()[1].inputIdx.value_or(-1));
     const glm::vec2 up = touch->WorldCoordinates({0, 1});
     const glm::vec2 left = touch->WorldCoordinates({-1, 0});
     EXPECT_NEAR(input.UnnormalizedMovement_WorldCoordinates.X.AsDouble(), up.x, 0.02)

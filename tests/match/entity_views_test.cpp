@@ -117,6 +117,21 @@ TEST_F(ViewFrames, AChangedViewAssetReplacesTheObjectAtTheEntitysPose) {
     EXPECT_EQ(second->Position(), glm::vec3(4, 0, 2)) << "plane (x, y) on the ground at (x, 0, y)";
 }
 
+TEST_F(ViewFrames, AViewDestroyedBySomeoneElseIsNotMadeAgainWhileItsEntityLives) {
+    Predict();
+    const sim::EntityRef ref = Spawn(predicted, predictedView);
+    Pass();
+    ASSERT_NE(View(ref), nullptr);
+    world.Destroy(*View(ref));
+    Pass();
+    EXPECT_EQ(View(ref), nullptr) << "the entity keeps its (gone) view rather than getting a second one";
+    EXPECT_EQ(updater->Count(), 1u);
+
+    Predict();
+    Pass();
+    EXPECT_EQ(updater->Count(), 0u) << "forgotten once its entity is gone";
+}
+
 TEST_F(ViewFrames, SmoothingClosesTheGapByFrameTimeOverTheSmoothingTime) {
     Predict();
     const sim::EntityRef ref = Spawn(predicted, predictedView, 0);

@@ -19,7 +19,7 @@ client::PracticeArena BakedArena() {
 
 } // namespace
 
-LocalMatch::LocalMatch(client::LocalMatchOptions options) : LocalMatch(BakedArena(), options) {}
+LocalMatch::LocalMatch(const client::LocalMatchOptions& options) : LocalMatch(BakedArena(), options) {}
 
 LocalMatch::LocalMatch(client::PracticeArena played, const client::LocalMatchOptions& options)
     : arena(std::move(played)) {

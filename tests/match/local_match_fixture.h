@@ -13,7 +13,7 @@ namespace match_test {
 /// An offline match in a world without a window, stepped frame by frame: of the built-in fixture, or of `arena`.
 class LocalMatch {
 public:
-    explicit LocalMatch(client::LocalMatchOptions options = {});
+    explicit LocalMatch(const client::LocalMatchOptions& options = {});
     LocalMatch(client::PracticeArena played, const client::LocalMatchOptions& options);
     ~LocalMatch();
 

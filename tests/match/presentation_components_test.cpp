@@ -4,6 +4,8 @@
 #include "client/match/views/resource_views.h"
 #include "client/match/views/rotations.h"
 #include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/transform.h"
 #include "platform/engine/widgets/image_view.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,6 +64,27 @@ TEST(RotateToMouse, LiesFlatAndTurnsByTheMouseAcrossAgainstTheDepth) {
         EXPECT_EQ(angles.y, 90);
         EXPECT_NEAR(angles.z, angle, 1e-3);
     }
+}
+
+TEST(LookAtMouse, LooksUpTheScreenWhenTheMouseIsHigh) {
+    engine::World world;
+    world.SetScreenSize({800, 600});
+    engine::Object& eye = world.CreateObject("Camera");
+    eye.SetPosition({0, 1, -10});
+    eye.AddComponent<engine::SceneCamera>();
+    engine::Object& looker = world.CreateObject("Looker");
+    looker.AddComponent<client::LookAtMouse>();
+    const auto lookWith = [&](glm::vec2 mouse) {
+        world.GetInput().Push(engine::MouseMoveEvent{mouse});
+        world.RunFrame(1.0f / 60);
+        return looker.Rotation() * glm::vec3(0, 0, 1);
+    };
+    const glm::vec3 high = lookWith({400, 590}); // measured from the bottom
+    const glm::vec3 low = lookWith({400, 10});
+    const glm::vec3 right = lookWith({790, 300});
+    EXPECT_LT(high.z, 0) << "it turns toward the camera";
+    EXPECT_GT(high.y, low.y) << "a mouse at the top of the screen lifts its look";
+    EXPECT_GT(std::abs(right.x), 0.05f) << "and it follows the mouse across";
 }
 
 TEST(LightFade, FadesItsGlowOverItsLifeThenRemovesIt) {

@@ -131,7 +131,7 @@ TEST(TouchSkillArea, ButtonsFollowTheFilledSlotsAndTheBombInputSitsAtTheBottomCe
     ASSERT_NE(plant, nullptr);
     hero->Fields.inputs[5].active = true;
     hero->Fields.inputs[5].template_._id = plant->Id();
-    area.Step(*phone.match.world, 0);
+    area.Step(*phone.match.world);
 
     std::vector<int> pressed;
     for (const client::SkillButton* button : area.bottomRightButtons) pressed.push_back(button->inputIdx.value_or(-1));

@@ -8,6 +8,7 @@
 #include "client/foundation/player_events.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/awaitables.h"
+#include "platform/engine/widgets/text.h"
 #include "platform/kit/log.h"
 
 #include <algorithm>
@@ -66,6 +67,15 @@ void RegionChanger::SetUS() {
 }
 void RegionChanger::SetSEA() {
     SetRegion(GameRegion::Tag::SEA);
+}
+
+std::string CurrentRegionText::Describe(std::optional<GameRegion::Tag> saved) {
+    if (!saved) return "No region chosen yet: the game plays on the nearest.";
+    return "You play in " + std::string(GameRegion::TagName(*saved)) + ".";
+}
+
+void CurrentRegionText::OnEnable() {
+    if (auto* text = GetComponent<engine::Text>()) text->text = Describe(GameRegion::LoadFromPreferences());
 }
 
 } // namespace client::UI

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace client::UI {
 
@@ -52,6 +53,18 @@ public:
     void ClearRegion();
     void SetUS();
     void SetSEA();
+};
+
+/// Tells the player, on its text, which region the game plays in: the saved one, or that none is saved yet and
+/// the nearest is chosen at start. Rewritten whenever it is shown, so a dialog opened again is never stale.
+class CurrentRegionText : public engine::Component {
+public:
+    BOOST_DESCRIBE_CLASS(CurrentRegionText, (), (), (), ())
+    /// The sentence for `saved`, the region in the preferences.
+    static std::string Describe(std::optional<GameRegion::Tag> saved);
+
+protected:
+    void OnEnable() override;
 };
 
 } // namespace client::UI

@@ -163,13 +163,17 @@ LocalAbilityIndicator& Line(engine::Object& root, const sim::AbilityData& abilit
     return indicator;
 }
 
-LocalAbilityIndicator& Arc(engine::Object& root, const std::vector<const sim::SpawnObject*>& spawns) {
+LocalAbilityIndicator& Arc(engine::Object& root, const sim::AbilityData& ability,
+                           const std::vector<const sim::SpawnObject*>& spawns) {
     engine::Object* marker = Child(root, "Marker");
     auto& indicator = root.AddComponent<GrenadeAbilityIndicator>();
     if (!spawns.empty()) {
         indicator.spawnLongThrow = spawns.front();
         indicator.destroyLongThrow = DestroyAfterAdapter::Of(*spawns.front());
     }
+    // Every state that lobs the thrown object shows the long throw, blocked by walls on the way.
+    for (const auto& shot : ShotsByState(ability))
+        if (!spawns.empty() && shot.spawnObject == spawns.front()) indicator.throwLongStates.push_back(shot.state);
     if (marker != nullptr) marker->local.position = glm::vec3(0.0f);
     indicator.indicatorRenderer = marker;
     return indicator;
@@ -233,17 +237,20 @@ LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, std
         auto& segments = root.AddComponent<WallAbilityIndicator>();
         segments.wallSegmentSpawners = *wall;
         segments.wallSegmentView = [file](engine::World& into) -> engine::Object& {
-            return Templates().Instantiate(into, file);
+            engine::Object& segment = Templates().Instantiate(into, file);
+            LocalAbilityIndicator::MoveToIndicatorLayer(segment);
+            return segment;
         };
         indicator = &segments;
     } else if (base == "arc") {
-        indicator = &Arc(root, spawns);
+        indicator = &Arc(root, *ability, spawns);
     } else if (base == "circle" || base == "cone") {
         indicator = &Area(root, spawns, base == "cone");
     } else {
         indicator = &Line(root, *ability, spawns);
     }
     indicator->UseParts(line, Child(root, "Marker"));
+    LocalAbilityIndicator::MoveToIndicatorLayer(root);
     // With the touch pad the landing marker waits until the finger has left the pad's dead zone.
     if (engine::Object* marker = Child(root, "Marker");
         marker != nullptr && InputModule::Current() != nullptr && InputModule::Current() == TouchInput::Instance())

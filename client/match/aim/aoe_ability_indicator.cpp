@@ -9,8 +9,8 @@
 namespace client {
 
 void AoeAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {
-    spawnObjectAncestry_ = parents;
-    if (spawnObject != nullptr) spawnObjectAncestry_.push_back(spawnObject);
+    spawnObjectAncestry = parents;
+    if (spawnObject != nullptr) spawnObjectAncestry.push_back(spawnObject);
     LocalAbilityIndicator::InitializeIndicator(hero, owner, ability);
     TransitionTo(hero, ability);
 }
@@ -20,22 +20,22 @@ bool AoeAbilityIndicator::TransitionTo(sim::Character*, std::int32_t) {
 }
 
 kit::FP AoeAbilityIndicator::SpawnRotation(sim::Character* hero) const {
-    if (spawnObjectAncestry_.empty() || hero == nullptr)
+    if (spawnObjectAncestry.empty() || hero == nullptr)
         return kit::FPMath::SignedAngle(kit::FPVector2::Up, AimOf(hero));
-    kit::FP rotation = GetSpawnRotation(hero, *spawnObjectAncestry_.front());
-    for (std::size_t i = 1; i < spawnObjectAncestry_.size(); ++i)
-        rotation += spawnObjectAncestry_[i]->spawnTransform.rotationOffCastDirection;
+    kit::FP rotation = GetSpawnRotation(hero, *spawnObjectAncestry.front());
+    for (std::size_t i = 1; i < spawnObjectAncestry.size(); ++i)
+        rotation += spawnObjectAncestry[i]->spawnTransform.rotationOffCastDirection;
     return rotation;
 }
 
 glm::vec3 AoeAbilityIndicator::SpawnPosition(sim::Character* hero) const {
     if (hero == nullptr) return GetObject().Position();
-    if (spawnObjectAncestry_.empty()) return GroundPoint(hero->Transform2D.Position) + glm::vec3(0, aoeYOffset, 0);
-    const sim::SpawnObject& first = *spawnObjectAncestry_.front();
+    if (spawnObjectAncestry.empty()) return GroundPoint(hero->Transform2D.Position) + glm::vec3(0, aoeYOffset, 0);
+    const sim::SpawnObject& first = *spawnObjectAncestry.front();
     kit::FPVector2 position = GetSpawnPosition(hero, first);
     kit::FP rotation = GetSpawnRotation(hero, first);
-    for (std::size_t i = 1; i < spawnObjectAncestry_.size(); ++i) {
-        const sim::SpawnObject& next = *spawnObjectAncestry_[i];
+    for (std::size_t i = 1; i < spawnObjectAncestry.size(); ++i) {
+        const sim::SpawnObject& next = *spawnObjectAncestry[i];
         position = next.spawnTransform.Position(rotation, position, kit::FP::Zero, next.maxDragDistanceUnits);
         rotation += next.spawnTransform.rotationOffCastDirection;
     }
@@ -47,7 +47,7 @@ void AoeAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     const glm::vec3 target = SpawnPosition(hero);
     ChaseTarget(target, lerpSpeed, lerpMaxDist);
     if (hero != nullptr) GetObject().SetRotation(PlaneRotation(SpawnRotation(hero)));
-    target_ = target;
+    targetPosition = target;
     engine::LineRenderer* line = line_.Get();
     if (line == nullptr || hero == nullptr) return;
     const glm::vec3 c = GroundPoint(hero->Transform2D.Position);

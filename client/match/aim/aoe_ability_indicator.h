@@ -28,7 +28,7 @@ public:
     [[nodiscard]] kit::FP SpawnRotation(sim::Character* hero) const;
 
 private:
-    std::vector<const sim::SpawnObject*> spawnObjectAncestry_;
+    std::vector<const sim::SpawnObject*> spawnObjectAncestry;
 };
 
 } // namespace client

@@ -1,5 +1,6 @@
 #include "client/match/aim/grenade_ability_indicator.h"
 
+#include "client/match/aim/projectile_ability_indicator.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/graphics/line_renderer.h"
 #include "platform/engine/world.h"
@@ -19,11 +20,19 @@ void GrenadeAbilityIndicator::InitializeIndicator(sim::Character* hero, Characte
     if (engine::LineRenderer* line = line_.Get()) line->points = {glm::vec3(0.0f), glm::vec3(0.0f)};
 }
 
-bool GrenadeAbilityIndicator::TransitionTo(sim::Character*, std::int32_t ability) {
-    const bool isShort =
-        std::find(throwShortAbilities.begin(), throwShortAbilities.end(), ability) != throwShortAbilities.end();
-    grenadeState_ = isShort && spawnShortThrow != nullptr ? State::ShowingShort : State::ShowingLong;
+bool GrenadeAbilityIndicator::TransitionTo(sim::Character* hero, std::int32_t ability) {
+    ShowState(TransitionProjectileAbilityIndicator::CurrentStateOf(hero, ability));
     return true;
+}
+
+void GrenadeAbilityIndicator::ShowState(std::int32_t newState) {
+    const auto contains = [newState](const std::vector<std::int32_t>& states) {
+        return std::find(states.begin(), states.end(), newState) != states.end();
+    };
+    if (contains(throwLongStates))
+        grenadeState_ = State::ShowingLong;
+    else if (contains(throwShortStates))
+        grenadeState_ = State::ShowingShort;
 }
 
 kit::FP GrenadeAbilityIndicator::Range(sim::Character* hero, const sim::SpawnObject& grenade,
@@ -49,13 +58,13 @@ void GrenadeAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     if (hero != nullptr && grenade != nullptr && grenadeState_ != State::WaitingForDestroy) {
         aim = AimOf(hero);
         range = Range(hero, *grenade, fuse);
-        target_ = GroundPoint(hero->Transform2D.Position + aim * range);
+        targetPosition = GroundPoint(hero->Transform2D.Position + aim * range);
         if (!isShort)
             nearest = ProjectileAbilityIndicator::NearestHit(
                 hero, hero->Transform2D.Position, aim, ColliderWidth(grenade->collider), range,
                 LayerToCollisionMask(grenade->autoPopulatedByClient.collisionLayer));
     }
-    ChaseTarget(target_, lerpSpeed, lerpMaxDist);
+    ChaseTarget(targetPosition, lerpSpeed, lerpMaxDist);
     engine::Object& self = GetObject();
     if (engine::LineRenderer* line = line_.Get()) {
         line->SetEnabled(grenadeState_ != State::WaitingForDestroy);
@@ -79,7 +88,7 @@ void GrenadeAbilityIndicator::UpdateIndicator(sim::Character* hero) {
 
 void GrenadeAbilityIndicator::IndicatorComplete(sim::Character* hero) {
     if (grenadeState_ == State::WaitingForDestroy) return;
-    for (IAbilityIndicator* hook : Hooks()) hook->IndicatorComplete(hero);
+    UpdateIndicator(hero);
     grenadeState_ = State::WaitingForDestroy;
     destroyIn_ = std::max(destroyTime, 0.0f);
     if (engine::Object* marker = indicatorRenderer.Get()) marker->SetActive(false);
@@ -88,9 +97,13 @@ void GrenadeAbilityIndicator::IndicatorComplete(sim::Character* hero) {
 
 void GrenadeAbilityIndicator::Update() {
     if (grenadeState_ != State::WaitingForDestroy) return;
-    ChaseTarget(target_, lerpSpeed, lerpMaxDist);
+    UpdateIndicator(nullptr);
     destroyIn_ -= GetWorld().Clock().deltaTime;
-    if (destroyIn_ <= 0) GetWorld().Destroy(GetObject());
+    if (destroyIn_ <= 0) DestroyIndicator();
+}
+
+void GrenadeAbilityIndicator::DestroyIndicator() {
+    GetWorld().Destroy(GetObject());
 }
 
 } // namespace client

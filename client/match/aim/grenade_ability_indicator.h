@@ -20,14 +20,21 @@ public:
     float lerpSpeed = 25;
     float lerpMaxDist = 4;
     float arcHeight = 0.35f; ///< Peak of the arc as a share of its length.
-    /// Abilities (by asset id) whose states show the short throw; all others show the long one.
-    std::vector<std::int32_t> throwShortAbilities;
+    /// Ability-graph states (by asset id) that show the long and the short throw; a state in neither list keeps
+    /// the variant shown.
+    std::vector<std::int32_t> throwLongStates;
+    std::vector<std::int32_t> throwShortStates;
 
     void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
     void UpdateIndicator(sim::Character* hero) override;
+    /// Takes the graph state the ability is in now; always accepted.
     bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
-    /// Starts the linger; the object goes `destroyTime` seconds later.
+    /// Picks the variant of the graph state `newState`.
+    void ShowState(std::int32_t newState);
+    /// Starts the linger; `DestroyIndicator` runs `destroyTime` seconds of game time later. Hooks are not told.
     void IndicatorComplete(sim::Character* hero) override;
+    /// Destroys the indicator's object.
+    void DestroyIndicator();
 
     [[nodiscard]] State GrenadeState() const { return grenadeState_; }
     /// The throw's reach for `hero` this frame.

@@ -43,7 +43,13 @@ LocalAbilityIndicator& LocalAbilityIndicator::Create(engine::World& world, const
     ring.material.shading = engine::Shading::Unlit;
     ring.properties.alpha = 0.8f;
     indicator.marker_ = &marker;
+    MoveToIndicatorLayer(object);
     return indicator;
+}
+
+void LocalAbilityIndicator::MoveToIndicatorLayer(engine::Object& root) {
+    root.layer = IndicatorLayer;
+    for (engine::Object* child : root.Children()) MoveToIndicatorLayer(*child);
 }
 
 void LocalAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {
@@ -83,7 +89,7 @@ std::uint32_t LocalAbilityIndicator::LayerToCollisionMask(std::int32_t layer) {
 }
 
 void LocalAbilityIndicator::RaycastWithWidth(kit::FPVector2 origin, kit::FPVector2 direction, kit::FP width,
-                                             kit::FP distance, std::uint32_t layerMask,
+                                             kit::FP distance, std::uint32_t layermask,
                                              const std::function<bool(const kit::QueryHit&)>& visit) {
     sim::Frame* frame = sim::Frame::Current;
     kit::PhysicsScene2D* scene = frame != nullptr ? frame->Scene() : nullptr;
@@ -91,7 +97,7 @@ void LocalAbilityIndicator::RaycastWithWidth(kit::FPVector2 origin, kit::FPVecto
     const kit::FPVector2 left = kit::FPMath::Normalize(kit::FPVector2{-direction.Y, direction.X});
     const kit::FPVector2 side = left * (width / 2);
     for (const kit::FPVector2 start : {origin + side, origin - side}) {
-        const kit::HitList hits = scene->RayCastAll(start, direction, distance, layerMask);
+        const kit::HitList hits = scene->RayCastAll(start, direction, distance, layermask);
         for (const kit::QueryHit& hit : hits)
             if (!visit(hit)) return;
     }
@@ -124,13 +130,13 @@ void LocalAbilityIndicator::ApplySpawnTransform(sim::Character* hero, const sim:
 void LocalAbilityIndicator::ChaseTarget(glm::vec3 target, float lerpSpeed, float lerpMaxDist) {
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return;
     engine::Object& self = GetObject();
-    if (!initialPositionSet_ || glm::length(self.Position() - target) > lerpMaxDist) self.SetPosition(target);
+    if (!initialPositionSet || glm::length(self.Position() - target) > lerpMaxDist) self.SetPosition(target);
     const glm::vec3 step = target - self.Position();
     const float distance = glm::length(step);
     const float chase = lerpSpeed * GetWorld().Clock().deltaTime;
     if (distance > 0 && std::isfinite(chase))
         self.SetPosition(self.Position() + step * (std::clamp(chase, 0.0f, distance) / distance));
-    initialPositionSet_ = true;
+    initialPositionSet = true;
 }
 
 glm::vec3 LocalAbilityIndicator::OwnerPosition(sim::Character* hero) const {
@@ -138,8 +144,8 @@ glm::vec3 LocalAbilityIndicator::OwnerPosition(sim::Character* hero) const {
     return hero != nullptr ? GroundPoint(hero->Transform2D.Position) : glm::vec3(0.0f);
 }
 
-bool LocalAbilityIndicator::TransitionTo(sim::Character*, std::int32_t ability) {
-    return ability == ability_;
+bool LocalAbilityIndicator::TransitionTo(sim::Character*, std::int32_t) {
+    return false;
 }
 
 kit::FPVector2 LocalAbilityIndicator::AimOf(sim::Character* hero) {
@@ -170,15 +176,15 @@ void LocalAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     glm::vec3 target = origin + glm::vec3(direction.x, 0, direction.y) * (aim.reach * std::clamp(length, 0.0f, 1.0f));
     engine::Object& self = GetObject();
     const float chase = 25 * GetWorld().Clock().deltaTime;
-    if (!initialPositionSet_ || glm::length(self.Position() - target) > 4)
+    if (!initialPositionSet || glm::length(self.Position() - target) > 4)
         self.SetPosition(target);
     else {
         const glm::vec3 step = target - self.Position();
         const float distance = glm::length(step);
         if (distance > 0) self.SetPosition(self.Position() + step * (std::min(distance, chase) / distance));
     }
-    initialPositionSet_ = true;
-    target_ = target;
+    initialPositionSet = true;
+    targetPosition = target;
     if (engine::LineRenderer* line = line_.Get()) {
         const glm::vec3 from = owner_.Get() != nullptr ? owner_.Get()->GetObject().Position() : origin;
         const glm::vec3 at = self.Position();

@@ -41,12 +41,18 @@ public:
 /// from the mind's input in the predicted frame, so it shows exactly what the simulation receives.
 class LocalAbilityIndicator : public engine::Component {
 public:
+    /// The layer previews are drawn on: a camera of their own draws it over the arena, so walls and brushes never
+    /// hide where an ability goes.
+    static constexpr int IndicatorLayer = 8;
+    /// Puts `root` and everything below it on `IndicatorLayer`.
+    static void MoveToIndicatorLayer(engine::Object& root);
+
     /// A new preview object for the ability's aim data (not parented).
     static LocalAbilityIndicator& Create(engine::World& world, const AbilityAim& aim);
 
     virtual void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability);
     virtual void UpdateIndicator(sim::Character* hero);
-    /// Whether this preview takes over another state of the same ability; the base never does.
+    /// Whether this preview takes over a new state; the base never does, so the character view replaces it.
     virtual bool TransitionTo(sim::Character* hero, std::int32_t ability);
     /// Ends the preview and destroys its object.
     virtual void IndicatorComplete(sim::Character* hero);
@@ -61,7 +67,7 @@ public:
     /// `distance`: `visit` gets every hit of the left ray, then every hit of the right one, until it answers false.
     /// The second ray is cast only once the first ray's hits are used up.
     static void RaycastWithWidth(kit::FPVector2 origin, kit::FPVector2 direction, kit::FP width, kit::FP distance,
-                                 std::uint32_t layerMask, const std::function<bool(const kit::QueryHit&)>& visit);
+                                 std::uint32_t layermask, const std::function<bool(const kit::QueryHit&)>& visit);
     /// Where the ability would spawn the object now: the spawn transform turned by the aim, with the aim's drag.
     static kit::FPVector2 GetSpawnPosition(sim::Character* hero, const sim::SpawnObject& spawnObject);
     /// The plane angle (radians) the spawned object would have, without the spawn's random noise.
@@ -70,13 +76,14 @@ public:
     static void ApplySpawnTransform(sim::Character* hero, const sim::SpawnObject& spawnObject, engine::Object& target);
     /// The world rotation of a plane angle.
     static glm::quat PlaneRotation(kit::FP angle);
-    [[nodiscard]] glm::vec3 Target() const { return target_; }
     /// The line from the hero and the marker this indicator moves, taken from its view.
     void UseParts(engine::LineRenderer* line, engine::Object* marker);
     [[nodiscard]] engine::LineRenderer* Line() const { return line_.Get(); }
     [[nodiscard]] engine::Object* Marker() const { return marker_.Get(); }
 
     AbilityAim aim;
+    glm::vec3 targetPosition{0.0f};  ///< Where the marker is heading.
+    bool initialPositionSet = false; ///< False until the first update, which places the marker at once.
 
 protected:
     /// The hook components on this object and its active children, looked up once.
@@ -90,8 +97,6 @@ protected:
     engine::Handle<engine::LineRenderer> line_;
     engine::Handle<engine::Object> marker_;
     std::int32_t ability_ = 0;
-    glm::vec3 target_{0.0f};
-    bool initialPositionSet_ = false;
 
 private:
     std::optional<std::vector<IAbilityIndicator*>> hooks_;

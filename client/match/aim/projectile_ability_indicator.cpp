@@ -102,12 +102,19 @@ bool ProjectileAbilityIndicator::PassesHitFilter(sim::Character* caster, const k
     return true;
 }
 
+void ProjectileAbilityIndicator::ProjectileRaycast(sim::Character* caster, kit::FPVector2 origin,
+                                                   kit::FPVector2 direction, kit::FP width, kit::FP maxDistance,
+                                                   std::uint32_t layermask,
+                                                   const std::function<bool(const kit::QueryHit&)>& visit) {
+    RaycastWithWidth(origin, direction, width, maxDistance, layermask,
+                     [&](const kit::QueryHit& hit) { return !PassesHitFilter(caster, hit) || visit(hit); });
+}
+
 std::optional<kit::FP> ProjectileAbilityIndicator::NearestHit(sim::Character* caster, kit::FPVector2 origin,
                                                               kit::FPVector2 direction, kit::FP width,
-                                                              kit::FP maxDistance, std::uint32_t layerMask) {
+                                                              kit::FP maxDistance, std::uint32_t layermask) {
     std::optional<kit::FP> nearest;
-    RaycastWithWidth(origin, direction, width, maxDistance, layerMask, [&](const kit::QueryHit& hit) {
-        if (!PassesHitFilter(caster, hit)) return true;
+    ProjectileRaycast(caster, origin, direction, width, maxDistance, layermask, [&](const kit::QueryHit& hit) {
         const kit::FP distance = kit::FPMath::Distance(hit.Point, origin);
         if (!nearest || distance < *nearest) nearest = distance;
         return true;
@@ -156,11 +163,11 @@ void ProjectileAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     if (nearest) target = GroundPoint(origin) + along * nearest->AsFloat();
     if (engine::Object* area = aoeIndicator.Get(); area != nullptr && hideAoeOnCollision) area->SetActive(!clipped_);
     engine::Object& self = GetObject();
-    if (!initialPositionSet_ || glm::length(self.Position() - target) > lerpMaxDist) self.SetPosition(target);
+    if (!initialPositionSet || glm::length(self.Position() - target) > lerpMaxDist) self.SetPosition(target);
     target.y += aoeYOffset;
-    initialPositionSet_ = true;
+    initialPositionSet = true;
     ChaseTarget(target, lerpSpeed, lerpMaxDist);
-    target_ = target;
+    targetPosition = target;
     if (engine::LineRenderer* line = line_.Get()) {
         const glm::vec3 at = self.Position();
         const glm::vec3 from = OwnerPosition(hero);

@@ -56,9 +56,14 @@ public:
     /// Whether a ray hit stops `caster`'s projectile: solid statics, visible non-friendly heroes, and objects whose
     /// caster-team overrides do not let it through.
     static bool PassesHitFilter(sim::Character* caster, const kit::QueryHit& hit);
-    /// The distance from `origin` to the nearest hit of the wide ray that passes the filter, or none.
+    /// The hits of the wide ray that stop `caster`'s projectile, in the rays' order: `visit` gets each until it
+    /// answers false, and the second ray is cast only once the first one's hits are used up.
+    static void ProjectileRaycast(sim::Character* caster, kit::FPVector2 origin, kit::FPVector2 direction,
+                                  kit::FP width, kit::FP maxDistance, std::uint32_t layermask,
+                                  const std::function<bool(const kit::QueryHit&)>& visit);
+    /// The distance from `origin` to the nearest hit of `ProjectileRaycast`, or none; one pass, nothing stored.
     static std::optional<kit::FP> NearestHit(sim::Character* caster, kit::FPVector2 origin, kit::FPVector2 direction,
-                                             kit::FP width, kit::FP maxDistance, std::uint32_t layerMask);
+                                             kit::FP width, kit::FP maxDistance, std::uint32_t layermask);
     /// The reach and direction the preview shows this frame.
     [[nodiscard]] kit::FP Range(sim::Character* hero) const;
     [[nodiscard]] bool Clipped() const { return clipped_; }

@@ -6,22 +6,24 @@ namespace client {
 
 void WallAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {
     LocalAbilityIndicator::InitializeIndicator(hero, owner, ability);
-    segments_.clear();
+    wallSegmentInstances.clear();
     if (!wallSegmentView) return;
-    for (std::size_t i = 0; i < wallSegmentSpawners.size(); ++i) segments_.emplace_back(&wallSegmentView(GetWorld()));
+    for (std::size_t i = 0; i < wallSegmentSpawners.size(); ++i)
+        wallSegmentInstances.emplace_back(&wallSegmentView(GetWorld()));
 }
 
 void WallAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     if (hero == nullptr) return;
-    for (std::size_t i = 0; i < segments_.size() && i < wallSegmentSpawners.size(); ++i)
-        if (engine::Object* segment = segments_[i].Get(); segment != nullptr && wallSegmentSpawners[i] != nullptr)
+    for (std::size_t i = 0; i < wallSegmentInstances.size() && i < wallSegmentSpawners.size(); ++i)
+        if (engine::Object* segment = wallSegmentInstances[i].Get();
+            segment != nullptr && wallSegmentSpawners[i] != nullptr)
             ApplySpawnTransform(hero, *wallSegmentSpawners[i], *segment);
 }
 
 void WallAbilityIndicator::IndicatorComplete(sim::Character*) {
-    for (const auto& segment : segments_)
+    for (const auto& segment : wallSegmentInstances)
         if (engine::Object* object = segment.Get()) GetWorld().Destroy(*object);
-    segments_.clear();
+    wallSegmentInstances.clear();
     GetWorld().Destroy(GetObject());
 }
 

@@ -20,10 +20,8 @@ public:
     /// Destroys the segments and the indicator; the hooks are not told.
     void IndicatorComplete(sim::Character* hero) override;
 
-    [[nodiscard]] const std::vector<engine::Handle<engine::Object>>& Segments() const { return segments_; }
-
-private:
-    std::vector<engine::Handle<engine::Object>> segments_;
+    /// One ghost per spawner, made when the preview starts.
+    std::vector<engine::Handle<engine::Object>> wallSegmentInstances;
 };
 
 /// Several indicators shown and driven together; it takes a new state when any member takes it.

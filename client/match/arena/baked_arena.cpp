@@ -1,7 +1,9 @@
 #include "client/assets/asset_db.h"
+#include "client/assets/hero_client_data.h"
 #include "client/match/arena/practice_arena.h"
 #include "client/match/controls/ability_aim.h"
 #include "client/match/mode_presentation.h"
+#include "client/match/views/character_indicator.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_asset.h"
@@ -43,6 +45,8 @@ engine::Object& BuildBakedHero(engine::World& world, engine::TemplateLibrary& li
     for (engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(true))
         if (renderer->GetObject().Name() == "team") renderer->GetObject().SetName("Team");
     root.AddComponent<CharacterMaterialSwapper>();
+    for (engine::Object* child : root.Children())
+        if (child->Name() == "Indicator") child->AddComponent<CharacterIndicator>();
     root.AddComponent<CharacterManager>();
     return root;
 }
@@ -68,6 +72,20 @@ void RegisterView(kit::AssetRegistry& registry, std::set<std::string>& registere
         EntityViewAsset::Beside(std::move(asset));
     else
         registry.Add(std::move(asset));
+}
+
+/// How an ability is aimed, as its client data authors it; the line preview stands in where no aim view is made.
+AbilityAim AimAuthoredFor(const std::string& guid, std::size_t slot) {
+    AbilityAim aim;
+    const AbilityDataAsset* data = AssetDB::FindAsset<AbilityDataAsset>(guid);
+    if (data == nullptr) return aim;
+    aim.castDirection = static_cast<CastDirectionType>(data->castDirection);
+    aim.defaultTapMagnitude = std::clamp(data->defaultTapMagnitude, 0.0f, 1.0f);
+    if (!aim.CanBeAimed()) return aim;
+    aim.preview = AbilityAim::Preview::Line;
+    aim.reach = slot == 1 ? 12.0f : 2.5f;
+    aim.width = slot == 1 ? 0.3f : 0.9f;
+    return aim;
 }
 
 template <class Mode>
@@ -143,14 +161,7 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
         for (std::size_t slot = 0; slot < hero->initialAbilities.size(); ++slot) {
             const auto& ability = hero->initialAbilities[slot].Guid;
             if (!ability) continue;
-            AbilityAim aim;
-            if (slot == 1 || slot == 2) {
-                aim.castDirection = CastDirectionType::DirectionOnly;
-                aim.preview = AbilityAim::Preview::Line;
-                aim.reach = slot == 1 ? 12.0f : 2.5f;
-                aim.width = slot == 1 ? 0.3f : 0.9f;
-            }
-            AbilityAim::Register(*ability, aim);
+            AbilityAim::Register(*ability, AimAuthoredFor(*ability, slot));
         }
     }
     for (const sim::SpawnObject* spawn : content.AllOf<sim::SpawnObject>())

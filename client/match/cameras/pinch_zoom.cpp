@@ -17,33 +17,39 @@ void PinchZoom::Start() {
     started_ = true;
 }
 
+bool PinchZoom::isMultiTouchInTouchableArea(const std::array<engine::Touch, 2>& touches) const {
+    return touchableArea.Contains(touches[0].position) && touchableArea.Contains(touches[1].position);
+}
+
 void PinchZoom::Update() {
     const engine::Input& input = GetWorld().GetInput();
-    float diff = 0;
-    bool pinching = false;
+    deltaMagnitudeDiff = 0;
+    isPinchingInArea = false;
     if (input.TouchCount() == 2) {
-        const engine::Touch& a = input.Touches()[0];
-        const engine::Touch& b = input.Touches()[1];
-        if (touchableArea.Contains(a.position) && touchableArea.Contains(b.position)) {
-            pinching = true;
-            diff = glm::length((a.position - a.delta) - (b.position - b.delta)) - glm::length(a.position - b.position);
+        theTwoTouches = {input.Touches()[0], input.Touches()[1]};
+        if (isMultiTouchInTouchableArea(theTwoTouches)) {
+            const engine::Touch& a = theTwoTouches[0];
+            const engine::Touch& b = theTwoTouches[1];
+            isPinchingInArea = true;
+            deltaMagnitudeDiff =
+                glm::length((a.position - a.delta) - (b.position - b.delta)) - glm::length(a.position - b.position);
         }
     } else if (input.MouseScrollDelta().y != 0) {
-        diff = input.MouseScrollDelta().y * scrollWheelZoomMultiplier;
+        deltaMagnitudeDiff = input.MouseScrollDelta().y * scrollWheelZoomMultiplier;
     }
     // Only the orthographic view zooms; a sweep's perspective lens is left alone.
     const engine::SceneCamera* camera = engine::SceneCamera::Main(GetWorld());
     if (camera != nullptr && camera->projection != engine::Projection::Orthographic) return;
-    Zoom(diff, pinching);
+    Zoom(deltaMagnitudeDiff, isPinchingInArea);
 }
 
-void PinchZoom::Zoom(float deltaMagnitudeDiff, bool pinchHeld) {
+void PinchZoom::Zoom(float pinch, bool pinchHeld) {
     auto* camera = GetObject().GetComponent<engine::VirtualCamera>();
-    if (!started_ || camera == nullptr || !(orthoDefaultSize_ > 0) || !std::isfinite(deltaMagnitudeDiff)) return;
+    if (!started_ || camera == nullptr || !(orthoDefaultSize_ > 0) || !std::isfinite(pinch)) return;
     float& size = camera->orthographicHeight;
     float& dip = camera->followOffset.x;
-    if (deltaMagnitudeDiff != 0) {
-        size = std::clamp(size + deltaMagnitudeDiff * orthoZoomSpeed, orthoMinSize, orthoMaxSize);
+    if (pinch != 0) {
+        size = std::clamp(size + pinch * orthoZoomSpeed, orthoMinSize, orthoMaxSize);
         couldSnapBackToDefault_ = size / orthoDefaultSize_ - 1 <= -0.005f;
         const float span = orthoDefaultSize_ - orthoMinSize;
         const float t = span != 0 ? (size - orthoMinSize) / span : 1.0f;
@@ -55,8 +61,8 @@ void PinchZoom::Zoom(float deltaMagnitudeDiff, bool pinchHeld) {
         return;
     }
     if (!couldSnapBackToDefault_ || pinchHeld) return;
-    const float closeness = size / orthoDefaultSize_ - 1;
-    if (closeness > -0.005f || std::abs(closeness) > snapToDefaultDistance) return;
+    closenessToDefaultDistance = size / orthoDefaultSize_ - 1;
+    if (closenessToDefaultDistance > -0.005f || std::abs(closenessToDefaultDistance) > snapToDefaultDistance) return;
     const float step = std::clamp(snapZoomSpeed, 0.0f, 1.0f);
     size += (orthoDefaultSize_ - size) * step;
     dip += (cameraDefaultDip_ - dip) * step;

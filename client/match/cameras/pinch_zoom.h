@@ -1,9 +1,12 @@
 #pragma once
 
 #include "client/match/controls/screen_area.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/scene/component.h"
 
 #include <boost/describe.hpp>
+
+#include <array>
 
 namespace client {
 
@@ -22,9 +25,16 @@ public:
     float cameraHighestDip = -19; ///< Follow offset x at the default size.
     ScreenArea touchableArea{{0, 0}, {1e6f, 1e6f}};
 
+    float closenessToDefaultDistance = 0; ///< The last relative distance from the default size.
+    float deltaMagnitudeDiff = 0;         ///< This frame's pinch in pixels; positive zooms out.
+    bool isPinchingInArea = false;        ///< Two fingers are held inside `touchableArea`.
+    std::array<engine::Touch, 2> theTwoTouches{};
+
+    /// Both touches lie inside `touchableArea`.
+    [[nodiscard]] bool isMultiTouchInTouchableArea(const std::array<engine::Touch, 2>& touches) const;
     [[nodiscard]] float DefaultSize() const { return orthoDefaultSize_; }
-    /// One frame's zoom by `deltaMagnitudeDiff` pinch pixels (positive when the fingers close, zooming out).
-    void Zoom(float deltaMagnitudeDiff, bool pinchHeld);
+    /// One frame's zoom by `pinch` pixels (positive when the fingers close, zooming out).
+    void Zoom(float pinch, bool pinchHeld);
 
     BOOST_DESCRIBE_CLASS(PinchZoom, (),
                          (orthoZoomSpeed, scrollWheelZoomMultiplier, snapZoomSpeed, snapToDefaultDistance, orthoMinSize,

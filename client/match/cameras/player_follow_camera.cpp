@@ -9,9 +9,44 @@
 #include "sim/state/frame.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace client {
+
+std::unordered_map<sim::EntityRef, sim::EntityRef, EntityRefHash> PlayerFollowCamera::mapMindsToPhysicalEntities;
+
+void PlayerFollowCamera::RefreshMap() {
+    mapMindsToPhysicalEntities.clear();
+    sim::Frame* frame = sim::Frame::Current;
+    if (frame == nullptr) return;
+    auto heroes = frame->GetAllCharacters();
+    while (heroes.Next())
+        mapMindsToPhysicalEntities[static_cast<sim::EntityRef>(heroes.Current->Fields.Mind)] =
+            heroes.Current->_entity._ref;
+    EntityViewUpdater* updater = EntityViewUpdater::Instance();
+    if (updater == nullptr) return;
+    // A respawn whose effect has begun stands for its mind in place of the body it left.
+    auto spawns = frame->GetAllImpendingSpawns();
+    while (spawns.Next()) {
+        engine::Object* spawnView = updater->GetViewObject(spawns.Current->_entity._ref);
+        const auto* effect = spawnView != nullptr ? spawnView->GetComponent<ImpendingSpawnView>() : nullptr;
+        if (effect != nullptr && effect->Initialized() && effect->TimeSinceStartOfEffect() >= 0)
+            mapMindsToPhysicalEntities[static_cast<sim::EntityRef>(spawns.Current->Fields.WhoToSpawn)] =
+                spawns.Current->_entity._ref;
+    }
+}
+
+sim::EntityRefMind PlayerFollowCamera::PickFocus() {
+    return ModePresentations::Running().PickFocus();
+}
+
+bool PlayerFollowCamera::ShouldSnapToPlayer(glm::vec3 target) const {
+    const engine::Object* point = followObject_.Get();
+    return isSnappedToPlayer_ || (point != nullptr && glm::length(target - point->Position()) < speed_);
+}
+
+engine::VirtualCamera* PlayerFollowCamera::virtualCamera() const {
+    return GetObject().GetComponent<engine::VirtualCamera>();
+}
 
 void PlayerFollowCamera::Start() {
     if (!followObject_.Get()) followObject_ = &GetWorld().CreateObject("Camera follow");
@@ -22,27 +57,16 @@ void PlayerFollowCamera::LateUpdate() {
     sim::Frame* frame = sim::Frame::Current;
     if (runner == nullptr || !runner->GameStarted() || frame == nullptr) return;
     if (!followObject_.Get()) followObject_ = &GetWorld().CreateObject("Camera follow");
-    if (auto* camera = GetObject().GetComponent<engine::VirtualCamera>()) {
+    if (engine::VirtualCamera* camera = virtualCamera()) {
         camera->follow = followObject_;
         camera->lookAt = followObject_;
     }
-    std::unordered_map<sim::EntityRef, sim::EntityRef, EntityRefHash> minds;
-    auto heroes = frame->GetAllCharacters();
-    while (heroes.Next())
-        minds[static_cast<sim::EntityRef>(heroes.Current->Fields.Mind)] = heroes.Current->_entity._ref;
+    RefreshMap();
+    focus = PickFocus();
     EntityViewUpdater* updater = EntityViewUpdater::Instance();
-    // A respawn whose effect has begun stands for its mind in place of the body it left.
-    auto spawns = frame->GetAllImpendingSpawns();
-    while (updater != nullptr && spawns.Next()) {
-        engine::Object* spawnView = updater->GetViewObject(spawns.Current->_entity._ref);
-        const auto* effect = spawnView != nullptr ? spawnView->GetComponent<ImpendingSpawnView>() : nullptr;
-        if (effect != nullptr && effect->Initialized() && effect->TimeSinceStartOfEffect() >= 0)
-            minds[static_cast<sim::EntityRef>(spawns.Current->Fields.WhoToSpawn)] = spawns.Current->_entity._ref;
-    }
-    focus = ModePresentations::Running().PickFocus();
     engine::Object* view = nullptr;
-    if (const auto found = minds.find(static_cast<sim::EntityRef>(focus)); found != minds.end() && updater != nullptr)
-        view = updater->GetViewObject(found->second);
+    const auto found = mapMindsToPhysicalEntities.find(static_cast<sim::EntityRef>(focus));
+    if (found != mapMindsToPhysicalEntities.end() && updater != nullptr) view = updater->GetViewObject(found->second);
     if (view == nullptr) {
         if (focusViewObject_.Get() != nullptr) {
             speed_ = 0;
@@ -73,13 +97,12 @@ void PlayerFollowCamera::Chase(engine::Object* focusView, glm::vec3 target, floa
         return;
     }
     speed_ = std::min(speed_ + accel * frameTime, maxSpeed);
-    const glm::vec3 delta = target - point->Position();
-    if (glm::length(delta) < speed_) {
+    if (ShouldSnapToPlayer(target)) {
         point->SetPosition(target);
         isSnappedToPlayer_ = true;
         return;
     }
-    point->SetPosition(point->Position() + glm::normalize(delta) * speed_);
+    point->SetPosition(point->Position() + glm::normalize(target - point->Position()) * speed_);
 }
 
 } // namespace client

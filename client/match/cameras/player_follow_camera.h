@@ -1,14 +1,19 @@
 #pragma once
 
 #include "client/foundation/singleton.h"
+#include "client/match/views/entity_view_updater.h"
 #include "platform/engine/scene/handle.h"
 #include "sim/state/entity_ref.h"
 
 #include <glm/glm.hpp>
 
+#include <unordered_map>
+
 namespace engine {
 class Object;
-}
+class SceneCamera;
+class VirtualCamera;
+} // namespace engine
 
 namespace client {
 
@@ -21,6 +26,19 @@ public:
     float maxSpeed = 20; ///< Ceiling of the chase speed, per rendered frame.
     glm::vec3 cameraFollowOffset{0.0f};
     sim::EntityRefMind focus;
+    engine::Handle<engine::SceneCamera> cameraComponent; ///< The render camera, for authoring.
+
+    /// Where each mind of the current frame stands: its hero, or a respawn whose effect has begun.
+    static std::unordered_map<sim::EntityRef, sim::EntityRef, EntityRefHash> mapMindsToPhysicalEntities;
+
+    /// Refills `mapMindsToPhysicalEntities` from the current frame.
+    static void RefreshMap();
+    /// The mind the running mode wants the camera on; the empty mind for none.
+    static sim::EntityRefMind PickFocus();
+    /// Whether the follow point sticks to `target`: snapped already, or closer than one step of the chase.
+    [[nodiscard]] bool ShouldSnapToPlayer(glm::vec3 target) const;
+    /// The virtual camera on this object, or null.
+    [[nodiscard]] engine::VirtualCamera* virtualCamera() const;
 
     [[nodiscard]] engine::Object* FollowObject() const { return followObject_.Get(); }
     [[nodiscard]] bool IsSnapped() const { return isSnappedToPlayer_; }

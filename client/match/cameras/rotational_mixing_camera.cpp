@@ -28,8 +28,8 @@ bool Approximately(float a, float b) {
 } // namespace
 
 float RotationalMixingCamera::GetWeight(int index) const {
-    if (index == 0) return weight0_;
-    if (index == 1) return weight1_;
+    if (index == 0) return m_Weight0;
+    if (index == 1) return m_Weight1;
     engine::Logger::Error(GetObject().Name() + ": invalid child index " + std::to_string(index));
     return 0;
 }
@@ -38,17 +38,19 @@ void RotationalMixingCamera::SetWeight(int index, float weight) {
     if (!std::isfinite(weight)) weight = 0;
     weight = std::max(weight, 0.0f);
     if (index == 0)
-        weight0_ = weight;
+        m_Weight0 = weight;
     else if (index == 1)
-        weight1_ = weight;
+        m_Weight1 = weight;
     else
         engine::Logger::Error(GetObject().Name() + ": invalid child index " + std::to_string(index));
 }
 
 int RotationalMixingCamera::IndexOf(const engine::VirtualCamera* camera) {
     ValidateListOfChildren();
-    for (int i = 0; i < MaxCameras && i < static_cast<int>(children_.size()); ++i)
-        if (camera != nullptr && children_[static_cast<std::size_t>(i)].Get() == camera) return i;
+    if (const auto found = m_indexMap.find(camera); camera != nullptr && found != m_indexMap.end()) {
+        const auto index = static_cast<std::size_t>(found->second);
+        if (index < m_ChildCameras.size() && m_ChildCameras[index].Get() == camera) return found->second;
+    }
     engine::Logger::Error(GetObject().Name() + ": not a weighted child camera: " +
                           (camera != nullptr ? camera->GetObject().Name() : std::string("(null)")));
     return -1;
@@ -65,29 +67,32 @@ void RotationalMixingCamera::SetWeight(const engine::VirtualCamera* camera, floa
 
 const std::vector<engine::Handle<engine::VirtualCamera>>& RotationalMixingCamera::ChildCameras() {
     ValidateListOfChildren();
-    return children_;
+    return m_ChildCameras;
 }
 
 bool RotationalMixingCamera::IsLiveChild(const engine::VirtualCamera* camera) {
     ValidateListOfChildren();
-    for (int i = 0; i < MaxCameras && i < static_cast<int>(children_.size()); ++i) {
-        engine::VirtualCamera* child = children_[static_cast<std::size_t>(i)].Get();
+    for (int i = 0; i < MaxCameras && i < static_cast<int>(m_ChildCameras.size()); ++i) {
+        engine::VirtualCamera* child = m_ChildCameras[static_cast<std::size_t>(i)].Get();
         if (child != nullptr && child == camera) return GetWeight(i) > 0.0001f && child->IsActiveAndEnabled();
     }
     return false;
 }
 
 void RotationalMixingCamera::InvalidateListOfChildren() {
-    children_.clear();
-    childrenValid_ = false;
+    LiveChild = nullptr;
+    m_ChildCameras.clear();
+    m_indexMap.clear();
 }
 
 void RotationalMixingCamera::ValidateListOfChildren() {
-    if (childrenValid_) return;
-    children_.clear();
-    for (engine::VirtualCamera* camera : GetObject().GetComponentsInChildren<engine::VirtualCamera>(true))
-        if (camera->GetObject().Parent() == &GetObject()) children_.emplace_back(camera);
-    childrenValid_ = true;
+    if (!m_ChildCameras.empty()) return;
+    m_indexMap.clear();
+    for (engine::VirtualCamera* camera : GetObject().GetComponentsInChildren<engine::VirtualCamera>(true)) {
+        if (camera->GetObject().Parent() != &GetObject()) continue;
+        if (m_ChildCameras.size() < MaxCameras) m_indexMap[camera] = static_cast<int>(m_ChildCameras.size());
+        m_ChildCameras.emplace_back(camera);
+    }
 }
 
 void RotationalMixingCamera::OnEnable() {
@@ -139,37 +144,37 @@ MixedCameraState RotationalMixingCamera::SlerpCameras(const MixedCameraState& a,
     return state;
 }
 
-void RotationalMixingCamera::UpdateCameraState() {
+void RotationalMixingCamera::InternalUpdateCameraState() {
     ValidateListOfChildren();
     std::vector<engine::VirtualCamera*> live;
-    for (const auto& child : children_)
+    for (const auto& child : m_ChildCameras)
         if (engine::VirtualCamera* camera = child.Get()) live.push_back(camera);
     if (live.empty()) return;
     for (engine::VirtualCamera* camera : live) camera->Snap();
     if (live.size() == 1) {
-        if (auto only = StateOf(*live[0])) state_ = *only;
+        if (auto only = StateOf(*live[0])) m_State = *only;
         return;
     }
-    const float sum = weight0_ + weight1_;
+    const float sum = m_Weight0 + m_Weight1;
     const auto first = StateOf(*live[0]);
     const auto second = StateOf(*live[1]);
-    if (weight0_ == sum) {
-        if (first) state_ = *first;
-    } else if (weight1_ == sum) {
-        if (second) state_ = *second;
+    if (m_Weight0 == sum) {
+        if (first) m_State = *first;
+    } else if (m_Weight1 == sum) {
+        if (second) m_State = *second;
     } else if (first && second) {
-        state_ = SlerpCameras(*first, *second, weight1_ / sum);
+        m_State = SlerpCameras(*first, *second, m_Weight1 / sum);
     }
 }
 
 void RotationalMixingCamera::LateUpdate() {
-    UpdateCameraState();
+    InternalUpdateCameraState();
     auto* own = GetObject().GetComponent<engine::VirtualCamera>();
     if (own == nullptr) return;
-    GetObject().SetPosition(state_.position);
-    GetObject().SetRotation(state_.rotation);
-    own->fovY = state_.fovY;
-    own->orthographicHeight = state_.orthographicHeight;
+    GetObject().SetPosition(m_State.position);
+    GetObject().SetRotation(m_State.rotation);
+    own->fovY = m_State.fovY;
+    own->orthographicHeight = m_State.orthographicHeight;
 }
 
 } // namespace client

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
     [[nodiscard]] bool IsLiveChild(const engine::VirtualCamera* camera);
     /// Forgets the child list; it is rebuilt on the next use.
     void InvalidateListOfChildren();
-    [[nodiscard]] const MixedCameraState& State() const { return state_; }
+    [[nodiscard]] const MixedCameraState& State() const { return m_State; }
 
     /// The state `t` (clamped to 0..1) of the way from `a` to `b`, turning about the blended look-at point.
     static MixedCameraState SlerpCameras(const MixedCameraState& a, const MixedCameraState& b, float t);
@@ -56,8 +57,15 @@ public:
     static float InterpolateFOV(float fovA, float fovB, float distanceA, float distanceB, float distance, float t);
     /// What a virtual camera shows now; none without a look-at target.
     static std::optional<MixedCameraState> StateOf(const engine::VirtualCamera& camera);
-    /// Produces this frame's state from the children and the weights.
-    void UpdateCameraState();
+    /// Produces this frame's state from the children and the weights; called once a frame before drawing.
+    void InternalUpdateCameraState();
+
+    float m_Weight0 = 0.5f; ///< Weight of the first child.
+    float m_Weight1 = 0.5f; ///< Weight of the second child.
+    /// The camera properties of the driver, kept as set; the blend itself uses neither look-at nor follow.
+    engine::Handle<engine::VirtualCamera> LiveChild;
+    engine::Handle<engine::Object> LookAt;
+    engine::Handle<engine::Object> Follow;
 
 protected:
     void OnEnable() override;
@@ -67,11 +75,10 @@ private:
     void ValidateListOfChildren();
     [[nodiscard]] int IndexOf(const engine::VirtualCamera* camera);
 
-    float weight0_ = 0.5f;
-    float weight1_ = 0.5f;
-    MixedCameraState state_;
-    std::vector<engine::Handle<engine::VirtualCamera>> children_;
-    bool childrenValid_ = false;
+    MixedCameraState m_State;
+    /// Built on demand; empty until the next use after enabling or a change of children.
+    std::vector<engine::Handle<engine::VirtualCamera>> m_ChildCameras;
+    std::map<const engine::VirtualCamera*, int> m_indexMap; ///< The first two children only.
 };
 
 } // namespace client

@@ -19,7 +19,10 @@ glm::vec2 CirclePadInput::WorldCoordinates(engine::World& world, glm::vec2 scree
     const engine::Object& eye = camera->GetObject();
     glm::vec2 up = OnGroundPlane(eye.Up());
     if (glm::length(up) < 1e-6f) up = OnGroundPlane(eye.Forward());
-    return Unit(up) * screen.y + Unit(OnGroundPlane(eye.Right())) * screen.x;
+    // The renderer looks along the object's forward axis with its up axis, so the screen's right is
+    // forward x up: the object's own x axis points to the left of the picture.
+    const glm::vec2 right = OnGroundPlane(glm::cross(eye.Forward(), eye.Up()));
+    return Unit(up) * screen.y + Unit(right) * screen.x;
 }
 
 } // namespace client

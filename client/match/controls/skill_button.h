@@ -1,6 +1,9 @@
 #pragma once
 
+#include "client/match/controls/cooldown_mark.h"
 #include "client/match/controls/screen_area.h"
+#include "client/match/controls/set_animator_bool_while_held.h"
+#include "platform/engine/scene/handle.h"
 
 #include <glm/glm.hpp>
 
@@ -15,18 +18,23 @@ namespace client {
 /// cooldown marks it is playing.
 class SkillButton {
 public:
-    /// Seconds a cooldown mark plays before it goes.
-    static constexpr float CooldownMarkSeconds = 0.45f;
-
     ScreenArea rectTransform;      ///< The button's rectangle in overlay pixels.
     std::optional<int> inputIdx;   ///< The input slot it presses; empty: not pressable.
     std::int32_t ability = 0;      ///< The ability whose picture is the icon, 0 for none.
     std::string iconFile;          ///< An icon picture by file, for inputs that are not abilities.
     std::optional<glm::vec2> icon; ///< Where the icon is drawn while it follows a finger; empty: centred.
     bool active = false;           ///< Shown and hit-tested.
+    /// The button's own object: its animator sinks it while a finger holds it.
+    engine::Handle<SetAnimatorBoolWhileHeld> whileHeld;
+    engine::Handle<engine::Object> cooldownFeedbackView;  ///< The mark each press on cooldown copies.
+    engine::Handle<engine::Object> cooldownFeedbackUnder; ///< Where the copies are placed: the button's object.
 
-    void SetPressed() { pressed_ = true; }
-    void SetUnpressed() { pressed_ = false; }
+    /// Makes the button's object under `parent`, with the press animation and the cooldown mark to copy.
+    void CreateView(engine::World& world, engine::Object& parent, const std::string& name);
+    void SetPressed();
+    void SetUnpressed();
+    /// The button's drawn size as a share of its rectangle: below 1 while it is held down.
+    [[nodiscard]] float HeldScale() const;
     void SetInteractable() { interactable_ = true; }
     void SetNonInteractable() { interactable_ = false; }
     [[nodiscard]] bool IsPressed() const { return pressed_; }
@@ -38,17 +46,14 @@ public:
         return active && interactable_ && inputIdx.has_value() && rectTransform.Contains(point);
     }
 
-    /// Starts one more cooldown mark over the button; each plays for `CooldownMarkSeconds`.
-    void TriggerCooldownFeedback() { cooldownFeedback_.push_back(0); }
-    /// Ages the marks by `seconds` and drops the finished ones.
-    void Animate(float seconds);
-    /// The age in seconds of each mark still playing.
-    [[nodiscard]] const std::vector<float>& CooldownMarks() const { return cooldownFeedback_; }
+    /// Copies `cooldownFeedbackView` under `cooldownFeedbackUnder`: one more mark plays over the button.
+    void TriggerCooldownFeedback();
+    /// The marks still playing over the button.
+    [[nodiscard]] std::vector<const CooldownMark*> CooldownMarks() const;
 
 private:
     bool pressed_ = false;
     bool interactable_ = true;
-    std::vector<float> cooldownFeedback_;
 };
 
 } // namespace client

@@ -7,6 +7,7 @@
 #include "sim/state/events.h"
 
 #include <array>
+#include <string>
 
 namespace client {
 namespace {
@@ -29,6 +30,11 @@ void TouchInput::OnCreate() {
         return;
     }
     InstanceHandle() = this;
+    auto& layout = skillArea.bottomRightButtons.layoutOrder;
+    for (std::size_t k = 0; k < layout.size(); ++k)
+        layout[k].CreateView(GetWorld(), GetObject(), "Skill button " + std::to_string(k));
+    for (ExtraSkillButton& extra : skillArea.bottomCenterButtons)
+        extra.skillButton.CreateView(GetWorld(), GetObject(), "Extra skill button");
 }
 
 void TouchInput::OnDestroy() {
@@ -98,7 +104,7 @@ void TouchInput::Update() {
         movementArea.Hide();
         skillArea.Hide();
     }
-    skillArea.Step(GetWorld(), GetWorld().Clock().deltaTime);
+    skillArea.Step(GetWorld());
     movementArea.Step(GetWorld(), localInputState);
 }
 

@@ -130,11 +130,9 @@ void TouchSkillArea::AimingStep(engine::World& world) {
     hasExitedDeadzone = true;
 }
 
-void TouchSkillArea::Step(engine::World& world, float seconds) {
+void TouchSkillArea::Step(engine::World& world) {
     bottomRightButtons.Step();
     for (ExtraSkillButton& extra : bottomCenterButtons) extra.Step();
-    for (SkillButton& button : bottomRightButtons.layoutOrder) button.Animate(seconds);
-    for (ExtraSkillButton& extra : bottomCenterButtons) extra.skillButton.Animate(seconds);
     AimingStep(world);
 }
 

@@ -42,9 +42,9 @@ public:
     /// Starts taking new fingers; `state` is the touch module's input, written by the presses.
     void OnBecomesActive(InputState& state);
     void OnBecomesInactive();
-    /// One rendered frame: lays the buttons out for the local hero, plays their marks for `seconds`, and while
-    /// aiming turns the aiming pad's pull into the aim on the ground.
-    void Step(engine::World& world, float seconds);
+    /// One rendered frame: lays the buttons out for the local hero and, while aiming, turns the aiming pad's pull
+    /// into the aim on the ground.
+    void Step(engine::World& world);
 
 private:
     void OnTouch(const engine::Touch& touch);

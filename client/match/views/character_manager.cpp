@@ -1,13 +1,17 @@
 #include "client/match/views/character_manager.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/bot_names.h"
 #include "client/flow/menu/show_hide.h"
 #include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/local_ability_indicator.h"
+#include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/views/ability_animation_data.h"
+#include "client/match/views/character_indicator.h"
 #include "client/match/views/character_material_swapper.h"
+#include "client/match/views/character_top_canvas_updater.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/show_and_hide_drawables.h"
 #include "client/match/views/spawn_views.h"
@@ -19,6 +23,7 @@
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/minds/mind_data.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/world/visibility.h"
 #include "sim/state/entity.h"
@@ -93,13 +98,13 @@ glm::vec4 CharacterManager::GetColor(sim::Character* character) const {
 }
 
 void CharacterManager::SetAnimatorBool(std::string_view name, bool value) {
-    if (engine::Animator* animator = animator_.Get(); animator != nullptr && animator->HasParameter(name))
-        animator->SetBool(name, value);
+    if (engine::Animator* playing = animator.Get(); playing != nullptr && playing->HasParameter(name))
+        playing->SetBool(name, value);
 }
 
 void CharacterManager::SetAnimatorFloat(std::string_view name, float value) {
-    if (engine::Animator* animator = animator_.Get(); animator != nullptr && animator->HasParameter(name))
-        animator->SetFloat(name, std::isfinite(value) ? value : 0.0f);
+    if (engine::Animator* playing = animator.Get(); playing != nullptr && playing->HasParameter(name))
+        playing->SetFloat(name, std::isfinite(value) ? value : 0.0f);
 }
 
 void CharacterManager::SetJumping(bool jumping) {
@@ -115,9 +120,9 @@ void CharacterManager::SetIdleBob(bool idleBob) {
 }
 
 void CharacterManager::ReviveProgress() {
-    if (root_.Get() == nullptr) return;
+    if (Root() == nullptr) return;
     for (const ResurrectionPointView* point : ResurrectionPointView::All())
-        if (point->WhoDied() == root_.Get()->EntityRef) {
+        if (point->WhoDied() == Root()->EntityRef) {
             SetAnimatorFloat("FractionOfRevived", point->ActivationRatio().value_or(0.0f));
             return;
         }
@@ -125,32 +130,44 @@ void CharacterManager::ReviveProgress() {
 
 void CharacterManager::OnCreate() {
     SimCallbackBehaviour::OnCreate();
-    root_ = GetObject().GetComponent<EntityViewRoot>();
-    animator_ = GetObject().GetComponentInChildren<engine::Animator>(true);
-    showHide_ = &ShowAndHideDrawables::On(GetObject());
+    animator = GetObject().GetComponentInChildren<engine::Animator>(true);
+    // The hiding drawables hide the body and leave the marker to its own rules.
+    static_cast<void>(ShowAndHideDrawables::On(GetObject()));
     if (auto* drawables = GetObject().GetComponent<ShowAndHideDrawables>();
         drawables != nullptr && drawables->keep.empty())
         drawables->keep = "Indicator";
-    swapper_ = GetObject().GetComponent<CharacterMaterialSwapper>();
-    if (!swapper_.Get()) swapper_ = &GetObject().AddComponent<CharacterMaterialSwapper>();
-    for (engine::Object* child : GetObject().Children())
-        if (child->Name() == "Indicator") marker_ = child;
+    if (GetObject().GetComponent<CharacterMaterialSwapper>() == nullptr)
+        GetObject().AddComponent<CharacterMaterialSwapper>();
+    for (CharacterMaterialSwapper* swapper : GetObject().GetComponentsInChildren<CharacterMaterialSwapper>())
+        materialSwappers.emplace_back(swapper);
+    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>())
+        if (renderer->GetObject().Name() == "Team") colorableRenderers.emplace_back(renderer);
+}
+
+void CharacterManager::Start() {
+    if (!worldUIView)
+        worldUIView = [](engine::World& world) -> engine::Object& {
+            engine::Object& canvas = world.CreateObject("World UI");
+            canvas.AddComponent<CharacterTopCanvasUpdater>();
+            return canvas;
+        };
+    engine::Object& canvas = worldUIView(GetWorld());
+    canvas.SetParent(&GetObject(), false);
 }
 
 void CharacterManager::OnEnable() {
     events_.push_back(sim::EventCharacterDestroyed::OnRaised.Add(
         [this](const sim::EventCharacterDestroyed& event) { OnDestroyedInSim(event); }));
     events_.push_back(sim::EventTakeHit::OnRaised.Add([this](const sim::EventTakeHit& event) {
-        if (!event.IsVerified() || root_.Get() == nullptr || died_) return;
-        if (static_cast<sim::EntityRef>(event.who()) != root_.Get()->EntityRef) return;
+        if (!event.IsVerified() || Root() == nullptr || died) return;
+        if (static_cast<sim::EntityRef>(event.who()) != Root()->EntityRef) return;
         animatorPauseTimeSeconds_ = hitStunTime;
         animatorFlashTimeSeconds_ = hitFlashTime;
-        if (engine::Animator* animator = animator_.Get()) animator->SetTrigger("hit");
+        if (engine::Animator* playing = animator.Get()) playing->SetTrigger("hit");
     }));
     events_.push_back(sim::EventRoundStarted::OnRaised.Add([this](const sim::EventRoundStarted&) {
         EntityViewUpdater* updater = EntityViewUpdater::Instance();
-        if (died_ && root_.Get() != nullptr &&
-            (updater == nullptr || updater->GetViewObject(root_.Get()->EntityRef) == nullptr))
+        if (died && Root() != nullptr && (updater == nullptr || updater->GetViewObject(Root()->EntityRef) == nullptr))
             GetWorld().Destroy(GetObject());
     }));
 }
@@ -160,21 +177,25 @@ void CharacterManager::OnDisable() {
 }
 
 void CharacterManager::OnDestroy() {
-    if (LocalAbilityIndicator* indicator = indicator_.Get()) GetWorld().Destroy(indicator->GetObject());
+    if (LocalAbilityIndicator* running = activeAbilityIndicatorInstance.Get()) GetWorld().Destroy(running->GetObject());
 }
 
-sim::Character* CharacterManager::Hero() const {
+EntityViewRoot* CharacterManager::Root() {
+    return entityViewRoot.Get(*this);
+}
+
+sim::Character* CharacterManager::Hero() {
     sim::Frame* frame = sim::Frame::Current;
-    if (frame == nullptr || root_.Get() == nullptr || died_) return nullptr;
-    sim::Entity* entity = frame->GetEntity(root_.Get()->EntityRef);
+    if (frame == nullptr || Root() == nullptr || died) return nullptr;
+    sim::Entity* entity = frame->GetEntity(Root()->EntityRef);
     return entity != nullptr ? sim::CastTo<sim::Character>(entity) : nullptr;
 }
 
 void CharacterManager::OnDestroyedInSim(const sim::EventCharacterDestroyed& event) {
-    if (died_ || root_.Get() == nullptr || event.Character()._entity._ref != root_.Get()->EntityRef) return;
-    if (EntityViewUpdater* updater = EntityViewUpdater::Instance()) updater->Unregister(root_.Get()->EntityRef);
-    secondsSinceDestroyedInSim_ = 0;
-    died_ = true;
+    if (died || Root() == nullptr || event.Character()._entity._ref != Root()->EntityRef) return;
+    if (EntityViewUpdater* updater = EntityViewUpdater::Instance()) updater->Unregister(Root()->EntityRef);
+    secondsSinceDestroyedInSim = 0;
+    died = true;
 }
 
 void CharacterManager::Update() {
@@ -185,22 +206,18 @@ void CharacterManager::Update() {
     const sim::Behavior_Health* health = hero != nullptr ? sim::CharacterOps::GetComponent_Health(hero) : nullptr;
     SetAnimatorFloat("Health", health != nullptr ? health->Fields.remaining.AsFloat() : 0.0f);
     if (hero != nullptr) BrushHiding(hero);
-    if (secondsSinceDestroyedInSim_) {
-        *secondsSinceDestroyedInSim_ += dt;
+    if (secondsSinceDestroyedInSim) {
+        *secondsSinceDestroyedInSim += dt;
         EntityViewUpdater* updater = EntityViewUpdater::Instance();
-        if (*secondsSinceDestroyedInSim_ >= corpseLifetimeInSeconds ||
-            (updater != nullptr && root_.Get() != nullptr && updater->GetViewObject(root_.Get()->EntityRef) != nullptr))
+        if (*secondsSinceDestroyedInSim >= corpseLifetimeInSeconds ||
+            (updater != nullptr && Root() != nullptr && updater->GetViewObject(Root()->EntityRef) != nullptr))
             GetWorld().Destroy(GetObject());
     }
-    if (!secondsSinceDestroyedInSim_) ReviveProgress();
+    if (!secondsSinceDestroyedInSim) ReviveProgress();
     HitStun(dt);
     UpdateAnimator(hero, dt);
-    if (hero != nullptr && !colorHasUpdated_) {
-        colorHasUpdated_ = true;
-        const glm::vec4 colour = GetColor(hero);
-        for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
-            if (renderer->GetObject().Name() == "Team") renderer->properties.tint = colour;
-    }
+    ColorStep(hero);
+    OverlayStep(hero);
     if (hero == nullptr || IsLocalCharacter(hero)) {
         AimingPreview(hero);
         LocalMarker(hero);
@@ -210,24 +227,25 @@ void CharacterManager::Update() {
 void CharacterManager::HitStun(float frameTime) {
     animatorPauseTimeSeconds_ = std::max(0.0f, animatorPauseTimeSeconds_ - frameTime);
     animatorFlashTimeSeconds_ = std::max(0.0f, animatorFlashTimeSeconds_ - frameTime);
-    if (engine::Animator* animator = animator_.Get()) animator->speed = animatorPauseTimeSeconds_ > 0 ? 0.0f : 1.0f;
+    if (engine::Animator* playing = animator.Get()) playing->speed = animatorPauseTimeSeconds_ > 0 ? 0.0f : 1.0f;
     const float red = hitStunTime > 0 ? std::clamp(animatorFlashTimeSeconds_ / hitStunTime, 0.0f, 1.0f) : 0.0f;
-    if (CharacterMaterialSwapper* swapper = swapper_.Get()) swapper->SetDiffuseColor({1, 0.15f, 0.1f, red});
+    for (const auto& swapper : materialSwappers)
+        if (swapper) swapper->SetDiffuseColor({1, 0.15f, 0.1f, red});
 }
 
 void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
-    engine::Animator* animator = animator_.Get();
+    engine::Animator* playing = animator.Get();
     const bool alive = LocalPlayerQueries::HasHealth(hero);
-    if (animator != nullptr) {
-        if (dead_ && alive) animator->SetTrigger("revive");
-        animator->SetBool("dead", !alive);
+    if (playing != nullptr) {
+        if (dead_ && alive) playing->SetTrigger("revive");
+        playing->SetBool("dead", !alive);
     }
     dead_ = !alive;
-    if (animatorPauseTimeSeconds_ > 0 || animator == nullptr) return;
+    if (animatorPauseTimeSeconds_ > 0 || playing == nullptr) return;
     const glm::vec3 step = characterPosition_.Change(alive ? std::optional(GetObject().Position()) : std::nullopt);
     if (frameTime > 0 || !alive) {
         const float speed = frameTime > 0 ? glm::length(step) / frameTime : 0;
-        animator->SetFloat("speed", speed);
+        playing->SetFloat("speed", speed);
         SetAnimatorFloat("Speed", speed);
     }
     if (!alive) return;
@@ -249,26 +267,26 @@ const AbilityAnimationData* CharacterManager::AnimationData(sim::Character* hero
         const AssetBase* container = body != nullptr ? AssetDB::FindAsset(body->Id()) : nullptr;
         const auto* view = container != nullptr ? container->ClientJson().if_contains("view") : nullptr;
         if (view != nullptr && view->is_string())
-            animationData_ = AbilityAnimationData::ForHeroView(std::string(view->as_string()));
+            avatarAnimationData = AbilityAnimationData::ForHeroView(std::string(view->as_string()));
     }
-    return animationData_.get();
+    return avatarAnimationData.get();
 }
 
 void CharacterManager::TriggerAbilities(sim::Character* hero) {
-    engine::Animator* animator = animator_.Get();
+    engine::Animator* playing = animator.Get();
     bool anyActive = false;
     for (int i = 0; i < sim::CharacterFields::AbilitiesSize; ++i) {
         const bool active = hero->Fields.Abilities[i].ChargeTimeInSeconds.HasValue();
-        if (active && !abilityActive_[static_cast<std::size_t>(i)]) animator->SetTrigger(AbilityTriggers[i]);
+        if (active && !abilityActive_[static_cast<std::size_t>(i)]) playing->SetTrigger(AbilityTriggers[i]);
         abilityActive_[static_cast<std::size_t>(i)] = active;
         anyActive = anyActive || active;
     }
-    if (!anyActive && animator->HasParameter(AbilityStopped)) animator->SetTrigger(AbilityStopped);
+    if (!anyActive && playing->HasParameter(AbilityStopped)) playing->SetTrigger(AbilityStopped);
 }
 
 void CharacterManager::AnimateAbilities(sim::Character* hero, float frameTime) {
-    engine::Animator* animator = animator_.Get();
-    const AbilityAnimationData& data = *animationData_;
+    engine::Animator* playing = animator.Get();
+    const AbilityAnimationData& data = *avatarAnimationData;
     kit::AssetRegistry* registry = kit::AssetRegistry::Active();
     struct Animating {
         bool cancellable;
@@ -294,40 +312,37 @@ void CharacterManager::AnimateAbilities(sim::Character* hero, float frameTime) {
         }
         if (!cancellable) WarnAboutOverlappingAnimations(*chosen->state, *state);
     }
-    const bool hasNormalizedTime = animator->HasParameter(NormalizedTime);
+    const bool hasNormalizedTime = playing->HasParameter(NormalizedTime);
     if (chosen) {
         const AbilityAnimationData::Entry& entry = chosen->entry;
         const float duration = entry.animationDurationInSeconds > 0 ? entry.animationDurationInSeconds : 1.0f;
         const float t = entry.offsetInSeconds + chosen->timeInState;
         if (!entry.hasExitTime || t < entry.exitTimeInfo.exitTimeInSeconds) {
-            if (ShouldFadeTo(*animator, entry.stateHash)) {
-                if (animator->HasParameter(AbilityStopped)) animator->ResetTrigger(AbilityStopped);
-                animator->CrossFade(entry.stateHash, entry.transitionDurationInSeconds, 0,
-                                    std::max(t, 0.0f) / duration);
-                animator->Evaluate(0);
+            if (ShouldFadeTo(*playing, entry.stateHash)) {
+                if (playing->HasParameter(AbilityStopped)) playing->ResetTrigger(AbilityStopped);
+                playing->CrossFade(entry.stateHash, entry.transitionDurationInSeconds, 0, std::max(t, 0.0f) / duration);
+                playing->Evaluate(0);
             }
-        } else if (ShouldFadeTo(*animator, entry.exitTimeInfo.targetState)) {
-            animator->CrossFade(entry.exitTimeInfo.targetState, entry.exitTimeInfo.transitionDuration);
+        } else if (ShouldFadeTo(*playing, entry.exitTimeInfo.targetState)) {
+            playing->CrossFade(entry.exitTimeInfo.targetState, entry.exitTimeInfo.transitionDuration);
         }
-        if (hasNormalizedTime) animator->SetFloat(NormalizedTime, t / duration);
-        animator->Evaluate(0);
+        if (hasNormalizedTime) playing->SetFloat(NormalizedTime, t / duration);
+        playing->Evaluate(0);
         return;
     }
     // No ability is active, yet the animator may still play one: let it go.
-    const std::optional<engine::StateInfo> from = animator->IsInTransition(0) ? animator->FadingFrom(0) : std::nullopt;
-    std::optional<AbilityAnimationData::Entry> playing = data.Get(from ? *from : animator->CurrentState(0));
-    if (!playing && animator->IsInTransition(0)) playing = data.Get(animator->CurrentState(0));
-    if (!playing) return;
-    if (animator->HasParameter(AbilityStopped)) animator->SetTrigger(AbilityStopped);
-    if (hasNormalizedTime && playing->animationDurationInSeconds > 0)
-        animator->SetFloat(NormalizedTime,
-                           animator->GetFloat(NormalizedTime) + frameTime / playing->animationDurationInSeconds);
+    const std::optional<engine::StateInfo> from = playing->IsInTransition(0) ? playing->FadingFrom(0) : std::nullopt;
+    std::optional<AbilityAnimationData::Entry> entry = data.Get(from ? *from : playing->CurrentState(0));
+    if (!entry && playing->IsInTransition(0)) entry = data.Get(playing->CurrentState(0));
+    if (!entry) return;
+    if (playing->HasParameter(AbilityStopped)) playing->SetTrigger(AbilityStopped);
+    if (hasNormalizedTime && entry->animationDurationInSeconds > 0)
+        playing->SetFloat(NormalizedTime,
+                          playing->GetFloat(NormalizedTime) + frameTime / entry->animationDurationInSeconds);
 }
 
 void CharacterManager::WarnAboutOverlappingAnimations(const kit::Asset& first, const kit::Asset& second) {
-    // Keyed by GUID: each match loads its assets anew, and a pair is told once for the whole run.
-    static std::map<std::string, std::set<std::string>> duplicatesCache;
-    if (!duplicatesCache[first.Guid()].insert(second.Guid()).second) return;
+    if (!WarnAboutOverlappingAnimations_duplicatesCache[first.Guid()].insert(second.Guid()).second) return;
     engine::Logger::Warn("Multiple non-cancellable animations are active: " + first.Name() + " and " + second.Name());
 }
 
@@ -339,23 +354,23 @@ void CharacterManager::BrushHiding(sim::Character* hero) {
         break;
     case Visibility::Visible:
         ShowBody(true);
-        if (CharacterMaterialSwapper* swapper = swapper_.Get()) swapper->Swap(HeroMaterials::Type::GameTransparent);
+        SwapMaterials(HeroMaterials::Type::GameTransparent);
         break;
     case Visibility::NotHidden:
         ShowBody(true);
-        if (CharacterMaterialSwapper* swapper = swapper_.Get()) swapper->Swap(HeroMaterials::Type::GameDiffuse);
+        SwapMaterials(HeroMaterials::Type::GameDiffuse);
         break;
     }
 }
 
 void CharacterManager::ShowBody(bool shown) {
     bodyShown_ = shown;
-    ShowHide* showHide = showHide_.Get();
-    if (showHide == nullptr) return;
+    ShowHide* body = showHide.Get(*this);
+    if (body == nullptr) return;
     if (shown)
-        showHide->Show();
+        body->Show();
     else
-        showHide->Hide();
+        body->Hide();
 }
 
 void CharacterManager::AimingPreview(sim::Character* hero) {
@@ -372,32 +387,76 @@ void CharacterManager::AimingPreview(sim::Character* hero) {
                 active = slot.template_._id;
             break;
         }
-    LocalAbilityIndicator* running = indicator_.Get();
-    if (active != indicatorAbility_) {
+    LocalAbilityIndicator* running = activeAbilityIndicatorInstance.Get();
+    if (active != activeAbilityIndicator) {
         if (running != nullptr && (active < 0 || !running->TransitionTo(hero, active))) {
             running->IndicatorComplete(hero);
             running = nullptr;
-            indicator_ = nullptr;
+            activeAbilityIndicatorInstance = nullptr;
         }
-        indicatorAbility_ = active;
+        activeAbilityIndicator = active;
         if (active >= 0 && running == nullptr) {
             running = hasAimView ? AbilityIndicatorFactory::Create(GetWorld(), active) : nullptr;
             if (running == nullptr && aim != nullptr) running = &LocalAbilityIndicator::Create(GetWorld(), *aim);
             if (running != nullptr) running->InitializeIndicator(hero, *this, active);
-            indicator_ = running;
+            activeAbilityIndicatorInstance = running;
         }
     }
     if (running != nullptr && hero != nullptr) running->UpdateIndicator(hero);
 }
 
 void CharacterManager::LocalMarker(sim::Character* hero) {
-    engine::Object* marker = marker_.Get();
+    CharacterIndicator* marker = indicator.Get(*this);
     if (marker == nullptr) return;
     const bool show = hero != nullptr && LocalPlayerQueries::HasHealth(hero);
-    marker->SetActive(show);
-    if (!show) return;
-    for (engine::MeshRenderer* renderer : marker->GetComponentsInChildren<engine::MeshRenderer>(true))
-        renderer->properties.tint = GetColor(hero);
+    marker->GetObject().SetActive(show);
+    if (show) marker->SetColor(GetColor(hero));
+}
+
+void CharacterManager::SwapMaterials(HeroMaterials::Type type) {
+    for (const auto& swapper : materialSwappers)
+        if (swapper) swapper->Swap(type);
+}
+
+void CharacterManager::ColorStep(sim::Character* hero) {
+    if (!applyColorDynamically || colorHasUpdated || hero == nullptr) return;
+    colorHasUpdated = true;
+    const glm::vec4 colour = GetColor(hero);
+    for (const auto& renderer : colorableRenderers)
+        if (renderer) renderer->properties.tint = colour;
+}
+
+std::string CharacterManager::DisplayName(sim::Character* hero) {
+    sim::Frame* frame = sim::Frame::Current;
+    sim::Mind* mind = frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
+    if (mind != nullptr && IsLocalCharacter(hero)) return "You";
+    if (mind != nullptr)
+        if (auto bot = BotDisplayName(*mind, !GameManager::onlineGame)) return *std::move(bot);
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const kit::Asset* body = registry != nullptr ? registry->ById(hero->Fields.Template._id) : nullptr;
+    std::string name = body != nullptr && !body->Name().empty() ? body->Name() : "Hero";
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+void CharacterManager::OverlayStep(sim::Character* hero) {
+    CharacterTopCanvasUpdater* overlay = topCanvasUpdater.Get(*this);
+    if (overlay == nullptr) return;
+    sim::Mind* viewer = LocalPlayerQueries::LocalMind();
+    if (viewer == nullptr) viewer = LocalPlayerQueries::GetFocusedMind();
+    if (!LocalPlayerQueries::HasHealth(hero) || viewer == nullptr) {
+        overlay->Hide();
+        return;
+    }
+    overlay->UpdateName(DisplayName(hero));
+    overlay->UpdateColor(GetColor(hero));
+    sim::GameRulesData* rules = Rules();
+    sim::Mind* mind = sim::Frame::Current->GetMind(hero->Fields.Mind);
+    if (rules != nullptr && mind != nullptr && rules->IsFriendly(viewer, mind))
+        overlay->ClampToScreen();
+    else
+        overlay->ResetPosition();
+    overlay->Show();
 }
 
 } // namespace client

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "client/foundation/with_diff.h"
+#include "client/match/lazy_get_component.h"
 #include "client/match/sim_runner.h"
+#include "client/match/views/character_material_swapper.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/kit/events/handler_list.h"
 #include "sim/state/entities.h"
@@ -9,9 +11,14 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 class Asset;
@@ -19,13 +26,15 @@ class Asset;
 
 namespace engine {
 class Animator;
+class MeshRenderer;
 class Object;
 } // namespace engine
 
 namespace client {
 
 class AbilityAnimationData;
-class CharacterMaterialSwapper;
+class CharacterIndicator;
+class CharacterTopCanvasUpdater;
 class EntityViewRoot;
 class LocalAbilityIndicator;
 class ShowHide;
@@ -35,7 +44,8 @@ class ShowHide;
 /// hero's `AbilityAnimationData`, or by the triggers "ability0".."ability3" for a hero without one), hides the hero in
 /// brushes and while hiding, tints it in its player colour, flashes it red on a verified hit, and for the local
 /// hero shows the ground marker and the aiming preview. When the hero is destroyed the view stays behind as a
-/// corpse for `corpseLifetimeInSeconds`.
+/// corpse for `corpseLifetimeInSeconds`. It also fills the overlay above the hero (name, colour, kept on screen for
+/// allies) through the `CharacterTopCanvasUpdater` of the world UI it makes when it starts.
 class CharacterManager : public SimCallbackBehaviour {
 public:
     enum class Visibility : std::int32_t { Invisible = 0, InBrush = 1, Visible = 2, NotHidden = 3 };
@@ -45,6 +55,11 @@ public:
     float hitFlashTime = 0.3f;
     bool useLocalPlayerColor = false;
     glm::vec4 localPlayerColor{1.0f};
+    /// The player colour is given to `colorableRenderers` once, when set.
+    bool applyColorDynamically = true;
+    /// Makes the world UI above the hero; it is parented to the view when the view starts. The default makes an
+    /// object carrying a `CharacterTopCanvasUpdater`.
+    std::function<engine::Object&(engine::World&)> worldUIView;
 
     /// The lower of the brush and the effect visibility of a hero for the focused (else local) viewer.
     static Visibility GetCurrentVisibility(sim::Character* character);
@@ -60,13 +75,14 @@ public:
     void SetLoserAnim(bool lost);
     void SetIdleBob(bool idleBob);
 
-    [[nodiscard]] bool IsCorpse() const { return secondsSinceDestroyedInSim_.has_value(); }
+    [[nodiscard]] bool IsCorpse() const { return secondsSinceDestroyedInSim.has_value(); }
     [[nodiscard]] float FlashRemaining() const { return animatorFlashTimeSeconds_; }
     [[nodiscard]] bool BodyShown() const { return bodyShown_; }
-    [[nodiscard]] LocalAbilityIndicator* Indicator() const { return indicator_.Get(); }
+    [[nodiscard]] LocalAbilityIndicator* Indicator() const { return activeAbilityIndicatorInstance.Get(); }
 
 protected:
     void OnCreate() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -79,7 +95,11 @@ private:
     /// "FractionOfRevived" from the first resurrection point holding this hero; unchanged when none does.
     void ReviveProgress();
 
-    sim::Character* Hero() const;
+    sim::Character* Hero();
+    EntityViewRoot* Root();
+    void SwapMaterials(HeroMaterials::Type type);
+    /// "You" for the local hero, a bot's display name, else the hero's own name.
+    static std::string DisplayName(sim::Character* hero);
     void OnDestroyedInSim(const sim::EventCharacterDestroyed& event);
     void HitStun(float frameTime);
     void UpdateAnimator(sim::Character* hero, float frameTime);
@@ -88,33 +108,44 @@ private:
     const AbilityAnimationData* AnimationData(sim::Character* hero);
     /// Once per ordered pair of ability states for the whole run.
     static void WarnAboutOverlappingAnimations(const kit::Asset& first, const kit::Asset& second);
+    /// The pairs of ability states already told, by GUID: each match loads its assets anew, and a pair is told
+    /// once for the whole run. Shared by every hero view.
+    inline static std::map<std::string, std::set<std::string>> WarnAboutOverlappingAnimations_duplicatesCache;
     void BrushHiding(sim::Character* hero);
     void ShowBody(bool shown);
     void AimingPreview(sim::Character* hero);
     void LocalMarker(sim::Character* hero);
+    void ColorStep(sim::Character* hero);
+    void OverlayStep(sim::Character* hero);
 
-    engine::Handle<EntityViewRoot> root_;
-    engine::Handle<engine::Animator> animator_;
-    engine::Handle<CharacterMaterialSwapper> swapper_;
-    engine::Handle<ShowHide> showHide_;
-    engine::Handle<engine::Object> marker_;
-    engine::Handle<LocalAbilityIndicator> indicator_;
+    LazyGetComponent<CharacterTopCanvasUpdater> topCanvasUpdater =
+        LazyGetComponent<CharacterTopCanvasUpdater>::InChildren(true);
+    LazyGetComponent<CharacterIndicator> indicator = LazyGetComponent<CharacterIndicator>::InChildren(true);
+    LazyGetComponent<EntityViewRoot> entityViewRoot = LazyGetComponent<EntityViewRoot>::InSiblings();
+    LazyGetComponent<ShowHide> showHide = LazyGetComponent<ShowHide>::InSiblings();
+    /// The renderers that take the player colour: those of the objects named "Team".
+    std::vector<engine::Handle<engine::MeshRenderer>> colorableRenderers;
+    engine::Handle<engine::Animator> animator;
+    std::vector<engine::Handle<CharacterMaterialSwapper>> materialSwappers;
+    engine::Handle<LocalAbilityIndicator> activeAbilityIndicatorInstance;
+    /// The ability whose aiming preview is shown, by asset id; -1 for none.
+    std::int32_t activeAbilityIndicator = -1;
     /// The body's position while it lives, and its step since the last frame (zero across a gap).
     WithDiff<std::optional<glm::vec3>, glm::vec3> characterPosition_{
         [](const std::optional<glm::vec3>& previous, const std::optional<glm::vec3>& next) {
             return previous && next ? *next - *previous : glm::vec3(0);
         }};
-    std::optional<float> secondsSinceDestroyedInSim_;
-    bool died_ = false;
+    std::optional<float> secondsSinceDestroyedInSim;
+    bool died = false;
     bool dead_ = false;
-    bool colorHasUpdated_ = false;
+    bool colorHasUpdated = false;
     bool bodyShown_ = true;
     float animatorPauseTimeSeconds_ = 0;
     float animatorFlashTimeSeconds_ = 0;
     std::array<bool, 4> abilityActive_{};
-    std::shared_ptr<const AbilityAnimationData> animationData_;
+    /// The hero's ability animation table, found from its body's view on the first living frame.
+    std::shared_ptr<const AbilityAnimationData> avatarAnimationData;
     bool animationDataLooked_ = false;
-    std::int32_t indicatorAbility_ = -1;
     std::vector<kit::Subscription> events_;
 };
 

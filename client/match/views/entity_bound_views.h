@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/match/lazy_get_component.h"
+#include "client/match/views/entity_view_root.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/scene/component.h"
@@ -16,18 +18,34 @@
 
 namespace client {
 
-class EntityViewRoot;
 class ShowHide;
 class StaticCollider;
 
 /// The small components that views of entities carry to follow the simulation: each finds its entity through the
 /// `EntityViewRoot` of its object (or a parent) and reads the current frame, doing nothing while the entity is gone.
 
+/// The base of the components below that read their entity every frame: the `EntityViewRoot` of their object or a
+/// parent is looked up once and kept.
+class EntityBoundView : public engine::Component {
+public:
+    BOOST_DESCRIBE_CLASS(EntityBoundView, (), (), (), ())
+
+protected:
+    /// The entity shown, or none without a view root.
+    sim::EntityRef ViewedRef();
+    /// The entity shown in the current frame; null without a frame or once it is gone.
+    sim::Entity* Viewed();
+
+    LazyGetComponent<EntityViewRoot> entityViewRoot = LazyGetComponent<EntityViewRoot>::InParent();
+};
+
 /// A cue on a behaviour's view that hides with its hero: shown while the hero is out of brushes or hiding but
 /// visible to the viewer (the focused mind, else the local one). It shows and hides through the `ShowHide` on its
 /// own object (one that switches its drawings when it has none).
-class HideWhenCharacterHides : public engine::Component {
+class HideWhenCharacterHides : public EntityBoundView {
 public:
+    /// Its view root is on its own object.
+    HideWhenCharacterHides() { entityViewRoot = LazyGetComponent<EntityViewRoot>::InSiblings(); }
     [[nodiscard]] bool Shown() const { return shown_; }
     BOOST_DESCRIBE_CLASS(HideWhenCharacterHides, (), (), (), ())
 
@@ -40,7 +58,7 @@ private:
 };
 
 /// Shrinks an object toward `minimumScale` as its entity's lifetime runs out.
-class ScaleToLifetimeRemaining : public engine::Component {
+class ScaleToLifetimeRemaining : public EntityBoundView {
 public:
     float minimumScale = 0.1f;
     BOOST_DESCRIBE_CLASS(ScaleToLifetimeRemaining, (), (minimumScale), (), ())
@@ -57,7 +75,7 @@ private:
 };
 
 /// Grows an object with its entity's damage over the authored damage: `minimum` at the base damage.
-class ScaleToDamage : public engine::Component {
+class ScaleToDamage : public EntityBoundView {
 public:
     float multiplier = 0.1f;
     float minimum = 0.1f;
@@ -75,7 +93,7 @@ private:
 };
 
 /// Shrinks a shield's view with what is left of its pool on the behaviour's parent: the pool named `resource`.
-class ScaleToShieldRemaining : public engine::Component {
+class ScaleToShieldRemaining : public EntityBoundView {
 public:
     float minimumScale = 0.1f;
     std::string resource; ///< The pool's GUID.
@@ -93,7 +111,7 @@ private:
 /// revealed it, its meshes take the `transparent` material, so that the viewer sees who hides inside; otherwise
 /// each keeps its own. Without an authored list it takes every mesh below it. The area is the hiding behaviour
 /// of its entity, or, for a brush of the arena, that of the `StaticCollider` on its object.
-class HideCharactersView : public engine::Component {
+class HideCharactersView : public EntityBoundView {
 public:
     /// The see-through look of a revealed area: a faint unlit veil.
     static engine::Material Veil();
@@ -122,7 +140,7 @@ private:
 /// Tints the particles of an area left on the ground (a patch, a splash) in its caster's player colour, once when
 /// it starts; `systems` names the emitters (every emitter below it when empty). Warns and leaves them as authored
 /// when the area has no caster.
-class AoeParticleColor : public engine::Component {
+class AoeParticleColor : public EntityBoundView {
 public:
     std::vector<engine::Handle<engine::ParticleEmitter>> systems;
     BOOST_DESCRIBE_CLASS(AoeParticleColor, (), (systems), (), ())
@@ -149,7 +167,7 @@ public:
 
 /// Scales its object to the radius of the circle its entity's body has, every frame: a look authored at one metre
 /// covers exactly what the body touches.
-class SizeToCircleCollider : public engine::Component {
+class SizeToCircleCollider : public EntityBoundView {
 public:
     BOOST_DESCRIBE_CLASS(SizeToCircleCollider, (), (), (), ())
 
@@ -170,7 +188,7 @@ protected:
 
 /// Tints the particles below a behaviour's view on a spawned object in the colour of the object's caster, once
 /// when it starts. Logs an error and leaves them as authored when the object has no caster.
-class PlayerColorParticles : public engine::Component {
+class PlayerColorParticles : public EntityBoundView {
 public:
     BOOST_DESCRIBE_CLASS(PlayerColorParticles, (), (), (), ())
 

@@ -60,27 +60,61 @@ void EntityViewUpdater::OnCreate() {
     activeEntities_.reserve(256);
     removeEntities_.reserve(256);
     SimCallbackBehaviour::OnCreate();
+    // A scene made for a game that is already running joins it at once.
+    if (SimRunner* runner = SimRunner::Default(); runner != nullptr && runner->GameStarted()) AddCallback(*runner);
 }
 
 void EntityViewUpdater::OnDestroy() {
     if (InstanceHandle().Address() == this) InstanceHandle() = nullptr;
+    RemoveCallback();
     DestroyAll();
 }
 
+void EntityViewUpdater::AddCallback(SimRunner& game) {
+    RemoveCallback();
+    engine::Handle<SimRunner> runner = &game;
+    updateView_ = SimRunner::Callbacks().updateView.Subscribe([this, runner](SimRunner& raised) {
+        if (&raised != runner.Get()) return;
+        UpdateViews({raised.Verified(), raised.Predicted(), raised.PredictedPrevious(), raised.InterpolationFactor()},
+                    GetWorld().Clock().deltaTime);
+    });
+    removeCallback = [this] {
+        updateView_ = {};
+        removeCallback = nullptr;
+    };
+}
+
+void EntityViewUpdater::RemoveCallback() {
+    if (removeCallback) removeCallback();
+}
+
+void EntityViewUpdater::OnGameStarted(SimRunner& runner) {
+    AddCallback(runner);
+}
+
+void EntityViewUpdater::OnSceneLoadBegin(SimRunner&) {
+    RemoveCallback();
+}
+
+void EntityViewUpdater::OnSceneLoadDone(SimRunner& runner) {
+    AddCallback(runner);
+}
+
 void EntityViewUpdater::OnGameDestroyed(SimRunner&) {
+    RemoveCallback();
     DestroyAll();
 }
 
 void EntityViewUpdater::DestroyAll() {
     for (auto& [entity, view] : activeViews_)
-        if (EntityViewRoot* root = view.Get()) GetWorld().Destroy(root->GetObject());
+        if (EntityViewRoot* root = view.root.Get()) GetWorld().Destroy(root->GetObject());
     activeViews_.clear();
 }
 
 engine::Object* EntityViewUpdater::GetViewObject(sim::EntityRef entity) const {
     const auto found = activeViews_.find(entity);
-    if (found == activeViews_.end() || found->second.Get() == nullptr) return nullptr;
-    return &found->second.Get()->GetObject();
+    if (found == activeViews_.end() || found->second.root.Get() == nullptr) return nullptr;
+    return &found->second.root.Get()->GetObject();
 }
 
 EntityViewRoot* EntityViewUpdater::Unregister(sim::EntityRef entity) {
@@ -89,7 +123,7 @@ EntityViewRoot* EntityViewUpdater::Unregister(sim::EntityRef entity) {
         engine::Logger::Warn(kit::Format("Destroyed entity was not found in table: {0}", entity.ToString()));
         return nullptr;
     }
-    EntityViewRoot* view = found->second.Get();
+    EntityViewRoot* view = found->second.root.Get();
     activeViews_.erase(found);
     return view;
 }
@@ -115,7 +149,7 @@ EntityViewRoot* EntityViewUpdater::CreateViewObject(sim::Frame& frame, sim::Enti
     sim::Frame::Current = previous;
     root->AssetGuid = view->Guid();
     root->EntityRef = entity._ref;
-    activeViews_[entity._ref] = root;
+    activeViews_[entity._ref] = {root, behaviour, root->AssetGuid};
     return root;
 }
 
@@ -123,18 +157,13 @@ void EntityViewUpdater::SetTeleportOnce() {
     if (Interpolation == InterpolationBehaviour::Interpolate) Interpolation = InterpolationBehaviour::TeleportOnce;
 }
 
-void EntityViewUpdater::OnUpdateView(SimRunner& runner) {
-    UpdateViews({runner.Verified(), runner.Predicted(), runner.PredictedPrevious(), runner.InterpolationFactor()},
-                GetWorld().Clock().deltaTime);
-}
-
 void EntityViewUpdater::CreateEntityIfNeeded(sim::Frame& frame, sim::Entity& entity, std::int32_t viewId,
                                              EntityViewCreateBehaviour behaviour) {
     const EntityViewAsset* view = ViewAssetOf(viewId);
     if (const auto found = activeViews_.find(entity._ref); found != activeViews_.end()) {
-        EntityViewRoot* existing = found->second.Get();
-        if (existing != nullptr && existing->CreateBehaviour != behaviour) return;
-        if (existing != nullptr && view != nullptr && existing->AssetGuid == view->Guid()) {
+        const ActiveView& existing = found->second;
+        if (existing.createBehaviour != behaviour) return;
+        if (view != nullptr && existing.assetGuid == view->Guid()) {
             activeEntities_.insert(entity._ref);
             return;
         }
@@ -162,7 +191,7 @@ void EntityViewUpdater::UpdateViews(const PublishedFrames& frames, float frameTi
             if (!activeEntities_.contains(entity)) removeEntities_.push_back(entity);
         for (sim::EntityRef entity : removeEntities_) DestroyViewObject(entity);
         for (auto& [entity, view] : activeViews_)
-            if (EntityViewRoot* root = view.Get()) Place(*root, frames, frameTime);
+            if (EntityViewRoot* root = view.root.Get()) Place(*root, frames, frameTime);
         sim::Frame::Current = previous != nullptr ? previous : frames.predicted;
     }
     if (Interpolation == InterpolationBehaviour::TeleportOnce) Interpolation = InterpolationBehaviour::Interpolate;

@@ -2,6 +2,7 @@
 
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_root.h"
+#include "platform/engine/event.h"
 #include "platform/engine/scene/handle.h"
 #include "sim/state/entity_ref.h"
 
@@ -9,7 +10,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -67,14 +70,20 @@ public:
     /// One pass over the frames, `frameTime` seconds after the last.
     void UpdateViews(const PublishedFrames& frames, float frameTime);
     [[nodiscard]] std::size_t Count() const { return activeViews_.size(); }
+    /// Makes the runner's per-frame view pass call this updater until `removeCallback` is run.
+    void AddCallback(SimRunner& game);
+    /// Removes the per-frame view pass that `AddCallback` added, and clears itself; empty while none is added.
+    std::function<void()> removeCallback;
 
     BOOST_DESCRIBE_CLASS(EntityViewUpdater, (), (Interpolation), (), ())
 
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnUpdateView(SimRunner& runner) override;
+    void OnGameStarted(SimRunner& runner) override;
     void OnGameDestroyed(SimRunner& runner) override;
+    void OnSceneLoadBegin(SimRunner& runner) override;
+    void OnSceneLoadDone(SimRunner& runner) override;
 
 private:
     void CreateEntityIfNeeded(sim::Frame& frame, sim::Entity& entity, std::int32_t viewId,
@@ -82,10 +91,19 @@ private:
     void Place(EntityViewRoot& view, const PublishedFrames& frames, float frameTime) const;
     void DestroyAll();
 
-    std::unordered_map<sim::EntityRef, engine::Handle<EntityViewRoot>, EntityRefHash> activeViews_;
+    void RemoveCallback();
+
+    /// A registered view, with what it was made from: a view whose object someone else destroyed still counts as
+    /// the entity's view until its entity is gone.
+    struct ActiveView {
+        engine::Handle<EntityViewRoot> root;
+        EntityViewCreateBehaviour createBehaviour = EntityViewCreateBehaviour::NonVerified;
+        std::string assetGuid;
+    };
+    std::unordered_map<sim::EntityRef, ActiveView, EntityRefHash> activeViews_;
+    engine::Subscription updateView_;
     std::unordered_set<sim::EntityRef, EntityRefHash> activeEntities_;
     std::vector<sim::EntityRef> removeEntities_;
-    bool registered_ = false;
 };
 
 } // namespace client

@@ -87,8 +87,8 @@ void ResourceView::SetShown(bool shown) {
         showHide->Hide();
 }
 
-std::optional<std::pair<float, float>> FPResourceView::Pool() const {
-    sim::Entity* entity = ViewedEntity(*this);
+std::optional<std::pair<float, float>> FPResourceView::Pool() {
+    sim::Entity* entity = Viewed();
     if (entity == nullptr) return std::nullopt;
     for (sim::Behavior* slot : sim::Components<sim::FPResource>(entity)) {
         const auto* pool = dynamic_cast<const sim::FPResource*>(slot->Template());
@@ -99,8 +99,8 @@ std::optional<std::pair<float, float>> FPResourceView::Pool() const {
     return std::nullopt;
 }
 
-std::optional<std::pair<float, float>> InvisibilityResourceView::Pool() const {
-    sim::Entity* entity = ViewedEntity(*this);
+std::optional<std::pair<float, float>> InvisibilityResourceView::Pool() {
+    sim::Entity* entity = Viewed();
     if (entity == nullptr) return std::nullopt;
     for (sim::Behavior* slot : sim::Components<sim::InvisibilityResource>(entity)) {
         const auto* pool = dynamic_cast<const sim::InvisibilityResource*>(slot->Template());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/match/views/entity_bound_views.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/widgets/slider.h"
@@ -27,7 +28,7 @@ public:
 
 /// Shows what is left of a pool on its entity: the slider's value is the pool's remaining amount and its maximum
 /// the pool's `max`; hidden (through the `ShowHide` on its own object) while the entity has no such pool.
-class ResourceView : public engine::Component {
+class ResourceView : public EntityBoundView {
 public:
     engine::Handle<engine::Slider> slider; ///< The first slider among the active children when not set.
     BOOST_DESCRIBE_CLASS(ResourceView, (), (slider), (), ())
@@ -37,7 +38,7 @@ public:
 protected:
     void Update() override;
     /// The pool's remaining amount and maximum on the view's entity in the current frame; none without one.
-    [[nodiscard]] virtual std::optional<std::pair<float, float>> Pool() const = 0;
+    [[nodiscard]] virtual std::optional<std::pair<float, float>> Pool() = 0;
 
 private:
     void SetShown(bool shown);
@@ -50,7 +51,7 @@ public:
     BOOST_DESCRIBE_CLASS(FPResourceView, (ResourceView), (), (), ())
 
 protected:
-    [[nodiscard]] std::optional<std::pair<float, float>> Pool() const override;
+    [[nodiscard]] std::optional<std::pair<float, float>> Pool() override;
 };
 
 /// The gauge of a hero's `InvisibilityResource` pool (how long it can stay hidden).
@@ -59,7 +60,7 @@ public:
     BOOST_DESCRIBE_CLASS(InvisibilityResourceView, (ResourceView), (), (), ())
 
 protected:
-    [[nodiscard]] std::optional<std::pair<float, float>> Pool() const override;
+    [[nodiscard]] std::optional<std::pair<float, float>> Pool() override;
 };
 
 /// Registers the components above for the view templates.

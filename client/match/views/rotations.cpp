@@ -68,8 +68,10 @@ void RotateToMouse::Update() {
 void LookAtMouse::Update() {
     const engine::SceneCamera* camera = engine::SceneCamera::Main(GetWorld());
     if (camera == nullptr) return;
-    const engine::Ray ray =
-        camera->ScreenToWorldRay(GetWorld().GetInput().MousePosition(), glm::vec2(GetWorld().ScreenSize()));
+    // The mouse is measured from the bottom-left corner, the camera's pixels from the top-left.
+    const glm::vec2 screen = GetWorld().ScreenSize();
+    const glm::vec2 mouse = GetWorld().GetInput().MousePosition();
+    const engine::Ray ray = camera->ScreenToWorldRay({mouse.x, screen.y - mouse.y}, screen);
     const glm::vec3 position = GetObject().Position();
     const float halfway = glm::length(position - camera->GetObject().Position()) / 2;
     const glm::vec3 direction = ray.origin + ray.direction * halfway - position;

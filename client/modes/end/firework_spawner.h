@@ -3,27 +3,35 @@
 #include "client/modes/rules/mode_host.h"
 #include "platform/engine/scene/component.h"
 
+#include <glm/glm.hpp>
+
 namespace engine {
+class ParticleEmitter;
 class World;
-}
+} // namespace engine
 
 namespace client {
 
-/// Fires bursts of sparks above a point in the settings' colours until its time is up, then goes.
+/// Spawns fireworks around its object until the object is destroyed: each at a random point of the config's area
+/// (turned with the main camera, never below the ground), facing the camera, at a random scale and particle speed,
+/// then waits a random delay.
 class FireworkSpawner final : public engine::Component {
 public:
-    FireworkSpawnerConfig settings;
+    FireworkSpawnerConfig config;
 
-    /// A new spawner at a world position.
-    static FireworkSpawner& Instantiate(engine::World& world, glm::vec3 position,
-                                        const FireworkSpawnerConfig& settings);
+    /// A new object "Firework spawner" at a world position, spawning with `config`.
+    static engine::Object& Instantiate(engine::World& world, glm::vec3 position, const FireworkSpawnerConfig& config);
+    /// Plays an emitter's particles `speed` times as fast: the same paths in less time.
+    static void SetSimulationSpeed(engine::ParticleEmitter& emitter, float speed);
 
 protected:
     void Update() override;
 
 private:
-    float age_ = 0;
-    float owed_ = 0;
+    void SpawnOne();
+    engine::Object& MakeView();
+
+    float wait_ = 0;
     int fired_ = 0;
 };
 

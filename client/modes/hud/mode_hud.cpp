@@ -307,7 +307,7 @@ std::optional<std::pair<glm::vec2, bool>> ModeHud::ViewportPoint(glm::vec3 world
 }
 
 void ModeHud::SpawnFireworks(glm::vec3 worldPosition, const FireworkSpawnerConfig& settings) {
-    FireworkSpawner::Instantiate(GetWorld(), worldPosition, settings);
+    static_cast<void>(FireworkSpawner::Instantiate(GetWorld(), worldPosition, settings));
 }
 
 std::uint64_t ModeHud::MatchId() const {

@@ -7,13 +7,15 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Object;
-}
+class World;
+} // namespace engine
 namespace sim {
 class AbilityData;
 class CharacterData;
@@ -31,10 +33,13 @@ class GameRulesDataAsset;
 
 /// The settings of the fireworks spawned at the end of a match.
 struct FireworkSpawnerConfig {
-    std::vector<glm::vec4> colors;
-    float seconds = 3; ///< How long a spawner fires before it goes.
-    float burstsPerSecond = 3;
-    float height = 6;
+    /// Makes one firework; none gives a burst of sparks in one of `colors`.
+    std::function<engine::Object&(engine::World&)> view;
+    std::vector<glm::vec4> colors;            ///< The sparks' colours, taken in turn.
+    glm::vec2 fireworkDelayRange{0.2f, 1.2f}; ///< Seconds between two fireworks.
+    glm::vec3 spawnAreaSize{20, 8, 10};       ///< Metres across the screen, up it and in depth, around the spawner.
+    glm::vec2 fireworkScaleRange{1, 2.5f};    ///< Uniform scale of a firework.
+    glm::vec2 fireworkSpeedRange{0.3f, 2.0f}; ///< How fast a firework's particles play.
 };
 
 /// A team's display data.

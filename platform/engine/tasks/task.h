@@ -232,7 +232,7 @@ public:
     T Result() const {
         if (!Done()) throw std::logic_error("The task has not finished");
         state_->Rethrow();
-        if constexpr (!std::is_void_v<T>) return *state_->value;
+        if constexpr (!std::is_void_v<T>) return state_->value.value();
     }
     /// Calls `callback` on the main thread once the task is done (at once if it is).
     void OnDone(std::function<void()> callback) const {
@@ -254,7 +254,7 @@ public:
         }
         T await_resume() {
             state_->Rethrow();
-            if constexpr (!std::is_void_v<T>) return *state_->value;
+            if constexpr (!std::is_void_v<T>) return state_->value.value();
         }
 
     private:

@@ -87,6 +87,16 @@ TEST_F(WidgetInputTest, GroupsModalsAndOverlapsDecideWhoIsPressed) {
     Click({550, 330});
     EXPECT_EQ(ok->clicks, 1);
     EXPECT_TRUE(dialog.ActiveSelf()) << "a click on the dialog's own button is no backdrop click";
+    world.GetInput().Push(KeyEvent{Key::Escape, true});
+    Frame();
+    EXPECT_FALSE(dialog.ActiveSelf()) << "Escape dismisses a dialog that the backdrop dismisses";
+    modal.closeOnBackdrop = false;
+    dialog.SetActive(true);
+    world.GetInput().Push(KeyEvent{Key::Escape, false});
+    Frame();
+    world.GetInput().Push(KeyEvent{Key::Escape, true});
+    Frame();
+    EXPECT_TRUE(dialog.ActiveSelf()) << "a dialog that asks for an answer stays";
 }
 
 class PhoneWidgetTest : public WidgetTest {
@@ -126,6 +136,7 @@ TEST_F(WidgetInputTest, ScrollViewsTakeWheelAndDragsButNotClicks) {
     column.fitContent = true;
     column.spacing = 0;
     std::vector<std::unique_ptr<Counted>> rows;
+    rows.reserve(10);
     for (int i = 0; i < 10; ++i) rows.push_back(MakeButton("Row", {0, 0}, {300, 50}, &content));
 
     world.GetInput().Push(WheelEvent{{0, -2}});

@@ -1,0 +1,60 @@
+#include "client/match/arena/practice_arena.h"
+#include "client/match/sim_runner.h"
+#include "client/match/views/character_top_canvas_updater.h"
+#include "client/match/views/entity_view_updater.h"
+#include "platform/engine/world.h"
+#include "tests/match/local_match_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+match_test::LocalMatch BakedMatch(const char* hero) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.hero = hero;
+    options.bots = 0;
+    return match_test::LocalMatch(std::move(*arena), options);
+}
+
+TEST(ViewPass, PausesFromASceneLoadsBeginToItsEndAndStopsWithTheGame) {
+    match_test::LocalMatch match = BakedMatch("tarvick");
+    ASSERT_TRUE(match.UntilHeroStands());
+    client::SimRunner* runner = client::SimRunner::Default();
+    client::EntityViewUpdater* updater = client::EntityViewUpdater::Instance();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_NE(updater, nullptr);
+    const std::size_t standing = updater->Count();
+
+    client::SimRunner::Callbacks().sceneLoadBegin.Raise(*runner);
+    EXPECT_FALSE(updater->removeCallback);
+    match.Key(engine::Key::W, true); // a needle: a new entity, but no pass makes its view
+    match.Frames(20);
+    match.Key(engine::Key::W, false);
+    EXPECT_EQ(updater->Count(), standing);
+
+    client::SimRunner::Callbacks().sceneLoadDone.Raise(*runner);
+    match.Frames(2);
+    EXPECT_GT(updater->Count(), standing) << "the passes go on after the load";
+
+    client::SimRunner::Callbacks().gameDestroyed.Raise(*runner);
+    EXPECT_FALSE(updater->removeCallback);
+    EXPECT_EQ(updater->Count(), 0u);
+}
+
+TEST(HeroOverlay, NamesTheLocalHeroAndKeepsAnAllyOnScreen) {
+    match_test::LocalMatch match = BakedMatch("yssolin");
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Frames(2);
+    const auto overlays = match.world->FindAll<client::CharacterTopCanvasUpdater>(true);
+    ASSERT_EQ(overlays.size(), 1u) << "one over each hero";
+    EXPECT_TRUE(overlays.front()->Shown());
+    EXPECT_EQ(overlays.front()->Name(), "You");
+    EXPECT_TRUE(overlays.front()->Clamped()) << "the local hero is its own ally";
+}
+
+} // namespace
