@@ -1,5 +1,5 @@
-// The heroes' aimed abilities, played with a finger on the real content: the ability waits while the finger is
-// down and aims, and casts along the pull once the finger lifts.
+// The heroes' aimed abilities that throw or place something, played with a finger on the real content: the ability
+// waits while the finger is down and aims, and casts along the pull once the finger lifts.
 
 #include "client/match/controls/touch_input.h"
 #include "client/match/local_player_queries.h"
@@ -125,11 +125,11 @@ TEST_P(AimedAbility, WaitsWhileTheFingerAimsAndCastsAlongThePull) {
 
 INSTANTIATE_TEST_SUITE_P(EveryHero, AimedAbility,
                          ::testing::Values(Cast{"tarvick", 1}, Cast{"tarvick", 2}, Cast{"fennowy", 1},
-                                           Cast{"fennowy", 2}, Cast{"krundle", 1}, Cast{"krundle", 2},
-                                           Cast{"maudrin", 1}, Cast{"maudrin", 2}, Cast{"oolmara", 1},
+                                           Cast{"fennowy", 2}, Cast{"krundle", 1}, Cast{"maudrin", 1},
+                                           Cast{"maudrin", 2}, Cast{"oolmara", 0}, Cast{"oolmara", 1},
                                            Cast{"oolmara", 2}, Cast{"pemmet", 1}, Cast{"pemmet", 2}, Cast{"sivrel", 1},
                                            Cast{"sivrel", 2}, Cast{"yssolin", 1}, Cast{"yssolin", 2},
-                                           Cast{"tarvick", 2, false}, Cast{"pemmet", 1, false}),
+                                           Cast{"yssolin", 3}, Cast{"tarvick", 2, false}, Cast{"pemmet", 1, false}),
                          [](const ::testing::TestParamInfo<Cast>& info) {
                              return info.param.hero + "_" + std::to_string(info.param.slot) +
                                     (info.param.lift ? "" : "_held");
