@@ -123,9 +123,10 @@ TEST_F(BakedHeroAnimation, AnAbilityPlaysItsStateWhileItRunsAndIsLetGoAfter) {
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator->CurrentState().name, "Idle");
     EXPECT_NE(client::AbilityAnimationData::ForHeroView("heroes/tarvick"), nullptr);
-    match->Key(engine::Key::E, true); // the cross cut
+    match->Key(engine::Key::E, true); // the cross cut, which is aimed while held and swings once let go
     match->Frames(4);
     match->Key(engine::Key::E, false);
+    match->Frames(3);
     EXPECT_EQ(animator->CurrentState().name, "Ability2");
     EXPECT_GT(animator->GetFloat("normalized time"), 0);
     match->Frames(120);
