@@ -81,16 +81,28 @@ engine::Task<> AddReferrerOverlay::DisplayReferrerAsync() {
     Track("send_friend_request_considered", properties);
 }
 
+void AddReferrerOverlay::SetButtonsInteractable(bool interactable) {
+    if (engine::Button* add = addButton.Get()) add->SetInteractable(interactable);
+    if (engine::Button* dismiss = dismissButton.Get()) dismiss->SetInteractable(interactable);
+}
+
 void AddReferrerOverlay::AddReferrerPressed() {
     if (!referrerId_ || adding_) return;
     adding_ = true;
+    SetButtonsInteractable(false);
     TaskExtensions::DontWaitForCompletion(AddReferrerAsync(*referrerId_));
 }
 
 engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
     bool sent = false;
-    if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
+    try {
+        if (BackendSingleton* backend = BackendSingleton::Instance()) sent = co_await backend->AddFriendById(id);
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("AddReferrerOverlay: The friend request did not reach the backend: ") +
+                             error.what());
+    }
     adding_ = false;
+    SetButtonsInteractable(true);
     if (sent) {
         PlayerEventProperties properties;
         properties.AddProperty("inputName", Lower(referrerDisplayName_.value_or("")));
@@ -103,11 +115,18 @@ engine::Task<> AddReferrerOverlay::AddReferrerAsync(std::string id) {
         addedReferrerAsFriend_ = true;
     } else {
         engine::Logger::Warn("AddReferrerOverlay: The friend request was refused");
+        if (AddFriendConfirmationOverlay* confirm = confirmOverlay.Get())
+            confirm->ActivateFailed(referrerDisplayName_.value_or(""));
     }
-    Close();
+    EndOffer();
 }
 
 void AddReferrerOverlay::Close() {
+    if (adding_) return;
+    EndOffer();
+}
+
+void AddReferrerOverlay::EndOffer() {
     if (!referrerId_) return; // Already closed: a second press does nothing.
     const std::string id = *referrerId_;
     if (BackendSingleton::InstanceInitialized()) {
@@ -153,8 +172,21 @@ void AddFriendScreen::OnShowScreen(bool first) {
     const ReferralReward* reward = Reward();
     if (engine::Object* light = heroMenuSpotlight.Get()) light->SetActive(true);
     if (!reward) return;
-    if (MenuHeroManager* heroes = heroManager.Get())
-        if (const auto hero = RewardHero(reward->rewardVisuals)) heroes->ShowHero(hero, HeroMaterial::MenuDiffuse);
+    bool modelShown = false;
+    const std::optional<RoomCatalogue::Hero> hero = RewardHero(reward->rewardVisuals);
+    if (MenuHeroManager* heroes = heroManager.Get(); heroes && hero) {
+        // A model that cannot be shown leaves the portrait in its place.
+        try {
+            heroes->ShowHero(hero, HeroMaterial::MenuDiffuse);
+            modelShown = heroes->HeroInstance() != nullptr;
+        } catch (const std::exception& error) {
+            engine::Logger::Warn(std::string("AddFriendScreen: The reward's hero cannot be shown: ") + error.what());
+        }
+    }
+    if (engine::ImageView* image = heroImage.Get()) {
+        image->source = IconSource("hero_" + Lower(reward->rewardVisuals));
+        image->colour.w = modelShown ? 0.0f : 1.0f;
+    }
     if (engine::Text* text = dialogueText.Get())
         text->text =
             "Refer a friend and receive " + reward->GetRewardName() + " for free after they finish the tutorial!";

@@ -7,6 +7,7 @@
 #include "client/meta/social/add_friend_overlays.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
+#include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/sdk/share_sheet.h"
@@ -25,21 +26,27 @@ class AddReferrerOverlay : public Screen<AddReferrerOverlay> {
 public:
     engine::Handle<AddFriendConfirmationOverlay> confirmOverlay; ///< Names the referrer once the request went.
     engine::Handle<engine::Text> requestField;
+    engine::Handle<engine::Button> addButton;     ///< Off while the friend request is out.
+    engine::Handle<engine::Button> dismissButton; ///< Off while the friend request is out.
     BOOST_DESCRIBE_CLASS(AddReferrerOverlay, (Screen<AddReferrerOverlay>),
-                         (confirmOverlay, requestField, AddReferrerPressed, Close), (), ())
+                         (confirmOverlay, requestField, addButton, dismissButton, AddReferrerPressed, Close), (), ())
 
     static constexpr int nameLookupAttempts = 3;
 
     void DisplayReferrer(const std::string& id);
     bool IsShowingReferrer() const { return referrerId_.has_value(); }
     void AddReferrerPressed();
+    /// Ends the offer; ignored while the friend request is out, which ends it itself once answered.
     void Close();
+    bool IsAdding() const { return adding_; }
     const std::optional<std::string>& ReferrerId() const { return referrerId_; }
 
 private:
     engine::Task<> DisplayReferrerAsync();
     engine::Task<> AddReferrerAsync(std::string id);
     bool IsReferrer() const;
+    void SetButtonsInteractable(bool interactable);
+    void EndOffer();
     std::optional<std::string> referrerId_;
     std::optional<std::string> referrerDisplayName_;
     bool addedReferrerAsFriend_ = false;
@@ -51,10 +58,12 @@ private:
 class AddFriendScreen : public Screen<AddFriendScreen> {
 public:
     engine::Handle<engine::Object> heroMenuSpotlight;
-    engine::Handle<MenuHeroManager> heroManager;
+    engine::Handle<MenuHeroManager> heroManager; ///< Shows the reward's hero as a model.
+    engine::Handle<engine::ImageView> heroImage; ///< The hero's portrait, shown where no model can be.
     engine::Handle<engine::Text> dialogueText;
     BOOST_DESCRIBE_CLASS(AddFriendScreen, (Screen<AddFriendScreen>),
-                         (heroMenuSpotlight, heroManager, dialogueText, Close, FriendLinkPressed, ReferralLinkPressed),
+                         (heroMenuSpotlight, heroManager, heroImage, dialogueText, Close, FriendLinkPressed,
+                          ReferralLinkPressed),
                          (), ())
 
     /// The share sheet, set by the program.
