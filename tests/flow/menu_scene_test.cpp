@@ -10,6 +10,7 @@
 #include "client/flow/menu/menu_ui_sound_singleton.h"
 #include "client/flow/menu/music_controller.h"
 #include "client/flow/rooms/room_properties.h"
+#include "client/match/views/rotations.h"
 #include "client/meta/meta_types.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
@@ -42,6 +43,7 @@ struct MenuScene : flow_test::RealtimeWorld {
         engine::RegisterGraphicsTypes();
         engine::RegisterWidgetTypes();
         client::RegisterFlowTypes();
+        client::RegisterRotations();
         static const bool once = [] {
             client::RegisterMetaAnimators(Content);
             client::RegisterMenuAnimators(Content);

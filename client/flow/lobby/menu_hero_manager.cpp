@@ -71,7 +71,7 @@ void MenuHeroManager::Jump() {
 void MenuHeroManager::DisconnectSpawn() {
     engine::Object* root = heroSpawnRoot.Get();
     if (!root) return;
-    root->SetParent(nullptr);
+    root->SetParent(nullptr, true);
     root->local.scale = glm::vec3(1.0f);
 }
 

@@ -21,13 +21,15 @@ BOOST_DESCRIBE_ENUM(ButtonLook, Primary, Secondary, Danger, Plain)
 /// A pressable rounded button in the theme's look; its label and icon are child widgets. The mouse over it
 /// brightens it a little, a press darkens it
 /// and shrinks it a little (children too); while not `interactable` it is grey and swallows presses. A click
-/// runs the `onClick` operations and raises `clicked`.
+/// runs the `onClick` operations and raises `clicked`. With `escapePresses` the Escape key clicks it too, when it
+/// is the topmost such button shown and no dialog above it takes the key (a screen's Back button).
 class Button : public Widget {
 public:
     ButtonLook look = ButtonLook::Primary;
     bool interactable = true;
     std::vector<Action> onClick;
     float cornerRadius = -1; ///< Reference units; -1 takes the theme's.
+    bool escapePresses = false;
     Event<> clicked;
 
     /// Clicks the button as a pointer would, when interactable.
@@ -44,7 +46,7 @@ public:
     void OnPointerCancel() override;
     void OnClick(const PointerEvent& event) override;
 
-    BOOST_DESCRIBE_CLASS(Button, (Widget), (look, interactable, onClick, cornerRadius, Click), (), ())
+    BOOST_DESCRIBE_CLASS(Button, (Widget), (look, interactable, onClick, cornerRadius, escapePresses, Click), (), ())
 
 protected:
     void OnDisable() override;

@@ -42,10 +42,6 @@ void Modal::Draw(UiPainter& painter, const WidgetPlace& place) {
     painter.GetCanvas().FillRect(place.canvasRect, painter.Colours().backdrop);
 }
 
-void Modal::Update() {
-    if (closeOnBackdrop && GetWorld().GetInput().GetKeyDown(Key::Escape)) Close();
-}
-
 void Modal::OnClick(const PointerEvent& event) {
     if (!closeOnBackdrop) return;
     if (WidgetInput::Of(GetWorld()).WidgetAt(event.position) == this) Close();

@@ -31,8 +31,8 @@ public:
 
 /// Shows its object as a dialog over everything drawn before it: it dims the whole canvas and takes every
 /// pointer that lands outside the dialog's own widgets, so nothing beneath can be pressed. With
-/// `closeOnBackdrop` a click on the dimmed part, or the Escape key, closes it (deactivates its object) and
-/// raises `closed`.
+/// `closeOnBackdrop` a click on the dimmed part, or the Escape key (see WidgetInput), closes it (deactivates its
+/// object) and raises `closed`.
 class Modal : public Widget {
 public:
     bool closeOnBackdrop = false;
@@ -48,9 +48,6 @@ public:
     void OnClick(const PointerEvent& event) override;
 
     BOOST_DESCRIBE_CLASS(Modal, (Widget), (closeOnBackdrop, Open, Close), (), ())
-
-protected:
-    void Update() override;
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/widgets/button.h"
+#include "platform/engine/widgets/panel.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
 
@@ -176,10 +178,37 @@ void WidgetInput::Wheel(glm::vec2 point, glm::vec2 notches) {
     }
 }
 
+void WidgetInput::Escape() {
+    auto canvases = CanvasesInOrder(GetWorld());
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        const std::vector<WidgetNode>& nodes = (*canvas)->Nodes();
+        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+            Widget* widget = node->widget.Get();
+            if (!widget || !widget->IsActiveAndEnabled() || node->alpha <= 0) continue;
+            // An open dialog keeps the key from what lies beneath it; one that closes on its backdrop closes.
+            if (auto* modal = dynamic_cast<Modal*>(widget)) {
+                if (modal->closeOnBackdrop) modal->Close();
+                return;
+            }
+            auto* button = dynamic_cast<Button*>(widget);
+            if (!button || !button->escapePresses) continue;
+            // A greyed Back keeps the key too: the screen beneath is not the one shown.
+            if (node->place.interactable) button->Click();
+            return;
+        }
+    }
+}
+
 void WidgetInput::Keys() {
     Widget* focused = focus_.Get();
-    if (!focused) return;
-    if (!focused->IsActiveAndEnabled()) return Focus(nullptr);
+    if (focused && !focused->IsActiveAndEnabled()) {
+        Focus(nullptr);
+        focused = nullptr;
+    }
+    if (!focused) {
+        if (GetWorld().GetInput().GetKeyDown(Key::Escape)) Escape();
+        return;
+    }
     const Input& input = GetWorld().GetInput();
     if (!input.TextTyped().empty()) focused->OnText(input.TextTyped());
     constexpr std::array keys{Key::Backspace, Key::Delete, Key::Return, Key::Escape, Key::Left, Key::Right};

@@ -19,8 +19,9 @@ struct WidgetNode;
 /// upward from the widget hit, unless a widget group makes it inert; a release on it clicks it. A press that
 /// moves further than `dragThreshold` inside a scroll view becomes the scroll view's drag instead. Open
 /// pop-ups take presses first, and a press elsewhere closes them. A press on a text field gives it the
-/// keyboard, a press elsewhere takes it away. The mouse (not on a phone) also tells widgets it hovers over
-/// them. One lives per world, made on first use and kept across scenes.
+/// keyboard, a press elsewhere takes it away. Escape, when no text field has the keyboard, clicks the topmost
+/// shown button that `escapePresses`, unless a dialog drawn above it is open. The mouse (not on a phone) also tells
+/// widgets it hovers over them. One lives per world, made on first use and kept across scenes.
 class WidgetInput : public Component {
 public:
     float dragThreshold = 10; ///< Reference units.
@@ -66,6 +67,7 @@ private:
     void Up(int id, glm::vec2 point, bool cancelled);
     void Wheel(glm::vec2 point, glm::vec2 notches);
     void Keys();
+    void Escape();
     PointerEvent EventFor(int id, const Press& press, glm::vec2 point) const;
     glm::vec2 FromInput(glm::vec2 position) const { return {position.x, screenSize_.y - position.y}; }
 

@@ -99,6 +99,53 @@ TEST_F(WidgetInputTest, GroupsModalsAndOverlapsDecideWhoIsPressed) {
     EXPECT_TRUE(dialog.ActiveSelf()) << "a dialog that asks for an answer stays";
 }
 
+TEST_F(WidgetInputTest, EscapeClicksTheTopmostBackButtonUnlessADialogOrTextFieldHasIt) {
+    const auto escape = [this] {
+        world.GetInput().Push(KeyEvent{Key::Escape, true});
+        Frame();
+        world.GetInput().Push(KeyEvent{Key::Escape, false});
+        Frame();
+    };
+    auto lobbyBack = MakeButton("Lobby back", {10, 10}, {100, 40});
+    lobbyBack->button->escapePresses = true;
+    Object& screen = Box("Screen", {0, 0}, {0, 0});
+    screen.GetComponent<RectTransform>()->Stretch();
+    auto screenBack = MakeButton("Screen back", {10, 10}, {100, 40}, &screen);
+    screenBack->button->escapePresses = true;
+    auto other = MakeButton("Other", {300, 10}, {100, 40}, &screen);
+    escape();
+    EXPECT_EQ(screenBack->clicks, 1) << "the screen drawn on top goes back";
+    EXPECT_EQ(lobbyBack->clicks + other->clicks, 0) << "one press, and only of a button that asks for the key";
+
+    Object& dialog = Box("Dialog", {0, 0}, {0, 0});
+    dialog.GetComponent<RectTransform>()->Stretch();
+    auto& modal = dialog.AddComponent<Modal>();
+    modal.closeOnBackdrop = true;
+    escape();
+    EXPECT_FALSE(dialog.ActiveSelf()) << "a dismissable dialog closes first";
+    EXPECT_EQ(screenBack->clicks, 1) << "and the screen beneath stays";
+    modal.closeOnBackdrop = false;
+    dialog.SetActive(true);
+    escape();
+    EXPECT_TRUE(dialog.ActiveSelf());
+    EXPECT_EQ(screenBack->clicks, 1) << "a dialog that asks for an answer keeps the key from the screen";
+    dialog.SetActive(false);
+
+    auto& field = Box("Name", {300, 200}, {200, 40}, &screen).AddComponent<TextInput>();
+    Click({350, 220});
+    ASSERT_EQ(WidgetInput::Of(world).Focused(), &field);
+    escape();
+    EXPECT_EQ(screenBack->clicks, 1) << "Escape first lets a text field go";
+    EXPECT_EQ(WidgetInput::Of(world).Focused(), nullptr);
+
+    screenBack->button->interactable = false;
+    escape();
+    EXPECT_EQ(screenBack->clicks + lobbyBack->clicks, 1) << "a greyed Back swallows the key";
+    screen.SetActive(false);
+    escape();
+    EXPECT_EQ(lobbyBack->clicks, 1) << "with the screen gone the lobby's own Back has it";
+}
+
 class PhoneWidgetTest : public WidgetTest {
 protected:
     PhoneWidgetTest() : WidgetTest(true) {}
