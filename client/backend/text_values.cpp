@@ -4,7 +4,6 @@
 
 #include <boost/json/serialize.hpp>
 
-
 namespace client {
 
 namespace {

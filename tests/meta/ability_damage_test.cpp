@@ -23,10 +23,8 @@ struct BakedAbilities : ::testing::Test {
 // hit and the burn it leaves. A lunge that hits nobody has no line, and an unknown ability none either.
 TEST_F(BakedAbilities, TheDamageLineReadsWhatTheAbilitysHitsDeal) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"ability/tarvick/drawn-needle", "20"},
-        {"ability/tarvick/crosscut", "22"},
-        {"ability/sivrel/nettle-dart", "9, 6/s"},
-        {"ability/tarvick/longstep", ""},
+        {"ability/tarvick/drawn-needle", "20"},   {"ability/tarvick/crosscut", "22"},
+        {"ability/sivrel/nettle-dart", "9, 6/s"}, {"ability/tarvick/longstep", ""},
         {"ability/nobody/nothing", ""},
     };
     for (const auto& [ability, line] : cases)
