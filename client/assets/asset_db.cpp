@@ -2,6 +2,7 @@
 
 #include "client/assets/bot_names.h"
 #include "client/assets/hero_client_data.h"
+#include "client/assets/static_collider_baked_data_asset.h"
 #include "client/backend/remote_config_store.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/kit/log.h"
@@ -123,6 +124,7 @@ void AssetDB::Load() {
     // The containers of the assets that every client part reads; other parts may have registered their own.
     RegisterHeroClientData();
     RegisterBotNames();
+    RegisterStaticColliderBakedData();
     std::map<std::string, ContainerFactory, std::less<>> factories;
     std::vector<std::shared_ptr<LoadHandler>> handlers;
     {

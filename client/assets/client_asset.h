@@ -3,6 +3,7 @@
 #include "client/assets/asset_db.h"
 #include "client/assets/bot_names.h"
 #include "client/assets/hero_client_data.h"
+#include "client/assets/static_collider_baked_data_asset.h"
 
 /// The lookup that client code uses to go from a simulation asset, its link or its asset reference to the client
 /// container that wraps it, typed by the kind of asset: a hero gives its `CharacterDataAsset`, an ability its
@@ -31,6 +32,7 @@ CLIENT_CONTAINER_OF(kit::Map, MapAsset)
 CLIENT_CONTAINER_OF(sim::TrainingAIMind, TrainingAIMindAsset)
 CLIENT_CONTAINER_OF(sim::StandAndShootBot, StandAndShootBotAsset)
 CLIENT_CONTAINER_OF(sim::RegularFireBot, RegularFireBotAsset)
+CLIENT_CONTAINER_OF(sim::StaticColliderBakedData, StaticColliderBakedDataAsset)
 #undef CLIENT_CONTAINER_OF
 
 /// The container of the asset (by its id); null for none, an unloaded database or a container of another type.

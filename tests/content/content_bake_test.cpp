@@ -1,9 +1,11 @@
 #include "content/bake/assets/authoring_hooks.h"
 #include "content/bake/assets/bake_error.h"
 #include "content/bake/assets/content_bake.h"
+#include "platform/kit/assets/map.h"
 #include "sim/behaviours/health.h"
 #include "sim/behaviours/spawners.h"
 #include "sim/content/baked_content.h"
+#include "sim/game/abilities/caster_effects.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/bomb_defusal.h"
@@ -161,6 +163,44 @@ TEST_F(ContentBake, BakingTwiceGivesTheSameBytes) {
     EXPECT_EQ(fs::last_write_time(root_ / "one/assets.json"), before);
 }
 
+/// A walled room whose marker collider comes after `before` other authored colliders.
+std::string MarkedRoom(int before) {
+    std::string text = "map:\n  guid: map/room\n  tiles:\n    mapTileAssets:\n"
+                       "      - {asciiChar: '#', view: t/wall, wall: true}\n      - {asciiChar: '.', view: t/floor}\n"
+                       "  ascii: |\n    #####\n    #...#\n    #####\n  markers:\n    colliders:\n";
+    for (int i = 0; i < before; ++i)
+        text += "      - {name: post, cell: [1, 1], shape: {Type: Circle, Radius: 0.2}, trigger: true}\n";
+    return text + "      - {name: mark, cell: [2, 1], shape: {Type: Circle, Radius: 0.1}, trigger: true, "
+                  "bakedData: room.mark}\n";
+}
+
+TEST_F(ContentBake, ACollidersBakedDataFollowsTheColliderWhenTheMapIsReordered) {
+    // An effect in another file names the collider through its baked data; moving the collider in its map moves
+    // the index that the effect and the tutorial objectives read, with nothing else to edit.
+    Write("scenarios/marks.yaml", "assets:\n  - {class: DoNothing, guid: step.done}\n"
+                                  "  - {class: AddBehaviorToStatic, guid: mark.it, behavior: step.done, "
+                                  "staticCollider: room.mark}\n");
+    for (const int before : {0, 3}) {
+        Write("maps/room.yaml", MarkedRoom(before));
+        Bake("out" + std::to_string(before));
+        const auto content = sim::LoadBakedContent(root_ / ("out" + std::to_string(before)));
+        const auto* map = content.Find<kit::Map>("map/room");
+        const auto* mark = content.Find<sim::StaticColliderBakedData>("room.mark");
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(mark, nullptr) << "after " << before;
+        ASSERT_GE(mark->staticColliderIdx, 0);
+        ASSERT_LT(static_cast<std::size_t>(mark->staticColliderIdx), map->StaticColliders.size());
+        EXPECT_EQ(map->StaticColliders[static_cast<std::size_t>(mark->staticColliderIdx)].Name, "mark")
+            << "after " << before;
+        const auto* effect = content.Find<sim::AddBehaviorToStatic>("mark.it");
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->staticCollider.Guid, std::optional<std::string>("room.mark"));
+    }
+    EXPECT_NE(Read("out0/assets.json"), Read("out3/assets.json"));
+    Bake("again");
+    EXPECT_EQ(Read("out3/assets.json"), Read("again/assets.json"));
+}
+
 TEST_F(ContentBake, AViewWithoutATemplateIsAWarning) {
     Write("heroes/tarvick.yaml", HeroFile);
     const auto report = Bake();
@@ -198,6 +238,9 @@ TEST_F(ContentBake, BadContentFailsWithFileLinePlaceAndReason) {
         {"chance above one",
          "assets:\n  - class: TrainingAIMind\n    guid: b\n    client:\n      fireProbabilityPerSecond: 2\n", 5,
          "/assets/0/client/fireProbabilityPerSecond", "chance"},
+        {"a collider's baked data written by hand",
+         "assets:\n  - {class: StaticColliderBakedData, guid: c, staticColliderIdx: 3}\n", 2, "/assets/0/class",
+         "made by the map"},
         {"refused by the simulation",
          "assets:\n  - class: MapExtraData\n    guid: x\n    waypoints:\n      - nextIdxs: [4]\n", 2, "/assets/0", ""},
     };

@@ -226,6 +226,11 @@ TEST(MapBake, BadMarkersFailWithTheirPlace) {
         {"unknown marker key", MapText("###\n#.#\n###", "    spawns: []\n"), "/map/markers/spawns"},
         {"bad number", MapText("###\n#.#\n###", "    waypoints:\n      - {at: [one, 2]}\n"),
          "/map/markers/waypoints/0/at/0"},
+        {"two colliders with one baked data",
+         MapText("###\n#.#\n###", "    colliders:\n"
+                                  "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, bakedData: m.a}\n"
+                                  "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, bakedData: m.a}\n"),
+         "/map/markers/colliders/1/bakedData"},
         {"bots without a player spawn",
          MapText("###\n#.#\n###", "    singleplayer:\n      bots:\n        - {cell: [1, 1], body: hero/a}\n"),
          "/map/markers/singleplayer"},

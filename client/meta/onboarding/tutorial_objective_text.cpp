@@ -1,5 +1,6 @@
 #include "client/meta/onboarding/tutorial_objective_text.h"
 
+#include "client/assets/static_collider_baked_data_asset.h"
 #include "client/foundation/player_events.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/local_player_queries.h"
@@ -9,27 +10,14 @@
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
-#include "platform/kit/assets/asset_registry.h"
-#include "sim/game/abilities/caster_effects.h"
 #include "sim/game/rules/singleplayer.h"
 #include "sim/state/frame.h"
-#include "sim/state/globals.h"
 
 #include <algorithm>
 
 namespace client {
 
 namespace {
-
-bool ColliderDone(const sim::Frame& frame, const std::string& collider) {
-    const kit::AssetRegistry* assets = kit::AssetRegistry::Active();
-    const auto* named = assets ? assets->FindByGuid<sim::StaticColliderBakedData>(collider) : nullptr;
-    if (named == nullptr) return false;
-    const std::int32_t index = named->staticColliderIdx;
-    if (index < 0 || index >= sim::globals_::staticsSize) return false;
-    const sim::Behavior* slot = frame.Global()->staticsAt(index);
-    return slot != nullptr && slot->active;
-}
 
 void SetAllActive(const std::vector<engine::Handle<engine::Object>>& objects, bool active) {
     for (const auto& handle : objects)
@@ -42,7 +30,10 @@ std::int32_t TutorialObjectiveText::CurrentObjective(const sim::Frame& frame, bo
     const auto count = static_cast<std::int32_t>(objectives.size());
     for (std::int32_t i = 0; i < count; ++i) {
         const Entry& entry = objectives[static_cast<std::size_t>(i)];
-        const bool done = entry.collider ? ColliderDone(frame, *entry.collider) : (i == count - 1 && gameOver);
+        const StaticColliderBakedDataAsset* collider =
+            entry.collider ? StaticColliderBakedDataAsset::Find(*entry.collider) : nullptr;
+        const bool done =
+            entry.collider ? collider != nullptr && collider->CarriesBehaviour(frame) : (i == count - 1 && gameOver);
         if (!done) return i;
     }
     return count;

@@ -27,8 +27,10 @@ namespace client {
 class TutorialObjectiveText : public engine::Component {
 public:
     struct Entry {
-        std::string analyticsSubstageName;   ///< Empty: not reported.
-        std::optional<std::string> collider; ///< The map collider that marks it: a baked static-collider asset.
+        std::string analyticsSubstageName; ///< Empty: not reported.
+        /// The map collider that marks it, by the GUID of the collider's baked data (its container
+        /// `StaticColliderBakedDataAsset`), which the map bake keeps at the collider's index.
+        std::optional<std::string> collider;
         engine::Handle<engine::Object> highlightTarget;
         std::optional<std::int32_t> highlightButton; ///< The ability button marked, in the order the buttons show.
         std::vector<std::int32_t> enableAbilities;   ///< The ability buttons usable during this objective.

@@ -56,6 +56,11 @@ std::vector<AuthoredAsset> ReadAssetFile(const AuthoredDocument& document) {
         const sim::AssetClass* assetClass = sim::FindAssetClass(className);
         if (assetClass == nullptr)
             document.Fail(place + "/class", "unknown asset class \"" + className + "\"" + Suggestions(className));
+        // A collider's index moves whenever its map changes, so only the map bake writes it.
+        if (className == "StaticColliderBakedData")
+            document.Fail(place + "/class", "a collider's baked data is made by the map: give the collider "
+                                            "bakedData: " +
+                                                guid + " in its map file");
         if (!sim::IsValidGuid(guid))
             document.Fail(place + "/guid", "invalid GUID \"" + guid + "\": it must be ASCII text, not blank");
 

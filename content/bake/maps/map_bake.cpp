@@ -48,6 +48,7 @@ std::vector<AuthoredAsset> MapBaker::Bake() {
     assets.push_back(std::move(mapAsset));
     assets.push_back(Made(data_, "/map"));
     for (auto& polygon : polygons_) assets.push_back(Made(polygon, "/map/markers/boxes"));
+    for (auto& [data, place] : bakedData_) assets.push_back(Made(data, place));
     assets.push_back(Made(layout_, "/map/ascii"));
     assets.push_back(Made(tileList_, "/map/tiles"));
     return assets;

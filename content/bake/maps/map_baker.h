@@ -115,6 +115,11 @@ private:
 
     void ReadCollider(const boost::json::object& entry, const std::string& place);
 
+    /// The baked data `guid` of the collider named `collider`, made here; its index is set when the collider is
+    /// appended. Fails for an invalid GUID or one that another collider of the map already uses.
+    std::shared_ptr<sim::StaticColliderBakedData> BakedData(const std::string& guid, const std::string& collider,
+                                                            const std::string& place);
+
     void ReadBox(const boost::json::object& entry, const std::string& place);
 
     void ReadSingleplayer(const boost::json::object& single);
@@ -160,6 +165,8 @@ private:
     std::vector<PlannedTeleporter> teleporters_;
     std::vector<std::string> boxPlaces_; ///< The file place of each projected box, for errors.
     std::vector<std::shared_ptr<kit::PolygonAsset>> polygons_;
+    /// The baked data of the colliders that name one, with the file place of each collider.
+    std::vector<std::pair<std::shared_ptr<sim::StaticColliderBakedData>, std::string>> bakedData_;
     /// (collider index, polygon index) of the projected polygons; their ids are known once all content is.
     std::vector<std::pair<std::size_t, std::size_t>> polygonColliders_;
     std::vector<PlannedWaypoint> waypoints_;
