@@ -217,9 +217,12 @@ void MapBaker::ReadCollider(const boost::json::object& entry, const std::string&
 std::shared_ptr<sim::StaticColliderBakedData> MapBaker::BakedData(const std::string& guid, const std::string& collider,
                                                                   const std::string& place) {
     if (!sim::IsValidGuid(guid)) read_.Fail(place + "/bakedData", "invalid GUID \"" + guid + "\"");
-    for (const auto& [made, madeAt] : bakedData_)
-        if (made->Guid() == guid)
-            read_.Fail(place + "/bakedData", "\"" + guid + "\" already names the collider at " + madeAt);
+    for (const auto& [made, madeAt] : bakedData_) {
+        if (made->Guid() != guid) continue;
+        std::string reason = "\"" + guid + "\" already names the collider at ";
+        reason += madeAt;
+        read_.Fail(place + "/bakedData", reason);
+    }
     auto data = std::make_shared<sim::StaticColliderBakedData>(guid, map_->Name() + ": " + collider);
     bakedData_.emplace_back(data, place);
     return data;
