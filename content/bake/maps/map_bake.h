@@ -18,8 +18,9 @@ struct MapBakeLog {
     std::vector<std::string> warnings;
 };
 
-/// Bakes one map file into its assets: the kit's map with its static colliders, the map's `MapExtraData` and the
-/// polygons of its colliders. A permanent with a view takes that view's layer from `views` (when given) as its
+/// Bakes one map file into its assets: the kit's map with its static colliders, the map's `MapExtraData`, the
+/// polygons of its colliders, and the `StaticColliderBakedData` of each collider that names one in `bakedData`,
+/// holding that collider's index. A permanent with a view takes that view's layer from `views` (when given) as its
 /// collision layer. Throws BakeError for a bad map.
 std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document, MapBakeLog* log = nullptr,
                                        ViewCatalog* views = nullptr);
