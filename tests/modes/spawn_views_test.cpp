@@ -1,6 +1,7 @@
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/spawn_effect.h"
 #include "client/match/views/spawn_views.h"
+#include "platform/engine/scene/handle.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
 #include "tests/behaviours/fixtures/effects_arena.h"
@@ -15,6 +16,7 @@ protected:
     engine::World world;
     sim::EntityRef spawnRef;
     engine::Object* object = nullptr;
+    engine::Handle<engine::Object> watched; ///< Reads null once the object is gone.
     client::SpawnEffect* effect = nullptr;
     client::ImpendingSpawnView* view = nullptr;
 
@@ -26,6 +28,7 @@ protected:
             spawnRef = spawn->_entity._ref;
         });
         object = &world.CreateObject("Pending spawn");
+        watched = object;
         object->AddComponent<client::EntityViewRoot>().EntityRef = spawnRef;
         effect = &object->AddComponent<client::SpawnEffect>();
         effect->period = 2;
@@ -59,7 +62,7 @@ TEST_P(ImpendingSpawnViews, PeakAsTheHeroSpawnsThenRunOutTheirPeriod) {
     Frame(0.25f);
     EXPECT_FLOAT_EQ(effect->Time(), 1.25f) << "the peak plus the time since the hero came";
     Frame(0.8f);
-    EXPECT_TRUE(object->IsDestroyed()) << "gone once the second half of the period has run";
+    EXPECT_EQ(watched.Get(), nullptr) << "gone once the second half of the period has run";
 }
 
 SIM_ARENA_SUITE(ImpendingSpawnViews);
