@@ -15,12 +15,18 @@
 #include "platform/kit/log.h"
 
 #include <chrono>
+#include <utility>
 
 namespace client::UI {
 
 namespace {
 MenuUIAnimator* Menu() {
     return MenuUIAnimator::Instance();
+}
+
+std::function<bool()>& ReferralRewardCollected() {
+    static std::function<bool()> collected;
+    return collected;
 }
 } // namespace
 
@@ -143,7 +149,16 @@ void Lobby::VictoryRoad() {
     if (Menu()) Menu()->SetVictoryRoad(true);
 }
 
+void Lobby::SetReferralRewardCollected(std::function<bool()> collected) {
+    ReferralRewardCollected() = std::move(collected);
+}
+
 void Lobby::AddFriend() {
+    const auto& collected = ReferralRewardCollected();
+    if (engine::Object* overlay = addFriendChoiceOverlay.Get(); overlay && collected && collected()) {
+        overlay->SetActive(true);
+        return;
+    }
     if (Menu()) Menu()->SetInAddFriendScreen(true);
 }
 
