@@ -170,6 +170,13 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
         EXPECT_FALSE(client::UI::AddFriendScreen::IsScreenVisible()) << button;
         ASSERT_TRUE(client::UI::Lobby::IsScreenVisible()) << button;
     }
+    m.Click("UI/Lobby/Panel/Side/Add friend");
+    m.Menu().SetVictoryRoad(true);
+    m.Frames(3);
+    m.Menu().SetVictoryRoad(false);
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+    EXPECT_FALSE(choice.ActiveSelf()) << "the question is not asked again after another screen";
     client::UI::Lobby::SetReferralRewardCollected(nullptr);
 
     // A reveal opened over the victory road goes back to the road when it is collected.
