@@ -3,6 +3,7 @@
 #include "client/backend/backend_singleton.h"
 #include "client/backend/chat.h"
 #include "client/backend/party_invites.h"
+#include "client/flow/lobby/lobby.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/referral_screens.h"
@@ -58,6 +59,10 @@ void InstallMetaServices(engine::World& world, const std::filesystem::path& bake
     world.CreateObject("Party invitations", &root).AddComponent<PartyInviteSingleton>();
     world.CreateObject("Chat room", &root).AddComponent<Chat::RoomHandleSingleton>();
     UI::AddFriendScreen::SetShareSheet(&platform.sheet);
+    UI::Lobby::SetReferralRewardCollected([] {
+        const ReferralReward* reward = UI::AddFriendScreen::Reward();
+        return reward && BackendSingleton::Instance() && reward->IsCollected();
+    });
     UI::ShareSheetScreen::SetSheet(&platform.sheet);
 }
 

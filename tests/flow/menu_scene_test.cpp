@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -156,6 +157,27 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
     m.Click("UI/Add friend/Panel/Close");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
     EXPECT_FALSE(client::UI::AddFriendScreen::IsScreenVisible());
+
+    // Once the referral reward is collected, the lobby asks first instead of showing the reward's offer again;
+    // either answer closes the question and stays in the lobby.
+    client::UI::Lobby::SetReferralRewardCollected([] { return true; });
+    const engine::Object& choice = *m.world.Find("UI/Lobby/Panel/Add friend choice");
+    for (const char* button : {"Cancel", "Confirm"}) {
+        m.Click("UI/Lobby/Panel/Side/Add friend");
+        EXPECT_TRUE(choice.ActiveInHierarchy()) << button;
+        m.Click(std::string("UI/Lobby/Panel/Add friend choice/Window/Buttons/") + button);
+        EXPECT_FALSE(choice.ActiveSelf()) << button;
+        EXPECT_FALSE(client::UI::AddFriendScreen::IsScreenVisible()) << button;
+        ASSERT_TRUE(client::UI::Lobby::IsScreenVisible()) << button;
+    }
+    m.Click("UI/Lobby/Panel/Side/Add friend");
+    m.Menu().SetVictoryRoad(true);
+    m.Frames(3);
+    m.Menu().SetVictoryRoad(false);
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+    EXPECT_FALSE(choice.ActiveSelf()) << "the question is not asked again after another screen";
+    client::UI::Lobby::SetReferralRewardCollected(nullptr);
 
     // A reveal opened over the victory road goes back to the road when it is collected.
     m.Click("UI/Lobby/Panel/Side/Victory road");

@@ -28,6 +28,7 @@ constexpr int KickX = 811, KickY = 576;
 constexpr int ConfirmKickX = 752, ConfirmKickY = 526;
 constexpr int LeavePartyX = 780, LeavePartyY = 52;
 constexpr int ReferAFriendX = 174, ReferAFriendY = 662;
+constexpr int ShareAgainX = 782, ShareAgainY = 480;
 constexpr int ShareMyLinkX = 870, ShareMyLinkY = 414;
 constexpr int CopyLinkX = 762, CopyLinkY = 488;
 constexpr int CloseSheetX = 528, CloseSheetY = 488;
@@ -231,9 +232,28 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     // The match's experience may have raised Ada's level: that popup comes first.
     if (ada.Count("Show LevelUpPopup") > levelUps)
         ASSERT_TRUE(ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s));
+    int levelUpsSeen = ada.Count("Show LevelUpPopup");
     ASSERT_TRUE(ada.ClickUntil(CollectReferralRewardX, CollectReferralRewardY, "Show RewardsScreen", 30s));
-    EXPECT_TRUE(ada.ClickUntil(RevealOkX, RevealOkY, "Show Lobby", 30s)) << "the reveal leads back to the lobby";
+    ASSERT_TRUE(ada.ClickUntil(RevealOkX, RevealOkY, "Show Lobby", 30s)) << "the reveal leads back to the lobby";
     EXPECT_GE(ada.Count("Hide ReferralRewardScreen"), 1);
+
+    // With her reward collected, refer-a-friend asks first (after a level-up that waited for the lobby), and
+    // its share button shares her link without showing the reward's offer again.
+    const int offers = ada.Count("Show AddFriendScreen");
+    const int shares = ada.Count("Track event: opened_share_link");
+    ASSERT_TRUE(Until(
+        ada,
+        [&] {
+            if (ada.Count("Show LevelUpPopup") > levelUpsSeen) {
+                ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s);
+                levelUpsSeen = ada.Count("Show LevelUpPopup");
+            }
+            ada.Click(ReferAFriendX, ReferAFriendY);
+        },
+        "Lobby: The referral reward is collected, asking how to add a friend"));
+    EXPECT_TRUE(ada.ClickUntil(ShareAgainX, ShareAgainY, "Track event: opened_share_link", 20s));
+    EXPECT_EQ(ada.Count("Track event: opened_share_link"), shares + 1);
+    EXPECT_EQ(ada.Count("Show AddFriendScreen"), offers);
 }
 
 } // namespace

@@ -15,12 +15,18 @@
 #include "platform/kit/log.h"
 
 #include <chrono>
+#include <utility>
 
 namespace client::UI {
 
 namespace {
 MenuUIAnimator* Menu() {
     return MenuUIAnimator::Instance();
+}
+
+std::function<bool()>& ReferralRewardCollected() {
+    static std::function<bool()> collected;
+    return collected;
 }
 } // namespace
 
@@ -54,6 +60,8 @@ void Lobby::OnShowScreen(bool first) {
 void Lobby::OnHideScreen(bool first) {
     static_cast<void>(first);
     if (MenuHeroManager* heroes = heroManager.Get()) heroes->HideHero();
+    // A question left open when a match or another screen took over is not asked again on return.
+    if (engine::Object* choice = addFriendChoiceOverlay.Get()) choice->SetActive(false);
 }
 
 void Lobby::Update() {
@@ -143,7 +151,17 @@ void Lobby::VictoryRoad() {
     if (Menu()) Menu()->SetVictoryRoad(true);
 }
 
+void Lobby::SetReferralRewardCollected(std::function<bool()> collected) {
+    ReferralRewardCollected() = std::move(collected);
+}
+
 void Lobby::AddFriend() {
+    const auto& collected = ReferralRewardCollected();
+    if (engine::Object* overlay = addFriendChoiceOverlay.Get(); overlay && collected && collected()) {
+        engine::Logger::Info("Lobby: The referral reward is collected, asking how to add a friend");
+        overlay->SetActive(true);
+        return;
+    }
     if (Menu()) Menu()->SetInAddFriendScreen(true);
 }
 

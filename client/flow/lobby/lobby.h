@@ -9,6 +9,7 @@
 
 #include <boost/describe.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
 
     static constexpr const char* lastLevelupPopup = "lastLevelupPopup";
 
+    /// Answers whether the add-friend screen's referral reward has been collected; installed by the code that
+    /// owns the reward. Until one is installed (or with none) the reward counts as not collected.
+    static void SetReferralRewardCollected(std::function<bool()> collected);
+
     void OnShowScreen(bool first) override;
     void OnHideScreen(bool first) override;
 
@@ -45,6 +50,7 @@ public:
     /// Opens the singleplayer scenario list.
     void Practice();
     void VictoryRoad();
+    /// Opens the add-friend screen; once its referral reward has been collected, shows the choice overlay first.
     void AddFriend();
     void StartMatchmaking();
     void AcceptCheck();
