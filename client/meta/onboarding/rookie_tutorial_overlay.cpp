@@ -25,7 +25,7 @@ bool Contains(const std::vector<std::int32_t>& stages, RookieTutorialOverlay::St
     return std::find(stages.begin(), stages.end(), static_cast<std::int32_t>(stage)) != stages.end();
 }
 
-/// The icon widget of one of the overlay's ability buttons, when the button carries one.
+/// The icon widget of one of the overlay's ability buttons; null for a button without one.
 UI::AbilityIconUI* IconOf(const RookieTutorialOverlay::AbilityButton& button) {
     const engine::Object* object = button.button.Get();
     return object ? object->GetComponent<UI::AbilityIconUI>() : nullptr;
@@ -196,21 +196,15 @@ void RookieTutorialOverlay::ShowAbilityButtons() {
         const bool next = static_cast<std::int32_t>(i) == nextAbilityIndex_;
         if (page && i < page->abilityButtons.size()) {
             const UI::HeroDescription::AbilityButtonConfig& shown = page->abilityButtons[i];
-            if (engine::ImageView* image = copy.image.Get(); image && shown.image.Get()) {
-                if (UI::AbilityIconUI* icon = IconOf(copy))
-                    icon->SetSprite(shown.image.Get()->source);
-                else
-                    image->source = shown.image.Get()->source;
-                image->colour = glm::vec4(1.0f);
+            if (UI::AbilityIconUI* icon = IconOf(copy); icon && shown.image.Get()) {
+                icon->SetSprite(shown.image.Get()->source);
+                if (engine::ImageView* image = copy.image.Get()) image->colour = glm::vec4(1.0f);
             }
             if (engine::Object* dim = copy.dimming.Get(); dim && shown.dimming.Get())
                 dim->SetActive(shown.dimming.Get()->ActiveSelf());
         }
         if (engine::Object* arrow = copy.arrow.Get()) arrow->SetActive(next);
-        if (UI::AbilityIconUI* icon = IconOf(copy))
-            icon->SetGlow(next);
-        else if (engine::Object* glow = copy.glow.Get())
-            glow->SetActive(next);
+        if (UI::AbilityIconUI* icon = IconOf(copy)) icon->SetGlow(next);
     }
 }
 
