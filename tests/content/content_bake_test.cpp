@@ -5,6 +5,7 @@
 #include "sim/behaviours/health.h"
 #include "sim/behaviours/spawners.h"
 #include "sim/content/baked_content.h"
+#include "sim/content/client_static_collider_baked_data.h"
 #include "sim/game/abilities/caster_effects.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/minds/training_ai_mind.h"
@@ -171,7 +172,7 @@ std::string MarkedRoom(int before) {
     for (int i = 0; i < before; ++i)
         text += "      - {name: post, cell: [1, 1], shape: {Type: Circle, Radius: 0.2}, trigger: true}\n";
     return text + "      - {name: mark, cell: [2, 1], shape: {Type: Circle, Radius: 0.1}, trigger: true, "
-                  "bakedData: room.mark}\n";
+                  "bakedData: room.mark, clientBakedData: room.mark.client}\n";
 }
 
 TEST_F(ContentBake, ACollidersBakedDataFollowsTheColliderWhenTheMapIsReordered) {
@@ -192,6 +193,9 @@ TEST_F(ContentBake, ACollidersBakedDataFollowsTheColliderWhenTheMapIsReordered) 
         ASSERT_LT(static_cast<std::size_t>(mark->staticColliderIdx), map->StaticColliders.size());
         EXPECT_EQ(map->StaticColliders[static_cast<std::size_t>(mark->staticColliderIdx)].Name, "mark")
             << "after " << before;
+        const auto* clientMark = content.Find<sim::ClientStaticColliderBakedData>("room.mark.client");
+        ASSERT_NE(clientMark, nullptr) << "after " << before;
+        EXPECT_EQ(clientMark->staticColliderIdx, mark->staticColliderIdx) << "after " << before;
         const auto* effect = content.Find<sim::AddBehaviorToStatic>("mark.it");
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->staticCollider.Guid, std::optional<std::string>("room.mark"));
@@ -241,6 +245,9 @@ TEST_F(ContentBake, BadContentFailsWithFileLinePlaceAndReason) {
         {"a collider's baked data written by hand",
          "assets:\n  - {class: StaticColliderBakedData, guid: c, staticColliderIdx: 3}\n", 2, "/assets/0/class",
          "made by the map"},
+        {"a collider's client data written by hand",
+         "assets:\n  - {class: ClientStaticColliderBakedData, guid: c, staticColliderIdx: 3}\n", 2, "/assets/0/class",
+         "clientBakedData: c"},
         {"refused by the simulation",
          "assets:\n  - class: MapExtraData\n    guid: x\n    waypoints:\n      - nextIdxs: [4]\n", 2, "/assets/0", ""},
     };

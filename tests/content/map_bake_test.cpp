@@ -231,6 +231,11 @@ TEST(MapBake, BadMarkersFailWithTheirPlace) {
                                   "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, bakedData: m.a}\n"
                                   "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, bakedData: m.a}\n"),
          "/map/markers/colliders/1/bakedData"},
+        {"client data sharing a GUID with baked data",
+         MapText("###\n#.#\n###", "    colliders:\n"
+                                  "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, bakedData: m.a}\n"
+                                  "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, clientBakedData: m.a}\n"),
+         "/map/markers/colliders/1/clientBakedData"},
         {"bots without a player spawn",
          MapText("###\n#.#\n###", "    singleplayer:\n      bots:\n        - {cell: [1, 1], body: hero/a}\n"),
          "/map/markers/singleplayer"},

@@ -19,9 +19,10 @@ struct MapBakeLog {
 };
 
 /// Bakes one map file into its assets: the kit's map with its static colliders, the map's `MapExtraData`, the
-/// polygons of its colliders, and the `StaticColliderBakedData` of each collider that names one in `bakedData`,
-/// holding that collider's index. A permanent with a view takes that view's layer from `views` (when given) as its
-/// collision layer. Throws BakeError for a bad map.
+/// polygons of its colliders, and the `StaticColliderBakedData` of each collider that names one in `bakedData` (and
+/// the `ClientStaticColliderBakedData` of each that names one in `clientBakedData`), holding that collider's index. A
+/// permanent with a view takes that view's layer from `views` (when given) as its collision layer. Throws BakeError for
+/// a bad map.
 std::vector<AuthoredAsset> BakeMapFile(const AuthoredDocument& document, MapBakeLog* log = nullptr,
                                        ViewCatalog* views = nullptr);
 

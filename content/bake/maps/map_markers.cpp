@@ -189,16 +189,37 @@ kit::PhysicsMaterial MapBaker::Material(const boost::json::object& entry, const 
     return material;
 }
 
+template <class T>
+std::shared_ptr<T> MapBaker::BakedData(const std::string& guid, const std::string& collider, const std::string& place,
+                                       std::string_view key) {
+    const std::string at = place + "/" + std::string(key);
+    if (!sim::IsValidGuid(guid)) read_.Fail(at, "invalid GUID \"" + guid + "\"");
+    for (const auto& [made, madeAt] : bakedData_) {
+        if (made->Guid() != guid) continue;
+        std::string reason = "\"" + guid + "\" already names the collider at ";
+        reason += madeAt;
+        read_.Fail(at, reason);
+    }
+    auto data = std::make_shared<T>(guid, map_->Name() + ": " + collider);
+    bakedData_.emplace_back(data, place);
+    return data;
+}
+
 void MapBaker::ReadCollider(const boost::json::object& entry, const std::string& place) {
     read_.Only(entry, place,
-               {"cell", "at", "yaw", "name", "shape", "asset", "trigger", "layer", "material", "bakedData"});
+               {"cell", "at", "yaw", "name", "shape", "asset", "trigger", "layer", "material", "bakedData",
+                "clientBakedData"});
     PlannedCollider planned;
     auto& collider = planned.collider;
     const Point2 at = Position(entry, place);
     collider.Name = entry.contains("name") ? read_.Text(entry.at("name"), place + "/name") : "collider";
     if (const auto* asset = entry.if_contains("asset")) planned.settings.Asset = read_.Text(*asset, place + "/asset");
     if (const auto* baked = entry.if_contains("bakedData"))
-        planned.settings.bakedData = BakedData(read_.Text(*baked, place + "/bakedData"), collider.Name, place);
+        planned.settings.bakedData = BakedData<sim::StaticColliderBakedData>(read_.Text(*baked, place + "/bakedData"),
+                                                                             collider.Name, place, "bakedData");
+    if (const auto* baked = entry.if_contains("clientBakedData"))
+        planned.settings.clientBakedData = BakedData<sim::ClientStaticColliderBakedData>(
+            read_.Text(*baked, place + "/clientBakedData"), collider.Name, place, "clientBakedData");
     if (!entry.contains("shape")) read_.Fail(place, "a collider needs its shape");
     collider.Collider.Shape = Shape(entry.at("shape"), place + "/shape");
     if (collider.Collider.Shape.Type == kit::ShapeType::None) read_.Fail(place + "/shape", "a collider needs a shape");
@@ -212,20 +233,6 @@ void MapBaker::ReadCollider(const boost::json::object& entry, const std::string&
     if (!planned.settings.Trigger)
         planned.outline = Outline(collider.Collider.Shape, at, collider.Collider.Rotation.AsDouble());
     others_.push_back(std::move(planned));
-}
-
-std::shared_ptr<sim::StaticColliderBakedData> MapBaker::BakedData(const std::string& guid, const std::string& collider,
-                                                                  const std::string& place) {
-    if (!sim::IsValidGuid(guid)) read_.Fail(place + "/bakedData", "invalid GUID \"" + guid + "\"");
-    for (const auto& [made, madeAt] : bakedData_) {
-        if (made->Guid() != guid) continue;
-        std::string reason = "\"" + guid + "\" already names the collider at ";
-        reason += madeAt;
-        read_.Fail(place + "/bakedData", reason);
-    }
-    auto data = std::make_shared<sim::StaticColliderBakedData>(guid, map_->Name() + ": " + collider);
-    bakedData_.emplace_back(data, place);
-    return data;
 }
 
 void MapBaker::ReadBox(const boost::json::object& entry, const std::string& place) {
