@@ -12,10 +12,12 @@ namespace bake {
 /// Whether the document is a map file: a map with the key `map`.
 [[nodiscard]] bool IsMapFile(const AuthoredDocument& document);
 
-/// What baking a map reports: a line for each kind of marker baked, and faults that do not stop the bake.
+/// What baking a map reports: a line for each kind of marker baked, and faults that do not stop the bake: warnings,
+/// and errors of content that still bakes (a circle under a scale that is not uniform keeps its radius).
 struct MapBakeLog {
     std::vector<std::string> info;
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
 };
 
 /// Bakes one map file into its assets: the kit's map with its static colliders, the map's `MapExtraData`, the

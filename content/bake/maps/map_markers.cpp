@@ -136,7 +136,7 @@ std::vector<Point2> MapBaker::Outline(const kit::Shape2D& shape, Point2 at, doub
 
 void MapBaker::ReadPermanent(const boost::json::object& entry, const std::string& place) {
     read_.Only(entry, place,
-               {"cell", "at", "yaw", "components", "isTrigger", "mass", "material", "view", "layer", "collider",
+               {"cell", "at", "yaw", "components", "isTrigger", "mass", "material", "view", "layer", "simCollider",
                 "scale", "supportedModes", "blocksSight"});
     sim::MapExtraData::Permanent permanent;
     const Point2 at = Position(entry, place);
@@ -155,17 +155,18 @@ void MapBaker::ReadPermanent(const boost::json::object& entry, const std::string
     if (const auto* layer = entry.if_contains("layer"))
         permanent.collisionLayer = static_cast<std::int32_t>(read_.Number(*layer, place + "/layer"));
     if (entry.contains("view") && views_ != nullptr) permanent.collisionLayer = views_->Layer(*permanent.viewName);
-    // A scale is one number or [x, z]; a circle keeps its radius under a scale that is not uniform.
+    // A scale is one number or [x, z]; a circle keeps its authored radius under a scale that is not uniform, which
+    // is an error of the map that the bake reports without stopping.
     std::array<double, 2> scale{1, 1};
     if (const auto* scaled = entry.if_contains("scale"))
         scale = scaled->is_array() ? read_.Numbers<2>(*scaled, place + "/scale")
                                    : std::array<double, 2>{read_.Number(*scaled, place + "/scale"),
                                                            read_.Number(*scaled, place + "/scale")};
-    if (const auto* collider = entry.if_contains("collider")) {
-        permanent.collider = Shape(*collider, place + "/collider", scale);
+    if (const auto* collider = entry.if_contains("simCollider")) {
+        permanent.collider = Shape(*collider, place + "/simCollider", scale);
         if (permanent.collider.Type == kit::ShapeType::Circle && scale[0] != scale[1] && log_ != nullptr)
-            log_->warnings.push_back(document_.File() + ": " + place +
-                                     ": Circle colliders don't support nonuniform scaling");
+            log_->errors.push_back(document_.File() + ":" + std::to_string(document_.LineOf(place)) + ": " + place +
+                                   ": Circle colliders don't support nonuniform scaling");
     }
     for (const auto& link : Links(entry, "supportedModes", place)) permanent.supportedModes.push_back({link.Guid});
     markers_.permanents.push_back(std::move(permanent));
