@@ -240,7 +240,7 @@ TEST_F(AuthoredContent, EveryPointWhereTheRingClosesKeepsAWaypointInsideIt) {
             bool covered = false;
             for (std::size_t i = 1; i < data->waypoints.size() && !covered; ++i) {
                 const kit::FPVector2 d = data->waypoints[i].position - point;
-                covered = kit::FPVector2::Dot(d, d) < *smallest * *smallest;
+                covered = kit::FPVector2::Dot(d, d) < smallest.value() * smallest.value();
             }
             EXPECT_TRUE(covered) << data->Guid() << ": no waypoint inside the ring closing at (" << point.X.AsFloat()
                                  << ", " << point.Y.AsFloat() << ")";
