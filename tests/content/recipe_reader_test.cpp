@@ -63,13 +63,14 @@ layers:
     EXPECT_EQ(voice.seed, 7u);
     EXPECT_EQ(voice.envelope.sustain, 0.5);
     EXPECT_EQ(voice.envelope.release, 0.2);
-    ASSERT_TRUE(voice.sweep && voice.vibrato && voice.fm && voice.filter && voice.echo);
-    EXPECT_EQ(voice.sweep.value().to, 880);
-    EXPECT_EQ(voice.fm.value().to, 0);
-    EXPECT_EQ(voice.filter.value().kind, FilterKind::BandPass);
-    EXPECT_NEAR(voice.filter.value().to.value(), 2093.0, 0.01);
+    if (!voice.sweep || !voice.vibrato || !voice.fm || !voice.filter || !voice.filter->to || !voice.echo)
+        FAIL() << "the voice lost its sweep, vibrato, modulation, filter or echo";
+    EXPECT_EQ(voice.sweep->to, 880);
+    EXPECT_EQ(voice.fm->to, 0);
+    EXPECT_EQ(voice.filter->kind, FilterKind::BandPass);
+    EXPECT_NEAR(*voice.filter->to, 2093.0, 0.01);
     EXPECT_EQ(voice.distortion, 2);
-    EXPECT_EQ(voice.echo.value().feedback, 0.3);
+    EXPECT_EQ(voice.echo->feedback, 0.3);
     EXPECT_EQ(recipe.layers[1].wave, Wave::Noise);
     EXPECT_EQ(recipe.layers[1].pitch, 0) << "noise is white unless it is given a rate";
 }
