@@ -11,6 +11,7 @@
 #include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/game_rules_data.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,24 @@ TEST_F(ContentBake, AViewWithoutATemplateIsAWarning) {
     const auto report = Bake();
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("heroes/tarvick"), std::string::npos);
+}
+
+TEST_F(ContentBake, ACircleUnderAScaleThatIsNotUniformIsAnErrorThatStillBakes) {
+    Write("maps/room.yaml", "map:\n  guid: map/room\n  tiles:\n    mapTileAssets:\n"
+                            "      - {asciiChar: '.', view: t/floor}\n  ascii: |\n    ...\n  markers:\n"
+                            "    permanents:\n      - {cell: [1, 0], scale: [2, 1], "
+                            "simCollider: {Type: Circle, Radius: 0.5}}\n");
+    const auto report = Bake();
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find("maps/room.yaml:10: /map/markers/permanents/0: Circle colliders don't support "
+                                    "nonuniform scaling"),
+              std::string::npos)
+        << report.errors[0];
+    const auto content = sim::LoadBakedContent(root_ / "out");
+    const auto* data = content.Find<sim::MapExtraData>("map/room/data");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->spawnPermanents.size(), 1u);
+    EXPECT_EQ(data->spawnPermanents[0].collider.Radius, kit::FP::FromDouble(0.5)) << "the authored radius stays";
 }
 
 TEST_F(ContentBake, BadContentFailsWithFileLinePlaceAndReason) {
