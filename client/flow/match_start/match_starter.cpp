@@ -349,13 +349,6 @@ void OnlineMatchStart::Begin(engine::World& world, const PracticeArena& arena, c
     }
 }
 
-std::optional<std::int64_t> OnlineMatchStart::RoundTripMs() const {
-    if (!link_) return std::nullopt;
-    const auto trip = link_->relay.RoundTrip();
-    if (!trip) return std::nullopt;
-    return *trip / 1000;
-}
-
 void OnlineMatchStart::WatchChecksums(SimRunner& runner) {
     kit::Session* session = runner.GameSession();
     if (!session || watched_ == session) return;
