@@ -12,7 +12,9 @@
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_effect.h"
 #include "client/match/views/spawn_object_events.h"
+#include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/state/frame.h"
 #include "tests/match/local_match_fixture.h"
@@ -157,17 +159,28 @@ protected:
     std::unique_ptr<match_test::LocalMatch> match;
 };
 
-TEST_F(BakedAim, EveryAbilityHasAnAimViewAndMakesItsPreview) {
+/// The indicator view named by the state an ability starts in.
+std::string EntryView(std::int32_t abilityId) {
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const auto* ability =
+        registry != nullptr ? dynamic_cast<const sim::AbilityData*>(registry->ById(abilityId)) : nullptr;
+    const kit::Asset* entry =
+        ability != nullptr && ability->behavior.Guid ? registry->ByGuid(*ability->behavior.Guid) : nullptr;
+    return entry != nullptr ? client::AbilityIndicatorFactory::ViewOfState(entry->Id()) : std::string();
+}
+
+TEST_F(BakedAim, EveryAbilityStartsInAStateThatNamesItsPreview) {
     sim::Character* hero = match->Hero();
     ASSERT_NE(hero, nullptr);
     for (const auto& slot : hero->Fields.Abilities) {
         if (slot.template_._id == 0) continue;
-        EXPECT_FALSE(client::AbilityIndicatorFactory::AimViewOf(slot.template_._id).empty()) << slot.template_._id;
+        const std::string view = EntryView(slot.template_._id);
+        ASSERT_FALSE(view.empty()) << slot.template_._id;
         client::LocalAbilityIndicator* preview =
-            client::AbilityIndicatorFactory::Create(*match->world, slot.template_._id);
+            client::AbilityIndicatorFactory::Create(*match->world, view, slot.template_._id);
         ASSERT_NE(preview, nullptr) << slot.template_._id;
         preview->UpdateIndicator(hero);
-        preview->IndicatorComplete(hero);
+        preview->IndicatorComplete(hero, 0);
     }
 }
 
@@ -274,7 +287,7 @@ TEST(BakedViews, EveryAbilityOfEveryHeroHasItsEffectImpactAndAimViews) {
         for (const auto& link : data->initialAbilities) {
             const kit::Asset* ability = link.Guid ? arena->registry->ByGuid(*link.Guid) : nullptr;
             ASSERT_NE(ability, nullptr) << hero.name;
-            const std::string aim = client::AbilityIndicatorFactory::AimViewOf(ability->Id());
+            const std::string aim = EntryView(ability->Id());
             ASSERT_FALSE(aim.empty()) << ability->Guid() << " has no aim view";
             const std::string effect = aim.substr(0, aim.size() - std::string("_aim.json").size());
             EXPECT_TRUE(std::filesystem::exists(folder / (effect + ".json"))) << effect;
@@ -300,10 +313,18 @@ TEST_F(BakedAim, AShotThatEndsLeavesItsImpactAndThePreviewFollowsTheAbility) {
             ? client::LocalPlayerQueries::LocalPlayerViewObject()->GetComponent<client::CharacterManager>()
             : nullptr;
     ASSERT_NE(view, nullptr);
-    EXPECT_NE(dynamic_cast<client::ProjectileAbilityIndicator*>(view->Indicator()), nullptr)
-        << "the needle is previewed as a shot while it is drawn";
+    const auto* preview = dynamic_cast<client::ProjectileAbilityIndicator*>(view->Indicator());
+    ASSERT_NE(preview, nullptr) << "the needle is previewed as a shot while it is drawn";
+    sim::Character* hero = match->Hero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(preview->State(), hero->Fields.Abilities[1].graphState._id) << "the preview is the drawing state's";
     match->Key(engine::Key::W, false);
-    for (int frame = 0; frame < 240 && events->ViewsSpawned() == before; ++frame) match->Frame();
+    bool previewEnded = false;
+    for (int frame = 0; frame < 240 && (events->ViewsSpawned() == before || !previewEnded); ++frame) {
+        match->Frame();
+        previewEnded = previewEnded || view->Indicator() == nullptr;
+    }
+    EXPECT_TRUE(previewEnded) << "the state after the release names no preview";
     EXPECT_GT(events->ViewsSpawned(), before) << "the needle's impact was shown where it ended";
 }
 

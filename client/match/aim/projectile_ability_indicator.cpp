@@ -66,9 +66,9 @@ std::optional<DestroyAfterAdapter> DestroyAfterAdapter::Of(const sim::SpawnObjec
 }
 
 void ProjectileAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner,
-                                                     std::int32_t ability) {
-    LocalAbilityIndicator::InitializeIndicator(hero, owner, ability);
-    TransitionTo(hero, ability);
+                                                     std::int32_t state) {
+    LocalAbilityIndicator::InitializeIndicator(hero, owner, state);
+    TransitionTo(hero, state);
     if (engine::LineRenderer* line = line_.Get()) line->points = {glm::vec3(0.0f), glm::vec3(0.0f)};
 }
 
@@ -181,19 +181,11 @@ void ProjectileAbilityIndicator::UpdateIndicator(sim::Character* hero) {
 namespace client {
 
 void TransitionProjectileAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner,
-                                                               std::int32_t ability) {
-    ProjectileAbilityIndicator::InitializeIndicator(hero, owner, ability);
-    const std::int32_t state = CurrentStateOf(hero, ability);
+                                                               std::int32_t state) {
+    ProjectileAbilityIndicator::InitializeIndicator(hero, owner, state);
     const auto found = std::find_if(states.begin(), states.end(),
                                     [state](const StateMapping& mapping) { return mapping.state == state; });
     if (found != states.end()) currentMapping = *found;
-}
-
-std::int32_t TransitionProjectileAbilityIndicator::CurrentStateOf(sim::Character* hero, std::int32_t ability) {
-    if (hero == nullptr) return 0;
-    for (const sim::AbilityState& slot : hero->Fields.Abilities)
-        if (slot.template_._id == ability) return slot.graphState._id;
-    return 0;
 }
 
 } // namespace client

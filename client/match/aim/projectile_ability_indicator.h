@@ -45,10 +45,10 @@ public:
     /// The reach of an ability that spawns nothing (a dash): the hero itself is what travels.
     kit::FP fixedReach = kit::FP::FromInt(6);
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     void UpdateIndicator(sim::Character* hero) override;
-    /// Keeps running across states of the same ability.
-    bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
+    /// Keeps running across the states that share its view.
+    bool TransitionTo(sim::Character* hero, std::int32_t state) override;
     /// The object whose flight is previewed, and its lifetime.
     [[nodiscard]] virtual const sim::SpawnObject* GetSpawnObject() const { return spawnObject; }
     [[nodiscard]] virtual std::optional<DestroyAfterAdapter> GetDestroyAfterAdapter() const { return destroyAfter; }
@@ -85,14 +85,11 @@ public:
     std::vector<StateMapping> states;
     StateMapping currentMapping;
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     [[nodiscard]] const sim::SpawnObject* GetSpawnObject() const override { return currentMapping.spawnObject; }
     [[nodiscard]] std::optional<DestroyAfterAdapter> GetDestroyAfterAdapter() const override {
         return currentMapping.destroyAfter;
     }
-
-    /// The graph state (asset id) of the hero's slot of `ability`; 0 without one.
-    static std::int32_t CurrentStateOf(sim::Character* hero, std::int32_t ability);
 };
 
 } // namespace client
