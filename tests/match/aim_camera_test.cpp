@@ -15,6 +15,7 @@
 #include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"
 #include "sim/game/abilities/ability_data.h"
+#include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/state/frame.h"
 #include "tests/match/local_match_fixture.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -182,6 +184,18 @@ TEST_F(BakedAim, EveryAbilityStartsInAStateThatNamesItsPreview) {
         preview->UpdateIndicator(hero);
         preview->IndicatorComplete(hero, 0);
     }
+}
+
+TEST_F(BakedAim, AShotsReachComesFromItsLifetimeContainer) {
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    ASSERT_NE(registry, nullptr);
+    const auto* needle = dynamic_cast<const sim::SpawnObject*>(registry->ByGuid("effect/tarvick/drawn-needle"));
+    ASSERT_NE(needle, nullptr);
+    const std::optional<client::DestroyAfterAdapter> life = client::DestroyAfterAdapter::Of(*needle);
+    ASSERT_TRUE(life.has_value());
+    EXPECT_EQ(life->type, client::DestroyAfterAdapter::DestroyType::DestroyAfter);
+    ASSERT_NE(life->destroyAfter, nullptr);
+    EXPECT_NEAR(life->GetLifetimeInSeconds().AsDouble(), 1.3, 1e-4);
 }
 
 TEST_F(BakedAim, AShotStopsAtTheOuterWallsButPassesTheShooter) {

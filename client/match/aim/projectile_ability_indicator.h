@@ -7,25 +7,26 @@
 #include <vector>
 
 namespace sim {
-class CastAfter;
-class DestroyAfter;
-class Hook;
 class SpawnObject;
 } // namespace sim
 
 namespace client {
 
-/// Turns one of three lifetime behaviours of a spawned object into seconds.
+class CastAfterAsset;
+class DestroyAfterAsset;
+class HookAsset;
+
+/// Turns one of three lifetime behaviours of a spawned object, through their client containers, into seconds.
 struct DestroyAfterAdapter {
     enum class DestroyType : std::int32_t { DestroyAfter = 0, CastAfter = 1, HookAsset = 2, NoDestroy = 3 };
     DestroyType type = DestroyType::NoDestroy;
-    const sim::DestroyAfter* destroyAfter = nullptr;
-    const sim::CastAfter* castAfter = nullptr;
-    const sim::Hook* hookAsset = nullptr;
+    const DestroyAfterAsset* destroyAfter = nullptr;
+    const CastAfterAsset* castAfter = nullptr;
+    const client::HookAsset* hookAsset = nullptr;
 
     /// The lifetime of the chosen behaviour; 10000 for `NoDestroy`, 1 for an unknown type or a missing asset.
     [[nodiscard]] kit::FP GetLifetimeInSeconds() const;
-    /// The first lifetime behaviour among the spawned object's components, or none.
+    /// The first lifetime behaviour among the spawned object's components that has its container, or none.
     static std::optional<DestroyAfterAdapter> Of(const sim::SpawnObject& spawnObject);
 };
 

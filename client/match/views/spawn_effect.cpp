@@ -26,7 +26,8 @@ float SpawnEffect::AlphaAt(float t) const {
 }
 
 void SpawnEffect::Update() {
-    if (!initialized_) throw std::logic_error("Initialize has not been called");
+    // Until its owner times it the effect shows as authored.
+    if (!initialized_) return;
     time_ += GetWorld().Clock().deltaTime;
     Apply();
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 
+#include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
 #include <vector>
@@ -19,6 +20,7 @@ namespace client {
 class SpawnEffect : public engine::Component {
 public:
     float period = 1.2f; ///< Seconds.
+    BOOST_DESCRIBE_CLASS(SpawnEffect, (), (period), (), ())
 
     /// Sets the colour and the clock; once only ("Initialize has already beeen called" on a second call).
     void Initialize(glm::vec4 colour, float timeSinceStartOfEffect);
@@ -52,6 +54,7 @@ private:
 class DestroyAfterComponent : public engine::Component {
 public:
     float seconds = 1;
+    BOOST_DESCRIBE_CLASS(DestroyAfterComponent, (), (seconds), (), ())
 
 protected:
     void Update() override;
