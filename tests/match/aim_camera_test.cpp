@@ -12,6 +12,7 @@
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_effect.h"
 #include "client/match/views/spawn_object_events.h"
+#include "platform/engine/widgets/text.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"
 #include "sim/game/abilities/ability_data.h"
@@ -363,6 +364,38 @@ TEST(PregameIntro, TheTeamHeadersNameTheModesOwnTeamsOverTheirCards) {
     for (const client::PregameCameraController::Card& card : intro->Cards())
         EXPECT_LT(glm::distance(card.colour, card.left ? intro->LeftTeamColour() : intro->RightTeamColour()), 0.01f)
             << card.playerName;
+    ASSERT_EQ(intro->CardObjects().size(), intro->Cards().size()) << "every player has a card in the scene";
+    for (std::size_t i = 0; i < intro->Cards().size(); ++i) {
+        const engine::Object* card = intro->CardObjects()[i].Get();
+        ASSERT_NE(card, nullptr);
+        const auto* name = card->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text, intro->Cards()[i].playerName);
+        EXPECT_EQ(card->Parent(), (intro->Cards()[i].left ? intro->leftTeamCards : intro->rightTeamCards).Get());
+    }
+}
+
+TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.hero = "tarvick";
+    options.bots = 1;
+    match_test::LocalMatch match(std::move(*arena), options);
+    const client::PregameCameraController* intro = nullptr;
+    for (int frame = 0; frame < 600; ++frame) {
+        match.Frame();
+        intro = client::PregameCameraController::Running(*match.world);
+        if (intro == nullptr || intro->CurrentStage() >= Stage::Start) break;
+        const Stage stage = intro->CurrentStage();
+        if (stage == Stage::Setup || stage == Stage::SpawnHud) continue;
+        EXPECT_EQ(intro->gameModeObj.Get()->ActiveSelf(), stage == Stage::GameMode) << static_cast<int>(stage);
+        EXPECT_EQ(intro->teamsObj.Get()->ActiveSelf(), stage == Stage::Teams) << static_cast<int>(stage);
+        EXPECT_EQ(intro->battleTextObj.Get()->ActiveSelf(), stage == Stage::SpawnLerp) << static_cast<int>(stage);
+    }
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->CurrentStage(), Stage::Start) << "the intro runs to its end";
+    EXPECT_FALSE(intro->teamsObj.Get()->ActiveSelf());
 }
 
 } // namespace
