@@ -76,7 +76,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     const PracticeArena::Hero* hero = options.hero.empty() ? &arena.heroes.front() : arena.FindHero(options.hero);
     if (hero == nullptr) throw std::invalid_argument("Unknown hero: " + options.hero);
     std::shared_ptr<kit::Map> fallback = scenario != nullptr ? scenario->map : arena.map;
-    if (scenario == nullptr && options.mode == "singleplayer")
+    const auto singleplayer = arena.FindMode("singleplayer");
+    if (scenario == nullptr && singleplayer && singleplayer->Guid == mode->Guid)
         if (auto practice = arena.FindMap("practice")) fallback = std::move(practice);
     const std::shared_ptr<kit::Map> played = options.map.empty() ? fallback : arena.FindMap(options.map);
     if (played == nullptr) throw std::invalid_argument("Unknown map: " + options.map);
