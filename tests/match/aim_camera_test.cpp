@@ -392,10 +392,15 @@ TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
         EXPECT_EQ(intro->gameModeObj.Get()->ActiveSelf(), stage == Stage::GameMode) << static_cast<int>(stage);
         EXPECT_EQ(intro->teamsObj.Get()->ActiveSelf(), stage == Stage::Teams) << static_cast<int>(stage);
         EXPECT_EQ(intro->battleTextObj.Get()->ActiveSelf(), stage == Stage::SpawnLerp) << static_cast<int>(stage);
+        if (stage == Stage::Teams)
+            EXPECT_EQ(client::LocalPlayerQueries::GetFocusedMind(), nullptr) << "the intro is live";
     }
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->CurrentStage(), Stage::Start) << "the intro runs to its end";
     EXPECT_FALSE(intro->teamsObj.Get()->ActiveSelf());
+    match.Frames(60);
+    EXPECT_EQ(client::LocalPlayerQueries::GetFocusedMind(), client::LocalPlayerQueries::LocalMind())
+        << "the game camera follows the local hero once the intro is over";
 }
 
 } // namespace
