@@ -192,11 +192,11 @@ TEST_F(BakedAim, AShotsReachComesFromItsLifetimeContainer) {
     ASSERT_NE(registry, nullptr);
     const auto* needle = dynamic_cast<const sim::SpawnObject*>(registry->ByGuid("effect/tarvick/drawn-needle"));
     ASSERT_NE(needle, nullptr);
-    const std::optional<client::DestroyAfterAdapter> life = client::DestroyAfterAdapter::Of(*needle);
-    ASSERT_TRUE(life.has_value());
-    EXPECT_EQ(life->type, client::DestroyAfterAdapter::DestroyType::DestroyAfter);
-    ASSERT_NE(life->destroyAfter, nullptr);
-    EXPECT_NEAR(life->GetLifetimeInSeconds().AsDouble(), 1.3, 1e-4);
+    const client::DestroyAfterAdapter life = client::DestroyAfterAdapter::Of(*needle).value_or(
+        client::DestroyAfterAdapter{client::DestroyAfterAdapter::DestroyType::NoDestroy, nullptr, nullptr, nullptr});
+    EXPECT_EQ(life.type, client::DestroyAfterAdapter::DestroyType::DestroyAfter);
+    ASSERT_NE(life.destroyAfter, nullptr);
+    EXPECT_NEAR(life.GetLifetimeInSeconds().AsDouble(), 1.3, 1e-4);
 }
 
 TEST_F(BakedAim, AShotStopsAtTheOuterWallsButPassesTheShooter) {

@@ -41,8 +41,11 @@ TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
     // Names as the modes and heroes call themselves find the same ones.
     for (const auto& [typed, name] : {std::pair{"TeamDeathmatch", "team-deathmatch"},
                                       {"Last Man Standing", "last-man-standing"},
-                                      {"bomb_defusal", "bomb-defusal"}})
-        EXPECT_EQ(arena.FindMode(typed)->Guid, arena.FindMode(name)->Guid) << typed;
+                                      {"bomb_defusal", "bomb-defusal"}}) {
+        const auto found = arena.FindMode(typed).value_or(sim::Link<sim::GameRulesData>{});
+        ASSERT_TRUE(found.Guid.has_value()) << typed;
+        EXPECT_EQ(found.Guid, arena.FindMode(name).value_or(sim::Link<sim::GameRulesData>{}).Guid) << typed;
+    }
     EXPECT_EQ(arena.FindHero("Yssolin"), arena.FindHero("yssolin"));
     EXPECT_NE(arena.FindHero("Yssolin"), nullptr);
     EXPECT_FALSE(arena.FindMode("Team Death"));

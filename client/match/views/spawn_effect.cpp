@@ -12,6 +12,8 @@ namespace client {
 void SpawnEffect::Initialize(glm::vec4 colour, float timeSinceStartOfEffect) {
     if (initialized_) throw std::logic_error("Initialize has already beeen called");
     initialized_ = true;
+    // A template may hold the effect switched off until its owner times it.
+    SetEnabled(true);
     colour_ = colour;
     time_ = std::isfinite(timeSinceStartOfEffect) ? timeSinceStartOfEffect : 0.0f;
     // The authored opacity and colour of each part are the peak of the flash.
@@ -26,8 +28,7 @@ float SpawnEffect::AlphaAt(float t) const {
 }
 
 void SpawnEffect::Update() {
-    // Until its owner times it the effect shows as authored.
-    if (!initialized_) return;
+    if (!initialized_) throw std::logic_error("Initialize has not been called");
     time_ += GetWorld().Clock().deltaTime;
     Apply();
 }

@@ -22,7 +22,8 @@ public:
     float period = 1.2f; ///< Seconds.
     BOOST_DESCRIBE_CLASS(SpawnEffect, (), (period), (), ())
 
-    /// Sets the colour and the clock; once only ("Initialize has already beeen called" on a second call).
+    /// Sets the colour and the clock and switches the effect on; once only ("Initialize has already beeen called" on
+    /// a second call). Every frame before it fails with "Initialize has not been called".
     void Initialize(glm::vec4 colour, float timeSinceStartOfEffect);
     /// Moves the clock.
     void SetTime(float timeSinceStartOfEffect) { time_ = timeSinceStartOfEffect; }
