@@ -3,6 +3,7 @@
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 
+#include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
 #include <vector>
@@ -19,8 +20,10 @@ namespace client {
 class SpawnEffect : public engine::Component {
 public:
     float period = 1.2f; ///< Seconds.
+    BOOST_DESCRIBE_CLASS(SpawnEffect, (), (period), (), ())
 
-    /// Sets the colour and the clock; once only ("Initialize has already beeen called" on a second call).
+    /// Sets the colour and the clock and switches the effect on; once only ("Initialize has already beeen called" on
+    /// a second call). Every frame before it fails with "Initialize has not been called".
     void Initialize(glm::vec4 colour, float timeSinceStartOfEffect);
     /// Moves the clock.
     void SetTime(float timeSinceStartOfEffect) { time_ = timeSinceStartOfEffect; }
@@ -52,6 +55,7 @@ private:
 class DestroyAfterComponent : public engine::Component {
 public:
     float seconds = 1;
+    BOOST_DESCRIBE_CLASS(DestroyAfterComponent, (), (seconds), (), ())
 
 protected:
     void Update() override;
