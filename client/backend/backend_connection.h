@@ -218,7 +218,12 @@ public:
     engine::Task<std::optional<std::string>> GetDisplayNameFromUID(std::string uid);
     engine::Task<std::optional<std::string>> GetUsernameFromId(std::string id);
     engine::Task<std::optional<Clock::time_point>> GetUserCreateTime();
+    /// How a change of names ended: stored, refused by the backend (a name in use, say), or no answer came.
+    enum class NameChange { Stored, Refused, Unreachable };
+    engine::Task<NameChange> ChangeAccountNames(std::string username, std::string displayname);
     engine::Task<bool> UpdateAccountNames(std::string username, std::string displayname);
+    /// Stores `username` as the display name and its lower case as the user name.
+    engine::Task<NameChange> ChangeUsername(std::string username);
     engine::Task<bool> UpdateUsername(std::string username);
     engine::Task<bool> ClearDisplayName();
     void LogBackendInfo() const;

@@ -134,6 +134,9 @@ public:
         return Connection().GetUsernameFromId(std::move(id));
     }
     engine::Task<bool> UpdateUsername(std::string username) { return Connection().UpdateUsername(std::move(username)); }
+    engine::Task<BackendConnection::NameChange> ChangeUsername(std::string username) {
+        return Connection().ChangeUsername(std::move(username));
+    }
     engine::Task<bool> ClearDisplayName() { return Connection().ClearDisplayName(); }
     engine::Task<bool> Refresh() { return Connection().Refresh(); }
     engine::Task<bool> RefreshReadOnlyPlayerData() { return Connection().RefreshReadOnlyPlayerData(); }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace client;
 
 namespace {
@@ -79,6 +81,22 @@ TEST_F(CustomName, EachLocalErrorRestoresTheHintOnItsOwnTimeAndARefusalCancelsTh
     EXPECT_EQ(overlay->inputField.Get()->text, "taken") << "the typed text stays for a correction";
     EXPECT_EQ(rooms->nickname, "");
     EXPECT_EQ(player.Events("username_failed"), 4);
+}
+
+TEST_F(CustomName, ABackendOutOfReachIsNotReadAsANameInUse) {
+    UI::CustomUsernameOverlay::customUsernameSet = false;
+    server.process->Stop(SIGTERM);
+    Type("Freename");
+    overlay->SetUsernamePressed();
+    ASSERT_TRUE(player.Pump([&] { return !overlay->IsSetting(); }));
+    EXPECT_EQ(Shown(), "Couldn't change the name, retry");
+    EXPECT_EQ(overlay->errorText.Get()->colour, overlay->errorColor);
+    EXPECT_TRUE(overlay->GetObject().ActiveSelf());
+    EXPECT_EQ(overlay->inputField.Get()->text, "Freename");
+    EXPECT_FALSE(UI::CustomUsernameOverlay::customUsernameSet);
+    EXPECT_EQ(rooms->nickname, "");
+    EXPECT_EQ(player.Events("username_failed"), 1);
+    EXPECT_EQ(player.Events("username_changed"), 0);
 }
 
 } // namespace

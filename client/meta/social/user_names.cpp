@@ -107,17 +107,17 @@ void CustomUsernameOverlay::DisplayError(const std::string& error) {
 engine::Task<> CustomUsernameOverlay::UpdatePlayerUsername(std::string name) {
     if (setUsernamePressed_) co_return;
     setUsernamePressed_ = true;
-    BackendSingleton* backend = BackendSingleton::Instance();
-    bool stored = false;
+    using NameChange = BackendConnection::NameChange;
+    NameChange change = NameChange::Unreachable;
     try {
-        stored = backend && co_await backend->UpdateUsername(name);
+        if (BackendSingleton* backend = BackendSingleton::Instance()) change = co_await backend->ChangeUsername(name);
     } catch (const std::exception& error) {
         engine::Logger::Warn(std::string("CustomUsernameOverlay: The name change failed: ") + error.what());
     }
     setUsernamePressed_ = false;
-    if (!stored) {
+    if (change != NameChange::Stored) {
         ++errorGeneration_;
-        DisplayError("Username is already in use.");
+        DisplayError(change == NameChange::Refused ? refusedText : unreachableText);
         co_return;
     }
     customUsernameSet = true;
