@@ -1,4 +1,6 @@
+#include "client/flow/flow_types.h"
 #include "client/meta/social/lobby_chat.h"
+#include "client/meta/social/party_panel.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,30 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
     const auto drawn = log.spawnUnder.Get()->GetComponentsInChildren<UI::Chat::ChatLogEntry>(true);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0]->text.Get()->text, "You joined the party");
+}
+
+TEST(LobbyChat, APhraseShowsOverTheSlotOfItsSenderOnly) {
+    metatest::Server server;
+    metatest::Player player(server, "chat-device-0002");
+    RegisterFlowTypes(); // The slots show heroes through the lobby's hero display.
+    engine::Object& screen = player.Screen("meta/screens/lobby_chat.json");
+    player.Screen("meta/screens/party_panel.json");
+    ASSERT_TRUE(player.BringUp());
+    player.Frames(2);
+    auto& chat = *screen.GetComponentInChildren<UI::LobbyChatUI>();
+    UI::PartyUI& party = *player.world->FindFirst<UI::PartyUI>(true);
+    ASSERT_EQ(party.entries.size(), 2u);
+    UI::PartyMemberEntry& second = *party.entries[1].Get();
+    PartyMember mate;
+    mate.user_id = "mate-1";
+    mate.display_name = "Mate";
+    second.ShowPartyMember(mate);
+    EXPECT_EQ(chat.ChatBubbleFor("mate-1"), second.chatBubble.Get());
+    EXPECT_NE(chat.ChatBubbleFor("mate-1"), nullptr);
+    EXPECT_EQ(chat.ChatBubbleFor(player.backend->GetUID()), chat.myChatBubble.Get());
+    EXPECT_EQ(chat.ChatBubbleFor("stranger"), nullptr);
+    second.ClearPartyMember(1);
+    EXPECT_EQ(chat.ChatBubbleFor("mate-1"), nullptr) << "an empty slot never matches";
 }
 
 } // namespace
