@@ -268,35 +268,33 @@ engine::Task<std::optional<BackendConnection::Clock::time_point>> BackendConnect
     co_return userCreateTime_;
 }
 
-engine::Task<BackendConnection::NameChange> BackendConnection::ChangeAccountNames(std::string username,
-                                                                                  std::string displayname) {
-    if (!session_) co_return NameChange::Unreachable;
+engine::Task<BackendConnection::Outcome> BackendConnection::ChangeAccountNames(std::string username,
+                                                                               std::string displayname) {
+    if (!session_) co_return Outcome::Unreachable;
     auto update = co_await AwaitCall<online::Done>(
         [&](auto done) { client_->UpdateAccount(*session_, username, displayname, std::move(done)); });
     if (!update.value) {
         SetLastError(update.error);
         engine::Logger::Error("Error updating the account: " + update.error);
-        // Only an answer about the request itself is a refusal; silence and the server's own faults are not.
-        const bool refused = update.status >= 400 && update.status < 500;
-        co_return refused ? NameChange::Refused : NameChange::Unreachable;
+        co_return FailureOutcome(update.status);
     }
     auto account =
         co_await AwaitCall<online::User>([&](auto done) { client_->GetAccount(*session_, std::move(done)); });
     if (!account.value) {
         SetLastError(account.error);
         engine::Logger::Error("Error reading the backend account: " + account.error);
-        co_return NameChange::Unreachable;
+        co_return Outcome::Unreachable;
     }
     account_ = *account.value;
     user_ = *account.value;
-    co_return NameChange::Stored;
+    co_return Outcome::Done;
 }
 
 engine::Task<bool> BackendConnection::UpdateAccountNames(std::string username, std::string displayname) {
-    co_return co_await ChangeAccountNames(std::move(username), std::move(displayname)) == NameChange::Stored;
+    co_return co_await ChangeAccountNames(std::move(username), std::move(displayname)) == Outcome::Done;
 }
 
-engine::Task<BackendConnection::NameChange> BackendConnection::ChangeUsername(std::string username) {
+engine::Task<BackendConnection::Outcome> BackendConnection::ChangeUsername(std::string username) {
     std::string lower = kit::AsciiLowercase(username);
     return ChangeAccountNames(std::move(lower), std::move(username));
 }

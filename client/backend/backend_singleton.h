@@ -134,7 +134,7 @@ public:
         return Connection().GetUsernameFromId(std::move(id));
     }
     engine::Task<bool> UpdateUsername(std::string username) { return Connection().UpdateUsername(std::move(username)); }
-    engine::Task<BackendConnection::NameChange> ChangeUsername(std::string username) {
+    engine::Task<BackendConnection::Outcome> ChangeUsername(std::string username) {
         return Connection().ChangeUsername(std::move(username));
     }
     engine::Task<bool> ClearDisplayName() { return Connection().ClearDisplayName(); }
@@ -150,6 +150,9 @@ public:
     }
     engine::Task<bool> AddFriendByUsername(std::string username) {
         return Connection().AddFriendByUsername(std::move(username));
+    }
+    engine::Task<BackendConnection::Outcome> SendFriendRequestByUsername(std::string username) {
+        return Connection().SendFriendRequestByUsername(std::move(username));
     }
     engine::Task<bool> AddFriendById(std::string id) { return Connection().AddFriendById(std::move(id)); }
     engine::Task<bool> RemoveFriendByUsername(std::string username) {

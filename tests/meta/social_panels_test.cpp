@@ -74,6 +74,16 @@ TEST_F(FriendsPanel, ARefusedOrEmptyNameShowsWhyAndTheConfirmationWaitsForSucces
     ASSERT_TRUE(Sent().GetObject().ActiveSelf());
     EXPECT_EQ(Sent().usernameText.Get()->text, "WREN<B>LONGNAME");
     EXPECT_FALSE(Sent().usernameText.Get()->markup);
+
+    // A backend out of reach is not read as an unknown name.
+    Sent().ConfirmPressed();
+    server.process->Stop(SIGTERM);
+    add.Activate();
+    player.Await(add.AddFriend("Wren<b>Longname"));
+    EXPECT_EQ(add.errorText.Get()->text, "Couldn't send the request, retry");
+    EXPECT_TRUE(add.GetObject().ActiveSelf());
+    EXPECT_FALSE(Sent().GetObject().ActiveSelf());
+    EXPECT_EQ(player.Events("friend_request_fail"), 3);
 }
 
 TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) {

@@ -13,6 +13,24 @@ using namespace client;
 
 namespace {
 
+TEST(UserNameRules, CountLengthsAsTheNameRulesDoBeforeLookingAtCharacters) {
+    const std::string accented = "\xc3\xa9";       // One unit.
+    const std::string beyond = "\xf0\x9f\x8e\x88"; // Two units.
+    const std::string nonAscii = "Username cannot contain non-ascii characters (will come later!)";
+    const std::pair<std::string, std::string> cases[] = {
+        {accented + accented + accented, "Username must be at least 4 characters."},
+        {beyond + beyond, nonAscii},
+        {[&] {
+             std::string name;
+             for (int i = 0; i < 16; ++i) name += accented;
+             return name;
+         }(),
+         nonAscii},
+        {std::string(16, 'a') + accented, "Username must be at most 16 characters."},
+    };
+    for (const auto& [name, error] : cases) EXPECT_EQ(UI::CustomUsernameOverlay::CheckName(name), error) << name;
+}
+
 /// The custom name overlay on its own, over a signed-in player whose room client is a fake.
 class CustomName : public ::testing::Test {
 protected:

@@ -65,6 +65,9 @@ public:
 
     /// Why `name` cannot be a user name, or none when it can.
     static std::optional<std::string> CheckName(std::string_view name);
+    /// The length of UTF-8 `name` as the name rules count it: in UTF-16 code units, so an accented letter
+    /// is one and a character beyond the basic plane two.
+    static std::size_t Length(std::string_view name);
     void SetUsernamePressed();
     void ClosePressed();
     void DisplayError(const std::string& error);
