@@ -184,7 +184,7 @@ TEST_F(MetaShots, PartyWithALongName) {
     ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(16, 'w'))));
     ASSERT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
     ASSERT_TRUE(player.backend->GetPartyId());
-    static_cast<void>(player.Await(other->JoinParty(*player.backend->GetPartyId())));
+    static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
     ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
     party.GetComponentInChildren<UI::PartyUI>(true)->RefreshPartyUI();
     Shot("party_long_name", 20, false);

@@ -94,7 +94,7 @@ TEST(DeepLinks, TheShareLinkIsAnsweredInALaterFrameAndCopiedFromTheSheet) {
     EXPECT_FALSE(game.sheet.Pending());
     ASSERT_TRUE(game.player.Pump([&] { return !screen.IsProcessing(); }));
     ASSERT_TRUE(game.sheet.Pending());
-    const std::string text = game.sheet.Pending()->text;
+    const std::string text = game.sheet.Pending().value_or(sdk::ShareContent{}).text;
     const std::string prefix = "Let's be friends on Skirlane! ";
     ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
     EXPECT_NE(text.find(game.player.backend->GetUID()), std::string::npos);
@@ -112,7 +112,7 @@ TEST(ReferrerOffer, AnUnknownReferrerIsDroppedAndTheOfferClosesOnce) {
     ASSERT_TRUE(game.player.BringUp());
     ASSERT_TRUE(game.player.Pump([&] { return game.singleton->HasUnhandledReferrals(); }));
     auto& offer = *UI::AddReferrerOverlay::Instance();
-    offer.DisplayReferrer(*game.singleton->GetFirstReferrer());
+    offer.DisplayReferrer(game.singleton->GetFirstReferrer().value_or(""));
     ASSERT_TRUE(game.player.Pump([&] { return !offer.IsShowingReferrer(); }));
     EXPECT_FALSE(UI::AddReferrerOverlay::IsScreenVisible());
     EXPECT_FALSE(game.singleton->HasUnhandledReferrals()); // Later prompts are not held back.

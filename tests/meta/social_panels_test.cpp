@@ -115,7 +115,7 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
               UI::UIInviteButton::InviteButtonState::YellowArrow);
     // It is reported once the backend took it; a refused one is neither reported nor kept marked.
     ASSERT_TRUE(player.Pump([&] { return player.Events("party_invite_sent") == 1; }));
-    online::Friend nobody = *row.Friend();
+    online::Friend nobody = row.Friend().value_or(online::Friend{});
     nobody.user.id = "no-such-player";
     list.InviteFriend(nobody, "FriendList");
     ASSERT_TRUE(player.Pump([&] { return !player.backend->HasInvitedFriendToParty("no-such-player"); }));
