@@ -71,7 +71,7 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
 
     // Without party members the phrase panel stays hidden; its buttons come from the catalogue.
     auto& options = *screen.GetComponentInChildren<UI::Chat::ChatOptions>(true);
-    EXPECT_FALSE(options.GetObject().ActiveSelf());
+    EXPECT_FALSE(options.GetObject().ActiveInHierarchy());
     options.Rebuild();
     const auto buttons = options.GetObject().GetComponentsInChildren<UI::Chat::ChatButton>(true);
     ASSERT_EQ(buttons.size(), UI::CataloguePhrases().messages.size());

@@ -83,6 +83,7 @@ std::int32_t ChatOptions::RowStart(std::int32_t row, std::int32_t phraseCount, s
 
 void ChatOptions::OnEnable() {
     if (engine::Animator* panel = animator.Get()) panel->Evaluate(0);
+    engine::Logger::Info("ChatOptions: The phrase panel opened");
 }
 
 void ChatOptions::Start() {
