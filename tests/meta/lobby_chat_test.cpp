@@ -1,6 +1,7 @@
 #include "client/flow/flow_types.h"
 #include "client/meta/social/lobby_chat.h"
 #include "client/meta/social/party_panel.h"
+#include "platform/engine/widgets/button.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,21 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
     const auto buttons = options.GetObject().GetComponentsInChildren<UI::Chat::ChatButton>(true);
     ASSERT_EQ(buttons.size(), UI::CataloguePhrases().messages.size());
     EXPECT_EQ(buttons[1]->text.Get()->text, "Ready?");
+
+    // The panel opens from its own button and closes once a phrase is pressed.
+    engine::Object& phrases = *options.GetObject().Parent();
+    for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true);
+    engine::Button* opener = nullptr;
+    for (engine::Button* button : screen.GetComponentsInChildren<engine::Button>(true))
+        if (button->GetObject().Name() == "Chat button") opener = button;
+    ASSERT_NE(opener, nullptr);
+    opener->Click();
+    EXPECT_TRUE(options.GetObject().ActiveInHierarchy());
+    player.Frames(2);
+    const auto shownButtons = options.GetObject().GetComponentsInChildren<UI::Chat::ChatButton>();
+    ASSERT_FALSE(shownButtons.empty());
+    shownButtons.front()->button.Get()->Click();
+    EXPECT_FALSE(phrases.ActiveSelf());
 
     // Showing the party-only log panel, as a party member's arrival does, keeps the lines written so far.
     for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true);
