@@ -268,25 +268,35 @@ engine::Task<std::optional<BackendConnection::Clock::time_point>> BackendConnect
     co_return userCreateTime_;
 }
 
-engine::Task<bool> BackendConnection::UpdateAccountNames(std::string username, std::string displayname) {
-    if (!session_) co_return false;
+engine::Task<BackendConnection::Outcome> BackendConnection::ChangeAccountNames(std::string username,
+                                                                               std::string displayname) {
+    if (!session_) co_return Outcome::Unreachable;
     auto update = co_await AwaitCall<online::Done>(
         [&](auto done) { client_->UpdateAccount(*session_, username, displayname, std::move(done)); });
     if (!update.value) {
         SetLastError(update.error);
         engine::Logger::Error("Error updating the account: " + update.error);
-        co_return false;
+        co_return FailureOutcome(update.status);
     }
     auto account =
         co_await AwaitCall<online::User>([&](auto done) { client_->GetAccount(*session_, std::move(done)); });
     if (!account.value) {
         SetLastError(account.error);
         engine::Logger::Error("Error reading the backend account: " + account.error);
-        co_return false;
+        co_return Outcome::Unreachable;
     }
     account_ = *account.value;
     user_ = *account.value;
-    co_return true;
+    co_return Outcome::Done;
+}
+
+engine::Task<bool> BackendConnection::UpdateAccountNames(std::string username, std::string displayname) {
+    co_return co_await ChangeAccountNames(std::move(username), std::move(displayname)) == Outcome::Done;
+}
+
+engine::Task<BackendConnection::Outcome> BackendConnection::ChangeUsername(std::string username) {
+    std::string lower = kit::AsciiLowercase(username);
+    return ChangeAccountNames(std::move(lower), std::move(username));
 }
 
 engine::Task<bool> BackendConnection::UpdateUsername(std::string username) {

@@ -56,6 +56,13 @@ public:
         std::function<void(const std::string& senderId, const std::string& content, Clock::time_point timestamp)>;
     using NotificationReceived = std::function<void(std::int32_t code, const boost::json::object& content)>;
     using StartResult = std::variant<Ticket, StartMatchmakingError>;
+    /// How a request ended: done, refused by the backend (a name in use, an unknown user), or no answer came.
+    enum class Outcome { Done, Refused, Unreachable };
+    /// The outcome a failed call's status stands for: only an answer about the request itself is a refusal;
+    /// silence and the server's own faults are not.
+    static Outcome FailureOutcome(int status) {
+        return status >= 400 && status < 500 ? Outcome::Refused : Outcome::Unreachable;
+    }
 
     /// The event handlers; an absent one does nothing.
     struct Handlers {
@@ -218,7 +225,10 @@ public:
     engine::Task<std::optional<std::string>> GetDisplayNameFromUID(std::string uid);
     engine::Task<std::optional<std::string>> GetUsernameFromId(std::string id);
     engine::Task<std::optional<Clock::time_point>> GetUserCreateTime();
+    engine::Task<Outcome> ChangeAccountNames(std::string username, std::string displayname);
     engine::Task<bool> UpdateAccountNames(std::string username, std::string displayname);
+    /// Stores `username` as the display name and its lower case as the user name.
+    engine::Task<Outcome> ChangeUsername(std::string username);
     engine::Task<bool> UpdateUsername(std::string username);
     engine::Task<bool> ClearDisplayName();
     void LogBackendInfo() const;
@@ -230,8 +240,12 @@ public:
     void SetUserAgeInHours(double hours);
 
     // Friends.
+    engine::Task<Outcome> FriendTaskOutcome(std::optional<std::vector<std::string>> ids,
+                                            std::optional<std::vector<std::string>> usernames, FriendTaskType type);
     engine::Task<bool> FriendTask(std::optional<std::vector<std::string>> ids,
                                   std::optional<std::vector<std::string>> usernames, FriendTaskType type);
+    /// Sends a friend request to (or accepts one from) the user named `username` in any letter case.
+    engine::Task<Outcome> SendFriendRequestByUsername(std::string username);
     engine::Task<bool> FriendTaskById(std::string id, FriendTaskType type);
     engine::Task<bool> FriendTaskByUsername(std::string username, FriendTaskType type);
     engine::Task<bool> RefreshFriends();

@@ -134,6 +134,9 @@ public:
         return Connection().GetUsernameFromId(std::move(id));
     }
     engine::Task<bool> UpdateUsername(std::string username) { return Connection().UpdateUsername(std::move(username)); }
+    engine::Task<BackendConnection::Outcome> ChangeUsername(std::string username) {
+        return Connection().ChangeUsername(std::move(username));
+    }
     engine::Task<bool> ClearDisplayName() { return Connection().ClearDisplayName(); }
     engine::Task<bool> Refresh() { return Connection().Refresh(); }
     engine::Task<bool> RefreshReadOnlyPlayerData() { return Connection().RefreshReadOnlyPlayerData(); }
@@ -147,6 +150,9 @@ public:
     }
     engine::Task<bool> AddFriendByUsername(std::string username) {
         return Connection().AddFriendByUsername(std::move(username));
+    }
+    engine::Task<BackendConnection::Outcome> SendFriendRequestByUsername(std::string username) {
+        return Connection().SendFriendRequestByUsername(std::move(username));
     }
     engine::Task<bool> AddFriendById(std::string id) { return Connection().AddFriendById(std::move(id)); }
     engine::Task<bool> RemoveFriendByUsername(std::string username) {

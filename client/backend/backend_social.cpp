@@ -34,7 +34,13 @@ const std::vector<online::Friend> noEdges;
 engine::Task<bool> BackendConnection::FriendTask(std::optional<std::vector<std::string>> ids,
                                                  std::optional<std::vector<std::string>> usernames,
                                                  FriendTaskType type) {
-    if (!co_await EnsureSessionIsValid()) co_return false;
+    co_return co_await FriendTaskOutcome(std::move(ids), std::move(usernames), type) == Outcome::Done;
+}
+
+engine::Task<BackendConnection::Outcome>
+BackendConnection::FriendTaskOutcome(std::optional<std::vector<std::string>> ids,
+                                     std::optional<std::vector<std::string>> usernames, FriendTaskType type) {
+    if (!co_await EnsureSessionIsValid()) co_return Outcome::Unreachable;
     std::vector<std::string> idList = ids.value_or(std::vector<std::string>{});
     std::vector<std::string> nameList = usernames.value_or(std::vector<std::string>{});
     online::Result<online::Done> result;
@@ -56,15 +62,15 @@ engine::Task<bool> BackendConnection::FriendTask(std::optional<std::vector<std::
         break;
     default:
         engine::Logger::Error("BackendConnection: Unsupported operation.");
-        co_return false;
+        co_return Outcome::Refused;
     }
     if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error(kit::Format("Exception in FriendTask({0}): {1}", FriendTaskName(type), result.error));
-        co_return false;
+        co_return FailureOutcome(result.status);
     }
     static_cast<void>(co_await RefreshFriends());
-    co_return true;
+    co_return Outcome::Done;
 }
 
 engine::Task<bool> BackendConnection::FriendTaskById(std::string id, FriendTaskType type) {
@@ -74,6 +80,11 @@ engine::Task<bool> BackendConnection::FriendTaskById(std::string id, FriendTaskT
 engine::Task<bool> BackendConnection::FriendTaskByUsername(std::string username, FriendTaskType type) {
     username = kit::AsciiLowercase(username);
     return FriendTask(std::nullopt, std::vector<std::string>{std::move(username)}, type);
+}
+
+engine::Task<BackendConnection::Outcome> BackendConnection::SendFriendRequestByUsername(std::string username) {
+    username = kit::AsciiLowercase(username);
+    return FriendTaskOutcome(std::nullopt, std::vector<std::string>{std::move(username)}, FriendTaskType::AddFriend);
 }
 
 engine::Task<bool> BackendConnection::RefreshFriends() {

@@ -34,6 +34,8 @@ constexpr int CopyLinkX = 762, CopyLinkY = 488;
 constexpr int CloseSheetX = 528, CloseSheetY = 488;
 constexpr int ReferBackX = 52, ReferBackY = 45;
 constexpr int AddReferrerX = 510, AddReferrerY = 484;
+constexpr int ReferrerAddedOkX = 1036, ReferrerAddedOkY = 314;
+constexpr int QuickChatX = 1167, QuickChatY = 214;
 constexpr int FirstPhraseX = 435, FirstPhraseY = 480;
 constexpr int BattleX = 1092, BattleY = 632;
 constexpr int ResultsNextX = 640, ResultsNextY = 642;
@@ -204,6 +206,14 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party"));
 
     // A quick-chat phrase from Bo reaches Ada.
+    // The card that named the referrer still lies over the chat's button until Bo dismisses it.
+    ASSERT_TRUE(Until(
+        bo,
+        [&] {
+            bo.Click(ReferrerAddedOkX, ReferrerAddedOkY);
+            bo.Click(QuickChatX, QuickChatY);
+        },
+        "The phrase panel opened"));
     ASSERT_TRUE(Until(bo, [&] { bo.Click(FirstPhraseX, FirstPhraseY); }, "said phrase"));
     EXPECT_TRUE(ada.WaitFor("said phrase", 20s));
 

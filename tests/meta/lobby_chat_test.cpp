@@ -1,4 +1,7 @@
+#include "client/flow/flow_types.h"
 #include "client/meta/social/lobby_chat.h"
+#include "client/meta/social/party_panel.h"
+#include "platform/engine/widgets/button.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +72,26 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
 
     // Without party members the phrase panel stays hidden; its buttons come from the catalogue.
     auto& options = *screen.GetComponentInChildren<UI::Chat::ChatOptions>(true);
-    EXPECT_FALSE(options.GetObject().ActiveSelf());
+    EXPECT_FALSE(options.GetObject().ActiveInHierarchy());
     options.Rebuild();
     const auto buttons = options.GetObject().GetComponentsInChildren<UI::Chat::ChatButton>(true);
     ASSERT_EQ(buttons.size(), UI::CataloguePhrases().messages.size());
     EXPECT_EQ(buttons[1]->text.Get()->text, "Ready?");
+
+    // The panel opens from its own button and closes once a phrase is pressed.
+    engine::Object& phrases = *options.GetObject().Parent();
+    for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true);
+    engine::Button* opener = nullptr;
+    for (engine::Button* button : screen.GetComponentsInChildren<engine::Button>(true))
+        if (button->GetObject().Name() == "Chat button") opener = button;
+    ASSERT_NE(opener, nullptr);
+    opener->Click();
+    EXPECT_TRUE(options.GetObject().ActiveInHierarchy());
+    player.Frames(2);
+    const auto shownButtons = options.GetObject().GetComponentsInChildren<UI::Chat::ChatButton>();
+    ASSERT_FALSE(shownButtons.empty());
+    shownButtons.front()->button.Get()->Click();
+    EXPECT_FALSE(phrases.ActiveSelf());
 
     // Showing the party-only log panel, as a party member's arrival does, keeps the lines written so far.
     for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true);
@@ -92,6 +110,30 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
     const auto drawn = log.spawnUnder.Get()->GetComponentsInChildren<UI::Chat::ChatLogEntry>(true);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0]->text.Get()->text, "You joined the party");
+}
+
+TEST(LobbyChat, APhraseShowsOverTheSlotOfItsSenderOnly) {
+    metatest::Server server;
+    metatest::Player player(server, "chat-device-0002");
+    RegisterFlowTypes(); // The slots show heroes through the lobby's hero display.
+    engine::Object& screen = player.Screen("meta/screens/lobby_chat.json");
+    player.Screen("meta/screens/party_panel.json");
+    ASSERT_TRUE(player.BringUp());
+    player.Frames(2);
+    auto& chat = *screen.GetComponentInChildren<UI::LobbyChatUI>();
+    UI::PartyUI& party = *player.world->FindFirst<UI::PartyUI>(true);
+    ASSERT_EQ(party.entries.size(), 2u);
+    UI::PartyMemberEntry& second = *party.entries[1].Get();
+    PartyMember mate;
+    mate.user_id = "mate-1";
+    mate.display_name = "Mate";
+    second.ShowPartyMember(mate);
+    EXPECT_EQ(chat.ChatBubbleFor("mate-1"), second.chatBubble.Get());
+    EXPECT_NE(chat.ChatBubbleFor("mate-1"), nullptr);
+    EXPECT_EQ(chat.ChatBubbleFor(player.backend->GetUID()), chat.myChatBubble.Get());
+    EXPECT_EQ(chat.ChatBubbleFor("stranger"), nullptr);
+    second.ClearPartyMember(1);
+    EXPECT_EQ(chat.ChatBubbleFor("mate-1"), nullptr) << "an empty slot never matches";
 }
 
 } // namespace

@@ -14,14 +14,19 @@
 #include "client/meta/social/party_invite_overlay.h"
 #include "client/meta/social/party_panel.h"
 #include "client/meta/social/referral_screens.h"
+#include "client/meta/social/share_sheet_screen.h"
+#include "client/meta/social/user_names.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/render/image.h"
 #include "platform/engine/widgets/panel.h"
 #include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/text_input.h"
 #include "platform/engine/widgets/theme.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/widgets/ui_renderer.h"
+#include "platform/sdk/clipboard.h"
+#include "platform/sdk/share_sheet.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/meta/meta_fixture.h"
 
@@ -179,7 +184,7 @@ TEST_F(MetaShots, PartyWithALongName) {
     ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(16, 'w'))));
     ASSERT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
     ASSERT_TRUE(player.backend->GetPartyId());
-    static_cast<void>(player.Await(other->JoinParty(*player.backend->GetPartyId())));
+    static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
     ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
     party.GetComponentInChildren<UI::PartyUI>(true)->RefreshPartyUI();
     Shot("party_long_name", 20, false);
@@ -218,6 +223,68 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     server.process->Stop(SIGTERM);
     UI::AddFriendScreen::Instance()->ReferralLinkPressed(); // No platform side: a warning, no crash.
     Shot("refer_a_friend_offline");
+}
+
+/// Shows `object` with every object above it.
+void Reveal(engine::Object& object) {
+    for (engine::Object* shown = &object; shown; shown = shown->Parent()) shown->SetActive(true);
+}
+
+struct KeptClipboard : sdk::Clipboard {
+    std::string text;
+    void SetText(std::string_view copied) override { text = copied; }
+};
+
+TEST_F(MetaShots, NameAndFriendOverlaysAndTheShareSheetWithLongNamesAndARefusingServer) {
+    player.Screen("meta/screens/tutorial_overlay.json", &canvasObject);
+    engine::Object& friends = player.Screen("meta/screens/friends_panel.json", &canvasObject);
+    player.Screen("meta/screens/share_sheet.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+    ASSERT_TRUE(player.Await(player.backend->UpdateUsername(std::string(16, 'W'))));
+    auto other = backendtest::Connect(*server.process, "shots-device-0005");
+    backendtest::BringUp(*player.world, *other);
+    ASSERT_TRUE(player.Await(other->UpdateUsername("Takenname")));
+
+    auto& prompt = *player.world->FindFirst<UI::UsernameOverlay>(true);
+    Reveal(prompt.GetObject());
+    Shot("username_prompt_long_name", 4);
+    auto& custom = *player.world->FindFirst<UI::CustomUsernameOverlay>(true);
+    Reveal(custom.GetObject());
+    custom.inputField.Get()->SetText("abc");
+    custom.SetUsernamePressed();
+    Shot("username_too_short", 4);
+    custom.inputField.Get()->SetText("takenname");
+    custom.SetUsernamePressed();
+    ASSERT_TRUE(player.Pump([&] { return !custom.IsSetting(); }));
+    Shot("username_in_use", 4);
+    server.process->Stop(SIGTERM);
+    custom.inputField.Get()->SetText("Freename");
+    custom.SetUsernamePressed();
+    ASSERT_TRUE(player.Pump([&] { return !custom.IsSetting(); }));
+    Shot("username_unreachable", 4);
+    custom.ClosePressed();
+    prompt.GetObject().SetActive(false);
+
+    friends.GetComponent<engine::Modal>()->Open();
+    auto& add = *friends.GetComponentInChildren<UI::AddFriendOverlay>(true);
+    add.Activate();
+    add.inputField.Get()->SetText(std::string(16, 'M'));
+    add.AddFriendPressed();
+    ASSERT_TRUE(player.Pump([&] { return !add.AddingFriend(); }));
+    Shot("add_friend_unreachable", 4, false);
+    add.CancelPressed();
+    friends.GetComponent<engine::Modal>()->Close();
+
+    KeptClipboard clipboard;
+    sdk::ShareSheet sheet(clipboard);
+    UI::ShareSheetScreen::SetSheet(&sheet);
+    sheet.Share({"Skirlane", "Let's be friends on Skirlane! skirlane://open?channel=Referral&feature=Referral%20Link&"
+                             "campaign=Offer%20Referral%20Hero&ReferrerId=" +
+                                 player.backend->GetUID()});
+    Shot("share_sheet", 4);
+    player.world->FindFirst<UI::ShareSheetScreen>(true)->CopyPressed();
+    Shot("share_sheet_copied", 2);
+    UI::ShareSheetScreen::SetSheet(nullptr);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "client/flow/flow_types.h"
+#include "client/flow/lobby/lobby.h"
+#include "client/flow/matchmaking/matchmaking_overlay.h"
+#include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/referral_screens.h"
 #include "platform/engine/platform/preferences.h"
@@ -91,7 +94,7 @@ TEST(DeepLinks, TheShareLinkIsAnsweredInALaterFrameAndCopiedFromTheSheet) {
     EXPECT_FALSE(game.sheet.Pending());
     ASSERT_TRUE(game.player.Pump([&] { return !screen.IsProcessing(); }));
     ASSERT_TRUE(game.sheet.Pending());
-    const std::string text = game.sheet.Pending()->text;
+    const std::string text = game.sheet.Pending().value_or(sdk::ShareContent{}).text;
     const std::string prefix = "Let's be friends on Skirlane! ";
     ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
     EXPECT_NE(text.find(game.player.backend->GetUID()), std::string::npos);
@@ -109,7 +112,7 @@ TEST(ReferrerOffer, AnUnknownReferrerIsDroppedAndTheOfferClosesOnce) {
     ASSERT_TRUE(game.player.BringUp());
     ASSERT_TRUE(game.player.Pump([&] { return game.singleton->HasUnhandledReferrals(); }));
     auto& offer = *UI::AddReferrerOverlay::Instance();
-    offer.DisplayReferrer(*game.singleton->GetFirstReferrer());
+    offer.DisplayReferrer(game.singleton->GetFirstReferrer().value_or(""));
     ASSERT_TRUE(game.player.Pump([&] { return !offer.IsShowingReferrer(); }));
     EXPECT_FALSE(UI::AddReferrerOverlay::IsScreenVisible());
     EXPECT_FALSE(game.singleton->HasUnhandledReferrals()); // Later prompts are not held back.
@@ -172,6 +175,50 @@ TEST(ReferrerOffer, AFriendRequestThatDoesNotGetThroughHoldsTheOfferThenClosesIt
     told.Activate("Marlow");
     EXPECT_EQ(told.titleText.Get()->text, "Request sent");
     EXPECT_EQ(told.captionText.Get()->text, "Your friend request went to");
+}
+
+TEST(ReferrerOffer, WaitsLongerAfterEachUnansweredLookUpUpToAMinute) {
+    for (auto [failures, seconds] : {std::pair{1, 2.0f}, {2, 4.0f}, {3, 8.0f}, {5, 32.0f}, {6, 60.0f}, {40, 60.0f}})
+        EXPECT_EQ(UI::AddReferrerOverlay::RetryDelay(failures), seconds) << failures;
+}
+
+TEST(ReferrerOffer, ALookUpWithoutAnswerIsAskedAgainUntilAnsweredAndHoldsNoPromptBackMeanwhile) {
+    LinkedGame game({});
+    engine::Object& lobbyObject = game.player.world->CreateObject("Lobby");
+    auto& lobby = lobbyObject.AddComponent<UI::Lobby>();
+    lobby.panel = &game.player.world->CreateObject("Lobby panel", &lobbyObject);
+    game.player.world->CreateObject("Matchmaking").AddComponent<MatchmakingOverlay>();
+    game.player.Screen("meta/screens/tutorial_overlay.json");
+    game.player.Screen("meta/screens/add_referrer_overlay.json");
+    const UI::TutorialOverlay& director = *UI::TutorialOverlay::Instance();
+    ASSERT_TRUE(game.player.BringUp());
+    for (const char* flag : {"setUsernameComplete", "controlsLearned", "practiceGameComplete",
+                             "rookieSelectionComplete", "lootboxTutorialComplete"})
+        ASSERT_TRUE(game.player.Await(game.player.backend->SetOnboardingState(flag, true)));
+    auto other = backendtest::Connect(*game.server.process, "link-device-0004");
+    backendtest::BringUp(*game.player.world, *other);
+    ASSERT_TRUE(game.player.Await(other->UpdateUsername("Quill")));
+    UI::Lobby::ShowScreen();
+
+    const std::uint16_t port = game.server.process->Port();
+    game.server.process->Stop(SIGTERM);
+    game.singleton->RegisterReferrer(other->GetUID());
+    auto& offer = *UI::AddReferrerOverlay::Instance();
+    ASSERT_TRUE(game.player.Pump([&] { return offer.IsShowingReferrer() && !offer.HoldsPrompts(); }));
+    game.player.Frames(2);
+    EXPECT_EQ(director.LastStep(), UI::TutorialOverlay::Step::PressPlay) << "the next prompt is not held back";
+    EXPECT_FALSE(UI::AddReferrerOverlay::IsScreenVisible());
+    EXPECT_EQ(game.singleton->GetFirstReferrer(), other->GetUID()) << "the referrer stays stored";
+    game.player.Frames(400); // Several waits of no answer.
+    EXPECT_TRUE(offer.IsShowingReferrer());
+
+    game.server.process = std::make_unique<backendtest::ServerProcess>(game.server.dir.Path(), port);
+    ASSERT_TRUE(game.player.Pump([] { return UI::AddReferrerOverlay::IsScreenVisible(); }));
+    EXPECT_TRUE(offer.HoldsPrompts());
+    EXPECT_EQ(offer.requestField.Get()->text.rfind("Quill invited you", 0), 0u);
+    game.player.Frames(2);
+    EXPECT_EQ(director.LastStep(), UI::TutorialOverlay::Step::Referrer);
+    EXPECT_EQ(game.player.Events("send_friend_request_considered"), 1);
 }
 
 } // namespace

@@ -74,6 +74,16 @@ TEST_F(FriendsPanel, ARefusedOrEmptyNameShowsWhyAndTheConfirmationWaitsForSucces
     ASSERT_TRUE(Sent().GetObject().ActiveSelf());
     EXPECT_EQ(Sent().usernameText.Get()->text, "WREN<B>LONGNAME");
     EXPECT_FALSE(Sent().usernameText.Get()->markup);
+
+    // A backend out of reach is not read as an unknown name.
+    Sent().ConfirmPressed();
+    server.process->Stop(SIGTERM);
+    add.Activate();
+    player.Await(add.AddFriend("Wren<b>Longname"));
+    EXPECT_EQ(add.errorText.Get()->text, "Couldn't send the request, retry");
+    EXPECT_TRUE(add.GetObject().ActiveSelf());
+    EXPECT_FALSE(Sent().GetObject().ActiveSelf());
+    EXPECT_EQ(player.Events("friend_request_fail"), 3);
 }
 
 TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) {
@@ -105,7 +115,7 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
               UI::UIInviteButton::InviteButtonState::YellowArrow);
     // It is reported once the backend took it; a refused one is neither reported nor kept marked.
     ASSERT_TRUE(player.Pump([&] { return player.Events("party_invite_sent") == 1; }));
-    online::Friend nobody = *row.Friend();
+    online::Friend nobody = row.Friend().value_or(online::Friend{});
     nobody.user.id = "no-such-player";
     list.InviteFriend(nobody, "FriendList");
     ASSERT_TRUE(player.Pump([&] { return !player.backend->HasInvitedFriendToParty("no-such-player"); }));

@@ -7,9 +7,29 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace client;
 
 namespace {
+
+TEST(UserNameRules, CountLengthsAsTheNameRulesDoBeforeLookingAtCharacters) {
+    const std::string accented = "\xc3\xa9";       // One unit.
+    const std::string beyond = "\xf0\x9f\x8e\x88"; // Two units.
+    const std::string nonAscii = "Username cannot contain non-ascii characters (will come later!)";
+    const std::pair<std::string, std::string> cases[] = {
+        {accented + accented + accented, "Username must be at least 4 characters."},
+        {beyond + beyond, nonAscii},
+        {[&] {
+             std::string name;
+             for (int i = 0; i < 16; ++i) name += accented;
+             return name;
+         }(),
+         nonAscii},
+        {std::string(16, 'a') + accented, "Username must be at most 16 characters."},
+    };
+    for (const auto& [name, error] : cases) EXPECT_EQ(UI::CustomUsernameOverlay::CheckName(name), error) << name;
+}
 
 /// The custom name overlay on its own, over a signed-in player whose room client is a fake.
 class CustomName : public ::testing::Test {
@@ -79,6 +99,22 @@ TEST_F(CustomName, EachLocalErrorRestoresTheHintOnItsOwnTimeAndARefusalCancelsTh
     EXPECT_EQ(overlay->inputField.Get()->text, "taken") << "the typed text stays for a correction";
     EXPECT_EQ(rooms->nickname, "");
     EXPECT_EQ(player.Events("username_failed"), 4);
+}
+
+TEST_F(CustomName, ABackendOutOfReachIsNotReadAsANameInUse) {
+    UI::CustomUsernameOverlay::customUsernameSet = false;
+    server.process->Stop(SIGTERM);
+    Type("Freename");
+    overlay->SetUsernamePressed();
+    ASSERT_TRUE(player.Pump([&] { return !overlay->IsSetting(); }));
+    EXPECT_EQ(Shown(), "Couldn't change the name, retry");
+    EXPECT_EQ(overlay->errorText.Get()->colour, overlay->errorColor);
+    EXPECT_TRUE(overlay->GetObject().ActiveSelf());
+    EXPECT_EQ(overlay->inputField.Get()->text, "Freename");
+    EXPECT_FALSE(UI::CustomUsernameOverlay::customUsernameSet);
+    EXPECT_EQ(rooms->nickname, "");
+    EXPECT_EQ(player.Events("username_failed"), 1);
+    EXPECT_EQ(player.Events("username_changed"), 0);
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TutorialOverlay::Step TutorialOverlay::Decide() {
     if (links && offer && links->HasUnhandledReferrals()) {
         if (const auto first = links->GetFirstReferrer(); first && !offer->IsShowingReferrer())
             offer->DisplayReferrer(*first);
-        return Step::Referrer;
+        if (offer->HoldsPrompts()) return Step::Referrer;
     }
     Step step = Step::PressPlay;
     if (flags.hasPlayedMultiplayerGame) {

@@ -74,11 +74,17 @@ engine::Task<> AddFriendOverlay::AddFriend(std::string inputName) {
         addingFriend_ = false;
         co_return;
     }
-    bool sent = false;
-    if (BackendSingleton* backend = BackendSingleton::Instance(); backend && BackendSingleton::InstanceInitialized())
-        sent = co_await backend->AddFriendByUsername(inputName);
+    using Outcome = BackendConnection::Outcome;
+    Outcome outcome = Outcome::Unreachable;
+    try {
+        if (BackendSingleton* backend = BackendSingleton::Instance();
+            backend && BackendSingleton::InstanceInitialized())
+            outcome = co_await backend->SendFriendRequestByUsername(inputName);
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("AddFriendOverlay: The friend request failed: ") + error.what());
+    }
     addingFriend_ = false;
-    if (sent) {
+    if (outcome == Outcome::Done) {
         if (AddFriendConfirmationOverlay* confirm = confirmOverlay.Get()) confirm->Activate(inputName);
         GetObject().SetActive(false);
         PlayerEventProperties properties;
@@ -88,7 +94,8 @@ engine::Task<> AddFriendOverlay::AddFriend(std::string inputName) {
         co_return;
     }
     errorDisplay_.Cancel();
-    const std::string error = "No such user: " + inputName;
+    // A backend out of reach says nothing about the name, so the player is not told it is unknown.
+    const std::string error = outcome == Outcome::Refused ? "No such user: " + inputName : unreachableText;
     DisplayError(error);
     PlayerEventProperties properties;
     properties.AddProperty("errorMessage", error);

@@ -39,11 +39,13 @@ private:
 };
 
 /// Sends a friend request to a typed user name. Only the empty name is refused here; the backend judges the
-/// rest. One request at a time; on success the confirmation opens, on a refusal the error shows for 5 seconds
-/// and the typed name stays for correcting.
+/// rest. One request at a time; on success the confirmation opens, on a refusal (or a backend out of reach,
+/// told apart) the error shows for 5 seconds and the typed name stays for correcting.
 class AddFriendOverlay : public engine::Component {
 public:
     static constexpr float errorSeconds = 5;
+    /// Shown when the backend could not be reached: the name may well exist.
+    static constexpr const char* unreachableText = "Couldn't send the request, retry";
 
     engine::Handle<engine::TextInput> inputField;
     engine::Handle<engine::Text> errorText;

@@ -5,6 +5,7 @@
 #include "client/foundation/build_identity.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
+#include "client/services/console/dev_console_log.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/engine/tasks/awaitables.h"
@@ -23,7 +24,7 @@ sdk::FrameExecutor* platformExecutor = nullptr;
 std::function<void(const std::string&)> shareLinkResponse;
 
 void DevLog(const std::string& line) {
-    engine::Logger::Info(line);
+    DevConsoleLog::Log(line);
 }
 
 bool BackendReady() {
@@ -106,7 +107,7 @@ void DeepLinkSingleton::DeepLinkCallback(const std::optional<sdk::ContentObject>
                                          const std::optional<sdk::LinkProperties>& props,
                                          const std::optional<std::string>& error) {
     if (error && !error->empty() && GetWorld().IsPhone())
-        engine::Logger::Error("DeepLinkSingleton: DeepLinkCallback: " + *error);
+        DevConsoleLog::LogError("DeepLinkSingleton: DeepLinkCallback: " + *error);
     DeepLinkSingleton* instance = Instance();
     if (!instance) return;
     instance->universalObj_ = content;
@@ -140,7 +141,10 @@ engine::Task<> DeepLinkSingleton::UpdateReferrer(std::optional<sdk::ContentObjec
                                                  std::optional<sdk::LinkProperties> props) {
     co_await engine::WaitUntil(BackendReady);
     const std::optional<std::string> referrer = ReferrerOf(content, props);
-    DevLog(std::string("DeepLinkSingleton: referrer ") + (referrer ? "found" : "not present"));
+    const bool inContent = content && content->customMetadata.contains("ReferrerId");
+    DevLog(std::string("DeepLinkSingleton: ReferrerId ") + (!referrer   ? "not present"
+                                                            : inContent ? "found in the content object"
+                                                                        : "found in the link properties"));
     if (!referrer || referrer->empty()) co_return;
     RegisterReferrer(*referrer);
     BackendSingleton& backend = *BackendSingleton::Instance();

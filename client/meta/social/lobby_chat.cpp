@@ -5,6 +5,7 @@
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/task_owner.h"
 #include "platform/engine/world.h"
 
 #include <stdexcept>
@@ -60,21 +61,6 @@ void ChatLog::RenderHistory() {
     }
 }
 
-void ChatBubble::ShowMessage(const std::string& message) {
-    if (engine::Animator* bubble = animator.Get(); bubble && bubble->HasParameter(showTriggerName)) {
-        bubble->SetTrigger(showTriggerName);
-    } else {
-        // An empty bubble stays hidden; a message shows it for a while.
-        GetObject().SetActive(true);
-        hide_.Cancel();
-        hide_ = Invoke(showSeconds, [this] { GetObject().SetActive(false); });
-    }
-    if (engine::Text* widget = text.Get()) {
-        widget->markup = false;
-        widget->text = message;
-    }
-}
-
 void ChatButton::Initialize(const client::Chat::MessageDictionary& dictionary, std::int32_t index) {
     messageIdx = index;
     if (engine::Text* widget = text.Get(); widget && index >= 0 && index < static_cast<int>(dictionary.messages.size()))
@@ -97,6 +83,7 @@ std::int32_t ChatOptions::RowStart(std::int32_t row, std::int32_t phraseCount, s
 
 void ChatOptions::OnEnable() {
     if (engine::Animator* panel = animator.Get()) panel->Evaluate(0);
+    engine::Logger::Info("ChatOptions: The phrase panel opened");
 }
 
 void ChatOptions::Start() {
@@ -183,7 +170,7 @@ void LobbyChatUI::SetChannel(const std::string& partyId) {
 void LobbyChatUI::Update() {
     if (!BackendSingleton::InstanceInitialized()) return;
     const BackendSingleton& backend = *BackendSingleton::Instance();
-    if (const auto& party = backend.GetPartyId()) SetChannel(*party);
+    if (const auto& partyId = backend.GetPartyId()) SetChannel(*partyId);
     const bool inParty = !backend.GetPartyMembers().empty();
     for (const auto& object : enableInParty)
         if (engine::Object* shown = object.Get()) shown->SetActive(inParty);
@@ -204,10 +191,13 @@ void LobbyChatUI::YouChangedParties(const std::optional<std::string>& oldPartyId
 }
 
 void LobbyChatUI::PartyMemberJoined(const std::string& memberId) {
+    // The look-ups belong to the chat: a chat gone before the name comes writes nothing.
+    engine::TaskOwnerScope scope(&Tasks());
     TaskExtensions::DontWaitForCompletion(AnnounceMember(memberId, " joined the party"));
 }
 
 void LobbyChatUI::PartyMemberLeft(const std::string& memberId) {
+    engine::TaskOwnerScope scope(&Tasks());
     TaskExtensions::DontWaitForCompletion(AnnounceMember(memberId, " left the party"));
 }
 
@@ -220,6 +210,7 @@ engine::Task<> LobbyChatUI::AnnounceMember(std::string memberId, std::string suf
 }
 
 void LobbyChatUI::MessageReceived(const std::string& senderId, const std::string& content, TimePoint timestamp) {
+    engine::TaskOwnerScope scope(&Tasks());
     TaskExtensions::DontWaitForCompletion(ShowMessage(senderId, content, timestamp));
 }
 
@@ -255,7 +246,14 @@ engine::Task<> LobbyChatUI::ShowMessage(std::string senderId, std::string conten
 Chat::ChatBubble* LobbyChatUI::ChatBubbleFor(const std::string& userId) const {
     if (BackendSingleton::InstanceInitialized() && BackendSingleton::Instance()->GetUID() == userId)
         return myChatBubble.Get();
-    return memberBubble ? memberBubble(userId) : nullptr;
+    const PartyUI* slots = party.Get();
+    if (!slots) slots = GetWorld().FindFirst<PartyUI>(true);
+    if (!slots) return nullptr;
+    for (const engine::Handle<PartyMemberEntry>& handle : slots->entries)
+        if (const PartyMemberEntry* slot = handle.Get())
+            if (const auto& member = slot->GetPartyMember(); member && member->user_id == userId)
+                return slot->chatBubble.Get();
+    return nullptr;
 }
 
 } // namespace client::UI

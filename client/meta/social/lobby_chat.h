@@ -3,6 +3,8 @@
 #include "client/backend/chat.h"
 #include "client/foundation/cached_string.h"
 #include "client/foundation/singleton.h"
+#include "client/meta/social/chat_bubble.h"
+#include "client/meta/social/party_panel.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/field_table.h"
 #include "platform/engine/scene/component.h"
@@ -69,22 +71,6 @@ private:
     std::map<Key, ChatLogEntry::Data> entries_;
 };
 
-/// A speech bubble over a hero or a party slot.
-class ChatBubble : public engine::Component {
-public:
-    engine::Handle<engine::Text> text;
-    engine::Handle<engine::Animator> animator;
-    std::string showTriggerName = "Show";
-    /// Without an animator the bubble shows itself for this long, then hides.
-    float showSeconds = 4;
-    BOOST_DESCRIBE_CLASS(ChatBubble, (), (text, animator, showTriggerName, showSeconds), (), ())
-
-    void ShowMessage(const std::string& message);
-
-private:
-    engine::DelayedCall hide_;
-};
-
 /// One phrase button; a press sends the phrase's index to the party's room.
 class ChatButton : public engine::Component {
 public:
@@ -134,20 +120,20 @@ class LobbyChatUI : public Singleton<LobbyChatUI> {
 public:
     engine::Handle<Chat::ChatBubble> myChatBubble;
     engine::Handle<Chat::ChatLog> chatLog;
+    engine::Handle<PartyUI> party; ///< The slots searched for a sender's bubble; the lobby's own when not set.
     engine::Handle<client::Chat::RoomHandleSingleton> roomHandle;
     std::vector<engine::Handle<engine::Object>> enableInParty;
-    BOOST_DESCRIBE_CLASS(LobbyChatUI, (), (myChatBubble, chatLog, roomHandle, enableInParty), (), ())
+    BOOST_DESCRIBE_CLASS(LobbyChatUI, (), (myChatBubble, chatLog, party, roomHandle, enableInParty), (), ())
 
     /// The phrases; the run's catalogue when not set.
     std::optional<client::Chat::MessageDictionary> dictionary;
-    /// The bubble over a party member's slot, or null; the party panel installs it.
-    std::function<Chat::ChatBubble*(const std::string& userId)> memberBubble;
-
     void Clear();
     void YouChangedParties(const std::optional<std::string>& oldPartyId, const std::optional<std::string>& newPartyId);
     void PartyMemberJoined(const std::string& memberId);
     void PartyMemberLeft(const std::string& memberId);
     void MessageReceived(const std::string& senderId, const std::string& content, TimePoint timestamp);
+    /// The player's own bubble for the player's id, else the bubble of the first slot showing that member;
+    /// null when no slot does.
     Chat::ChatBubble* ChatBubbleFor(const std::string& userId) const;
     /// Phrase `index` of the dictionary, or none for an index outside it.
     std::optional<std::string> Phrase(std::int32_t index) const;

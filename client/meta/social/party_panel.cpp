@@ -176,9 +176,16 @@ void KickUI::AddFriendPressed() {
 engine::Task<> KickUI::SendFriendRequest(std::string name) {
     BackendSingleton* backend = ReadyBackend();
     if (!backend) co_return;
-    const bool sent = co_await backend->AddFriendByUsername(name);
+    bool sent = false;
+    try {
+        sent = co_await backend->AddFriendByUsername(name);
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("KickUI: The friend request did not reach the backend: ") + error.what());
+    }
     if (!sent) {
         engine::Logger::Warn("KickUI: The friend request was refused");
+        // The dialogue has closed, so the confirmation overlay is where the player learns it did not go.
+        if (AddFriendConfirmationOverlay* confirm = friendConfirmOverlay.Get()) confirm->ActivateFailed(name);
         co_return;
     }
     // The confirmation says the request went out, so it waits for the backend's answer.

@@ -9,6 +9,8 @@
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/awaitables.h"
+#include "platform/engine/tasks/task_owner.h"
 
 #include <algorithm>
 
@@ -46,29 +48,49 @@ bool AddReferrerOverlay::IsReferrer() const {
 void AddReferrerOverlay::DisplayReferrer(const std::string& id) {
     if (referrerId_) return; // One offer at a time.
     referrerId_ = id;
+    retrying_ = false;
+    ++lookup_;
+    // The look-up and its waits belong to this overlay, whoever asked for the offer.
+    engine::TaskOwnerScope scope(&Tasks());
     TaskExtensions::DontWaitForCompletion(DisplayReferrerAsync());
 }
 
+float AddReferrerOverlay::RetryDelay(int failures) {
+    float delay = firstRetrySeconds;
+    for (int i = 1; i < failures && delay < longestRetrySeconds; ++i) delay *= 2;
+    return std::min(delay, longestRetrySeconds);
+}
+
 engine::Task<> AddReferrerOverlay::DisplayReferrerAsync() {
-    BackendSingleton* backend = BackendSingleton::Instance();
-    if (!backend || !referrerId_) co_return;
+    if (!referrerId_) co_return;
     const std::string id = *referrerId_;
+    const int lookup = lookup_;
+    // The offer this look-up is for is still the one wanted.
+    const auto current = [this, lookup] { return lookup_ == lookup && referrerId_; };
     std::optional<std::string> name;
-    bool unknown = false;
-    for (int attempt = 0; attempt < nameLookupAttempts && !name && !unknown; ++attempt) {
-        try {
-            name = co_await backend->GetDisplayNameFromUID(id);
-        } catch (const std::exception&) {
-            unknown = true; // The backend has no such player.
+    for (int failures = 0; !name; ++failures) {
+        if (failures > 0) {
+            // No answer yet: the onboarding's other prompts go on meanwhile, and the referrer stays stored.
+            retrying_ = true;
+            engine::Logger::Warn("AddReferrerOverlay: No answer for the referrer's name; asking again later");
+            co_await engine::Delay(RetryDelay(failures));
+            if (!current()) co_return;
         }
+        if (!BackendSingleton::InstanceInitialized()) continue;
+        try {
+            name = co_await BackendSingleton::Instance()->GetDisplayNameFromUID(id);
+        } catch (const std::exception&) {
+            if (!current()) co_return;
+            // The backend answered that it has no such player: the id leaves the set for good.
+            engine::Logger::Warn("AddReferrerOverlay: Dropped a referrer the backend does not know");
+            if (DeepLinkSingleton* links = DeepLinkSingleton::Instance()) links->RemoveReferrer(id);
+            referrerId_.reset();
+            retrying_ = false;
+            co_return;
+        }
+        if (!current()) co_return;
     }
-    if (!name) {
-        // Unknown or unreachable: the id leaves the set, so later prompts are not held back for ever.
-        engine::Logger::Warn("AddReferrerOverlay: Dropped a referrer whose name could not be found");
-        if (DeepLinkSingleton* links = DeepLinkSingleton::Instance()) links->RemoveReferrer(id);
-        referrerId_.reset();
-        co_return;
-    }
+    retrying_ = false;
     referrerDisplayName_ = name;
     if (engine::Text* text = requestField.Get()) {
         text->markup = false;

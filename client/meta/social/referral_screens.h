@@ -20,8 +20,9 @@
 namespace client::UI {
 
 /// Offers to befriend the player whose referral link opened the game. The first offer that ends records on
-/// the backend that the player considered it and reports the referral. A referrer whose name cannot be found
-/// is dropped; a failed look-up is tried again a few times first.
+/// the backend that the player considered it and reports the referral. A referrer the backend does not know
+/// is dropped; a look-up that gets no answer is asked again, ever more rarely, until one comes, and the
+/// onboarding's other prompts do not wait for it meanwhile.
 class AddReferrerOverlay : public Screen<AddReferrerOverlay> {
 public:
     engine::Handle<AddFriendConfirmationOverlay> confirmOverlay; ///< Names the referrer once the request went.
@@ -31,10 +32,18 @@ public:
     BOOST_DESCRIBE_CLASS(AddReferrerOverlay, (Screen<AddReferrerOverlay>),
                          (confirmOverlay, requestField, addButton, dismissButton, AddReferrerPressed, Close), (), ())
 
-    static constexpr int nameLookupAttempts = 3;
+    /// The wait after the first unanswered look-up, in seconds; each further one doubles it up to the longest.
+    static constexpr float firstRetrySeconds = 2;
+    static constexpr float longestRetrySeconds = 60;
+    /// The wait in seconds before asking again after `failures` unanswered look-ups in a row (1 or more).
+    static float RetryDelay(int failures);
 
     void DisplayReferrer(const std::string& id);
+    /// From `DisplayReferrer` until the offer ends or the referrer is dropped, including every look-up.
     bool IsShowingReferrer() const { return referrerId_.has_value(); }
+    /// The offer is on screen or its first look-up is out: the onboarding's other prompts wait for it then,
+    /// but not while unanswered look-ups are being asked again.
+    bool HoldsPrompts() const { return referrerId_.has_value() && !retrying_; }
     void AddReferrerPressed();
     /// Ends the offer; ignored while the friend request is out, which ends it itself once answered.
     void Close();
@@ -51,6 +60,8 @@ private:
     std::optional<std::string> referrerDisplayName_;
     bool addedReferrerAsFriend_ = false;
     bool adding_ = false;
+    bool retrying_ = false;
+    int lookup_ = 0;
 };
 
 /// The refer-a-friend screen: the referral reward's hero, turning in the menu's showcase, and an offer naming

@@ -5,6 +5,7 @@
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/utf8.h"
 
 #include <algorithm>
 
@@ -46,11 +47,18 @@ void UsernameOverlay::ContinuePressed() {
     GetObject().SetActive(false); // The prompt is done; the lobby shows again.
 }
 
+std::size_t CustomUsernameOverlay::Length(std::string_view name) {
+    std::size_t units = 0;
+    for (const char32_t c : kit::DecodeUtf8(name)) units += c > 0xFFFF ? 2 : 1;
+    return units;
+}
+
 std::optional<std::string> CustomUsernameOverlay::CheckName(std::string_view name) {
     if (name.empty()) return "Please enter a username.";
-    if (name.size() < static_cast<std::size_t>(minCharacters))
+    const std::size_t length = Length(name);
+    if (length < static_cast<std::size_t>(minCharacters))
         return "Username must be at least " + std::to_string(minCharacters) + " characters.";
-    if (name.size() > static_cast<std::size_t>(maxCharacters))
+    if (length > static_cast<std::size_t>(maxCharacters))
         return "Username must be at most " + std::to_string(maxCharacters) + " characters.";
     if (name.find(' ') != std::string_view::npos) return "Username cannot contain spaces";
     for (unsigned char c : name)
@@ -107,17 +115,17 @@ void CustomUsernameOverlay::DisplayError(const std::string& error) {
 engine::Task<> CustomUsernameOverlay::UpdatePlayerUsername(std::string name) {
     if (setUsernamePressed_) co_return;
     setUsernamePressed_ = true;
-    BackendSingleton* backend = BackendSingleton::Instance();
-    bool stored = false;
+    using Outcome = BackendConnection::Outcome;
+    Outcome change = Outcome::Unreachable;
     try {
-        stored = backend && co_await backend->UpdateUsername(name);
+        if (BackendSingleton* backend = BackendSingleton::Instance()) change = co_await backend->ChangeUsername(name);
     } catch (const std::exception& error) {
         engine::Logger::Warn(std::string("CustomUsernameOverlay: The name change failed: ") + error.what());
     }
     setUsernamePressed_ = false;
-    if (!stored) {
+    if (change != Outcome::Done) {
         ++errorGeneration_;
-        DisplayError("Username is already in use.");
+        DisplayError(change == Outcome::Refused ? refusedText : unreachableText);
         co_return;
     }
     customUsernameSet = true;

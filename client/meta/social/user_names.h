@@ -39,13 +39,17 @@ protected:
 };
 
 /// Where a custom name is typed: checked here first (4 to 16 printable ASCII characters, no spaces), then
-/// stored by the backend, which refuses a name in use.
+/// stored by the backend, which refuses a name in use. A refusal and a backend out of reach read differently.
 class CustomUsernameOverlay : public engine::Component {
 public:
     static constexpr int minCharacters = 4;
     static constexpr int maxCharacters = 16;
     /// A custom name was stored since the name prompt last opened.
     static inline bool customUsernameSet = false;
+    /// Shown when the backend refuses the name.
+    static constexpr const char* refusedText = "Username is already in use.";
+    /// Shown when the backend could not be reached: the name may well be free.
+    static constexpr const char* unreachableText = "Couldn't change the name, retry";
 
     engine::Handle<UsernameOverlay> usernameOverlay;
     engine::Handle<engine::TextInput> inputField;
@@ -61,6 +65,9 @@ public:
 
     /// Why `name` cannot be a user name, or none when it can.
     static std::optional<std::string> CheckName(std::string_view name);
+    /// The length of UTF-8 `name` as the name rules count it: in UTF-16 code units, so an accented letter
+    /// is one and a character beyond the basic plane two.
+    static std::size_t Length(std::string_view name);
     void SetUsernamePressed();
     void ClosePressed();
     void DisplayError(const std::string& error);

@@ -11,7 +11,9 @@ void DevConsoleEnabler::Start() {
 }
 
 void DevConsoleEnabler::Update() {
-    if (!PassesAdminTest(GetWorld().IsPhone())) return;
+    // Off the phone everyone may see the console; on a phone only test builds and possible administrators.
+    const bool phone = GetWorld().IsPhone();
+    if (phone && !PassesAdminTest(phone)) return;
     DevConsoleLog::EnableConsole();
     Destroy();
 }
