@@ -157,13 +157,6 @@ void SimRunner::Update() {
     Publish();
 }
 
-void SimRunner::StepTicks(int ticks) {
-    if (!session_) return;
-    registry_->Activate();
-    for (int i = 0; i < ticks; ++i) session_->Step();
-    Publish();
-}
-
 void SimRunner::Publish() {
     sim::Frame::Current = Predicted();
     Callbacks().simulateFinished.Raise(*this);

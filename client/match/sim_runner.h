@@ -95,8 +95,6 @@ public:
     /// Ends the game: writes its replay, raises game destroyed and destroys the runner's object. A second call
     /// does nothing.
     void Shutdown();
-    /// Runs `ticks` ticks at once (tests and benchmarks), then publishes as a frame would.
-    void StepTicks(int ticks);
 
 protected:
     void Update() override;

@@ -40,11 +40,6 @@ void Effect::Update() {
     if (remaining_ <= 0) GetWorld().Destroy(GetObject());
 }
 
-float LightFade::Intensity() const {
-    const engine::MeshRenderer* light = li_.Get();
-    return light != nullptr ? light->properties.alpha : 0.0f;
-}
-
 void LightFade::Start() {
     li_ = GetObject().GetComponent<engine::MeshRenderer>();
     if (li_.Get() == nullptr) {

@@ -38,8 +38,6 @@ public:
     float life = 0.2f; ///< Seconds.
     bool killAfterLife = true;
 
-    [[nodiscard]] float Intensity() const;
-
 protected:
     void Start() override;
     void Update() override;

@@ -8,11 +8,6 @@
 
 namespace sim {
 
-kit::FPVector2& TargetGiveUpState::PositionFromLastFramesAt(int i) {
-    CheckIndex(i, PositionFromLastFramesSize);
-    return PositionFromLastFrames[i];
-}
-
 void TargetGiveUpState::Enqueue(kit::FPVector2 position) {
     PositionFromLastFrames[((Idx % 10) + 10) % 10] = position;
     Idx = (((Idx + 1) % 10) + 10) % 10;

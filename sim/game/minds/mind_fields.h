@@ -25,9 +25,6 @@ struct TargetGiveUpState {
     std::int32_t Count = 0;
     std::int32_t Idx = 0;
     static constexpr int PositionFromLastFramesSize = 10;
-
-    /// Entry i; throws std::out_of_range outside 0..9.
-    kit::FPVector2& PositionFromLastFramesAt(int i);
     void Enqueue(kit::FPVector2 position);
     /// The mean step length over the kept entries divided by `time` seconds between entries.
     [[nodiscard]] kit::FP AverageSpeed(kit::FP time) const;
