@@ -12,6 +12,8 @@
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_effect.h"
 #include "client/match/views/spawn_object_events.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"
@@ -28,6 +30,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -383,6 +386,8 @@ TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
     options.bots = 1;
     match_test::LocalMatch match(std::move(*arena), options);
     const client::PregameCameraController* intro = nullptr;
+    std::set<std::string> titleStates;
+    std::set<std::string> bannerStates;
     for (int frame = 0; frame < 600; ++frame) {
         match.Frame();
         intro = client::PregameCameraController::Running(*match.world);
@@ -394,7 +399,17 @@ TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
         EXPECT_EQ(intro->battleTextObj.Get()->ActiveSelf(), stage == Stage::SpawnLerp) << static_cast<int>(stage);
         if (stage == Stage::Teams)
             EXPECT_EQ(client::LocalPlayerQueries::GetFocusedMind(), nullptr) << "the intro is live";
+        const auto state = [](const engine::Handle<engine::Animator>& anim) { return anim.Get()->CurrentState().name; };
+        if (stage == Stage::GameMode) titleStates.insert(state(intro->gameModeAnim));
+        if (stage == Stage::SpawnLerp) bannerStates.insert(state(intro->battleTextAnim));
+        if (stage == Stage::GameMode && intro->TimeInState() > 0.7f && intro->TimeInState() < 1.5f) {
+            const engine::Object& title = intro->gameModeTitleText.Get()->GetObject();
+            EXPECT_NEAR(title.GetComponent<engine::RectTransform>()->offset.y, 0, 1e-3) << "the title has landed";
+            EXPECT_NEAR(intro->gameModeTitleText.Get()->colour.w, 1, 1e-3);
+        }
     }
+    EXPECT_EQ(titleStates, (std::set<std::string>{"Drop", "Hold", "Leave"})) << "the title drops in, holds and leaves";
+    EXPECT_EQ(bannerStates, (std::set<std::string>{"Slam", "Hold", "Leave"})) << "the battle banner plays whole";
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->CurrentStage(), Stage::Start) << "the intro runs to its end";
     EXPECT_FALSE(intro->teamsObj.Get()->ActiveSelf());

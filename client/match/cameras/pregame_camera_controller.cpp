@@ -102,7 +102,7 @@ void PregameCameraController::Update() {
         SetupCards();
         SetupLerp();
         preLerpAlpha_ = backgroundAlpha_;
-        if (const engine::ImageView* back = background.Get()) preLerpColor_ = back->colour;
+        if (const engine::ImageView* back = background.Get()) preLerpColor = back->colour;
         realtimeStart_ = Now();
         PlaceRig(lerpStart_);
         ShowStageParts();
@@ -135,7 +135,7 @@ void PregameCameraController::Update() {
         const float faded = Fraction(timeInState_, lerpTime);
         backgroundAlpha_ = preLerpAlpha_ * (1 - faded);
         if (engine::ImageView* back = background.Get())
-            back->colour = glm::mix(preLerpColor_, glm::vec4(glm::vec3(preLerpColor_), 0), faded);
+            back->colour = glm::mix(preLerpColor, glm::vec4(glm::vec3(preLerpColor), 0), faded);
         if (cam != nullptr) preWaitPosition_ = cam->GetObject().Position();
     }
 }
