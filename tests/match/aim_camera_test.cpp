@@ -17,6 +17,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/widget.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"
 #include "sim/game/abilities/ability_data.h"
@@ -407,7 +408,7 @@ TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
         if (stage == Stage::GameMode && intro->TimeInState() > 0.7f && intro->TimeInState() < 1.5f) {
             const engine::Object& title = intro->gameModeTitleText.Get()->GetObject();
             EXPECT_NEAR(title.GetComponent<engine::RectTransform>()->offset.y, 0, 1e-3) << "the title has landed";
-            EXPECT_NEAR(intro->gameModeTitleText.Get()->colour.w, 1, 1e-3);
+            EXPECT_NEAR(title.GetComponent<engine::WidgetGroup>()->alpha, 1, 1e-3);
         }
     }
     EXPECT_EQ(titleStates, (std::set<std::string>{"Drop", "Hold", "Leave"})) << "the title drops in, holds and leaves";

@@ -78,6 +78,8 @@ void PregameCameraController::OnCreate() {
     for (engine::Object* child : GetObject().Children())
         if (child->Name() == "CameraRig") cameraRig_ = child;
     if (engine::Object* rig = cameraRig_.Get()) cam_ = rig->GetComponentInChildren<engine::VirtualCamera>(true);
+    // Until the match is set up the rig looks down on the arena's centre at the intro's angle, not at the horizon.
+    PlaceRig(glm::vec3(0.0f));
 }
 
 double PregameCameraController::Now() const {
