@@ -1,3 +1,4 @@
+#include "client/assets/asset_db.h"
 #include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/projectile_ability_indicator.h"
 #include "client/match/cameras/camera_sweep.h"
@@ -9,10 +10,14 @@
 #include "client/match/match_overlay.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_bound_views.h"
+#include "client/match/views/entity_view_updater.h"
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_effect.h"
 #include "client/match/views/spawn_object_events.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/widget.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"
 #include "sim/game/abilities/ability_data.h"
@@ -28,6 +33,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -383,6 +389,8 @@ TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
     options.bots = 1;
     match_test::LocalMatch match(std::move(*arena), options);
     const client::PregameCameraController* intro = nullptr;
+    std::set<std::string> titleStates;
+    std::set<std::string> bannerStates;
     for (int frame = 0; frame < 600; ++frame) {
         match.Frame();
         intro = client::PregameCameraController::Running(*match.world);
@@ -394,13 +402,70 @@ TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
         EXPECT_EQ(intro->battleTextObj.Get()->ActiveSelf(), stage == Stage::SpawnLerp) << static_cast<int>(stage);
         if (stage == Stage::Teams)
             EXPECT_EQ(client::LocalPlayerQueries::GetFocusedMind(), nullptr) << "the intro is live";
+        const auto state = [](const engine::Handle<engine::Animator>& anim) { return anim.Get()->CurrentState().name; };
+        if (stage == Stage::GameMode) titleStates.insert(state(intro->gameModeAnim));
+        if (stage == Stage::SpawnLerp) bannerStates.insert(state(intro->battleTextAnim));
+        if (stage == Stage::GameMode && intro->TimeInState() > 0.7f && intro->TimeInState() < 1.5f) {
+            const engine::Object& title = intro->gameModeTitleText.Get()->GetObject();
+            EXPECT_NEAR(title.GetComponent<engine::RectTransform>()->offset.y, 0, 1e-3) << "the title has landed";
+            EXPECT_NEAR(title.GetComponent<engine::WidgetGroup>()->alpha, 1, 1e-3);
+        }
     }
+    EXPECT_EQ(titleStates, (std::set<std::string>{"Drop", "Hold", "Leave"})) << "the title drops in, holds and leaves";
+    EXPECT_EQ(bannerStates, (std::set<std::string>{"Slam", "Hold", "Leave"})) << "the battle banner plays whole";
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->CurrentStage(), Stage::Start) << "the intro runs to its end";
     EXPECT_FALSE(intro->teamsObj.Get()->ActiveSelf());
     match.Frames(60);
     EXPECT_EQ(client::LocalPlayerQueries::GetFocusedMind(), client::LocalPlayerQueries::LocalMind())
         << "the game camera follows the local hero once the intro is over";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BakedAim, ABranchedShotsPreviewKeepsTheShotOfTheStateItStartedIn) {
+    sim::Character* hero = match->Hero();
+    engine::Object* view = client::EntityViewUpdater::Instance()->GetViewObject(hero->_entity._ref);
+    ASSERT_NE(view, nullptr);
+    auto* owner = view->GetComponent<client::CharacterManager>();
+    ASSERT_NE(owner, nullptr);
+    // Two shots of the content that fly different distances.
+    std::vector<const sim::SpawnObject*> shots;
+    for (const sim::SpawnObject* spawn : client::AssetDB::Content()->AllOf<sim::SpawnObject>())
+        if (spawn->speed > kit::FP::Zero && client::DestroyAfterAdapter::Of(*spawn) &&
+            (shots.empty() || spawn->speed != shots.front()->speed))
+            shots.push_back(spawn);
+    ASSERT_GE(shots.size(), 2u);
+    const auto reach = [](const sim::SpawnObject& shot) {
+        return shot.spawnTransform.distanceForward +
+               client::DestroyAfterAdapter::Of(shot)->GetLifetimeInSeconds() * shot.speed;
+    };
+    ASSERT_NE(reach(*shots[0]), reach(*shots[1]));
+    constexpr std::int32_t First = 11;
+    constexpr std::int32_t Second = 12;
+    constexpr std::int32_t Unmapped = 13;
+    const auto preview = [&](std::int32_t state) -> client::TransitionProjectileAbilityIndicator& {
+        auto& made =
+            match->world->CreateObject("Branched preview").AddComponent<client::TransitionProjectileAbilityIndicator>();
+        for (const auto [id, shot] : {std::pair{First, shots[0]}, {Second, shots[1]}})
+            made.states.push_back({id, shot, client::DestroyAfterAdapter::Of(*shot)});
+        made.InitializeIndicator(hero, *owner, state);
+        return made;
+    };
+    for (const auto [state, shot] : {std::pair{First, shots[0]}, {Second, shots[1]}}) {
+        auto& branched = preview(state);
+        EXPECT_EQ(branched.GetSpawnObject(), shot) << state;
+        EXPECT_EQ(branched.Range(hero), reach(*shot)) << "the reach is that of the state's own shot";
+        EXPECT_TRUE(branched.TransitionTo(hero, state == First ? Second : First));
+        EXPECT_EQ(branched.GetSpawnObject(), shot) << "a later state sharing the preview keeps the first choice";
+        branched.IndicatorComplete(hero, 0);
+    }
+    auto& unmapped = preview(Unmapped);
+    EXPECT_EQ(unmapped.GetSpawnObject(), nullptr) << "no state of its own: no shot is guessed";
+    EXPECT_EQ(unmapped.Range(hero), unmapped.fixedReach);
+    unmapped.IndicatorComplete(hero, 0);
 }
 
 } // namespace

@@ -146,7 +146,6 @@ LocalAbilityIndicator& Line(engine::Object& root, const sim::AbilityData& abilit
     ProjectileAbilityIndicator* made = nullptr;
     if (differ) {
         auto& transition = root.AddComponent<TransitionProjectileAbilityIndicator>();
-        transition.currentMapping = shots.front();
         transition.states = std::move(shots);
         made = &transition;
     } else {

@@ -121,6 +121,7 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
         engine::RegisterEngineComponents();
         engine::RegisterGraphicsTypes();
         engine::AddControllerFiles(folder, "models/animations");
+        engine::AddControllerFiles(folder, "match/animators");
         return true;
     }();
     static_cast<void>(typesRegistered);

@@ -78,6 +78,8 @@ void PregameCameraController::OnCreate() {
     for (engine::Object* child : GetObject().Children())
         if (child->Name() == "CameraRig") cameraRig_ = child;
     if (engine::Object* rig = cameraRig_.Get()) cam_ = rig->GetComponentInChildren<engine::VirtualCamera>(true);
+    // Until the match is set up the rig looks down on the arena's centre at the intro's angle, not at the horizon.
+    PlaceRig(glm::vec3(0.0f));
 }
 
 double PregameCameraController::Now() const {
@@ -102,7 +104,7 @@ void PregameCameraController::Update() {
         SetupCards();
         SetupLerp();
         preLerpAlpha_ = backgroundAlpha_;
-        if (const engine::ImageView* back = background.Get()) preLerpColor_ = back->colour;
+        if (const engine::ImageView* back = background.Get()) preLerpColor = back->colour;
         realtimeStart_ = Now();
         PlaceRig(lerpStart_);
         ShowStageParts();
@@ -135,7 +137,7 @@ void PregameCameraController::Update() {
         const float faded = Fraction(timeInState_, lerpTime);
         backgroundAlpha_ = preLerpAlpha_ * (1 - faded);
         if (engine::ImageView* back = background.Get())
-            back->colour = glm::mix(preLerpColor_, glm::vec4(glm::vec3(preLerpColor_), 0), faded);
+            back->colour = glm::mix(preLerpColor, glm::vec4(glm::vec3(preLerpColor), 0), faded);
         if (cam != nullptr) preWaitPosition_ = cam->GetObject().Position();
     }
 }

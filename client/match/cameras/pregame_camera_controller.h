@@ -65,6 +65,7 @@ public:
     engine::Handle<engine::Object> battleTextObj;    ///< Shown only in `SpawnLerp`.
     engine::Handle<engine::Object> leftTeamCards;    ///< Receives the cards of the left side.
     engine::Handle<engine::Object> rightTeamCards;   ///< Receives the cards of the right side.
+    engine::Handle<engine::Object> lerpTarget;       ///< Where the pan is aimed, for the editor's eye only.
     engine::Handle<engine::ImageView> background;    ///< Fades out while the banner shows.
     engine::Handle<engine::Text> leftTeamText;
     engine::Handle<engine::Text> rightTeamText;
@@ -73,10 +74,14 @@ public:
     std::string playerCardView;
     engine::Handle<engine::Text> gameModeTitleText;
     engine::Handle<engine::Text> gameModeDescriptionText;
+    float initialSpinSpeed = 30;  ///< Degrees a second of the rig's opening turn; authored only.
+    float zoomOutSpeed = 0;       ///< Metres a second of the rig's pull-back; authored only.
+    glm::vec4 preLerpColor{0.0f}; ///< The backdrop's colour when the banner began, which it fades out from.
     BOOST_DESCRIBE_CLASS(PregameCameraController, (),
                          (gameModeTime, fightersTime, lerpTime, waitingTime, cameraOffset, gameModeAnim, battleTextAnim,
-                          gameModeObj, teamsObj, battleTextObj, leftTeamCards, rightTeamCards, background, leftTeamText,
-                          rightTeamText, playerCardView, gameModeTitleText, gameModeDescriptionText),
+                          gameModeObj, teamsObj, battleTextObj, leftTeamCards, rightTeamCards, lerpTarget, background,
+                          leftTeamText, rightTeamText, playerCardView, gameModeTitleText, gameModeDescriptionText,
+                          initialSpinSpeed, zoomOutSpeed, preLerpColor),
                          (), ())
 
     [[nodiscard]] Stage CurrentStage() const { return stage_; }
@@ -130,7 +135,6 @@ private:
     std::string description_;
     float backgroundAlpha_ = 1;
     float preLerpAlpha_ = 1;
-    glm::vec4 preLerpColor_{0.0f};
     std::vector<engine::Handle<engine::Object>> cardObjects_;
     glm::vec3 lerpStart_{0.0f};
     glm::vec3 lerpEnd_{0.0f};

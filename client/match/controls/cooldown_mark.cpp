@@ -1,5 +1,6 @@
 #include "client/match/controls/cooldown_mark.h"
 
+#include "client/match/views/destroy_callback.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/world.h"
 
@@ -27,7 +28,7 @@ std::shared_ptr<const engine::Controller> CooldownMark::Controller() {
         clip.length = Seconds;
         clip.curves = {Ramp("scale.x", 0.9f, 1.35f), Ramp("scale.y", 0.9f, 1.35f), Ramp("scale.z", 0.9f, 1.35f),
                        Ramp("CooldownMark.alpha", 1, 0)};
-        clip.events = {{Seconds * 0.98f, "Done"}};
+        clip.events = {{Seconds * 0.98f, "Destroy"}};
         engine::State state;
         state.name = "Play";
         state.clip = clip.name;
@@ -50,13 +51,10 @@ engine::Object& CooldownMark::CreateView(engine::World& world, engine::Object& p
     engine::Object& view = world.CreateObject("Cooldown mark", &parent);
     view.SetActive(false);
     view.AddComponent<CooldownMark>();
+    view.AddComponent<DestroyCallback>();
     // Named rather than set, so that every copy plays the mark from its own start.
     view.AddComponent<engine::Animator>().controller = ControllerName;
     return view;
-}
-
-void CooldownMark::OnAnimationEvent(std::string_view name) {
-    if (name == "Done") GetWorld().Destroy(GetObject());
 }
 
 } // namespace client

@@ -5,7 +5,6 @@
 #include <boost/describe.hpp>
 
 #include <memory>
-#include <string_view>
 
 namespace engine {
 class Object;
@@ -16,8 +15,9 @@ struct Controller;
 namespace client {
 
 /// The mark that flashes over a touch button pressed while its ability cools down: a red ring that widens and
-/// fades, played by the animator on its object, which removes the mark when the clip ends. The overlay draws each
-/// mark from its object's scale (the ring's size against the button) and `alpha`.
+/// fades, played by the animator on its object; the clip's event "Destroy" removes the mark through its
+/// `DestroyCallback`. The overlay draws each mark from its object's scale (the ring's size against the button) and
+/// `alpha`.
 class CooldownMark : public engine::Component {
 public:
     static constexpr float Seconds = 0.45f; ///< How long a mark plays.
@@ -29,9 +29,6 @@ public:
     static std::shared_ptr<const engine::Controller> Controller();
 
     BOOST_DESCRIBE_CLASS(CooldownMark, (), (alpha), (), ())
-
-protected:
-    void OnAnimationEvent(std::string_view name) override;
 };
 
 } // namespace client

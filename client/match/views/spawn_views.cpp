@@ -6,6 +6,7 @@
 #include "client/match/views/canvas_face_camera.h"
 #include "client/match/views/circle_fill_indicator.h"
 #include "client/match/views/content_views.h"
+#include "client/match/views/destroy_callback.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/spawn_effect.h"
@@ -256,6 +257,7 @@ void RegisterSpawnViews() {
     static const bool registered = [] {
         engine::ComponentTypes::Register<SpawnEffect>();
         engine::ComponentTypes::Register<DestroyAfterComponent>();
+        engine::ComponentTypes::Register<DestroyCallback>();
         engine::ComponentTypes::Register<ImpendingSpawnView>();
         engine::ComponentTypes::Register<ResurrectionPointView>();
         return true;

@@ -67,6 +67,14 @@ void SetShown(const engine::Handle<engine::RectTransform>& visuals, bool shown) 
     if (auto* rect = visuals.Get()) rect->GetObject().SetActive(shown);
 }
 
+/// The pixel size of the canvas a widget is laid out in: the outermost widget above it, as last laid out.
+glm::vec2 CanvasSizeOf(const engine::RectTransform& rect) {
+    const engine::RectTransform* outer = &rect;
+    for (engine::Object* above = rect.GetObject().Parent(); above != nullptr; above = above->Parent())
+        if (const auto* widget = above->GetComponent<engine::RectTransform>()) outer = widget;
+    return outer->LaidOut().size;
+}
+
 bool GameStarted() {
     ModeHost* host = ModeHost::Instance();
     return host != nullptr && host->GameStarted();
@@ -96,19 +104,52 @@ void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 w
     const float scale = std::max(std::abs(direction.x), std::abs(direction.y));
     const bool inside = point->second && p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
     const glm::vec2 edge = inside ? p : centre + direction / scale * 0.5f;
-    const glm::vec2 clamped = ClearOf(glm::clamp(edge, ArrowsLow, ArrowsHigh), TouchControls(), {0.025f, 0.045f});
+    // The whole arrow stays on screen: its anchor keeps half its laid-out size from each edge.
+    const glm::vec2 screen = CanvasSizeOf(arrow);
+    const glm::vec2 half = screen.x > 0 && screen.y > 0 ? ScreenSpaceCanvasSize(arrow) / screen / 2.0f : glm::vec2(0);
+    const glm::vec2 low = glm::max(ArrowsLow, glm::min(half, glm::vec2(0.5f)));
+    const glm::vec2 high = glm::max(low, glm::min(ArrowsHigh, glm::vec2(1) - half));
+    const glm::vec2 clamped = ClearOf(glm::clamp(edge, low, high), TouchControls(), {0.025f, 0.045f});
     arrow.anchorMin = arrow.anchorMax = clamped;
     arrow.offset = {0, 0};
     if (inside) return;
-    const float degrees = std::atan2(direction.x, -direction.y) * 180 / std::numbers::pi_v<float>;
     for (auto* image : arrow.GetObject().GetComponentsInChildren<engine::ImageView>(true))
-        if (image->GetObject().tag == "arrow") image->rotation = degrees;
+        if (image->GetObject().tag == "arrow") RotateToAlignWith(image->GetObject(), direction);
 }
 
 void OffScreenIndicator::KeepRightSideUp(const std::vector<engine::Handle<engine::Object>>& objects) {
     for (const auto& object : objects)
         if (auto* upright = object.Get())
-            for (auto* image : upright->GetComponentsInChildren<engine::ImageView>(true)) image->rotation = 0;
+            for (auto* image : upright->GetComponentsInChildren<engine::ImageView>(true))
+                SetZRotation(image->GetObject(), 0);
+}
+
+glm::vec2 OffScreenIndicator::ScreenSpaceCanvasSize(const engine::RectTransform& rect) {
+    const engine::Rect& laidOut = rect.LaidOut();
+    const glm::vec2 corners[] = {laidOut.position, laidOut.position + glm::vec2(laidOut.size.x, 0),
+                                 laidOut.position + glm::vec2(0, laidOut.size.y), laidOut.position + laidOut.size};
+    glm::vec2 low = corners[0];
+    glm::vec2 high = corners[0];
+    for (const glm::vec2& corner : corners) {
+        low = glm::min(low, corner);
+        high = glm::max(high, corner);
+    }
+    return high - low;
+}
+
+void OffScreenIndicator::RotateToAlignWith(engine::Object& object, glm::vec2 direction) {
+    if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || glm::length(direction) < 1e-6f) return;
+    const glm::vec2 down(0, -1);
+    const float cross = down.x * direction.y - down.y * direction.x;
+    SetZRotation(object, std::atan2(cross, glm::dot(down, direction)) * 180 / std::numbers::pi_v<float>);
+}
+
+void OffScreenIndicator::SetZRotation(engine::Object& object, float degrees) {
+    if (!std::isfinite(degrees)) return;
+    glm::vec3 euler = object.local.EulerDegrees();
+    euler.z = degrees;
+    object.local.SetEulerDegrees(euler);
+    for (auto* image : object.GetComponents<engine::ImageView>()) image->rotation = degrees;
 }
 
 void OffScreenIndicator::SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 size) {

@@ -22,8 +22,17 @@ public:
     /// Places the arrow at the target's screen point clamped inside the screen, inset by half its size, and
     /// turns its picture toward a target outside the viewport.
     static void OrientTowards(engine::RectTransform& arrow, glm::vec3 worldPosition);
-    /// Keeps labels inside a turned arrow upright.
+    /// Keeps labels inside a turned arrow upright: every picture below the objects is turned back to 0 degrees.
     static void KeepRightSideUp(const std::vector<engine::Handle<engine::Object>>& objects);
+    /// The size in pixels of a widget's rectangle as last laid out: the spread of its corners along x and y; zero
+    /// before its first layout.
+    [[nodiscard]] static glm::vec2 ScreenSpaceCanvasSize(const engine::RectTransform& rect);
+    /// Turns `object` by the signed angle in degrees from (0, -1) to `direction` (viewport axes, y downward), so
+    /// that art drawn pointing up the screen points along the direction. A zero or non-finite direction is ignored.
+    static void RotateToAlignWith(engine::Object& object, glm::vec2 direction);
+    /// Keeps the object's x and y Euler angles and sets its z angle (degrees, clockwise on screen); the pictures on
+    /// the object are drawn at that angle.
+    static void SetZRotation(engine::Object& object, float degrees);
     /// Slides arrow anchors (viewport fractions) apart along the edge they sit on, so that arrows of `size`
     /// (a fraction of the viewport) pointing the same way lie side by side instead of on top of each other.
     /// Earlier arrows keep their place; an arrow is moved toward the free side, staying inside the arrows' band.
