@@ -85,6 +85,7 @@ TEST_F(ProfileFolder, TheDeviceIdIsMadeOnceAndOnlyTheOwnerCanReadIt) {
 TEST(Random, RangesAreTheSameOnEveryMachineAndStateCanBeRestored) {
     Random random(42);
     std::vector<int> draws;
+    draws.reserve(6);
     for (int i = 0; i < 6; ++i) draws.push_back(random.Range(0, 100));
     // Pinned: a change here changes every seeded draw of the game.
     EXPECT_EQ(draws, (std::vector<int>{41, 96, 0, 53, 65, 59}));

@@ -13,7 +13,7 @@ namespace {
 class DrawCounter : public FrameRenderer {
 public:
     std::vector<std::string>* calls;
-    void Render(World&) override { calls->push_back("draw"); }
+    void Render(World&) override { calls->emplace_back("draw"); }
 };
 
 class Thrower : public Component {

@@ -17,14 +17,14 @@ public:
     std::vector<std::string> steps;
 
     Task<int> CountFrames(int frames) {
-        steps.push_back("begin");
+        steps.emplace_back("begin");
         for (int i = 0; i < frames; ++i) co_await NextFrame();
-        steps.push_back("end");
+        steps.emplace_back("end");
         co_return frames;
     }
     Task<> WaitSeconds(double seconds) {
         co_await Delay(seconds);
-        steps.push_back("waited");
+        steps.emplace_back("waited");
     }
     Task<> Await(Task<int> other) {
         try {
@@ -33,7 +33,7 @@ public:
             steps.push_back(std::string("error ") + error.what());
         }
     }
-    void Ping() { steps.push_back("ping"); }
+    void Ping() { steps.emplace_back("ping"); }
     BOOST_DESCRIBE_CLASS(Worker, (), (Ping), (), ())
 };
 

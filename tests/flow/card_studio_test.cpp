@@ -23,7 +23,7 @@ protected:
         });
         std::filesystem::remove_all(folder);
     }
-    ~CardStudioTest() override {
+    void TearDown() override {
         client::SchoolPhotoManager::SetHeroBuilder(nullptr);
         std::filesystem::remove_all(folder);
     }

@@ -3,6 +3,7 @@
 #include "client/flow/rooms/realtime_client.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,16 @@ public:
         requests.emplace_back("close");
         if (room) room->open = false;
         return true;
+    }
+    /// The room the client is in, and the options of the last create or join-or-create; each throws when there is
+    /// none, so that a test reading it fails rather than reading an empty optional.
+    online::RoomState& CurrentRoom() {
+        if (!room) throw std::logic_error("the client is in no room");
+        return *room;
+    }
+    [[nodiscard]] const online::RoomOptions& LastOptions() const {
+        if (!lastOptions) throw std::logic_error("no room was asked for");
+        return *lastOptions;
     }
     void Ping() override {}
     std::optional<online::RoomState> Room() const override { return room; }

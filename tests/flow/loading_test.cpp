@@ -25,7 +25,7 @@ protected:
         RegisterTypes();
         world.CreateObject("Analytics").AddComponent<client::PlayerEvents>(analytics);
     }
-    ~LoadingStageTest() override { std::filesystem::remove_all(profile); }
+    void TearDown() override { std::filesystem::remove_all(profile); }
     int Results() const {
         return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
             return line.starts_with("Track event: loading_stage_backend_result");
@@ -49,8 +49,7 @@ TEST_F(LoadingStageTest, ReportsAnOutcomeOnceUntilItChangesAndTimesTheLatestRepo
     EXPECT_THAT(log.lines, testing::Contains(testing::HasSubstr("Message: \"Failed to login to backend: no\"")));
     for (double now : {13.0, 14.0, 16.0}) stage.Update(Loading::LoadingStageResult::Success(), now);
     EXPECT_EQ(Results(), 2) << "the change to success is reported once";
-    ASSERT_TRUE(stage.ElapsedBeforeCurrentResult());
-    EXPECT_DOUBLE_EQ(*stage.ElapsedBeforeCurrentResult(), 6) << "every report refreshes the result's time";
+    EXPECT_EQ(stage.ElapsedBeforeCurrentResult(), 6.0) << "every report refreshes the result's time";
 }
 
 } // namespace

@@ -53,8 +53,8 @@ TEST(XPBonusWindow, TheMatchRewardsReadTheRemoteWindowOnTheWorldsClockWhileItLiv
     const std::string text =
         R"({"xpBonusWindow":"{\"dailyStartTimeUtc\":\"18:00:00\",\"duration\":\"02:00:00\",\"xpMultiplier\":0.5,)"
         R"(\"showInLobby\":true}"})";
-    world->CreateObject("Config").AddComponent<client::RemoteConfigStore>(
-        std::make_shared<client::RemoteConfigSdk>([&text](std::function<void(online::Result<std::string>)> done) {
+    world->CreateObject("Config").AddComponent<client::RemoteConfigStore>(std::make_shared<client::RemoteConfigSdk>(
+        [&text](const std::function<void(online::Result<std::string>)>& done) {
             done(online::Result<std::string>::Success(text));
         }));
     client::InstallBonusWindowSource(world->CreateObject("Services"));
@@ -105,7 +105,7 @@ TEST(CharacterSpin, OnlyAShortPressThatStaysInPlaceIsATap) {
     world.SetScreenSize({1000, 800}); // A tap stays within 40 pixels.
     auto& listener = world.CreateObject("Listener").AddComponent<TapCounter>();
     auto& spin = world.CreateObject("Spin").AddComponent<client::CharacterSpin>();
-    spin.callbacks.push_back(&listener.GetObject());
+    spin.callbacks.emplace_back(&listener.GetObject());
     world.RunFrame(0.02f);
     struct Case {
         float seconds;

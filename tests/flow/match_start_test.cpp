@@ -99,15 +99,15 @@ TEST(OnlineMatchStart, TheSceneShowsTheMapAndModeTheRelayConfigured) {
     const client::PracticeArena arena = LoadBaked();
     const auto harbour = arena.FindMap("harbour");
     const auto lastManStanding = arena.FindMode("last-man-standing");
-    ASSERT_TRUE(harbour && lastManStanding.has_value());
+    if (!harbour || !lastManStanding) FAIL() << "the baked content has the harbour and last man standing";
     sim::RuntimeConfig config;
     config.Map = sim::Link<kit::Map>{harbour->Guid()};
-    config.GameRules = lastManStanding.value();
+    config.GameRules = *lastManStanding;
     const auto scenery = client::OnlineScenery(arena, config);
-    ASSERT_TRUE(scenery.has_value());
-    EXPECT_EQ(scenery.value().map, harbour->Guid());
-    EXPECT_EQ(scenery.value().mode, "last-man-standing");
-    EXPECT_EQ(scenery.value().bots, 0) << "the configuration brings the bots";
+    if (!scenery) FAIL() << "a known map and mode make a scene";
+    EXPECT_EQ(scenery->map, harbour->Guid());
+    EXPECT_EQ(scenery->mode, "last-man-standing");
+    EXPECT_EQ(scenery->bots, 0) << "the configuration brings the bots";
 
     sim::RuntimeConfig unknownMap = config;
     unknownMap.Map = sim::Link<kit::Map>{"map/nowhere"};

@@ -38,20 +38,20 @@ TEST(MatchmakingOverlay, TheMasterSetsUpTheMatchedRoomAndEveryoneStops) {
     o.Frames(1);
     EXPECT_EQ(o.overlay->State(), State::JoiningRoom);
     ASSERT_EQ(o.fake->requests, (std::vector<std::string>{"join-or-create match-7"}));
-    EXPECT_FALSE(o.fake->lastOptions->visible);
-    EXPECT_EQ(o.fake->lastOptions->maxPlayers, 2);
+    EXPECT_FALSE(o.fake->LastOptions().visible);
+    EXPECT_EQ(o.fake->LastOptions().maxPlayers, 2);
 
     o.fake->EnterRoom("match-7", 2);
     client::RealtimeClient::Instance()->Events().joinedRoom.Raise();
     EXPECT_EQ(o.overlay->State(), State::WaitingForPreGame);
     o.Frames(1);
-    const auto& properties = o.fake->room->properties;
+    const auto& properties = o.fake->CurrentRoom().properties;
     EXPECT_EQ(std::get<std::string>(properties.at("MAP")), "quarry");
     EXPECT_EQ(std::get<std::string>(properties.at("MODE")), "mode-dm");
     EXPECT_EQ(std::get<std::string>(properties.at("CHARACTERLIST")), "AllHeroes");
     EXPECT_EQ(std::get<std::int32_t>(properties.at("BOTCOUNT")), 0);
     EXPECT_TRUE(std::get<bool>(properties.at("PREGAME")));
-    EXPECT_FALSE(o.fake->room->open);
+    EXPECT_FALSE(o.fake->CurrentRoom().open);
     o.Frames(1);
     EXPECT_EQ(o.overlay->State(), State::Stopped);
 }
@@ -60,7 +60,7 @@ TEST(MatchmakingOverlay, TheMasterWaitsForLateMembersOnlyUntilTheTimeOut) {
     Overlay o;
     o.MatchAndJoin(3, 2);
     o.Frames(60);
-    EXPECT_EQ(o.fake->room->properties.count("PREGAME"), 0u);
+    EXPECT_EQ(o.fake->CurrentRoom().properties.count("PREGAME"), 0u);
     o.Frames(5 * 60);
     EXPECT_TRUE(client::RoomProperties::GetPreGame());
 }
@@ -115,11 +115,11 @@ struct PreGame : Overlay {
         screen->panel = &panel;
         client::RoomPlayerProperties::SetCharacter("hero-tarvick");
         MatchAndJoin(2, 2);
-        fake->room->properties = {{"MAP", std::string("quarry")},
-                                  {"MODE", std::string("mode-dm")},
-                                  {"BOTCOUNT", std::int32_t{0}},
-                                  {"CHARACTERLIST", std::string("AllHeroes")},
-                                  {"PREGAME", true}};
+        fake->CurrentRoom().properties = {{"MAP", std::string("quarry")},
+                                          {"MODE", std::string("mode-dm")},
+                                          {"BOTCOUNT", std::int32_t{0}},
+                                          {"CHARACTERLIST", std::string("AllHeroes")},
+                                          {"PREGAME", true}};
         Frames(1);
     }
     ~PreGame() { client::MatchLauncher::Install(nullptr); }

@@ -13,7 +13,7 @@ namespace {
 class SampleMenuTest : public testing::Test {
 protected:
     SampleMenuTest() : menu(world) { world.RunFrame(0.1f); }
-    ~SampleMenuTest() override { MenuUIAnimator::SetFactSource(nullptr); }
+    void TearDown() override { MenuUIAnimator::SetFactSource(nullptr); }
 
     void Frames(int count = 1) {
         for (int i = 0; i < count; ++i) world.RunFrame(1.0f / 60);
@@ -126,7 +126,7 @@ protected:
         driver = &object.AddComponent<MenuUIAnimator>();
         world.RunFrame(0.1f);
     }
-    ~DriverTest() override { MenuUIAnimator::SetFactSource(nullptr); }
+    void TearDown() override { MenuUIAnimator::SetFactSource(nullptr); }
 
     engine::World world;
     engine::Animator* animator = nullptr;

@@ -30,9 +30,9 @@ public:
     bool canShow = true;
 
     bool VerifyCanShow() override { return canShow; }
-    void OnShowScreen(bool first) override { calls.push_back(first ? "show 1" : "show 0"); }
-    void OnHideScreen(bool first) override { calls.push_back(first ? "hide 1" : "hide 0"); }
-    void OnScreenDestroy() override { calls.push_back("destroy"); }
+    void OnShowScreen(bool first) override { calls.emplace_back(first ? "show 1" : "show 0"); }
+    void OnHideScreen(bool first) override { calls.emplace_back(first ? "hide 1" : "hide 0"); }
+    void OnScreenDestroy() override { calls.emplace_back("destroy"); }
 };
 
 /// The two screens of the sample menu in content/menu.

@@ -125,7 +125,11 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
 
     m.Click("UI/Lobby/Panel/Side/Practice");
     ASSERT_TRUE(client::UI::Singleplayer::IsScreenVisible());
-    EXPECT_EQ(client::UI::Singleplayer::Instance()->scenarioList.size(), 1u);
+    ASSERT_EQ(client::UI::Singleplayer::Instance()->scenarioList.size(), 1u);
+    const auto* scenario = client::UI::Singleplayer::Instance()->scenarioList[0].Get();
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_NE(scenario->scenarioDetails.Get(), nullptr);
+    EXPECT_EQ(scenario->scenarioDetails.Get()->text, "You play Tarvick.") << "the row names the hero it is played with";
     m.Click("UI/Pages/Panel/Pages/Practice/Panel/Window/Back");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 

@@ -17,14 +17,14 @@ namespace {
 TEST(RoomProperties, AcceptOnlyTheExpectedValueForm) {
     RealtimeWorld rt;
     rt.fake->EnterRoom("r", 1);
-    rt.fake->room->properties = {
+    rt.fake->CurrentRoom().properties = {
         {"BOTCOUNT", std::int32_t{3}}, {"MAP", std::int32_t{7}}, {"PREGAME", std::string("yes")}};
     EXPECT_EQ(RoomProperties::GetBotCount(), 3);
     std::string map;
     EXPECT_FALSE(RoomProperties::TryGet(RoomProperties::map, map));
     EXPECT_EQ(map, "");
     EXPECT_FALSE(RoomProperties::GetPreGame());
-    rt.fake->room->properties["BOTCOUNT"] = std::string("3");
+    rt.fake->CurrentRoom().properties["BOTCOUNT"] = std::string("3");
     EXPECT_EQ(RoomProperties::GetBotCount(), std::nullopt);
 }
 
@@ -35,10 +35,10 @@ TEST(RoomProperties, AWriteSendsTheWholeTableAndAnEqualOneNothing) {
     RoomProperties::SetPreGame(true);
     RoomProperties::SetPreGame(true);
     EXPECT_EQ(rt.fake->roomPropertyWrites, 2);
-    EXPECT_EQ(std::get<std::string>(rt.fake->room->properties.at("MAP")), "quarry");
+    EXPECT_EQ(std::get<std::string>(rt.fake->CurrentRoom().properties.at("MAP")), "quarry");
     RoomProperties::SetPreGame(false);
     EXPECT_EQ(rt.fake->roomPropertyWrites, 3);
-    EXPECT_EQ(rt.fake->room->properties.size(), 2u) << "the other key travels unchanged";
+    EXPECT_EQ(rt.fake->CurrentRoom().properties.size(), 2u) << "the other key travels unchanged";
 }
 
 TEST(RoomProperties, EveryoneIsReadyOnceTheLastMemberIs) {
@@ -48,14 +48,14 @@ TEST(RoomProperties, EveryoneIsReadyOnceTheLastMemberIs) {
     EXPECT_FALSE(RoomProperties::EveryoneIsReady()) << "a member without the key is not ready";
     rt.fake->SetMemberProperty(2, "READY", true);
     EXPECT_TRUE(RoomProperties::EveryoneIsReady());
-    EXPECT_EQ(RoomPlayerProperties::Team(rt.fake->room->players[1]), std::nullopt);
+    EXPECT_EQ(RoomPlayerProperties::Team(rt.fake->CurrentRoom().players[1]), std::nullopt);
 }
 
 TEST(RoomProperties, OutsideARoomTheyRefuse) {
     RealtimeWorld rt;
     EXPECT_THROW(RoomProperties::GetPreGame(), std::logic_error);
     rt.fake->EnterRoom("r", 1);
-    rt.fake->room->properties["MAP"] = std::string("nowhere");
+    rt.fake->CurrentRoom().properties["MAP"] = std::string("nowhere");
     EXPECT_THROW(RoomProperties::GetMap(), std::runtime_error);
 }
 
@@ -68,10 +68,10 @@ struct ReadyRoom : RealtimeWorld {
         fake->EnterRoom("match-1", members, master);
         for (int actor = 2; actor <= members; ++actor) fake->SetMemberProperty(actor, "READY", true);
         RoomPlayerProperties::SetReady(true);
-        fake->room->properties = {{"MAP", std::string("orchard")},
-                                  {"MODE", std::string("mode-dm")},
-                                  {"BOTCOUNT", std::int32_t{2}},
-                                  {"CHARACTERLIST", std::string("AllHeroes")}};
+        fake->CurrentRoom().properties = {{"MAP", std::string("orchard")},
+                                          {"MODE", std::string("mode-dm")},
+                                          {"BOTCOUNT", std::int32_t{2}},
+                                          {"CHARACTERLIST", std::string("AllHeroes")}};
     }
     ~ReadyRoom() { client::MatchLauncher::Install(nullptr); }
     std::vector<client::MatchStartRequest> started;
@@ -85,14 +85,15 @@ TEST(RoomStartGame, TheMasterSeedsAndStartsAtOnce) {
     EXPECT_EQ(request.mapGuid, "map-orchard");
     EXPECT_EQ(request.rulesGuid, "mode-dm");
     EXPECT_EQ(request.playerCount, 2);
-    EXPECT_EQ(request.seed, std::get<std::int32_t>(room.fake->room->properties.at("SEED")));
-    EXPECT_EQ(*request.player->Template.Guid, "hero-yssolin");
+    EXPECT_EQ(request.seed, std::get<std::int32_t>(room.fake->CurrentRoom().properties.at("SEED")));
+    if (!request.player) FAIL() << "the request names no player";
+    EXPECT_EQ(request.player->Template.Guid, "hero-yssolin");
     EXPECT_EQ(request.player->name, "Ada");
     EXPECT_EQ(request.player->teamId, 1);
     EXPECT_EQ(request.botLoadouts, (std::vector<std::string>{"hero-tarvick", "hero-yssolin"}));
     EXPECT_EQ(request.extraConstantsGuid, client::RoomStartGame::extraConstantsGuid);
     EXPECT_FALSE(request.offline);
-    ASSERT_TRUE(request.relay);
+    if (!request.relay) FAIL() << "an online start goes through the relay";
     EXPECT_TRUE(request.relay->master);
     auto* extra = dynamic_cast<sim::DeathmatchExtraData*>(request.extraData.get());
     ASSERT_NE(extra, nullptr);
@@ -101,15 +102,17 @@ TEST(RoomStartGame, TheMasterSeedsAndStartsAtOnce) {
 
 TEST(RoomStartGame, OthersWaitForTheSeedAndForEveryone) {
     ReadyRoom room(3, 2);
-    room.fake->room->players[2].properties.erase("READY");
+    room.fake->CurrentRoom().players[2].properties.erase("READY");
     EXPECT_FALSE(client::RoomStartGame::TryStartGame());
     room.fake->SetMemberProperty(3, "READY", true);
     EXPECT_FALSE(client::RoomStartGame::TryStartGame()) << "no seed yet";
-    EXPECT_EQ(room.fake->room->properties.count("SEED"), 0u) << "only the master writes it";
-    room.fake->room->properties["SEED"] = std::int32_t{77};
+    EXPECT_EQ(room.fake->CurrentRoom().properties.count("SEED"), 0u) << "only the master writes it";
+    room.fake->CurrentRoom().properties["SEED"] = std::int32_t{77};
     ASSERT_TRUE(client::RoomStartGame::TryStartGame());
     EXPECT_EQ(room.started[0].seed, 77);
-    EXPECT_FALSE(room.started[0].relay->master);
+    const auto& relay = room.started[0].relay;
+    if (!relay) FAIL() << "an online start goes through the relay";
+    EXPECT_FALSE(relay->master);
 }
 
 TEST(RoomStartGame, AnythingUnknownIsRefusedBeforeAnythingStarts) {
@@ -122,7 +125,7 @@ TEST(RoomStartGame, AnythingUnknownIsRefusedBeforeAnythingStarts) {
     };
     for (const auto& [key, value] : cases) {
         ReadyRoom room;
-        room.fake->room->properties[key] = value;
+        room.fake->CurrentRoom().properties[key] = value;
         EXPECT_FALSE(client::RoomStartGame::TryStartGame()) << key;
         EXPECT_TRUE(room.started.empty()) << key;
     }
@@ -133,9 +136,11 @@ TEST(RoomStartGame, AnythingUnknownIsRefusedBeforeAnythingStarts) {
 
 TEST(RoomStartGame, TheTeamOfAMatchedRoomDoesNotCarryIntoACustomOne) {
     ReadyRoom room;
-    room.fake->room->properties["CUSTOMROOM"] = true;
+    room.fake->CurrentRoom().properties["CUSTOMROOM"] = true;
     ASSERT_TRUE(client::RoomStartGame::TryStartGame());
-    EXPECT_EQ(room.started[0].player->teamId, std::nullopt);
+    const auto& player = room.started[0].player;
+    if (!player) FAIL() << "the request names no player";
+    EXPECT_EQ(player->teamId, std::nullopt);
 }
 
 TEST(RoomStartGame, ExtraDataFollowsTheMode) {
@@ -171,6 +176,7 @@ TEST(OfflineStartGame, StartsWithSeedZeroTeamZeroAndOneHuman) {
 TEST(RoomRows, MembersThenBotsThenASummary) {
     auto members = [](int n) {
         std::vector<client::UI::RoomMemberRow> list;
+        list.reserve(n);
         for (int i = 0; i < n; ++i) list.push_back({"P" + std::to_string(i + 1), i == 0, i == 1});
         return list;
     };

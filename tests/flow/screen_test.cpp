@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 using namespace menu_test;
 using client::UI::Screen;
 using testing::ElementsAre;
@@ -35,7 +37,7 @@ protected:
 
     template <class T>
     T& MakeScreen(std::string name, engine::Object* parent = nullptr) {
-        return AddScreen<T>(world, world.CreateObject(name, parent));
+        return AddScreen<T>(world, world.CreateObject(std::move(name), parent));
     }
 
     engine::World world;

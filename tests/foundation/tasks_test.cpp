@@ -39,7 +39,7 @@ TEST(MainThreadTaskQueue, RunsQueuedFactoriesOnceInOrderAtTheNextFrame) {
     LogLines log;
     std::vector<std::string> ran;
     MainThreadTaskQueue::EnqueueTask([&] {
-        ran.push_back("early");
+        ran.emplace_back("early");
         return Done();
     });
     EXPECT_TRUE(log.Contains("TaskExecution: No singleton in the scene."));
@@ -47,22 +47,22 @@ TEST(MainThreadTaskQueue, RunsQueuedFactoriesOnceInOrderAtTheNextFrame) {
     std::thread other([&] {
         for (const char* name : {"A", "B", "C"})
             MainThreadTaskQueue::EnqueueTask([&ran, name] {
-                ran.push_back(name);
+                ran.emplace_back(name);
                 return Done();
             });
     });
     other.join();
     MainThreadTaskQueue::EnqueueTask([&]() -> Task<> {
-        ran.push_back("requeue");
+        ran.emplace_back("requeue");
         MainThreadTaskQueue::EnqueueTask([&] {
-            ran.push_back("later");
+            ran.emplace_back("later");
             return Done();
         });
         return Done();
     });
     MainThreadTaskQueue::EnqueueTask([]() -> Task<> { throw std::runtime_error("factory broke"); });
     MainThreadTaskQueue::EnqueueTask([&] {
-        ran.push_back("after the broken one");
+        ran.emplace_back("after the broken one");
         return Done();
     });
     world.RunFrame(0.1f);

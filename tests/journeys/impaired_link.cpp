@@ -74,8 +74,9 @@ struct ImpairedLink::State {
     bool Lost() { return std::uniform_real_distribution<double>(0, 1)(random) < impairment.loss; }
 };
 
-ImpairedLink::ImpairedLink(std::string listenHost, std::string targetHost, std::vector<std::uint16_t> tcpPorts,
-                           std::vector<std::uint16_t> udpPorts, Impairment impairment) {
+ImpairedLink::ImpairedLink(const std::string& listenHost, std::string targetHost,
+                           const std::vector<std::uint16_t>& tcpPorts, const std::vector<std::uint16_t>& udpPorts,
+                           Impairment impairment) {
     auto state = std::make_unique<State>();
     state->targetHost = std::move(targetHost);
     state->impairment = impairment;
@@ -107,6 +108,7 @@ void ImpairedLink::Run(State& state) {
     std::vector<std::uint8_t> buffer(65536);
     while (!stop_) {
         std::vector<pollfd> watched;
+        watched.reserve(state.tcpListeners.size());
         for (const auto& [fd, port] : state.tcpListeners) watched.push_back({fd, POLLIN, 0});
         for (const auto& [fd, partner] : state.partnerOf)
             if (!state.closing[fd]) watched.push_back({fd, POLLIN, 0});

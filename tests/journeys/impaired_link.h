@@ -20,8 +20,8 @@ public:
         double loss = 0;
     };
 
-    ImpairedLink(std::string listenHost, std::string targetHost, std::vector<std::uint16_t> tcpPorts,
-                 std::vector<std::uint16_t> udpPorts, Impairment impairment);
+    ImpairedLink(const std::string& listenHost, std::string targetHost, const std::vector<std::uint16_t>& tcpPorts,
+                 const std::vector<std::uint16_t>& udpPorts, Impairment impairment);
     ~ImpairedLink();
     ImpairedLink(const ImpairedLink&) = delete;
     ImpairedLink& operator=(const ImpairedLink&) = delete;

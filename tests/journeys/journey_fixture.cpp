@@ -56,6 +56,7 @@ Process::Process(const std::vector<std::string>& argv, const std::string& displa
     dup2(out, STDERR_FILENO);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     std::vector<char*> args;
+    args.reserve(argv.size());
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());

@@ -78,7 +78,7 @@ void Room::OnShowScreen(bool first) {
     static_cast<void>(first);
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->lobbySession.StartSession(true);
     if (!RealtimeClient::InRoom()) return;
-    if (Botcount* stepper = botcount.Get()) {
+    if (client::Botcount* stepper = Botcount.Get()) {
         if (const auto count = RoomProperties::GetBotCount())
             stepper->SetCount(*count);
         else
@@ -153,7 +153,7 @@ void Room::Update() {
     if (const auto kit = RoomProperties::GetCharacterList())
         if (engine::Text* label = characterListDisplay.Get()) label->text = KitDisplayName(kit->name);
 
-    Botcount* stepper = botcount.Get();
+    client::Botcount* stepper = Botcount.Get();
     const auto members = static_cast<std::int32_t>(room.players.size());
     if (stepper) stepper->SetMax(RoomProperties::maxPlayers - members);
     if (master && stepper) {
@@ -183,7 +183,7 @@ void Room::UpdatePlayerList(const online::RoomState& room) {
     members.reserve(room.players.size());
     for (const auto& player : room.players)
         members.push_back({player.nickname, player.actor == room.localActor, player.actor == room.masterActor});
-    const Botcount* stepper = botcount.Get();
+    const client::Botcount* stepper = Botcount.Get();
     const auto names = RoomRowNames(players.size(), members, stepper ? stepper->Count() : 0);
     for (std::size_t i = 0; i < players.size(); ++i) {
         RoomPlayer* row = players[i].Get();

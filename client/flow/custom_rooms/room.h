@@ -38,7 +38,7 @@ std::vector<std::string> RoomRowNames(std::size_t rows, const std::vector<RoomMe
 class Room : public Screen<Room> {
 public:
     engine::Handle<engine::Text> RoomNameDisplay;
-    engine::Handle<Botcount> botcount;
+    engine::Handle<client::Botcount> Botcount;
     engine::Handle<engine::Object> StartButton;
     engine::Handle<engine::Dropdown> CharacterSelect;
     engine::Handle<engine::Dropdown> MapSelect;
@@ -48,7 +48,7 @@ public:
     engine::Handle<engine::Text> ModeDisplay;
     bool CloseRoomOnStart = true;
     BOOST_DESCRIBE_CLASS(Room, (Screen<Room>),
-                         (RoomNameDisplay, botcount, StartButton, CharacterSelect, MapSelect, ModeSelect,
+                         (RoomNameDisplay, Botcount, StartButton, CharacterSelect, MapSelect, ModeSelect,
                           characterListDisplay, MapDisplay, ModeDisplay, CloseRoomOnStart, OnLeaveClicked,
                           OnStartClicked),
                          (), ())

@@ -12,17 +12,25 @@
 
 namespace client::UI {
 
-/// One row of the scenario list.
+/// One row of the scenario list: its name, what it asks of the player and with which hero, and its start button.
 class SingleplayerScenarioTemplate : public engine::Component {
 public:
     engine::Handle<engine::Text> scenarioName;
+    engine::Handle<engine::Text> scenarioDetails;
     engine::Handle<engine::Button> scenarioStart;
-    BOOST_DESCRIBE_CLASS(SingleplayerScenarioTemplate, (), (scenarioName, scenarioStart), (), ())
+    BOOST_DESCRIBE_CLASS(SingleplayerScenarioTemplate, (), (scenarioName, scenarioDetails, scenarioStart), (), ())
 
     void Setup(const std::string& name) {
         if (engine::Text* text = scenarioName.Get()) text->text = name;
     }
+    void ShowDetails(const std::string& details) {
+        if (engine::Text* text = scenarioDetails.Get()) text->text = details;
+    }
 };
+
+/// The line under a scenario's name: the goal its rules describe, then the hero it is played with ("You play
+/// Tarvick."); either part is left out when unknown.
+std::string ScenarioDetails(const std::string& description, const std::string& heroName);
 
 /// The tabbed page of singleplayer scenarios: pressing one starts it offline. It has a tab while the remote
 /// configuration enables singleplayer. The scenarios come from the authored scenario list.

@@ -249,6 +249,12 @@ engine::Object* MenuHeroView(const PracticeArena& arena, const RoomCatalogue::He
     return &holder;
 }
 
+/// A name as a player reads it: its first letter in capitals.
+std::string Capitalised(std::string name) {
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
 } // namespace
 
 RoomCatalogue CatalogueOf(const PracticeArena& arena) {
@@ -270,8 +276,7 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
                 mode.botSettings = static_cast<BotSettings>(rules->botSettings);
         std::string shown = name;
         std::replace(shown.begin(), shown.end(), '-', ' ');
-        shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
-        mode.displayName = shown;
+        mode.displayName = Capitalised(shown);
         catalogue.modes.push_back(mode);
     }
     RoomCatalogue::Kit everyone{"AllHeroes", {}};
@@ -279,8 +284,8 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     for (std::size_t i = 0; i < arena.heroes.size(); ++i) {
         const auto& hero = arena.heroes[i];
         if (!hero.link.Guid) continue;
-        catalogue.heroes.push_back(
-            {hero.name, *hero.link.Guid, hero.name, starter.empty() ? i == 0 : SameName(hero.name, starter)});
+        catalogue.heroes.push_back({hero.name, *hero.link.Guid, Capitalised(hero.name),
+                                    starter.empty() ? i == 0 : SameName(hero.name, starter)});
         everyone.heroGuids.push_back(*hero.link.Guid);
     }
     catalogue.kits.push_back(everyone);

@@ -45,7 +45,7 @@ TEST_F(CameraRigTest, AVirtualCameraFollowsLooksAtAndDamps) {
     const glm::vec3 towardsHero = glm::normalize(glm::vec3(0, -6, 8));
     EXPECT_NEAR(glm::dot(camera->GetObject().Forward(), towardsHero), 1, 1e-4f);
     const auto centre = camera->WorldToScreen(hero->Position(), {800, 600});
-    ASSERT_TRUE(centre);
+    if (!centre) FAIL() << "centre is empty";
     EXPECT_NEAR(centre->x, 400, 0.5f);
     EXPECT_NEAR(centre->y, 300, 0.5f);
 
@@ -62,7 +62,7 @@ TEST_F(CameraRigTest, AVirtualCameraFollowsLooksAtAndDamps) {
 
     const Ray ray = camera->ScreenToWorldRay({400, 300}, {800, 600});
     const auto ground = ray.IntersectPlane({0, 0, 0}, {0, 1, 0});
-    ASSERT_TRUE(ground);
+    if (!ground) FAIL() << "ground is empty";
     EXPECT_NEAR(glm::distance(*ground, glm::vec3(10, 0, 0)), 0, 1e-3f) << "the middle of the view is the hero";
 
     world.Destroy(*hero);

@@ -156,13 +156,13 @@ TEST_F(GalleryTest, LooksTheSameFromFourByThreeToTwentyOneByNine) {
         ASSERT_NE(camera, nullptr);
         const auto body =
             camera->WorldToScreen(Find("Figure/Body").Position() + glm::vec3(0, 0.6f, 0), glm::vec2(size));
-        ASSERT_TRUE(body);
+        if (!body) FAIL() << "body is empty";
         const glm::ivec4 red = Pixel(glm::vec2(*body));
         EXPECT_GT(red.x, red.y + 40) << "the hero's red coat at the middle of the view";
 
         const auto sparks =
             camera->WorldToScreen(Find("Brazier/Sparks").Position() + glm::vec3(0, 0.8f, 0), glm::vec2(size));
-        ASSERT_TRUE(sparks);
+        if (!sparks) FAIL() << "sparks is empty";
         EXPECT_GT(Get<ParticleEmitter>("Brazier/Sparks").System()->Particles().size(), 20u);
         if (WidgetInput::Of(*world).WidgetAt(glm::vec2(*sparks))) continue; // behind a panel on narrow screens
         int bright = 0;

@@ -104,6 +104,7 @@ TEST_F(WidgetTest, RowsColumnsAndGridsPlaceActiveChildrenInOrder) {
     gridLayout.spacing = {10, 10};
     gridLayout.fitContent = true;
     std::vector<Object*> cells;
+    cells.reserve(4);
     for (int i = 0; i < 4; ++i) cells.push_back(&Box("Cell", {0, 0}, {1, 1}, &grid));
 
     canvas->Layout(Screen, nullptr);
@@ -146,7 +147,7 @@ TEST_F(WidgetTest, ScrollViewMovesAndClipsItsContentWithinReach) {
     EXPECT_FLOAT_EQ(content.GetComponent<RectTransform>()->LaidOut().position.y, -20);
     EXPECT_EQ(scroll.MaxOffset(), glm::vec2(0, 300));
     const WidgetNode* row = canvas->NodeOf(*content.Child(0).GetComponent<Button>());
-    ASSERT_TRUE(row && row->clip);
+    if (!row || !row->clip) FAIL() << "the row has no clip";
     ExpectRect(*row->clip, {100, 100}, {300, 200});
     EXPECT_EQ(canvas->HitTest({200, 90}), nullptr) << "rows above the view are clipped away";
     EXPECT_EQ(canvas->HitTest({200, 110})->widget.Get(), content.Child(2).GetComponent<Button>());
