@@ -6,6 +6,7 @@
 #include "client/assets/static_collider_baked_data_asset.h"
 #include "client/backend/remote_config_store.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/ascii_case.h"
 #include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
 #include "sim/content/content_error.h"
@@ -13,7 +14,6 @@
 #include "sim/content/entity_views_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace client {
@@ -60,9 +60,7 @@ std::vector<std::string> Split(const std::string& key) {
 /// The value text as the authored form of a field of `type`: booleans in any case, everything else as written.
 boost::json::value AuthoredValue(const sim::FieldType& type, const std::string& text) {
     if (type.kind != sim::FieldKind::Bool) return boost::json::value(text);
-    std::string lower = text;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return boost::json::value(lower);
+    return boost::json::value(kit::AsciiLowercase(text));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "client/backend/json_text.h"
 #include "client/backend/online_call.h"
 #include "client/backend/progression.h"
+#include "client/foundation/dictionary_conversions.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
@@ -36,7 +37,7 @@ engine::Task<bool> BackendConnection::GetFieldsFromBackendInner(std::vector<std:
     if (!co_await EnsureSessionIsValid()) co_return false;
     std::vector<online::StorageObjectId> objectIds;
     for (const auto& userId : batch)
-        for (const auto& field : FieldsOf<T>()) objectIds.push_back({userId, field.name, userId});
+        for (const auto& key : DictionaryConversions::Keys<T>()) objectIds.push_back({userId, key, userId});
     auto read = co_await AwaitCall<std::vector<online::StorageObject>>(
         [&](auto done) { client_->ReadStorage(*session_, objectIds, std::move(done)); });
     if (!read.value) {
@@ -46,11 +47,8 @@ engine::Task<bool> BackendConnection::GetFieldsFromBackendInner(std::vector<std:
     }
     for (const auto& object : *read.value) {
         T& record = result[object.userId];
-        const auto& fields = FieldsOf<T>();
-        auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return object.key == f.name; });
         try {
-            if (field == fields.end()) throw std::invalid_argument("The record has no such field");
-            field->read(record, Unjsonify(object.value));
+            SetRecordField(record, object.key, Unjsonify(object.value));
         } catch (const std::exception& error) {
             SetLastError(error.what());
             engine::Logger::Warn(
@@ -83,9 +81,11 @@ engine::Task<bool> BackendConnection::RefreshPlayerDataInner() {
     PlayerData merged = *loaded;
     // Fields changed here and not yet saved (also during this load) keep the local value.
     if (playerData_ && storedPlayerData_) {
-        for (const auto& field : FieldsOf<PlayerData>()) {
-            const std::string local = field.text(*playerData_);
-            if (local != field.text(*storedPlayerData_)) field.read(merged, local);
+        const auto stored = DictionaryConversions::ToStringDictionary(*storedPlayerData_);
+        for (const auto& [key, local] : DictionaryConversions::ToStringDictionary(*playerData_)) {
+            const auto before =
+                std::find_if(stored.begin(), stored.end(), [&](const auto& e) { return e.first == key; });
+            if (before == stored.end() || before->second != local) SetRecordField(merged, key, local);
         }
     }
     storedPlayerData_ = *loaded;
@@ -104,8 +104,8 @@ engine::Task<bool> BackendConnection::SaveInner() {
     if (!playerData_ || !session_) co_return false;
     const PlayerData written = *playerData_;
     std::vector<online::StorageObject> objects;
-    for (const auto& field : FieldsOf<PlayerData>())
-        objects.push_back({GetUID(), field.name, GetUID(), Jsonify(field.text(written))});
+    for (const auto& [key, text] : DictionaryConversions::ToStringDictionary(written))
+        objects.push_back({GetUID(), key, GetUID(), Jsonify(text)});
     auto result = co_await AwaitCall<online::Done>(
         [&](auto done) { client_->WriteStorage(*session_, objects, std::move(done)); });
     if (!result.value) {

@@ -10,69 +10,33 @@
 
 namespace client {
 
-namespace {
-
-std::string BoolText(bool value) {
-    return value ? "True" : "False";
-}
-
-template <class T, class V>
-RecordField<T> Field(const char* name, V T::* member) {
-    RecordField<T> field{name, {}, {}};
-    if constexpr (std::is_same_v<V, bool>) {
-        field.text = [member](const T& record) { return BoolText(record.*member); };
-        field.read = [member](T& record, std::string_view text) { record.*member = ReadFlag(text); };
-    } else if constexpr (std::is_same_v<V, std::string>) {
-        field.text = [member](const T& record) { return record.*member; };
-        field.read = [member](T& record, std::string_view text) { record.*member = std::string(text); };
-    } else if constexpr (std::is_same_v<V, double>) {
-        field.text = [member](const T& record) { return NumberText(record.*member); };
-        field.read = [member](T& record, std::string_view text) { record.*member = ReadNumber<double>(text); };
-    } else {
-        field.text = [member](const T& record) { return std::to_string(record.*member); };
-        field.read = [member](T& record, std::string_view text) { record.*member = ReadNumber<V>(text); };
+void SetRecordField(const engine::FieldTable& fields, void* record, std::string_view key, std::string_view text) {
+    const engine::Field* field = fields.Find(key);
+    if (field == nullptr) throw std::invalid_argument("The record has no field " + std::string(key));
+    boost::json::value value;
+    switch (field->type->kind) {
+    case engine::FieldKind::Bool:
+        value = ReadFlag(text);
+        break;
+    case engine::FieldKind::Integer:
+        value = ReadNumber<std::int64_t>(text);
+        break;
+    case engine::FieldKind::Number:
+        value = ReadNumber<double>(text);
+        break;
+    case engine::FieldKind::String:
+        value = boost::json::string(text.data(), text.size());
+        break;
+    default:
+        throw std::invalid_argument("The field " + std::string(key) + " is not read from text");
     }
-    return field;
-}
-
-} // namespace
-
-template <>
-const std::vector<RecordField<PlayerData>>& FieldsOf<PlayerData>() {
-    static const std::vector<RecordField<PlayerData>> fields{
-        Field("viewAsAdmin", &PlayerData::viewAsAdmin),
-        Field("selectedHeroId", &PlayerData::selectedHeroId),
-        Field("pushNotificationToken", &PlayerData::pushNotificationToken),
-        Field("referrerId", &PlayerData::referrerId),
-        Field("userAgeInHours", &PlayerData::userAgeInHours),
-    };
-    return fields;
-}
-
-template <>
-const std::vector<RecordField<ReadOnlyPlayerData>>& FieldsOf<ReadOnlyPlayerData>() {
-    using R = ReadOnlyPlayerData;
-    static const std::vector<RecordField<R>> fields{
-        Field("canBeAdmin", &R::canBeAdmin),
-        Field("experience", &R::experience),
-        Field("medals", &R::medals),
-        Field("rankedPoints", &R::rankedPoints),
-        Field("winLossStreak", &R::winLossStreak),
-        Field("partyStatus", &R::partyStatus),
-        Field("hasReferredAnotherPlayer", &R::hasReferredAnotherPlayer),
-        Field("matchesPlayed", &R::matchesPlayed),
-        Field("nextRewardTime", &R::nextRewardTime),
-    };
-    return fields;
-}
-
-template <>
-const std::vector<RecordField<PublicUserData>>& FieldsOf<PublicUserData>() {
-    static const std::vector<RecordField<PublicUserData>> fields{
-        Field("experience", &PublicUserData::experience),
-        Field("partyStatus", &PublicUserData::partyStatus),
-    };
-    return fields;
+    try {
+        engine::ReadContext context;
+        field->type->read(field->access(record), value, context);
+    } catch (const kit::FieldError& error) {
+        throw std::invalid_argument("Not a value of " + std::string(key) + ": " + std::string(text) + " (" +
+                                    error.Reason() + ")");
+    }
 }
 
 std::string Jsonify(std::string_view text) {

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "platform/engine/data/field_table.h"
+
+#include <boost/describe/class.hpp>
+
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace client {
 
-/// The record that the client writes: one storage object per field.
+/// The three stored records. Each is kept as one storage object per field, keyed by the field's name; their field
+/// lists (below) give the keys and their order, and `DictionaryConversions` their texts.
+
+/// The record that the client writes.
 struct PlayerData {
     bool viewAsAdmin = false;
     std::string selectedHeroId;
@@ -40,18 +44,21 @@ struct PublicUserData {
     std::int32_t partyStatus = -2;
 };
 
-/// One field of a stored record: its storage key, its plain text and the reading of that text.
-template <class T>
-struct RecordField {
-    const char* name;
-    std::function<std::string(const T&)> text;
-    /// Throws std::invalid_argument for a text that is not of the field's type.
-    std::function<void(T&, std::string_view)> read;
-};
+BOOST_DESCRIBE_STRUCT(PlayerData, (), (viewAsAdmin, selectedHeroId, pushNotificationToken, referrerId, userAgeInHours))
+BOOST_DESCRIBE_STRUCT(ReadOnlyPlayerData, (),
+                      (canBeAdmin, experience, medals, rankedPoints, winLossStreak, partyStatus,
+                       hasReferredAnotherPlayer, matchesPlayed, nextRewardTime))
+BOOST_DESCRIBE_STRUCT(PublicUserData, (), (experience, partyStatus))
 
-/// The fields of a record type in declaration order.
+/// Sets the field named `key` of a record from its stored text: flags "true" or "false" in any case, whole
+/// numbers in decimal that fit the field, decimals, texts unchanged. Throws std::invalid_argument for an unknown
+/// key or a text that is not of the field's type; the field then keeps its value.
+void SetRecordField(const engine::FieldTable& fields, void* record, std::string_view key, std::string_view text);
+
 template <class T>
-const std::vector<RecordField<T>>& FieldsOf();
+void SetRecordField(T& record, std::string_view key, std::string_view text) {
+    SetRecordField(engine::FieldsOf<T>(), &record, key, text);
+}
 
 /// The stored form of a field's text: `{ "value": ` + the text as a JSON string + ` }`.
 std::string Jsonify(std::string_view text);

@@ -2,6 +2,11 @@
 
 #include "platform/kit/log.h"
 
+#include <boost/json/serialize.hpp>
+
+#include <charconv>
+#include <iterator>
+
 namespace client {
 
 std::string detail::ValueText(const boost::json::value& value) {
@@ -14,8 +19,11 @@ std::string detail::ValueText(const boost::json::value& value) {
         return std::to_string(value.get_int64());
     case boost::json::kind::uint64:
         return std::to_string(value.get_uint64());
-    case boost::json::kind::double_:
-        return kit::detail::ToDisplayText(value.get_double());
+    case boost::json::kind::double_: {
+        char text[32];
+        char* end = std::to_chars(std::begin(text), std::end(text), value.get_double()).ptr;
+        return std::string(std::begin(text), end);
+    }
     default:
         return boost::json::serialize(value);
     }

@@ -9,8 +9,8 @@
 namespace client {
 
 namespace detail {
-/// The ordinary text of a field value: texts as they are, flags as "True" or "False", numbers in decimal,
-/// anything else as compact JSON.
+/// The ordinary text of a field value: texts as they are, flags as "True" or "False", numbers in decimal (a
+/// fraction in the shortest form that reads back as the same number), anything else as compact JSON.
 std::string ValueText(const boost::json::value& value);
 } // namespace detail
 
@@ -18,6 +18,16 @@ std::string ValueText(const boost::json::value& value);
 /// list. Fields whose value is none (null) are left out.
 class DictionaryConversions {
 public:
+    /// The names of T's fields in declaration order, collected once per type.
+    template <class T>
+    static const std::vector<std::string>& Keys() {
+        static const std::vector<std::string> keys = [] {
+            std::vector<std::string> names;
+            for (const auto& field : engine::FieldsOf<T>().fields) names.push_back(field.name);
+            return names;
+        }();
+        return keys;
+    }
     template <class T>
     static boost::json::object ToDictionary(const T& value) {
         boost::json::object dictionary;

@@ -84,14 +84,6 @@ glm::ivec2 Window::SizeInPixels() const {
     return {width, height};
 }
 
-void Window::SetScreenSleep(bool allowed) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (allowed)
-        SDL_EnableScreenSaver();
-    else
-        SDL_DisableScreenSaver();
-}
-
 void Window::SetCursorVisible(bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

@@ -43,8 +43,6 @@ public:
     void* Context() const { return context_; }
     /// The drawable size in pixels.
     glm::ivec2 SizeInPixels() const;
-    /// Lets the screen sleep (or keeps it awake) while the game runs; does nothing without a window.
-    static void SetScreenSleep(bool allowed);
     /// Shows or hides the mouse cursor over the window; does nothing without a window.
     static void SetCursorVisible(bool visible);
     /// Gives the mouse cursor over the window the picture `image` (RGBA), its point at `hotSpot` (pixels from the

@@ -1,5 +1,6 @@
 #include "platform/sdk/deep_link.h"
 
+#include "platform/kit/ascii_case.h"
 #include "platform/kit/utf8.h"
 
 #include <cstdint>
@@ -20,12 +21,7 @@ bool IsAllowedInLink(char c) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+    return a.size() == b.size() && kit::AsciiLowercase(a) == kit::AsciiLowercase(b);
 }
 
 std::optional<int> HexDigit(char c) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 
 using namespace client;
 
@@ -48,6 +49,12 @@ struct Hub {
             if (event == name) found = properties;
         return found;
     }
+    /// The properties of the last event named `name`; throws when none was sent.
+    boost::json::object LastSent(std::string_view name) const {
+        auto found = Last(name);
+        if (!found) throw std::runtime_error("No " + std::string(name) + " event was sent");
+        return *found;
+    }
 };
 
 } // namespace
@@ -59,10 +66,9 @@ TEST(AnalyticsSessions, EndingTwiceWarnsAndSendsOnce) {
     hub.now += std::chrono::seconds(90);
     hub.events.lobbySession.EndSession(true);
     hub.events.lobbySession.EndSession(true);
-    auto end = hub.Last("lobby_end");
-    ASSERT_TRUE(end);
-    EXPECT_DOUBLE_EQ(end->at("Duration").as_double(), 1.5);
-    EXPECT_TRUE(end->at("Completed").as_bool());
+    const auto end = hub.LastSent("lobby_end");
+    EXPECT_DOUBLE_EQ(end.at("Duration").as_double(), 1.5);
+    EXPECT_TRUE(end.at("Completed").as_bool());
     EXPECT_TRUE(log.Contains("Start lobby had no defined \"sessionStart\" timestamp when end lobby was called"));
     const auto events = hub.Events();
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.first == "lobby_end"; }), 1);
@@ -72,23 +78,20 @@ TEST(AnalyticsSessions, GameRecordCountsDropsAndRounds) {
     Hub hub;
     hub.events.gameSession.StartSession("Rogue", 6, 0, "Harbour", "Siege", false);
     hub.events.gameSession.PlayersDropped(2, true);
-    auto dropped = hub.Last("game_dropped_players");
-    ASSERT_TRUE(dropped);
-    EXPECT_EQ(dropped->at("NumberHumans").as_int64(), 4);
-    EXPECT_EQ(dropped->at("NumberBots").as_int64(), 2);
-    EXPECT_EQ(dropped->at("NumberHumansDropped").as_int64(), 2);
+    const auto dropped = hub.LastSent("game_dropped_players");
+    EXPECT_EQ(dropped.at("NumberHumans").as_int64(), 4);
+    EXPECT_EQ(dropped.at("NumberBots").as_int64(), 2);
+    EXPECT_EQ(dropped.at("NumberHumansDropped").as_int64(), 2);
     for (int match = 0; match < 2; ++match) {
         if (match) hub.events.gameSession.StartSession("Rogue", 6, 0, "Harbour", "Siege", false);
         hub.events.roundSession.StartSession(true);
         hub.events.OnGameEnded(true, true, match == 1);
     }
-    auto end = hub.Last("game_end");
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->at("Rounds Finished").as_int64(), 2);
-    EXPECT_TRUE(end->at("Won").as_bool());
-    auto round = hub.Last("round_start");
-    ASSERT_TRUE(round);
-    EXPECT_EQ(round->at("Map").as_string(), "Harbour");
+    const auto end = hub.LastSent("game_end");
+    EXPECT_EQ(end.at("Rounds Finished").as_int64(), 2);
+    EXPECT_TRUE(end.at("Won").as_bool());
+    const auto round = hub.LastSent("round_start");
+    EXPECT_EQ(round.at("Map").as_string(), "Harbour");
     EXPECT_EQ(std::get<std::int64_t>(hub.sdk->UserProperties().at("games joined")), 2);
     EXPECT_EQ(std::get<std::int64_t>(hub.sdk->UserProperties().at("games completed")), 2);
 }
@@ -97,9 +100,8 @@ TEST(AnalyticsSessions, RoundWithoutAGameLeavesMissingValuesOut) {
     Hub hub;
     backendtest::LogLines log;
     hub.events.roundSession.StartSession(true);
-    auto round = hub.Last("round_start");
-    ASSERT_TRUE(round);
-    EXPECT_FALSE(round->contains("Map"));
+    const auto round = hub.LastSent("round_start");
+    EXPECT_FALSE(round.contains("Map"));
     EXPECT_TRUE(log.Contains("The key used has no entry in dictionary, returning null"));
 }
 
@@ -108,17 +110,16 @@ TEST(AnalyticsSessions, LoadingStagesAndTheAppSpan) {
     backendtest::LogLines log;
     hub.events.loadingSession.StartSession(true);
     hub.events.loadingSession.EndSession({{"Region", std::chrono::seconds(90)}, {"Backend", std::chrono::seconds(30)}});
-    auto finished = hub.Last("loading_finished");
-    ASSERT_TRUE(finished);
-    EXPECT_DOUBLE_EQ(finished->at("Region ElapsedMinutes").as_double(), 1.5);
-    EXPECT_DOUBLE_EQ(finished->at("Backend ElapsedMinutes").as_double(), 0.5);
+    const auto finished = hub.LastSent("loading_finished");
+    EXPECT_DOUBLE_EQ(finished.at("Region ElapsedMinutes").as_double(), 1.5);
+    EXPECT_DOUBLE_EQ(finished.at("Backend ElapsedMinutes").as_double(), 0.5);
     EXPECT_TRUE(hub.Last("loading_started"));
 
     hub.events.appSession.StartSession(true);
     hub.now += std::chrono::milliseconds(125'900);
     hub.events.HasPausedApp();
     EXPECT_TRUE(log.Contains("Ending App Session: 125 seconds"));
-    EXPECT_NEAR(hub.Last("app_session")->at("Duration").as_double(), 2.098, 0.001);
+    EXPECT_NEAR(hub.LastSent("app_session").at("Duration").as_double(), 2.098, 0.001);
 
     // An event with a bag restarts the app span, with a warning.
     PlayerEventProperties bag;
@@ -149,13 +150,13 @@ TEST(AnalyticsHub, AttributionIsSetOnceAndUsernamesGoEverywhere) {
     EXPECT_EQ(std::get<std::string>(properties.at("deeplink_Campaign")), "spring");
     EXPECT_FALSE(properties.contains("deeplink_Feature"));
     EXPECT_EQ(std::get<std::string>(properties.at("username")), "alice");
-    EXPECT_EQ(hub.Last("username_set")->at("username").as_string(), "alice");
+    EXPECT_EQ(hub.LastSent("username_set").at("username").as_string(), "alice");
 }
 
 TEST(AnalyticsHub, TheCohortIsSetOnceFromTheRemoteConfiguration) {
     Hub hub;
     hub.events.customAttribution = "-ads";
-    auto sdk = std::make_shared<RemoteConfigSdk>([](std::function<void(online::Result<std::string>)> done) {
+    auto sdk = std::make_shared<RemoteConfigSdk>([](const std::function<void(online::Result<std::string>)>& done) {
         done(online::Result<std::string>::Success(R"({"cohort":"spring"})"));
     });
     hub.world->CreateObject("Config").AddComponent<RemoteConfigStore>(sdk);

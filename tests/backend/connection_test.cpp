@@ -182,7 +182,7 @@ TEST(BackendConnection, RewardsLootboxesRanksAndReferralsGoRound) {
 
     // The rookie reward needs no medals and is collected once.
     auto changes = Await(world, referrer->AddItemAndReward("reward_rookie", "rookie_box", 1));
-    ASSERT_TRUE(changes);
+    if (!changes) FAIL() << "no changes";
     EXPECT_EQ(changes->at(0).item.guid, "rookie_box");
     EXPECT_FALSE(Await(world, referrer->AddItemAndReward("reward_rookie", "rookie_box", 1)));
     EXPECT_TRUE(Await(world, referrer->Refresh()));
@@ -190,7 +190,7 @@ TEST(BackendConnection, RewardsLootboxesRanksAndReferralsGoRound) {
     EXPECT_EQ(referrer->GetInventory().Count("rookie_box"), 1);
 
     auto opened = Await(world, referrer->OpenLootbox("rookie_box"));
-    ASSERT_TRUE(opened);
+    if (!opened) FAIL() << "no opened";
     EXPECT_FALSE(opened->empty());
     EXPECT_FALSE(Await(world, referrer->OpenLootbox("rookie_box")));
     EXPECT_FALSE(Await(world, referrer->AddItem("coins", 5)));
@@ -204,18 +204,18 @@ TEST(BackendConnection, RewardsLootboxesRanksAndReferralsGoRound) {
     EXPECT_EQ(BackendConnection::GetPreviousExperience(), 0);
 
     auto report = Await(world, referrer->CompletedMatch(true, 12, 40, 30, true));
-    ASSERT_TRUE(report);
+    if (!report) FAIL() << "no report";
     EXPECT_EQ(report->rankedPoints - report->rankedPointsChange, 0);
     EXPECT_EQ(report->matchesPlayed, 1);
 
     Await(world, referred->ReferralCompleted(referrer->GetUID()));
     auto ids = Await(world, referrer->GetReferralIds());
-    ASSERT_TRUE(ids);
+    if (!ids) FAIL() << "no ids";
     EXPECT_EQ(*ids, std::vector<std::string>{referred->GetUID()});
     EXPECT_TRUE(Await(world, referrer->RefreshReadOnlyPlayerData()));
     EXPECT_TRUE(referrer->GetReadOnlyPlayerData().hasReferredAnotherPlayer);
     auto referral = Await(world, referrer->AddItemAndReward("reward_referral", "hero_token_rogue", 1));
-    ASSERT_TRUE(referral);
+    if (!referral) FAIL() << "no referral";
     ASSERT_EQ(referral->at(0).unlockedHeroes.size(), 1u);
     EXPECT_EQ(referral->at(0).unlockedHeroes[0].name, "Rogue");
 
@@ -248,7 +248,7 @@ TEST(BackendConnection, MalformedNotificationsFailTheirHandlingOnly) {
     Backend backend;
     std::vector<std::string> tickets;
     BackendConnection::Handlers handlers;
-    handlers.matchmakingStarted = [&](std::optional<std::string> ticket) {
+    handlers.matchmakingStarted = [&](const std::optional<std::string>& ticket) {
         tickets.push_back(ticket.value_or("none"));
     };
     auto connection = backendtest::Connect(backend.server, "notify-device-1", handlers);

@@ -37,7 +37,7 @@ TEST(Reconnection, AKilledServerIsFoundAgainPastTheTokensLifeWithItsStoredNotifi
 
     std::vector<std::optional<std::string>> invitesToAlice;
     BackendConnection::Handlers handlers;
-    handlers.partyInviteReceived = [&](auto party, auto) { invitesToAlice.push_back(party); };
+    handlers.partyInviteReceived = [&](const auto& party, const auto&) { invitesToAlice.push_back(party); };
     auto alice = backendtest::Connect(*server, "alice-reconnect-01", handlers);
     auto bob = backendtest::Connect(*server, "bob-reconnect-0001");
     BringUp(world, *alice);
@@ -116,8 +116,8 @@ TEST(Reconnection, StoredMatchmakingNotificationsKeepToTheirWindows) {
     std::vector<std::string> tickets;
     int matches = 0;
     BackendConnection::Handlers handlers;
-    handlers.matchmakingStarted = [&](auto ticket) { tickets.push_back(ticket.value_or("")); };
-    handlers.matchmakingSucceeded = [&](auto, std::int32_t, std::int32_t) { ++matches; };
+    handlers.matchmakingStarted = [&](const auto& ticket) { tickets.push_back(ticket.value_or("")); };
+    handlers.matchmakingSucceeded = [&](const auto&, std::int32_t, std::int32_t) { ++matches; };
     BackendConnection::Surroundings surroundings;
     surroundings.isMatchmaking = [] { return true; };
     surroundings.silentAbandon = [&] { ++abandoned; };
@@ -132,7 +132,9 @@ TEST(Reconnection, StoredMatchmakingNotificationsKeepToTheirWindows) {
         return bob->GetPartyId().has_value();
     }));
     ASSERT_TRUE(Await(world, bob->InviteToParty(alice->GetUID())));
-    ASSERT_EQ(Await(world, alice->JoinParty(*bob->GetPartyId())), JoinPartyResult::Success);
+    const auto partyId = bob->GetPartyId();
+    if (!partyId) FAIL() << "bob's party is gone";
+    ASSERT_EQ(Await(world, alice->JoinParty(*partyId)), JoinPartyResult::Success);
     ASSERT_TRUE(Pump(world, [&] {
         aliceSteps.Tick();
         bobSteps.Tick();

@@ -6,6 +6,7 @@
 #include "client/backend/onboarding_state.h"
 #include "client/backend/player_records.h"
 #include "client/backend/progression.h"
+#include "client/foundation/dictionary_conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -43,28 +44,42 @@ TEST(PlayerRecords, StoredValuesReadInEverySpacingAndKind) {
 
 TEST(PlayerRecords, FieldsReadTheirTextsAndRefuseOthers) {
     ReadOnlyPlayerData record;
-    const auto& fields = FieldsOf<ReadOnlyPlayerData>();
-    auto field = [&](std::string_view name) {
-        return *std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return name == f.name; });
-    };
-    field("canBeAdmin").read(record, "True");
+    const std::pair<const char*, const char*> good[] = {{"canBeAdmin", "True"},
+                                                        {"hasReferredAnotherPlayer", "tRuE"},
+                                                        {"experience", "-25"},
+                                                        {"rankedPoints", "+7"},
+                                                        {"nextRewardTime", "1700000000000"}};
+    for (const auto& [key, text] : good) SetRecordField(record, key, text);
     EXPECT_TRUE(record.canBeAdmin);
-    field("canBeAdmin").read(record, "false");
-    EXPECT_FALSE(record.canBeAdmin);
-    field("experience").read(record, "-25");
+    EXPECT_TRUE(record.hasReferredAnotherPlayer);
     EXPECT_EQ(record.experience, -25);
-    field("nextRewardTime").read(record, "1700000000000");
+    EXPECT_EQ(record.rankedPoints, 7);
     EXPECT_EQ(record.nextRewardTime, 1700000000000);
-    EXPECT_THROW(field("medals").read(record, "12abc"), std::invalid_argument);
-    EXPECT_THROW(field("medals").read(record, "99999999999"), std::invalid_argument);
+    const std::pair<const char*, const char*> bad[] = {
+        {"medals", "12abc"}, {"medals", "99999999999"}, {"medals", ""}, {"canBeAdmin", "yes"}, {"noSuchField", "1"}};
+    for (const auto& [key, text] : bad) EXPECT_THROW(SetRecordField(record, key, text), std::invalid_argument) << key;
     EXPECT_EQ(record.medals, 0);
-    EXPECT_EQ(field("canBeAdmin").text(record), "False");
+    EXPECT_TRUE(record.canBeAdmin);
+}
 
+TEST(PlayerRecords, KeysAndTextsFollowTheFieldList) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
     PlayerData player;
-    EXPECT_EQ(FieldsOf<PlayerData>().back().text(player), "-1");
-    player.userAgeInHours = 36.5;
-    EXPECT_EQ(FieldsOf<PlayerData>().back().text(player), "36.5");
-    EXPECT_EQ(FieldsOf<PublicUserData>().size(), 2u);
+    EXPECT_EQ(DictionaryConversions::ToStringDictionary(player), (Entries{{"viewAsAdmin", "False"},
+                                                                          {"selectedHeroId", ""},
+                                                                          {"pushNotificationToken", ""},
+                                                                          {"referrerId", ""},
+                                                                          {"userAgeInHours", "-1"}}));
+    // Hours keep every digit through a save and a load.
+    player.userAgeInHours = 1234.5678;
+    const std::string hours = DictionaryConversions::ToStringDictionary(player).back().second;
+    EXPECT_EQ(hours, "1234.5678");
+    PlayerData loaded;
+    SetRecordField(loaded, "userAgeInHours", Unjsonify(Jsonify(hours)));
+    EXPECT_EQ(loaded.userAgeInHours, 1234.5678);
+    EXPECT_EQ(DictionaryConversions::Keys<PublicUserData>(), (std::vector<std::string>{"experience", "partyStatus"}));
+    EXPECT_EQ(DictionaryConversions::Keys<ReadOnlyPlayerData>().size(), 9u);
+    EXPECT_EQ(DictionaryConversions::Keys<ReadOnlyPlayerData>().front(), "canBeAdmin");
 }
 
 TEST(Progression, LevelCurveMatchesItsBrackets) {
@@ -116,8 +131,9 @@ TEST(Progression, RankedPointsClimbTiersAndKeepCountingPastTheTop) {
 }
 
 TEST(ReplyForms, ErrorRecordsAndListsAreTold) {
-    EXPECT_EQ(ErrorCode::Parse("{\"error\":2}").value().error, 2);
-    EXPECT_EQ(ErrorCode::Parse("{}").value().error, 0);
+    const auto errorOf = [](std::string_view reply) { return ErrorCode::Parse(reply).value_or(ErrorCode{-1}).error; };
+    EXPECT_EQ(errorOf("{\"error\":2}"), 2);
+    EXPECT_EQ(errorOf("{}"), 0);
     for (const char* other : {"{\"i1\":1}", "[]", "true", "", "{\"error\":\"x\"}", "{\"error\":1,\"x\":2}"})
         EXPECT_FALSE(ErrorCode::Parse(other)) << other;
 

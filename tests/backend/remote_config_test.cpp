@@ -23,7 +23,7 @@ struct FakeConfig {
     int fetches = 0;
     bool holdAnswers = false;
     std::shared_ptr<RemoteConfigSdk> Sdk() {
-        return std::make_shared<RemoteConfigSdk>([this](std::function<void(online::Result<std::string>)> done) {
+        return std::make_shared<RemoteConfigSdk>([this](const std::function<void(online::Result<std::string>)>& done) {
             ++fetches;
             if (holdAnswers) {
                 held = done;
@@ -60,7 +60,9 @@ TEST(RemoteConfig, TheEmptyOverrideTableIsAValueNotARegionMap) {
     RemoteConfigData data;
     data.assetOverrides.data["stale"] = "1";
     const auto& overrides = FieldNamed("assetOverrides");
-    ParseFieldRegionedOrNot(data, overrides, *overrides.defaultText(RemoteConfigData()), GameRegion::Tag::SEA);
+    const auto emptyTable = overrides.defaultText(RemoteConfigData());
+    if (!emptyTable) FAIL() << "the override table has no default";
+    ParseFieldRegionedOrNot(data, overrides, *emptyTable, GameRegion::Tag::SEA);
     EXPECT_TRUE(data.assetOverrides.data.empty());
     ParseFieldRegionedOrNot(data, overrides, R"({"hero.speed":"3","hero.speed":4})", GameRegion::Tag::SEA);
     EXPECT_EQ(data.assetOverrides.data.at("hero.speed"), "4");

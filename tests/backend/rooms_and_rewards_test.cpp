@@ -140,7 +140,7 @@ TEST(Rewards, ClassRewardsReportBothEventsAndCollectOnce) {
     EXPECT_TRUE(reward.IsUnlocked());
     EXPECT_FALSE(reward.IsCollected());
     auto changes = Await(*game.world, reward.CollectOnServer());
-    ASSERT_TRUE(changes);
+    if (!changes) FAIL() << "the first collection was refused";
     EXPECT_EQ(changes->at(0).count, 1);
     EXPECT_FALSE(Await(*game.world, reward.CollectOnServer()));
     const auto names = game.EventNames();

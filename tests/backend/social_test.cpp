@@ -23,12 +23,14 @@ struct Player {
 
     Player(const backendtest::ServerProcess& server, const std::string& device) {
         BackendConnection::Handlers handlers;
-        handlers.partyInviteReceived = [this](auto party, auto sender) { invites.emplace_back(party, sender); };
+        handlers.partyInviteReceived = [this](const auto& party, const auto& sender) {
+            invites.emplace_back(party, sender);
+        };
         handlers.onMessageReceived = [this](const std::string&, const std::string& content, auto) {
             messages.push_back(content);
         };
-        handlers.matchmakingStarted = [this](auto ticket) { tickets.push_back(ticket.value_or("")); };
-        handlers.matchmakingSucceeded = [this](auto match, std::int32_t team, std::int32_t) {
+        handlers.matchmakingStarted = [this](const auto& ticket) { tickets.push_back(ticket.value_or("")); };
+        handlers.matchmakingSucceeded = [this](const auto& match, std::int32_t team, std::int32_t) {
             matches.emplace_back(match.value_or(""), team);
         };
         handlers.friendsUpdated = [this] { ++friendsUpdates; };
@@ -83,7 +85,9 @@ TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
     EXPECT_FALSE(AwaitBoth(*world, alice, bob, alice->InviteToParty(bob->GetUID())));
     ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return !bob.invites.empty(); }));
     EXPECT_EQ(bob.invites[0].second, alice->GetUID());
-    ASSERT_EQ(AwaitBoth(*world, alice, bob, bob->JoinParty(*bob.invites[0].first)), JoinPartyResult::Success);
+    const auto invitedTo = bob.invites[0].first;
+    if (!invitedTo) FAIL() << "the invitation names no party";
+    ASSERT_EQ(AwaitBoth(*world, alice, bob, bob->JoinParty(*invitedTo)), JoinPartyResult::Success);
     ASSERT_TRUE(RunBoth(*world, alice, bob, [&] {
         return alice->GetPartySize() == 2 && bob->GetPartySize() == 2 && !alice.joined.empty();
     }));
@@ -95,7 +99,9 @@ TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
     ASSERT_TRUE(
         RunBoth(*world, alice, bob, [&] { return alice->GetUserStatus(bob->GetUID()) == UserStatus::InParty; }));
 
-    const std::string room = "party." + *alice->GetPartyId();
+    const auto partyId = alice->GetPartyId();
+    if (!partyId) FAIL() << "alice is in no party";
+    const std::string room = "party." + *partyId;
     ASSERT_TRUE(AwaitBoth(*world, alice, bob, alice->JoinRoom(room)));
     ASSERT_TRUE(AwaitBoth(*world, alice, bob, bob->JoinRoom(room)));
     EXPECT_FALSE(AwaitBoth(*world, alice, bob, bob->SendChatMessage("elsewhere", R"({"messageIdx":1})")));

@@ -33,7 +33,7 @@ TEST(AtomicFile, ReadingRefusesLinksAndLargeFilesAndReportsAbsence) {
     EXPECT_EQ(ReadSmallFile(folder.Path() / "missing"), std::nullopt);
     WriteText(folder.Path() / "large", std::string(100, 'a'));
     EXPECT_THROW(ReadSmallFile(folder.Path() / "large", 99), std::runtime_error);
-    EXPECT_EQ(ReadSmallFile(folder.Path() / "large", 100)->size(), 100u);
+    EXPECT_EQ(ReadSmallFile(folder.Path() / "large", 100), std::string(100, 'a'));
     std::filesystem::create_symlink(folder.Path() / "large", folder.Path() / "link");
     EXPECT_THROW(ReadSmallFile(folder.Path() / "link"), std::runtime_error);
 }

@@ -31,7 +31,8 @@ Raw Request(TestLoop& loop, online::HttpTransport& http, const std::string& path
     auto reply = loop.Await<online::Result<online::HttpTransport::Reply>>(
         [&](auto done) { http.Request("POST", path, auth, body, done); });
     if (!reply.Ok()) return {0, reply.error};
-    return {reply.value->status, reply.value->body};
+    const auto answer = ValueOf(std::move(reply));
+    return {answer.status, answer.body};
 }
 
 TEST(Hardening, ForbiddenActsChangeNothing) {
@@ -85,11 +86,11 @@ TEST(Hardening, ForbiddenActsChangeNothing) {
                               {a.session.userId, "experience", a.session.userId}},
                              done);
     });
-    ASSERT_TRUE(mine.Ok());
-    ASSERT_EQ(mine.value->size(), 2u);
-    EXPECT_EQ(mine.value->at(0).value, "{ \"value\": \"\" }");
-    EXPECT_EQ(mine.value->at(1).key, "experience");
-    EXPECT_EQ(mine.value->at(1).value, "{ \"value\": \"0\" }");
+    const auto objects = ValueOf(std::move(mine));
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects.at(0).value, "{ \"value\": \"\" }");
+    EXPECT_EQ(objects.at(1).key, "experience");
+    EXPECT_EQ(objects.at(1).value, "{ \"value\": \"0\" }");
 }
 
 TEST(Hardening, MalformedOversizedDeepAndHalfSentRequestsFailAloneWhileOthersGoOn) {
@@ -239,20 +240,21 @@ TEST(Durability, KillNineDuringConcurrentGrantsLosesNoAcknowledgedWriteAndHalves
         online::Endpoint endpoint;
         endpoint.port = process.Port();
         std::vector<std::unique_ptr<online::BackendClient>> clients;
+        clients.reserve(6);
         for (int i = 0; i < 6; ++i)
             clients.push_back(std::make_unique<online::BackendClient>(endpoint, secrets.serverKey, loop.Executor()));
-        session = *loop.Await<online::Result<online::Session>>(
-                           [&](auto done) { clients[0]->AuthenticateDevice("device-durable-01", true, done); })
-                       .value;
+        session = ValueOf(loop.Await<online::Result<online::Session>>(
+            [&](auto done) { clients[0]->AuthenticateDevice("device-durable-01", true, done); }));
         const std::string report =
             "{\"won\":true,\"medals\":12,\"experience\":40,\"rankedPoints\":1,\"onlineMatch\":true}";
         std::function<void(int)> fire = [&](int index) {
             ++sent;
-            clients[index]->Rpc(session, "completed_match_rpc", report, [&, index](online::Result<std::string> reply) {
-                if (!reply.Ok()) return;
-                ++acknowledged;
-                if (acknowledged < 60) fire(index);
-            });
+            clients[index]->Rpc(session, "completed_match_rpc", report,
+                                [&, index](const online::Result<std::string>& reply) {
+                                    if (!reply.Ok()) return;
+                                    ++acknowledged;
+                                    if (acknowledged < 60) fire(index);
+                                });
         };
         for (int i = 0; i < 6; ++i) fire(i);
         ASSERT_TRUE(loop.RunUntil([&] { return acknowledged >= 40; }, std::chrono::seconds(30)));
@@ -283,16 +285,15 @@ TEST(Operator, SubCommandsGrantRevokeAndListAndTheServerStopsOnSigterm) {
         EXPECT_EQ(std::filesystem::status(dir.Path() / "server.key").permissions(),
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         online::BackendClient client(endpoint, secrets.serverKey, loop.Executor());
-        const auto session = *loop.Await<online::Result<online::Session>>(
-                                      [&](auto done) { client.AuthenticateDevice("device-operator1", true, done); })
-                                  .value;
+        const auto session = ValueOf(loop.Await<online::Result<online::Session>>(
+            [&](auto done) { client.AuthenticateDevice("device-operator1", true, done); }));
         userId = session.userId;
         auto pushed = loop.Await<online::Result<std::string>>([&](auto done) {
             client.Rpc(session, "send_push_notification",
                        "{\"pushAt\":\"2030-01-01T10:00:00Z\",\"title\":\"Come back\",\"body\":\"B\",\"data\":null}",
                        done);
         });
-        EXPECT_EQ(*pushed.value, "{}");
+        EXPECT_EQ(pushed.value, "{}");
         const int status = process.Kill(SIGTERM);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }

@@ -26,10 +26,8 @@ protected:
         return {};
     }
     online::NotificationPage Stored(Player& p) {
-        return loop
-            .Await<online::Result<online::NotificationPage>>(
-                [&](auto done) { p.client.ListNotifications(p.session, 100, "", done); })
-            .value.value();
+        return ValueOf(loop.Await<online::Result<online::NotificationPage>>(
+            [&](auto done) { p.client.ListNotifications(p.session, 100, "", done); }));
     }
 
     RunningServer server;
@@ -67,9 +65,8 @@ TEST_F(Live, NotificationPagesFollowTheirCursor) {
     std::vector<std::string> ids;
     std::string cursor;
     do {
-        auto page = loop.Await<online::Result<online::NotificationPage>>(
-                            [&](auto done) { b.client.ListNotifications(b.session, 2, cursor, done); })
-                        .value.value();
+        auto page = ValueOf(loop.Await<online::Result<online::NotificationPage>>(
+            [&](auto done) { b.client.ListNotifications(b.session, 2, cursor, done); }));
         for (const auto& n : page.notifications) ids.push_back(n.id);
         cursor = page.cursor;
     } while (!cursor.empty());
@@ -87,9 +84,9 @@ TEST_F(Live, StatusChangeIsOneEventWithLeaveAndJoin) {
     ASSERT_TRUE(ack(b, "0").Ok());
     auto followed = loop.Await<online::Result<std::vector<online::UserPresence>>>(
         [&](auto done) { a.socket->Follow({b.session.userId}, done); });
-    ASSERT_TRUE(followed.Ok());
-    ASSERT_EQ(followed.value.value().size(), 1u);
-    EXPECT_EQ(followed.value.value().at(0).status, "0");
+    const auto presences = ValueOf(std::move(followed));
+    ASSERT_EQ(presences.size(), 1u);
+    EXPECT_EQ(presences.at(0).status, "0");
     ASSERT_TRUE(ack(b, "5").Ok());
     ASSERT_TRUE(loop.RunUntil([&] { return !a.presences.empty(); }));
     ASSERT_EQ(a.presences[0].joins.size(), 1u);
@@ -322,14 +319,12 @@ TEST(Scale, PingAndConfigNeedNoSession) {
     TestLoop loop;
     online::BackendClient client(server.Endpoint(), "", loop.Executor());
     auto ping = loop.Await<online::Result<std::int64_t>>([&](auto done) { client.Ping(done); });
-    ASSERT_TRUE(ping.Ok());
-    EXPECT_GE(ping.value.value(), 1);
+    EXPECT_GE(ValueOf(ping), 1);
     auto config = loop.Await<online::Result<std::string>>([&](auto done) { client.FetchConfig(done); });
-    ASSERT_TRUE(config.Ok());
-    EXPECT_EQ(boost::json::parse(config.value.value()).as_object().at("anyoneCanPlay"), "true");
+    EXPECT_EQ(boost::json::parse(ValueOf(config)).as_object().at("anyoneCanPlay"), "true");
     std::ofstream(server.DataDir() / "remote_config.json") << "{\"anyoneCanPlay\": \"false\"}";
     config = loop.Await<online::Result<std::string>>([&](auto done) { client.FetchConfig(done); });
-    EXPECT_EQ(boost::json::parse(config.value.value()).as_object().at("anyoneCanPlay"), "false");
+    EXPECT_EQ(boost::json::parse(ValueOf(config)).as_object().at("anyoneCanPlay"), "false");
 }
 
 } // namespace

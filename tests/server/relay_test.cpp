@@ -37,11 +37,18 @@ struct MatchPlayer {
         return events;
     }
 
+    /// The room this player is in; throws when it is in none.
+    online::RoomState Room() const {
+        auto room = rooms.Room();
+        if (!room) throw std::runtime_error("Not in a room");
+        return *room;
+    }
+
     /// Joins `room` (the first to come creates it) and connects a link with the room's ticket.
     void Enter(const std::string& room) {
         rooms.JoinOrCreateRoom(room, {});
         if (!loop.RunUntil([&] { return joined; })) throw std::runtime_error("No room");
-        Link(rooms.Room()->relayTicket);
+        Link(Room().relayTicket);
     }
 
     /// A new link that presents `ticket`.
@@ -51,7 +58,7 @@ struct MatchPlayer {
         events.disconnected = [this] { unlinked = true; };
         events.received = [] {};
         link = std::make_unique<online::RelayClient>(loop.Executor(), events);
-        link->Connect("127.0.0.1", rooms.Room()->relayPort, ticket);
+        link->Connect("127.0.0.1", Room().relayPort, ticket);
         relay = std::make_unique<kit::RelayClient>(*link, online::RelayClient::Relay);
     }
 
@@ -153,6 +160,7 @@ struct Match {
     }
     std::vector<MatchPlayer*> All() {
         std::vector<MatchPlayer*> all;
+        all.reserve(players.size());
         for (auto& p : players) all.push_back(p.get());
         return all;
     }
@@ -163,7 +171,7 @@ struct Match {
 TEST(MatchRelay, PlayersAgreeOnEveryVerifiedChecksumAndGoOnWithoutALeaver) {
     Match match(3, "agree");
     ASSERT_TRUE(match.Run([&] { return match[0].linked && match[1].linked && match[2].linked; }));
-    EXPECT_TRUE(match[0].rooms.Room()->IsMaster());
+    EXPECT_TRUE(match[0].Room().IsMaster());
     match[0].link->SendMatchSetup(ThreePlayers);
     ASSERT_TRUE(
         match.Run([&] { return match[0].Verified() > 150 && match[1].Verified() > 150 && match[2].Verified() > 150; }));
@@ -172,7 +180,7 @@ TEST(MatchRelay, PlayersAgreeOnEveryVerifiedChecksumAndGoOnWithoutALeaver) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(match[i].relay->Configuration(), ThreePlayers.configuration) << i;
         EXPECT_EQ(match[i].relay->PlayerCount(), 3) << i;
-        EXPECT_EQ(match[i].relay->LocalPlayer(), match[i].rooms.Room()->relaySlot) << i;
+        EXPECT_EQ(match[i].relay->LocalPlayer(), match[i].Room().relaySlot) << i;
         for (std::size_t slot = 0; slot < 3; ++slot) EXPECT_NE(match[i].Frame().Joined[slot], 0) << i << slot;
     }
     EXPECT_GT(CompareChecksums(match[0], match[1]), 50);
@@ -229,8 +237,8 @@ TEST(MatchRelay, OnlyTheMastersFirstSetUpHoldsAndEachPeerSpeaksOnlyForItsOwnSlot
     events.disconnected = [&ended] { ++ended; };
     online::RelayClient spent(match.loop.Executor(), events);
     online::RelayClient forged(match.loop.Executor(), events);
-    spent.Connect("127.0.0.1", second.rooms.Room()->relayPort, second.rooms.Room()->relayTicket);
-    forged.Connect("127.0.0.1", second.rooms.Room()->relayPort, std::string(32, 'a'));
+    spent.Connect("127.0.0.1", second.Room().relayPort, second.Room().relayTicket);
+    forged.Connect("127.0.0.1", second.Room().relayPort, std::string(32, 'a'));
 
     // The rogue sends inputs of its own between its relay client's datagrams, within its share.
     auto nextRogue = std::chrono::steady_clock::now();
@@ -280,9 +288,9 @@ TEST(MatchRelay, AMalformedOrFloodingPeerIsDroppedAndTheOthersGoOn) {
         ASSERT_TRUE(match.Run([&] {
             return rogue.unlinked && match[0].Verified() > before + 120 && match[1].Verified() > before + 120;
         }));
-        ASSERT_TRUE(rogue.relay->Closed());
-        EXPECT_NE(rogue.relay->Closed()->find(flooding ? "flooding" : "malformed"), std::string::npos)
-            << *rogue.relay->Closed();
+        const auto closed = rogue.relay->Closed();
+        if (!closed) FAIL() << "the rogue's link was not closed";
+        EXPECT_NE(closed->find(flooding ? "flooding" : "malformed"), std::string::npos) << *closed;
         EXPECT_GT(match[0].Frame().AbsentTicks[2], 60);
         EXPECT_EQ(match[1].Frame().AbsentTicks[0], 0);
         EXPECT_GT(CompareChecksums(match[0], match[1]), 150);

@@ -1,3 +1,4 @@
+#include "platform/kit/ascii_case.h"
 #include "platform/online/session.h"
 #include "server/backend/storage.h"
 #include "tests/server/test_server.h"
@@ -81,9 +82,7 @@ TEST(Accounts, NewAccountHasUniqueNamesAndBothRecordsSeeded) {
     Player b(loop, server, "device-seed-0002");
     auto account = loop.Await<online::Result<online::User>>([&](auto done) { a.client.GetAccount(a.session, done); });
     ASSERT_TRUE(account.Ok());
-    std::string lower = account.value->displayName;
-    for (auto& c : lower) c = static_cast<char>(std::tolower(c));
-    EXPECT_EQ(lower, account.value->username);
+    EXPECT_EQ(kit::AsciiLowercase(account.value->displayName), account.value->username);
     auto other = loop.Await<online::Result<online::User>>([&](auto done) { b.client.GetAccount(b.session, done); });
     EXPECT_NE(account.value->username, other.value->username);
 

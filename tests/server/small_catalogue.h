@@ -34,7 +34,7 @@ inline void WriteSmallCatalogue(const std::filesystem::path& dataDir) {
 }
 
 /// `dataDir`, once the small table is in it: for a server started on that folder.
-inline const std::filesystem::path& WithSmallCatalogue(const std::filesystem::path& dataDir) {
+inline std::filesystem::path WithSmallCatalogue(const std::filesystem::path& dataDir) {
     WriteSmallCatalogue(dataDir);
     return dataDir;
 }

@@ -7,9 +7,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace servertest {
+
+/// The value of a call's result; throws with the call's error when it failed, which fails the test there.
+template <class T>
+T ValueOf(online::Result<T> result) {
+    if (!result.value) throw std::runtime_error("The call failed: " + result.error);
+    return std::move(*result.value);
+}
 
 /// A fresh data folder under the system's temporary folder, removed afterwards.
 class TempDir {

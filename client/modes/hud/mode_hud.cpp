@@ -34,6 +34,7 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "platform/engine/world.h"
+#include "platform/kit/ascii_case.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character.h"
 #include "sim/game/characters/character_data.h"
@@ -386,9 +387,10 @@ std::optional<HeroLook> ModeHud::Hero(const sim::CharacterData* hero) const {
 std::string ModeHud::AbilityIcon(const sim::AbilityData* ability) const {
     const auto* asset = static_cast<const kit::Asset*>(ability);
     if (asset == nullptr) return {};
-    auto slug = [](std::string text) {
-        for (char& c : text) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
+    auto slug = [](std::string_view text) {
+        std::string lower = kit::AsciiLowercase(text);
+        std::ranges::replace(lower, ' ', '_');
+        return lower;
     };
     // The icon its content names, else its own icon by name, else the HUD's picture of its kind (the last part of
     // its GUID).

@@ -126,12 +126,6 @@ float Animator::GetFloat(std::string_view name) const {
 void Animator::SetFloat(std::string_view name, float value) {
     values_[Find(name, ParameterType::Float).name] = value;
 }
-int Animator::GetInteger(std::string_view name) const {
-    return static_cast<int>(values_.find(Find(name, ParameterType::Int).name)->second);
-}
-void Animator::SetInteger(std::string_view name, int value) {
-    values_[Find(name, ParameterType::Int).name] = static_cast<float>(value);
-}
 void Animator::SetTrigger(std::string_view name) {
     values_[Find(name, ParameterType::Trigger).name] = 1.0f;
 }

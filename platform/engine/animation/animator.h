@@ -42,8 +42,6 @@ public:
     void SetBool(std::string_view name, bool value);
     float GetFloat(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
-    int GetInteger(std::string_view name) const;
-    void SetInteger(std::string_view name, int value);
     /// Sets a trigger; it stays set until a transition that tests it fires.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);

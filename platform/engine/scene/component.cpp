@@ -47,10 +47,4 @@ DelayedCall Component::Invoke(std::string_view operation, float seconds) {
     return Invoke(seconds, [this, found] { (*found)(*this); });
 }
 
-void Component::CancelInvokes() {
-    for (auto& invoke : invokes_)
-        if (auto timer = invoke.lock()) timer->cancelled = true;
-    invokes_.clear();
-}
-
 } // namespace engine

@@ -51,8 +51,6 @@ public:
     DelayedCall Invoke(float seconds, std::function<void()> function);
     /// Calls the named operation of this component's type after `seconds`; an unknown name is an error.
     DelayedCall Invoke(std::string_view operation, float seconds);
-    /// Cancels every pending delayed call of this component.
-    void CancelInvokes();
 
     /// Calls `handler` for each raise of `event` while this component is active and enabled; the
     /// subscription ends with the component, and a destroyed component hears nothing more.

@@ -76,6 +76,12 @@ struct TaskStateBase {
 template <class T>
 struct TaskState : TaskStateBase {
     std::optional<T> value;
+
+    /// The value the task finished with; throws std::logic_error for a task that finished without one.
+    T Value() const {
+        if (!value) throw std::logic_error("The task finished without a value");
+        return *value;
+    }
 };
 template <>
 struct TaskState<void> : TaskStateBase {};
@@ -232,7 +238,7 @@ public:
     T Result() const {
         if (!Done()) throw std::logic_error("The task has not finished");
         state_->Rethrow();
-        if constexpr (!std::is_void_v<T>) return state_->value.value();
+        if constexpr (!std::is_void_v<T>) return state_->Value();
     }
     /// Calls `callback` on the main thread once the task is done (at once if it is).
     void OnDone(std::function<void()> callback) const {
@@ -254,7 +260,7 @@ public:
         }
         T await_resume() {
             state_->Rethrow();
-            if constexpr (!std::is_void_v<T>) return state_->value.value();
+            if constexpr (!std::is_void_v<T>) return state_->Value();
         }
 
     private:

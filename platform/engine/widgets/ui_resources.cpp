@@ -19,11 +19,6 @@ bool IsSvg(const std::string& file) {
 UiResources::UiResources(Theme theme, std::filesystem::path assetFolder)
     : theme_(std::move(theme)), assetFolder_(std::move(assetFolder)) {}
 
-void UiResources::SetTheme(Theme theme) {
-    theme_ = std::move(theme);
-    fonts_.clear();
-}
-
 Font& UiResources::FontFor(FontFace face, float pixelSize, bool outline) {
     const int size = std::max(6, static_cast<int>(std::lround(pixelSize)));
     auto& font = fonts_[{face, size, outline}];

@@ -24,7 +24,6 @@ public:
     UiResources(Theme theme, std::filesystem::path assetFolder);
 
     const Theme& GetTheme() const { return theme_; }
-    void SetTheme(Theme theme);
     /// The font of `face` at `pixelSize` (rounded, at least 6); `outline` adds a stroke a twelfth as thick.
     Font& FontFor(FontFace face, float pixelSize, bool outline = false);
     /// The picture in `file` (relative to the asset folder) for a rectangle of `pixelSize`, or null when the

@@ -43,6 +43,7 @@ TEST(FieldTables, ReadAuthoredTextAndWriteBakedValuesThatReadBackTheSame) {
     EXPECT_EQ(loadout.offset.Y, kit::FP::Parse("-0.25"));
     EXPECT_EQ(loadout.tier, Tier::Gold);
     EXPECT_EQ(loadout.rewards.at(0).amount, 3);
+    if (!loadout.bonus) FAIL() << "the bonus was not read";
     EXPECT_EQ(loadout.bonus->item, "key");
     EXPECT_EQ(loadout.limits.at("daily"), 5);
     EXPECT_EQ(loadout.slots[1], 8);
@@ -101,7 +102,8 @@ TEST(FieldTables, PathsReachNestedEntriesAndMakeWhatIsMissing) {
         type->read(address, boost::json::value(value), context);
     }
     EXPECT_EQ(loadout.rewards[1].amount, 4);
-    EXPECT_EQ(loadout.bonus->item, "map") << "an absent optional is made on the way";
+    if (!loadout.bonus) FAIL() << "an absent optional is made on the way";
+    EXPECT_EQ(loadout.bonus->item, "map");
     EXPECT_EQ(loadout.limits.at("weekly"), 9);
     EXPECT_EQ(loadout.offset.Y, kit::FP::FromInt(3));
     EXPECT_EQ(loadout.slots[0], 6);

@@ -37,8 +37,8 @@ std::vector<std::pair<bool, int>> Targets(const HitList& hits) {
 TEST(SceneQueries, LineCastFindsTheNearestHitOnTheMask) {
     Corridor world;
     const auto nearest = world.scene->LineCast({0, 0}, {20, 0}, ~0u);
-    ASSERT_TRUE(nearest.has_value());
-    const QueryHit& first = nearest.value();
+    if (!nearest) FAIL() << "the line hit nothing";
+    const QueryHit& first = *nearest;
     EXPECT_EQ(first.Collider.Index, 0);
     EXPECT_FALSE(first.Collider.IsStatic);
     EXPECT_EQ(first.Distance, FP(3));
@@ -46,8 +46,8 @@ TEST(SceneQueries, LineCastFindsTheNearestHitOnTheMask) {
     EXPECT_EQ(first.Normal, FPVector2(-1, 0));
 
     const auto wallHit = world.scene->LineCast({0, 0}, {20, 0}, 1u << 2);
-    ASSERT_TRUE(wallHit.has_value());
-    const QueryHit& wall = wallHit.value();
+    if (!wallHit) FAIL() << "the line missed the wall";
+    const QueryHit& wall = *wallHit;
     EXPECT_TRUE(wall.Collider.IsStatic);
     EXPECT_EQ(wall.Collider.Index, 0);
     EXPECT_EQ(wall.Distance, FP(9));

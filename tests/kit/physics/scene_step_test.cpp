@@ -163,6 +163,7 @@ TEST(SceneStep, TriggersAreReportedButNeverResolved) {
     Recorder recorder;
     world.Step(&recorder, FP::Zero);
     std::vector<std::tuple<int, int, bool, bool>> seen;
+    seen.reserve(recorder.contacts.size());
     for (const Contact2D& c : recorder.contacts) seen.emplace_back(c.A.Index, c.B.Index, c.B.IsStatic, c.IsTrigger());
     const std::vector<std::tuple<int, int, bool, bool>> expected{
         {0, 1, false, true}, {0, 2, false, true}, {0, 0, true, true}, {0, 1, true, true},
@@ -195,6 +196,7 @@ TEST(SceneStep, EachPairIsReportedOncePerStepWhateverTheSubsteps) {
     recorder.verdict = false;
     world.Step(&recorder);
     std::vector<std::pair<int, int>> order;
+    order.reserve(recorder.contacts.size());
     for (const Contact2D& c : recorder.contacts)
         order.emplace_back(c.A.Index, c.B.IsStatic ? 10 + c.B.Index : c.B.Index);
     EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {0, 10}, {1, 2}, {1, 10}, {2, 10}}));

@@ -143,7 +143,7 @@ TEST(RelayServer, DropsMalformedAndFloodingPeersAndIgnoresStrangers) {
     f.link.From(99, WithInput(1, 1)); // nobody admitted this peer
     f.link.From(12, Ready());
     f.Update();
-    EXPECT_NE(f.link.CloseTo(10)->find("malformed datagram"), std::string::npos);
+    EXPECT_NE(f.link.CloseTo(10).value_or("").find("malformed datagram"), std::string::npos);
     EXPECT_EQ(f.relay->Stats().IgnoredDatagrams, 1);
     // A burst is fine; a flood is not.
     for (int i = 0; i < 100; ++i) f.link.From(11, Ready());
@@ -216,7 +216,7 @@ TEST(RelayServer, SpreadsJoinDataOverTicksAndTakesItOnlyForTheSendersSlot) {
     ASSERT_GE(ticks.size(), 3u);
     for (std::size_t slot = 0; slot < 3; ++slot) {
         const auto& data = ticks[slot].PlayerData[slot];
-        ASSERT_TRUE(data) << slot;
+        if (!data) FAIL() << "no join data in slot " << slot;
         EXPECT_EQ(data->front(), 10 + slot);
         for (std::size_t other = 0; other < 3; ++other)
             if (other != slot) {
@@ -250,7 +250,9 @@ TEST(RelayProtocol, RandomBytesAreRejectedOrReadNeverMisread) {
             // Whatever was read survives another round trip unchanged.
             const auto again = kit::EncodeRelayPacket(packet);
             EXPECT_EQ(kit::EncodeRelayPacket(kit::DecodeRelayPacket(again)), again) << round;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            // A damaged packet may also be refused, with a reason.
+            EXPECT_STRNE(error.what(), "") << round;
         }
     }
     EXPECT_GT(decoded, 0);

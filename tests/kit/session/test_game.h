@@ -127,9 +127,9 @@ public:
         if (f.Number == ThrowAtTick) throw std::runtime_error("test game: asked to fail");
         for (std::size_t p = 0; p < static_cast<std::size_t>(playerCount_); ++p) {
             const PlayerInput& input = f.Inputs[p];
-            if (f.DeliveredPlayerData[p]) {
+            if (const auto& data = f.DeliveredPlayerData[p]) {
                 std::uint32_t sum = 1;
-                for (auto b : *f.DeliveredPlayerData[p]) sum = sum * 31 + b;
+                for (auto b : *data) sum = sum * 31 + b;
                 f.Joined[p] = static_cast<std::int32_t>(sum);
             }
             if (input.Flags & InputPlayerNotPresent) {

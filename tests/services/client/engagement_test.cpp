@@ -28,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -39,9 +40,13 @@ struct SentEvent {
     std::string name;
     PlayerEventProperties properties;
 
-    std::string Text(const std::string& key) const {
-        return std::get<std::string>(properties.TryGetValue(key).value());
+    template <class T>
+    T Get(const std::string& key) const {
+        const auto value = properties.TryGetValue(key);
+        if (!value) throw std::runtime_error("The event has no property " + key);
+        return std::get<T>(*value);
     }
+    std::string Text(const std::string& key) const { return Get<std::string>(key); }
 };
 
 struct Recorder {
@@ -248,7 +253,7 @@ TEST(InAppUserFeedbackTest, ReportsTheRatingOnCloseAndNothingOnCancel) {
     rated.Close();
     ASSERT_EQ(recorder.events.size(), 1u);
     EXPECT_EQ(recorder.events[0].name, "user_rating");
-    EXPECT_EQ(std::get<std::int64_t>(recorder.events[0].properties.TryGetValue("rating").value()), 4);
+    EXPECT_EQ(recorder.events[0].Get<std::int64_t>("rating"), 4);
     EXPECT_EQ(recorder.events[0].Text("comment"), "");
     EXPECT_EQ(recorder.events[0].Text("user"), "uid-1");
     EXPECT_EQ(recorder.events[0].Text("username"), "mira");
@@ -278,8 +283,9 @@ TEST(PushNotificationsTest, AnOpenedPartyInvitationGivesItsPartyAndIsReported) {
         R"({"id":"0","party_id":"p-7","title":"Join us","body":"Your friend waits"})");
     opened.openedFromNotification = true;
     push.OnMessageReceived(opened);
-    ASSERT_TRUE(push.OpenedPartyInvite());
-    EXPECT_EQ(push.OpenedPartyInvite().value().party_id, "p-7");
+    const auto invite = push.OpenedPartyInvite();
+    if (!invite) FAIL() << "the opened message was not taken for a party invitation";
+    EXPECT_EQ(invite->party_id, "p-7");
 
     world.RunFrame(0.1f);
     // Without an analytics hub the report waits.
@@ -418,7 +424,7 @@ TEST(FPSCounterTest, TheFigureAveragesTheLatestSamplesAcrossTheWrap) {
     EXPECT_EQ(figure.text, "FPS: 45") << "20 samples of 0.04 s and 30 of 0.01 s: a mean of 0.022 s";
 
     counter.ComputeFPS();
-    EXPECT_FLOAT_EQ(counter.lowestFps.value(), 25.0f);
+    EXPECT_FLOAT_EQ(counter.lowestFps.value_or(-1), 25.0f);
 }
 
 TEST(FPSCounterTest, LowestRateIgnoresUnfilledSlots) {
@@ -430,8 +436,8 @@ TEST(FPSCounterTest, LowestRateIgnoresUnfilledSlots) {
         counter.AddFrameToRingBuffer();
     }
     counter.ComputeFPS();
-    EXPECT_FLOAT_EQ(counter.lowestFps.value(), 20.0f);
-    EXPECT_NEAR(counter.averageFps.value(), 1.0f / ((119 * 0.02f + 0.05f) / 120), 0.01f);
+    EXPECT_FLOAT_EQ(counter.lowestFps.value_or(-1), 20.0f);
+    EXPECT_NEAR(counter.averageFps.value_or(-1), 1.0f / ((119 * 0.02f + 0.05f) / 120), 0.01f);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ ToolRun RunLoadTest(const backendtest::ServerProcess& server, const fs::path& ke
         dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (auto& arg : argv) args.push_back(arg.data());
         args.push_back(nullptr);
         execv(args[0], args.data());

@@ -5,6 +5,7 @@
 #include "client/services/admin/ability_selection.h"
 #include "client/services/services_types.h"
 #include "platform/engine/widgets/dropdown.h"
+#include "platform/kit/ascii_case.h"
 #include "sim/state/frame.h"
 #include "sim/state/runtime_config.h"
 #include "tests/match/local_match_fixture.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace client::UI {
 namespace {
@@ -59,11 +59,8 @@ TEST(AbilitySelectionTest, OffersEveryAbilityByNameAndShowsTheLoadout) {
     match_test::LocalMatch& match = *started;
     const auto abilities = AbilityListAll().Abilities();
     ASSERT_EQ(abilities.size(), 32u) << "four abilities of each of the eight heroes";
-    const auto folded = [](std::string text) {
-        std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    EXPECT_TRUE(std::ranges::is_sorted(abilities, {}, [&](const AbilityDataAsset* a) { return folded(a->Name()); }));
+    EXPECT_TRUE(std::ranges::is_sorted(abilities, {},
+                                       [](const AbilityDataAsset* a) { return kit::AsciiLowercase(a->Name()); }));
 
     AbilitySelection& screen = PlaceScreen(*match.world);
     match.Frame();

@@ -80,10 +80,11 @@ TEST_F(DeepLinkSdkTest, ASessionResultComesFromTheFirstLaunchLink) {
     const std::vector<std::string> arguments = {"--windowed", "skirlane://open?channel=Referral&ReferrerId=u-7",
                                                 "skirlane://open?ReferrerId=other"};
     sdk.OpenSession(arguments);
-    ASSERT_TRUE(sdk.DeepLinkResult());
+    const auto result = sdk.DeepLinkResult();
+    if (!result) FAIL() << "the link gave no result";
     EXPECT_FALSE(sdk.DeepLinkError());
-    const auto content = ContentObject::FromSessionResult(*sdk.DeepLinkResult());
-    const auto properties = LinkProperties::FromSessionResult(*sdk.DeepLinkResult());
+    const auto content = ContentObject::FromSessionResult(*result);
+    const auto properties = LinkProperties::FromSessionResult(*result);
     EXPECT_EQ(content.customMetadata, (Parameters{{"~channel", "Referral"}, {"ReferrerId", "u-7"}}));
     EXPECT_EQ(properties.channel, "Referral");
     EXPECT_EQ(properties.controlParameters, (Parameters{{"ReferrerId", "u-7"}}));
@@ -96,9 +97,10 @@ TEST_F(DeepLinkSdkTest, NoLinkGivesNoResultAndARefusedLinkGivesOnlyTheError) {
     EXPECT_FALSE(sdk.DeepLinkError());
     sdk.OpenSession(std::vector<std::string>{"skirlane://open?ReferrerId=" + std::string(3000, 'a')});
     EXPECT_FALSE(sdk.DeepLinkResult());
-    ASSERT_TRUE(sdk.DeepLinkError());
-    EXPECT_NE(sdk.DeepLinkError()->find("longer than 2048 bytes"), std::string::npos);
-    EXPECT_LT(sdk.DeepLinkError()->size(), 200u) << "the error does not repeat the link";
+    const auto error = sdk.DeepLinkError();
+    if (!error) FAIL() << "the long link was not refused";
+    EXPECT_NE(error->find("longer than 2048 bytes"), std::string::npos);
+    EXPECT_LT(error->size(), 200u) << "the error does not repeat the link";
 }
 
 TEST_F(DeepLinkSdkTest, AShareLinkIsAnsweredInALaterFrameAndOpensAsTheSameReferral) {

@@ -77,6 +77,7 @@ TEST(JsonLinesFile, LinesFromManyThreadsStayWhole) {
     const TempFolder folder;
     JsonLinesFile file(folder.Path() / "e.jsonl", 64 * 1024);
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&file, t] {
             for (int i = 0; i < 250; ++i) file.Append(Record(t * 1000 + i, 100));

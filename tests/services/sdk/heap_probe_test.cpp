@@ -8,8 +8,7 @@ TEST(HeapProbe, ReportsNoCollectorAndTheResidentSize) {
     const ProcessHeapProbe probe;
     EXPECT_FALSE(probe.HasGarbageCollector());
     EXPECT_EQ(probe.Collections(), 0u);
-    ASSERT_TRUE(probe.ResidentBytes());
-    EXPECT_GT(*probe.ResidentBytes(), 0u);
+    EXPECT_GT(probe.ResidentBytes().value_or(0), 0u);
 }
 
 TEST(HeapProbe, ReadsTheSecondFieldOfStatm) {

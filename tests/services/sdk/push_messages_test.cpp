@@ -80,9 +80,10 @@ TEST_F(PushTest, TheOpenedMessageComesFromTheLaunchArgumentsInALaterFrame) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].openedFromNotification);
         EXPECT_EQ(messages[0].data, (std::map<std::string, std::string>{{"id", "0"}, {"party_id", "p-9"}}));
-        ASSERT_TRUE(messages[0].notification);
-        EXPECT_EQ(messages[0].notification->title, "Join us");
-        EXPECT_EQ(messages[0].notification->body, "");
+        const auto& notification = messages[0].notification;
+        if (!notification) FAIL() << "the message lost its notification";
+        EXPECT_EQ(notification->title, "Join us");
+        EXPECT_EQ(notification->body, "");
     }
 }
 

@@ -23,8 +23,9 @@ TEST(ShareSheet, CopiesThePendingTextUntilClosed) {
     ShareSheet sheet(clipboard);
     EXPECT_FALSE(sheet.CopyText());
     sheet.Share({"Skirlane", "Let's be friends on Skirlane! https://play.skirlane.example/open"});
-    ASSERT_TRUE(sheet.Pending());
-    EXPECT_EQ(sheet.Pending()->title, "Skirlane");
+    const auto& pending = sheet.Pending();
+    if (!pending) FAIL() << "nothing is pending after sharing";
+    EXPECT_EQ(pending->title, "Skirlane");
     EXPECT_TRUE(sheet.CopyText());
     sheet.Close();
     EXPECT_FALSE(sheet.CopyText());
