@@ -14,6 +14,7 @@
 #include "client/meta/progression/level_up_popup.h"
 #include "client/meta/progression/lootbox_buttons.h"
 #include "client/meta/progression/meta_content.h"
+#include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/meta/progression/progress_bonus_bar.h"
 #include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/progression/reveal_screens.h"
@@ -134,6 +135,7 @@ void RegisterMetaTypes() {
 }
 
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {
+    ScreenTemplates::SetFolder(contentFolder);
     engine::TemplateLibrary library(contentFolder);
     const std::filesystem::path folder = contentFolder / "meta" / "animators";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

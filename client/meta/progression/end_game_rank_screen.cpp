@@ -131,7 +131,7 @@ void EndGameRankScreenBehavior::ShowScreen() {
         if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetTrigger(MenuParameter::EndOfGameRewards);
         return;
     }
-    EndGameRankScreen* screen = EndGameRankScreen::Instance();
+    EndGameRankScreen* screen = InstantiateIfMissing();
     const auto& record = EndGameRecords::Rank();
     const MetaCatalogue* catalogue = MetaContent::Catalogue();
     if (screen && record && catalogue)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/meta/progression/rank_walk.h"
 #include "client/modes/end/end_game_records.h"
 #include "platform/engine/animation/animator.h"
@@ -90,8 +90,9 @@ private:
 };
 
 /// Sets the rank screen up from the end-of-match record when its menu state is entered.
-class EndGameRankScreenBehavior : public MenuScreenBehavior<EndGameRankScreen> {
+class EndGameRankScreenBehavior : public OnDemandScreenBehavior<EndGameRankScreen> {
 public:
+    EndGameRankScreenBehavior() : OnDemandScreenBehavior("meta/screens/rank_screen.json") {}
     /// True while there is no ranked result of an online match to walk.
     static bool SkipScreen() { return EndGameRecords::SkipRankScreen(); }
 

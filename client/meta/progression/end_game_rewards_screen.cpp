@@ -57,17 +57,14 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
     SetText(headerText, rewards.victory ? "victory!" : "defeat");
     SetUpExperienceBar(rewards, record.experienceBefore);
     SetUpMedalBar(rewards, record.medalsBefore);
-    if (BackendSingleton::InstanceInitialized()) {
-        // The player data names the hero by its asset; its picture goes by the hero's name.
+    if (BackendSingleton::Instance()) {
+        // The selected hero stands on the screen's own stage and jumps for joy on a victory.
         const auto shown =
             MenuHeroManager::GetAssetFromId(BackendSingleton::Instance()->GetPlayerData().selectedHeroId);
-        if (engine::ImageView* image = heroImage.Get(); image && shown) {
-            std::string hero = shown->name;
-            std::transform(hero.begin(), hero.end(), hero.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            image->source = IconSource("hero_" + hero);
+        if (MenuHeroManager* heroes = heroManager.Get(); heroes && shown) {
+            heroes->ShowHero(shown, HeroMaterial::MenuDiffuse);
+            if (rewards.victory) heroes->Jump();
         }
-        if (rewards.victory) Fire(heroAnimator, "Jump");
     }
     SetText(baseExperienceText, std::to_string(record.experienceBefore));
     SetText(baseMedalsText, std::to_string(record.medalsBefore));
@@ -227,8 +224,9 @@ void EndGameRewardsScreen::PlayLevelUpPop() {
 }
 
 void EndGameRewardsScreen::DonePressed() {
-    // The screen stays for the next match; the menus hide it when they leave its state.
+    // The screen goes with its hero; the next match's end builds a fresh one.
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Ok();
+    GetWorld().Destroy(GetObject());
 }
 
 void EndGameRewardsScreen::PlayAgain() {
@@ -390,7 +388,7 @@ void EndGameRewardsScreenAnimation::NextState() {
 }
 
 void EndGameRewardsBehavior::ShowScreen() {
-    EndGameRewardsScreen* screen = EndGameRewardsScreen::Instance();
+    EndGameRewardsScreen* screen = InstantiateIfMissing();
     auto& record = EndGameRecords::RewardsSlot();
     if (screen && record) {
         screen->Refresh(*record);

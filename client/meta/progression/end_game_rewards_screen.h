@@ -1,7 +1,8 @@
 #pragma once
 
-#include "client/flow/menu/menu_screen_behavior.h"
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/meta/progression/progress_bonus_bar.h"
 #include "client/modes/end/end_game_records.h"
 #include "platform/engine/animation/animator.h"
@@ -46,8 +47,7 @@ public:
     std::vector<engine::Handle<engine::Object>> levelUpObjects;
     std::vector<engine::Handle<engine::Animator>> levelupAnimators;
     engine::Handle<engine::SoundSource> levelUpAudio;
-    engine::Handle<engine::ImageView> heroImage;
-    engine::Handle<engine::Animator> heroAnimator; ///< Trigger "Jump" on a victory.
+    engine::Handle<MenuHeroManager> heroManager; ///< The screen's own stage: the selected hero, jumping on a victory.
     engine::Handle<engine::Text> happyHourHeaderText;
     engine::Handle<engine::Text> onboardBonusHeaderText;
     engine::Handle<engine::Text> partyBonusHeaderText;
@@ -65,7 +65,7 @@ public:
                           baseMedalsSlider, gainedMedalsSlider, onboardMedalsSlider, partyMedalsSlider,
                           happyHourMedalsSlider, nextRewardObjects, nextRewardImages, nextRewardLabel,
                           rewardUnlockedText, nextRewardUnlockedObjects, nextRewardUnlockedAnimators, headerText,
-                          levelUpObjects, levelupAnimators, levelUpAudio, heroImage, heroAnimator, happyHourHeaderText,
+                          levelUpObjects, levelupAnimators, levelUpAudio, heroManager, happyHourHeaderText,
                           onboardBonusHeaderText, partyBonusHeaderText, baseExperienceText, gainedExperienceText,
                           happyHourExperienceText, partyBonusExperienceText, baseMedalsText, gainedMedalsText,
                           happyHourMedalsText, onboardBonusMedalsText, partyBonusMedalsText, DonePressed, PlayAgain,
@@ -181,7 +181,10 @@ private:
 };
 
 /// Fills the rewards screen from the end-of-match record (which it empties) when its menu state is entered.
-class EndGameRewardsBehavior : public MenuScreenBehavior<EndGameRewardsScreen> {
+class EndGameRewardsBehavior : public OnDemandScreenBehavior<EndGameRewardsScreen> {
+public:
+    EndGameRewardsBehavior() : OnDemandScreenBehavior("meta/screens/rewards_screen_end.json") {}
+
 protected:
     void ShowScreen() override;
 };
