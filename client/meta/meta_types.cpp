@@ -14,11 +14,11 @@
 #include "client/meta/progression/level_up_popup.h"
 #include "client/meta/progression/lootbox_buttons.h"
 #include "client/meta/progression/meta_content.h"
-#include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/meta/progression/progress_bonus_bar.h"
 #include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/reward_milestone.h"
+#include "client/meta/progression/screen_templates.h"
 #include "client/meta/progression/slider_fill.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "client/meta/progression/victory_road.h"
@@ -52,6 +52,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::ItemWithCount>();
     ComponentTypes::Register<UI::ItemRewardMilestone>();
     ComponentTypes::Register<UI::ClassRewardMilestone>();
+    ComponentTypes::Register<UI::HeroCardRewardMilestone>();
     ComponentTypes::Register<UI::VictoryRoad>();
     ComponentTypes::Register<UI::EndGameRankScreen>();
     ComponentTypes::Register<UI::EndGameRankTrophy>();

@@ -52,6 +52,7 @@ void RewardMilestone::DisplayReward(const Reward* next) {
             animator && animator->HasParameter("unlockedNotCollected"))
             animator->SetBool("unlockedNotCollected", collectable);
         if (ScrollViewButton* tap = button.Get()) tap->SetInteractable(collectable);
+        if (engine::ImageView* hitArea = buttonImage.Get()) hitArea->blocksPointers = collectable;
         SetText(rewardName, reward_->GetRewardName());
     }
     DisplayRewardCustom();
@@ -119,30 +120,37 @@ engine::Task<> ItemRewardMilestone::ShowRewards(std::shared_ptr<Reward> displayi
     }
 }
 
-void ClassRewardMilestone::BakeRewardCustom() {
-    const auto* classReward = dynamic_cast<const ClassReward*>(reward_.get());
-    if (!classReward) return;
-    SetText(classNameText, classReward->unlockClass);
-    if (engine::ImageView* icon = classIconImage.Get()) icon->source = IconSource(classReward->classIcon);
-    SetText(cardCount, classReward->count > 0 ? "+" + std::to_string(classReward->count) : "");
+void HeroCardRewardMilestone::BakeRewardCustom() {
+    ItemRewardMilestone::BakeRewardCustom();
+    const auto* itemReward = dynamic_cast<const ItemReward*>(reward_.get());
+    if (!itemReward) return;
     std::vector<HeroUnlock> candidates;
     if (const MetaCatalogue* catalogue = MetaContent::Catalogue())
-        candidates = HeroesUnlockedBy(catalogue->items.heroes, classReward->item.guid);
+        candidates = HeroesUnlockedBy(catalogue->items.heroes, itemReward->item.guid);
     if (candidates.empty()) {
-        engine::Logger::Warn("No heroes in AllHeroes are unlocked by " + classReward->item.PrettyName());
+        engine::Logger::Warn("No heroes in AllHeroes are unlocked by " + itemReward->item.PrettyName());
         return;
     }
     hero_ = candidates.front();
     if (candidates.size() == 1) return;
     std::string names;
     for (const HeroUnlock& hero : candidates) names += (names.empty() ? "" : ", ") + hero.name;
-    engine::Logger::Warn("Multiple heroes are unlocked by " + classReward->item.PrettyName() + ": " + names);
+    engine::Logger::Warn("Multiple heroes are unlocked by " + itemReward->item.PrettyName() + ": " + names);
 }
 
-void ClassRewardMilestone::DisplayRewardCustom() {
+void HeroCardRewardMilestone::DisplayRewardCustom() {
     UnlockProgressBar* bar = unlockProgress.Get();
     if (!bar || !hero_ || !BackendSingleton::InstanceInitialized()) return;
     bar->Set(BackendSingleton::Instance()->GetInventory().Count(hero_->requiredItemGuid), hero_->requiredCount);
+}
+
+void ClassRewardMilestone::BakeRewardCustom() {
+    ItemRewardMilestone::BakeRewardCustom();
+    const auto* classReward = dynamic_cast<const ClassReward*>(reward_.get());
+    if (!classReward) return;
+    SetText(classNameText, classReward->unlockClass);
+    if (engine::ImageView* icon = classIconImage.Get()) icon->source = IconSource(classReward->classIcon);
+    SetText(cardCount, classReward->count > 0 ? "+" + std::to_string(classReward->count) : "");
 }
 
 } // namespace client::UI
