@@ -111,6 +111,26 @@ TEST_F(MetaShots, ProgressionScreens) {
     Shot("lootbox_not_opened", 60);
 }
 
+// The lobby's box panel before the backend answers, with no box and with one; then with the server gone.
+TEST_F(MetaShots, LobbyBoxesInEachState) {
+    engine::Object& boxes = player.Screen("meta/screens/lobby_boxes.json", &canvasObject);
+    const auto shown = [&](const char* path) { return boxes.Find(path)->ActiveSelf(); };
+    Shot("boxes_before_backend", 2, false);
+    EXPECT_FALSE(shown("Box/None") && shown("Box/Open")) << "one line of text at a time";
+    ASSERT_TRUE(player.BringUp());
+    Shot("boxes_none", 10, false);
+    EXPECT_TRUE(shown("Box/None"));
+    EXPECT_FALSE(shown("Box/Open"));
+    ASSERT_TRUE(player.Await(player.backend->GiveCountdownReward()));
+    ASSERT_TRUE(player.Await(player.backend->Refresh()));
+    Shot("boxes_one", 10, false);
+    EXPECT_TRUE(shown("Box/Open"));
+    EXPECT_FALSE(shown("Box/None"));
+    server.process->Stop(SIGTERM);
+    boxes.Find("Box")->GetComponent<UI::LootboxButton>()->Pressed();
+    Shot("boxes_refusing_server", 30, false);
+}
+
 TEST_F(MetaShots, ResultsWithLongNames) {
     player.Screen("meta/screens/results_screen.json", &canvasObject);
     ASSERT_TRUE(player.BringUp());
