@@ -136,8 +136,9 @@ TEST_F(MetaShots, LobbyBoxesInEachState) {
 
 // The rewards screen with the selected hero's model on the screen's own stage, seen by the menus' camera.
 TEST_F(MetaShots, RewardsScreenShowsTheHeroOnItsStage) {
-    const auto arena = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    ASSERT_TRUE(arena);
+    const auto baked = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    const PracticeArena* arena = baked ? &*baked : nullptr;
+    ASSERT_NE(arena, nullptr);
     InstallMatchStarter(*player.world, *arena);
     RoomCatalogue::EnsureLoaded();
     engine::Object& camera = *player.world->Find("Camera");
@@ -225,7 +226,7 @@ TEST_F(MetaShots, PartyWithALongName) {
     ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(16, 'w'))));
     ASSERT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
     ASSERT_TRUE(player.backend->GetPartyId());
-    static_cast<void>(player.Await(other->JoinParty(*player.backend->GetPartyId())));
+    static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
     ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
     party.GetComponentInChildren<UI::PartyUI>(true)->RefreshPartyUI();
     Shot("party_long_name", 20, false);

@@ -131,8 +131,7 @@ TEST(VictoryRoadScreen, EachRewardShowsOnItsOwnCard) {
             EXPECT_EQ(classCard->cardCount.Get()->text, "+" + std::to_string(reward.count));
             ++classCards;
         } else if (auto* heroCard = dynamic_cast<UI::HeroCardRewardMilestone*>(&card)) {
-            ASSERT_TRUE(heroCard->Hero());
-            EXPECT_EQ(heroCard->Hero()->name, "Pemmet");
+            EXPECT_EQ(heroCard->Hero().value_or(HeroUnlock{}).name, "Pemmet");
             EXPECT_EQ(heroCard->unlockProgress.Get()->unlockProgressText.Get()->text, "0/3");
             ++heroCards;
         } else {
