@@ -6,12 +6,15 @@
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/widgets/text.h"
+#include "sim/game/characters/mind_access.h"
 #include "sim/state/frame.h"
+#include "sim/state/object.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -94,6 +97,37 @@ TEST(TutorialObjectives, ThePracticeMatchAdvancesOnceThePlayerReachesTheFarPilla
     ASSERT_TRUE(tutorial.WalkUntilPast(tutorial.ColliderAt("tutorial far pillar zone"), 0, 900));
     EXPECT_EQ(tutorial.Current(), 1);
     EXPECT_NE(tutorial.Shown().find("three bots"), std::string::npos) << tutorial.Shown();
+}
+
+// Bots roam the tutorial yards: a step's zone meets the player's hero only, so no bot walks a lesson on.
+TEST(TutorialObjectives, OnlyThePlayersHeroMeetsAStepsZone) {
+    for (const auto& [map, overlay, zoneName] :
+         {std::tuple{"walkthrough", "meta/screens/walkthrough_objectives.json", "tutorial pillar zone"},
+          std::tuple{"practice", "meta/screens/practice_objectives.json", "tutorial far pillar zone"}}) {
+        TutorialMatch tutorial(map, overlay);
+        ASSERT_TRUE(tutorial.match.UntilHeroStands()) << map;
+        tutorial.match.Frames(5);
+        sim::Frame* frame = client::SimRunner::Default()->Verified();
+        const kit::Map* played = frame->Map();
+        std::int32_t zoneIndex = -1;
+        for (std::size_t i = 0; i < played->StaticColliders.size(); ++i)
+            if (played->StaticColliders[i].Name == zoneName) zoneIndex = static_cast<std::int32_t>(i);
+        ASSERT_GE(zoneIndex, 0) << map;
+        sim::Frame* previous = sim::Frame::Current;
+        sim::Frame::Current = frame;
+        const sim::Object zone = sim::Object::Static(zoneIndex);
+        int humans = 0, bots = 0;
+        auto heroes = frame->GetAllCharacters();
+        while (heroes.Next()) {
+            const bool human = sim::MindAccess::IsPlayerMind(heroes.Current->Fields.Mind.Ptr());
+            const sim::Object hero = sim::Object::Dynamic(heroes.Current->_entity.EntityRef());
+            EXPECT_EQ(hero.CollidesWith(zone) && zone.CollidesWith(hero), human) << map << (human ? " player" : " bot");
+            ++(human ? humans : bots);
+        }
+        sim::Frame::Current = previous;
+        EXPECT_EQ(humans, 1) << map;
+        EXPECT_GE(bots, 2) << map;
+    }
 }
 
 } // namespace

@@ -87,11 +87,16 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
         SetText(onboardBonusHeaderText, "");
         SetText(onboardBonusMedalsText, "");
     }
+    totalPartyXPBonus_ = 0;
+    totalPartyMedalBonus_ = 0;
     if (rewards.numberOfOtherPartyMembers <= 0) {
         SetText(partyBonusHeaderText, "Party with players for bonus rewards!");
         SetText(partyBonusExperienceText, "+0");
         SetText(partyBonusMedalsText, "+0");
     } else {
+        const auto others = static_cast<float>(rewards.numberOfOtherPartyMembers);
+        totalPartyXPBonus_ = rewards.perPartyMemberXPBonus * others;
+        totalPartyMedalBonus_ = rewards.perPartyMemberMedalBonus * others;
         SetText(partyBonusHeaderText, std::to_string(rewards.numberOfOtherPartyMembers + 1) + " player party bonus!");
         SetText(partyBonusExperienceText, Plus(rewards.PartyBonus().xp));
         SetText(partyBonusMedalsText, Plus(rewards.PartyBonus().medals));
@@ -110,19 +115,16 @@ void EndGameRewardsScreen::SetUpExperienceBar(const DetailedRewards& rewards, st
     if (!bar) return;
     const Rewards total = rewards.Total();
     std::vector<float> points;
-    const std::int32_t first = LevelCurve::ExperienceToLevel(before);
-    const std::int32_t last = LevelCurve::ExperienceToLevel(before + std::max(total.xp, 0)) + 1;
-    for (std::int32_t level = first; level <= last; ++level)
-        points.push_back(static_cast<float>(LevelCurve::LevelToExperience(level)));
+    const std::int32_t first = XPToLevel(before);
+    const std::int32_t last = XPToLevel(before + std::max(total.xp, 0)) + 1;
+    for (std::int32_t level = first; level <= last; ++level) points.push_back(static_cast<float>(LevelToXP(level)));
     const float base = static_cast<float>(before);
     const float gained = base + static_cast<float>(rewards.BaseRewards().xp);
     const float party = gained + static_cast<float>(rewards.PartyBonus().xp);
     const float happy = party + static_cast<float>(rewards.HappyHourBonus().xp);
     bar->Refresh(
         points, {base, gained, party, happy}, base,
-        [](float boundary) {
-            return std::to_string(LevelCurve::ExperienceToLevel(static_cast<std::int32_t>(boundary)));
-        },
+        [](float boundary) { return std::to_string(XPToLevel(static_cast<std::int32_t>(boundary))); },
         [this] { PlayLevelUpPop(); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/backend/progression.h"
 #include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/screen.h"
 #include "client/meta/progression/on_demand_screen_behavior.h"
@@ -92,6 +93,13 @@ public:
     /// Back to the lobby, which searches for the next match at once.
     void PlayAgain();
 
+    /// The level curve: the experience at which `level` starts, and the level that `experience` reaches.
+    static std::int32_t LevelToXP(std::int32_t level) { return LevelCurve::LevelToExperience(level); }
+    static std::int32_t XPToLevel(std::int32_t experience) { return LevelCurve::ExperienceToLevel(experience); }
+    /// The party's share of the base gain, as a fraction of it: per member times the other members; 0 alone.
+    float TotalPartyXPBonus() const { return totalPartyXPBonus_; }
+    float TotalPartyMedalBonus() const { return totalPartyMedalBonus_; }
+
     /// The medal boundaries: 0, every threshold of the road, then steps of 50 past the last one that reach
     /// the final medals.
     static std::vector<float> MedalBoundaries(const std::vector<std::int32_t>& thresholds, std::int32_t finalMedals);
@@ -100,6 +108,8 @@ private:
     void SetUpExperienceBar(const DetailedRewards& rewards, std::int32_t before);
     void SetUpMedalBar(const DetailedRewards& rewards, std::int32_t before);
     std::optional<EndGameRewardsScreenInitInfo> initInfo_;
+    float totalPartyXPBonus_ = 0;
+    float totalPartyMedalBonus_ = 0;
     bool nextRewardUnlocked_ = false;
 };
 
