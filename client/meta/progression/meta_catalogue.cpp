@@ -125,7 +125,9 @@ MetaCatalogue MetaCatalogue::Parse(std::string_view json) {
         tier.rankCount = Int(entry, "rankCount");
         tier.rankedPointsPerRank = Int(entry, "rankedPointsPerRank");
         tier.tierView = Text(entry, "tierView");
-        tier.rankViews.assign(static_cast<std::size_t>(std::max(tier.rankCount, 1)), tier.tierView);
+        // Every tier marks its ranks alike: rank r (from 0) shows r + 1 stars.
+        for (std::int32_t rank = 0; rank < std::max(tier.rankCount, 1); ++rank)
+            tier.rankViews.push_back("rank_" + std::to_string(rank + 1));
         catalogue.tiers.tiers.push_back(std::move(tier));
     }
     for (const auto& value : ArrayMember(client, "quickChat"))
