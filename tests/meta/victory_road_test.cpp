@@ -1,3 +1,4 @@
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "tests/meta/meta_fixture.h"
@@ -117,6 +118,11 @@ TEST(VictoryRoadScreen, BelowTheFirstThresholdNothingIsCurrentAndTheBarStartsAtT
 TEST(VictoryRoadScreen, EachRewardShowsOnItsOwnCard) {
     RoadGame game;
     ASSERT_TRUE(game.player.BringUp());
+    // A hero card looks for its hero in the list of every hero; a hero outside it is not offered.
+    RoomCatalogue heroes;
+    heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true}, {"pemmet", "hero/pemmet", "Pemmet", false}};
+    heroes.kits = {{"Bots", {"hero/tarvick"}}, {"AllHeroes", {"hero/tarvick", "hero/pemmet"}}};
+    RoomCatalogue::Install(heroes);
     ASSERT_TRUE(game.player.Await(game.player.backend->AddMedals(10)));
     ASSERT_TRUE(game.player.Await(game.player.backend->Refresh()));
     game.Open();

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace client::UI {
@@ -24,6 +25,7 @@ namespace client::UI {
 /// frame while the road is visible.
 class RewardMilestone : public engine::Component {
 public:
+    std::string allHeroes = "AllHeroes"; ///< The hero list that holds every hero, by its resource name.
     engine::Handle<engine::ImageView> cardImage;
     engine::Handle<engine::ImageView> buttonImage; ///< The card's hit area: it takes touches only while collectable.
     engine::Handle<ScrollViewButton> button;
@@ -37,8 +39,9 @@ public:
     float rewardMarginUnits = 0; ///< Kept clear of the road's bar on each side of a card of this template.
     engine::Handle<engine::Text> rewardName;
     BOOST_DESCRIBE_CLASS(RewardMilestone, (),
-                         (cardImage, buttonImage, button, medalsText, nextGoalText, checkmarkObj, lockedRound,
-                          unlockedRound, enableWhenCollectable, bobbingAnimator, rewardMarginUnits, rewardName),
+                         (allHeroes, cardImage, buttonImage, button, medalsText, nextGoalText, checkmarkObj,
+                          lockedRound, unlockedRound, enableWhenCollectable, bobbingAnimator, rewardMarginUnits,
+                          rewardName),
                          (), ())
 
     /// Binds the card to `shown` for good.
