@@ -18,6 +18,7 @@
 #include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/reward_milestone.h"
+#include "client/meta/progression/screen_templates.h"
 #include "client/meta/progression/slider_fill.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "client/meta/progression/victory_road.h"
@@ -51,6 +52,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::ItemWithCount>();
     ComponentTypes::Register<UI::ItemRewardMilestone>();
     ComponentTypes::Register<UI::ClassRewardMilestone>();
+    ComponentTypes::Register<UI::HeroCardRewardMilestone>();
     ComponentTypes::Register<UI::VictoryRoad>();
     ComponentTypes::Register<UI::EndGameRankScreen>();
     ComponentTypes::Register<UI::EndGameRankTrophy>();
@@ -134,6 +136,7 @@ void RegisterMetaTypes() {
 }
 
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder) {
+    ScreenTemplates::SetFolder(contentFolder);
     engine::TemplateLibrary library(contentFolder);
     const std::filesystem::path folder = contentFolder / "meta" / "animators";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

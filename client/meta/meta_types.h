@@ -8,8 +8,9 @@ namespace client {
 /// the engine, so that authored screens can name them. Safe to call more than once.
 void RegisterMetaTypes();
 
-/// Registers the animator controllers authored under `<content>/meta/animators` by file name ("meta_card_bob").
-/// Throws engine::DataError for a malformed controller.
+/// Registers the animator controllers authored under `<content>/meta/animators` by file name ("meta_card_bob"),
+/// and makes the folder the one that screens built on demand come from. Throws engine::DataError for a
+/// malformed controller.
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder);
 
 } // namespace client

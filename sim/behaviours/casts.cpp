@@ -2,6 +2,7 @@
 
 #include "platform/kit/log.h"
 #include "sim/behaviours/object_pose.h"
+#include "sim/game/characters/mind_access.h"
 #include "sim/state/entity_behaviors.h"
 
 #include <stdexcept>
@@ -36,6 +37,7 @@ void CastOnCollision::Collision(Behavior* slot, Behavior_CastOnCollision* state,
     if (onlyIfCollidedWithACharacter &&
         (collided.IsStatic() || Entity::FindState<Behavior_Health>(collided.GetEntity()) == nullptr))
         return;
+    if (onlyIfCastByAPlayer && !MindAccess::IsPlayerMind(Caster::FromObject(collided).mind.Ptr())) return;
     for (const Entry& entry : cast) {
         Behavior_CasterFields caster;
         switch (entry.castTarget) {

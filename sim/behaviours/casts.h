@@ -50,6 +50,9 @@ public:
     When when = When::FirstCollisionFrame;
     bool includeTriggers = true;
     bool onlyIfCollidedWithACharacter = false;
+    /// Only a player's hero, or what a player's hero cast (by the mind of its caster), sets it off; a bot's shot
+    /// passes through.
+    bool onlyIfCastByAPlayer = false;
     std::vector<Entry> cast;
 
     [[nodiscard]] bool DoExtraChecksForCollisionEnter() const override { return when == When::FirstCollisionFrame; }
@@ -62,7 +65,8 @@ protected:
 BOOST_DESCRIBE_ENUM(CastOnCollision::When, FirstCollisionFrame, EveryCollisionFrame, Once)
 BOOST_DESCRIBE_ENUM(CastOnCollision::Where, Here, LookupCaster, Collided)
 BOOST_DESCRIBE_STRUCT(CastOnCollision::Entry, (), (castTarget, effect))
-BOOST_DESCRIBE_STRUCT(CastOnCollision, (), (when, includeTriggers, onlyIfCollidedWithACharacter, cast))
+BOOST_DESCRIBE_STRUCT(CastOnCollision, (),
+                      (when, includeTriggers, onlyIfCollidedWithACharacter, onlyIfCastByAPlayer, cast))
 
 class AddBehaviorOnCollision : public AddBehaviorOnCollisionBase {
 public:

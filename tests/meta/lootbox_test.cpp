@@ -92,10 +92,17 @@ TEST(Lootbox, ARefusedOpeningClearsTheBusyFlag) {
     box.Pressed();
     ASSERT_TRUE(player.Pump([&] { return log.Contains("Skipping lootbox open because the contents were null"); }));
     EXPECT_FALSE(box.IsBeingCollected());
-    // The box's reveal stays for the player to dismiss, saying that nothing came out.
+    // The box's reveal stays for the player to dismiss, saying that nothing came out, with no cheer.
     auto& screen = *UI::RewardsScreen::Instance();
     EXPECT_TRUE(screen.IsShowing());
-    EXPECT_EQ(screen.count.Get()->text, "Couldn't open");
+    EXPECT_EQ(screen.title.Get()->text, "Couldn't open Grand Box");
+    EXPECT_EQ(screen.dismissLabel.Get()->text, "Close");
+    EXPECT_LT(screen.image.Get()->colour.w, 0.5f);
+    screen.Dismiss();
+    // The next reveal cheers again.
+    screen.DisplayItemRewardWithoutProgress("Common Box", "", Item{}, 1);
+    EXPECT_EQ(screen.dismissLabel.Get()->text, "Great!");
+    EXPECT_EQ(screen.image.Get()->colour.w, 1.0f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/backend/backend_singleton.h"
+#include "client/flow/flow_types.h"
 #include "client/flow/menu/menu_types.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/foundation/main_thread_task_queue.h"
@@ -47,6 +48,7 @@ struct Player {
             engine::RegisterWidgetTypes();
             client::RegisterMenuTypes();
             client::RegisterMetaTypes();
+            client::RegisterFlowTypes(); // Screens show heroes on stages of their own.
             client::RegisterMetaAnimators(Source / "content");
             engine::TemplateLibrary tests(Source / "tests" / "meta");
             engine::AnimatorControllers::Add(

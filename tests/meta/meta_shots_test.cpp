@@ -1,6 +1,9 @@
 #include "client/flow/flow_types.h"
 #include "client/flow/lobby/lobby.h"
+#include "client/flow/lobby/menu_hero_manager.h"
+#include "client/flow/match_start/match_starter.h"
 #include "client/flow/rooms/room_catalogue.h"
+#include "client/match/arena/practice_arena.h"
 #include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/rookie_tutorial_overlay.h"
 #include "client/meta/progression/end_game_rank_screen.h"
@@ -114,6 +117,50 @@ TEST_F(MetaShots, ProgressionScreens) {
     ASSERT_TRUE(player.Pump([&] { return !box.IsBeingCollected(); }));
     UI::RewardsScreen::ShowScreen(); // The menu shows it on entering its reward state.
     Shot("lootbox_not_opened", 60);
+}
+
+// The lobby's box panel before the backend answers, with no box and with one; then with the server gone.
+TEST_F(MetaShots, LobbyBoxesInEachState) {
+    engine::Object& boxes = player.Screen("meta/screens/lobby_boxes.json", &canvasObject);
+    const auto shown = [&](const char* path) { return boxes.Find(path)->ActiveSelf(); };
+    Shot("boxes_before_backend", 2, false);
+    EXPECT_FALSE(shown("Box/None") && shown("Box/Open")) << "one line of text at a time";
+    ASSERT_TRUE(player.BringUp());
+    Shot("boxes_none", 10, false);
+    EXPECT_TRUE(shown("Box/None"));
+    EXPECT_FALSE(shown("Box/Open"));
+    ASSERT_TRUE(player.Await(player.backend->GiveCountdownReward()));
+    ASSERT_TRUE(player.Await(player.backend->Refresh()));
+    Shot("boxes_one", 10, false);
+    EXPECT_TRUE(shown("Box/Open"));
+    EXPECT_FALSE(shown("Box/None"));
+    server.process->Stop(SIGTERM);
+    boxes.Find("Box")->GetComponent<UI::LootboxButton>()->Pressed();
+    Shot("boxes_refusing_server", 30, false);
+}
+
+// The rewards screen with the selected hero's model on the screen's own stage, seen by the menus' camera.
+TEST_F(MetaShots, RewardsScreenShowsTheHeroOnItsStage) {
+    const auto baked = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    const PracticeArena* arena = baked ? &*baked : nullptr;
+    ASSERT_NE(arena, nullptr);
+    InstallMatchStarter(*player.world, *arena);
+    RoomCatalogue::EnsureLoaded();
+    engine::Object& camera = *player.world->Find("Camera");
+    camera.local.position = {0, 1.1f, -9};
+    camera.GetComponent<engine::SceneCamera>()->fovY = 30;
+    player.Screen("meta/screens/rewards_screen_end.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+    EndGameRewardsScreenInitInfo record;
+    record.experienceBefore = 20;
+    record.rewards = std::make_shared<DetailedRewards>(10, 12, 0, false, 0, 0, 0, true, 0);
+    UI::EndGameRewardsScreen& screen = *UI::EndGameRewardsScreen::Instance();
+    screen.Refresh(record);
+    UI::EndGameRewardsScreen::ShowScreen();
+    Shot("rewards_hero", 200);
+    ASSERT_NE(screen.heroManager.Get(), nullptr);
+    EXPECT_NE(screen.heroManager.Get()->HeroInstance(), nullptr);
+    MenuHeroManager::SetViewFactory({});
 }
 
 TEST_F(MetaShots, ResultsWithLongNames) {

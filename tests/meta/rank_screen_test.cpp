@@ -17,6 +17,10 @@ TEST(RankScreen, WalksOnlyWhileVisibleAndATapSkipsTheWait) {
     EXPECT_EQ(screen.TrophyCount(), 3u);
     EXPECT_EQ(screen.FilledTrophies(), 1u);
     EXPECT_EQ(screen.bonusTrophyText.Get()->text, "+3 trophies for win");
+    ASSERT_NE(screen.TierInstance(), nullptr);
+    EXPECT_EQ(screen.TierInstance()->Name(), "Tier badge 1");
+    ASSERT_NE(screen.RankInstance(), nullptr);
+    EXPECT_EQ(screen.RankInstance()->Children().size(), 1u); // Rank 1: one star.
 
     player.Frames(100); // Hidden: the walk waits for the player.
     EXPECT_EQ(screen.FilledTrophies(), 1u);
@@ -30,6 +34,8 @@ TEST(RankScreen, WalksOnlyWhileVisibleAndATapSkipsTheWait) {
     EXPECT_EQ(screen.FilledTrophies(), 0u); // then the rank-up starts the next rank's row.
     EXPECT_EQ(screen.rankText.Get()->text, "Copper 2");
     EXPECT_EQ(screen.announcementText.Get()->text, "Rank up!");
+    ASSERT_NE(screen.RankInstance(), nullptr);
+    EXPECT_EQ(screen.RankInstance()->Children().size(), 2u); // The rank-up rebuilt the badge.
     ASSERT_TRUE(player.Pump([&] { return screen.Walk()->IsDone(); }));
     EXPECT_EQ(screen.FilledTrophies(), 1u);
     EXPECT_EQ(screen.announcementText.Get()->text, "Rank up! 2 trophies to next rank!");

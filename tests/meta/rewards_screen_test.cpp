@@ -144,6 +144,16 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_GE(screen.gainedXpSlider.Get()->value, 30);              // Each part runs on its own authored slider.
     EXPECT_TRUE(screen.levelUpObjects.front().Get()->ActiveSelf()); // 20 + 10 crossed level 2 at 25.
     EXPECT_EQ(screen.nextRewardLabel.Get()->text, "<color=#FFDD33>Reward ready!</color>"); // 12 passed 10.
+    EXPECT_EQ(screen.TotalPartyXPBonus(), 0);
+
+    // A party of three: each other member adds its share of the base gain, cut to whole points.
+    record.rewards = std::make_shared<DetailedRewards>(40, 25, 0, false, 0, 0.15f, 0.1f, true, 2);
+    screen.Refresh(record);
+    EXPECT_FLOAT_EQ(screen.TotalPartyXPBonus(), 0.3f);
+    EXPECT_FLOAT_EQ(screen.TotalPartyMedalBonus(), 0.2f);
+    EXPECT_EQ(screen.partyBonusHeaderText.Get()->text, "3 player party bonus!");
+    EXPECT_EQ(screen.partyBonusExperienceText.Get()->text, "+12");
+    EXPECT_EQ(screen.partyBonusMedalsText.Get()->text, "+5");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "client/assets/asset_db.h"
+#include "client/assets/static_collider_baked_data_asset.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/sim_runner.h"
 #include "client/meta/meta_types.h"
@@ -6,12 +7,18 @@
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/widgets/text.h"
+#include "sim/game/characters/mind_access.h"
+#include "sim/state/collision.h"
 #include "sim/state/frame.h"
+#include "sim/state/object.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -94,6 +101,76 @@ TEST(TutorialObjectives, ThePracticeMatchAdvancesOnceThePlayerReachesTheFarPilla
     ASSERT_TRUE(tutorial.WalkUntilPast(tutorial.ColliderAt("tutorial far pillar zone"), 0, 900));
     EXPECT_EQ(tutorial.Current(), 1);
     EXPECT_NE(tutorial.Shown().find("three bots"), std::string::npos) << tutorial.Shown();
+}
+
+// Bots roam the tutorial yards: a step's zone meets the player's hero only, so no bot walks a lesson on.
+TEST(TutorialObjectives, OnlyThePlayersHeroMeetsAStepsZone) {
+    for (const auto& [map, overlay, zoneName] :
+         {std::tuple{"walkthrough", "meta/screens/walkthrough_objectives.json", "tutorial pillar zone"},
+          std::tuple{"practice", "meta/screens/practice_objectives.json", "tutorial far pillar zone"}}) {
+        TutorialMatch tutorial(map, overlay);
+        ASSERT_TRUE(tutorial.match.UntilHeroStands()) << map;
+        tutorial.match.Frames(5);
+        sim::Frame* frame = client::SimRunner::Default()->Verified();
+        const kit::Map* played = frame->Map();
+        std::int32_t zoneIndex = -1;
+        for (std::size_t i = 0; i < played->StaticColliders.size(); ++i)
+            if (played->StaticColliders[i].Name == zoneName) zoneIndex = static_cast<std::int32_t>(i);
+        ASSERT_GE(zoneIndex, 0) << map;
+        sim::Frame* previous = sim::Frame::Current;
+        sim::Frame::Current = frame;
+        const sim::Object zone = sim::Object::Static(zoneIndex);
+        int humans = 0, bots = 0;
+        auto heroes = frame->GetAllCharacters();
+        while (heroes.Next()) {
+            const bool human = sim::MindAccess::IsPlayerMind(heroes.Current->Fields.Mind.Ptr());
+            const sim::Object hero = sim::Object::Dynamic(heroes.Current->_entity.EntityRef());
+            EXPECT_EQ(hero.CollidesWith(zone) && zone.CollidesWith(hero), human) << map << (human ? " player" : " bot");
+            ++(human ? humans : bots);
+        }
+        sim::Frame::Current = previous;
+        EXPECT_EQ(humans, 1) << map;
+        EXPECT_GE(bots, 2) << map;
+    }
+}
+
+// The bots fire at the player all through the walkthrough: a bot's shot that strikes the stump is no hit of the
+// player's, so only what the player's hero (or its shot, by the mind of its caster) sets off marks the step.
+TEST(TutorialObjectives, OnlyThePlayersStrikeMarksTheHitStep) {
+    TutorialMatch tutorial("walkthrough", "meta/screens/walkthrough_objectives.json");
+    ASSERT_TRUE(tutorial.match.UntilHeroStands());
+    tutorial.match.Frames(5);
+    sim::Frame* frame = client::SimRunner::Default()->Verified();
+    const kit::Map* played = frame->Map();
+    std::int32_t faceIndex = -1;
+    for (std::size_t i = 0; i < played->StaticColliders.size(); ++i)
+        if (played->StaticColliders[i].Name == "tutorial pillar face") faceIndex = static_cast<std::int32_t>(i);
+    ASSERT_GE(faceIndex, 0);
+    const auto* mark = client::StaticColliderBakedDataAsset::Find("tutorial/walkthrough/pillar-hit");
+    ASSERT_NE(mark, nullptr);
+    sim::Frame* previous = sim::Frame::Current;
+    sim::Frame::Current = frame;
+    sim::Behavior* face = frame->Global()->staticsAt(faceIndex);
+    ASSERT_TRUE(face != nullptr && face->active);
+    std::vector<sim::Object> bots;
+    std::optional<sim::Object> player;
+    auto heroes = frame->GetAllCharacters();
+    while (heroes.Next()) {
+        const sim::Object hero = sim::Object::Dynamic(heroes.Current->_entity.EntityRef());
+        if (sim::MindAccess::IsPlayerMind(heroes.Current->Fields.Mind.Ptr()))
+            player = hero;
+        else
+            bots.push_back(hero);
+    }
+    ASSERT_GE(bots.size(), 2u);
+    ASSERT_TRUE(player.has_value());
+    for (const sim::Object& bot : bots)
+        face->Collision(sim::Object::Static(faceIndex), bot, sim::IsFirstCollisionFrame::OfBool(true), true);
+    EXPECT_FALSE(mark->CarriesBehaviour(*frame));
+    EXPECT_TRUE(face->active); // Still waiting for the player's strike.
+    face->Collision(sim::Object::Static(faceIndex), *player, sim::IsFirstCollisionFrame::OfBool(true), true);
+    EXPECT_TRUE(mark->CarriesBehaviour(*frame));
+    sim::Frame::Current = previous;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "tests/meta/meta_fixture.h"
@@ -109,6 +110,46 @@ TEST(VictoryRoadScreen, BelowTheFirstThresholdNothingIsCurrentAndTheBarStartsAtT
     EXPECT_FALSE(Active(game.Card(0).GetObject(), "Ready"));
     EXPECT_TRUE(Active(game.Card(0).GetObject(), "Locked"));
     EXPECT_TRUE(Active(game.Card(0).GetObject(), "Next goal"));
+}
+
+// A reward that names a card template of its own shows on it: class rewards their class, an item that counts
+// toward a hero how far the player is; the others take the road's default card. A card takes touches only
+// while its reward waits to be collected.
+TEST(VictoryRoadScreen, EachRewardShowsOnItsOwnCard) {
+    RoadGame game;
+    ASSERT_TRUE(game.player.BringUp());
+    // A hero card looks for its hero in the list of every hero; a hero outside it is not offered.
+    RoomCatalogue heroes;
+    heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true}, {"pemmet", "hero/pemmet", "Pemmet", false}};
+    heroes.kits = {{"Bots", {"hero/tarvick"}}, {"AllHeroes", {"hero/tarvick", "hero/pemmet"}}};
+    RoomCatalogue::Install(heroes);
+    ASSERT_TRUE(game.player.Await(game.player.backend->AddMedals(10)));
+    ASSERT_TRUE(game.player.Await(game.player.backend->Refresh()));
+    game.Open();
+    game.player.Frames(2);
+    const auto& road = UI::VictoryRoad::Rewards().rewards;
+    std::size_t classCards = 0, heroCards = 0, plainCards = 0;
+    for (std::size_t i = 0; i < road.size(); ++i) {
+        UI::RewardMilestone& card = game.Card(i);
+        if (auto* classCard = dynamic_cast<UI::ClassRewardMilestone*>(&card)) {
+            const auto& reward = dynamic_cast<const ClassReward&>(*road[i]);
+            EXPECT_EQ(classCard->classNameText.Get()->text, reward.unlockClass);
+            EXPECT_EQ(classCard->cardCount.Get()->text, "+" + std::to_string(reward.count));
+            ++classCards;
+        } else if (auto* heroCard = dynamic_cast<UI::HeroCardRewardMilestone*>(&card)) {
+            EXPECT_EQ(heroCard->Hero().value_or(HeroUnlock{}).name, "Pemmet");
+            EXPECT_EQ(heroCard->unlockProgress.Get()->unlockProgressText.Get()->text, "0/3");
+            ++heroCards;
+        } else {
+            EXPECT_EQ(dynamic_cast<const ClassReward*>(road[i].get()), nullptr) << road[i]->guid;
+            ++plainCards;
+        }
+    }
+    EXPECT_GE(classCards, 1u);
+    EXPECT_EQ(heroCards, 1u);
+    EXPECT_GE(plainCards, 1u);
+    EXPECT_TRUE(game.Card(0).buttonImage.Get()->blocksPointers) << "the first reward waits to be collected";
+    EXPECT_FALSE(game.Card(1).buttonImage.Get()->blocksPointers) << "the second is still locked";
 }
 
 } // namespace

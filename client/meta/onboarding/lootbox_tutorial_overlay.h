@@ -19,14 +19,14 @@ namespace client::UI {
 class LootboxTutorialOverlay : public engine::Component {
 public:
     enum class TutorialState : std::int32_t { None = 0, CollectLootbox = 1, OpenLootbox = 2, Complete = 3 };
-    struct TextMapping {
-        engine::Handle<engine::Text> src;
-        engine::Handle<engine::Text> dst;
+    /// A source and the destination that mirrors it.
+    template <class T>
+    struct Mapping {
+        engine::Handle<T> src;
+        engine::Handle<T> dst;
     };
-    struct ViewObjectMapping {
-        engine::Handle<engine::Object> src;
-        engine::Handle<engine::Object> dst;
-    };
+    using TextMapping = Mapping<engine::Text>;
+    using ViewObjectMapping = Mapping<engine::Object>;
 
     std::vector<engine::Handle<engine::Object>> enableOnCollectLootbox;
     std::vector<engine::Handle<engine::Object>> enableOnOpenLootbox;

@@ -15,7 +15,9 @@
 #include "platform/engine/platform/logger.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string_view>
 
 namespace client {
 
@@ -72,6 +74,16 @@ bool AbilityDescriptionOpen() {
     const UI::HeroDescription* description = UI::HeroDescription::Instance();
     const UI::AbilityDescriptionUI* ability = description ? description->abilityDescription.Get() : nullptr;
     return ability && ability->GetObject().ActiveSelf();
+}
+
+/// The stage's name as the log writes it ("OpenVictoryRoad"); its number for a value outside the stages.
+std::string StageName(RookieTutorialOverlay::Stage stage) {
+    static constexpr std::array<std::string_view, 12> names{
+        "None",          "OpenVictoryRoad",  "CollectRookie",         "CloseVictoryRoad",
+        "ShowAllHeroes", "SelectRookieCard", "SelectRookieAbilities", "CloseRookieAbilities",
+        "TryRookie",     "ExitTryRookie",    "SelectRookieHero",      "Complete"};
+    const auto index = static_cast<std::size_t>(stage);
+    return index < names.size() ? std::string(names[index]) : std::to_string(static_cast<std::int32_t>(stage));
 }
 
 } // namespace
@@ -144,7 +156,7 @@ void RookieTutorialOverlay::SetStage(Stage stage) {
     for (const auto& mapping : overlays)
         if (engine::Object* object = mapping.obj.Get()) object->SetActive(Contains(mapping.stages, stage));
     if (const std::string left = AnalyticsName(currentStage_); !left.empty()) Report(left);
-    engine::Logger::Info("RookieTutorial: State updated: " + std::to_string(static_cast<int>(stage)));
+    engine::Logger::Info("RookieTutorial: State updated: " + StageName(stage));
     // The list is filled anew, so that the hero just collected shows as unlocked when the player looks for it.
     if (stage == Stage::SelectRookieCard) {
         if (UI::HeroSelection* list = UI::HeroSelection::Instance()) list->OnShowScreen(false);

@@ -114,7 +114,7 @@ TutorialOverlay::Step TutorialOverlay::Decide() {
         return Step::LootboxTutorial;
     }
     DeepLinkSingleton* links = DeepLinkSingleton::Instance();
-    AddReferrerOverlay* offer = AddReferrerOverlay::Instance();
+    AddReferrerOverlay* offer = addReferrerOverlay.Get() ? addReferrerOverlay.Get() : AddReferrerOverlay::Instance();
     if (links && offer && links->HasUnhandledReferrals()) {
         if (const auto first = links->GetFirstReferrer(); first && !offer->IsShowingReferrer())
             offer->DisplayReferrer(*first);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/flow/menu/screen.h"
+#include "client/meta/social/referral_screens.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/scene/handle.h"
 
@@ -21,12 +22,14 @@ class TutorialOverlay : public Screen<TutorialOverlay> {
 public:
     engine::Handle<engine::Object> usernameOverlay;
     engine::Handle<engine::Object> tutorialGame;
+    /// The referrer offer that the director fills with a stored referrer; unset, the live offer is asked.
+    engine::Handle<AddReferrerOverlay> addReferrerOverlay;
     engine::Handle<engine::Object> pressPlay;
     engine::Handle<engine::Object> addReferralsOverlay;
     engine::Handle<engine::Object> lootboxTutorialOverlay;
     BOOST_DESCRIBE_CLASS(TutorialOverlay, (Screen<TutorialOverlay>),
-                         (usernameOverlay, tutorialGame, pressPlay, addReferralsOverlay, lootboxTutorialOverlay,
-                          PlayPressed, AddFriendPressed),
+                         (usernameOverlay, tutorialGame, addReferrerOverlay, pressPlay, addReferralsOverlay,
+                          lootboxTutorialOverlay, PlayPressed, AddFriendPressed),
                          (), ())
 
     /// Which step the director took in its last frame.

@@ -3,6 +3,7 @@
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/screen_templates.h"
 #include "client/modes/end/end_game_records.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
@@ -23,11 +24,27 @@ void SetText(const engine::Handle<engine::Text>& handle, std::string text) {
     if (engine::Text* widget = handle.Get()) widget->text = std::move(text);
 }
 
+/// Replaces `instance` with the badge template `view` under `parent`, at the parent's origin and `scale`.
+/// No template name or no parent leaves no badge.
+void RebuildBadge(engine::World& world, engine::Handle<engine::Object>& instance,
+                  const std::optional<std::string>& view, const engine::Handle<engine::Object>& parent,
+                  glm::vec3 scale) {
+    if (engine::Object* old = instance.Get()) world.Destroy(*old);
+    instance = {};
+    engine::Object* under = parent.Get();
+    if (!under || !view || view->empty()) return;
+    engine::Object* made = ScreenTemplates::Instantiate(world, "meta/ranks/" + *view + ".json", under);
+    if (!made) return;
+    made->local.position = glm::vec3(0.0f);
+    made->local.scale = scale;
+    instance = engine::Handle<engine::Object>(made);
+}
+
 } // namespace
 
 void EndGameRankTrophy::UpdateState(bool filled) {
     filled_ = filled;
-    if (engine::ImageView* image = img.Get()) image->colour = filled ? filledColour : emptyColour;
+    if (engine::ImageView* image = img.Get()) image->source = filled ? filledTrophy : emptyTrophy;
 }
 
 void EndGameRankScreen::Setup(const RanksAndTiers& ladder, std::int32_t before, std::int32_t after,
@@ -58,9 +75,9 @@ void EndGameRankScreen::SkipWait() {
 }
 
 std::size_t EndGameRankScreen::FilledTrophies() const {
-    return static_cast<std::size_t>(std::count_if(trophies_.begin(), trophies_.end(), [](const auto& trophy) {
-        return trophy.Get() && trophy.Get()->IsFilled();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(trophyInstances.begin(), trophyInstances.end(),
+                      [](const auto& trophy) { return trophy.Get() && trophy.Get()->IsFilled(); }));
 }
 
 void EndGameRankScreen::Update() {
@@ -92,9 +109,9 @@ void EndGameRankScreen::Apply(const RankWalk::Changes& changes) {
 }
 
 void EndGameRankScreen::ConfigureTier() {
-    for (const auto& trophy : trophies_)
+    for (const auto& trophy : trophyInstances)
         if (EndGameRankTrophy* old = trophy.Get()) GetWorld().Destroy(old->GetObject());
-    trophies_.clear();
+    trophyInstances.clear();
     const RanksAndTiers::Ranking& shown = walk_->Displayed();
     engine::Object* view = trophyView.Get();
     engine::Object* parent = trophyHierarchy.Get();
@@ -102,22 +119,24 @@ void EndGameRankScreen::ConfigureTier() {
         for (std::int32_t i = 0; i < shown.tier.rankedPointsPerRank; ++i) {
             engine::Object& made = engine::Instantiate(*view, parent);
             made.SetActive(true);
-            if (auto* trophy = made.GetComponent<EndGameRankTrophy>()) trophies_.emplace_back(trophy);
+            if (auto* trophy = made.GetComponent<EndGameRankTrophy>()) trophyInstances.emplace_back(trophy);
         }
-    if (engine::ImageView* badge = tierBadge.Get()) badge->source = IconSource(shown.tier.tierView);
+    RebuildBadge(GetWorld(), tierInstance, shown.tier.tierView, tierViewHierarchy, tierViewScale);
     if (engine::Object* normal = normalLayout.Get()) normal->SetActive(!shown.isMaxTier);
     if (engine::Object* highest = highestRankLayout.Get()) highest->SetActive(shown.isMaxTier);
     ConfigureTrophies();
 }
 
 void EndGameRankScreen::ConfigureRank() {
-    SetText(rankText, walk_->Displayed().ToString());
+    const RanksAndTiers::Ranking& shown = walk_->Displayed();
+    SetText(rankText, shown.ToString());
+    RebuildBadge(GetWorld(), rankInstance, shown.tier.GetViewForRank(shown.rank), rankViewHierarchy, rankViewScale);
 }
 
 void EndGameRankScreen::ConfigureTrophies() {
     const RanksAndTiers::Ranking& shown = walk_->Displayed();
-    for (std::size_t i = 0; i < trophies_.size(); ++i)
-        if (EndGameRankTrophy* trophy = trophies_[i].Get())
+    for (std::size_t i = 0; i < trophyInstances.size(); ++i)
+        if (EndGameRankTrophy* trophy = trophyInstances[i].Get())
             trophy->UpdateState(static_cast<std::int32_t>(i) < walk_->ShownTrophies());
     if (engine::Object* highest = highestRankLayout.Get(); highest && highest->ActiveSelf()) {
         SetText(maxTierNameText, shown.tier.tier);
@@ -131,7 +150,7 @@ void EndGameRankScreenBehavior::ShowScreen() {
         if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetTrigger(MenuParameter::EndOfGameRewards);
         return;
     }
-    EndGameRankScreen* screen = EndGameRankScreen::Instance();
+    EndGameRankScreen* screen = InstantiateIfMissing();
     const auto& record = EndGameRecords::Rank();
     const MetaCatalogue* catalogue = MetaContent::Catalogue();
     if (screen && record && catalogue)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/meta/progression/rank_walk.h"
 #include "client/modes/end/end_game_records.h"
 #include "platform/engine/animation/animator.h"
@@ -11,20 +11,22 @@
 #include "platform/engine/widgets/text.h"
 
 #include <boost/describe.hpp>
+#include <glm/glm.hpp>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace client::UI {
 
-/// One trophy of the rank screen's row: filled or empty.
+/// One trophy of the rank screen's row: filled or empty, each its own picture.
 class EndGameRankTrophy : public engine::Component {
 public:
     engine::Handle<engine::ImageView> img;
-    glm::vec4 filledColour{0.98f, 0.82f, 0.3f, 1};
-    glm::vec4 emptyColour{0.3f, 0.28f, 0.42f, 1};
-    BOOST_DESCRIBE_CLASS(EndGameRankTrophy, (), (img, filledColour, emptyColour), (), ())
+    std::string filledTrophy = "icons/trophy.svg";      ///< Resource path of the won trophy's picture.
+    std::string emptyTrophy = "icons/trophy_empty.svg"; ///< Resource path of a trophy still to win.
+    BOOST_DESCRIBE_CLASS(EndGameRankTrophy, (), (img, filledTrophy, emptyTrophy), (), ())
 
     void UpdateState(bool filled);
     bool IsFilled() const { return filled_; }
@@ -41,8 +43,13 @@ public:
     std::vector<engine::Handle<engine::Object>> disableOnStart;
     engine::Handle<engine::Object> trophyHierarchy;
     engine::Handle<engine::Object> trophyView; ///< Template (inactive) with an `EndGameRankTrophy`.
-    engine::Handle<engine::ImageView> tierBadge;
+    /// Parent and scale of the tier's badge, built from the template that the tier names.
+    engine::Handle<engine::Object> tierViewHierarchy;
+    glm::vec3 tierViewScale{1.0f};
     engine::Handle<engine::Text> rankText;
+    /// Parent and scale of the rank's badge, built from the template that the tier names for the rank.
+    engine::Handle<engine::Object> rankViewHierarchy;
+    glm::vec3 rankViewScale{1.0f};
     engine::Handle<engine::Text> announcementText;
     engine::Handle<engine::Text> bonusTrophyText;
     engine::Handle<engine::Object> normalLayout;
@@ -60,10 +67,11 @@ public:
     float tierUpTime = 1.8f;
     float bonusTrophiesTime = 1.0f;
     BOOST_DESCRIBE_CLASS(EndGameRankScreen, (Screen<EndGameRankScreen>),
-                         (disableOnStart, trophyHierarchy, trophyView, tierBadge, rankText, announcementText,
-                          bonusTrophyText, normalLayout, highestRankLayout, maxTierTrophiesText, maxTierNameText,
-                          trophyUpSound, screenPopIn, donePopIn, announcementPopIn, bonusTrophiesPopIn, initTime,
-                          trophyFillTime, rankUpTime, tierUpTime, bonusTrophiesTime, DonePressed, SkipWait),
+                         (disableOnStart, trophyHierarchy, trophyView, tierViewHierarchy, tierViewScale, rankText,
+                          rankViewHierarchy, rankViewScale, announcementText, bonusTrophyText, normalLayout,
+                          highestRankLayout, maxTierTrophiesText, maxTierNameText, trophyUpSound, screenPopIn,
+                          donePopIn, announcementPopIn, bonusTrophiesPopIn, initTime, trophyFillTime, rankUpTime,
+                          tierUpTime, bonusTrophiesTime, DonePressed, SkipWait),
                          (), ())
 
     /// Starts the walk from `before` to `after` ranked points on `ladder`.
@@ -73,7 +81,10 @@ public:
     /// A tap: the pending step runs now.
     void SkipWait();
     const RankWalk* Walk() const { return walk_.get(); }
-    std::size_t TrophyCount() const { return trophies_.size(); }
+    std::size_t TrophyCount() const { return trophyInstances.size(); }
+    /// The badges built for the tier and the rank on show; null before the first set-up or without a template.
+    engine::Object* TierInstance() const { return tierInstance.Get(); }
+    engine::Object* RankInstance() const { return rankInstance.Get(); }
     std::size_t FilledTrophies() const;
 
 protected:
@@ -86,12 +97,15 @@ private:
     void ConfigureTrophies();
     std::unique_ptr<RankWalk> walk_;
     float waited_ = 0;
-    std::vector<engine::Handle<EndGameRankTrophy>> trophies_;
+    std::vector<engine::Handle<EndGameRankTrophy>> trophyInstances;
+    engine::Handle<engine::Object> tierInstance;
+    engine::Handle<engine::Object> rankInstance;
 };
 
 /// Sets the rank screen up from the end-of-match record when its menu state is entered.
-class EndGameRankScreenBehavior : public MenuScreenBehavior<EndGameRankScreen> {
+class EndGameRankScreenBehavior : public OnDemandScreenBehavior<EndGameRankScreen> {
 public:
+    EndGameRankScreenBehavior() : OnDemandScreenBehavior("meta/screens/rank_screen.json") {}
     /// True while there is no ranked result of an online match to walk.
     static bool SkipScreen() { return EndGameRecords::SkipRankScreen(); }
 

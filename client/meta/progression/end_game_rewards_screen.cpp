@@ -57,17 +57,14 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
     SetText(headerText, rewards.victory ? "victory!" : "defeat");
     SetUpExperienceBar(rewards, record.experienceBefore);
     SetUpMedalBar(rewards, record.medalsBefore);
-    if (BackendSingleton::InstanceInitialized()) {
-        // The player data names the hero by its asset; its picture goes by the hero's name.
+    if (BackendSingleton::Instance()) {
+        // The selected hero stands on the screen's own stage and jumps for joy on a victory.
         const auto shown =
             MenuHeroManager::GetAssetFromId(BackendSingleton::Instance()->GetPlayerData().selectedHeroId);
-        if (engine::ImageView* image = heroImage.Get(); image && shown) {
-            std::string hero = shown->name;
-            std::transform(hero.begin(), hero.end(), hero.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            image->source = IconSource("hero_" + hero);
+        if (MenuHeroManager* heroes = heroManager.Get(); heroes && shown) {
+            heroes->ShowHero(shown, HeroMaterial::MenuDiffuse);
+            if (rewards.victory) heroes->Jump();
         }
-        if (rewards.victory) Fire(heroAnimator, "Jump");
     }
     SetText(baseExperienceText, std::to_string(record.experienceBefore));
     SetText(baseMedalsText, std::to_string(record.medalsBefore));
@@ -90,11 +87,16 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
         SetText(onboardBonusHeaderText, "");
         SetText(onboardBonusMedalsText, "");
     }
+    totalPartyXPBonus_ = 0;
+    totalPartyMedalBonus_ = 0;
     if (rewards.numberOfOtherPartyMembers <= 0) {
         SetText(partyBonusHeaderText, "Party with players for bonus rewards!");
         SetText(partyBonusExperienceText, "+0");
         SetText(partyBonusMedalsText, "+0");
     } else {
+        const auto others = static_cast<float>(rewards.numberOfOtherPartyMembers);
+        totalPartyXPBonus_ = rewards.perPartyMemberXPBonus * others;
+        totalPartyMedalBonus_ = rewards.perPartyMemberMedalBonus * others;
         SetText(partyBonusHeaderText, std::to_string(rewards.numberOfOtherPartyMembers + 1) + " player party bonus!");
         SetText(partyBonusExperienceText, Plus(rewards.PartyBonus().xp));
         SetText(partyBonusMedalsText, Plus(rewards.PartyBonus().medals));
@@ -113,19 +115,16 @@ void EndGameRewardsScreen::SetUpExperienceBar(const DetailedRewards& rewards, st
     if (!bar) return;
     const Rewards total = rewards.Total();
     std::vector<float> points;
-    const std::int32_t first = LevelCurve::ExperienceToLevel(before);
-    const std::int32_t last = LevelCurve::ExperienceToLevel(before + std::max(total.xp, 0)) + 1;
-    for (std::int32_t level = first; level <= last; ++level)
-        points.push_back(static_cast<float>(LevelCurve::LevelToExperience(level)));
+    const std::int32_t first = XPToLevel(before);
+    const std::int32_t last = XPToLevel(before + std::max(total.xp, 0)) + 1;
+    for (std::int32_t level = first; level <= last; ++level) points.push_back(static_cast<float>(LevelToXP(level)));
     const float base = static_cast<float>(before);
     const float gained = base + static_cast<float>(rewards.BaseRewards().xp);
     const float party = gained + static_cast<float>(rewards.PartyBonus().xp);
     const float happy = party + static_cast<float>(rewards.HappyHourBonus().xp);
     bar->Refresh(
         points, {base, gained, party, happy}, base,
-        [](float boundary) {
-            return std::to_string(LevelCurve::ExperienceToLevel(static_cast<std::int32_t>(boundary)));
-        },
+        [](float boundary) { return std::to_string(XPToLevel(static_cast<std::int32_t>(boundary))); },
         [this] { PlayLevelUpPop(); });
 }
 
@@ -227,8 +226,9 @@ void EndGameRewardsScreen::PlayLevelUpPop() {
 }
 
 void EndGameRewardsScreen::DonePressed() {
-    // The screen stays for the next match; the menus hide it when they leave its state.
+    // The screen goes with its hero; the next match's end builds a fresh one.
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->Ok();
+    GetWorld().Destroy(GetObject());
 }
 
 void EndGameRewardsScreen::PlayAgain() {
@@ -390,7 +390,7 @@ void EndGameRewardsScreenAnimation::NextState() {
 }
 
 void EndGameRewardsBehavior::ShowScreen() {
-    EndGameRewardsScreen* screen = EndGameRewardsScreen::Instance();
+    EndGameRewardsScreen* screen = InstantiateIfMissing();
     auto& record = EndGameRecords::RewardsSlot();
     if (screen && record) {
         screen->Refresh(*record);

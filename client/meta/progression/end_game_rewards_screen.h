@@ -1,7 +1,9 @@
 #pragma once
 
-#include "client/flow/menu/menu_screen_behavior.h"
+#include "client/backend/progression.h"
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/meta/progression/progress_bonus_bar.h"
 #include "client/modes/end/end_game_records.h"
 #include "platform/engine/animation/animator.h"
@@ -46,8 +48,7 @@ public:
     std::vector<engine::Handle<engine::Object>> levelUpObjects;
     std::vector<engine::Handle<engine::Animator>> levelupAnimators;
     engine::Handle<engine::SoundSource> levelUpAudio;
-    engine::Handle<engine::ImageView> heroImage;
-    engine::Handle<engine::Animator> heroAnimator; ///< Trigger "Jump" on a victory.
+    engine::Handle<MenuHeroManager> heroManager; ///< The screen's own stage: the selected hero, jumping on a victory.
     engine::Handle<engine::Text> happyHourHeaderText;
     engine::Handle<engine::Text> onboardBonusHeaderText;
     engine::Handle<engine::Text> partyBonusHeaderText;
@@ -65,7 +66,7 @@ public:
                           baseMedalsSlider, gainedMedalsSlider, onboardMedalsSlider, partyMedalsSlider,
                           happyHourMedalsSlider, nextRewardObjects, nextRewardImages, nextRewardLabel,
                           rewardUnlockedText, nextRewardUnlockedObjects, nextRewardUnlockedAnimators, headerText,
-                          levelUpObjects, levelupAnimators, levelUpAudio, heroImage, heroAnimator, happyHourHeaderText,
+                          levelUpObjects, levelupAnimators, levelUpAudio, heroManager, happyHourHeaderText,
                           onboardBonusHeaderText, partyBonusHeaderText, baseExperienceText, gainedExperienceText,
                           happyHourExperienceText, partyBonusExperienceText, baseMedalsText, gainedMedalsText,
                           happyHourMedalsText, onboardBonusMedalsText, partyBonusMedalsText, DonePressed, PlayAgain,
@@ -92,6 +93,13 @@ public:
     /// Back to the lobby, which searches for the next match at once.
     void PlayAgain();
 
+    /// The level curve: the experience at which `level` starts, and the level that `experience` reaches.
+    static std::int32_t LevelToXP(std::int32_t level) { return LevelCurve::LevelToExperience(level); }
+    static std::int32_t XPToLevel(std::int32_t experience) { return LevelCurve::ExperienceToLevel(experience); }
+    /// The party's share of the base gain, as a fraction of it: per member times the other members; 0 alone.
+    float TotalPartyXPBonus() const { return totalPartyXPBonus_; }
+    float TotalPartyMedalBonus() const { return totalPartyMedalBonus_; }
+
     /// The medal boundaries: 0, every threshold of the road, then steps of 50 past the last one that reach
     /// the final medals.
     static std::vector<float> MedalBoundaries(const std::vector<std::int32_t>& thresholds, std::int32_t finalMedals);
@@ -100,6 +108,8 @@ private:
     void SetUpExperienceBar(const DetailedRewards& rewards, std::int32_t before);
     void SetUpMedalBar(const DetailedRewards& rewards, std::int32_t before);
     std::optional<EndGameRewardsScreenInitInfo> initInfo_;
+    float totalPartyXPBonus_ = 0;
+    float totalPartyMedalBonus_ = 0;
     bool nextRewardUnlocked_ = false;
 };
 
@@ -181,7 +191,10 @@ private:
 };
 
 /// Fills the rewards screen from the end-of-match record (which it empties) when its menu state is entered.
-class EndGameRewardsBehavior : public MenuScreenBehavior<EndGameRewardsScreen> {
+class EndGameRewardsBehavior : public OnDemandScreenBehavior<EndGameRewardsScreen> {
+public:
+    EndGameRewardsBehavior() : OnDemandScreenBehavior("meta/screens/rewards_screen_end.json") {}
+
 protected:
     void ShowScreen() override;
 };

@@ -322,7 +322,7 @@ void EndGameScreen::OnHideScreen(bool first) {
 }
 
 void EndGameScreenBehavior::ShowScreen() {
-    EndGameScreen* screen = EndGameScreen::Instance();
+    EndGameScreen* screen = InstantiateIfMissing();
     auto& record = EndGameRecords::Results();
     if (screen && record) {
         screen->Refresh(*record);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "client/flow/menu/style_variants.h"
+#include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/modes/end/end_game_records.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene/handle.h"
@@ -140,7 +140,10 @@ private:
 };
 
 /// Fills the results screen from the end-of-match record (which it empties) when its menu state is entered.
-class EndGameScreenBehavior : public MenuScreenBehavior<EndGameScreen> {
+class EndGameScreenBehavior : public OnDemandScreenBehavior<EndGameScreen> {
+public:
+    EndGameScreenBehavior() : OnDemandScreenBehavior("meta/screens/results_screen.json") {}
+
 protected:
     void ShowScreen() override;
 };

@@ -99,10 +99,7 @@ engine::Task<> LootboxButton::Open() {
                 engine::Logger::Info("Skipping lootbox open because the contents were null");
                 // The box stays on screen until dismissed; it says that nothing came out of it.
                 if (RewardsScreen* screen = RewardsScreen::Instance(); screen && screen->IsShowing())
-                    if (engine::Text* shown = screen->count.Get()) {
-                        shown->markup = false;
-                        shown->text = "Couldn't open";
-                    }
+                    screen->DisplayFailure("Couldn't open " + item.PrettyName(), "Try again later");
                 co_return;
             }
             // The opened box and its contents show on the button at once, not after some later reload.

@@ -56,6 +56,11 @@ std::string MetaCatalogue::IconOf(std::string_view itemGuid) const {
     return found == itemIcons.end() ? std::string() : found->second;
 }
 
+std::string MetaCatalogue::CustomViewOf(std::string_view rewardGuid) const {
+    const auto found = rewardViews.find(rewardGuid);
+    return found == rewardViews.end() ? std::string() : found->second;
+}
+
 const LootboxInfo* MetaCatalogue::LootboxByItem(std::string_view itemGuid) const {
     for (const auto& box : lootboxes)
         if (box.itemGuid == itemGuid) return &box;
@@ -90,6 +95,8 @@ MetaCatalogue MetaCatalogue::Parse(std::string_view json) {
                 reward = std::make_shared<ItemReward>();
             }
             FillItemReward(*reward, entry, catalogue.items);
+            if (std::string view = Text(entry, "customView"); !view.empty())
+                catalogue.rewardViews[reward->guid] = std::move(view);
             catalogue.victoryRoad.rewards.push_back(reward);
         }
         const auto& referral = ObjectMember(client, "referralReward");
@@ -118,7 +125,9 @@ MetaCatalogue MetaCatalogue::Parse(std::string_view json) {
         tier.rankCount = Int(entry, "rankCount");
         tier.rankedPointsPerRank = Int(entry, "rankedPointsPerRank");
         tier.tierView = Text(entry, "tierView");
-        tier.rankViews.assign(static_cast<std::size_t>(std::max(tier.rankCount, 1)), tier.tierView);
+        // Every tier marks its ranks alike: rank r (from 0) shows r + 1 stars.
+        for (std::int32_t rank = 0; rank < std::max(tier.rankCount, 1); ++rank)
+            tier.rankViews.push_back("rank_" + std::to_string(rank + 1));
         catalogue.tiers.tiers.push_back(std::move(tier));
     }
     for (const auto& value : ArrayMember(client, "quickChat"))

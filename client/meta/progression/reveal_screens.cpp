@@ -74,8 +74,12 @@ void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, cons
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInReward(true);
     if (IsScreenInstanceVisible()) AnimateShow();
     SetText(title, titleText);
-    if (engine::ImageView* picture = image.Get()) picture->source = imageSource;
+    if (engine::ImageView* picture = image.Get()) {
+        picture->source = imageSource;
+        picture->colour = pictureColour_;
+    }
     SetText(count, "x" + std::to_string(receivedCount));
+    if (!cheer_.empty()) SetText(dismissLabel, cheer_);
     AnimatedUnlockProgressBar* bar = progressBar.Get();
     if (!bar) return;
     const std::vector<HeroUnlock> candidates = HeroesUnlockedBy(Heroes(), item.guid);
@@ -96,6 +100,20 @@ void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, cons
     const std::int32_t need = hero->requiredCount;
     bar->Configure(std::min(*beforeCount, need), std::min(*beforeCount + receivedCount, need), need, animationTime);
     bar->GetObject().SetActive(true);
+}
+
+void RewardsScreen::DisplayFailure(const std::string& titleText, const std::string& detail) {
+    SetText(title, titleText);
+    SetText(count, detail);
+    SetText(dismissLabel, "Close");
+    if (engine::ImageView* picture = image.Get()) picture->colour.w = pictureColour_.w * 0.35f;
+    if (AnimatedUnlockProgressBar* bar = progressBar.Get()) bar->GetObject().SetActive(false);
+}
+
+void RewardsScreen::OnScreenCreate() {
+    Screen::OnScreenCreate();
+    if (const engine::Text* label = dismissLabel.Get()) cheer_ = label->text;
+    if (const engine::ImageView* picture = image.Get()) pictureColour_ = picture->colour;
 }
 
 void RewardsScreen::Dismiss() {

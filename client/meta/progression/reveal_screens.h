@@ -30,9 +30,10 @@ public:
     engine::Handle<engine::ImageView> image;
     engine::Handle<engine::Text> count;
     engine::Handle<AnimatedUnlockProgressBar> progressBar;
-    float animationTime = 1.2f; ///< Seconds of the bar's run.
+    engine::Handle<engine::Text> dismissLabel; ///< The button's label: the authored cheer, or "Close" on a failure.
+    float animationTime = 1.2f;                ///< Seconds of the bar's run.
     BOOST_DESCRIBE_CLASS(RewardsScreen, (Screen<RewardsScreen>),
-                         (animator, title, image, count, progressBar, animationTime, Dismiss), (), ())
+                         (animator, title, image, count, progressBar, dismissLabel, animationTime, Dismiss), (), ())
 
     /// Shows `receivedCount` of `item`, with the hero bar from `beforeCount` held.
     void DisplayItemReward(const std::string& titleText, const std::string& imageSource, const Item& item,
@@ -40,6 +41,9 @@ public:
     /// The same without a before count: no hero bar.
     void DisplayItemRewardWithoutProgress(const std::string& titleText, const std::string& imageSource,
                                           const Item& item, std::int32_t receivedCount);
+    /// Turns the reveal under way into a report that nothing came: `titleText` and `detail`, the picture faded,
+    /// no bar, and a plain "Close" in place of the cheer. The player still dismisses it.
+    void DisplayFailure(const std::string& titleText, const std::string& detail);
     bool IsShowing() const { return showing_; }
     /// The screen's button: ends the reveal of this item.
     void Dismiss();
@@ -49,10 +53,15 @@ public:
     void AnimateShow();
     void AnimateHide();
 
+protected:
+    void OnScreenCreate() override;
+
 private:
     void DisplayItemRewardInternal(const std::string& titleText, const std::string& imageSource, const Item& item,
                                    std::optional<std::int32_t> beforeCount, std::int32_t receivedCount);
     bool showing_ = false;
+    std::string cheer_;             ///< The button's authored label.
+    glm::vec4 pictureColour_{1.0f}; ///< The picture's authored tint; a failure fades it.
 };
 
 /// Presents a hero that has just been unlocked, spinning on its stand, with the collection totals.

@@ -1,6 +1,7 @@
 #include "client/meta/progression/reward_milestone.h"
 
 #include "client/backend/backend_singleton.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "client/meta/progression/meta_content.h"
@@ -8,6 +9,10 @@
 #include "client/meta/progression/victory_road.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/awaitables.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace client::UI {
 
@@ -52,6 +57,7 @@ void RewardMilestone::DisplayReward(const Reward* next) {
             animator && animator->HasParameter("unlockedNotCollected"))
             animator->SetBool("unlockedNotCollected", collectable);
         if (ScrollViewButton* tap = button.Get()) tap->SetInteractable(collectable);
+        if (engine::ImageView* hitArea = buttonImage.Get()) hitArea->blocksPointers = collectable;
         SetText(rewardName, reward_->GetRewardName());
     }
     DisplayRewardCustom();
@@ -119,30 +125,65 @@ engine::Task<> ItemRewardMilestone::ShowRewards(std::shared_ptr<Reward> displayi
     }
 }
 
-void ClassRewardMilestone::BakeRewardCustom() {
-    const auto* classReward = dynamic_cast<const ClassReward*>(reward_.get());
-    if (!classReward) return;
-    SetText(classNameText, classReward->unlockClass);
-    if (engine::ImageView* icon = classIconImage.Get()) icon->source = IconSource(classReward->classIcon);
-    SetText(cardCount, classReward->count > 0 ? "+" + std::to_string(classReward->count) : "");
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+/// The heroes of the hero list `listName`, in list order, with what unlocks each; a hero that the progression
+/// does not know is left out, and an unknown list holds none.
+std::vector<HeroUnlock> HeroesOfList(const std::string& listName, const std::vector<HeroUnlock>& known) {
+    RoomCatalogue::EnsureLoaded();
+    const RoomCatalogue& rooms = RoomCatalogue::Current();
+    const auto list = std::ranges::find(rooms.kits, listName, &RoomCatalogue::Kit::name);
+    std::vector<HeroUnlock> heroes;
+    if (list == rooms.kits.end()) return heroes;
+    for (const std::string& guid : list->heroGuids) {
+        const RoomCatalogue::Hero* hero = rooms.HeroByGuid(guid);
+        if (!hero) continue;
+        const auto unlock =
+            std::ranges::find_if(known, [&](const HeroUnlock& entry) { return SameName(entry.name, hero->name); });
+        if (unlock != known.end()) heroes.push_back(*unlock);
+    }
+    return heroes;
+}
+
+} // namespace
+
+void HeroCardRewardMilestone::BakeRewardCustom() {
+    ItemRewardMilestone::BakeRewardCustom();
+    const auto* itemReward = dynamic_cast<const ItemReward*>(reward_.get());
+    if (!itemReward) return;
     std::vector<HeroUnlock> candidates;
     if (const MetaCatalogue* catalogue = MetaContent::Catalogue())
-        candidates = HeroesUnlockedBy(catalogue->items.heroes, classReward->item.guid);
+        candidates = HeroesUnlockedBy(HeroesOfList(allHeroes, catalogue->items.heroes), itemReward->item.guid);
     if (candidates.empty()) {
-        engine::Logger::Warn("No heroes in AllHeroes are unlocked by " + classReward->item.PrettyName());
+        engine::Logger::Warn("No heroes in AllHeroes are unlocked by " + itemReward->item.PrettyName());
         return;
     }
     hero_ = candidates.front();
     if (candidates.size() == 1) return;
     std::string names;
     for (const HeroUnlock& hero : candidates) names += (names.empty() ? "" : ", ") + hero.name;
-    engine::Logger::Warn("Multiple heroes are unlocked by " + classReward->item.PrettyName() + ": " + names);
+    engine::Logger::Warn("Multiple heroes are unlocked by " + itemReward->item.PrettyName() + ": " + names);
 }
 
-void ClassRewardMilestone::DisplayRewardCustom() {
+void HeroCardRewardMilestone::DisplayRewardCustom() {
     UnlockProgressBar* bar = unlockProgress.Get();
     if (!bar || !hero_ || !BackendSingleton::InstanceInitialized()) return;
     bar->Set(BackendSingleton::Instance()->GetInventory().Count(hero_->requiredItemGuid), hero_->requiredCount);
+}
+
+void ClassRewardMilestone::BakeRewardCustom() {
+    ItemRewardMilestone::BakeRewardCustom();
+    const auto* classReward = dynamic_cast<const ClassReward*>(reward_.get());
+    if (!classReward) return;
+    SetText(classNameText, classReward->unlockClass);
+    if (engine::ImageView* icon = classIconImage.Get()) icon->source = IconSource(classReward->classIcon);
+    SetText(cardCount, classReward->count > 0 ? "+" + std::to_string(classReward->count) : "");
 }
 
 } // namespace client::UI

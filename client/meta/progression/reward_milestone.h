@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace client::UI {
@@ -24,7 +25,9 @@ namespace client::UI {
 /// frame while the road is visible.
 class RewardMilestone : public engine::Component {
 public:
+    std::string allHeroes = "AllHeroes"; ///< The hero list that holds every hero, by its resource name.
     engine::Handle<engine::ImageView> cardImage;
+    engine::Handle<engine::ImageView> buttonImage; ///< The card's hit area: it takes touches only while collectable.
     engine::Handle<ScrollViewButton> button;
     engine::Handle<engine::Text> medalsText;
     engine::Handle<engine::Object> nextGoalText; ///< Shown on the card of the next reward only.
@@ -36,8 +39,9 @@ public:
     float rewardMarginUnits = 0; ///< Kept clear of the road's bar on each side of a card of this template.
     engine::Handle<engine::Text> rewardName;
     BOOST_DESCRIBE_CLASS(RewardMilestone, (),
-                         (cardImage, button, medalsText, nextGoalText, checkmarkObj, lockedRound, unlockedRound,
-                          enableWhenCollectable, bobbingAnimator, rewardMarginUnits, rewardName),
+                         (allHeroes, cardImage, buttonImage, button, medalsText, nextGoalText, checkmarkObj,
+                          lockedRound, unlockedRound, enableWhenCollectable, bobbingAnimator, rewardMarginUnits,
+                          rewardName),
                          (), ())
 
     /// Binds the card to `shown` for good.
@@ -76,14 +80,14 @@ protected:
     void BakeRewardCustom() override;
 };
 
-/// The card of a class reward: the class's name and icon.
-class ClassRewardMilestone : public ItemRewardMilestone {
+/// The card of an item that counts toward a hero: adds how far the player is toward unlocking that hero.
+class HeroCardRewardMilestone : public ItemRewardMilestone {
 public:
-    engine::Handle<engine::ImageView> classIconImage;
-    engine::Handle<engine::Text> classNameText;
-    engine::Handle<UnlockProgressBar> unlockProgress; ///< Progress toward the hero the item unlocks.
-    BOOST_DESCRIBE_CLASS(ClassRewardMilestone, (ItemRewardMilestone), (classIconImage, classNameText, unlockProgress),
-                         (), ())
+    engine::Handle<UnlockProgressBar> unlockProgress;
+    BOOST_DESCRIBE_CLASS(HeroCardRewardMilestone, (ItemRewardMilestone), (unlockProgress), (), ())
+
+    /// The hero the card's item unlocks, once baked; none when the item unlocks no hero.
+    const std::optional<HeroUnlock>& Hero() const { return hero_; }
 
 protected:
     void BakeRewardCustom() override;
@@ -91,6 +95,17 @@ protected:
 
 private:
     std::optional<HeroUnlock> hero_;
+};
+
+/// The card of a class reward: the class's name and icon.
+class ClassRewardMilestone : public ItemRewardMilestone {
+public:
+    engine::Handle<engine::ImageView> classIconImage;
+    engine::Handle<engine::Text> classNameText;
+    BOOST_DESCRIBE_CLASS(ClassRewardMilestone, (ItemRewardMilestone), (classIconImage, classNameText), (), ())
+
+protected:
+    void BakeRewardCustom() override;
 };
 
 } // namespace client::UI

@@ -6,6 +6,7 @@
 #include "client/foundation/task_extensions.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/screen_templates.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/layout.h"
@@ -79,13 +80,19 @@ void VictoryRoad::UpdateLayout() {
         GetWorld().Destroy(*child);
     }
     milestones_.clear();
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
     for (const auto& reward : road.rewards) {
-        engine::Object* card = view.Get();
-        if (dynamic_cast<const ClassReward*>(reward.get()) && classView.Get()) card = classView.Get();
-        engine::Object& made = engine::Instantiate(*card, root);
-        made.SetActive(true);
-        RewardMilestone* milestone = made.GetComponent<RewardMilestone>();
-        if (!milestone) continue;
+        const std::string own = catalogue ? catalogue->CustomViewOf(reward->guid) : std::string();
+        engine::Object* made = own.empty() ? nullptr : ScreenTemplates::Instantiate(GetWorld(), own, root);
+        if (!made) {
+            made = &engine::Instantiate(*view.Get(), root);
+            made->SetActive(true);
+        }
+        RewardMilestone* milestone = made->GetComponent<RewardMilestone>();
+        if (!milestone) {
+            engine::Logger::Error("The card of " + reward->GetRewardName() + " has no reward milestone");
+            continue;
+        }
         milestone->BakeReward(reward);
         milestones_.emplace_back(milestone);
     }
@@ -128,6 +135,14 @@ std::optional<float> VictoryRoad::VisualCenter(const Reward* reward) const {
     return std::nullopt;
 }
 
+float VictoryRoad::MarginOf(const Reward* reward) const {
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    if (!reward || !catalogue || catalogue->CustomViewOf(reward->guid).empty()) return 0;
+    // A card is a copy of its template, margin included.
+    const RewardMilestone* card = GetMilestoneForReward(reward);
+    return card ? card->rewardMarginUnits : 0.0f;
+}
+
 void VictoryRoad::DisplayProgress() {
     engine::Slider* slider = expSlider.Get();
     if (!slider) return;
@@ -141,12 +156,8 @@ void VictoryRoad::DisplayProgress() {
     RoadBarGeometry geometry{.barMin = 0, .barMax = length};
     geometry.previousCenter = previous ? VisualCenter(previous.get()).value_or(0) : 0;
     geometry.nextCenter = next ? VisualCenter(next.get()).value_or(length) : length;
-    const auto marginOf = [this](const std::shared_ptr<Reward>& reward) {
-        const RewardMilestone* card = reward ? GetMilestoneForReward(reward.get()) : nullptr;
-        return card ? card->rewardMarginUnits : 0.0f;
-    };
-    geometry.previousMargin = marginOf(previous);
-    geometry.nextMargin = marginOf(next);
+    geometry.previousMargin = MarginOf(previous.get());
+    geometry.nextMargin = MarginOf(next.get());
     bool dropped = false;
     const float value = RoadBarValue(geometry, medals, previous ? previous->unlockMedals : 0,
                                      next ? std::optional(next->unlockMedals) : std::nullopt, &dropped);

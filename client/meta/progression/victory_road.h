@@ -23,14 +23,15 @@ namespace client::UI {
 /// the analytics session "victory_road" open while it or one of its reveal screens is visible.
 class VictoryRoad : public Screen<VictoryRoad> {
 public:
-    engine::Handle<engine::Object> view;          ///< Default card template (inactive), with an `ItemRewardMilestone`.
-    engine::Handle<engine::Object> classView;     ///< Card template of class rewards; `view` without one.
+    /// Default card template (inactive), with an `ItemRewardMilestone`; a reward with a card template of its own
+    /// (the catalogue's custom view) is shown on that one instead.
+    engine::Handle<engine::Object> view;
     engine::Handle<engine::Object> rootTransform; ///< Parent of the cards; a row layout places them.
     engine::Handle<engine::Slider> expSlider;     ///< Spans the row; measured in row units.
     engine::Handle<engine::Text> currentMedals;
     engine::Handle<engine::ScrollView> scrollRect;
     BOOST_DESCRIBE_CLASS(VictoryRoad, (Screen<VictoryRoad>),
-                         (view, classView, rootTransform, expSlider, currentMedals, scrollRect, ClosePressed), (), ())
+                         (view, rootTransform, expSlider, currentMedals, scrollRect, ClosePressed), (), ())
 
     /// The road of the run's catalogue (empty without one).
     static const RewardsList& Rewards();
@@ -68,6 +69,8 @@ private:
     /// The card's centre along the row, in row units.
     std::optional<float> VisualCenter(const Reward* reward) const;
     float RowLength() const;
+    /// The `rewardMarginUnits` of the card template of `reward` when it has one of its own, else 0.
+    float MarginOf(const Reward* reward) const;
     engine::Task<> Collect(RewardMilestone& milestone);
 
     std::vector<engine::Handle<RewardMilestone>> milestones_;

@@ -176,6 +176,7 @@ private:
             reward["class"] = cls;
             reward["name"] = Text(source, node, "name");
             reward["nameOverride"] = Text(source, node, "nameOverride", false);
+            reward["customView"] = Text(source, node, "customView", false);
             if (cls == "ClassReward") {
                 reward["unlockClass"] = Text(source, node, "unlockClass");
                 reward["classIcon"] = Text(source, node, "classIcon", false);
