@@ -134,20 +134,20 @@ void TakeTheFirstHero(const journey::Game& ada) {
     // The two tutorials' medals unlock the first reward, and their experience the second level.
     ASSERT_TRUE(ada.WaitFor("Show LevelUpPopup", 30s));
     Press(ada, LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup");
-    ASSERT_TRUE(ada.WaitFor("RookieTutorial: State updated: 1", 10s));
-    Press(ada, OnboardingButtonX, OnboardingButtonY, "RookieTutorial: State updated: 2");
+    ASSERT_TRUE(ada.WaitFor("RookieTutorial: State updated: OpenVictoryRoad", 10s));
+    Press(ada, OnboardingButtonX, OnboardingButtonY, "RookieTutorial: State updated: CollectRookie");
     Press(ada, FirstCardX, FirstCardY, "Show RewardsScreen");
-    EXPECT_TRUE(ada.WaitFor("RookieTutorial: State updated: 3", 10s));
+    EXPECT_TRUE(ada.WaitFor("RookieTutorial: State updated: CloseVictoryRoad", 10s));
     Press(ada, RevealOkX, RevealOkY, "Show HeroRewardsScreen");
     Press(ada, HeroRevealOkX, HeroRevealOkY, "Show VictoryRoad");
-    Press(ada, RoadBackX, RoadBackY, "RookieTutorial: State updated: 4");
-    Press(ada, OnboardingButtonX, OnboardingButtonY, "RookieTutorial: State updated: 5");
-    Press(ada, OnboardingButtonX, OnboardingButtonY, "RookieTutorial: State updated: 6");
+    Press(ada, RoadBackX, RoadBackY, "RookieTutorial: State updated: ShowAllHeroes");
+    Press(ada, OnboardingButtonX, OnboardingButtonY, "RookieTutorial: State updated: SelectRookieCard");
+    Press(ada, OnboardingButtonX, OnboardingButtonY, "RookieTutorial: State updated: SelectRookieAbilities");
     ASSERT_TRUE(ada.WaitFor("Character: \"yssolin\"", 10s)) << "the page of the tutorial's own hero";
     for (int x : AbilityX) Press(ada, x, AbilitiesY, "Track event: view_character_ability");
-    ASSERT_TRUE(ada.WaitFor("RookieTutorial: State updated: 7", 10s));
+    ASSERT_TRUE(ada.WaitFor("RookieTutorial: State updated: CloseRookieAbilities", 10s));
     // The last ability again closes its description.
-    Press(ada, AbilityX[3], AbilitiesY, "RookieTutorial: State updated: 10");
+    Press(ada, AbilityX[3], AbilitiesY, "RookieTutorial: State updated: SelectRookieHero");
     Press(ada, SelectHeroX, SelectHeroY, "RookieTutorial: Tutorial completed!");
     EXPECT_TRUE(ada.WaitFor("Track event: character_selected", 10s));
 }
