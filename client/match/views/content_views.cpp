@@ -56,7 +56,8 @@ void RegisterContentViews(kit::AssetRegistry& registry, const std::filesystem::p
         if (world == nullptr || spawnView.empty()) return;
         engine::Object& flash = library->Instantiate(*world, spawnView + ".json");
         flash.SetPosition(position);
-        auto& effect = flash.AddComponent<SpawnEffect>();
+        SpawnEffect* authored = flash.GetComponent<SpawnEffect>();
+        SpawnEffect& effect = authored != nullptr ? *authored : flash.AddComponent<SpawnEffect>();
         // A revive starts at the effect's peak and runs out its second half.
         const float peak = effect.period * 0.5f;
         effect.Initialize(colour, peak);

@@ -4,6 +4,7 @@
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/animator_bools.h"
+#include "client/match/views/character_material_swapper.h"
 #include "client/match/views/circle_line_renderer.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/hsv.h"
@@ -11,6 +12,7 @@
 #include "client/match/views/rotations.h"
 #include "client/match/views/show_and_hide_drawables.h"
 #include "client/match/views/sim_behavior_state.h"
+#include "client/match/views/spawn_effect.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
@@ -338,6 +340,8 @@ void RegisterEntityBoundViews() {
         engine::ComponentTypes::Register<PlayerColorParticles>();
         RegisterResourceViews();
         RegisterRotations();
+        RegisterHeroMaterials();
+        engine::ComponentTypes::Register<SpawnEffect>();
         RegisterAnimatorBools();
         RegisterHsv();
         RegisterShowAndHideDrawables();

@@ -35,8 +35,9 @@ std::vector<std::string> ArtTemplates() {
         if (!std::filesystem::is_directory(Content / folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Content / folder)) {
             const std::string file = std::filesystem::relative(entry.path(), Content).generic_string();
+            // Controllers, ability tables and the renderer's settings sit beside the art but draw nothing.
             if (entry.path().extension() != ".json" || file.starts_with("models/animations/") ||
-                file.starts_with("models/ability_animations/"))
+                file.starts_with("models/ability_animations/") || file == "models/render_settings.json")
                 continue;
             files.push_back(file);
         }
