@@ -1,5 +1,7 @@
 #include "platform/engine/graphics/warm_up_shaders.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -16,7 +18,10 @@ std::vector<Shading> WarmUpShaders::TakeRequests() {
 }
 
 void WarmUpShaders::Start() {
-    Requests().insert(Requests().end(), shaderVariantCollection.begin(), shaderVariantCollection.end());
+    // Asked twice before a renderer takes them, a shading is compiled once; the list stays as short as the
+    // shadings even where no renderer draws.
+    for (const Shading shading : shaderVariantCollection)
+        if (std::ranges::find(Requests(), shading) == Requests().end()) Requests().push_back(shading);
 }
 
 } // namespace engine
