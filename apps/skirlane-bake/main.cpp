@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
         if (verbose)
             for (const auto& note : report.notes) std::cout << "skirlane-bake: " << note << "\n";
         for (const auto& warning : report.warnings) std::cerr << "skirlane-bake: warning: " << warning << "\n";
+        for (const auto& error : report.errors) std::cerr << "skirlane-bake: error: " << error << "\n";
         std::cout << "skirlane-bake: " << report.assets << " assets, " << report.maps << " maps baked into " << out
                   << "\n";
-        return 0;
+        return report.errors.empty() ? 0 : 1;
     } catch (const bake::BakeError& error) {
         std::cerr << error.what() << "\n";
     } catch (const bake::RecipeError& error) {

@@ -55,10 +55,14 @@ std::optional<std::string> GlobalDifference(const sim::globals_& a, const sim::g
 
 template <class Kind>
 std::optional<std::string> KindDifference(sim::entities_& a, sim::entities_& b, const char* name) {
-    Kind* x = a.Slots<Kind>();
-    Kind* y = b.Slots<Kind>();
-    for (int i = 0; i < Kind::MAX_COUNT; ++i)
-        if (std::memcmp(&x[i], &y[i], sizeof(Kind)) != 0) return std::string(name) + " " + std::to_string(i);
+    // Byte for byte, padding included: the frame's blocks are copied and checksummed as bytes, so peers must agree
+    // on every one of them.
+    const auto* x = reinterpret_cast<const unsigned char*>(a.Slots<Kind>());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.Slots<Kind>());
+    for (int i = 0; i < Kind::MAX_COUNT; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * sizeof(Kind);
+        if (std::memcmp(x + at, y + at, sizeof(Kind)) != 0) return std::string(name) + " " + std::to_string(i);
+    }
     return std::nullopt;
 }
 

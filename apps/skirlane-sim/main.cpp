@@ -76,7 +76,7 @@ int Run(const sim::BakedContent& content, const std::vector<std::string>& words,
     options.tickLimit = TickLimitOf(line);
     options.echoLog = echo;
     const auto report = skirlane_sim::PlayBotMatch(content, setup, options);
-    std::cout << skirlane_sim::ReportLine(report) << std::endl;
+    std::cout << skirlane_sim::ReportLine(report) << '\n' << std::flush;
     if (!report.failure.empty()) {
         std::cerr << "skirlane-sim: the simulation stopped: " << report.failure << '\n';
         return 1;
@@ -94,7 +94,7 @@ int Replay(const sim::BakedContent& content, const std::vector<std::string>& wor
     const std::string& path = line.Operands().front();
     try {
         const auto report = skirlane_sim::PlayRecording(content, path, echo);
-        std::cout << skirlane_sim::ReportLine(report) << std::endl;
+        std::cout << skirlane_sim::ReportLine(report) << '\n' << std::flush;
         if (report.divergences != 0) {
             std::cerr << "skirlane-sim: " << path << ": " << report.divergences
                       << " checksums differ from the recording\n";
@@ -122,7 +122,7 @@ int Peers(const sim::BakedContent& content, const std::vector<std::string>& word
     options.tickLimit = TickLimitOf(line);
     options.echoLog = echo;
     const auto report = skirlane_sim::PlayPeerMatch(content, setup, options);
-    std::cout << skirlane_sim::ReportLine(report) << std::endl;
+    std::cout << skirlane_sim::ReportLine(report) << '\n' << std::flush;
     return report.desyncs == 0 ? 0 : 1;
 }
 

@@ -10,9 +10,9 @@
 namespace skirlane_sim {
 
 TallyingSimulation::TallyingSimulation(const kit::SessionConfig& sessionConfig,
-                                       std::shared_ptr<const sim::RuntimeConfig> config,
+                                       const std::shared_ptr<const sim::RuntimeConfig>& config,
                                        const sim::SimulationConfig* simulationConfig, const sim::BakedContent& content)
-    : sim::MatchSimulation(sessionConfig, std::move(config), simulationConfig), content_(content) {
+    : sim::MatchSimulation(sessionConfig, config, simulationConfig), content_(content) {
     for (const auto* hero : content.AllOf<sim::CharacterData>()) {
         for (std::size_t slot = 0; slot < hero->initialAbilities.size() && slot < 4; ++slot) {
             const auto& guid = hero->initialAbilities[slot].Guid;

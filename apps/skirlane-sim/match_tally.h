@@ -31,7 +31,7 @@ struct Tally {
 /// The game's simulation, which also keeps a tally of every verified tick it simulates.
 class TallyingSimulation final : public sim::MatchSimulation {
 public:
-    TallyingSimulation(const kit::SessionConfig& sessionConfig, std::shared_ptr<const sim::RuntimeConfig> config,
+    TallyingSimulation(const kit::SessionConfig& sessionConfig, const std::shared_ptr<const sim::RuntimeConfig>& config,
                        const sim::SimulationConfig* simulationConfig, const sim::BakedContent& content);
 
     void AfterTick(kit::FrameBase& frame, kit::EventFilter& events) override;

@@ -12,7 +12,7 @@ namespace client {
 
 /// Holds one set-up record of type `Data` and hands out a copy of it.
 template <class Data>
-class ExtraDataHolder : public ExtraDataSource {
+class ExtraDataHolder : public ExtraData {
 public:
     Data extraData;
 

@@ -235,7 +235,7 @@ void LocalDebugRunner::Start() {
     sim::RuntimePlayer player;
     player.Template = body;
     std::shared_ptr<sim::GameRulesExtraData> extra;
-    if (const auto* source = GetObject().GetComponent<ExtraDataSource>()) extra = source->Get();
+    if (const auto* source = GetObject().GetComponent<ExtraData>()) extra = source->Get();
     GameManager::StartGame(GetWorld(), "LOCALDEBUG", sim::Link<kit::Map>{map->map}, rules, 1, std::move(player),
                            constants, randomSeed, std::move(extra), botLoadouts, true);
 }

@@ -82,14 +82,15 @@ public:
     std::string map; ///< The map asset's GUID.
 };
 
-/// Gives the extra data of the match's mode (bots to add).
-class ExtraDataSource : public engine::Component {
+/// A scene component that gives the match's mode its set-up (bots to add); the local debug start passes what the
+/// one on its object gives to the match.
+class ExtraData : public engine::Component {
 public:
     [[nodiscard]] virtual std::shared_ptr<sim::GameRulesExtraData> Get() const = 0;
 };
 
 /// Extra data that adds `bots` bots in whatever the mode is: the mode classes are tested in a fixed order.
-class BotsExtraData final : public ExtraDataSource {
+class BotsExtraData final : public ExtraData {
 public:
     std::int32_t bots = 0;
     sim::Link<sim::GameRulesData> rules;

@@ -24,6 +24,7 @@
 #include "sim/behaviours/team_filters.h"
 #include "sim/behaviours/tracking.h"
 #include "sim/content/authored_data.h"
+#include "sim/content/client_static_collider_baked_data.h"
 #include "sim/content/entity_view.h"
 #include "sim/content/kit_fields.h"
 #include "sim/game/abilities/ability_data.h"
@@ -105,6 +106,7 @@ namespace {
     X(CharacterTeamCollisionOverrides) \
     X(CharacterTrait) \
     X(ClearTracker) \
+    X(ClientStaticColliderBakedData) \
     X(CollectibleData) \
     X(ComponentTransition) \
     X(Condition) \

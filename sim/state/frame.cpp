@@ -128,8 +128,9 @@ Frame::Frame(std::shared_ptr<const SystemList> systems, const kit::SessionConfig
             _manifoldFilter = std::shared_ptr<IManifoldFilter>(_systems, filter);
             break;
         }
-    if (auto* registry = kit::AssetRegistry::Active(); registry != nullptr && _runtimeConfig->Map.Guid) {
-        if (auto* map = registry->FindByGuid<kit::Map>(_runtimeConfig->Map.Guid.value())) _globals->Map._id = map->Id();
+    const std::optional<std::string>& mapGuid = _runtimeConfig->Map.Guid;
+    if (auto* registry = kit::AssetRegistry::Active(); registry != nullptr && mapGuid) {
+        if (auto* map = registry->FindByGuid<kit::Map>(*mapGuid)) _globals->Map._id = map->Id();
     }
     _globals->RngSession.Seed(_runtimeConfig->Seed);
     _globals->DeltaTime = deltaTime;

@@ -235,12 +235,13 @@ TEST_F(AuthoredContent, EveryPointWhereTheRingClosesKeepsAWaypointInsideIt) {
                     smallest = smallest ? std::min(*smallest, shrink->minimum) : shrink->minimum;
         }
     ASSERT_TRUE(smallest.has_value()) << "the ring shrinks";
+    const kit::FP radius = smallest.value_or(kit::FP{});
     for (const auto* data : content.AllOf<sim::MapExtraData>())
         for (const kit::FPVector2 point : data->lastManStandingData.deathCircleSpawnPoints) {
             bool covered = false;
             for (std::size_t i = 1; i < data->waypoints.size() && !covered; ++i) {
                 const kit::FPVector2 d = data->waypoints[i].position - point;
-                covered = kit::FPVector2::Dot(d, d) < *smallest * *smallest;
+                covered = kit::FPVector2::Dot(d, d) < radius * radius;
             }
             EXPECT_TRUE(covered) << data->Guid() << ": no waypoint inside the ring closing at (" << point.X.AsFloat()
                                  << ", " << point.Y.AsFloat() << ")";

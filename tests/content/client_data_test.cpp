@@ -138,7 +138,7 @@ TEST(ExtraDataHolders, HandTheModesSetUpToALocalStart) {
     engine::Object& map = world.CreateObject("Map");
     const sim::Deathmatch deathmatch("dm", "Deathmatch");
     ASSERT_TRUE(client::AddExtraDataHolder(map, &deathmatch, 5));
-    const auto* holder = map.GetComponent<client::ExtraDataSource>();
+    const auto* holder = map.GetComponent<client::ExtraData>();
     ASSERT_NE(dynamic_cast<const client::DeathmatchExtraDataHolder*>(holder), nullptr);
     const auto data = holder->Get();
     ASSERT_NE(dynamic_cast<sim::DeathmatchExtraData*>(data.get()), nullptr);
@@ -150,7 +150,7 @@ TEST(ExtraDataHolders, HandTheModesSetUpToALocalStart) {
     const sim::LastTeamStanding teams("lts", "LastTeamStanding");
     EXPECT_FALSE(client::AddExtraDataHolder(other, &teams, 5));
     EXPECT_FALSE(client::AddExtraDataHolder(other, nullptr, 5));
-    EXPECT_EQ(other.GetComponent<client::ExtraDataSource>(), nullptr);
+    EXPECT_EQ(other.GetComponent<client::ExtraData>(), nullptr);
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "sim/behaviours/health.h"
 #include "sim/behaviours/spawners.h"
 #include "sim/content/baked_content.h"
+#include "sim/content/client_static_collider_baked_data.h"
 #include "sim/game/abilities/caster_effects.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/game_rules_data.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +173,7 @@ std::string MarkedRoom(int before) {
     for (int i = 0; i < before; ++i)
         text += "      - {name: post, cell: [1, 1], shape: {Type: Circle, Radius: 0.2}, trigger: true}\n";
     return text + "      - {name: mark, cell: [2, 1], shape: {Type: Circle, Radius: 0.1}, trigger: true, "
-                  "bakedData: room.mark}\n";
+                  "bakedData: room.mark, clientBakedData: room.mark.client}\n";
 }
 
 TEST_F(ContentBake, ACollidersBakedDataFollowsTheColliderWhenTheMapIsReordered) {
@@ -192,6 +194,9 @@ TEST_F(ContentBake, ACollidersBakedDataFollowsTheColliderWhenTheMapIsReordered) 
         ASSERT_LT(static_cast<std::size_t>(mark->staticColliderIdx), map->StaticColliders.size());
         EXPECT_EQ(map->StaticColliders[static_cast<std::size_t>(mark->staticColliderIdx)].Name, "mark")
             << "after " << before;
+        const auto* clientMark = content.Find<sim::ClientStaticColliderBakedData>("room.mark.client");
+        ASSERT_NE(clientMark, nullptr) << "after " << before;
+        EXPECT_EQ(clientMark->staticColliderIdx, mark->staticColliderIdx) << "after " << before;
         const auto* effect = content.Find<sim::AddBehaviorToStatic>("mark.it");
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->staticCollider.Guid, std::optional<std::string>("room.mark"));
@@ -206,6 +211,24 @@ TEST_F(ContentBake, AViewWithoutATemplateIsAWarning) {
     const auto report = Bake();
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("heroes/tarvick"), std::string::npos);
+}
+
+TEST_F(ContentBake, ACircleUnderAScaleThatIsNotUniformIsAnErrorThatStillBakes) {
+    Write("maps/room.yaml", "map:\n  guid: map/room\n  tiles:\n    mapTileAssets:\n"
+                            "      - {asciiChar: '.', view: t/floor}\n  ascii: |\n    ...\n  markers:\n"
+                            "    permanents:\n      - {cell: [1, 0], scale: [2, 1], "
+                            "simCollider: {Type: Circle, Radius: 0.5}}\n");
+    const auto report = Bake();
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find("maps/room.yaml:10: /map/markers/permanents/0: Circle colliders don't support "
+                                    "nonuniform scaling"),
+              std::string::npos)
+        << report.errors[0];
+    const auto content = sim::LoadBakedContent(root_ / "out");
+    const auto* data = content.Find<sim::MapExtraData>("map/room/data");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->spawnPermanents.size(), 1u);
+    EXPECT_EQ(data->spawnPermanents[0].collider.Radius, kit::FP::FromDouble(0.5)) << "the authored radius stays";
 }
 
 TEST_F(ContentBake, BadContentFailsWithFileLinePlaceAndReason) {
@@ -241,6 +264,9 @@ TEST_F(ContentBake, BadContentFailsWithFileLinePlaceAndReason) {
         {"a collider's baked data written by hand",
          "assets:\n  - {class: StaticColliderBakedData, guid: c, staticColliderIdx: 3}\n", 2, "/assets/0/class",
          "made by the map"},
+        {"a collider's client data written by hand",
+         "assets:\n  - {class: ClientStaticColliderBakedData, guid: c, staticColliderIdx: 3}\n", 2, "/assets/0/class",
+         "clientBakedData: c"},
         {"refused by the simulation",
          "assets:\n  - class: MapExtraData\n    guid: x\n    waypoints:\n      - nextIdxs: [4]\n", 2, "/assets/0", ""},
     };

@@ -231,6 +231,11 @@ TEST(MapBake, BadMarkersFailWithTheirPlace) {
                                   "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, bakedData: m.a}\n"
                                   "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, bakedData: m.a}\n"),
          "/map/markers/colliders/1/bakedData"},
+        {"client data sharing a GUID with baked data",
+         MapText("###\n#.#\n###", "    colliders:\n"
+                                  "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, bakedData: m.a}\n"
+                                  "      - {cell: [1, 1], shape: {Type: Circle, Radius: 1}, clientBakedData: m.a}\n"),
+         "/map/markers/colliders/1/clientBakedData"},
         {"bots without a player spawn",
          MapText("###\n#.#\n###", "    singleplayer:\n      bots:\n        - {cell: [1, 1], body: hero/a}\n"),
          "/map/markers/singleplayer"},
@@ -262,6 +267,42 @@ TEST(MapBake, APermanentLiesOnItsViewsLayerOrElseOnItsOwn) {
     EXPECT_EQ(placed[0].collisionLayer, 3);
     EXPECT_EQ(placed[1].collisionLayer, 5);
     EXPECT_EQ(placed[1].viewName, "EmptyView");
+}
+
+TEST(MapBake, APermanentsColliderGrowsWithItsScaleAndACircleOnlyWithAUniformOne) {
+    struct Case {
+        const char* scale;
+        const char* collider;
+        kit::Shape2D baked;
+        bool error;
+    };
+    const auto fp = [](double value) { return kit::FP::FromDouble(value); };
+    const Case cases[] = {
+        {"2", "{Type: Circle, Radius: 0.5}", kit::Shape2D::Circle(fp(1)), false},
+        {"[2, 2]", "{Type: Circle, Radius: 0.5}", kit::Shape2D::Circle(fp(1)), false},
+        {"[2, 1]", "{Type: Circle, Radius: 0.5}", kit::Shape2D::Circle(fp(0.5)), true},
+        {"[2, 3]", "{Type: Box, Extents: [0.5, 1]}", kit::Shape2D::Box({fp(1), fp(3)}), false},
+    };
+    for (const auto& c : cases) {
+        const std::string permanents = std::string("    permanents:\n      - {cell: [1, 1], scale: ") + c.scale +
+                                       ", simCollider: " + c.collider + "}\n";
+        bake::AuthoredDocument document("maps/test.yaml", MapText("....\n....\n", permanents));
+        bake::MapBakeLog log;
+        const auto assets = bake::BakeMapFile(document, &log);
+        const auto& placed = dynamic_cast<sim::MapExtraData&>(*assets.at(1).asset).spawnPermanents;
+        ASSERT_EQ(placed.size(), 1u) << c.scale;
+        EXPECT_EQ(placed[0].collider.Type, c.baked.Type) << c.scale;
+        EXPECT_EQ(placed[0].collider.Radius, c.baked.Radius) << c.scale;
+        EXPECT_EQ(placed[0].collider.Extents, c.baked.Extents) << c.scale;
+        if (!c.error) {
+            EXPECT_TRUE(log.errors.empty()) << c.scale;
+            continue;
+        }
+        ASSERT_EQ(log.errors.size(), 1u) << c.scale;
+        EXPECT_EQ(log.errors.front(), "maps/test.yaml:18: /map/markers/permanents/0: Circle colliders don't support "
+                                      "nonuniform scaling");
+        EXPECT_TRUE(log.warnings.empty());
+    }
 }
 
 } // namespace

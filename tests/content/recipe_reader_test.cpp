@@ -63,7 +63,8 @@ layers:
     EXPECT_EQ(voice.seed, 7u);
     EXPECT_EQ(voice.envelope.sustain, 0.5);
     EXPECT_EQ(voice.envelope.release, 0.2);
-    ASSERT_TRUE(voice.sweep && voice.vibrato && voice.fm && voice.filter && voice.echo);
+    if (!voice.sweep || !voice.vibrato || !voice.fm || !voice.filter || !voice.filter->to || !voice.echo)
+        FAIL() << "the voice lost its sweep, vibrato, modulation, filter or echo";
     EXPECT_EQ(voice.sweep->to, 880);
     EXPECT_EQ(voice.fm->to, 0);
     EXPECT_EQ(voice.filter->kind, FilterKind::BandPass);

@@ -84,12 +84,13 @@ void PlayOne(const client::PracticeArena& arena, const std::string& mode, int se
     EXPECT_NE(client::SimRunner::Default(), nullptr) << "the match still runs at its last frame";
 }
 
-// Twenty matches in one process, over the four online modes on the baked arenas, started and torn down as the
+// Twenty matches in one process, over the five online modes on the baked arenas, started and torn down as the
 // game does. What one match leaves behind would pile up, so the memory after the twentieth may not stand far
 // above the memory after the fifth: the first matches fill the caches and pools that later ones reuse.
 TEST(MatchesInARow, TwentyMatchesKeepMemoryFlat) {
     const client::PracticeArena arena = LoadBaked();
-    constexpr std::array modes{"deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing"};
+    constexpr std::array modes{"deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing",
+                               "bomb-defusal"};
     const int frames = 240 * endurance::Scale();
     long afterFifth = 0;
     for (int match = 1; match <= 20; ++match) {

@@ -19,6 +19,11 @@ class Page : public client::UI::Screen<T>, public client::UI::TabbedPage {
 public:
     bool enabled = true;
     std::string trigger;
+    int shows = 0;
+    void OnShowScreen(bool first) override {
+        static_cast<void>(first);
+        ++shows;
+    }
     bool TabEnabled() const override { return enabled; }
     std::string AnimatorTrigger() const override { return trigger; }
 };
@@ -144,8 +149,15 @@ TEST_F(TabsTest, PressingATabFiresItsTriggerAndTheStateShowsThePageWithTheHost) 
     EXPECT_TRUE(TabbedPages::IsScreenVisible()) << "the host goes and comes back with the next page";
     world.RunFrame(0.1f);
     const auto tabs = bar->Children();
-    EXPECT_FALSE(tabs.front()->GetComponent<engine::Button>()->interactable) << "the open page's tab";
-    EXPECT_TRUE(tabs.back()->GetComponent<engine::Button>()->interactable);
+    engine::Button* open = tabs.front()->GetComponent<engine::Button>();
+    EXPECT_EQ(open->look, engine::ButtonLook::Primary) << "the open page's tab";
+    EXPECT_EQ(tabs.back()->GetComponent<engine::Button>()->look, engine::ButtonLook::Secondary);
+
+    const int shows = heroes->shows;
+    open->Click();
+    world.RunFrame(0.1f);
+    EXPECT_EQ(heroes->shows, shows) << "pressing the open page's tab leaves it as it is";
+    EXPECT_TRUE(Heroes::IsScreenVisible());
 }
 
 /// Three children with show/hide on their objects, under a delegating parent.

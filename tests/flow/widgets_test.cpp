@@ -6,6 +6,7 @@
 #include "client/flow/menu/popup_dialog.h"
 #include "client/flow/menu/random_audio_clip.h"
 #include "client/flow/menu/scroll_view_button.h"
+#include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/widgets/image_view.h"
 #include "tests/flow/flow_fixture.h"
@@ -13,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <set>
 
 using namespace menu_test;
@@ -175,21 +177,22 @@ TEST_F(WidgetsTest, ARandomClipCanBeEitherOfTwo) {
     EXPECT_THAT(played, testing::ElementsAre("a.wav", "b.wav"));
 }
 
-TEST_F(WidgetsTest, ALabelledToggleTintsItsBackgroundByItsState) {
-    auto& labeled = world.CreateObject("Option").AddComponent<client::LabeledToggle>();
-    engine::Object& toggleObject = world.CreateObject("Toggle", &labeled.GetObject());
-    toggleObject.AddComponent<engine::Toggle>();
-    auto& background = world.CreateObject("Background", &toggleObject).AddComponent<engine::ImageView>();
-    world.CreateObject("Label", &labeled.GetObject()).AddComponent<engine::Text>();
-    labeled.SetText("Music");
+TEST_F(WidgetsTest, TheLabelledToggleRowLightsItsMarkWhileOn) {
+    engine::TemplateLibrary library(std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content");
+    engine::Object& row = library.Instantiate(world, "menu/labeled_toggle_row.json");
+    auto& labeled = *row.GetComponent<client::LabeledToggle>();
+    const engine::ImageView& mark = *row.Find("Check")->GetComponent<engine::ImageView>();
+    labeled.SetText("Play again");
     labeled.SetIsOn(true);
     world.RunFrame(0.1f);
-    EXPECT_EQ(labeled.Text(), "Music");
-    EXPECT_TRUE(labeled.IsOn());
-    EXPECT_EQ(background.colour, glm::vec4(0.55f, 0.55f, 0.55f, 1));
-    labeled.SetIsOn(false);
+    EXPECT_EQ(row.Find("Label")->GetComponent<engine::Text>()->text, "Play again");
+    EXPECT_TRUE(row.Find("Toggle")->GetComponent<engine::Toggle>()->on);
+    EXPECT_EQ(mark.colour, labeled.toggledColor);
+    row.Find("Toggle")->GetComponent<engine::Toggle>()->Flip();
     world.RunFrame(0.1f);
-    EXPECT_EQ(background.colour, glm::vec4(1));
+    EXPECT_FALSE(labeled.IsOn());
+    EXPECT_EQ(mark.colour, labeled.untoggledColor);
+    EXPECT_NE(labeled.toggledColor, labeled.untoggledColor);
 }
 
 TEST_F(WidgetsTest, APopupIsMadeUnderTheMainCanvasWithItsMessage) {

@@ -134,13 +134,25 @@ TEST(ModeSettings, EndSweepsReadTheirAuthoredFraming) {
     EXPECT_FLOAT_EQ(lts->roundEndCameraZoom.minimumDistanceFromPlayer, 6) << "unset values keep their defaults";
 }
 
-TEST(ModeSettings, TheBombKeepsTheViewAndLayerItsContainerNames) {
-    auto rules = std::make_shared<sim::BombDefusal>("modes/bomb", "Bomb");
-    const auto made =
-        ModeContainers::Make(rules, boost::json::parse(R"({"bombView": "effects/bomb", "bombViewLayer": 4})"));
-    ASSERT_NE(dynamic_cast<BombDefusalAsset*>(made.get()), nullptr);
-    EXPECT_EQ(rules->bomb.autoPopulatedByClient.viewName, "effects/bomb");
-    EXPECT_EQ(rules->bomb.autoPopulatedByClient.collisionLayer, 4);
+TEST(ModeSettings, LoadingTheBombModeLeavesItsBakedBombViewAlone) {
+    // What the bake wrote is what every peer and the headless simulation run; the client's settings file has no
+    // say in it, and a container without a bomb view keeps the placeholder.
+    struct Case {
+        std::string bakedView;
+        std::int32_t bakedLayer;
+        const char* settings;
+    };
+    for (const auto& c : std::vector<Case>{{"effects/bomb", 4, R"({"bombView": "effects/other", "bombViewLayer": 9})"},
+                                           {"effects/bomb", 4, "{}"},
+                                           {"EmptyView", 0, R"({"bombView": "effects/bomb"})"}}) {
+        auto rules = std::make_shared<sim::BombDefusal>("modes/bomb", "Bomb");
+        rules->bomb.autoPopulatedByClient.viewName = c.bakedView;
+        rules->bomb.autoPopulatedByClient.collisionLayer = c.bakedLayer;
+        const auto made = ModeContainers::Make(rules, boost::json::parse(c.settings));
+        ASSERT_NE(dynamic_cast<BombDefusalAsset*>(made.get()), nullptr);
+        EXPECT_EQ(rules->bomb.autoPopulatedByClient.viewName, c.bakedView) << c.settings;
+        EXPECT_EQ(rules->bomb.autoPopulatedByClient.collisionLayer, c.bakedLayer) << c.settings;
+    }
 }
 
 TEST(LastTeamStandingContainer, MinBotsFollowTheBotSetting) {

@@ -28,8 +28,8 @@ struct EventsTest : ::testing::Test {
 
 TEST_F(EventsTest, SyncedEventsComeOnlyFromVerifiedRunsAndOthersOnce) {
     auto hits = EventTakeHit::OnRaised.Add(
-        [this](const EventTakeHit& e) { seen.push_back(e.IsVerified() ? "hit verified" : "hit predicted"); });
-    auto rounds = EventRoundEnded::OnRaised.Add([this](const EventRoundEnded&) { seen.push_back("round ended"); });
+        [this](const EventTakeHit& e) { seen.emplace_back(e.IsVerified() ? "hit verified" : "hit predicted"); });
+    auto rounds = EventRoundEnded::OnRaised.Add([this](const EventRoundEnded&) { seen.emplace_back("round ended"); });
     const auto raise = [](bool verified) {
         return [verified](FrameEvents& events) {
             events.TakeHit(verified, EntityRefCharacter(1, 2));
@@ -46,9 +46,10 @@ TEST_F(EventsTest, SyncedEventsComeOnlyFromVerifiedRunsAndOthersOnce) {
 
 TEST_F(EventsTest, AChainIsHandedOverNewestFirst) {
     testing::InTick(*frame, [this] { frame->CreateResurrectionPoint(); });
-    auto plain = EventReviveCompleted::OnRaised.Add([this](const EventReviveCompleted&) { seen.push_back("revive"); });
+    auto plain =
+        EventReviveCompleted::OnRaised.Add([this](const EventReviveCompleted&) { seen.emplace_back("revive"); });
     auto withInfo = EventReviveCompletedWithCharacterInfo::OnRaised.Add(
-        [this](const EventReviveCompletedWithCharacterInfo&) { seen.push_back("revive with info"); });
+        [this](const EventReviveCompletedWithCharacterInfo&) { seen.emplace_back("revive with info"); });
     Run(3, true, [this](FrameEvents& events) {
         events.ReviveCompleted(true, frame->Entities()->ResurrectionPoint_[0]);
         events.ReviveCompletedWithCharacterInfo(true, frame->Entities()->ResurrectionPoint_[0], {}, {});
@@ -57,9 +58,9 @@ TEST_F(EventsTest, AChainIsHandedOverNewestFirst) {
 }
 
 TEST_F(EventsTest, GameEndedHandlersHearEveryModeFirst) {
-    auto any = EventGameEnded::OnRaised.Add([this](const EventGameEnded&) { seen.push_back("any"); });
+    auto any = EventGameEnded::OnRaised.Add([this](const EventGameEnded&) { seen.emplace_back("any"); });
     auto deathmatch = EventGameEnded_Deathmatch::OnRaised.Add([this](const EventGameEnded_Deathmatch& e) {
-        seen.push_back("deathmatch " + std::to_string(e.winner()._index));
+        seen.emplace_back("deathmatch " + std::to_string(e.winner()._index));
     });
     Run(4, true, [](FrameEvents& events) {
         events.GameEnded_Singleplayer(true);
@@ -71,7 +72,7 @@ TEST_F(EventsTest, GameEndedHandlersHearEveryModeFirst) {
 TEST_F(EventsTest, AFailingHandlerIsLoggedAndTheWalkGoesOn) {
     auto failing = EventRoundStarted::OnRaised.Add([](const EventRoundStarted&) { throw std::runtime_error("view"); });
     auto created =
-        EventCharacterCreated::OnRaised.Add([this](const EventCharacterCreated&) { seen.push_back("created"); });
+        EventCharacterCreated::OnRaised.Add([this](const EventCharacterCreated&) { seen.emplace_back("created"); });
     Run(5, false, [](FrameEvents& events) {
         events.CharacterCreated(EntityRefCharacter(0, 2));
         events.RoundStarted();

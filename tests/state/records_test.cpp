@@ -18,6 +18,14 @@
 namespace sim {
 namespace {
 
+/// The bytes a record writes: two records with the same image write the same bytes, padding aside.
+template <class T>
+std::vector<std::uint8_t> Written(T record) {
+    auto writer = kit::BitStream::ForWriting(1024);
+    T::Serialize(&record, writer);
+    return writer.ToArray();
+}
+
 TEST(Alignment, WritesAllSixMembersOverTheSameBytes) {
     Alignment foe = Alignment::Singleplayer(Alignment_Union_Singleplayer_Team::Foe);
     auto writer = kit::BitStream::ForWriting(64);
@@ -25,19 +33,20 @@ TEST(Alignment, WritesAllSixMembersOverTheSameBytes) {
     auto reader = kit::BitStream::ForReading(writer.ToArray());
     EXPECT_EQ(reader.ReadBits(1), 1u);
     std::vector<std::uint64_t> ints;
+    ints.reserve(8);
     for (int i = 0; i < 8; ++i) ints.push_back(reader.ReadBits(32));
     EXPECT_EQ(ints, (std::vector<std::uint64_t>{1, 0, 1, 0, 1, 1, 1, 1}));
 
     auto back = kit::BitStream::ForReading(writer.ToArray());
     Alignment read;
     Alignment::Serialize(&read, back);
-    EXPECT_EQ(std::memcmp(&read, &foe, sizeof foe), 0);
+    EXPECT_EQ(Written(read), Written(foe));
 }
 
 TEST(Alignment, TeamModesShareOneImage) {
     const Alignment team = Alignment::Team(2);
     const Alignment lastTeam = Alignment::LastTeamStanding(2);
-    EXPECT_EQ(std::memcmp(&team, &lastTeam, sizeof team), 0);
+    EXPECT_EQ(Written(team), Written(lastTeam));
     const Alignment deathmatch = Alignment::Deathmatch(EntityRefMind(3, 6));
     std::int32_t words[2];
     std::memcpy(words, &deathmatch.state, sizeof words);
@@ -103,7 +112,7 @@ TEST(GameRules, StateRoundTripsWhicheverMemberIsInUse) {
     GameRules read;
     auto reader = kit::BitStream::ForReading(writer.ToArray());
     GameRules::Serialize(&read, reader);
-    EXPECT_EQ(std::memcmp(&read, &rules, sizeof rules), 0);
+    EXPECT_EQ(Written(read), Written(rules));
 }
 
 TEST(NotSharedBetweenFrames, ValuesMustBeSetUpInEveryTick) {
@@ -148,6 +157,7 @@ TEST(ArrangeInBuckets, SpreadsItemsOverBucketsFirstBucketsFirst) {
     for (const Case& c : {Case{3, 7, {0, 0, 0, 1, 1, 2, 2}}, Case{4, 2, {0, 1}}, Case{2, 0, {}}}) {
         const auto arrangement = ArrangeInBuckets::Sequentially(c.buckets, c.items);
         std::vector<int> got;
+        got.reserve(static_cast<std::size_t>(c.items));
         for (int i = 0; i < c.items; ++i) got.push_back(arrangement.At(i));
         EXPECT_EQ(got, c.expected) << c.buckets << " " << c.items;
     }

@@ -98,15 +98,7 @@ void Lobby::UpdateXPBonusText() {
     engine::Object* banner = playtestInfo.Get();
     bool show = false;
     if (RemoteConfigStore::InstanceInitialized()) {
-        const auto& text = RemoteConfigStore::Instance()->GetData()->xpBonusWindow;
-        std::optional<XPBonusWindow::Config> config;
-        if (text) {
-            try {
-                config = XPBonusWindow::Config::Parse(*text);
-            } catch (const std::exception& fault) {
-                engine::Logger::Warn(std::string("Lobby: ") + fault.what());
-            }
-        }
+        const auto& config = BonusWindow(RemoteConfigStore::Instance()->GetData()->xpBonusWindow);
         if (config && config->showInLobby) {
             const auto status = XPBonusWindow::Status::At(GetWorld().UtcNow(), config);
             if (const auto* active = std::get_if<XPBonusWindow::Active>(&status.value)) {
@@ -123,6 +115,19 @@ void Lobby::UpdateXPBonusText() {
         }
     }
     if (banner) banner->SetActive(show);
+}
+
+const std::optional<XPBonusWindow::Config>& Lobby::BonusWindow(const std::optional<std::string>& text) {
+    if (text == bonusWindowText_) return bonusWindow_;
+    bonusWindowText_ = text;
+    bonusWindow_.reset();
+    if (!text) return bonusWindow_;
+    try {
+        bonusWindow_ = XPBonusWindow::Config::Parse(*text);
+    } catch (const std::exception& fault) {
+        engine::Logger::Warn(std::string("Lobby: ") + fault.what());
+    }
+    return bonusWindow_;
 }
 
 void Lobby::ChangeName() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/flow/lobby/menu_hero_manager.h"
+#include "client/flow/lobby/xp_bonus_window.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
@@ -56,7 +57,8 @@ public:
     void AcceptCheck();
     void StopMatchmaking();
 
-    /// The banner text while a bonus of `multiplier` runs until the local time `endsLocal`, in zone `zone`.
+    /// The banner text while a bonus of `multiplier` (0.5 for half as much again) runs until the local time
+    /// `hour24`:`minute` in the zone abbreviated `zone`.
     static std::string BonusText(float multiplier, int hour24, int minute, const std::string& zone);
 
 protected:
@@ -66,6 +68,12 @@ private:
     void Refresh();
     void UpdateLevelupPopup();
     void UpdateXPBonusText();
+    /// The bonus window of the remote text `text`, read again only when the text changes (a faulty text is
+    /// reported once and gives none).
+    const std::optional<XPBonusWindow::Config>& BonusWindow(const std::optional<std::string>& text);
+
+    std::optional<std::string> bonusWindowText_;
+    std::optional<XPBonusWindow::Config> bonusWindow_;
 };
 
 } // namespace client::UI

@@ -1,15 +1,12 @@
 #include "client/flow/lobby/selected_hero_card.h"
 
 #include "client/flow/lobby/character_list_manager.h"
-
-#include <cctype>
+#include "platform/kit/ascii_case.h"
 
 namespace client {
 
 std::string SelectedHeroCard::CardOf(const std::string& heroName) {
-    std::string file = "cards/card_";
-    for (const char c : heroName) file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return file + ".png";
+    return "cards/card_" + kit::AsciiLowercase(heroName) + ".png";
 }
 
 void SelectedHeroCard::Update() {

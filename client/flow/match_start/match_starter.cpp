@@ -22,6 +22,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/ascii_case.h"
 #include "platform/kit/log.h"
 #include "platform/kit/relay/relay_client.h"
 #include "platform/kit/session/session.h"
@@ -230,8 +231,7 @@ std::string StarterHeroName() {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return kit::AsciiLowercase(a) == kit::AsciiLowercase(b);
 }
 
 engine::Object* MenuHeroView(const PracticeArena& arena, const RoomCatalogue::Hero& hero, engine::Object& parent) {
@@ -255,8 +255,7 @@ RoomCatalogue CatalogueOf(const PracticeArena& arena) {
     RoomCatalogue catalogue;
     for (const auto& map : arena.maps) {
         const std::string& guid = map->Guid();
-        std::string scene = guid.substr(guid.find_last_of('/') + 1);
-        for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string scene = kit::AsciiLowercase(guid.substr(guid.find_last_of('/') + 1));
         catalogue.maps.push_back({map->Name(), scene, guid, false});
     }
     const auto* registry = arena.registry.get();
@@ -347,13 +346,6 @@ void OnlineMatchStart::Begin(engine::World& world, const PracticeArena& arena, c
         auto config = ConfigOf(arena, request);
         start.link_->datagrams.SendMatchSetup({request.playerCount, sim::RuntimeConfig::ToByteArray(*config)});
     }
-}
-
-std::optional<std::int64_t> OnlineMatchStart::RoundTripMs() const {
-    if (!link_) return std::nullopt;
-    const auto trip = link_->relay.RoundTrip();
-    if (!trip) return std::nullopt;
-    return *trip / 1000;
 }
 
 void OnlineMatchStart::WatchChecksums(SimRunner& runner) {

@@ -38,8 +38,6 @@ public:
     ~OnlineMatchStart() override;
     /// Begins an online start of `request` (which carries the relay).
     static void Begin(engine::World& world, const PracticeArena& arena, const MatchStartRequest& request);
-    /// The relay's round trip in milliseconds, when measured.
-    std::optional<std::int64_t> RoundTripMs() const;
 
 protected:
     void Update() override;

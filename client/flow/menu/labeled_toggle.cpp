@@ -35,7 +35,7 @@ void LabeledToggle::SetIsOn(bool on) {
 void LabeledToggle::Update() {
     engine::Toggle* own = GetToggle();
     if (!own) return;
-    if (!background) background = own->GetObject().GetComponentInChildren<engine::ImageView>(true);
+    if (!background) background = GetObject().GetComponentInChildren<engine::ImageView>(true);
     if (engine::ImageView* image = background.Get()) image->colour = own->on ? toggledColor : untoggledColor;
 }
 

@@ -12,8 +12,9 @@
 
 namespace client {
 
-/// A toggle with a label whose background picture is tinted by its state. The toggle, its background (the
-/// first picture on or below the toggle) and the label are found among the object's children on first use.
+/// A toggle with a label whose picture is tinted by its state (a mark beside the switch that lights while it is
+/// on). The toggle, the picture and the label are the first of their kind among the object's children, found on
+/// first use.
 class LabeledToggle : public engine::Component {
 public:
     glm::vec4 toggledColor{0.55f, 0.55f, 0.55f, 1};

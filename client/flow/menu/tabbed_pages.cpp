@@ -30,9 +30,10 @@ void TabbedPages::MarkOpenPage() {
     for (const engine::Object* child : bar->Children()) {
         const Tab* tab = child->GetComponent<Tab>();
         if (!tab || index >= screens.size()) continue;
-        // The open page's tab is not pressed again, and looks so.
+        // The open page's tab stands out in the main look; the others wait in the secondary one.
         if (engine::Button* button = tab->button.Get())
-            button->interactable = !screens[index]->IsScreenInstanceVisible();
+            button->look =
+                screens[index]->IsScreenInstanceVisible() ? engine::ButtonLook::Primary : engine::ButtonLook::Secondary;
         ++index;
     }
 }
@@ -65,7 +66,10 @@ void TabbedPages::RegenerateTabs() {
         engine::Object& made = engine::Instantiate(original->GetObject(), bar);
         made.SetActive(true);
         const std::string trigger = dynamic_cast<TabbedPage*>(screen)->AnimatorTrigger();
-        made.GetComponent<Tab>()->Initialize(screen->GetObject().Name(), [trigger] {
+        const engine::Handle<ScreenBase> page(screen);
+        made.GetComponent<Tab>()->Initialize(screen->GetObject().Name(), [trigger, page] {
+            // Pressing the open page's tab again leaves the page as it is.
+            if (const ScreenBase* open = page.Get(); open && open->IsScreenInstanceVisible()) return;
             if (MenuUIAnimator* driver = MenuUIAnimator::Instance()) driver->SetTrigger(trigger);
         });
     }

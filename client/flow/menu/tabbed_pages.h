@@ -56,7 +56,7 @@ protected:
     void Update() override;
 
 private:
-    /// Leaves the tab of the page on view not interactable, so that the bar shows where the player is.
+    /// Draws the tab of the page on view in the main look, so that the bar shows where the player is.
     void MarkOpenPage();
 };
 

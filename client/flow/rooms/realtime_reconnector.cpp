@@ -7,6 +7,8 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/kit/log.h"
 
+#include <utility>
+
 namespace client {
 
 void RealtimeReconnector::Subscribe() {
@@ -17,13 +19,16 @@ void RealtimeReconnector::Subscribe() {
     Listen(events.connected, [this] {
         // A connection proves the token good again: a refusal before it no longer holds the loading back.
         lastError = Error::NoError;
+        connected_ = true;
         RealtimeService* service = RealtimeClient::Current();
         engine::Logger::Info("RealtimeReconnector: connected to the realtime service as " +
                              (service ? service->Nickname() : std::string()));
     });
     Listen(events.disconnected, [this](const std::string& cause) {
         attemptReconnection = true;
-        if (PlayerEvents* hub = PlayerEvents::Instance()) {
+        // Only an attempt that never got through is a failed connection; a drop after it is a plain disconnection.
+        const bool failedToConnect = !std::exchange(connected_, false);
+        if (PlayerEvents* hub = PlayerEvents::Instance(); hub && failedToConnect) {
             PlayerEventProperties properties;
             properties.AddProperty("DisconnectCause", cause);
             hub->TrackPlayerEvent("realtime_failed_to_connect_to_realtime", properties);

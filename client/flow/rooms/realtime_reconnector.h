@@ -34,6 +34,7 @@ private:
     engine::Task<> updateTask_;
     bool hasTask_ = false;
     bool subscribed_ = false;
+    bool connected_ = false; ///< The service has answered the latest attempt with a connection.
 };
 
 /// Logs every change of the realtime connection's state and reports it to analytics.

@@ -44,7 +44,7 @@ void DeathmatchAsset::StartCameraZoom() const {
                                             gameEndCameraZoom.zoomTimeSeconds, gameEndCameraZoom.finalFovDegrees);
 }
 
-void DeathmatchAsset::SpawnWinnerFireworks() const {
+void DeathmatchAsset::SpawnFireworks() const {
     if (engine::Object* view = WinnerView()) ModeHost::Instance()->SpawnFireworks(view->Position(), fireworks);
 }
 
@@ -112,7 +112,7 @@ engine::Task<> DeathmatchAsset::OnGameEndRoutine(sim::EntityRefMind winner) {
         MakeWinnerJump();
         StartCameraZoom();
         co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndCameraZoom.zoomTimeSeconds)) / 1000.0);
-        if (StillRunning(match)) SpawnWinnerFireworks();
+        if (StillRunning(match)) SpawnFireworks();
     }
     co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
     if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);

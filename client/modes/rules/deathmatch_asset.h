@@ -45,7 +45,7 @@ public:
     /// The celebration steps, each on the top scorer's view and nothing without one.
     static void MakeWinnerJump();
     void StartCameraZoom() const;
-    void SpawnWinnerFireworks() const;
+    void SpawnFireworks() const;
     /// The game-ended handler: starts the end sequence without waiting for it.
     void OnGameEnd(const sim::EventGameEnded_Deathmatch& e);
     /// The end sequence of a match whose winner is `winner`.

@@ -55,6 +55,12 @@ std::int32_t LastManStandingAsset::GetLocalMindPlacement() {
     return local != nullptr ? local->Fields.GameRulesState.LastManStanding.placement : 0;
 }
 
+bool LastManStandingAsset::IsWinner(const sim::EventGameEnded_LastManStanding* e) {
+    if (e == nullptr) return false;
+    const sim::Mind* winner = MatchReads::MindOf(e->winner());
+    return winner != nullptr && winner == MatchReads::LocalMind();
+}
+
 std::optional<DetailedRewards> LastManStandingAsset::CurrentRewards() const {
     if (MatchReads::LocalMind() == nullptr) return std::nullopt;
     const std::int32_t p = GetLocalMindPlacement();

@@ -45,6 +45,9 @@ public:
     engine::Task<> ApplyRewards(DetailedRewards rewards);
     [[nodiscard]] static EndGameScreenInitInfo EndGameInfo();
     [[nodiscard]] static std::string GetPlacementString(std::int32_t placement);
+    /// Whether the event names the local mind as the winner; false without an event. The end sequence goes by the
+    /// local placement instead, which also tells a player who is out where they placed.
+    [[nodiscard]] static bool IsWinner(const sim::EventGameEnded_LastManStanding* e);
     /// The game-ended handler: starts the end sequence without waiting for it; the event's content is not used.
     void OnGameEnd(const sim::EventGameEnded_LastManStanding&) {
         RunDetached([this] { return OnGameEndRoutine(); });

@@ -181,8 +181,15 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(const std::shared_ptr<k
     }
     if (dynamic_cast<sim::BombDefusal*>(&rules) != nullptr) {
         auto mode = std::make_unique<BombDefusalAsset>(asset);
-        Read(s, "bombView", mode->bombView);
-        Read(s, "bombViewLayer", mode->bombViewLayer);
+        // The bake named the bomb's view in the mode asset; the container starts from what the asset holds, so
+        // that its hook, run again on load, leaves what the simulation reads as it was baked.
+        if (mode->Settings != nullptr) {
+            const auto& baked = mode->Settings->bomb.autoPopulatedByClient;
+            if (baked.viewName && *baked.viewName != "EmptyView") {
+                mode->bombView = *baked.viewName;
+                mode->bombViewLayer = baked.collisionLayer;
+            }
+        }
         readRounds(*mode);
         return mode;
     }

@@ -57,10 +57,11 @@ std::vector<AuthoredAsset> ReadAssetFile(const AuthoredDocument& document) {
         if (assetClass == nullptr)
             document.Fail(place + "/class", "unknown asset class \"" + className + "\"" + Suggestions(className));
         // A collider's index moves whenever its map changes, so only the map bake writes it.
-        if (className == "StaticColliderBakedData")
-            document.Fail(place + "/class", "a collider's baked data is made by the map: give the collider "
-                                            "bakedData: " +
-                                                guid + " in its map file");
+        if (className == "StaticColliderBakedData" || className == "ClientStaticColliderBakedData")
+            document.Fail(place + "/class",
+                          "a collider's baked data is made by the map: give the collider " +
+                              std::string(className == "StaticColliderBakedData" ? "bakedData" : "clientBakedData") +
+                              ": " + guid + " in its map file");
         if (!sim::IsValidGuid(guid))
             document.Fail(place + "/guid", "invalid GUID \"" + guid + "\": it must be ASCII text, not blank");
 

@@ -107,6 +107,7 @@ private:
                 for (auto& asset : BakeMapFile(*document, &log, &views_)) assets_.push_back(std::move(asset));
                 report_.notes.insert(report_.notes.end(), log.info.begin(), log.info.end());
                 report_.warnings.insert(report_.warnings.end(), log.warnings.begin(), log.warnings.end());
+                report_.errors.insert(report_.errors.end(), log.errors.begin(), log.errors.end());
                 ++report_.maps;
             } else {
                 continue;

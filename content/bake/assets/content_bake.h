@@ -21,7 +21,9 @@ struct BakeReport {
     std::size_t assets = 0;            ///< Assets written, those of the maps included.
     std::size_t maps = 0;              ///< Map files baked.
     std::vector<std::string> warnings; ///< Faults that do not stop a match (a view without a template).
-    std::vector<std::string> notes;    ///< What each map baker baked.
+    /// Faults of content that still bakes, each with file, line and place; the bake as a whole fails with them.
+    std::vector<std::string> errors;
+    std::vector<std::string> notes; ///< What each map baker baked.
 };
 
 /// Bakes the content folder: every YAML file that holds `assets:` and every map file under maps/ becomes part of

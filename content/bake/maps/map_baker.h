@@ -115,10 +115,12 @@ private:
 
     void ReadCollider(const boost::json::object& entry, const std::string& place);
 
-    /// The baked data `guid` of the collider named `collider`, made here; its index is set when the collider is
-    /// appended. Fails for an invalid GUID or one that another collider of the map already uses.
-    std::shared_ptr<sim::StaticColliderBakedData> BakedData(const std::string& guid, const std::string& collider,
-                                                            const std::string& place);
+    /// The baked data `guid` of class T of the collider named `collider`, made here; its index is set when the
+    /// collider is appended. Fails (at `place` + "/" + `key`) for an invalid GUID or one that another collider's
+    /// baked data of the map already uses.
+    template <class T>
+    std::shared_ptr<T> BakedData(const std::string& guid, const std::string& collider, const std::string& place,
+                                 std::string_view key);
 
     void ReadBox(const boost::json::object& entry, const std::string& place);
 
@@ -165,8 +167,9 @@ private:
     std::vector<PlannedTeleporter> teleporters_;
     std::vector<std::string> boxPlaces_; ///< The file place of each projected box, for errors.
     std::vector<std::shared_ptr<kit::PolygonAsset>> polygons_;
-    /// The baked data of the colliders that name one, with the file place of each collider.
-    std::vector<std::pair<std::shared_ptr<sim::StaticColliderBakedData>, std::string>> bakedData_;
+    /// The baked data of the colliders that name some, for the simulation and for the client, with the file place
+    /// of each.
+    std::vector<std::pair<std::shared_ptr<kit::Asset>, std::string>> bakedData_;
     /// (collider index, polygon index) of the projected polygons; their ids are known once all content is.
     std::vector<std::pair<std::size_t, std::size_t>> polygonColliders_;
     std::vector<PlannedWaypoint> waypoints_;

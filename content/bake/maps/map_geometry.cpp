@@ -8,6 +8,18 @@ namespace bake {
 
 namespace {
 
+using Vector3 = std::array<double, 3>;
+
+/// The component-wise product of two vectors.
+Vector3 Mult(Vector3 a, Vector3 b) {
+    return {a[0] * b[0], a[1] * b[1], a[2] * b[2]};
+}
+
+/// A point seen from above: its x and z.
+Point2 Project(Vector3 v) {
+    return {v[0], v[2]};
+}
+
 double Cross(Point2 o, Point2 a, Point2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -105,13 +117,14 @@ std::array<std::array<Point2, 4>, 6> ProjectBoxFaces(std::array<double, 3> posit
         r = {r[0], r[1] * cx - r[2] * sx, r[1] * sx + r[2] * cx};
         return std::array<double, 3>{r[0] * cy + r[2] * sy, r[1], -r[0] * sy + r[2] * cy};
     };
+    const Vector3 halfSize{size[0] / 2, size[1] / 2, size[2] / 2};
     std::array<Point2, 8> corners;
     for (int k = 0; k < 8; ++k) {
-        const std::array<double, 3> sign{k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, k & 4 ? 1.0 : -1.0};
-        std::array<double, 3> local{};
-        for (int i = 0; i < 3; ++i) local[static_cast<std::size_t>(i)] = center[i] + sign[i] * size[i] / 2;
-        const auto world = rotate(local);
-        corners[static_cast<std::size_t>(k)] = {world[0] + position[0], world[2] + position[2]};
+        const Vector3 sign{k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, k & 4 ? 1.0 : -1.0};
+        const Vector3 offset = Mult(sign, halfSize);
+        const auto world = rotate({center[0] + offset[0], center[1] + offset[1], center[2] + offset[2]});
+        corners[static_cast<std::size_t>(k)] =
+            Project({world[0] + position[0], world[1] + position[1], world[2] + position[2]});
     }
     constexpr int faces[6][4] = {{0, 1, 3, 2}, {1, 5, 7, 3}, {3, 7, 6, 2}, {7, 5, 4, 6}, {6, 4, 0, 2}, {4, 5, 1, 0}};
     std::array<std::array<Point2, 4>, 6> result;

@@ -136,7 +136,7 @@ std::vector<Point2> MapBaker::Outline(const kit::Shape2D& shape, Point2 at, doub
 
 void MapBaker::ReadPermanent(const boost::json::object& entry, const std::string& place) {
     read_.Only(entry, place,
-               {"cell", "at", "yaw", "components", "isTrigger", "mass", "material", "view", "layer", "collider",
+               {"cell", "at", "yaw", "components", "isTrigger", "mass", "material", "view", "layer", "simCollider",
                 "scale", "supportedModes", "blocksSight"});
     sim::MapExtraData::Permanent permanent;
     const Point2 at = Position(entry, place);
@@ -155,17 +155,18 @@ void MapBaker::ReadPermanent(const boost::json::object& entry, const std::string
     if (const auto* layer = entry.if_contains("layer"))
         permanent.collisionLayer = static_cast<std::int32_t>(read_.Number(*layer, place + "/layer"));
     if (entry.contains("view") && views_ != nullptr) permanent.collisionLayer = views_->Layer(*permanent.viewName);
-    // A scale is one number or [x, z]; a circle keeps its radius under a scale that is not uniform.
+    // A scale is one number or [x, z]; a circle keeps its authored radius under a scale that is not uniform, which
+    // is an error of the map that the bake reports without stopping.
     std::array<double, 2> scale{1, 1};
     if (const auto* scaled = entry.if_contains("scale"))
         scale = scaled->is_array() ? read_.Numbers<2>(*scaled, place + "/scale")
                                    : std::array<double, 2>{read_.Number(*scaled, place + "/scale"),
                                                            read_.Number(*scaled, place + "/scale")};
-    if (const auto* collider = entry.if_contains("collider")) {
-        permanent.collider = Shape(*collider, place + "/collider", scale);
+    if (const auto* collider = entry.if_contains("simCollider")) {
+        permanent.collider = Shape(*collider, place + "/simCollider", scale);
         if (permanent.collider.Type == kit::ShapeType::Circle && scale[0] != scale[1] && log_ != nullptr)
-            log_->warnings.push_back(document_.File() + ": " + place +
-                                     ": Circle colliders don't support nonuniform scaling");
+            log_->errors.push_back(document_.File() + ":" + std::to_string(document_.LineOf(place)) + ": " + place +
+                                   ": Circle colliders don't support nonuniform scaling");
     }
     for (const auto& link : Links(entry, "supportedModes", place)) permanent.supportedModes.push_back({link.Guid});
     markers_.permanents.push_back(std::move(permanent));
@@ -189,16 +190,37 @@ kit::PhysicsMaterial MapBaker::Material(const boost::json::object& entry, const 
     return material;
 }
 
+template <class T>
+std::shared_ptr<T> MapBaker::BakedData(const std::string& guid, const std::string& collider, const std::string& place,
+                                       std::string_view key) {
+    const std::string at = place + "/" + std::string(key);
+    if (!sim::IsValidGuid(guid)) read_.Fail(at, "invalid GUID \"" + guid + "\"");
+    for (const auto& [made, madeAt] : bakedData_) {
+        if (made->Guid() != guid) continue;
+        std::string reason = "\"" + guid + "\" already names the collider at ";
+        reason += madeAt;
+        read_.Fail(at, reason);
+    }
+    auto data = std::make_shared<T>(guid, map_->Name() + ": " + collider);
+    bakedData_.emplace_back(data, place);
+    return data;
+}
+
 void MapBaker::ReadCollider(const boost::json::object& entry, const std::string& place) {
     read_.Only(entry, place,
-               {"cell", "at", "yaw", "name", "shape", "asset", "trigger", "layer", "material", "bakedData"});
+               {"cell", "at", "yaw", "name", "shape", "asset", "trigger", "layer", "material", "bakedData",
+                "clientBakedData"});
     PlannedCollider planned;
     auto& collider = planned.collider;
     const Point2 at = Position(entry, place);
     collider.Name = entry.contains("name") ? read_.Text(entry.at("name"), place + "/name") : "collider";
     if (const auto* asset = entry.if_contains("asset")) planned.settings.Asset = read_.Text(*asset, place + "/asset");
     if (const auto* baked = entry.if_contains("bakedData"))
-        planned.settings.bakedData = BakedData(read_.Text(*baked, place + "/bakedData"), collider.Name, place);
+        planned.settings.bakedData = BakedData<sim::StaticColliderBakedData>(read_.Text(*baked, place + "/bakedData"),
+                                                                             collider.Name, place, "bakedData");
+    if (const auto* baked = entry.if_contains("clientBakedData"))
+        planned.settings.clientBakedData = BakedData<sim::ClientStaticColliderBakedData>(
+            read_.Text(*baked, place + "/clientBakedData"), collider.Name, place, "clientBakedData");
     if (!entry.contains("shape")) read_.Fail(place, "a collider needs its shape");
     collider.Collider.Shape = Shape(entry.at("shape"), place + "/shape");
     if (collider.Collider.Shape.Type == kit::ShapeType::None) read_.Fail(place + "/shape", "a collider needs a shape");
@@ -212,20 +234,6 @@ void MapBaker::ReadCollider(const boost::json::object& entry, const std::string&
     if (!planned.settings.Trigger)
         planned.outline = Outline(collider.Collider.Shape, at, collider.Collider.Rotation.AsDouble());
     others_.push_back(std::move(planned));
-}
-
-std::shared_ptr<sim::StaticColliderBakedData> MapBaker::BakedData(const std::string& guid, const std::string& collider,
-                                                                  const std::string& place) {
-    if (!sim::IsValidGuid(guid)) read_.Fail(place + "/bakedData", "invalid GUID \"" + guid + "\"");
-    for (const auto& [made, madeAt] : bakedData_) {
-        if (made->Guid() != guid) continue;
-        std::string reason = "\"" + guid + "\" already names the collider at ";
-        reason += madeAt;
-        read_.Fail(place + "/bakedData", reason);
-    }
-    auto data = std::make_shared<sim::StaticColliderBakedData>(guid, map_->Name() + ": " + collider);
-    bakedData_.emplace_back(data, place);
-    return data;
 }
 
 void MapBaker::ReadBox(const boost::json::object& entry, const std::string& place) {

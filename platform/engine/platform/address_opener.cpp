@@ -1,6 +1,7 @@
 #include "platform/engine/platform/address_opener.h"
 
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/ascii_case.h"
 
 #include <cctype>
 #include <fcntl.h>
@@ -12,10 +13,7 @@ namespace engine {
 
 bool IsOpenableAddress(std::string_view address) {
     auto startsWith = [&](std::string_view prefix) {
-        if (address.size() <= prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
-        return true;
+        return address.size() > prefix.size() && kit::AsciiLowercase(address.substr(0, prefix.size())) == prefix;
     };
     if (!startsWith("http://") && !startsWith("https://") && !startsWith("mailto:")) return false;
     for (char c : address)
