@@ -58,7 +58,7 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
         ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(),
                                                   content.value_or(client::ModeHud::DefaultContent()));
         renderer->AddOverlay(ui->Pass());
-        renderer->AddOverlay(overlay.IntroPass());
+        renderer->AddOverlay(overlay.CursorPass());
         return renderer.get();
     });
     client::SimRunner::ShutdownAll();

@@ -98,7 +98,7 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
         renderer->AddOverlay(overlay.Pass());
         ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(), templates);
         renderer->AddOverlay(ui->Pass());
-        renderer->AddOverlay(overlay.IntroPass());
+        renderer->AddOverlay(overlay.CursorPass());
         return renderer.get();
     });
     client::SimRunner::ShutdownAll();

@@ -1,5 +1,6 @@
 #include "client/assets/asset_db.h"
 
+#include "client/assets/behavior_client_data.h"
 #include "client/assets/bot_names.h"
 #include "client/assets/hero_client_data.h"
 #include "client/assets/static_collider_baked_data_asset.h"
@@ -123,6 +124,7 @@ void AssetDB::Load() {
     state->content = sim::LoadBakedContent(ContentFolder(), options);
     // The containers of the assets that every client part reads; other parts may have registered their own.
     RegisterHeroClientData();
+    RegisterBehaviorClientData();
     RegisterBotNames();
     RegisterStaticColliderBakedData();
     std::map<std::string, ContainerFactory, std::less<>> factories;

@@ -6,7 +6,9 @@
 #include "client/match/controls/input_module.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_updater.h"
+#include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
 #include "sim/game/characters/character.h"
 #include "sim/state/frame.h"
 #include "sim/state/globals.h"
@@ -60,9 +62,16 @@ bool LocalPlayerQueries::IsAlive() {
 }
 
 sim::Mind* LocalPlayerQueries::GetFocusedMind() {
-    PlayerFollowCamera* camera = PlayerFollowCamera::Instance();
-    if (camera == nullptr || sim::Frame::Current == nullptr) return nullptr;
-    return sim::Frame::Current->GetMind(camera->focus);
+    engine::World* world = engine::World::Current();
+    if (world == nullptr || sim::Frame::Current == nullptr) return nullptr;
+    // Only the follow camera of the virtual camera the main camera shows now focuses anybody: the intro and the
+    // sweeps focus nobody.
+    const engine::CameraDriver* driver = world->FindFirst<engine::CameraDriver>();
+    engine::VirtualCamera* live =
+        driver != nullptr && driver->Live() != nullptr ? driver->Live() : engine::CameraDriver::Choose(*world);
+    const PlayerFollowCamera* camera =
+        live != nullptr ? live->GetObject().GetComponentInChildren<PlayerFollowCamera>() : nullptr;
+    return camera != nullptr ? sim::Frame::Current->GetMind(camera->focus) : nullptr;
 }
 
 } // namespace client

@@ -28,7 +28,8 @@ public:
     static const AbilityDataAsset* CurrentAbility();
     /// True when the local character exists with health above zero.
     static bool IsAlive();
-    /// The mind the game camera follows, or null.
+    /// The mind followed by the follow camera on the virtual camera that the main camera shows now; null while
+    /// another camera (the intro, a sweep) is live.
     static sim::Mind* GetFocusedMind();
     /// Health above zero; false for null or a character without health.
     static bool HasHealth(sim::Character* character);

@@ -1,7 +1,6 @@
 #include "client/match/match_overlay.h"
 
 #include "client/assets/asset_db.h"
-#include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/controls/set_cursor_texture.h"
 #include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
@@ -41,11 +40,8 @@ engine::Rect Circle(glm::vec2 centre, float diameter, glm::ivec2 size) {
 MatchOverlay::MatchOverlay() = default;
 MatchOverlay::~MatchOverlay() = default;
 
-engine::SceneRenderer::OverlayPass MatchOverlay::IntroPass() {
-    return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
-        if (font_) DrawIntro(world, canvas, size);
-        DrawCursor(world, canvas, size);
-    };
+engine::SceneRenderer::OverlayPass MatchOverlay::CursorPass() {
+    return [this](engine::World& world, engine::Canvas& canvas, glm::ivec2 size) { DrawCursor(world, canvas, size); };
 }
 
 engine::SceneRenderer::OverlayPass MatchOverlay::Pass() {
@@ -57,8 +53,6 @@ void MatchOverlay::Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2
         try {
             font_ = std::make_unique<engine::Font>(engine::FindFontFile(engine::FontFace::Display),
                                                    std::max(14, size.y / 42), 2);
-            titleFont_ = std::make_unique<engine::Font>(engine::FindFontFile(engine::FontFace::Display),
-                                                        std::max(28, size.y / 11), 3);
         } catch (const std::exception&) {
             return;
         }
@@ -83,70 +77,6 @@ void MatchOverlay::DrawCursor(engine::World& world, engine::Canvas& canvas, glm:
 float MatchOverlay::ReviveProgress(float activated, float needed) {
     if (!(needed > 0) || !std::isfinite(activated)) return 0;
     return std::clamp(activated / needed, 0.0f, 1.0f);
-}
-
-void MatchOverlay::DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size) {
-    using Stage = PregameCameraController::Stage;
-    const PregameCameraController* intro = PregameCameraController::Running(world);
-    if (intro == nullptr || intro->CurrentStage() == Stage::Setup || intro->CurrentStage() >= Stage::SpawnHud) return;
-    const glm::vec2 screen = size;
-    const glm::vec4 ink{0.1f, 0.08f, 0.14f, 1};
-    const engine::TextStyle title{{1, 1, 1, 1}, ink, {0, 4}, {0, 0, 0, 0.4f}};
-    canvas.FillRect({{0, 0}, screen}, {0.08f, 0.06f, 0.16f, 0.8f * intro->BackgroundAlpha()});
-    switch (intro->CurrentStage()) {
-    case Stage::GameMode: {
-        // The title drops in and settles during its first half second.
-        const float settle = std::clamp(intro->TimeInState() / 0.5f, 0.0f, 1.0f);
-        const float drop = (1 - settle * settle) * screen.y * 0.08f;
-        canvas.DrawTextCentred(*titleFont_, intro->Title(), {{0, screen.y * 0.3f - drop}, {screen.x, screen.y * 0.18f}},
-                               title);
-        canvas.DrawTextCentred(*font_, intro->Description(),
-                               {{screen.x * 0.15f, screen.y * 0.5f}, {screen.x * 0.7f, screen.y * 0.08f}},
-                               {{1, 0.92f, 0.7f, 1}, ink, {0, 2}, {0, 0, 0, 0.35f}});
-        break;
-    }
-    case Stage::Teams: {
-        const float columnWidth = screen.x * 0.3f;
-        const float cardHeight = std::max(34.0f, screen.y * 0.07f);
-        const float slide = std::clamp(intro->TimeInState() / 0.35f, 0.0f, 1.0f);
-        for (int side = 0; side < 2; ++side) {
-            const bool left = side == 0;
-            const float x =
-                left ? screen.x * 0.12f - (1 - slide) * columnWidth : screen.x * 0.58f + (1 - slide) * columnWidth;
-            const std::string& name = left ? intro->LeftTeamText() : intro->RightTeamText();
-            const glm::vec4 colour = left ? intro->LeftTeamColour() : intro->RightTeamColour();
-            canvas.DrawTextCentred(*font_, name, {{x, screen.y * 0.14f}, {columnWidth, cardHeight}},
-                                   {colour, ink, {0, 2}, {0, 0, 0, 0.35f}});
-            float y = screen.y * 0.14f + cardHeight * 1.3f;
-            for (const PregameCameraController::Card& card : intro->Cards()) {
-                if (card.left != left || y > screen.y - cardHeight) continue;
-                const engine::Rect back{{x, y}, {columnWidth, cardHeight}};
-                canvas.DrawRoundedRect(back, cardHeight * 0.3f, {0.12f, 0.1f, 0.2f, 0.9f});
-                canvas.DrawRoundedRect({{x, y}, {cardHeight * 0.22f, cardHeight}}, cardHeight * 0.11f, card.colour);
-                // The player's name ends where the hero's begins; a long one is cut short with an ellipsis.
-                const float nameWidth = columnWidth * 0.55f - cardHeight * 0.4f;
-                canvas.DrawTextCentred(*font_, ElideToWidth(*font_, card.playerName, nameWidth),
-                                       {{x + cardHeight * 0.3f, y}, {nameWidth, cardHeight}},
-                                       {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
-                const float heroWidth = columnWidth * 0.43f;
-                canvas.DrawTextCentred(*font_, ElideToWidth(*font_, card.heroName, heroWidth),
-                                       {{x + columnWidth * 0.55f, y}, {heroWidth, cardHeight}},
-                                       {card.colour, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
-                y += cardHeight * 1.15f;
-            }
-        }
-        break;
-    }
-    case Stage::SpawnLerp: {
-        const float pop = std::clamp(intro->TimeInState() / 0.25f, 0.0f, 1.0f);
-        const float height = screen.y * 0.2f * (0.6f + 0.4f * pop);
-        canvas.FillRect({{0, screen.y * 0.4f}, {screen.x, screen.y * 0.2f}}, {0.95f, 0.33f, 0.3f, 0.8f * pop});
-        canvas.DrawTextCentred(*titleFont_, "Battle!", {{0, screen.y * 0.5f - height / 2}, {screen.x, height}}, title);
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 const engine::Texture* MatchOverlay::IconOf(std::int32_t ability, int pixels) {

@@ -16,8 +16,8 @@ namespace client {
 
 class SkillButton;
 
-/// What the match draws over the 3D view: the touch controls while they are shown, and the pregame intro's title,
-/// player cards and battle banner. The plates over the heroes are widgets of their own views.
+/// What the match draws over the 3D view: the touch controls while they are shown, and the game's own cursor. The
+/// plates over the heroes are widgets of their own views; the pregame intro is a template of its own.
 class MatchOverlay {
 public:
     MatchOverlay();
@@ -27,8 +27,8 @@ public:
 
     /// The pass to add to the scene renderer; it must not outlive this overlay.
     engine::SceneRenderer::OverlayPass Pass();
-    /// The pass to add after the interface: the pregame intro, which covers the HUD while it runs, and the cursor.
-    engine::SceneRenderer::OverlayPass IntroPass();
+    /// The pass to add after the interface: the cursor, over everything.
+    engine::SceneRenderer::OverlayPass CursorPass();
     void Draw(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     /// How far (0 to 1) a revive has come after `activated` of `needed` seconds; 0 when nothing is needed.
@@ -36,12 +36,10 @@ public:
 
 private:
     void DrawTouchControls(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
-    void DrawIntro(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
     /// The cursor the game draws itself, over everything else of the overlay.
     void DrawCursor(engine::World& world, engine::Canvas& canvas, glm::ivec2 size);
 
     std::unique_ptr<engine::Font> font_;
-    std::unique_ptr<engine::Font> titleFont_;
     /// The icon of an ability, rasterised once at `pixels` square; null when it has none or it cannot be read.
     const engine::Texture* IconOf(std::int32_t ability, int pixels);
     /// An icon picture by its file under the content folder, rasterised once; null when it cannot be read.

@@ -51,26 +51,19 @@ std::optional<std::vector<sim::TeamDataLink>> TeamLinksOf(const kit::Asset* rule
     return std::nullopt;
 }
 
-/// The intro of the mode: its two teams by their names and colours, or one free-for-all side.
+/// The intro of the mode from its template: its two teams by their names and colours, or one free-for-all side.
 void AddPregameIntro(engine::World& world, const kit::Asset* rules) {
+    RegisterPregameIntro();
     const auto teams = TeamLinksOf(rules);
-    engine::Object& intro = world.CreateObject("Pregame");
-    engine::Object& rig = world.CreateObject("CameraRig", &intro);
-    engine::Object& camera = world.CreateObject("Intro Camera", &rig);
-    camera.AddComponent<engine::VirtualCamera>().priority = 200;
-    // Keeps the spawn point in view while the intro glides onto the game camera.
-    camera.AddComponent<CameraLookAt>().target = &rig;
-    if (!teams) {
-        intro.AddComponent<FFAModePregameCameraController>();
-        return;
-    }
-    auto& controller = intro.AddComponent<TeamModePregameCameraController>();
+    engine::Object& intro =
+        ContentTemplates().Instantiate(world, teams ? "match/pregame_team.json" : "match/pregame_ffa.json");
+    auto* controller = intro.GetComponent<PregameCameraController>();
     ModeHost* host = ModeHost::Instance();
-    if (host == nullptr || teams->size() != 2) return;
+    if (!teams || controller == nullptr || host == nullptr || teams->size() != 2) return;
     const auto left = host->Team((*teams)[0].Instance());
     const auto right = host->Team((*teams)[1].Instance());
-    if (left) controller.leftTeam = {left->teamName, left->color};
-    if (right) controller.rightTeam = {right->teamName, right->color};
+    if (left) controller->leftTeam = {left->teamName, left->color};
+    if (right) controller->rightTeam = {right->teamName, right->color};
 }
 
 } // namespace
@@ -83,7 +76,8 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     const PracticeArena::Hero* hero = options.hero.empty() ? &arena.heroes.front() : arena.FindHero(options.hero);
     if (hero == nullptr) throw std::invalid_argument("Unknown hero: " + options.hero);
     std::shared_ptr<kit::Map> fallback = scenario != nullptr ? scenario->map : arena.map;
-    if (scenario == nullptr && options.mode == "singleplayer")
+    const auto singleplayer = arena.FindMode("singleplayer");
+    if (scenario == nullptr && singleplayer && singleplayer->Guid == mode->Guid)
         if (auto practice = arena.FindMap("practice")) fallback = std::move(practice);
     const std::shared_ptr<kit::Map> played = options.map.empty() ? fallback : arena.FindMap(options.map);
     if (played == nullptr) throw std::invalid_argument("Unknown map: " + options.map);

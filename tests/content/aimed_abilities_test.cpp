@@ -1,10 +1,12 @@
-// The heroes' aimed abilities that throw or place something, played with a finger on the real content: the ability
-// waits while the finger is down and aims, and casts along the pull once the finger lifts.
+// The heroes' aimed abilities played with a finger on the real content: the ability waits while the finger is down
+// and aims, and casts along the pull once the finger lifts. Dashes run along the pull, lobbed things land further
+// the longer the pull, and a stun drops a held cast.
 
 #include "client/match/controls/touch_input.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/sim_runner.h"
 #include "platform/kit/assets/asset_registry.h"
+#include "sim/game/characters/character.h"
 #include "sim/state/frame.h"
 #include "tests/match/local_match_fixture.h"
 
@@ -65,6 +67,49 @@ sim::Character* Hero() {
 
 void Finger(LocalMatch& match, engine::TouchPhase phase, glm::vec2 at) {
     match.world->GetInput().Push(engine::TouchEvent{7, phase, at});
+}
+
+/// The screen pull, out of the four straight ones, that points most across the hero's facing, and its world aim.
+std::pair<glm::vec2, glm::vec2> PullAcrossFacing() {
+    auto* touch = client::TouchInput::Instance();
+    const kit::FPVector2 facing = Hero()->Transform2D.Forward();
+    const auto across = [&](glm::vec2 w) { return std::abs(w.x * facing.X.AsFloat() + w.y * facing.Y.AsFloat()); };
+    glm::vec2 pull{-1, 0};
+    for (glm::vec2 screen : {glm::vec2{-1, 0}, glm::vec2{0, 1}, glm::vec2{1, 0}, glm::vec2{0, -1}})
+        if (across(touch->WorldCoordinates(screen)) < across(touch->WorldCoordinates(pull)) - 0.01f) pull = screen;
+    return {pull, glm::normalize(touch->WorldCoordinates(pull))};
+}
+
+glm::vec2 Flat(kit::FPVector2 v) {
+    return {v.X.AsFloat(), v.Y.AsFloat()};
+}
+
+/// A phone match of one hero without bots, its hero standing.
+client::LocalMatchOptions PhoneMatch(const std::string& hero) {
+    client::LocalMatchOptions options;
+    options.hero = hero;
+    options.phone = true;
+    options.bots = 0;
+    return options;
+}
+
+/// The centre of the button of ability slot `slot`.
+glm::vec2 ButtonCentre(int slot) {
+    const auto& button = client::TouchInput::Instance()->Buttons()[static_cast<std::size_t>(slot)];
+    EXPECT_TRUE(button.active);
+    return button.rectTransform.Centre();
+}
+
+/// Frames until the hero's own effects have spawned something that was not in `before`; the new objects.
+std::vector<sim::ActiveObject*> NewObjects(LocalMatch& match, const std::string& hero, const std::set<Key>& before,
+                                           int frames) {
+    std::vector<sim::ActiveObject*> cast;
+    for (int frame = 0; frame < frames && cast.empty(); ++frame) {
+        match.Frame();
+        for (sim::ActiveObject* object : ObjectsOf(hero))
+            if (!before.contains(KeyOf(object))) cast.push_back(object);
+    }
+    return cast;
 }
 
 class AimedAbility : public ::testing::TestWithParam<Cast> {};
@@ -134,5 +179,94 @@ INSTANTIATE_TEST_SUITE_P(EveryHero, AimedAbility,
                              return info.param.hero + "_" + std::to_string(info.param.slot) +
                                     (info.param.lift ? "" : "_held");
                          });
+
+class AimedDash : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AimedDash, WaitsWhileTheFingerAimsAndRunsAlongThePull) {
+    LocalMatch match(PhoneMatch(GetParam()));
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Frame();
+    const auto [pull, aim] = PullAcrossFacing();
+    const glm::vec2 centre = ButtonCentre(0);
+    const glm::vec2 start = Flat(Hero()->Transform2D.Position);
+    Finger(match, engine::TouchPhase::Began, centre);
+    match.Frame();
+    Finger(match, engine::TouchPhase::Moved, centre + pull * 200.0f);
+    match.Frames(30);
+    EXPECT_LT(glm::length(Flat(Hero()->Transform2D.Position) - start), 0.3f) << "the hero waits while aiming";
+
+    // The fastest step of the next frames: a dash outruns walking (8 paces a second) even where a wall soon stops it.
+    Finger(match, engine::TouchPhase::Ended, centre + pull * 200.0f);
+    glm::vec2 fastest{0, 0};
+    for (int frame = 0; frame < 30; ++frame) {
+        const glm::vec2 from = Flat(Hero()->Transform2D.Position);
+        match.Frame();
+        const glm::vec2 step = Flat(Hero()->Transform2D.Position) - from;
+        if (glm::length(step) > glm::length(fastest)) fastest = step;
+    }
+    EXPECT_GT(glm::length(fastest) * 60, 12.0f) << "the release dashes";
+    EXPECT_GT(glm::dot(glm::normalize(fastest), aim), 0.85f) << "the dash runs along the pull, not the facing";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAimedDash, AimedDash,
+                         ::testing::Values("tarvick", "sivrel", "krundle", "fennowy", "pemmet"));
+
+TEST(LobbedThrow, LandsFurtherTheLongerThePull) {
+    std::vector<float> reach;
+    for (float length : {0.45f, 1.0f}) {
+        LocalMatch match(PhoneMatch("pemmet"));
+        ASSERT_TRUE(match.UntilHeroStands());
+        match.Frame();
+        const auto [pull, aim] = PullAcrossFacing();
+        const glm::vec2 centre = ButtonCentre(1);
+        const std::set<Key> before = RefsOf(ObjectsOf("pemmet"));
+        Finger(match, engine::TouchPhase::Began, centre);
+        match.Frame();
+        Finger(match, engine::TouchPhase::Moved,
+               centre + pull * (length * client::TouchInput::Instance()->AimPad().maxPullDistance()));
+        match.Frames(10);
+        Finger(match, engine::TouchPhase::Ended,
+               centre + pull * (length * client::TouchInput::Instance()->AimPad().maxPullDistance()));
+        const std::vector<sim::ActiveObject*> cast = NewObjects(match, "pemmet", before, 30);
+        ASSERT_EQ(cast.size(), 1u);
+        const Key pot = KeyOf(cast.front());
+        match.Frames(60);
+        for (sim::ActiveObject* object : ObjectsOf("pemmet"))
+            if (KeyOf(object) == pot) {
+                const glm::vec2 offset = Flat(object->Transform2D.Position - Hero()->Transform2D.Position);
+                EXPECT_GT(glm::dot(glm::normalize(offset), aim), 0.85f);
+                reach.push_back(glm::length(offset));
+            }
+    }
+    ASSERT_EQ(reach.size(), 2u) << "both pots settled";
+    EXPECT_GT(reach[1] - reach[0], 2.0f) << "a full pull throws further than a short one";
+}
+
+TEST(StunWhileAiming, DropsTheHeldCastAndAimsAnewOnceItWearsOff) {
+    LocalMatch match(PhoneMatch("tarvick"));
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Frame();
+    const auto [pull, aim] = PullAcrossFacing();
+    const glm::vec2 centre = ButtonCentre(2);
+    const std::set<Key> before = RefsOf(ObjectsOf("tarvick"));
+    Finger(match, engine::TouchPhase::Began, centre);
+    match.Frame();
+    Finger(match, engine::TouchPhase::Moved, centre + pull * 200.0f);
+    match.Frames(20);
+    ASSERT_TRUE(Hero()->Fields.Abilities[2].ChargeTimeInSeconds.HasValue());
+
+    auto* stun = kit::AssetRegistry::Active()->FindByGuid<sim::BehaviorTemplate>("behaviour/stunned");
+    ASSERT_NE(stun, nullptr);
+    ASSERT_NE(sim::CharacterOps::AddEffect(Hero(), stun, sim::Entity::BehaviorIfAlreadyExists::ResetExisting), nullptr);
+    match.Frames(5);
+    EXPECT_FALSE(Hero()->Fields.Abilities[2].ChargeTimeInSeconds.HasValue()) << "the stun drops the held cast";
+    EXPECT_TRUE(NewObjects(match, "tarvick", before, 30).empty()) << "nothing goes off while stunned";
+    match.Frames(20);
+    EXPECT_TRUE(Hero()->Fields.Abilities[2].ChargeTimeInSeconds.HasValue())
+        << "the finger still down aims again once the stun has worn off";
+
+    Finger(match, engine::TouchPhase::Ended, centre + pull * 200.0f);
+    EXPECT_FALSE(NewObjects(match, "tarvick", before, 30).empty()) << "the release after the stun casts";
+}
 
 } // namespace

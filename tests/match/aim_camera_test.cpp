@@ -12,7 +12,11 @@
 #include "client/match/views/sim_behavior_state.h"
 #include "client/match/views/spawn_effect.h"
 #include "client/match/views/spawn_object_events.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"
+#include "sim/game/abilities/ability_data.h"
+#include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/state/frame.h"
 #include "tests/match/local_match_fixture.h"
@@ -23,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -157,18 +162,41 @@ protected:
     std::unique_ptr<match_test::LocalMatch> match;
 };
 
-TEST_F(BakedAim, EveryAbilityHasAnAimViewAndMakesItsPreview) {
+/// The indicator view named by the state an ability starts in.
+std::string EntryView(std::int32_t abilityId) {
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    const auto* ability =
+        registry != nullptr ? dynamic_cast<const sim::AbilityData*>(registry->ById(abilityId)) : nullptr;
+    const kit::Asset* entry =
+        ability != nullptr && ability->behavior.Guid ? registry->ByGuid(*ability->behavior.Guid) : nullptr;
+    return entry != nullptr ? client::AbilityIndicatorFactory::ViewOfState(entry->Id()) : std::string();
+}
+
+TEST_F(BakedAim, EveryAbilityStartsInAStateThatNamesItsPreview) {
     sim::Character* hero = match->Hero();
     ASSERT_NE(hero, nullptr);
     for (const auto& slot : hero->Fields.Abilities) {
         if (slot.template_._id == 0) continue;
-        EXPECT_FALSE(client::AbilityIndicatorFactory::AimViewOf(slot.template_._id).empty()) << slot.template_._id;
+        const std::string view = EntryView(slot.template_._id);
+        ASSERT_FALSE(view.empty()) << slot.template_._id;
         client::LocalAbilityIndicator* preview =
-            client::AbilityIndicatorFactory::Create(*match->world, slot.template_._id);
+            client::AbilityIndicatorFactory::Create(*match->world, view, slot.template_._id);
         ASSERT_NE(preview, nullptr) << slot.template_._id;
         preview->UpdateIndicator(hero);
-        preview->IndicatorComplete(hero);
+        preview->IndicatorComplete(hero, 0);
     }
+}
+
+TEST_F(BakedAim, AShotsReachComesFromItsLifetimeContainer) {
+    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    ASSERT_NE(registry, nullptr);
+    const auto* needle = dynamic_cast<const sim::SpawnObject*>(registry->ByGuid("effect/tarvick/drawn-needle"));
+    ASSERT_NE(needle, nullptr);
+    const client::DestroyAfterAdapter life = client::DestroyAfterAdapter::Of(*needle).value_or(
+        client::DestroyAfterAdapter{client::DestroyAfterAdapter::DestroyType::NoDestroy, nullptr, nullptr, nullptr});
+    EXPECT_EQ(life.type, client::DestroyAfterAdapter::DestroyType::DestroyAfter);
+    ASSERT_NE(life.destroyAfter, nullptr);
+    EXPECT_NEAR(life.GetLifetimeInSeconds().AsDouble(), 1.3, 1e-4);
 }
 
 TEST_F(BakedAim, AShotStopsAtTheOuterWallsButPassesTheShooter) {
@@ -274,7 +302,7 @@ TEST(BakedViews, EveryAbilityOfEveryHeroHasItsEffectImpactAndAimViews) {
         for (const auto& link : data->initialAbilities) {
             const kit::Asset* ability = link.Guid ? arena->registry->ByGuid(*link.Guid) : nullptr;
             ASSERT_NE(ability, nullptr) << hero.name;
-            const std::string aim = client::AbilityIndicatorFactory::AimViewOf(ability->Id());
+            const std::string aim = EntryView(ability->Id());
             ASSERT_FALSE(aim.empty()) << ability->Guid() << " has no aim view";
             const std::string effect = aim.substr(0, aim.size() - std::string("_aim.json").size());
             EXPECT_TRUE(std::filesystem::exists(folder / (effect + ".json"))) << effect;
@@ -300,10 +328,18 @@ TEST_F(BakedAim, AShotThatEndsLeavesItsImpactAndThePreviewFollowsTheAbility) {
             ? client::LocalPlayerQueries::LocalPlayerViewObject()->GetComponent<client::CharacterManager>()
             : nullptr;
     ASSERT_NE(view, nullptr);
-    EXPECT_NE(dynamic_cast<client::ProjectileAbilityIndicator*>(view->Indicator()), nullptr)
-        << "the needle is previewed as a shot while it is drawn";
+    const auto* preview = dynamic_cast<client::ProjectileAbilityIndicator*>(view->Indicator());
+    ASSERT_NE(preview, nullptr) << "the needle is previewed as a shot while it is drawn";
+    sim::Character* hero = match->Hero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(preview->State(), hero->Fields.Abilities[1].graphState._id) << "the preview is the drawing state's";
     match->Key(engine::Key::W, false);
-    for (int frame = 0; frame < 240 && events->ViewsSpawned() == before; ++frame) match->Frame();
+    bool previewEnded = false;
+    for (int frame = 0; frame < 240 && (events->ViewsSpawned() == before || !previewEnded); ++frame) {
+        match->Frame();
+        previewEnded = previewEnded || view->Indicator() == nullptr;
+    }
+    EXPECT_TRUE(previewEnded) << "the state after the release names no preview";
     EXPECT_GT(events->ViewsSpawned(), before) << "the needle's impact was shown where it ended";
 }
 
@@ -328,6 +364,43 @@ TEST(PregameIntro, TheTeamHeadersNameTheModesOwnTeamsOverTheirCards) {
     for (const client::PregameCameraController::Card& card : intro->Cards())
         EXPECT_LT(glm::distance(card.colour, card.left ? intro->LeftTeamColour() : intro->RightTeamColour()), 0.01f)
             << card.playerName;
+    ASSERT_EQ(intro->CardObjects().size(), intro->Cards().size()) << "every player has a card in the scene";
+    for (std::size_t i = 0; i < intro->Cards().size(); ++i) {
+        const engine::Object* card = intro->CardObjects()[i].Get();
+        ASSERT_NE(card, nullptr);
+        const auto* name = card->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text, intro->Cards()[i].playerName);
+        EXPECT_EQ(card->Parent(), (intro->Cards()[i].left ? intro->leftTeamCards : intro->rightTeamCards).Get());
+    }
+}
+
+TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
+    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
+    client::LocalMatchOptions options;
+    options.hero = "tarvick";
+    options.bots = 1;
+    match_test::LocalMatch match(std::move(*arena), options);
+    const client::PregameCameraController* intro = nullptr;
+    for (int frame = 0; frame < 600; ++frame) {
+        match.Frame();
+        intro = client::PregameCameraController::Running(*match.world);
+        if (intro == nullptr || intro->CurrentStage() >= Stage::Start) break;
+        const Stage stage = intro->CurrentStage();
+        if (stage == Stage::Setup || stage == Stage::SpawnHud) continue;
+        EXPECT_EQ(intro->gameModeObj.Get()->ActiveSelf(), stage == Stage::GameMode) << static_cast<int>(stage);
+        EXPECT_EQ(intro->teamsObj.Get()->ActiveSelf(), stage == Stage::Teams) << static_cast<int>(stage);
+        EXPECT_EQ(intro->battleTextObj.Get()->ActiveSelf(), stage == Stage::SpawnLerp) << static_cast<int>(stage);
+        if (stage == Stage::Teams)
+            EXPECT_EQ(client::LocalPlayerQueries::GetFocusedMind(), nullptr) << "the intro is live";
+    }
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->CurrentStage(), Stage::Start) << "the intro runs to its end";
+    EXPECT_FALSE(intro->teamsObj.Get()->ActiveSelf());
+    match.Frames(60);
+    EXPECT_EQ(client::LocalPlayerQueries::GetFocusedMind(), client::LocalPlayerQueries::LocalMind())
+        << "the game camera follows the local hero once the intro is over";
 }
 
 } // namespace

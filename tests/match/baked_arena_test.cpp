@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,17 @@ TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
     for (const char* mode :
          {"deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing", "bomb-defusal", "singleplayer"})
         EXPECT_TRUE(arena.FindMode(mode)) << mode;
+    // Names as the modes and heroes call themselves find the same ones.
+    for (const auto& [typed, name] : {std::pair{"TeamDeathmatch", "team-deathmatch"},
+                                      {"Last Man Standing", "last-man-standing"},
+                                      {"bomb_defusal", "bomb-defusal"}}) {
+        const auto found = arena.FindMode(typed).value_or(sim::Link<sim::GameRulesData>{});
+        ASSERT_TRUE(found.Guid.has_value()) << typed;
+        EXPECT_EQ(found.Guid, arena.FindMode(name).value_or(sim::Link<sim::GameRulesData>{}).Guid) << typed;
+    }
+    EXPECT_EQ(arena.FindHero("Yssolin"), arena.FindHero("yssolin"));
+    EXPECT_NE(arena.FindHero("Yssolin"), nullptr);
+    EXPECT_FALSE(arena.FindMode("Team Death"));
     for (const char* scenario : {"clear-the-yard", "hold-the-lamp", "topple-the-captain"}) {
         const auto* found = arena.FindScenario(scenario);
         ASSERT_NE(found, nullptr) << scenario;

@@ -42,7 +42,7 @@ TEST(IndicatorTransitions, ACompletedGrenadeLingersAndThenDestroysItself) {
     auto& grenade = world.CreateObject("Grenade").AddComponent<Grenade>();
     grenade.destroyTime = 0.3f;
     world.RunFrame(0.02f);
-    grenade.IndicatorComplete(nullptr);
+    grenade.IndicatorComplete(nullptr, 0);
     EXPECT_EQ(grenade.GrenadeState(), Grenade::State::WaitingForDestroy);
     world.RunFrame(0.1f);
     world.RunFrame(0.1f);

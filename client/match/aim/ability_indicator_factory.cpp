@@ -1,6 +1,7 @@
 #include "client/match/aim/ability_indicator_factory.h"
 
 #include "client/assets/asset_db.h"
+#include "client/assets/hero_client_data.h"
 #include "client/match/aim/aoe_ability_indicator.h"
 #include "client/match/aim/grenade_ability_indicator.h"
 #include "client/match/aim/hide_in_deadzone.h"
@@ -204,18 +205,16 @@ void AbilityIndicatorFactory::SetFolder(std::filesystem::path folder) {
     library.templates.reset();
 }
 
-std::string AbilityIndicatorFactory::AimViewOf(std::int32_t abilityId) {
-    const AssetBase* container = AssetDB::Loaded() ? AssetDB::FindAsset(abilityId) : nullptr;
-    if (container == nullptr) return {};
-    const auto* view = container->ClientJson().if_contains("view");
-    if (view == nullptr || !view->is_string() || view->as_string().empty()) return {};
-    const std::string file = std::string(view->as_string()) + "_aim.json";
+std::string AbilityIndicatorFactory::ViewOfState(std::int32_t stateId) {
+    const auto* state = AssetDB::Loaded() ? AssetDB::FindAsset<AbilityActiveStateAsset>(stateId) : nullptr;
+    if (state == nullptr || state->abilityIndicatorView.empty()) return {};
+    const std::string file = state->abilityIndicatorView + ".json";
     if (Shared().folder.empty()) Shared().folder = AssetDB::ContentFolder();
     return std::filesystem::exists(Shared().folder / file) ? file : std::string();
 }
 
-LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, std::int32_t abilityId) {
-    const std::string file = AimViewOf(abilityId);
+LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, const std::string& file,
+                                                       std::int32_t abilityId) {
     kit::AssetRegistry* registry = kit::AssetRegistry::Active();
     const auto* ability =
         registry != nullptr ? dynamic_cast<const sim::AbilityData*>(registry->ById(abilityId)) : nullptr;

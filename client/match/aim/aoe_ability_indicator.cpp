@@ -8,11 +8,11 @@
 
 namespace client {
 
-void AoeAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {
+void AoeAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) {
     spawnObjectAncestry = parents;
     if (spawnObject != nullptr) spawnObjectAncestry.push_back(spawnObject);
-    LocalAbilityIndicator::InitializeIndicator(hero, owner, ability);
-    TransitionTo(hero, ability);
+    LocalAbilityIndicator::InitializeIndicator(hero, owner, state);
+    TransitionTo(hero, state);
 }
 
 bool AoeAbilityIndicator::TransitionTo(sim::Character*, std::int32_t) {

@@ -18,9 +18,9 @@ public:
     float aoeYOffset = 0;
     float aoeRadius = 1; ///< Metres, for the line.
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     void UpdateIndicator(sim::Character* hero) override;
-    bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
+    bool TransitionTo(sim::Character* hero, std::int32_t state) override;
 
     /// The world point where the chain ends, raised by `aoeYOffset`; the hero's position without a chain.
     [[nodiscard]] glm::vec3 SpawnPosition(sim::Character* hero) const;

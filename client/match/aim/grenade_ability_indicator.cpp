@@ -14,14 +14,14 @@ namespace client {
 
 kit::FP ColliderWidth(const kit::Shape2D& shape);
 
-void GrenadeAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {
-    LocalAbilityIndicator::InitializeIndicator(hero, owner, ability);
-    TransitionTo(hero, ability);
+void GrenadeAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) {
+    LocalAbilityIndicator::InitializeIndicator(hero, owner, state);
+    TransitionTo(hero, state);
     if (engine::LineRenderer* line = line_.Get()) line->points = {glm::vec3(0.0f), glm::vec3(0.0f)};
 }
 
-bool GrenadeAbilityIndicator::TransitionTo(sim::Character* hero, std::int32_t ability) {
-    ShowState(TransitionProjectileAbilityIndicator::CurrentStateOf(hero, ability));
+bool GrenadeAbilityIndicator::TransitionTo(sim::Character*, std::int32_t state) {
+    ShowState(state);
     return true;
 }
 
@@ -86,7 +86,7 @@ void GrenadeAbilityIndicator::UpdateIndicator(sim::Character* hero) {
                           (grenadeState_ == State::ShowingLong && hero != nullptr && !nearest));
 }
 
-void GrenadeAbilityIndicator::IndicatorComplete(sim::Character* hero) {
+void GrenadeAbilityIndicator::IndicatorComplete(sim::Character* hero, std::int32_t) {
     if (grenadeState_ == State::WaitingForDestroy) return;
     UpdateIndicator(hero);
     grenadeState_ = State::WaitingForDestroy;

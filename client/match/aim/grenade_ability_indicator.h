@@ -25,14 +25,14 @@ public:
     std::vector<std::int32_t> throwLongStates;
     std::vector<std::int32_t> throwShortStates;
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     void UpdateIndicator(sim::Character* hero) override;
     /// Takes the graph state the ability is in now; always accepted.
-    bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
+    bool TransitionTo(sim::Character* hero, std::int32_t state) override;
     /// Picks the variant of the graph state `newState`.
     void ShowState(std::int32_t newState);
     /// Starts the linger; `DestroyIndicator` runs `destroyTime` seconds of game time later. Hooks are not told.
-    void IndicatorComplete(sim::Character* hero) override;
+    void IndicatorComplete(sim::Character* hero, std::int32_t nextState) override;
     /// Destroys the indicator's object.
     void DestroyIndicator();
 

@@ -13,7 +13,7 @@ void HideInDeadzone::UpdateIndicator(sim::Character*) {
     SetShown(InputModule::inputState().fireDirection_WorldCoordinates.has_value());
 }
 
-void HideInDeadzone::IndicatorComplete(sim::Character*) {}
+void HideInDeadzone::IndicatorComplete(sim::Character*, std::int32_t) {}
 
 void HideInDeadzone::SetShown(bool shown) {
     shown_ = shown;

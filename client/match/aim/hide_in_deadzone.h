@@ -17,9 +17,9 @@ class HideInDeadzone : public engine::Component, public IAbilityIndicator {
 public:
     BOOST_DESCRIBE_CLASS(HideInDeadzone, (), (), (), ())
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     void UpdateIndicator(sim::Character* hero) override;
-    void IndicatorComplete(sim::Character* hero) override;
+    void IndicatorComplete(sim::Character* hero, std::int32_t nextState) override;
     [[nodiscard]] bool Shown() const { return shown_; }
 
 private:

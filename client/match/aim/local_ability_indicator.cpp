@@ -16,46 +16,15 @@
 
 namespace client {
 
-LocalAbilityIndicator& LocalAbilityIndicator::Create(engine::World& world, const AbilityAim& aim) {
-    engine::Object& object = world.CreateObject("Aim indicator");
-    auto& indicator = object.AddComponent<LocalAbilityIndicator>();
-    indicator.aim = aim;
-    engine::Object& lineObject = world.CreateObject("Line", &object);
-    auto& line = lineObject.AddComponent<engine::LineRenderer>();
-    line.width = std::max(aim.width * (aim.preview == AbilityAim::Preview::Line ? 2.0f : 0.25f), 0.05f);
-    line.colour = {1, 1, 1, 0.55f};
-    line.worldSpace = false;
-    line.flat = true;
-    line.points = {glm::vec3(0.0f), glm::vec3(0.0f)};
-    indicator.line_ = &line;
-    engine::Object& marker = world.CreateObject("Marker", &object);
-    auto& ring = marker.AddComponent<engine::MeshRenderer>();
-    const float radius = aim.preview == AbilityAim::Preview::Area ? aim.width : 0.35f;
-    ring.parts = {{engine::SolidKind::Torus,
-                   {radius * 2, 0.08f, radius * 2},
-                   0.06f,
-                   32,
-                   {0, 0.05f, 0},
-                   {},
-                   {1, 1, 1, 1},
-                   {},
-                   false}};
-    ring.material.shading = engine::Shading::Unlit;
-    ring.properties.alpha = 0.8f;
-    indicator.marker_ = &marker;
-    MoveToIndicatorLayer(object);
-    return indicator;
-}
-
 void LocalAbilityIndicator::MoveToIndicatorLayer(engine::Object& root) {
     root.layer = IndicatorLayer;
     for (engine::Object* child : root.Children()) MoveToIndicatorLayer(*child);
 }
 
-void LocalAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {
+void LocalAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) {
     owner_ = &owner;
-    ability_ = ability;
-    for (IAbilityIndicator* hook : Hooks()) hook->InitializeIndicator(hero, owner, ability);
+    state_ = state;
+    for (IAbilityIndicator* hook : Hooks()) hook->InitializeIndicator(hero, owner, state);
 }
 
 void LocalAbilityIndicator::UseParts(engine::LineRenderer* line, engine::Object* marker) {
@@ -163,37 +132,10 @@ kit::FPVector2 LocalAbilityIndicator::AimOf(sim::Character* hero) {
 
 void LocalAbilityIndicator::UpdateIndicator(sim::Character* hero) {
     for (IAbilityIndicator* hook : Hooks()) hook->UpdateIndicator(hero);
-    if (hero == nullptr || aim.preview == AbilityAim::Preview::None) return;
-    sim::Frame* frame = sim::Frame::Current;
-    const sim::Mind* mind = frame != nullptr ? frame->GetMind(hero->Fields.Mind) : nullptr;
-    const kit::FPVector2 heading = AimOf(hero);
-    const glm::vec2 direction{heading.X.AsFloat(), heading.Y.AsFloat()};
-    float length = aim.preview == AbilityAim::Preview::Area && mind != nullptr
-                       ? sim::MindOps::GetInput(mind).castMagnitude.AsFloat()
-                       : 1.0f;
-    if (!std::isfinite(length)) length = 0;
-    const glm::vec3 origin = GroundPoint(hero->Transform2D.Position);
-    glm::vec3 target = origin + glm::vec3(direction.x, 0, direction.y) * (aim.reach * std::clamp(length, 0.0f, 1.0f));
-    engine::Object& self = GetObject();
-    const float chase = 25 * GetWorld().Clock().deltaTime;
-    if (!initialPositionSet || glm::length(self.Position() - target) > 4)
-        self.SetPosition(target);
-    else {
-        const glm::vec3 step = target - self.Position();
-        const float distance = glm::length(step);
-        if (distance > 0) self.SetPosition(self.Position() + step * (std::min(distance, chase) / distance));
-    }
-    initialPositionSet = true;
-    targetPosition = target;
-    if (engine::LineRenderer* line = line_.Get()) {
-        const glm::vec3 from = owner_.Get() != nullptr ? owner_.Get()->GetObject().Position() : origin;
-        const glm::vec3 at = self.Position();
-        line->points = {from - at + glm::vec3(0, 0.06f, 0), glm::vec3(0, 0.06f, 0)};
-    }
 }
 
-void LocalAbilityIndicator::IndicatorComplete(sim::Character* hero) {
-    for (IAbilityIndicator* hook : Hooks()) hook->IndicatorComplete(hero);
+void LocalAbilityIndicator::IndicatorComplete(sim::Character* hero, std::int32_t nextState) {
+    for (IAbilityIndicator* hook : Hooks()) hook->IndicatorComplete(hero, nextState);
     GetWorld().Destroy(GetObject());
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "client/match/controls/ability_aim.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/kit/physics/hit_list.h"
@@ -32,9 +31,9 @@ class CharacterManager;
 class IAbilityIndicator {
 public:
     virtual ~IAbilityIndicator() = default;
-    virtual void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) = 0;
+    virtual void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) = 0;
     virtual void UpdateIndicator(sim::Character* hero) = 0;
-    virtual void IndicatorComplete(sim::Character* hero) = 0;
+    virtual void IndicatorComplete(sim::Character* hero, std::int32_t nextState) = 0;
 };
 
 /// The local player's aiming preview of one active ability: where it will go and how far. It reads the aim
@@ -47,15 +46,16 @@ public:
     /// Puts `root` and everything below it on `IndicatorLayer`.
     static void MoveToIndicatorLayer(engine::Object& root);
 
-    /// A new preview object for the ability's aim data (not parented).
-    static LocalAbilityIndicator& Create(engine::World& world, const AbilityAim& aim);
-
-    virtual void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability);
+    /// Starts the preview for the graph state (its asset id) that named this view, owned by the hero's view.
+    virtual void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state);
+    /// Follows the hero's aim; once per rendered frame.
     virtual void UpdateIndicator(sim::Character* hero);
     /// Whether this preview takes over a new state; the base never does, so the character view replaces it.
-    virtual bool TransitionTo(sim::Character* hero, std::int32_t ability);
-    /// Ends the preview and destroys its object.
-    virtual void IndicatorComplete(sim::Character* hero);
+    virtual bool TransitionTo(sim::Character* hero, std::int32_t state);
+    /// Ends the preview and destroys its object; `nextState` is the state that follows (0: none).
+    virtual void IndicatorComplete(sim::Character* hero, std::int32_t nextState);
+    /// The graph state (asset id) the preview was started for; 0 before it starts.
+    [[nodiscard]] std::int32_t State() const { return state_; }
 
     /// The unit aim of the hero's mind this tick; the hero's facing when it has none.
     static kit::FPVector2 AimOf(sim::Character* hero);
@@ -81,7 +81,6 @@ public:
     [[nodiscard]] engine::LineRenderer* Line() const { return line_.Get(); }
     [[nodiscard]] engine::Object* Marker() const { return marker_.Get(); }
 
-    AbilityAim aim;
     glm::vec3 targetPosition{0.0f};  ///< Where the marker is heading.
     bool initialPositionSet = false; ///< False until the first update, which places the marker at once.
 
@@ -96,7 +95,7 @@ protected:
     engine::Handle<CharacterManager> owner_;
     engine::Handle<engine::LineRenderer> line_;
     engine::Handle<engine::Object> marker_;
-    std::int32_t ability_ = 0;
+    std::int32_t state_ = 0;
 
 private:
     std::optional<std::vector<IAbilityIndicator*>> hooks_;

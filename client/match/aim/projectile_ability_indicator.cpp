@@ -1,5 +1,7 @@
 #include "client/match/aim/projectile_ability_indicator.h"
 
+#include "client/assets/asset_db.h"
+#include "client/assets/behavior_client_data.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_view_updater.h"
@@ -25,8 +27,7 @@ namespace {
 
 template <class T>
 const T* Find(const sim::BehaviorTemplateLink& link) {
-    kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-    return registry != nullptr && link.Guid ? dynamic_cast<const T*>(registry->ByGuid(*link.Guid)) : nullptr;
+    return AssetDB::Loaded() && link.Guid ? AssetDB::FindAsset<T>(std::string_view(*link.Guid)) : nullptr;
 }
 
 } // namespace
@@ -42,11 +43,11 @@ kit::FP ColliderWidth(const kit::Shape2D& shape) {
 kit::FP DestroyAfterAdapter::GetLifetimeInSeconds() const {
     switch (type) {
     case DestroyType::DestroyAfter:
-        return destroyAfter != nullptr ? destroyAfter->lifetimeInSeconds : kit::FP::One;
+        return destroyAfter != nullptr ? destroyAfter->Settings().lifetimeInSeconds : kit::FP::One;
     case DestroyType::CastAfter:
-        return castAfter != nullptr ? castAfter->intervalInSeconds : kit::FP::One;
+        return castAfter != nullptr ? castAfter->Settings().intervalInSeconds : kit::FP::One;
     case DestroyType::HookAsset:
-        return hookAsset != nullptr ? hookAsset->maxTimeInFlight : kit::FP::One;
+        return hookAsset != nullptr ? hookAsset->Settings().maxTimeInFlight : kit::FP::One;
     case DestroyType::NoDestroy:
         return kit::FP::FromInt(10000);
     }
@@ -55,20 +56,20 @@ kit::FP DestroyAfterAdapter::GetLifetimeInSeconds() const {
 
 std::optional<DestroyAfterAdapter> DestroyAfterAdapter::Of(const sim::SpawnObject& spawnObject) {
     for (const sim::BehaviorTemplateLink& link : spawnObject.components) {
-        if (const auto* lifetime = Find<sim::DestroyAfter>(link))
+        if (const auto* lifetime = Find<DestroyAfterAsset>(link))
             return DestroyAfterAdapter{DestroyType::DestroyAfter, lifetime, nullptr, nullptr};
-        if (const auto* fuse = Find<sim::CastAfter>(link))
+        if (const auto* fuse = Find<CastAfterAsset>(link))
             return DestroyAfterAdapter{DestroyType::CastAfter, nullptr, fuse, nullptr};
-        if (const auto* hook = Find<sim::Hook>(link))
+        if (const auto* hook = Find<HookAsset>(link))
             return DestroyAfterAdapter{DestroyType::HookAsset, nullptr, nullptr, hook};
     }
     return std::nullopt;
 }
 
 void ProjectileAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner,
-                                                     std::int32_t ability) {
-    LocalAbilityIndicator::InitializeIndicator(hero, owner, ability);
-    TransitionTo(hero, ability);
+                                                     std::int32_t state) {
+    LocalAbilityIndicator::InitializeIndicator(hero, owner, state);
+    TransitionTo(hero, state);
     if (engine::LineRenderer* line = line_.Get()) line->points = {glm::vec3(0.0f), glm::vec3(0.0f)};
 }
 
@@ -181,19 +182,11 @@ void ProjectileAbilityIndicator::UpdateIndicator(sim::Character* hero) {
 namespace client {
 
 void TransitionProjectileAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner,
-                                                               std::int32_t ability) {
-    ProjectileAbilityIndicator::InitializeIndicator(hero, owner, ability);
-    const std::int32_t state = CurrentStateOf(hero, ability);
+                                                               std::int32_t state) {
+    ProjectileAbilityIndicator::InitializeIndicator(hero, owner, state);
     const auto found = std::find_if(states.begin(), states.end(),
                                     [state](const StateMapping& mapping) { return mapping.state == state; });
     if (found != states.end()) currentMapping = *found;
-}
-
-std::int32_t TransitionProjectileAbilityIndicator::CurrentStateOf(sim::Character* hero, std::int32_t ability) {
-    if (hero == nullptr) return 0;
-    for (const sim::AbilityState& slot : hero->Fields.Abilities)
-        if (slot.template_._id == ability) return slot.graphState._id;
-    return 0;
 }
 
 } // namespace client

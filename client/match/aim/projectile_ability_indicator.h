@@ -7,25 +7,26 @@
 #include <vector>
 
 namespace sim {
-class CastAfter;
-class DestroyAfter;
-class Hook;
 class SpawnObject;
 } // namespace sim
 
 namespace client {
 
-/// Turns one of three lifetime behaviours of a spawned object into seconds.
+class CastAfterAsset;
+class DestroyAfterAsset;
+class HookAsset;
+
+/// Turns one of three lifetime behaviours of a spawned object, through their client containers, into seconds.
 struct DestroyAfterAdapter {
     enum class DestroyType : std::int32_t { DestroyAfter = 0, CastAfter = 1, HookAsset = 2, NoDestroy = 3 };
     DestroyType type = DestroyType::NoDestroy;
-    const sim::DestroyAfter* destroyAfter = nullptr;
-    const sim::CastAfter* castAfter = nullptr;
-    const sim::Hook* hookAsset = nullptr;
+    const DestroyAfterAsset* destroyAfter = nullptr;
+    const CastAfterAsset* castAfter = nullptr;
+    const client::HookAsset* hookAsset = nullptr;
 
     /// The lifetime of the chosen behaviour; 10000 for `NoDestroy`, 1 for an unknown type or a missing asset.
     [[nodiscard]] kit::FP GetLifetimeInSeconds() const;
-    /// The first lifetime behaviour among the spawned object's components, or none.
+    /// The first lifetime behaviour among the spawned object's components that has its container, or none.
     static std::optional<DestroyAfterAdapter> Of(const sim::SpawnObject& spawnObject);
 };
 
@@ -45,10 +46,10 @@ public:
     /// The reach of an ability that spawns nothing (a dash): the hero itself is what travels.
     kit::FP fixedReach = kit::FP::FromInt(6);
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     void UpdateIndicator(sim::Character* hero) override;
-    /// Keeps running across states of the same ability.
-    bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
+    /// Keeps running across the states that share its view.
+    bool TransitionTo(sim::Character* hero, std::int32_t state) override;
     /// The object whose flight is previewed, and its lifetime.
     [[nodiscard]] virtual const sim::SpawnObject* GetSpawnObject() const { return spawnObject; }
     [[nodiscard]] virtual std::optional<DestroyAfterAdapter> GetDestroyAfterAdapter() const { return destroyAfter; }
@@ -85,14 +86,11 @@ public:
     std::vector<StateMapping> states;
     StateMapping currentMapping;
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     [[nodiscard]] const sim::SpawnObject* GetSpawnObject() const override { return currentMapping.spawnObject; }
     [[nodiscard]] std::optional<DestroyAfterAdapter> GetDestroyAfterAdapter() const override {
         return currentMapping.destroyAfter;
     }
-
-    /// The graph state (asset id) of the hero's slot of `ability`; 0 without one.
-    static std::int32_t CurrentStateOf(sim::Character* hero, std::int32_t ability);
 };
 
 } // namespace client

@@ -4,8 +4,8 @@
 
 namespace client {
 
-void WallAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {
-    LocalAbilityIndicator::InitializeIndicator(hero, owner, ability);
+void WallAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) {
+    LocalAbilityIndicator::InitializeIndicator(hero, owner, state);
     wallSegmentInstances.clear();
     if (!wallSegmentView) return;
     for (std::size_t i = 0; i < wallSegmentSpawners.size(); ++i)
@@ -20,17 +20,17 @@ void WallAbilityIndicator::UpdateIndicator(sim::Character* hero) {
             ApplySpawnTransform(hero, *wallSegmentSpawners[i], *segment);
 }
 
-void WallAbilityIndicator::IndicatorComplete(sim::Character*) {
+void WallAbilityIndicator::IndicatorComplete(sim::Character*, std::int32_t) {
     for (const auto& segment : wallSegmentInstances)
         if (engine::Object* object = segment.Get()) GetWorld().Destroy(*object);
     wallSegmentInstances.clear();
     GetWorld().Destroy(GetObject());
 }
 
-void MultiAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) {
-    LocalAbilityIndicator::InitializeIndicator(hero, owner, ability);
+void MultiAbilityIndicator::InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) {
+    LocalAbilityIndicator::InitializeIndicator(hero, owner, state);
     for (const auto& member : indicators)
-        if (LocalAbilityIndicator* indicator = member.Get()) indicator->InitializeIndicator(hero, owner, ability);
+        if (LocalAbilityIndicator* indicator = member.Get()) indicator->InitializeIndicator(hero, owner, state);
 }
 
 void MultiAbilityIndicator::UpdateIndicator(sim::Character* hero) {
@@ -39,17 +39,17 @@ void MultiAbilityIndicator::UpdateIndicator(sim::Character* hero) {
         if (LocalAbilityIndicator* indicator = member.Get()) indicator->UpdateIndicator(hero);
 }
 
-bool MultiAbilityIndicator::TransitionTo(sim::Character* hero, std::int32_t ability) {
+bool MultiAbilityIndicator::TransitionTo(sim::Character* hero, std::int32_t state) {
     bool any = false;
     for (const auto& member : indicators)
-        if (LocalAbilityIndicator* indicator = member.Get()) any = indicator->TransitionTo(hero, ability) || any;
+        if (LocalAbilityIndicator* indicator = member.Get()) any = indicator->TransitionTo(hero, state) || any;
     return any;
 }
 
-void MultiAbilityIndicator::IndicatorComplete(sim::Character* hero) {
+void MultiAbilityIndicator::IndicatorComplete(sim::Character* hero, std::int32_t nextState) {
     for (const auto& member : indicators)
-        if (LocalAbilityIndicator* indicator = member.Get()) indicator->IndicatorComplete(hero);
-    LocalAbilityIndicator::IndicatorComplete(hero);
+        if (LocalAbilityIndicator* indicator = member.Get()) indicator->IndicatorComplete(hero, nextState);
+    LocalAbilityIndicator::IndicatorComplete(hero, nextState);
 }
 
 } // namespace client

@@ -14,11 +14,11 @@ public:
     std::function<engine::Object&(engine::World&)> wallSegmentView;
     std::vector<const sim::SpawnObject*> wallSegmentSpawners;
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     /// Places every segment; the hooks are not told.
     void UpdateIndicator(sim::Character* hero) override;
     /// Destroys the segments and the indicator; the hooks are not told.
-    void IndicatorComplete(sim::Character* hero) override;
+    void IndicatorComplete(sim::Character* hero, std::int32_t nextState) override;
 
     /// One ghost per spawner, made when the preview starts.
     std::vector<engine::Handle<engine::Object>> wallSegmentInstances;
@@ -29,10 +29,10 @@ class MultiAbilityIndicator : public LocalAbilityIndicator {
 public:
     std::vector<engine::Handle<LocalAbilityIndicator>> indicators;
 
-    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t ability) override;
+    void InitializeIndicator(sim::Character* hero, CharacterManager& owner, std::int32_t state) override;
     void UpdateIndicator(sim::Character* hero) override;
-    bool TransitionTo(sim::Character* hero, std::int32_t ability) override;
-    void IndicatorComplete(sim::Character* hero) override;
+    bool TransitionTo(sim::Character* hero, std::int32_t state) override;
+    void IndicatorComplete(sim::Character* hero, std::int32_t nextState) override;
 };
 
 } // namespace client

@@ -74,17 +74,13 @@ void RegisterView(kit::AssetRegistry& registry, std::set<std::string>& registere
         registry.Add(std::move(asset));
 }
 
-/// How an ability is aimed, as its client data authors it; the line preview stands in where no aim view is made.
-AbilityAim AimAuthoredFor(const std::string& guid, std::size_t slot) {
+/// How an ability is aimed, as its client data authors it.
+AbilityAim AimAuthoredFor(const std::string& guid) {
     AbilityAim aim;
     const AbilityDataAsset* data = AssetDB::FindAsset<AbilityDataAsset>(guid);
     if (data == nullptr) return aim;
     aim.castDirection = static_cast<CastDirectionType>(data->castDirection);
     aim.defaultTapMagnitude = std::clamp(data->defaultTapMagnitude, 0.0f, 1.0f);
-    if (!aim.CanBeAimed()) return aim;
-    aim.preview = AbilityAim::Preview::Line;
-    aim.reach = slot == 1 ? 12.0f : 2.5f;
-    aim.width = slot == 1 ? 0.3f : 0.9f;
     return aim;
 }
 
@@ -158,11 +154,8 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
         if (view.rfind("heroes/", 0) != 0) continue;
         RegisterView(*arena.registry, registered, library, folder, view, true);
         arena.heroes.push_back({view.substr(7), PaletteColour(colour++), sim::Link<sim::CharacterData>{hero->Guid()}});
-        for (std::size_t slot = 0; slot < hero->initialAbilities.size(); ++slot) {
-            const auto& ability = hero->initialAbilities[slot].Guid;
-            if (!ability) continue;
-            AbilityAim::Register(*ability, AimAuthoredFor(*ability, slot));
-        }
+        for (const auto& ability : hero->initialAbilities)
+            if (ability.Guid) AbilityAim::Register(*ability.Guid, AimAuthoredFor(*ability.Guid));
     }
     for (const sim::SpawnObject* spawn : content.AllOf<sim::SpawnObject>())
         if (spawn->autoPopulatedByClient.viewName)

@@ -3,10 +3,21 @@
 #include <cctype>
 
 namespace client {
+namespace {
+
+/// A name as a player may type it: "TeamDeathmatch", "team-deathmatch" and "Team Deathmatch" are one name.
+std::string Folded(const std::string& name) {
+    std::string folded;
+    for (const char c : name)
+        if (c != '-' && c != '_' && c != ' ') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+} // namespace
 
 const PracticeArena::Hero* PracticeArena::FindHero(const std::string& name) const {
     for (const Hero& hero : heroes)
-        if (hero.name == name) return &hero;
+        if (Folded(hero.name) == Folded(name)) return &hero;
     return nullptr;
 }
 
@@ -27,13 +38,13 @@ std::shared_ptr<kit::Map> PracticeArena::FindMap(const std::string& name) const 
 
 std::optional<sim::Link<sim::GameRulesData>> PracticeArena::FindMode(const std::string& name) const {
     for (const auto& [mode, link] : modes)
-        if (mode == name) return link;
+        if (Folded(mode) == Folded(name)) return link;
     return std::nullopt;
 }
 
 const PracticeArena::Scenario* PracticeArena::FindScenario(const std::string& name) const {
     for (const Scenario& scenario : scenarios)
-        if (scenario.name == name) return &scenario;
+        if (Folded(scenario.name) == Folded(name)) return &scenario;
     return nullptr;
 }
 

@@ -53,11 +53,12 @@ struct PracticeArena {
 
     /// What the registry lives in, when it is not owned alone.
     std::shared_ptr<void> owner;
+    /// The hero, mode or scenario of this name, with letter case, blanks, hyphens and underscores ignored
+    /// ("TeamDeathmatch" finds "team-deathmatch"); null or none when there is none.
     [[nodiscard]] const Hero* FindHero(const std::string& name) const;
     /// The map of this GUID, or of this name or last part of its GUID with letter case ignored; null for none.
     [[nodiscard]] std::shared_ptr<kit::Map> FindMap(const std::string& name) const;
     [[nodiscard]] std::optional<sim::Link<sim::GameRulesData>> FindMode(const std::string& name) const;
-    /// The scenario of this name, or null.
     [[nodiscard]] const Scenario* FindScenario(const std::string& name) const;
 };
 

@@ -1,11 +1,20 @@
 #include "client/match/cameras/pregame_camera_controller.h"
 
+#include "client/assets/asset_db.h"
+#include "client/assets/hero_client_data.h"
+#include "client/match/cameras/camera_look_at.h"
 #include "client/match/cameras/player_follow_camera.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
+#include "client/match/views/content_views.h"
 #include "client/modes/rules/mode_host.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/data/component_type.h"
+#include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "sim/game/characters/character_data.h"
@@ -33,6 +42,13 @@ std::string Spaced(const std::string& name) {
         spaced += name[i];
     }
     return spaced;
+}
+
+/// The card the bake captured from a hero's model, for heroes without concept art.
+std::string CapturedCardOf(const std::string& heroName) {
+    std::string file = "cards/card_";
+    for (const char c : heroName) file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return file + ".png";
 }
 
 std::string Capitalised(std::string text) {
@@ -75,6 +91,7 @@ void PregameCameraController::Update() {
         stage_ = stage;
         timeInState_ = time;
     }
+    ShowStageParts();
     switch (stage_) {
     case Stage::Setup: {
         SimRunner* runner = SimRunner::Default();
@@ -85,10 +102,18 @@ void PregameCameraController::Update() {
         SetupCards();
         SetupLerp();
         preLerpAlpha_ = backgroundAlpha_;
+        if (const engine::ImageView* back = background.Get()) preLerpColor_ = back->colour;
         realtimeStart_ = Now();
         PlaceRig(lerpStart_);
+        ShowStageParts();
         return;
     }
+    case Stage::GameMode:
+        if (engine::Animator* anim = gameModeAnim.Get()) anim->SetFloat("timeRemaining", gameModeTime - timeInState_);
+        break;
+    case Stage::SpawnLerp:
+        if (engine::Animator* anim = battleTextAnim.Get()) anim->SetFloat("timeRemaining", lerpTime - timeInState_);
+        break;
     case Stage::SpawnHud:
         stage_ = Stage::Start;
         ModePresentations::Running().SpawnObjects();
@@ -107,9 +132,33 @@ void PregameCameraController::Update() {
                 glm::mix(preWaitPosition_, follow->GetObject().Position(), Fraction(timeInState_, waitingTime)));
         backgroundAlpha_ = 0;
     } else if (stage_ == Stage::SpawnLerp) {
-        backgroundAlpha_ = preLerpAlpha_ * (1 - Fraction(timeInState_, lerpTime));
+        const float faded = Fraction(timeInState_, lerpTime);
+        backgroundAlpha_ = preLerpAlpha_ * (1 - faded);
+        if (engine::ImageView* back = background.Get())
+            back->colour = glm::mix(preLerpColor_, glm::vec4(glm::vec3(preLerpColor_), 0), faded);
         if (cam != nullptr) preWaitPosition_ = cam->GetObject().Position();
     }
+}
+
+void PregameCameraController::ShowStageParts() {
+    const auto show = [](const engine::Handle<engine::Object>& part, bool shown) {
+        if (engine::Object* object = part.Get(); object != nullptr && object->ActiveSelf() != shown)
+            object->SetActive(shown);
+    };
+    show(gameModeObj, stage_ == Stage::GameMode);
+    show(teamsObj, stage_ == Stage::Teams);
+    show(battleTextObj, stage_ == Stage::SpawnLerp);
+}
+
+void PregameCameraController::ShowTeamNames() {
+    const auto write = [](const engine::Handle<engine::Text>& label, const std::string& text, glm::vec4 colour) {
+        if (engine::Text* widget = label.Get()) {
+            widget->text = text;
+            widget->colour = colour;
+        }
+    };
+    write(leftTeamText, leftTeamText_, leftTeamColour_);
+    write(rightTeamText, rightTeamText_, rightTeamColour_);
 }
 
 void PregameCameraController::PlaceRig(glm::vec3 lookAt) {
@@ -128,7 +177,10 @@ void PregameCameraController::SetupCards() {
     ModePresentation& mode = ModePresentations::Running();
     title_ = Spaced(mode.FriendlyName());
     description_ = mode.MenuDescription();
+    if (engine::Text* text = gameModeTitleText.Get()) text->text = title_;
+    if (engine::Text* text = gameModeDescriptionText.Get()) text->text = description_;
     SetupTeamNames();
+    ShowTeamNames();
     cards_.clear();
     sim::Frame* frame = sim::Frame::Current;
     if (frame == nullptr) return;
@@ -140,12 +192,15 @@ void PregameCameraController::SetupCards() {
         const auto* hero = dynamic_cast<const sim::CharacterData*>(
             registry != nullptr ? registry->ById(mind->Fields._CharacterTemplate._id) : nullptr);
         std::string heroName = hero != nullptr ? Capitalised(hero->Name()) : std::string();
+        const auto* container = AssetDB::FindAsset<CharacterDataAsset>(hero);
+        std::string art = container != nullptr ? container->uiProperties.conceptArt : std::string();
+        if (art.empty() && hero != nullptr) art = CapturedCardOf(hero->Name());
         if (host != nullptr && hero != nullptr)
             if (auto look = host->Hero(hero); look && !look->displayName.empty()) heroName = look->displayName;
         std::string playerName = host != nullptr ? host->MindName(*mind) : std::string();
         if (playerName.empty()) playerName = heroName;
         const int teamIdx = mind->Fields.alignment.state.team.teamIdx;
-        AssignCard(playerName, heroName, mode.PlayerColor(mind->GetRef()), ShouldCardAssignToLeft(teamIdx));
+        AssignCard(playerName, heroName, art, mode.PlayerColor(mind->GetRef()), ShouldCardAssignToLeft(teamIdx));
     }
 }
 
@@ -158,9 +213,25 @@ void PregameCameraController::SetupLerp() {
     lerpStart_ = lerpEnd_ + 1.5f * (lerpStart_ - lerpEnd_);
 }
 
-void PregameCameraController::AssignCard(const std::string& playerName, const std::string& heroName, glm::vec4 colour,
-                                         bool left) {
+void PregameCameraController::AssignCard(const std::string& playerName, const std::string& heroName,
+                                         const std::string& art, glm::vec4 colour, bool left) {
     cards_.push_back({playerName, heroName, colour, left});
+    engine::Object* side = (left ? leftTeamCards : rightTeamCards).Get();
+    if (side == nullptr || playerCardView.empty()) return;
+    engine::Object& card = ContentTemplates().Instantiate(GetWorld(), playerCardView, side);
+    card.local.position = glm::vec3(0.0f);
+    card.local.rotation = glm::quat(1, 0, 0, 0);
+    cardObjects_.emplace_back(&card);
+    if (auto* name = card.GetComponentInChildren<engine::Text>(true)) name->text = playerName;
+    // The picture goes to the card's "Art" image (its own image without one); its "Edge" takes the player's colour.
+    engine::ImageView* picture = card.GetComponent<engine::ImageView>();
+    for (engine::Object* child : card.Children()) {
+        auto* image = child->GetComponent<engine::ImageView>();
+        if (image == nullptr) continue;
+        if (child->Name() == "Art") picture = image;
+        if (child->Name() == "Edge") image->colour = colour;
+    }
+    if (picture != nullptr) picture->source = art;
 }
 
 void TeamModePregameCameraController::SetupTeamNames() {
@@ -174,6 +245,16 @@ void FFAModePregameCameraController::SetupTeamNames() {
     leftTeamText_ = ffaTeam.teamName;
     leftTeamColour_ = ffaTeam.color;
     rightTeamText_.clear();
+}
+
+void RegisterPregameIntro() {
+    static const bool registered = [] {
+        engine::ComponentTypes::Register<TeamModePregameCameraController>();
+        engine::ComponentTypes::Register<FFAModePregameCameraController>();
+        engine::ComponentTypes::Register<CameraLookAt>();
+        return true;
+    }();
+    static_cast<void>(registered);
 }
 
 } // namespace client

@@ -3,13 +3,17 @@
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 
+#include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
 
 namespace engine {
+class Animator;
+class ImageView;
 class Object;
+class Text;
 class VirtualCamera;
 } // namespace engine
 
@@ -18,8 +22,9 @@ namespace client {
 /// The match's introduction before play: the mode's title and description, then one card per player on two
 /// sides, then a "battle" banner while the rig pans down to the local player's spawn point, then a glide of the
 /// intro camera onto the game camera; then the mode spawns its start-of-match objects and the rig switches off.
-/// The stages run on real time. The cards and texts are drawn by the match overlay from `Cards()` and the
-/// stage; the rig is the child "CameraRig" with a virtual camera that outranks the game camera while it is on.
+/// The stages run on real time. The title, the team names and the cards are widgets of its template, each stage's
+/// part shown only in its stage, and every player's card a new `playerCardView` under the side it belongs to; the
+/// rig is the child "CameraRig" with a virtual camera that outranks the game camera while it is on.
 class PregameCameraController : public engine::Component {
 public:
     enum class Stage : std::int32_t {
@@ -53,6 +58,26 @@ public:
     Team rightTeam{"Red", {0.95f, 0.33f, 0.30f, 1.0f}};
     /// Where the intro camera stands relative to the point it looks at.
     glm::vec3 cameraOffset{-9, 14, 0};
+    engine::Handle<engine::Animator> gameModeAnim;   ///< Gets "timeRemaining" while the title shows.
+    engine::Handle<engine::Animator> battleTextAnim; ///< Gets "timeRemaining" while the banner shows.
+    engine::Handle<engine::Object> gameModeObj;      ///< Shown only in `GameMode`.
+    engine::Handle<engine::Object> teamsObj;         ///< Shown only in `Teams`.
+    engine::Handle<engine::Object> battleTextObj;    ///< Shown only in `SpawnLerp`.
+    engine::Handle<engine::Object> leftTeamCards;    ///< Receives the cards of the left side.
+    engine::Handle<engine::Object> rightTeamCards;   ///< Receives the cards of the right side.
+    engine::Handle<engine::ImageView> background;    ///< Fades out while the banner shows.
+    engine::Handle<engine::Text> leftTeamText;
+    engine::Handle<engine::Text> rightTeamText;
+    /// A player card's template file (relative to the content folder): an image, which shows the hero's art, with
+    /// the player's name as its first text below it.
+    std::string playerCardView;
+    engine::Handle<engine::Text> gameModeTitleText;
+    engine::Handle<engine::Text> gameModeDescriptionText;
+    BOOST_DESCRIBE_CLASS(PregameCameraController, (),
+                         (gameModeTime, fightersTime, lerpTime, waitingTime, cameraOffset, gameModeAnim, battleTextAnim,
+                          gameModeObj, teamsObj, battleTextObj, leftTeamCards, rightTeamCards, background, leftTeamText,
+                          rightTeamText, playerCardView, gameModeTitleText, gameModeDescriptionText),
+                         (), ())
 
     [[nodiscard]] Stage CurrentStage() const { return stage_; }
     [[nodiscard]] float TimeInState() const { return timeInState_; }
@@ -65,6 +90,8 @@ public:
     [[nodiscard]] glm::vec4 RightTeamColour() const { return rightTeamColour_; }
     /// The opacity (0 to 1) of the backdrop behind the cards: it fades out while the banner shows.
     [[nodiscard]] float BackgroundAlpha() const { return backgroundAlpha_; }
+    /// The card objects made so far, in the order of `Cards()`.
+    [[nodiscard]] const std::vector<engine::Handle<engine::Object>>& CardObjects() const { return cardObjects_; }
     /// The stage and seconds into it `elapsed` real seconds after set-up, for these durations.
     static std::pair<Stage, float> StageAt(float elapsed, float gameMode, float fighters, float lerp, float waiting);
     /// The running intro of the scene, or null.
@@ -80,7 +107,10 @@ protected:
     virtual bool ShouldCardAssignToLeft(int teamIdx) const { return teamIdx == 0; }
     void SetupCards();
     void SetupLerp();
-    void AssignCard(const std::string& playerName, const std::string& heroName, glm::vec4 colour, bool left);
+    /// Makes the card of one player under its side: the hero's art (`art`, a picture file of the content) and the
+    /// player's name, edged in the player's colour.
+    void AssignCard(const std::string& playerName, const std::string& heroName, const std::string& art,
+                    glm::vec4 colour, bool left);
 
     std::string leftTeamText_;
     std::string rightTeamText_;
@@ -90,6 +120,8 @@ protected:
 private:
     [[nodiscard]] double Now() const;
     void PlaceRig(glm::vec3 lookAt);
+    void ShowStageParts();
+    void ShowTeamNames();
 
     Stage stage_ = Stage::Setup;
     float timeInState_ = 0;
@@ -98,6 +130,8 @@ private:
     std::string description_;
     float backgroundAlpha_ = 1;
     float preLerpAlpha_ = 1;
+    glm::vec4 preLerpColor_{0.0f};
+    std::vector<engine::Handle<engine::Object>> cardObjects_;
     glm::vec3 lerpStart_{0.0f};
     glm::vec3 lerpEnd_{0.0f};
     double lerpTimeStart_ = 0;
@@ -110,15 +144,24 @@ private:
 
 /// The intro of a mode with two named teams: each side shows "Team " and its team's name in its colour.
 class TeamModePregameCameraController final : public PregameCameraController {
+public:
+    BOOST_DESCRIBE_CLASS(TeamModePregameCameraController, (PregameCameraController), (), (), ())
+
 protected:
     void SetupTeamNames() override;
 };
 
 /// The intro of a free-for-all mode: one named side; cards alternate left and right by the alignment's parity.
 class FFAModePregameCameraController final : public PregameCameraController {
+public:
+    BOOST_DESCRIBE_CLASS(FFAModePregameCameraController, (PregameCameraController), (), (), ())
+
 protected:
     void SetupTeamNames() override;
     [[nodiscard]] bool ShouldCardAssignToLeft(int teamIdx) const override { return teamIdx % 2 == 0; }
 };
+
+/// Registers the intro's components for its templates.
+void RegisterPregameIntro();
 
 } // namespace client

@@ -12,10 +12,6 @@ namespace client {
 struct AbilityAim {
     CastDirectionType castDirection = CastDirectionType::ForwardOnly;
     float defaultTapMagnitude = 0.5f;
-    /// The aiming preview while the ability is active: none, a line to its reach, or an area at the aimed spot.
-    enum class Preview : std::int32_t { None = 0, Line = 1, Area = 2 } preview = Preview::None;
-    float reach = 6;    ///< Metres from the hero to the end of the line, or to the area at full length.
-    float width = 0.5f; ///< Metres: the line's width or the area's radius.
 
     [[nodiscard]] bool CanBeAimed() const { return castDirection != CastDirectionType::ForwardOnly; }
     [[nodiscard]] bool HasDynamicAimLength() const { return castDirection == CastDirectionType::DirectionAndMagnitude; }

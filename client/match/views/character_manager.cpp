@@ -363,31 +363,33 @@ void CharacterManager::ShowBody(bool shown) {
 }
 
 void CharacterManager::AimingPreview(sim::Character* hero) {
-    std::int32_t active = -1;
-    const AbilityAim* aim = nullptr;
-    bool hasAimView = false;
+    // The preview follows the graph state of the first running ability, when that state names a view.
+    std::int32_t state = 0;
+    std::int32_t ability = 0;
+    std::string view;
     if (LocalPlayerQueries::HasHealth(hero))
-        for (int i = 0; i < sim::CharacterFields::AbilitiesSize; ++i) {
-            const sim::AbilityState& slot = hero->Fields.Abilities[i];
+        for (const sim::AbilityState& slot : hero->Fields.Abilities) {
             if (!slot.ChargeTimeInSeconds.HasValue()) continue;
-            hasAimView = !AbilityIndicatorFactory::AimViewOf(slot.template_._id).empty();
-            aim = AbilityAim::Of(slot.template_._id);
-            if (hasAimView || (aim != nullptr && aim->preview != AbilityAim::Preview::None))
-                active = slot.template_._id;
+            view = AbilityIndicatorFactory::ViewOfState(slot.graphState._id);
+            if (!view.empty()) {
+                state = slot.graphState._id;
+                ability = slot.template_._id;
+            }
             break;
         }
     LocalAbilityIndicator* running = activeAbilityIndicatorInstance.Get();
-    if (active != activeAbilityIndicator) {
-        if (running != nullptr && (active < 0 || !running->TransitionTo(hero, active))) {
-            running->IndicatorComplete(hero);
+    if (state != activeAbilityIndicator) {
+        const bool sameView =
+            running != nullptr && state != 0 && view == AbilityIndicatorFactory::ViewOfState(activeAbilityIndicator);
+        if (sameView && running->TransitionTo(hero, state)) {
+            activeAbilityIndicator = state;
+        } else {
+            if (running != nullptr) running->IndicatorComplete(hero, state);
             running = nullptr;
             activeAbilityIndicatorInstance = nullptr;
-        }
-        activeAbilityIndicator = active;
-        if (active >= 0 && running == nullptr) {
-            running = hasAimView ? AbilityIndicatorFactory::Create(GetWorld(), active) : nullptr;
-            if (running == nullptr && aim != nullptr) running = &LocalAbilityIndicator::Create(GetWorld(), *aim);
-            if (running != nullptr) running->InitializeIndicator(hero, *this, active);
+            activeAbilityIndicator = state;
+            if (state != 0) running = AbilityIndicatorFactory::Create(GetWorld(), view, ability);
+            if (running != nullptr) running->InitializeIndicator(hero, *this, state);
             activeAbilityIndicatorInstance = running;
         }
     }

@@ -118,8 +118,8 @@ private:
     engine::Handle<engine::Animator> animator;
     std::vector<engine::Handle<CharacterMaterialSwapper>> materialSwappers;
     engine::Handle<LocalAbilityIndicator> activeAbilityIndicatorInstance;
-    /// The ability whose aiming preview is shown, by asset id; -1 for none.
-    std::int32_t activeAbilityIndicator = -1;
+    /// The graph state whose aiming preview is shown, by asset id; 0 for none.
+    std::int32_t activeAbilityIndicator = 0;
     /// The body's position while it lives, and its step since the last frame (zero across a gap).
     WithDiff<std::optional<glm::vec3>, glm::vec3> characterPosition_{
         [](const std::optional<glm::vec3>& previous, const std::optional<glm::vec3>& next) {

@@ -1,5 +1,7 @@
 #include "client/match/views/entity_bound_views.h"
 
+#include "client/assets/asset_db.h"
+#include "client/assets/behavior_client_data.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
@@ -12,7 +14,7 @@
 #include "client/match/views/rotations.h"
 #include "client/match/views/show_and_hide_drawables.h"
 #include "client/match/views/sim_behavior_state.h"
-#include "client/match/views/spawn_effect.h"
+#include "client/match/views/spawn_views.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
@@ -188,13 +190,16 @@ void ScaleToShieldRemaining::Update() {
     SimBehaviorState* parents = SimBehaviorState::Instance();
     if (frame == nullptr || parents == nullptr || Viewed() == nullptr) return;
     sim::Entity* parent = frame->GetEntity(parents->Parent(ViewedRef()));
-    if (parent == nullptr) return;
+    const FPResourceAsset* asset = AssetDB::Loaded() ? AssetDB::FindAsset<FPResourceAsset>(resource) : nullptr;
+    if (parent == nullptr || asset == nullptr) return;
+    const sim::FPResource& pool = asset->Settings();
+    if (!(pool.max > kit::FP::Zero)) return;
     for (sim::Behavior* slot : sim::Components<sim::FPResource>(parent)) {
-        const auto* pool = TemplateOf<sim::FPResource>(*slot);
-        if (pool == nullptr || pool->Guid() != resource || !(pool->max > kit::FP::Zero)) continue;
+        const auto* template_ = TemplateOf<sim::FPResource>(*slot);
+        if (template_ == nullptr || template_->Guid() != asset->AssetObject().Guid()) continue;
         const auto* state = sim::CastTo<sim::Behavior_FPResource>(frame->GetEntity(slot->state));
         if (state == nullptr) return;
-        const float share = state->Fields.remaining.AsFloat() / pool->max.AsFloat();
+        const float share = state->Fields.remaining.AsFloat() / pool.max.AsFloat();
         const glm::vec3 scale = initialScale_ * (minimumScale + (1 - minimumScale) * share);
         if (Finite(scale)) GetObject().local.scale = scale;
         return;
@@ -339,9 +344,9 @@ void RegisterEntityBoundViews() {
         engine::ComponentTypes::Register<DestroyStaticWhenDisabled>();
         engine::ComponentTypes::Register<PlayerColorParticles>();
         RegisterResourceViews();
+        RegisterSpawnViews();
         RegisterRotations();
         RegisterHeroMaterials();
-        engine::ComponentTypes::Register<SpawnEffect>();
         RegisterAnimatorBools();
         RegisterHsv();
         RegisterShowAndHideDrawables();

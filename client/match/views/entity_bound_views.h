@@ -92,11 +92,12 @@ private:
     glm::vec3 initialScale_{1.0f};
 };
 
-/// Shrinks a shield's view with what is left of its pool on the behaviour's parent: the pool named `resource`.
+/// Shrinks a shield's view with what is left of its pool on the behaviour's parent: the pool whose template is the
+/// `FPResourceAsset` named by `resource`.
 class ScaleToShieldRemaining : public EntityBoundView {
 public:
     float minimumScale = 0.1f;
-    std::string resource; ///< The pool's GUID.
+    std::string resource; ///< The GUID of the pool's `FPResourceAsset`.
     BOOST_DESCRIBE_CLASS(ScaleToShieldRemaining, (), (minimumScale, resource), (), ())
 
 protected:
@@ -214,7 +215,7 @@ private:
     std::vector<kit::Subscription> events_;
 };
 
-/// Registers the components above for the view templates.
+/// Registers the components above, with the spawn and revive views, for the view templates.
 void RegisterEntityBoundViews();
 /// Gives a new entity view the components its entity calls for, with the entity's frame current: a behaviour's
 /// view on a hero hides with the hero; a spawned object goes when the game ends, shrinks as its lifetime runs out

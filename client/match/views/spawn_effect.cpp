@@ -12,6 +12,8 @@ namespace client {
 void SpawnEffect::Initialize(glm::vec4 colour, float timeSinceStartOfEffect) {
     if (initialized_) throw std::logic_error("Initialize has already beeen called");
     initialized_ = true;
+    // A template may hold the effect switched off until its owner times it.
+    SetEnabled(true);
     color_ = colour;
     timeSinceStartOfEffect_ = std::isfinite(timeSinceStartOfEffect) ? timeSinceStartOfEffect : 0.0f;
     if (wall.Get() == nullptr && floor.empty()) FindParts();

@@ -23,7 +23,8 @@ public:
     std::vector<engine::Handle<engine::MeshRenderer>> floor;
     float period = 1.2f; ///< Seconds.
 
-    /// Sets the colour and the clock; once only ("Initialize has already beeen called" on a second call).
+    /// Sets the colour and the clock and switches the effect on; once only ("Initialize has already beeen called" on
+    /// a second call). Every frame before it fails with "Initialize has not been called".
     void Initialize(glm::vec4 colour, float timeSinceStartOfEffect);
     /// Moves the clock.
     void SetTime(float timeSinceStartOfEffect);
@@ -51,6 +52,7 @@ private:
 class DestroyAfterComponent : public engine::Component {
 public:
     float seconds = 1;
+    BOOST_DESCRIBE_CLASS(DestroyAfterComponent, (), (seconds), (), ())
 
 protected:
     void Update() override;

@@ -5,9 +5,12 @@
 #include "client/match/sim_runner.h"
 #include "client/match/views/canvas_face_camera.h"
 #include "client/match/views/circle_fill_indicator.h"
+#include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/spawn_effect.h"
+#include "platform/engine/data/component_type.h"
+#include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"
@@ -19,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace client {
 namespace {
@@ -33,6 +38,12 @@ glm::vec4 ColourOfCharacter(sim::EntityRefCharacter ref) {
     sim::Frame* frame = sim::Frame::Current;
     const sim::Character* hero = frame != nullptr ? frame->GetCharacter(ref) : nullptr;
     return hero != nullptr ? ModePresentations::Running().PlayerColor(hero->Fields.Mind) : glm::vec4(1.0f);
+}
+
+/// The spawn effect of a made effect template: on its root, else the first below it.
+SpawnEffect* EffectOf(engine::Object& made) {
+    if (SpawnEffect* own = made.GetComponent<SpawnEffect>()) return own;
+    return made.GetComponentInChildren<SpawnEffect>();
 }
 
 } // namespace
@@ -70,7 +81,9 @@ void ImpendingSpawnView::Start() {
                             : nullptr;
     if (spawn != nullptr) mind_ = spawn->Fields.WhoToSpawn;
     const glm::vec4 colour = ModePresentations::Running().PlayerColor(mind_);
-    SpawnEffect* effect = GetObject().GetComponent<SpawnEffect>();
+    SpawnEffect* effect = spawnEffectView.empty()
+                              ? GetObject().GetComponent<SpawnEffect>()
+                              : EffectOf(ContentTemplates().Instantiate(GetWorld(), spawnEffectView, &GetObject()));
     if (effect == nullptr) effect = &GetObject().AddComponent<SpawnEffect>();
     spawnEffect_ = effect;
     effect->Initialize(colour, TimeSinceStartOfEffect());
@@ -128,21 +141,29 @@ ResurrectionPointView::ShouldShow ResurrectionPointView::ShouldShowAllySpecificP
 }
 
 void ResurrectionPointView::OnEnable() {
-    static const bool installed = [] {
+    if (!globalInitialized) {
         // One handler for the run: the views come and go with their points, the effect outlives them.
-        static kit::Subscription revive =
-            sim::EventReviveCompleted::OnRaised.Add([](const sim::EventReviveCompleted& e) {
-                if (!e.IsVerified() || !playReviveEffect) return;
-                const sim::ResurrectionPoint& point = e.resPoint();
-                playReviveEffect(GroundPoint(point.Transform2D.Position), ColourOfCharacter(point.Fields.WhoDied));
-            });
-        return true;
-    }();
-    static_cast<void>(installed);
+        static kit::Subscription revive = sim::EventReviveCompleted::OnRaised.Add(&OnReviveCompleted);
+        globalSpawnEffectView = spawnEffectView;
+        globalInitialized = true;
+    }
     root_ = GetObject().GetComponent<EntityViewRoot>();
-    for (engine::Object* child : GetObject().Children())
-        if (child->Name() == "Ally") onlyShowToAllies_ = child;
     Views().insert(this);
+}
+
+void ResurrectionPointView::OnReviveCompleted(const sim::EventReviveCompleted& event) {
+    engine::World* world = engine::World::Current();
+    if (!event.IsVerified() || globalSpawnEffectView.empty() || world == nullptr) return;
+    const sim::ResurrectionPoint& point = event.resPoint();
+    engine::Object& flash = ContentTemplates().Instantiate(*world, globalSpawnEffectView);
+    flash.SetPosition(GroundPoint(point.Transform2D.Position));
+    flash.SetRotation(glm::angleAxis(-point.Transform2D.Rotation.AsFloat(), glm::vec3(0, 1, 0)));
+    SpawnEffect* effect = EffectOf(flash);
+    if (effect == nullptr) effect = &flash.AddComponent<SpawnEffect>();
+    // A revive starts at the effect's peak and runs out its second half.
+    const float peak = effect->period * 0.5f;
+    effect->Initialize(ColourOfCharacter(point.Fields.WhoDied), peak);
+    flash.AddComponent<DestroyAfterComponent>().seconds = effect->period - peak;
 }
 
 void ResurrectionPointView::Start() {
@@ -150,8 +171,9 @@ void ResurrectionPointView::Start() {
     const sim::ResurrectionPoint* point = frame != nullptr ? frame->GetResurrectionPoint(EntityRef()) : nullptr;
     if (point == nullptr) return;
     const glm::vec4 colour = ColourOfCharacter(point->Fields.WhoDied);
-    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
-        renderer->properties.tint = colour;
+    for (const auto& image : imagesToColor)
+        if (engine::MeshRenderer* renderer = image.Get()) renderer->properties.tint = colour;
+    ShowAllyPart(ShouldShowAllySpecificParts());
     // The revive's progress, as a ring over the point facing the camera.
     engine::Object& panel = GetWorld().CreateObject("Revive progress", &GetObject());
     panel.local.position = {0, 1.6f, 0};
@@ -194,9 +216,25 @@ void ResurrectionPointView::ShowProgress() {
     if (CircleFillIndicator* progress = progress_.Get()) progress->SetFillRatio(ActivationRatio());
 }
 
+void ResurrectionPointView::ShowAllyPart(ShouldShow show) {
+    engine::Object* part = onlyShowToAllies.Get();
+    if (part == nullptr) return;
+    switch (show) {
+    case ShouldShow::Yes:
+        part->SetActive(true);
+        return;
+    case ShouldShow::No:
+        part->SetActive(false);
+        return;
+    case ShouldShow::DontChange:
+        return;
+    }
+    throw std::invalid_argument("Unhandled value " + std::to_string(static_cast<int>(show)));
+}
+
 void ResurrectionPointView::Update() {
     ShowProgress();
-    engine::Object* part = onlyShowToAllies_.Get();
+    engine::Object* part = onlyShowToAllies.Get();
     if (part == nullptr) return;
     // The ally part shows only to the dead hero's allies, and only while nobody is reviving.
     switch (ShouldShowAllySpecificParts()) {
@@ -212,6 +250,17 @@ void ResurrectionPointView::Update() {
 
 void ResurrectionPointView::OnDisable() {
     Views().erase(this);
+}
+
+void RegisterSpawnViews() {
+    static const bool registered = [] {
+        engine::ComponentTypes::Register<SpawnEffect>();
+        engine::ComponentTypes::Register<DestroyAfterComponent>();
+        engine::ComponentTypes::Register<ImpendingSpawnView>();
+        engine::ComponentTypes::Register<ResurrectionPointView>();
+        return true;
+    }();
+    static_cast<void>(registered);
 }
 
 } // namespace client

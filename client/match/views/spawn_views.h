@@ -4,12 +4,20 @@
 #include "platform/engine/scene/handle.h"
 #include "platform/kit/events/handler_list.h"
 #include "sim/state/entity_ref.h"
+#include "sim/state/events.h"
 
-#include <functional>
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace engine {
+class MeshRenderer;
+class Object;
+} // namespace engine
 
 namespace client {
 
@@ -23,6 +31,11 @@ class SpawnEffect;
 /// cut the effect short, and goes once the effect has run its period.
 class ImpendingSpawnView : public engine::Component {
 public:
+    /// The effect's template file (relative to the content folder), made as a child of the view; without one the
+    /// view's own `SpawnEffect` plays.
+    std::string spawnEffectView;
+    BOOST_DESCRIBE_CLASS(ImpendingSpawnView, (), (spawnEffectView), (), ())
+
     /// Where in its run the effect should be: before the spawn, the peak minus the seconds left; after, the peak
     /// plus the seconds since.
     [[nodiscard]] float TimeSinceStartOfEffect() const;
@@ -56,8 +69,18 @@ class ResurrectionPointView : public engine::Component {
 public:
     enum class ShouldShow : std::int32_t { Yes = 0, No = 1, DontChange = 2 };
 
-    /// Makes the effect played where a revive completes, at a world position; set once for the run.
-    static inline std::function<void(glm::vec3 position, glm::vec4 colour)> playReviveEffect;
+    std::string spawnEffectView; ///< The revive effect's template file, relative to the content folder.
+    engine::Handle<engine::Object> onlyShowToAllies;                 ///< Shown while nobody is reviving; may be empty.
+    std::vector<engine::Handle<engine::MeshRenderer>> imagesToColor; ///< Tinted in the dead player's colour.
+    BOOST_DESCRIBE_CLASS(ResurrectionPointView, (), (spawnEffectView, onlyShowToAllies, imagesToColor), (), ())
+
+    /// Whether the revive handler has been installed; it stays for the rest of the run.
+    static inline bool globalInitialized = false;
+    /// The effect the revive handler plays: the `spawnEffectView` of the first view that was enabled.
+    static inline std::string globalSpawnEffectView;
+    /// Plays the revive effect for a revive completed on a verified frame: at the point, in the dead player's
+    /// colour, from its peak; nothing on other frames or without an effect.
+    static void OnReviveCompleted(const sim::EventReviveCompleted& event);
 
     /// The views enabled now.
     static const std::set<ResurrectionPointView*>& All();
@@ -79,10 +102,14 @@ protected:
 
 private:
     void ShowProgress();
+    /// Shows, hides or leaves the ally part as `show` says.
+    void ShowAllyPart(ShouldShow show);
 
     engine::Handle<EntityViewRoot> root_;
-    engine::Handle<engine::Object> onlyShowToAllies_;
     engine::Handle<CircleFillIndicator> progress_;
 };
+
+/// Registers the two views for the view templates.
+void RegisterSpawnViews();
 
 } // namespace client

@@ -149,8 +149,11 @@ TEST_F(ArtTest, TheSpawnWallGlowsInThePlayersColourOnlyOnceItsClockRuns) {
     eye.AddComponent<SceneCamera>().clearColour = {0.5f, 0.5f, 0.5f, 1};
     eye.SetPosition({0, 2.4f, 5.5f});
     eye.local.SetEulerDegrees({14, 180, 0});
-    Object& spawn = library->Instantiate(*world, "effects/spawn.json");
-    auto& effect = spawn.AddComponent<client::SpawnEffect>();
+    Object& spawn = library->Instantiate(*world, "effects/spawn_effect.json");
+    auto* authored = spawn.GetComponent<client::SpawnEffect>();
+    ASSERT_NE(authored, nullptr);
+    EXPECT_FALSE(authored->IsEnabled()) << "the template holds the effect off until it is timed";
+    auto& effect = *authored;
     const auto blue = [](const Image& image) {
         int count = 0;
         for (int y = 0; y < image.Height(); ++y)
