@@ -43,6 +43,7 @@ std::filesystem::path Capture(engine::TemplateLibrary& library, const std::strin
     engine::World world;
     world.Scenes().Add("Card", library.SceneFrom("scenes/hero_card.json"));
     world.LoadScene("Card");
+    library.Instantiate(world, "models/render_settings.json");
     auto* studio = world.Find("Stage") ? world.Find("Stage")->GetComponent<client::SchoolPhotoManager>() : nullptr;
     auto* camera = client::CreateCardSprite::Instance();
     if (!studio || !camera) throw std::runtime_error("scenes/hero_card.json has no studio stage and camera");

@@ -5,6 +5,7 @@
 #include "client/match/match_overlay.h"
 #include "client/match/sim_runner.h"
 #include "client/modes/hud/mode_hud.h"
+#include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/platform/profile.h"
 #include "platform/engine/widgets/ui_renderer.h"
@@ -42,6 +43,8 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
     try {
         client::ModeHud::AddTo(world, content.value_or(client::ModeHud::DefaultContent()));
         client::BuildLocalMatchScene(world, *arena, match);
+        engine::TemplateLibrary settings(client::AssetDB::ContentFolder());
+        world.KeepAcrossScenes(settings.Instantiate(world, "models/render_settings.json"));
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -1,4 +1,5 @@
 #include "apps/skirlane/device_orientation.h"
+#include "apps/skirlane/hero_pose.h"
 #include "apps/skirlane/local_match.h"
 #include "apps/skirlane/menus.h"
 #include "platform/engine/app_options.h"
@@ -18,6 +19,7 @@ struct Options {
     client::LocalMatchOptions match;
     std::optional<std::filesystem::path> content;
     MenusOptions menus;
+    std::optional<std::string> pose;
 };
 
 /// The options of the local match path; the menus path adds its own beside them.
@@ -32,6 +34,8 @@ void AddLocalMatchOptions(CLI::App& cli, Options& options) {
     cli.add_option("--bots", options.match.bots, "Bots in the local match")->check(CLI::Range(0, 14));
     cli.add_flag("--phone", options.match.phone, "Touch controls, with the mouse as a finger");
     cli.add_option("--content", options.content, "Folder of the baked content")->type_name("DIR");
+    cli.add_option("--pose", options.pose, "Development stage: show the bare model of hero NAME in the menus' look")
+        ->type_name("NAME");
 }
 
 /// The options of the menus path.
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
     options.app.phone = options.app.phone || options.match.phone;
     options.match.phone = options.app.phone;
     UseDeviceOrientation();
+    if (options.pose) return RunHeroPose(options.app, *options.pose, options.content);
     if (!options.local) {
         options.menus.content = options.content;
         options.menus.sourceContent = SKIRLANE_AUTHORED_CONTENT;

@@ -87,6 +87,7 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
     engine::Object& hud = library.Instantiate(world, "menu/in_match.json");
     world.KeepAcrossScenes(hud);
     world.KeepAcrossScenes(library.Instantiate(world, "services/services_overlay.json"));
+    world.KeepAcrossScenes(library.Instantiate(world, "models/render_settings.json"));
     world.LoadScene("Menu");
 
     std::unique_ptr<engine::SceneRenderer> renderer;

@@ -18,7 +18,8 @@ from look.effects import EFFECT_CONTROLLERS, IMPACT_COLOURS, ability_effects, im
 from look.hero_animation import hero_controller, showcase_controller
 from look.heroes import heroes
 from look.layers import LAYERS, with_layer
-from look.scenes import arena_scene, card_scene, gallery_scene
+from look.render_settings import render_settings
+from look.scenes import arena_scene, card_scene, gallery_scene, pose_scene
 from look.shapes import rgb, write
 from look.status import status_effects
 
@@ -29,6 +30,7 @@ def main():
         write(f"models/heroes/{name}.json", {"name": template["name"], "layer": LAYERS["Hero"],
                                              **{k: v for k, v in template.items() if k != "name"}})
     write("models/animations/hero.json", hero_controller())
+    write("models/render_settings.json", render_settings())
     for name in hero_models:
         write(f"models/ability_animations/{name}.json", ability_animations(name))
     write("models/animations/hero_showcase.json", showcase_controller())
@@ -55,6 +57,7 @@ def main():
         write(f"effects/aim/{look}.json", template)
     write("scenes/art_gallery.json", gallery_scene(list(hero_models)))
     write("scenes/hero_card.json", card_scene())
+    write("scenes/hero_pose.json", pose_scene())
     for hero, abilities in HERO_ABILITIES.items():
         for slot, ability in enumerate(abilities):
             write(f"models/animations/demos/{ability}.json", demo_controller(ability, slot))

@@ -2,16 +2,19 @@
 #include "client/match/views/entity_bound_views.h"
 #include "client/match/views/spawn_effect.h"
 #include "client/match/views/spawn_views.h"
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/controller_files.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,29 @@ TEST_F(SpawnViewTemplates, ARevivePointTintsItsImagesAndInstallsTheReviveEffectO
     world.Destroy(point);
     world.RunFrame(1.0f / 60);
     EXPECT_FALSE(client::ResurrectionPointView::All().contains(view));
+}
+
+TEST_F(SpawnViewTemplates, TheEffectNamesItsWallAndFloorAndAloneDrivesTheirFade) {
+    engine::Object& flash = library.Instantiate(world, "effects/spawn_effect.json");
+    auto* effect = flash.GetComponent<client::SpawnEffect>();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->wall.Get(), nullptr);
+    EXPECT_EQ(effect->wall.Get()->material.shading, engine::Shading::Spawn);
+    ASSERT_EQ(effect->floor.size(), 2u);
+    std::vector<float> authored;
+    for (const auto& part : effect->floor) {
+        ASSERT_NE(part.Get(), nullptr);
+        authored.push_back(part.Get()->properties.alpha);
+    }
+    EXPECT_EQ(flash.GetComponentInChildren<engine::Animator>(true), nullptr) << "nothing else animates the parts";
+
+    effect->Initialize({0.2f, 0.5f, 1, 1}, 0);
+    for (int i = 0; i < 36; ++i) world.RunFrame(1.0f / 60);
+    const glm::vec4 tint = effect->floor[0].Get()->properties.inputs.Colour(engine::inputs::RuntimeTint, {});
+    EXPECT_NEAR(tint.w, 1, 1e-2) << "the peak, half a period in";
+    EXPECT_FLOAT_EQ(effect->wall.Get()->properties.inputs.Float(engine::inputs::ShaderTime, -1), effect->Time());
+    for (std::size_t i = 0; i < authored.size(); ++i)
+        EXPECT_EQ(effect->floor[i].Get()->properties.alpha, authored[i]) << "the authored opacity stays the peak's";
 }
 
 } // namespace

@@ -42,7 +42,10 @@ TEST(MenuShowcase, DressesTheHeroInTheLookAskedFor) {
     auto& heroes = stage.AddComponent<client::MenuHeroManager>();
     heroes.heroSpawnRoot = &spawn;
     const client::RoomCatalogue::Hero hero{"tarvick", "hero/tarvick", "Tarvick", true};
-    const auto alpha = [&] { return heroes.HeroInstance()->GetComponent<engine::MeshRenderer>()->properties.alpha; };
+    const auto alpha = [&] {
+        const auto* body = heroes.HeroInstance()->GetComponent<engine::MeshRenderer>();
+        return body->material.colour.w * body->properties.alpha;
+    };
     heroes.ShowHero(hero, client::HeroMaterial::MenuTransparent);
     ASSERT_NE(heroes.HeroInstance(), nullptr);
     EXPECT_LT(alpha(), 1.0f);

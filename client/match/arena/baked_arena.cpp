@@ -44,7 +44,7 @@ engine::Object& BuildBakedHero(engine::World& world, engine::TemplateLibrary& li
     root.AddComponent<EntityViewRoot>();
     for (engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(true))
         if (renderer->GetObject().Name() == "team") renderer->GetObject().SetName("Team");
-    root.AddComponent<CharacterMaterialSwapper>();
+    if (root.GetComponent<CharacterMaterialSwapper>() == nullptr) root.AddComponent<CharacterMaterialSwapper>();
     for (engine::Object* child : root.Children())
         if (child->Name() == "Indicator") child->AddComponent<CharacterIndicator>();
     root.AddComponent<CharacterManager>();

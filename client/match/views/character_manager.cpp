@@ -42,6 +42,8 @@ namespace {
 const char* const AbilityTriggers[] = {"ability0", "ability1", "ability2", "ability3"};
 constexpr std::string_view AbilityStopped = "ability stopped";
 constexpr std::string_view NormalizedTime = "normalized time";
+/// The colour a hero is multiplied by at the height of its hit flash.
+constexpr glm::vec4 HitColour{1.0f, 0.25f, 0.2f, 1.0f};
 
 sim::Mind* Viewer() {
     if (sim::Mind* focused = LocalPlayerQueries::GetFocusedMind()) return focused;
@@ -215,8 +217,9 @@ void CharacterManager::HitStun(float frameTime) {
     animatorFlashTimeSeconds_ = std::max(0.0f, animatorFlashTimeSeconds_ - frameTime);
     if (engine::Animator* playing = animator.Get()) playing->speed = animatorPauseTimeSeconds_ > 0 ? 0.0f : 1.0f;
     const float red = hitStunTime > 0 ? std::clamp(animatorFlashTimeSeconds_ / hitStunTime, 0.0f, 1.0f) : 0.0f;
+    const glm::vec4 colour = glm::mix(glm::vec4(1), HitColour, red);
     for (const auto& swapper : materialSwappers)
-        if (swapper) swapper->SetDiffuseColor({1, 0.15f, 0.1f, red});
+        if (swapper) swapper->SetDiffuseColor(colour);
 }
 
 void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {

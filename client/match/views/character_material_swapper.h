@@ -1,39 +1,63 @@
 #pragma once
 
+#include "client/match/views/hero_materials.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 
+#include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <vector>
+
+namespace engine {
+class Texture;
+}
 
 namespace client {
 
-/// The four looks of a hero: opaque and see-through, in the match and in the menus.
-struct HeroMaterials {
-    enum class Type : std::int32_t { GameDiffuse = 0, GameTransparent = 1, MenuDiffuse = 2, MenuTransparent = 3 };
-    /// The alpha each look draws with; throws std::invalid_argument "Unsupported type: N" for another value.
-    static float AlphaOf(Type type);
-};
-
-/// Dresses every renderer of a hero view in one look and carries the hero's hit flash. Each hero keeps its
-/// own draw properties, so a flash or tint never leaks to another hero.
+/// Dresses the renderers of a hero view in one of its `HeroMaterials`. Each swapper draws with its own copy of
+/// each material it has used, so that a hit flash or a skin on one hero never shows on another hero of the
+/// same set.
 class CharacterMaterialSwapper : public engine::Component {
 public:
-    /// Every renderer of the view; gathered when the component is created unless set before.
+    HeroMaterials materials;
+    /// Replaces the texture of every copy, late in each frame, when set.
+    std::shared_ptr<const engine::Texture> skinOverride;
+    /// The renderers to dress. Left empty, every toon renderer of the view when the swapper is created.
     std::vector<engine::Handle<engine::MeshRenderer>> renderers;
 
+    /// Gives every renderer that still exists this swapper's copy of the material of `type`.
     void Swap(HeroMaterials::Type type);
-    /// Pushes every renderer's colour toward `colour` by its alpha (0 leaves the own colours).
+    /// This swapper's copy of the material of `type`, made on first use and kept; throws like `GetMaterial`.
+    const engine::Material& GetInstance(HeroMaterials::Type type);
+    /// Sets the colour that multiplies the surface ("_DiffuseChx", white for none) on the copy being worn, so
+    /// that it stays with that copy across swaps.
     void SetDiffuseColor(glm::vec4 colour);
+
     [[nodiscard]] HeroMaterials::Type Current() const { return type_; }
+    /// How many copies have been made (at most one per type).
+    [[nodiscard]] int InstanceCount() const;
+
+    BOOST_DESCRIBE_CLASS(CharacterMaterialSwapper, (), (materials, renderers), (), ())
 
 protected:
     void OnCreate() override;
+    void LateUpdate() override;
 
 private:
+    engine::Material& Instance(HeroMaterials::Type type);
+    void Dress();
+
+    std::array<std::optional<engine::Material>, HeroMaterials::TypeCount> instancedMaterials_;
     HeroMaterials::Type type_ = HeroMaterials::Type::GameDiffuse;
+    bool dressed_ = false;
 };
+
+/// Registers the hero look components that templates name.
+void RegisterHeroMaterials();
 
 } // namespace client

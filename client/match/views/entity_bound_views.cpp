@@ -6,6 +6,7 @@
 #include "client/match/mode_presentation.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/animator_bools.h"
+#include "client/match/views/character_material_swapper.h"
 #include "client/match/views/circle_line_renderer.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/hsv.h"
@@ -345,6 +346,7 @@ void RegisterEntityBoundViews() {
         RegisterResourceViews();
         RegisterSpawnViews();
         RegisterRotations();
+        RegisterHeroMaterials();
         RegisterAnimatorBools();
         RegisterHsv();
         RegisterShowAndHideDrawables();

@@ -14,12 +14,26 @@ void SpawnEffect::Initialize(glm::vec4 colour, float timeSinceStartOfEffect) {
     initialized_ = true;
     // A template may hold the effect switched off until its owner times it.
     SetEnabled(true);
-    colour_ = colour;
-    time_ = std::isfinite(timeSinceStartOfEffect) ? timeSinceStartOfEffect : 0.0f;
-    // The authored opacity and colour of each part are the peak of the flash.
-    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>())
-        authored_.push_back({renderer, renderer->properties.alpha, renderer->properties.tint});
-    Apply();
+    color_ = colour;
+    timeSinceStartOfEffect_ = std::isfinite(timeSinceStartOfEffect) ? timeSinceStartOfEffect : 0.0f;
+    if (wall.Get() == nullptr && floor.empty()) FindParts();
+    if (engine::MeshRenderer* renderer = wall.Get())
+        renderer->properties.inputs.SetFloat(engine::inputs::ShaderTime, -1);
+    SetTint(0);
+}
+
+void SpawnEffect::FindParts() {
+    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (wall.Get() == nullptr && renderer->material.shading == engine::Shading::Spawn) {
+            wall = renderer;
+        } else {
+            floor.emplace_back(renderer);
+        }
+    }
+}
+
+void SpawnEffect::SetTime(float timeSinceStartOfEffect) {
+    if (std::isfinite(timeSinceStartOfEffect)) timeSinceStartOfEffect_ = timeSinceStartOfEffect;
 }
 
 float SpawnEffect::AlphaAt(float t) const {
@@ -29,18 +43,19 @@ float SpawnEffect::AlphaAt(float t) const {
 
 void SpawnEffect::Update() {
     if (!initialized_) throw std::logic_error("Initialize has not been called");
-    time_ += GetWorld().Clock().deltaTime;
-    Apply();
+    timeSinceStartOfEffect_ += GetWorld().Clock().deltaTime;
+    if (engine::MeshRenderer* renderer = wall.Get())
+        renderer->properties.inputs.SetFloat(engine::inputs::ShaderTime, timeSinceStartOfEffect_);
+    SetTint(AlphaAt(timeSinceStartOfEffect_));
 }
 
-void SpawnEffect::Apply() {
-    const float alpha = AlphaAt(time_);
-    for (const Part& part : authored_) {
-        engine::MeshRenderer* renderer = part.renderer.Get();
-        if (renderer == nullptr) continue;
-        renderer->properties.tint = part.tint * glm::vec4(glm::vec3(colour_), 1);
-        renderer->properties.alpha = part.alpha * alpha;
-    }
+void SpawnEffect::SetTint(float alpha) {
+    const glm::vec4 tint(glm::vec3(color_), alpha);
+    if (engine::MeshRenderer* renderer = wall.Get())
+        renderer->properties.inputs.SetColour(engine::inputs::RuntimeTint, tint);
+    for (auto& handle : floor)
+        if (engine::MeshRenderer* renderer = handle.Get())
+            renderer->properties.inputs.SetColour(engine::inputs::RuntimeTint, tint);
 }
 
 void DestroyAfterComponent::Update() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 
@@ -8,46 +9,42 @@
 
 #include <vector>
 
-namespace engine {
-class MeshRenderer;
-}
-
 namespace client {
 
-/// A respawn or revive flash in a player's colour: its renderers (at their authored opacity at the peak) fade in and
-/// out once per `period` seconds of its own clock, invisible while the clock is negative, so that a caller can time the
+/// A respawn or revive flash in a player's colour: a wall of light whose program reads the clock as
+/// "timeSinceShaderStart", and floor marks, all tinted through "runtimeTint" with an opacity that rises and falls
+/// once per `period` seconds of the effect's own clock and is 0 while the clock is negative. A caller times the
 /// peak (half a period in) to a moment such as a hero's spawn.
 class SpawnEffect : public engine::Component {
 public:
+    /// The renderer of the wall program, and the floor marks. Both left unset, `Initialize` takes the first
+    /// spawn-wall renderer of the object as the wall and every other renderer as floor.
+    engine::Handle<engine::MeshRenderer> wall;
+    std::vector<engine::Handle<engine::MeshRenderer>> floor;
     float period = 1.2f; ///< Seconds.
-    BOOST_DESCRIBE_CLASS(SpawnEffect, (), (period), (), ())
 
     /// Sets the colour and the clock and switches the effect on; once only ("Initialize has already beeen called" on
     /// a second call). Every frame before it fails with "Initialize has not been called".
     void Initialize(glm::vec4 colour, float timeSinceStartOfEffect);
     /// Moves the clock.
-    void SetTime(float timeSinceStartOfEffect) { time_ = timeSinceStartOfEffect; }
+    void SetTime(float timeSinceStartOfEffect);
     [[nodiscard]] float HowLongAfterStartingTheEffectPeaks() const { return period * 0.5f; }
     /// The opacity at a clock value: 0 before the start, then (1 - cos(t / period * 6.28)) / 2.
     [[nodiscard]] float AlphaAt(float timeSinceStartOfEffect) const;
-    [[nodiscard]] float Time() const { return time_; }
-    [[nodiscard]] glm::vec4 Colour() const { return colour_; }
+    [[nodiscard]] float Time() const { return timeSinceStartOfEffect_; }
+    [[nodiscard]] glm::vec4 Colour() const { return color_; }
+
+    BOOST_DESCRIBE_CLASS(SpawnEffect, (), (wall, floor, period), (), ())
 
 protected:
     void Update() override;
 
 private:
-    void Apply();
+    void FindParts();
+    void SetTint(float alpha);
 
-    struct Part {
-        engine::Handle<engine::MeshRenderer> renderer;
-        float alpha = 1;
-        glm::vec4 tint{1.0f};
-    };
-
-    glm::vec4 colour_{1.0f};
-    std::vector<Part> authored_;
-    float time_ = 0;
+    glm::vec4 color_{1.0f};
+    float timeSinceStartOfEffect_ = 0;
     bool initialized_ = false;
 };
 

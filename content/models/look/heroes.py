@@ -1,7 +1,7 @@
 """The heroes, all on one rig. The root carries the animator and the shadow; "Rig" is what the clips move (bob, fall);
 "Rig/Hips" holds body and head in one mesh, the arms and the team-coloured "team" part; the legs hang from
 "Rig". Forward is +z, the right hand is on +x."""
-from look.shapes import ball, box, cone, lathe, node, part, renderer, rod
+from look.shapes import ball, box, cone, lathe, node, part, renderer, rgb, rod
 from look.effects import disc, glow
 
 
@@ -89,7 +89,33 @@ def hero_template(name, b, hat, team, prop, off_hand=(), extras=()):
         {"type": "Animator", "fields": {"controller": "hero"}},
         {"type": "BlobShadow", "fields": {"radius": 0.55 * b.scale, "opacity": 0.42}},
         {"type": "ShowAndHideDrawables", "fields": {"keep": "Indicator"}},
+        {"type": "CharacterMaterialSwapper", "fields": {"materials": hero_materials(b), "renderers": BODY}},
     ], [node("Rig", None, [hips] + legs, scale=(b.scale, b.scale, b.scale)), local_marker()])
+
+
+# The renderers a hero's looks dress: the whole body, not the local player's marker.
+BODY = ["Rig/Hips", "Rig/Hips/Arm L", "Rig/Hips/Arm R", "Rig/Hips/team", "Rig/Leg L", "Rig/Leg R"]
+
+
+def mix(a, b, t):
+    return [round(x + (y - x) * t, 3) for x, y in zip(a, b)]
+
+
+def hero_materials(b):
+    """A hero's four looks. Its outline is the dark ink tinted with its trousers, so that each figure keeps its own
+    silhouette; the menus stand it close to the camera, with a finer line and a brighter rim."""
+    ink = mix(rgb(DARK), rgb(b.trousers), 0.3)[:3] + [1.0]
+
+    def opaque(outline, rim):
+        return {"shading": "Toon", "colour": [1, 1, 1, 1], "outlineWidth": outline, "outlineColour": ink,
+                "transparent": False, "rim": rim}
+
+    def see_through(opacity):
+        return {"shading": "Toon", "colour": [1, 1, 1, opacity], "outlineWidth": 0, "transparent": True,
+                "rim": 0.35}
+
+    return {"gameDiffuse": opaque(0.028, 0.35), "gameTransparent": see_through(0.4),
+            "menuDiffuse": opaque(0.022, 0.5), "menuTransparent": see_through(0.45)}
 
 
 def local_marker():

@@ -103,3 +103,15 @@ def card_scene():
                                   part("Torus", (1.95, 0, 0), (0, 0.0, 0), "#ffd23f", rounding=0.05, segments=24)],
                                  outline=0.02)]),
         node("Stage", [{"type": "SchoolPhotoManager", "fields": {"spawnableHero": ""}}], rotation=(0, 24, 0))]}
+
+
+def pose_scene():
+    """The development stage that shows one hero model bare, in the menus' look, playing its clips: the game's
+    `--pose HERO` opens it and names the hero."""
+    return {"objects": [
+        node("Camera", [{"type": "SceneCamera", "fields": {"fovY": 32, "clearColour": rgb("#cfe3f2")}}],
+             position=(0, 1.6, 5.2), rotation=(10, 180, 0)),
+        node("Floor", [renderer([part("Cylinder", (3.2, 0.1, 3.2), (0, -0.05, 0), "#9fc28a", segments=32)],
+                                outline=0.02)]),
+        node("Stage", [{"type": "CharacterAnimationTester", "fields": {"spawnableHero": "models/heroes/tarvick"}}],
+             rotation=(0, 24, 0))]}

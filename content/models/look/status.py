@@ -3,7 +3,7 @@ of the modes (bomb, revive points, pick-ups, the death circle). The death circle
 view scales it on x and z to the circle's radius."""
 import math
 
-from look.shapes import ball, box, cone, node, part, r3, rgb, rod
+from look.shapes import ball, box, cone, node, part, r3, renderer, rgb, rod
 from look.effects import disc, effect, flat_ring, glow, impact, projectile, shadow, solid, sparks, swipe
 
 
@@ -105,12 +105,15 @@ def status_effects():
         glow([flat_ring(4.2, 0.2, c("#ff8a3d"), y=0), disc(4.0, c("#ffd0a0", 0.4), y=-0.01)], alpha=0.8)], "flash",
         [sparks(c("#c8b8a0", 0.9), burst=36, radius=1.4, size=(0.45, 0.1), speed=2.5, up=2.5, gravity=-5,
                 life=(0.4, 0.9), additive=False)], height=0.05)
+    # The wall's program climbs its bands with the effect's clock; the match's spawn effect takes the wall by its
+    # shading and the other marks as its floor, and fades them all in the player's colour, peaking as the hero
+    # appears.
     fx["spawn"] = node("spawn", [sparks(c("#ffffff"), burst=30, radius=0.5, size=(0.22, 0), speed=1.2, up=3.0,
                                         gravity=-1.0, life=(0.4, 0.8), end=[1, 0.9, 0.5, 0])], [
-        node("Anim", [{"type": "Animator", "fields": {"controller": "effects/flash"}},
-                      glow([part("Cylinder", (1.4, 2.2, 1.4), (0, 1.1, 0), c("#fff3b0"), segments=16)], alpha=0.5)]),
-        node("Ring", [{"type": "Animator", "fields": {"controller": "effects/flash"}},
-                      glow([flat_ring(1.6, 0.08, c("#ffffff"), y=0.04)], alpha=0.9)])])
+        node("Wall", [renderer([part("Cylinder", (1.4, 2.4, 1.4), (0, 1.2, 0), c("#ffffff"), segments=24)],
+                               outline=0, shading="Spawn", transparent=True, rim=0)]),
+        node("Ring", [glow([flat_ring(1.6, 0.08, c("#ffffff"), y=0.04)], alpha=0.95)]),
+        node("Glow", [glow([disc(1.5, c("#ffffff"), y=0.02, height=0.01)], alpha=0.35)])])
     fx["bumper_push"] = impact("bumper_push", c("#ff5e7a"), c("#ffffff"), count=14, speed=3)
     # Objects of the modes.
     fx["revive_point"] = effect("revive_point", [

@@ -5,7 +5,9 @@
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/graphics/toon_shading.h"
 #include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/graphics/warm_up_shaders.h"
 
 namespace engine {
 
@@ -17,6 +19,8 @@ void RegisterGraphicsTypes() {
     ComponentTypes::Register<LineRenderer>();
     ComponentTypes::Register<ParticleEmitter>();
     ComponentTypes::Register<BlobShadow>();
+    ComponentTypes::Register<WarmUpShaders>();
+    ComponentTypes::Register<ToonShading>();
 }
 
 } // namespace engine

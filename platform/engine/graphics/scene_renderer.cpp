@@ -2,6 +2,8 @@
 
 #include "platform/engine/graphics/drawable.h"
 #include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/graphics/toon_shading.h"
+#include "platform/engine/graphics/warm_up_shaders.h"
 #include "platform/engine/render/gl.h"
 #include "platform/engine/render/render_texture.h"
 #include "platform/engine/world.h"
@@ -37,7 +39,18 @@ void SceneRenderer::DrawCamera(World& world, SceneCamera& camera, glm::ivec2 vie
     renderer_.End();
 }
 
+void SceneRenderer::TakeSettings() {
+    if (const std::vector<Shading> requested = WarmUpShaders::TakeRequests(); !requested.empty())
+        renderer_.WarmUp(requested);
+    std::uint64_t version = 0;
+    const ToonShaderManager* toon = ToonShading::Current(&version);
+    if (version == toonVersion_) return;
+    toonVersion_ = version;
+    renderer_.SetToon(toon != nullptr ? *toon : ToonShaderManager{});
+}
+
 void SceneRenderer::DrawFrame(World& world, glm::ivec2 size, const std::function<void()>& bindScreen) {
+    TakeSettings();
     // By depth, and among equal depths in the order the cameras were made.
     std::vector<std::pair<std::pair<int, std::size_t>, SceneCamera*>> ordered;
     for (SceneCamera* camera : world.FindAll<SceneCamera>())

@@ -6,6 +6,7 @@
 #include "platform/engine/render/lighting.h"
 #include "platform/engine/render/renderer.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,7 +16,9 @@ class SceneCamera;
 
 /// Draws a world's frame: every camera that draws into a texture, then the screen cameras by depth, each
 /// showing the `Drawable`s on the layers it sees, then the overlay passes (the interface) on top through one
-/// canvas. Without a screen camera the screen is filled with `background`. Needs a current GL context.
+/// canvas. Without a screen camera the screen is filled with `background`. Before each frame it compiles the
+/// programs that `WarmUpShaders` asked for and takes the toon settings of the `ToonShading` in force. Needs a
+/// current GL context.
 class SceneRenderer : public FrameRenderer {
 public:
     /// Something drawn over the 3D view each frame, in pixels of a target `targetSize` large.
@@ -34,6 +37,7 @@ public:
     glm::vec4 background{0.55f, 0.72f, 0.86f, 1};
 
 private:
+    void TakeSettings();
     void DrawFrame(World& world, glm::ivec2 size, const std::function<void()>& bindScreen);
     void DrawCamera(World& world, SceneCamera& camera, glm::ivec2 viewport);
 
@@ -41,6 +45,7 @@ private:
     Renderer renderer_;
     Canvas canvas_;
     std::vector<OverlayPass> overlays_;
+    std::uint64_t toonVersion_ = 0;
 };
 
 } // namespace engine

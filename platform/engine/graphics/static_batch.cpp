@@ -14,16 +14,6 @@ namespace engine {
 
 namespace {
 
-bool SameMaterial(const Material& a, const Material& b) {
-    return a.shading == b.shading && a.colour == b.colour && a.texture == b.texture &&
-           a.outlineWidth == b.outlineWidth && a.outlineColour == b.outlineColour && a.transparent == b.transparent &&
-           a.doubleSided == b.doubleSided && a.rim == b.rim;
-}
-
-bool SameProperties(const DrawProperties& a, const DrawProperties& b) {
-    return a.tint == b.tint && a.alpha == b.alpha && a.flash == b.flash && a.flashColour == b.flashColour;
-}
-
 struct Batch {
     Material material;
     DrawProperties properties;
@@ -43,8 +33,8 @@ int MergeStaticMeshes(Object& root) {
         const Object& object = renderer->GetObject();
         Batch* batch = nullptr;
         for (Batch& candidate : batches) {
-            if (candidate.layer == object.layer && SameMaterial(candidate.material, renderer->material) &&
-                SameProperties(candidate.properties, renderer->properties)) {
+            if (candidate.layer == object.layer && candidate.material == renderer->material &&
+                candidate.properties == renderer->properties) {
                 batch = &candidate;
                 break;
             }

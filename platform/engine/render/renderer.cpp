@@ -7,14 +7,17 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 
 namespace {
 
-constexpr const char* surfaceVertex = R"(#version 300 es
+constexpr const char* surfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -24,7 +27,9 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform float uOutlineWidth;
+uniform float uDepthOffset;
 out vec3 vWorld;
+out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vColour;
 out vec2 vUv;
@@ -35,18 +40,21 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
     vColour = aColour;
     vUv = aUv;
+    vLocal = aPosition;
     gl_Position = uViewProjection * vec4(world, 1.0);
+    gl_Position.z += uDepthOffset * gl_Position.w;
 }
 )";
 
+// Compiled once for each shading, with SHADING defined to its number (0 toon, 1 unlit, 2 spawn wall).
 // Colours are computed with straight alpha and written premultiplied; every pass blends with (1, 1 - alpha).
-constexpr const char* surfaceFragment = R"(#version 300 es
+constexpr const char* surfaceFragment = R"(
 precision highp float;
 in vec3 vWorld;
+in vec3 vLocal;
 in vec3 vNormal;
 in vec4 vColour;
 in vec2 vUv;
-uniform int uShading;
 uniform bool uOutlinePass;
 uniform vec4 uColour;
 uniform vec4 uOutlineColour;
@@ -55,22 +63,38 @@ uniform float uAlpha;
 uniform float uFlash;
 uniform vec3 uFlashColour;
 uniform float uRim;
+uniform float uDiffuseModifier;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uRimColour;
+#if SHADING == 2
+uniform float timeSinceShaderStart;
+#else
+uniform vec4 _DiffuseChx;
+#endif
+#if SHADING != 0
+uniform vec4 runtimeTint;
+#endif
 out vec4 fragColour;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     vec3 texColour = texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
     vec4 base = uColour * vColour * vec4(texColour, texel.a);
+#if SHADING != 2
+    base *= _DiffuseChx;
+#endif
+#if SHADING == 1
+    base *= runtimeTint;
+#endif
     vec3 colour = base.rgb;
     if (uOutlinePass) {
         colour = uOutlineColour.rgb;
         base.a = uOutlineColour.a;
-    } else if (uShading == 0) {
+    } else {
+#if SHADING == 0
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float facing = dot(n, -uSunDirection);
@@ -80,7 +104,18 @@ void main() {
         vec3 light = ambient + uSunColour * (lit * 0.8 + high * 0.2);
         vec3 toEye = normalize(uCameraPosition - vWorld);
         float rim = smoothstep(0.58, 0.66, 1.0 - max(dot(n, toEye), 0.0)) * uRim * (0.4 + 0.6 * lit);
-        colour = colour * light + uRimColour * rim * (0.35 + 0.65 * colour);
+        colour = (colour * light + uRimColour * rim * (0.35 + 0.65 * colour)) * uDiffuseModifier;
+#elif SHADING == 2
+        if (timeSinceShaderStart < 0.0) discard;
+        // Bands of light rise through the wall and thin out towards its top; its edges glow brighter.
+        float band = fract(vLocal.y * 1.4 - timeSinceShaderStart * 1.6);
+        float glow = smoothstep(0.0, 0.12, band) * (1.0 - smoothstep(0.35, 0.8, band));
+        float top = 1.0 - smoothstep(0.15, 2.4, vLocal.y);
+        vec3 n = normalize(vNormal);
+        float edge = 1.0 - abs(dot(n, normalize(uCameraPosition - vWorld)));
+        colour = mix(colour * runtimeTint.rgb, vec3(1.0), glow * 0.45);
+        base.a *= runtimeTint.a * top * (0.3 + 0.7 * glow) * (0.55 + 0.45 * edge);
+#endif
     }
     colour = mix(colour, uFlashColour, uFlash);
     float alpha = base.a * uAlpha;
@@ -135,6 +170,24 @@ Image WhitePixel() {
     return Image(1, 1, {255, 255, 255, 255});
 }
 
+constexpr std::array<std::string_view, Renderer::ShadingCount> ShadingNames = {"toon", "unlit", "spawn"};
+
+std::string Variant(const char* source, Shading shading) {
+    return "#version 300 es\n#define SHADING " + std::to_string(static_cast<int>(shading)) + "\n" + source;
+}
+
+/// Sets a program's input from the draw, else its material, else the program's default.
+void SetInput(Shader& shader, std::string_view name, glm::vec4 fallback, MaterialInputKind kind,
+              const MaterialInputs& draw, const MaterialInputs& material) {
+    const MaterialInput* input = MaterialInputs::Lookup(name, draw, material);
+    const glm::vec4 value = input != nullptr && input->kind == kind ? input->value : fallback;
+    if (kind == MaterialInputKind::Float) {
+        shader.Set(name, value.x);
+    } else {
+        shader.Set(name, value);
+    }
+}
+
 } // namespace
 
 struct Renderer::Item {
@@ -142,9 +195,9 @@ struct Renderer::Item {
     glm::mat4 model{1};
     Material material;
     DrawProperties properties;
-    float depth = 0; ///< Distance along the view, for sorting the transparent ones.
-
-    bool Transparent() const { return material.transparent || properties.alpha < 1; }
+    float depth = 0;       ///< Distance along the view, for sorting the transparent ones.
+    bool governed = false; ///< Whether the toon settings apply.
+    bool transparent = false;
 };
 
 struct Renderer::EffectVertex {
@@ -159,9 +212,8 @@ struct Renderer::EffectBatch {
     std::shared_ptr<const Texture> texture;
 };
 
-Renderer::Renderer()
-    : surface_("surface", surfaceVertex, surfaceFragment), effects_("effects", effectVertex, effectFragment),
-      white_(WhitePixel()) {
+Renderer::Renderer() : effects_("effects", effectVertex, effectFragment), white_(WhitePixel()) {
+    Surface(Shading::Toon);
     effectArray_ = NewGlVertexArray();
     effectBuffer_ = NewGlBuffer();
     glBindVertexArray(effectArray_.Get());
@@ -174,6 +226,31 @@ Renderer::Renderer()
 }
 
 Renderer::~Renderer() = default;
+
+Shader& Renderer::Surface(Shading shading) {
+    const auto index = static_cast<std::size_t>(shading);
+    if (index >= surfaces_.size()) throw std::invalid_argument("Unknown shading " + std::to_string(index));
+    std::unique_ptr<Shader>& program = surfaces_[index];
+    if (!program) {
+        const std::string name = std::string("surface ") + std::string(ShadingNames[index]);
+        program = std::make_unique<Shader>(name, Variant(surfaceVertex, shading), Variant(surfaceFragment, shading));
+    }
+    return *program;
+}
+
+void Renderer::WarmUp(std::span<const Shading> variants) {
+    for (const Shading shading : variants) Surface(shading);
+    ThrowOnGlError("warming up the shaders");
+}
+
+bool Renderer::IsCompiled(Shading shading) const {
+    const auto index = static_cast<std::size_t>(shading);
+    return index < surfaces_.size() && surfaces_[index] != nullptr;
+}
+
+void Renderer::SetToon(const ToonShaderManager& toon) {
+    toon_ = toon;
+}
 
 void Renderer::Clear(const glm::vec4& colour) {
     glDisable(GL_SCISSOR_TEST);
@@ -191,7 +268,9 @@ void Renderer::Begin(const Camera& camera, const Lighting& lighting, glm::ivec2 
     lighting_ = lighting;
     viewport_ = viewportSize;
     viewProjection_ = camera.ViewProjection(viewportSize);
-    items_.clear();
+    framed_.fill(false);
+    current_ = nullptr;
+    itemCount_ = 0;
     shadows_.clear();
     lines_.clear();
     particles_.clear();
@@ -201,7 +280,18 @@ void Renderer::Draw(const Mesh& mesh, const glm::mat4& model, const Material& ma
                     const DrawProperties& properties) {
     if (!inFrame_) throw std::logic_error("Renderer::Draw outside Begin and End");
     const glm::vec3 origin(model[3]);
-    items_.push_back({&mesh, model, material, properties, glm::dot(origin - camera_.Position(), camera_.Forward())});
+    // The items of earlier frames are kept and assigned over, so that copying a material's inputs reuses their
+    // storage instead of allocating for every draw.
+    if (itemCount_ == items_.size()) items_.emplace_back();
+    Item& item = items_[itemCount_++];
+    item.mesh = &mesh;
+    item.model = model;
+    item.material = material;
+    item.properties = properties;
+    item.depth = glm::dot(origin - camera_.Position(), camera_.Forward());
+    item.governed = toon_.Governs(material.shading);
+    item.transparent = material.transparent || properties.alpha < 1 || material.shading == Shading::Spawn ||
+                       (item.governed && toon_.DiffuseOpacity() < 1);
 }
 
 void Renderer::DrawBlobShadow(const glm::vec3& groundPoint, float radius, float opacity) {
@@ -283,19 +373,60 @@ void Renderer::SetFrameUniforms(Shader& shader) const {
     shader.Set("uTexture", 0);
 }
 
+Shader& Renderer::UseSurface(Shading shading) {
+    Shader& shader = Surface(shading);
+    if (current_ != &shader) {
+        shader.Use();
+        current_ = &shader;
+    }
+    const auto index = static_cast<std::size_t>(shading);
+    if (!framed_[index]) {
+        SetFrameUniforms(shader);
+        framed_[index] = true;
+    }
+    return shader;
+}
+
+float Renderer::OutlineWidthOf(const Item& item) const {
+    const float width = item.material.outlineWidth;
+    if (!item.governed) return width > 0 ? width : 0.0f;
+    return toon_.OutlineWidth(width, camera_.Kind() == Projection::Orthographic);
+}
+
 void Renderer::DrawItem(const Item& item, bool outline) {
     const Material& material = item.material;
-    surface_.Set("uModel", item.model);
-    surface_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-    surface_.Set("uOutlineWidth", outline ? material.outlineWidth : 0.0f);
-    surface_.Set("uOutlinePass", outline ? 1 : 0);
-    surface_.Set("uShading", material.shading == Shading::Toon ? 0 : 1);
-    surface_.Set("uColour", material.colour * item.properties.tint);
-    surface_.Set("uOutlineColour", material.outlineColour);
-    surface_.Set("uAlpha", std::clamp(item.properties.alpha, 0.0f, 1.0f));
-    surface_.Set("uFlash", std::clamp(item.properties.flash, 0.0f, 1.0f) * (outline ? 0.5f : 1.0f));
-    surface_.Set("uFlashColour", item.properties.flashColour);
-    surface_.Set("uRim", material.rim);
+    Shader& surface = UseSurface(material.shading);
+    const bool orthographic = camera_.Kind() == Projection::Orthographic;
+    float depthOffset = 0;
+    float opacity = 1;
+    glm::vec4 outlineColour = material.outlineColour;
+    if (item.governed) {
+        depthOffset = orthographic ? (outline ? toon_.orthographicOutlineZOffset : toon_.orthographicDiffuseZOffset)
+                                   : (outline ? toon_.perspectiveOutlineZOffset : toon_.perspectiveDiffuseZOffset);
+        opacity = outline ? toon_.OutlineOpacity() : toon_.DiffuseOpacity();
+        outlineColour *= toon_.outlineColor;
+    }
+    surface.Set("uModel", item.model);
+    surface.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    surface.Set("uOutlineWidth", outline ? OutlineWidthOf(item) : 0.0f);
+    surface.Set("uDepthOffset", std::isfinite(depthOffset) ? depthOffset : 0.0f);
+    surface.Set("uOutlinePass", outline ? 1 : 0);
+    surface.Set("uColour", material.colour * item.properties.tint);
+    surface.Set("uOutlineColour", outlineColour);
+    surface.Set("uAlpha", std::clamp(item.properties.alpha, 0.0f, 1.0f) * opacity);
+    surface.Set("uFlash", std::clamp(item.properties.flash, 0.0f, 1.0f) * (outline ? 0.5f : 1.0f));
+    surface.Set("uFlashColour", item.properties.flashColour);
+    surface.Set("uRim", material.rim);
+    surface.Set("uDiffuseModifier",
+                item.governed && std::isfinite(toon_.diffuseModifier) ? toon_.diffuseModifier : 1.0f);
+    const MaterialInputs& draw = item.properties.inputs;
+    if (material.shading == Shading::Spawn) {
+        SetInput(surface, inputs::ShaderTime, glm::vec4(-1), MaterialInputKind::Float, draw, material.inputs);
+    } else {
+        SetInput(surface, inputs::DiffuseColour, glm::vec4(1), MaterialInputKind::Colour, draw, material.inputs);
+    }
+    if (material.shading != Shading::Toon)
+        SetInput(surface, inputs::RuntimeTint, glm::vec4(1), MaterialInputKind::Colour, draw, material.inputs);
     (material.texture ? *material.texture : white_).Bind(0);
     // A mirroring transform turns the triangles' winding around.
     glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CW : GL_CCW);
@@ -332,34 +463,42 @@ void Renderer::End() {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    surface_.Use();
-    SetFrameUniforms(surface_);
-    for (const Item& item : items_)
-        if (!item.Transparent()) DrawItem(item, false);
-    for (const Item& item : items_)
-        if (!item.Transparent() && item.material.outlineWidth > 0) DrawItem(item, true);
+    // Opaque draws grouped by program, each group in the order of submission.
+    std::vector<std::size_t>& opaque = opaqueOrder_;
+    opaque.clear();
+    for (std::size_t i = 0; i < itemCount_; ++i)
+        if (!items_[i].transparent) opaque.push_back(i);
+    std::sort(opaque.begin(), opaque.end(), [&](std::size_t a, std::size_t b) {
+        const Shading first = items_[a].material.shading, second = items_[b].material.shading;
+        return first != second ? first < second : a < b;
+    });
+    for (const std::size_t index : opaque) DrawItem(items_[index], false);
+    for (const std::size_t index : opaque)
+        if (OutlineWidthOf(items_[index]) > 0) DrawItem(items_[index], true);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     effects_.Use();
+    current_ = nullptr;
     effects_.Set("uViewProjection", viewProjection_);
     effects_.Set("uTexture", 0);
     DrawEffects(shadows_, 3, nullptr);
     DrawEffects(lines_, 0, nullptr);
 
     // Farthest first; ties keep the order of submission.
-    std::vector<std::size_t> transparent;
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].Transparent()) transparent.push_back(i);
+    std::vector<std::size_t>& transparent = transparentOrder_;
+    transparent.clear();
+    for (std::size_t i = 0; i < itemCount_; ++i)
+        if (items_[i].transparent) transparent.push_back(i);
     std::sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) {
         return items_[a].depth != items_[b].depth ? items_[a].depth > items_[b].depth : a < b;
     });
     if (!transparent.empty()) {
-        surface_.Use();
         for (const std::size_t index : transparent) DrawItem(items_[index], false);
         effects_.Use();
+        current_ = nullptr;
     }
     for (const EffectBatch& batch : particles_) {
         if (batch.blend == ParticleBlend::Additive) {
@@ -373,7 +512,7 @@ void Renderer::End() {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    items_.clear();
+    itemCount_ = 0;
     ThrowOnGlError("drawing the 3D view");
 }
 

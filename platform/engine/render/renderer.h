@@ -7,9 +7,11 @@
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/shader.h"
+#include "platform/engine/render/toon_shader_manager.h"
 
 #include <glm/mat4x4.hpp>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,7 +28,10 @@ enum class ParticleBlend : std::uint8_t { Alpha, Additive };
 /// is bound.
 class Renderer {
 public:
-    /// Compiles the shaders; throws std::runtime_error when the GL rejects them.
+    static constexpr std::size_t ShadingCount = 3;
+
+    /// Compiles the effect program and the toon program; throws std::runtime_error when the GL rejects them.
+    /// The program of any other shading is compiled when first drawn, or ahead by `WarmUp`.
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -34,6 +39,13 @@ public:
 
     /// Fills the bound target with `colour` (straight alpha) and clears its depth.
     static void Clear(const glm::vec4& colour);
+
+    /// Compiles the programs of `variants` now, so that their first draw does not stall a frame; throws
+    /// std::runtime_error like the constructor.
+    void WarmUp(std::span<const Shading> variants);
+    [[nodiscard]] bool IsCompiled(Shading shading) const;
+    /// The toon settings for the frames from the next `Begin` on.
+    void SetToon(const ToonShaderManager& toon);
 
     /// Starts a frame seen through `camera` on a viewport of `viewportSize` pixels.
     void Begin(const Camera& camera, const Lighting& lighting, glm::ivec2 viewportSize);
@@ -60,22 +72,31 @@ private:
     struct EffectVertex;
     struct EffectBatch;
 
+    Shader& Surface(Shading shading);
+    Shader& UseSurface(Shading shading);
+    float OutlineWidthOf(const Item& item) const;
     void DrawItem(const Item& item, bool outline);
     void SetFrameUniforms(Shader& shader) const;
     void DrawEffects(const std::vector<EffectVertex>& vertices, int mode, const Texture* texture);
     void AddBillboard(std::vector<EffectVertex>& vertices, const glm::vec3& centre, float size,
                       const glm::vec4& colour);
 
-    Shader surface_;
+    std::array<std::unique_ptr<Shader>, ShadingCount> surfaces_;
+    std::array<bool, ShadingCount> framed_{}; ///< Whether a program has this frame's uniforms.
+    Shader* current_ = nullptr;
     Shader effects_;
     Texture white_;
     GlVertexArray effectArray_;
     GlBuffer effectBuffer_;
     Camera camera_ = Camera::Perspective(40);
     Lighting lighting_;
+    ToonShaderManager toon_;
     glm::ivec2 viewport_{1, 1};
     glm::mat4 viewProjection_{1};
     std::vector<Item> items_;
+    std::size_t itemCount_ = 0; ///< Items of this frame, the first of `items_`.
+    std::vector<std::size_t> opaqueOrder_;
+    std::vector<std::size_t> transparentOrder_;
     std::vector<EffectVertex> shadows_;
     std::vector<EffectVertex> lines_;
     std::vector<EffectBatch> particles_;

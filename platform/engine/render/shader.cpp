@@ -68,7 +68,7 @@ void Shader::Use() const {
 }
 
 GLint Shader::Location(std::string_view uniform) {
-    auto found = locations_.find(std::string(uniform));
+    auto found = locations_.find(uniform);
     if (found != locations_.end()) return found->second;
     const std::string key(uniform);
     const GLint location = glGetUniformLocation(program_.Get(), key.c_str());

@@ -1,4 +1,5 @@
 #include "client/match/views/entity_bound_views.h"
+#include "client/match/views/spawn_effect.h"
 #include "client/modes/hud/mode_hud.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/controller_files.h"
@@ -35,8 +36,9 @@ std::vector<std::string> ArtTemplates() {
         if (!std::filesystem::is_directory(Content / folder)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Content / folder)) {
             const std::string file = std::filesystem::relative(entry.path(), Content).generic_string();
+            // Controllers, ability tables and the renderer's settings sit beside the art but draw nothing.
             if (entry.path().extension() != ".json" || file.starts_with("models/animations/") ||
-                file.starts_with("models/ability_animations/"))
+                file.starts_with("models/ability_animations/") || file == "models/render_settings.json")
                 continue;
             files.push_back(file);
         }
@@ -140,6 +142,32 @@ TEST(ArtViews, EveryViewTheContentNamesHasATemplate) {
             view.starts_with("heroes/") ? Content / "models" / (view + ".json") : Content / (view + ".json");
         EXPECT_TRUE(std::filesystem::exists(file)) << view;
     }
+}
+
+TEST_F(ArtTest, TheSpawnWallGlowsInThePlayersColourOnlyOnceItsClockRuns) {
+    Object& eye = world->CreateObject("Camera");
+    eye.AddComponent<SceneCamera>().clearColour = {0.5f, 0.5f, 0.5f, 1};
+    eye.SetPosition({0, 2.4f, 5.5f});
+    eye.local.SetEulerDegrees({14, 180, 0});
+    Object& spawn = library->Instantiate(*world, "effects/spawn_effect.json");
+    auto* authored = spawn.GetComponent<client::SpawnEffect>();
+    ASSERT_NE(authored, nullptr);
+    EXPECT_FALSE(authored->IsEnabled()) << "the template holds the effect off until it is timed";
+    auto& effect = *authored;
+    const auto blue = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                if (const glm::u8vec4 p = image.At(x, y); p.z > p.x + 40) ++count;
+        return count;
+    };
+    effect.Initialize({0.2f, 0.5f, 1, 1}, -1);
+    Step(2);
+    EXPECT_EQ(blue(Shoot("spawn_wall_before", {320, 240})), 0) << "nothing shows before the effect starts";
+    effect.SetTime(effect.HowLongAfterStartingTheEffectPeaks() - 0.05f);
+    Step(2);
+    EXPECT_GT(blue(Shoot("spawn_wall_peak", {320, 240})), 2000) << "at its peak wall and ring glow in the colour";
+    EXPECT_EQ(logged, std::vector<std::string>{});
 }
 
 TEST_F(ArtTest, InstancesOfATemplateDrawOneSharedMesh) {
