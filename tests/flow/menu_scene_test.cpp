@@ -213,6 +213,14 @@ TEST_P(MenuSceneAtEachShape, AMatchReturnsThroughTheLoadingState) {
     ASSERT_TRUE(client::UI::InGameMenu::IsScreenVisible());
     m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Resume");
     EXPECT_FALSE(client::UI::InGameMenu::IsScreenVisible());
+    // Escape opens the match menu and closes it again, as its button does.
+    for (const bool shown : {true, false}) {
+        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
+        m.Frames(1);
+        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
+        m.Frames(3);
+        EXPECT_EQ(client::UI::InGameMenu::IsScreenVisible(), shown);
+    }
 
     // A match without end-of-match records (left, or a scenario) comes back through the loading state; one with
     // records walks the results, rank and rewards screens first.
