@@ -257,20 +257,30 @@ TEST_P(MenuSceneAtEachShape, TheLobbysButtonsStillLeadOnAfterAMatchReloadedTheMe
 }
 
 TEST_P(MenuSceneAtEachShape, ADroppedConnectionDuringAMatchOffersAWayBack) {
-    MenuScene m(GetParam());
-    m.Menu().SetLoaded(true);
-    m.Frames(3);
-    m.Menu().Loading();
-    m.Frames(1);
-    m.Menu().GameStarted();
-    m.Frames(2);
-    client::RealtimeClient::Instance()->Events().disconnected.Raise("link lost");
-    m.Frames(1);
-    ASSERT_TRUE(client::UI::DisconnectedMenu::IsScreenVisible());
-    EXPECT_FALSE(m.world.Find("In-match HUD/Canvas/Menu")->ActiveSelf());
-    m.Click("In-match HUD/Canvas/Disconnected/Panel/Window/Back");
-    m.Frames(3);
-    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible() || client::UI::Loading::IsScreenVisible());
+    // The way back is its button, or Escape as on every screen with a Back.
+    for (const bool byEscape : {false, true}) {
+        MenuScene m(GetParam());
+        m.Menu().SetLoaded(true);
+        m.Frames(3);
+        m.Menu().Loading();
+        m.Frames(1);
+        m.Menu().GameStarted();
+        m.Frames(2);
+        client::RealtimeClient::Instance()->Events().disconnected.Raise("link lost");
+        m.Frames(1);
+        ASSERT_TRUE(client::UI::DisconnectedMenu::IsScreenVisible());
+        EXPECT_FALSE(m.world.Find("In-match HUD/Canvas/Menu")->ActiveSelf());
+        if (byEscape) {
+            m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
+            m.Frames(1);
+            m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
+        } else {
+            m.Click("In-match HUD/Canvas/Disconnected/Panel/Window/Back");
+        }
+        m.Frames(3);
+        EXPECT_FALSE(client::UI::InGameMenu::IsScreenVisible()) << byEscape;
+        EXPECT_TRUE(client::UI::Lobby::IsScreenVisible() || client::UI::Loading::IsScreenVisible()) << byEscape;
+    }
 }
 
 TEST_P(MenuSceneAtEachShape, ButtonsSoundAndTheMenuTrackPlays) {
