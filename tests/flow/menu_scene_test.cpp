@@ -217,6 +217,14 @@ TEST_P(MenuSceneAtEachShape, AMatchReturnsThroughTheLoadingState) {
     ASSERT_TRUE(client::UI::InGameMenu::IsScreenVisible());
     m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Resume");
     EXPECT_FALSE(client::UI::InGameMenu::IsScreenVisible());
+    // Escape opens the match menu and closes it again, as its button does.
+    for (const bool shown : {true, false}) {
+        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
+        m.Frames(1);
+        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
+        m.Frames(3);
+        EXPECT_EQ(client::UI::InGameMenu::IsScreenVisible(), shown);
+    }
 
     // A match without end-of-match records (left, or a scenario) comes back through the loading state; one with
     // records walks the results, rank and rewards screens first.
@@ -253,20 +261,30 @@ TEST_P(MenuSceneAtEachShape, TheLobbysButtonsStillLeadOnAfterAMatchReloadedTheMe
 }
 
 TEST_P(MenuSceneAtEachShape, ADroppedConnectionDuringAMatchOffersAWayBack) {
-    MenuScene m(GetParam());
-    m.Menu().SetLoaded(true);
-    m.Frames(3);
-    m.Menu().Loading();
-    m.Frames(1);
-    m.Menu().GameStarted();
-    m.Frames(2);
-    client::RealtimeClient::Instance()->Events().disconnected.Raise("link lost");
-    m.Frames(1);
-    ASSERT_TRUE(client::UI::DisconnectedMenu::IsScreenVisible());
-    EXPECT_FALSE(m.world.Find("In-match HUD/Canvas/Menu")->ActiveSelf());
-    m.Click("In-match HUD/Canvas/Disconnected/Panel/Window/Back");
-    m.Frames(3);
-    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible() || client::UI::Loading::IsScreenVisible());
+    // The way back is its button, or Escape as on every screen with a Back.
+    for (const bool byEscape : {false, true}) {
+        MenuScene m(GetParam());
+        m.Menu().SetLoaded(true);
+        m.Frames(3);
+        m.Menu().Loading();
+        m.Frames(1);
+        m.Menu().GameStarted();
+        m.Frames(2);
+        client::RealtimeClient::Instance()->Events().disconnected.Raise("link lost");
+        m.Frames(1);
+        ASSERT_TRUE(client::UI::DisconnectedMenu::IsScreenVisible());
+        EXPECT_FALSE(m.world.Find("In-match HUD/Canvas/Menu")->ActiveSelf());
+        if (byEscape) {
+            m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
+            m.Frames(1);
+            m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
+        } else {
+            m.Click("In-match HUD/Canvas/Disconnected/Panel/Window/Back");
+        }
+        m.Frames(3);
+        EXPECT_FALSE(client::UI::InGameMenu::IsScreenVisible()) << byEscape;
+        EXPECT_TRUE(client::UI::Lobby::IsScreenVisible() || client::UI::Loading::IsScreenVisible()) << byEscape;
+    }
 }
 
 TEST_P(MenuSceneAtEachShape, ButtonsSoundAndTheMenuTrackPlays) {

@@ -12,6 +12,7 @@
 #include "client/modes/end/firework_spawner.h"
 #include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/mode_hud.h"
+#include "client/modes/hud/scenario_objective_text.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/widgets/text.h"
@@ -64,6 +65,8 @@ struct PlayedMatch {
     std::optional<float> ringWidest, ringNarrowest;
     /// The texts of the end banners while their panels were up.
     std::set<std::string> banners;
+    /// A scenario's goal and status lines, as its panel last showed them.
+    std::string scenarioGoal, scenarioStatus;
     int frames = 0;
 
     explicit PlayedMatch(const ModeCase& played) {
@@ -121,6 +124,11 @@ struct PlayedMatch {
             for (GameEndBanner* banner : world->FindAll<GameEndBanner>())
                 if (banner->panel && banner->panel->ActiveInHierarchy() && banner->winningOrLosing)
                     banners.insert(banner->winningOrLosing->text);
+            for (SingleplayerObjectiveText* goal : world->FindAll<SingleplayerObjectiveText>())
+                if (goal->panel && goal->panel->ActiveInHierarchy() && goal->goal && goal->status) {
+                    scenarioGoal = goal->goal->text;
+                    scenarioStatus = goal->status->text;
+                }
             ++frames;
         }
         return completed.has_value();
@@ -151,6 +159,14 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
         EXPECT_FALSE(EndGameRecords::RewardsSlot().has_value());
         const std::pair<int, int> gained{experience - match.experienceBefore, medals - match.medalsBefore};
         EXPECT_TRUE(gained == std::pair(50, 5) || gained == std::pair(20, 2)) << gained.first << " " << gained.second;
+        if (mode == "singleplayer") return;
+        // A scenario with goals says what wins and loses it, counts down its time limit and the foes left, and
+        // tells the player the result.
+        EXPECT_EQ(match.scenarioGoal, "Knock out every enemy\nDon't get knocked out");
+        EXPECT_NE(match.scenarioStatus.find("Time left "), std::string::npos) << match.scenarioStatus;
+        EXPECT_NE(match.scenarioStatus.find("Enemies left: "), std::string::npos) << match.scenarioStatus;
+        ASSERT_EQ(match.banners.size(), 1u) << "one banner text at the end";
+        EXPECT_EQ(*match.banners.begin(), gained.first == 50 ? "Victory!" : "Defeat");
         return;
     }
     EXPECT_TRUE(match.modeHud) << "the mode's HUD was up";

@@ -184,4 +184,11 @@ void LastManStandingGameEndBanner::OnEnable() {
     });
 }
 
+void SingleplayerGameEndBanner::OnEnable() {
+    gameEnded_ = sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) {
+        SetText(winningOrLosing, e.won() ? "Victory!" : "Defeat");
+        ShowPanel();
+    });
+}
+
 } // namespace client

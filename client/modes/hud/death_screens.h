@@ -127,4 +127,13 @@ protected:
     void OnEnable() override;
 };
 
+/// "Victory!" when the scenario was won, else "Defeat".
+class SingleplayerGameEndBanner final : public GameEndBanner {
+public:
+    BOOST_DESCRIBE_CLASS(SingleplayerGameEndBanner, (GameEndBanner), (), (), ())
+
+protected:
+    void OnEnable() override;
+};
+
 } // namespace client

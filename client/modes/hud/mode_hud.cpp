@@ -23,6 +23,7 @@
 #include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/name_text.h"
 #include "client/modes/hud/objective_text.h"
+#include "client/modes/hud/scenario_objective_text.h"
 #include "client/modes/hud/score_hud.h"
 #include "client/modes/hud/scoreboard.h"
 #include "client/modes/room/botcount.h"
@@ -123,12 +124,14 @@ void RegisterModeComponents() {
     ComponentTypes::Register<LastManStandingObjectiveTextRemainingHero>();
     ComponentTypes::Register<LastManStandingStock>();
     ComponentTypes::Register<BombDefusalObjectiveText>();
+    ComponentTypes::Register<SingleplayerObjectiveText>();
     ComponentTypes::Register<BombIndicatorForAttackers>();
     ComponentTypes::Register<BombIndicatorForDefenders>();
     ComponentTypes::Register<BombSiteIndicators>();
     ComponentTypes::Register<BombView>();
     ComponentTypes::Register<TeamDeathmatchDeathScreen>();
     ComponentTypes::Register<LastManStandingDeathScreen>();
+    ComponentTypes::Register<SingleplayerGameEndBanner>();
     ComponentTypes::Register<LastManStandingTopCanvasStockDisplay>();
     ComponentTypes::Register<TeamDeathmatchGameEndBanner>();
     ComponentTypes::Register<LastManStandingGameEndBanner>();

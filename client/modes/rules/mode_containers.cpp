@@ -195,6 +195,7 @@ std::unique_ptr<GameRulesDataAsset> ModeContainers::Make(const std::shared_ptr<k
     }
     if (dynamic_cast<sim::Singleplayer*>(&rules) != nullptr) {
         auto mode = std::make_unique<SingleplayerAsset>(asset);
+        Read(s, "spawnViews", mode->spawnViews);
         Read(s, "gameEndCameraZoom", mode->gameEndCameraZoom);
         Read(s, "friendlyColor", mode->friendlyColor);
         Read(s, "enemyColor", mode->enemyColor);

@@ -1,6 +1,7 @@
 #include "client/modes/rules/singleplayer_asset.h"
 
 #include "client/backend/backend_singleton.h"
+#include "client/modes/rules/deathmatch_asset.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
@@ -15,6 +16,11 @@ namespace client {
 void SingleplayerAsset::Init() {
     GameRulesDataAsset::Init();
     matchHandlers.push_back(sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
+}
+
+void SingleplayerAsset::SpawnObjects() {
+    if (Settings == nullptr || (Settings->objectives.empty() && Settings->failureConditions.empty())) return;
+    if (ClaimSpawn()) SpawnViews(spawnViews);
 }
 
 glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) const {

@@ -4,10 +4,14 @@
 #include "sim/game/rules/singleplayer.h"
 #include "sim/state/events.h"
 
+#include <string>
+#include <vector>
+
 namespace client {
 
-/// Scenarios and tutorials: sides coloured friend and foe, no mode texts, and at the end experience and medals
-/// awarded straight through the backend, with no reward record and no end-of-match screens.
+/// Scenarios and tutorials: sides coloured friend and foe, no mode texts, a goal panel and a result banner for
+/// scenarios with goals, and at the end experience and medals awarded straight through the backend, with no reward
+/// record and no end-of-match screens.
 class SingleplayerAsset final : public GameRulesDataAsset {
 public:
     const sim::Singleplayer* Settings = nullptr;
@@ -21,8 +25,12 @@ public:
     glm::vec4 enemyColor{1, 0.35f, 0.3f, 1};
     std::int32_t experienceOnWin = 0, experienceOnLoss = 0;
     std::int32_t medalsOnWin = 0, medalsOnLoss = 0;
+    /// The goal panel and end banner, built only for scenarios that can be won or lost: free play and the
+    /// tutorials bring their own.
+    std::vector<std::string> spawnViews;
 
     void Init() override;
+    void SpawnObjects() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override { return 0; }
     /// Friend or foe; another side is an error.
     [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
