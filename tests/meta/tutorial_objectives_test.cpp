@@ -60,12 +60,14 @@ struct TutorialMatch {
 
 // The walkthrough moves on as the player walks up to the stump and throws a needle at it with W, then asks for
 // the sentries, which stays until the scenario is over. W is held for a while, or tapped as a window delivers a
-// quick tap: pressed and let go between two frames that are too short to run a tick.
+// quick tap: pressed and let go between two frames that are too short to run a tick. A needle flying at the
+// stump counts before it breaks on it.
 TEST(TutorialObjectives, TheWalkthroughAdvancesByTheMarksThePlayerLeavesOnTheMap) {
     const struct {
         const char* press;
         int heldFrames; ///< Zero: down and up before one short frame.
-    } presses[] = {{"held", 40}, {"tapped", 0}};
+        bool lean;      ///< Thrown while pressed against the stump, or from where the walk up to it ends.
+    } presses[] = {{"held", 40, true}, {"tapped", 0, true}, {"tapped from a few paces", 0, false}};
     for (const auto& press : presses) {
         SCOPED_TRACE(press.press);
         TutorialMatch tutorial("walkthrough", "meta/screens/walkthrough_objectives.json");
@@ -78,7 +80,7 @@ TEST(TutorialObjectives, TheWalkthroughAdvancesByTheMarksThePlayerLeavesOnTheMap
 
         const glm::vec3 stump = tutorial.ColliderAt("tutorial pillar zone");
         ASSERT_TRUE(tutorial.WalkUntilPast(stump, 0, 600)) << "walking up to the stump";
-        EXPECT_FALSE(tutorial.WalkUntilPast(stump, 1, 180)) << "leaning on the stump is no shot at it";
+        if (press.lean) EXPECT_FALSE(tutorial.WalkUntilPast(stump, 1, 180)) << "leaning on the stump is no shot at it";
         // Played with keys and mouse, the hint names the key and no button that is not drawn.
         EXPECT_NE(tutorial.Shown().find("press W"), std::string::npos) << tutorial.Shown();
         EXPECT_EQ(tutorial.Shown().find("button"), std::string::npos) << tutorial.Shown();
