@@ -37,7 +37,9 @@ void CastOnCollision::Collision(Behavior* slot, Behavior_CastOnCollision* state,
     if (onlyIfCollidedWithACharacter &&
         (collided.IsStatic() || Entity::FindState<Behavior_Health>(collided.GetEntity()) == nullptr))
         return;
-    if (onlyIfCastByAPlayer && !MindAccess::IsPlayerMind(Caster::FromObject(collided).mind.Ptr())) return;
+    if (onlyIfCastByAPlayer && (collided.IsStatic() || CastTo<Character>(collided.GetEntity()) != nullptr ||
+                                !MindAccess::IsPlayerMind(Caster::FromObject(collided).mind.Ptr())))
+        return;
     for (const Entry& entry : cast) {
         Behavior_CasterFields caster;
         switch (entry.castTarget) {

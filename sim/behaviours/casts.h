@@ -50,7 +50,7 @@ public:
     When when = When::FirstCollisionFrame;
     bool includeTriggers = true;
     bool onlyIfCollidedWithACharacter = false;
-    /// Only a player's hero, or what a player's hero cast (by the mind of its caster), sets it off; a bot's shot
+    /// Only what a player's hero cast (by the mind of its caster) sets it off; a bot's shot, and any hero itself,
     /// passes through.
     bool onlyIfCastByAPlayer = false;
     std::vector<Entry> cast;

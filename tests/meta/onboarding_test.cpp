@@ -183,8 +183,15 @@ TEST(TutorialObjectives, LeavingObjectivesReportsEachInOrderHidesTheirObjectsAnd
         engine::Object& marker = world->CreateObject(name, &root);
         marker.SetActive(false);
         shown.push_back(&marker);
-        objectives.objectives.push_back(
-            {name, std::nullopt, {}, std::nullopt, {}, {&marker}, std::string("Do ") + name});
+        // Without touch controls the touch wording is never shown.
+        objectives.objectives.push_back({name,
+                                         std::nullopt,
+                                         {},
+                                         std::nullopt,
+                                         {},
+                                         {&marker},
+                                         std::string("Do ") + name,
+                                         std::string("Tap ") + name});
     }
     objectives.text = &text;
     objectives.finalText = "Done";
@@ -206,7 +213,7 @@ TEST(TutorialObjectives, LeavingObjectivesReportsEachInOrderHidesTheirObjectsAnd
     EXPECT_EQ(text.text, "Done");
 }
 
-TEST(TutorialObjectives, AllowOnlyTheTaughtAbilityButtonsAndMarkTheOneTheyPointAt) {
+TEST(TutorialObjectives, AllowOnlyTheTaughtAbilityButtonsMarkTheOneTheyPointAtAndSayWhatTouchOffers) {
     auto world = backendtest::MakeWorld();
     world->SetScreenSize({1280, 720});
     engine::Object& root = world->CreateObject("Objectives");
@@ -217,9 +224,11 @@ TEST(TutorialObjectives, AllowOnlyTheTaughtAbilityButtonsAndMarkTheOneTheyPointA
     ring.SetActive(false);
     auto& buttons = world->CreateObject("Touch").AddComponent<TouchInput>();
     auto& objectives = root.AddComponent<TutorialObjectiveText>();
+    auto& text = world->CreateObject("Text", &root).AddComponent<engine::Text>();
+    objectives.text = &text;
     objectives.abilityHighlightObject = &ring;
-    objectives.objectives = {{"dash", std::nullopt, {}, 0, {0}, {}, "Dash"},
-                             {"all", std::nullopt, {}, std::nullopt, {0, 1, 2, 3}, {}, "Everything"}};
+    objectives.objectives = {{"dash", std::nullopt, {}, 0, {0}, {}, "Press Q", "Tap the ringed button"},
+                             {"all", std::nullopt, {}, std::nullopt, {0, 1, 2, 3}, {}, "Everything", ""}};
     const auto allowed = [&] {
         std::string shown;
         for (const SkillButton& button : buttons.Buttons()) shown += button.IsInteractable() ? '1' : '0';
@@ -227,6 +236,7 @@ TEST(TutorialObjectives, AllowOnlyTheTaughtAbilityButtonsAndMarkTheOneTheyPointA
     };
     objectives.ShowObjective(0);
     EXPECT_EQ(allowed(), "1000");
+    EXPECT_EQ(text.text, "Tap the ringed button");
     ASSERT_TRUE(ring.ActiveSelf());
     // The ring sits on the first button: pixels from the bottom left become canvas units from the top left.
     const glm::vec2 centre = buttons.Buttons()[0].rectTransform.Centre();
@@ -234,6 +244,7 @@ TEST(TutorialObjectives, AllowOnlyTheTaughtAbilityButtonsAndMarkTheOneTheyPointA
     objectives.ShowObjective(1);
     EXPECT_EQ(allowed(), "1111");
     EXPECT_FALSE(ring.ActiveSelf());
+    EXPECT_EQ(text.text, "Everything") << "no touch wording: the one text serves both";
 }
 
 TEST(UnlockProgress, CountsHeldAgainstNeededAndCallsWhatNeedsNothingUnlocked) {

@@ -65,30 +65,48 @@ struct TutorialMatch {
     }
 };
 
-// The walkthrough moves on as the player walks up to the stump and throws a needle at it, then asks for the
-// sentries, which stays until the scenario is over.
+// The walkthrough moves on as the player walks up to the stump and throws a needle at it with W, then asks for
+// the sentries, which stays until the scenario is over. W is held for a while, or tapped as a window delivers a
+// quick tap: pressed and let go between two frames that are too short to run a tick. A needle flying at the
+// stump counts before it breaks on it.
 TEST(TutorialObjectives, TheWalkthroughAdvancesByTheMarksThePlayerLeavesOnTheMap) {
-    TutorialMatch tutorial("walkthrough", "meta/screens/walkthrough_objectives.json");
-    ASSERT_NE(tutorial.objectives, nullptr);
-    ASSERT_EQ(tutorial.objectives->objectives.size(), 3U);
-    ASSERT_TRUE(tutorial.match.UntilHeroStands());
-    tutorial.match.Frames(5);
-    EXPECT_EQ(tutorial.Current(), 0);
-    EXPECT_NE(tutorial.Shown().find("stump"), std::string::npos) << tutorial.Shown();
+    const struct {
+        const char* press;
+        int heldFrames; ///< Zero: down and up before one short frame.
+        bool lean;      ///< Thrown while pressed against the stump, or from where the walk up to it ends.
+    } presses[] = {{"held", 40, true}, {"tapped", 0, true}, {"tapped from a few paces", 0, false}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.press);
+        TutorialMatch tutorial("walkthrough", "meta/screens/walkthrough_objectives.json");
+        ASSERT_NE(tutorial.objectives, nullptr);
+        ASSERT_EQ(tutorial.objectives->objectives.size(), 3U);
+        ASSERT_TRUE(tutorial.match.UntilHeroStands());
+        tutorial.match.Frames(5);
+        EXPECT_EQ(tutorial.Current(), 0);
+        EXPECT_NE(tutorial.Shown().find("stump"), std::string::npos) << tutorial.Shown();
 
-    const glm::vec3 stump = tutorial.ColliderAt("tutorial pillar zone");
-    ASSERT_TRUE(tutorial.WalkUntilPast(stump, 0, 600)) << "walking up to the stump";
-    EXPECT_FALSE(tutorial.WalkUntilPast(stump, 1, 180)) << "leaning on the stump is no shot at it";
-    tutorial.match.Key(engine::Key::W, true);
-    tutorial.match.Frames(40);
-    tutorial.match.Key(engine::Key::W, false);
-    tutorial.match.Frames(60);
-    EXPECT_EQ(tutorial.Current(), 2) << "a needle thrown at the stump";
-    EXPECT_EQ(tutorial.Current(), 2);
-    EXPECT_NE(tutorial.Shown().find("sentries"), std::string::npos) << tutorial.Shown();
-    tutorial.match.Frames(30);
-    EXPECT_EQ(tutorial.Current(), 2) << "the last step has no mark: only the end of the scenario closes it";
-    EXPECT_EQ(tutorial.objectives->CurrentObjective(*client::SimRunner::Default()->Verified(), true), 3);
+        const glm::vec3 stump = tutorial.ColliderAt("tutorial pillar zone");
+        ASSERT_TRUE(tutorial.WalkUntilPast(stump, 0, 600)) << "walking up to the stump";
+        if (press.lean) EXPECT_FALSE(tutorial.WalkUntilPast(stump, 1, 180)) << "leaning on the stump is no shot at it";
+        // Played with keys and mouse, the hint names the key and no button that is not drawn.
+        EXPECT_NE(tutorial.Shown().find("press W"), std::string::npos) << tutorial.Shown();
+        EXPECT_EQ(tutorial.Shown().find("button"), std::string::npos) << tutorial.Shown();
+        if (press.heldFrames > 0) {
+            tutorial.match.Key(engine::Key::W, true);
+            tutorial.match.Frames(press.heldFrames);
+            tutorial.match.Key(engine::Key::W, false);
+        } else {
+            tutorial.match.world->GetInput().Push(engine::KeyEvent{engine::Key::W, true});
+            tutorial.match.world->GetInput().Push(engine::KeyEvent{engine::Key::W, false});
+            tutorial.match.Frame(1.0f / 480);
+        }
+        tutorial.match.Frames(60);
+        EXPECT_EQ(tutorial.Current(), 2) << "a needle thrown at the stump";
+        EXPECT_NE(tutorial.Shown().find("sentries"), std::string::npos) << tutorial.Shown();
+        tutorial.match.Frames(30);
+        EXPECT_EQ(tutorial.Current(), 2) << "the last step has no mark: only the end of the scenario closes it";
+        EXPECT_EQ(tutorial.objectives->CurrentObjective(*client::SimRunner::Default()->Verified(), true), 3);
+    }
 }
 
 TEST(TutorialObjectives, ThePracticeMatchAdvancesOnceThePlayerReachesTheFarPillar) {
@@ -135,8 +153,9 @@ TEST(TutorialObjectives, OnlyThePlayersHeroMeetsAStepsZone) {
 }
 
 // The bots fire at the player all through the walkthrough: a bot's shot that strikes the stump is no hit of the
-// player's, so only what the player's hero (or its shot, by the mind of its caster) sets off marks the step.
-TEST(TutorialObjectives, OnlyThePlayersStrikeMarksTheHitStep) {
+// player's, and no hero marks the step by touching the stump, the player's own included; only what the player's
+// hero casts does (the played walkthrough throws it).
+TEST(TutorialObjectives, NoHeroAndNoBotsShotMarksTheHitStep) {
     TutorialMatch tutorial("walkthrough", "meta/screens/walkthrough_objectives.json");
     ASSERT_TRUE(tutorial.match.UntilHeroStands());
     tutorial.match.Frames(5);
@@ -169,7 +188,8 @@ TEST(TutorialObjectives, OnlyThePlayersStrikeMarksTheHitStep) {
     EXPECT_FALSE(mark->CarriesBehaviour(*frame));
     EXPECT_TRUE(face->active); // Still waiting for the player's strike.
     face->Collision(sim::Object::Static(faceIndex), *player, sim::IsFirstCollisionFrame::OfBool(true), true);
-    EXPECT_TRUE(mark->CarriesBehaviour(*frame));
+    EXPECT_FALSE(mark->CarriesBehaviour(*frame));
+    EXPECT_TRUE(face->active);
     sim::Frame::Current = previous;
 }
 

@@ -1,5 +1,6 @@
 #include "client/match/controls/keyboard_mouse_input.h"
 
+#include "client/match/controls/sim_input_poller.h"
 #include "client/match/local_player_queries.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/platform/logger.h"
@@ -44,24 +45,51 @@ void KeyboardMouseInput::Update() {
     ModuleStep();
 }
 
+namespace {
+
+std::uint64_t TicksPolled() {
+    const SimInputPoller* poller = SimInputPoller::Instance();
+    return poller != nullptr ? poller->Polls() : 0;
+}
+
+} // namespace
+
 bool KeyboardMouseInput::FiringStep() {
-    if (LocalPlayerQueries::LocalCharacter() == nullptr) return false;
+    if (LocalPlayerQueries::LocalCharacter() == nullptr) {
+        tappedSlot_.reset();
+        return false;
+    }
     const engine::Input& input = GetWorld().GetInput();
+    const std::uint64_t polls = TicksPolled();
+    if (tappedSlot_ && polls > tappedAtPoll_) tappedSlot_.reset();
     for (const SlotKeys& row : Table) {
+        const bool pressedNow = input.GetKeyDown(row.keys[0]) || input.GetKeyDown(row.keys[1]) ||
+                                (row.rightButton && input.GetMouseButtonDown(engine::MouseButton::Right));
+        if (pressedNow && !tappedSlot_) {
+            tappedSlot_ = row.slot;
+            tappedAtPoll_ = polls;
+        }
         const bool held = input.GetKey(row.keys[0]) || input.GetKey(row.keys[1]) ||
                           (row.rightButton && input.GetMouseButton(engine::MouseButton::Right));
         if (!held) continue;
-        localInputState.skill = row.slot;
-        localInputState.castState = CastState::Cast;
-        if (LocalAbilityCastDirection(row.slot) == CastDirectionType::DirectionAndMagnitude) {
-            localInputState.fireMagnitude_normalized = LocalAbilityTapMagnitude(row.slot);
-            engine::Logger::Warn("Aiming the length of " + AbilityName(row.slot) +
-                                 " is not supported with keyboard and mouse");
-        }
+        Cast(row.slot);
+        return true;
+    }
+    if (tappedSlot_) {
+        Cast(*tappedSlot_);
         return true;
     }
     localInputState.castState = CastState::None;
     return false;
+}
+
+void KeyboardMouseInput::Cast(int slot) {
+    localInputState.skill = slot;
+    localInputState.castState = CastState::Cast;
+    if (LocalAbilityCastDirection(slot) == CastDirectionType::DirectionAndMagnitude) {
+        localInputState.fireMagnitude_normalized = LocalAbilityTapMagnitude(slot);
+        engine::Logger::Warn("Aiming the length of " + AbilityName(slot) + " is not supported with keyboard and mouse");
+    }
 }
 
 bool KeyboardMouseInput::MovementStep() {

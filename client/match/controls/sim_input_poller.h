@@ -7,6 +7,8 @@
 
 #include <boost/describe.hpp>
 
+#include <cstdint>
+
 namespace client {
 
 /// Turns the active control scheme's state into the 64-byte input of each tick: movement, facing, aim direction
@@ -33,12 +35,17 @@ public:
     [[nodiscard]] InputWithFlags ProduceInput(const InputState& previous, const InputState& next) const;
     /// What is sent while the local hero has no view: only the caught-up flag.
     [[nodiscard]] sim::InputStruct EmptyInput() const;
+    /// How many ticks have taken the local input so far; a press is seen by the game once this has grown.
+    [[nodiscard]] std::uint64_t Polls() const { return polls_; }
 
     BOOST_DESCRIBE_CLASS(SimInputPoller, (), (IsCaughtUp), (), ())
 
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+
+private:
+    std::uint64_t polls_ = 0;
 };
 
 } // namespace client

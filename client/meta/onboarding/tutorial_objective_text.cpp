@@ -62,8 +62,7 @@ void TutorialObjectiveText::ShowObjective(std::int32_t index) {
     index = std::clamp(index, 0, count);
     if (lastObjectiveIdx == index) {
         // A frame without a match emptied the text; the objective itself has not changed.
-        if (engine::Text* shown = text.Get(); shown && shown->text.empty())
-            SetText(index < count ? objectives[static_cast<std::size_t>(index)].text : finalText);
+        if (engine::Text* shown = text.Get(); shown && shown->text.empty()) SetText(ObjectiveText(index));
         return;
     }
     if (lastObjectiveIdx) {
@@ -81,7 +80,7 @@ void TutorialObjectiveText::ShowObjective(std::int32_t index) {
     } else {
         const Entry& entry = objectives[static_cast<std::size_t>(index)];
         SetAllActive(entry.enableObjects, true);
-        SetText(entry.text);
+        SetText(ObjectiveText(index));
         engine::Object* marker = objectiveHighlightObject.Get();
         if (engine::Object* target = entry.highlightTarget.Get(); marker && target) {
             marker->SetPosition(target->Position());
@@ -118,6 +117,11 @@ void TutorialObjectiveText::ShowButtons(const Entry& entry) {
     place->anchorMin = place->anchorMax = glm::vec2(0.0f);
     place->pivot = glm::vec2(0.5f);
     place->offset = glm::vec2(centre.x, screen.y - centre.y) / scale;
+}
+
+const std::string& TutorialObjectiveText::ObjectiveText(std::int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= objectives.size()) return finalText;
+    return objectives[static_cast<std::size_t>(index)].TextFor(TouchInput::Instance() != nullptr);
 }
 
 void TutorialObjectiveText::SetText(const std::string& value) {

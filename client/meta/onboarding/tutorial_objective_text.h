@@ -23,7 +23,7 @@ namespace client {
 /// when it has none, stays current until the scenario is won or lost. Leaving an objective reports its
 /// sub-stage to the tutorial session and hides the objects it showed. Nothing shows before the match runs
 /// and has a local player. Played by touch, each objective also allows only the ability buttons it teaches
-/// and marks the one it points at.
+/// and marks the one it points at, and says what touch play offers where that differs from keys and mouse.
 class TutorialObjectiveText : public engine::Component {
 public:
     struct Entry {
@@ -36,6 +36,13 @@ public:
         std::vector<std::int32_t> enableAbilities;   ///< The ability buttons usable during this objective.
         std::vector<engine::Handle<engine::Object>> enableObjects; ///< Shown while the objective is current.
         std::string text;
+        /// Shown instead of `text` when the match is steered by touch (it names the pad and the buttons, which
+        /// only touch play draws); empty: `text` in both.
+        std::string touchText;
+        /// What this objective says to a player who steers by touch, or by keys and mouse.
+        [[nodiscard]] const std::string& TextFor(bool touch) const {
+            return touch && !touchText.empty() ? touchText : text;
+        }
     };
 
     std::vector<Entry> objectives;
@@ -61,11 +68,13 @@ protected:
 
 private:
     void SetText(const std::string& value);
+    /// The text of objective `index`, or `finalText` past the last, as this match is steered.
+    [[nodiscard]] const std::string& ObjectiveText(std::int32_t index) const;
     void ShowButtons(const Entry& entry);
 };
 
 BOOST_DESCRIBE_STRUCT(TutorialObjectiveText::Entry, (),
                       (analyticsSubstageName, collider, highlightTarget, highlightButton, enableAbilities,
-                       enableObjects, text))
+                       enableObjects, text, touchText))
 
 } // namespace client
