@@ -36,6 +36,14 @@ public:
     static void RegisterContainer(std::string className, ContainerFactory factory);
     /// As `RegisterContainer`, unless class `className` already has a container.
     static void RegisterDefaultContainer(std::string className, ContainerFactory factory);
+    /// As `RegisterDefaultContainer`, with containers of type `Container` made from the simulation asset.
+    template <class Container>
+    static void RegisterDefaultContainerOf(std::string className) {
+        RegisterDefaultContainer(std::move(className),
+                                 [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
+                                     return std::make_unique<Container>(std::move(asset));
+                                 });
+    }
     /// Adds a handler of `OnAssetLoad`; the returned object removes it when destroyed.
     [[nodiscard]] static std::shared_ptr<void> OnAssetLoad(LoadHandler handler);
 

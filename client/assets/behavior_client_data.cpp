@@ -5,22 +5,12 @@
 #include <memory>
 
 namespace client {
-namespace {
-
-template <class Container>
-void Register(const char* className) {
-    AssetDB::RegisterDefaultContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-        return std::make_unique<Container>(std::move(asset));
-    });
-}
-
-} // namespace
 
 void RegisterBehaviorClientData() {
-    Register<DestroyAfterAsset>("DestroyAfter");
-    Register<CastAfterAsset>("CastAfter");
-    Register<HookAsset>("Hook");
-    Register<FPResourceAsset>("FPResource");
+    AssetDB::RegisterDefaultContainerOf<DestroyAfterAsset>("DestroyAfter");
+    AssetDB::RegisterDefaultContainerOf<CastAfterAsset>("CastAfter");
+    AssetDB::RegisterDefaultContainerOf<HookAsset>("Hook");
+    AssetDB::RegisterDefaultContainerOf<FPResourceAsset>("FPResource");
 }
 
 } // namespace client

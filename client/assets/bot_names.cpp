@@ -127,22 +127,10 @@ std::optional<std::string> TrainingAIMindAsset::Name(const sim::Mind& mind, bool
 }
 
 void RegisterBotNames() {
-    AssetDB::RegisterDefaultContainer("PlayerMind",
-                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-                                          return std::make_unique<PlayerMindAsset>(std::move(asset));
-                                      });
-    AssetDB::RegisterDefaultContainer("TrainingAIMind",
-                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-                                          return std::make_unique<TrainingAIMindAsset>(std::move(asset));
-                                      });
-    AssetDB::RegisterDefaultContainer("StandAndShootBot",
-                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-                                          return std::make_unique<StandAndShootBotAsset>(std::move(asset));
-                                      });
-    AssetDB::RegisterDefaultContainer("RegularFireBot",
-                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-                                          return std::make_unique<RegularFireBotAsset>(std::move(asset));
-                                      });
+    AssetDB::RegisterDefaultContainerOf<PlayerMindAsset>("PlayerMind");
+    AssetDB::RegisterDefaultContainerOf<TrainingAIMindAsset>("TrainingAIMind");
+    AssetDB::RegisterDefaultContainerOf<StandAndShootBotAsset>("StandAndShootBot");
+    AssetDB::RegisterDefaultContainerOf<RegularFireBotAsset>("RegularFireBot");
 }
 
 } // namespace client

@@ -7,17 +7,6 @@
 
 namespace client {
 
-namespace {
-
-template <class Container>
-void Register(const char* className) {
-    AssetDB::RegisterDefaultContainer(className, [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-        return std::make_unique<Container>(std::move(asset));
-    });
-}
-
-} // namespace
-
 std::int32_t CharacterDataAsset::UnlockInfo::UnlockItemCount() const {
     if (!BackendSingleton::InstanceInitialized() || !BackendSingleton::Instance()->HasConnection()) return 0;
     return UnlockItemCount(BackendSingleton::Instance()->GetInventory());
@@ -45,19 +34,19 @@ const sim::MapExtraData* MapAsset::ExtraData() const {
 }
 
 void RegisterHeroClientData() {
-    Register<CharacterDataAsset>("CharacterData");
-    Register<AbilityDataAsset>("AbilityData");
-    Register<AbilityInputAsset>("AbilityInput");
-    Register<PlantBombAsset>("PlantBomb");
-    Register<DefuseBombAsset>("DefuseBomb");
-    Register<AbilityActiveStateAsset>("AbilityActiveState");
-    Register<DoneWithCooldownAsset>("DoneWithCooldown");
-    Register<TeamDataAsset>("TeamData");
-    Register<ExtraConstantsAsset>("ExtraConstants");
-    Register<CharacterEffectPowerupAsset>("CharacterEffectPowerup");
-    Register<SpawnObjectAsset>("SpawnObject");
-    Register<CharacterTrait>("CharacterTrait");
-    Register<MapAsset>("Map");
+    AssetDB::RegisterDefaultContainerOf<CharacterDataAsset>("CharacterData");
+    AssetDB::RegisterDefaultContainerOf<AbilityDataAsset>("AbilityData");
+    AssetDB::RegisterDefaultContainerOf<AbilityInputAsset>("AbilityInput");
+    AssetDB::RegisterDefaultContainerOf<PlantBombAsset>("PlantBomb");
+    AssetDB::RegisterDefaultContainerOf<DefuseBombAsset>("DefuseBomb");
+    AssetDB::RegisterDefaultContainerOf<AbilityActiveStateAsset>("AbilityActiveState");
+    AssetDB::RegisterDefaultContainerOf<DoneWithCooldownAsset>("DoneWithCooldown");
+    AssetDB::RegisterDefaultContainerOf<TeamDataAsset>("TeamData");
+    AssetDB::RegisterDefaultContainerOf<ExtraConstantsAsset>("ExtraConstants");
+    AssetDB::RegisterDefaultContainerOf<CharacterEffectPowerupAsset>("CharacterEffectPowerup");
+    AssetDB::RegisterDefaultContainerOf<SpawnObjectAsset>("SpawnObject");
+    AssetDB::RegisterDefaultContainerOf<CharacterTrait>("CharacterTrait");
+    AssetDB::RegisterDefaultContainerOf<MapAsset>("Map");
 }
 
 } // namespace client

@@ -18,10 +18,7 @@ bool StaticColliderBakedDataAsset::CarriesBehaviour(const sim::Frame& frame) con
 }
 
 void RegisterStaticColliderBakedData() {
-    AssetDB::RegisterDefaultContainer("StaticColliderBakedData",
-                                      [](std::shared_ptr<kit::Asset> asset) -> std::unique_ptr<AssetBase> {
-                                          return std::make_unique<StaticColliderBakedDataAsset>(std::move(asset));
-                                      });
+    AssetDB::RegisterDefaultContainerOf<StaticColliderBakedDataAsset>("StaticColliderBakedData");
 }
 
 } // namespace client
