@@ -40,7 +40,8 @@ std::string Lobby::BonusText(float multiplier, int hour24, int minute, const std
 void Lobby::OnShowScreen(bool first) {
     if (!BackendSingleton::InstanceInitialized()) return;
     BackendSingleton& backend = *BackendSingleton::Instance();
-    if (engine::TextInput* field = nameField.Get()) field->text = backend.GetDisplayName();
+    shownName_.reset();
+    ShowName(backend);
     // The room's hero goes first: a showcase that fails must not keep the player out of every match.
     if (const auto hero = CharacterListManager::GetSelectedHero(true)) {
         if (RealtimeClient::Current()) RoomPlayerProperties::SetCharacter(hero->guid);
@@ -72,6 +73,7 @@ void Lobby::Refresh() {
     if (!BackendSingleton::InstanceInitialized()) return;
     if (engine::Object* overlay = reconnectingOverlay.Get())
         overlay->SetActive(!BackendSingleton::Instance()->WebsocketIsConnected());
+    ShowName(*BackendSingleton::Instance());
     UpdateLevelupPopup();
     UpdateXPBonusText();
     if (!RemoteConfigStore::InstanceInitialized()) return;
@@ -81,6 +83,15 @@ void Lobby::Refresh() {
     if (engine::Object* button = customGameButton.Get())
         button->SetActive(!searching &&
                           (config->customGamesEnabled || BackendSingleton::Instance()->GetPlayerData().viewAsAdmin));
+}
+
+void Lobby::ShowName(const BackendSingleton& backend) {
+    engine::TextInput* field = nameField.Get();
+    if (!field || field->HasFocus()) return;
+    std::string name = backend.GetDisplayName();
+    if (name == shownName_) return;
+    field->text = name;
+    shownName_ = std::move(name);
 }
 
 void Lobby::UpdateLevelupPopup() {

@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 
+namespace client {
+class BackendSingleton;
+}
+
 namespace client::UI {
 
 /// The main menu after loading: the player's editable name and hero, the battle button, the bonus banner, the
@@ -66,12 +70,16 @@ protected:
 
 private:
     void Refresh();
+    /// Shows the backend's name in the name field when it changed (a rename in a dialog over the lobby), unless
+    /// the player is typing there.
+    void ShowName(const BackendSingleton& backend);
     void UpdateLevelupPopup();
     void UpdateXPBonusText();
     /// The bonus window of the remote text `text`, read again only when the text changes (a faulty text is
     /// reported once and gives none).
     const std::optional<XPBonusWindow::Config>& BonusWindow(const std::optional<std::string>& text);
 
+    std::optional<std::string> shownName_;
     std::optional<std::string> bonusWindowText_;
     std::optional<XPBonusWindow::Config> bonusWindow_;
 };
