@@ -1,7 +1,9 @@
 #include "client/assets/asset_db.h"
+#include "client/match/aim/grenade_ability_indicator.h"
 #include "client/match/arena/practice_arena.h"
 #include "client/match/controls/ability_aim.h"
 #include "client/match/local_player_queries.h"
+#include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
 #include "tests/match/local_match_fixture.h"
 
@@ -18,6 +20,17 @@ client::PracticeArena LoadBaked() {
     auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
     if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     return std::move(*arena);
+}
+
+TEST(BakedArena, ALobbedThrowReachesWhereItLandsNotWhereItsLifetimeEnds) {
+    const client::PracticeArena arena = LoadBaked();
+    // The authored landings with no pull: the spawn distance plus the mine's flight at the throw's speed.
+    for (const auto& [guid, reach] : {std::pair{"effect/pemmet/burr-pot", 3.4}, {"effect/maudrin/flask", 4.4}}) {
+        const auto* lob = arena.registry->FindByGuid<sim::SpawnObject>(guid);
+        ASSERT_NE(lob, nullptr) << guid;
+        const auto fuse = client::DestroyAfterAdapter::Of(*lob);
+        EXPECT_NEAR(client::GrenadeAbilityIndicator().Range(nullptr, *lob, fuse).AsDouble(), reach, 1e-3) << guid;
+    }
 }
 
 TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
