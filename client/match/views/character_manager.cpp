@@ -216,6 +216,8 @@ void CharacterManager::Update() {
             GetWorld().Destroy(GetObject());
     }
     if (!secondsSinceDestroyedInSim) ReviveProgress();
+    const bool alive = LocalPlayerQueries::HasHealth(hero);
+    characterPosition_.Change(alive ? std::optional(GetObject().Position()) : std::nullopt);
     HitStun(dt);
     UpdateAnimator(hero, dt);
     ColorStep(hero);
@@ -224,6 +226,11 @@ void CharacterManager::Update() {
         AimingPreview(hero);
         LocalMarker(hero);
     }
+}
+
+void CharacterManager::OnSimulateFinished(SimRunner&) {
+    // The newest tick's ability states reach the animator before the frame is drawn.
+    if (sim::Character* hero = Hero()) UpdateAnimator(hero, 0);
 }
 
 void CharacterManager::HitStun(float frameTime) {
@@ -245,9 +252,8 @@ void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
     }
     dead_ = !alive;
     if (animatorPauseTimeSeconds_ > 0 || playing == nullptr) return;
-    const glm::vec3 step = characterPosition_.Change(alive ? std::optional(GetObject().Position()) : std::nullopt);
     if (frameTime > 0 || !alive) {
-        const float speed = frameTime > 0 ? glm::length(step) / frameTime : 0;
+        const float speed = frameTime > 0 ? glm::length(characterPosition_.LastChange()) / frameTime : 0;
         playing->SetFloat("speed", speed);
         SetAnimatorFloat("Speed", speed);
     }

@@ -87,6 +87,8 @@ protected:
     void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
+    /// After each simulation step: the animator takes the new ability states at once, without advancing time.
+    void OnSimulateFinished(SimRunner& runner) override;
 
 private:
     /// Writes an animator parameter when the hero's animator has it (a non-finite float as 0).
