@@ -116,14 +116,6 @@ void MatchOverlay::DrawSkillButton(engine::Canvas& canvas, const SkillButton& bu
     canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {face * b, 0.9f});
     canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f, {1, 1, 1, 0.35f * b},
                            {.borderWidth = std::max(2.0f, diameter * 0.03f)});
-    for (const CooldownMark* mark : button.CooldownMarks()) {
-        const float fade = std::clamp(mark->alpha, 0.0f, 1.0f);
-        const float ring = diameter * std::clamp(mark->GetObject().local.scale.x, 0.0f, 2.0f);
-        canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f,
-                               {0.85f, 0.15f, 0.2f, 0.55f * fade});
-        canvas.DrawRoundedRect(Circle(centre, ring, size), ring / 2, {1, 0.3f, 0.3f, 0.9f * fade},
-                               {.borderWidth = std::max(3.0f, diameter * 0.06f)});
-    }
     const int pixels = std::clamp(static_cast<int>(diameter * 0.6f), 16, 256);
     const engine::Texture* icon =
         button.ability != 0 ? IconOf(button.ability, pixels) : IconFile(button.iconFile, pixels);
@@ -133,6 +125,19 @@ void MatchOverlay::DrawSkillButton(engine::Canvas& canvas, const SkillButton& bu
     } else if (button.inputIdx) {
         canvas.DrawTextCentred(*font_, std::to_string(*button.inputIdx + 1), Circle(at, diameter, size),
                                {{0.15f, 0.1f, 0.2f, 1}, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}});
+    }
+}
+
+void MatchOverlay::DrawCooldownMarks(engine::Canvas& canvas, const SkillButton& button, glm::ivec2 size) {
+    const glm::vec2 centre = button.rectTransform.Centre();
+    const float diameter = button.rectTransform.Size().x * button.HeldScale();
+    for (const CooldownMark* mark : button.CooldownMarks()) {
+        const float fade = std::clamp(mark->alpha, 0.0f, 1.0f);
+        const float ring = diameter * std::clamp(mark->GetObject().local.scale.x, 0.0f, 2.0f);
+        canvas.DrawRoundedRect(Circle(centre, diameter * 0.86f, size), diameter * 0.43f,
+                               {0.85f, 0.15f, 0.2f, 0.55f * fade});
+        canvas.DrawRoundedRect(Circle(centre, ring, size), ring / 2, {1, 0.3f, 0.3f, 0.9f * fade},
+                               {.borderWidth = std::max(3.0f, diameter * 0.06f)});
     }
 }
 
@@ -156,6 +161,11 @@ void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm
             canvas.DrawRoundedRect(Circle(aim.padHeldPart, aim.size * 0.36f, size), aim.size * 0.18f,
                                    {1, 0.85f, 0.4f, 0.7f});
         }
+        // Over the aiming pad, which opens on the very button whose ability is still cooling down.
+        for (const SkillButton* button : touch->skillArea.bottomRightButtons)
+            if (button->active) DrawCooldownMarks(canvas, *button, size);
+        for (const ExtraSkillButton& extra : touch->skillArea.bottomCenterButtons)
+            if (extra.skillButton.active) DrawCooldownMarks(canvas, extra.skillButton, size);
     }
     if (const TouchFeedback* feedback = TouchFeedback::Instance()) {
         const float diameter = static_cast<float>(size.y) * 0.06f;

@@ -46,6 +46,8 @@ private:
     const engine::Texture* IconFile(const std::string& file, int pixels);
     /// One touch button in its `face` colour, with its icon and the cooldown marks it plays.
     void DrawSkillButton(engine::Canvas& canvas, const SkillButton& button, glm::vec3 face, glm::ivec2 size);
+    /// The marks of presses on cooldown over `button`, drawn last so that the aiming pad never hides them.
+    void DrawCooldownMarks(engine::Canvas& canvas, const SkillButton& button, glm::ivec2 size);
 
     const void* cursorOf_ = nullptr;
     std::unique_ptr<engine::Texture> cursorTexture_;

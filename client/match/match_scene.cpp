@@ -13,6 +13,7 @@
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
+#include "client/match/cameras/transposer.h"
 #include "client/match/controls/keyboard_mouse_input.h"
 #include "client/match/controls/set_cursor_texture.h"
 #include "client/match/controls/sim_input_poller.h"
@@ -108,9 +109,9 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
     engine::Object& gameCameraObject = world.CreateObject("Game Camera", &mixingObject);
     auto& gameCamera = gameCameraObject.AddComponent<engine::VirtualCamera>();
     gameCamera.priority = 0;
-    gameCamera.followOffset = {-19, 18, 0};
     gameCamera.orthographicHeight = 13;
     gameCamera.fovY = 3;
+    gameCameraObject.AddComponent<Transposer>().followOffset = {-19, 18, 0};
     gameCameraObject.AddComponent<PlayerFollowCamera>();
     gameCameraObject.AddComponent<PinchZoom>();
     gameCameraObject.AddComponent<SetRotationFromScreenOrientation>();

@@ -1,12 +1,17 @@
 #include "client/assets/asset_db.h"
+#include "client/match/aim/grenade_ability_indicator.h"
 #include "client/match/arena/practice_arena.h"
 #include "client/match/controls/ability_aim.h"
 #include "client/match/local_player_queries.h"
+#include "client/match/views/character_manager.h"
+#include "client/modes/combat/character_top_canvas.h"
+#include "sim/game/abilities/spawn_object.h"
 #include "sim/game/characters/character_data.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -18,6 +23,17 @@ client::PracticeArena LoadBaked() {
     auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
     if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     return std::move(*arena);
+}
+
+TEST(BakedArena, ALobbedThrowReachesWhereItLandsNotWhereItsLifetimeEnds) {
+    const client::PracticeArena arena = LoadBaked();
+    // The authored landings with no pull: the spawn distance plus the mine's flight at the throw's speed.
+    for (const auto& [guid, reach] : {std::pair{"effect/pemmet/burr-pot", 3.4}, {"effect/maudrin/flask", 4.4}}) {
+        const auto* lob = arena.registry->FindByGuid<sim::SpawnObject>(guid);
+        ASSERT_NE(lob, nullptr) << guid;
+        const auto fuse = client::DestroyAfterAdapter::Of(*lob);
+        EXPECT_NEAR(client::GrenadeAbilityIndicator().Range(nullptr, *lob, fuse).AsDouble(), reach, 1e-3) << guid;
+    }
 }
 
 TEST(BakedArena, HoldsTheBakedMapsHeroesAndModesWithQuarryFirst) {
@@ -103,6 +119,29 @@ INSTANTIATE_TEST_SUITE_P(Maps, BakedMatch,
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+TEST(BakedMatch, EachHeroViewBuildsOneWorldCanvasNamedForItsMind) {
+    client::LocalMatchOptions options;
+    options.mode = "team-deathmatch";
+    options.bots = 3;
+    match_test::LocalMatch match(LoadBaked(), options);
+    ASSERT_TRUE(match.UntilHeroStands());
+    match.Frames(5);
+    std::set<std::string> names;
+    int heroes = 0;
+    for (client::CharacterManager* view : match.world->FindAll<client::CharacterManager>()) {
+        ++heroes;
+        const auto canvases = view->GetObject().GetComponentsInChildren<client::CharacterTopCanvasUpdater>(true);
+        ASSERT_EQ(canvases.size(), 1u) << "the hero view's own, and none from the mode's HUD";
+        const client::CharacterTopCanvasUpdater& canvas = *canvases.front();
+        EXPECT_EQ(canvas.GetObject().Parent(), &view->GetObject());
+        ASSERT_NE(canvas.nameplate.Get(), nullptr);
+        if (canvas.GetObject().ActiveSelf()) names.insert(canvas.nameplate.Get()->text);
+    }
+    EXPECT_EQ(heroes, 4);
+    EXPECT_EQ(names.size(), 4u) << "every living hero in sight carries its own mind's name";
+    EXPECT_FALSE(names.contains("")) << "named once shown";
+}
 
 TEST(BakedMatch, AnUnknownMapIsRefusedByName) {
     client::LocalMatchOptions options;

@@ -5,6 +5,7 @@
 #include "client/match/cameras/pinch_zoom.h"
 #include "client/match/cameras/post_game_camera.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
+#include "client/match/cameras/transposer.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
@@ -28,8 +29,8 @@ protected:
         mixing.AddComponent<engine::VirtualCamera>();
         game = &world.CreateObject("Game Camera", &mixing).AddComponent<engine::VirtualCamera>();
         game->orthographicHeight = 13;
-        game->followOffset = {-19, 18, 0};
         game->fovY = 3;
+        game->GetObject().AddComponent<client::Transposer>().followOffset = {-19, 18, 0};
         engine::Object& sweepObject = world.CreateObject("Sweep Camera", &mixing);
         sweep = &sweepObject.AddComponent<engine::VirtualCamera>();
         sweepObject.SetActive(false);
@@ -125,6 +126,18 @@ TEST_F(CameraRig, TheWheelZoomsOnlyTheOrthographicView) {
     world.RunFrame(0.1f);
     EXPECT_FLOAT_EQ(game->orthographicHeight, 13 - 40 * zoom.orthoZoomSpeed) << "a sweep's lens does not zoom";
     EXPECT_EQ(game->followOffset, back);
+}
+
+TEST_F(CameraRig, AZoomTiltsTheOffsetThatTheTransposerHandsToTheCamera) {
+    auto& zoom = game->GetObject().AddComponent<client::PinchZoom>();
+    world.RunFrame(0.1f);
+    world.GetInput().Push(engine::WheelEvent{{0, 1}});
+    world.RunFrame(0.1f);
+    const auto* follow = game->GetObject().GetComponent<client::Transposer>();
+    ASSERT_EQ(zoom.transposer.Get(), follow);
+    EXPECT_FLOAT_EQ(game->orthographicHeight, 11);
+    EXPECT_FLOAT_EQ(follow->followOffset.x, -15) << "halfway between the lowest and the default dip";
+    EXPECT_EQ(game->followOffset, follow->followOffset) << "the camera follows nothing: world axes";
 }
 
 TEST(CameraHelpers, CopyTheLensLookAtTheTargetAndShowThePostGameObjects) {

@@ -68,6 +68,10 @@ TEST(CharacterMaterialSwapper, DressesEveryBodyRendererInTheLookAskedForAndNotTh
         EXPECT_EQ(hero.body->material, set.GetMaterial(type));
         EXPECT_EQ(hero.arm->material, set.GetMaterial(type));
         EXPECT_EQ(hero.marker->material.shading, engine::Shading::Unlit) << "the marker keeps its own look";
+        const auto handed = hero.swapper->RendererMaterials(*hero.arm);
+        ASSERT_EQ(handed.size(), 1U) << "one slot per renderer, as many as it had";
+        EXPECT_EQ(handed.front(), set.GetMaterial(type));
+        EXPECT_TRUE(hero.swapper->RendererMaterials(*hero.marker).empty());
     }
     EXPECT_TRUE(set.gameTransparent.transparent && set.menuTransparent.transparent);
     EXPECT_THROW(static_cast<void>(set.GetMaterial(static_cast<Type>(7))), std::logic_error);
@@ -91,6 +95,7 @@ TEST(CharacterMaterialSwapper, ATintStaysOnItsOwnCopyAndNeverLeaksToAnotherHero)
     EXPECT_EQ(DiffuseOf(*first.body), White) << "the see-through copy was never tinted";
     first.swapper->Swap(Type::GameDiffuse);
     EXPECT_EQ(DiffuseOf(*first.arm), Red) << "back on the opaque copy, its tint is still there";
+    EXPECT_EQ(first.swapper->RendererMaterials(*first.arm).front(), first.arm->material);
     for (int i = 0; i < 3; ++i) {
         first.swapper->Swap(Type::GameTransparent);
         first.swapper->Swap(Type::GameDiffuse);
@@ -108,6 +113,7 @@ TEST(CharacterMaterialSwapper, SkipsARendererDestroyedAfterItWasCreated) {
     hero.swapper->SetDiffuseColor(Red);
     EXPECT_EQ(DiffuseOf(*hero.body), Red);
     EXPECT_EQ(hero.body->material.rim, 0.3f);
+    EXPECT_EQ(hero.swapper->RendererMaterials(*hero.body).front().rim, 0.3f);
 }
 
 TEST(SpawnEffect, DrivesTheWallsClockAndTintsWallAndFloorByItsFade) {

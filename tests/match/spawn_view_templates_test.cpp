@@ -8,6 +8,8 @@
 #include "platform/engine/engine_components.h"
 #include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/particle_emitter.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
 
@@ -84,6 +86,23 @@ TEST_F(SpawnViewTemplates, TheEffectNamesItsWallAndFloorAndAloneDrivesTheirFade)
     EXPECT_FLOAT_EQ(effect->wall.Get()->properties.inputs.Float(engine::inputs::ShaderTime, -1), effect->Time());
     for (std::size_t i = 0; i < authored.size(); ++i)
         EXPECT_EQ(effect->floor[i].Get()->properties.alpha, authored[i]) << "the authored opacity stays the peak's";
+}
+
+TEST_F(SpawnViewTemplates, TheSparksBurstAtThePeakInThePlayersColour) {
+    engine::Object& flash = library.Instantiate(world, "effects/spawn_effect.json");
+    auto* effect = flash.GetComponent<client::SpawnEffect>();
+    auto* sparks = flash.GetComponentInChildren<engine::ParticleEmitter>(true);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(sparks, nullptr);
+    const glm::vec4 colour{0.9f, 0.2f, 0.1f, 1};
+    auto live = [&] { return sparks->System() != nullptr ? sparks->System()->Particles().size() : 0u; };
+    effect->Initialize(colour, -0.5f);
+    for (int i = 0; i < 60 && effect->Time() < 0.5f; ++i) world.RunFrame(1.0f / 60);
+    EXPECT_EQ(live(), 0u) << "nothing while the effect builds up";
+    for (int i = 0; i < 12; ++i) world.RunFrame(1.0f / 60);
+    EXPECT_GT(live(), 10u) << "the burst once the peak has passed";
+    EXPECT_EQ(glm::vec3(sparks->settings.colourEnd), glm::vec3(colour));
+    EXPECT_EQ(sparks->settings.colourEnd.w, 0.0f);
 }
 
 } // namespace

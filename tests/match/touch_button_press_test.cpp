@@ -9,7 +9,7 @@ TEST(TouchButtons, AHeldButtonSinksUnderTheFingerAndComesBackWhenLifted) {
     engine::World world;
     engine::Object& controls = world.CreateObject("Touch controls");
     client::SkillButton button;
-    button.CreateView(world, controls, "Skill button 0");
+    button.CreateView(world, controls, "Skill button 0", nullptr);
     world.RunFrame(0.02f);
     EXPECT_FLOAT_EQ(button.HeldScale(), 1) << "at rest the button has its full size";
 

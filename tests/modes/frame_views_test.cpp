@@ -23,6 +23,7 @@ protected:
     engine::World world;
     modestest::FakeHost host;
     CharacterTopCanvasUpdater* top = nullptr;
+    client::EntityViewRoot* root = nullptr;
 
     void SetUp() override {
         Start();
@@ -34,8 +35,11 @@ protected:
             Attach(&object->_entity, bomb.get());
             bombRef = object->GetRef();
         });
-        host.viewEntity = heroRef;
-        top = &world.CreateObject("Top canvas").AddComponent<CharacterTopCanvasUpdater>();
+        // The canvas learns its hero from the view root above it.
+        engine::Object& view = world.CreateObject("Hero view");
+        root = &view.AddComponent<client::EntityViewRoot>();
+        root->EntityRef = heroRef;
+        top = &world.CreateObject("Top canvas", &view).AddComponent<CharacterTopCanvasUpdater>();
     }
     /// Fills input slot `slot` of the hero with `input` at `progress` seconds (none: not started).
     void Hold(int slot, sim::CharacterInput* input, std::optional<int> progress, bool active = true) {
@@ -68,7 +72,7 @@ TEST_P(TopCanvasRings, ShowTheFurthestPlantOrDefuseOfTheHero) {
     EXPECT_EQ(Ratios().second, 0.5f) << "measured against the defuse time";
     Between([&] { EXPECT_NE(CharacterTopCanvasUpdater::GetBombTemplate(bombRef), nullptr); });
     Between([&] { EXPECT_EQ(CharacterTopCanvasUpdater::GetBombTemplate({}), nullptr); });
-    host.viewEntity = {};
+    root->EntityRef = {};
     EXPECT_EQ(Ratios().first, std::nullopt) << "a canvas over no live hero shows nothing";
 }
 

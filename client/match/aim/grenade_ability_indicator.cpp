@@ -5,6 +5,7 @@
 #include "platform/engine/graphics/line_renderer.h"
 #include "platform/engine/world.h"
 #include "platform/kit/fp_math.h"
+#include "sim/behaviours/spawners.h"
 #include "sim/game/abilities/spawn_object.h"
 #include "sim/state/entity.h"
 
@@ -43,8 +44,20 @@ kit::FP GrenadeAbilityIndicator::Range(sim::Character* hero, const sim::SpawnObj
         if (const kit::PhysicsBody2D* body = sim::Entity::GetDynamicBody(&hero->_entity))
             speed += body->Velocity.X * aim.X + body->Velocity.Y * aim.Y;
     speed = kit::FPMath::Max(speed, grenade.minSpeed);
-    const kit::FP seconds = fuse ? fuse->GetLifetimeInSeconds() : kit::FP::Zero;
-    return grenade.spawnTransform.distanceForward + seconds * speed;
+    // The pull sets the reach as it sets where the simulation spawns the throw: further out by the drag.
+    const kit::FP pulled = hero != nullptr ? grenade.maxDragDistanceUnits * CastMagnitudeOf(hero) : kit::FP::Zero;
+    return grenade.spawnTransform.distanceForward + pulled + FlightSeconds(grenade, fuse) * speed;
+}
+
+kit::FP GrenadeAbilityIndicator::FlightSeconds(const sim::SpawnObject& grenade,
+                                               const std::optional<DestroyAfterAdapter>& fuse) {
+    std::optional<kit::FP> seconds;
+    if (fuse) seconds = fuse->GetLifetimeInSeconds();
+    // A lob that comes down as a mine stops where it lands, unless its fuse ends it in the air.
+    for (const sim::BehaviorTemplateLink& link : grenade.components)
+        if (const auto* mine = dynamic_cast<const sim::Mine*>(link.Instance()))
+            seconds = seconds ? kit::FPMath::Min(*seconds, mine->timeInFlight) : mine->timeInFlight;
+    return seconds.value_or(kit::FP::Zero);
 }
 
 void GrenadeAbilityIndicator::UpdateIndicator(sim::Character* hero) {

@@ -4,9 +4,10 @@
 
 namespace client {
 
-/// The preview of a lobbed throw: an arc from the hero to a landing marker at the grenade's reach (its speed, at
-/// least its minimum speed, times its fuse). A long throw is blocked by walls: the arc stops at the obstacle and the
-/// landing marker hides; a short throw flies over everything. After the throw the marker lingers `destroyTime`.
+/// The preview of a lobbed throw: an arc from the hero to a landing marker at the grenade's reach (its spawn
+/// distance, pulled further out by the aim's drag, plus its speed, at least its minimum speed, times its flight). A
+/// long throw is blocked by walls: the arc stops at the obstacle and the landing marker hides; a short throw flies over
+/// everything. After the throw the marker lingers `destroyTime`.
 class GrenadeAbilityIndicator : public LocalAbilityIndicator {
 public:
     enum class State : std::int32_t { ShowingLong = 0, ShowingShort = 1, WaitingForDestroy = 2 };
@@ -40,6 +41,10 @@ public:
     /// The throw's reach for `hero` this frame.
     [[nodiscard]] kit::FP Range(sim::Character* hero, const sim::SpawnObject& grenade,
                                 const std::optional<DestroyAfterAdapter>& fuse) const;
+    /// How long the throw flies: the shorter of its fuse (or lifetime) and the flight of the mine it carries; 0
+    /// without either.
+    [[nodiscard]] static kit::FP FlightSeconds(const sim::SpawnObject& grenade,
+                                               const std::optional<DestroyAfterAdapter>& fuse);
 
 protected:
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include "client/match/cameras/camera_sweep.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
+#include "client/match/cameras/transposer.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
@@ -24,7 +25,8 @@ bool CameraManager::AnyPlayersAlive() {
 void CameraManager::Start() {
     if (engine::VirtualCamera* game = GameCamera()) {
         orthographicSize_ = game->orthographicHeight;
-        followOffset_ = game->followOffset;
+        if (const Transposer* follow = game->GetObject().GetComponent<Transposer>())
+            followOffset_ = follow->followOffset;
         gameFov_ = game->fovY;
     }
     // Play looks through the game camera alone.
@@ -39,7 +41,10 @@ void CameraManager::SwitchToPerspectiveCamera() {
     if (camera == nullptr) return;
     camera->projection = engine::Projection::Perspective;
     if (engine::VirtualCamera* game = GameCamera()) {
-        game->followOffset = -camera->GetObject().Forward() * distanceOffsetToSwitchFromOrthographicToPerspective;
+        if (auto* follow = game->GetObject().GetComponent<Transposer>()) {
+            follow->followOffset = -camera->GetObject().Forward() * distanceOffsetToSwitchFromOrthographicToPerspective;
+            follow->Apply();
+        }
         game->fovY = 3;
         game->Snap();
     }
@@ -87,7 +92,10 @@ void CameraManager::ResetCamera() {
     if (engine::SceneCamera* camera = cameraComponent.Get()) camera->projection = engine::Projection::Orthographic;
     if (engine::VirtualCamera* game = GameCamera()) {
         game->orthographicHeight = orthographicSize_;
-        game->followOffset = followOffset_;
+        if (auto* follow = game->GetObject().GetComponent<Transposer>()) {
+            follow->followOffset = followOffset_;
+            follow->Apply();
+        }
         game->fovY = gameFov_;
         game->Snap();
     }

@@ -10,10 +10,11 @@
 namespace client {
 
 void PinchZoom::Start() {
-    auto* camera = GetObject().GetComponent<engine::VirtualCamera>();
-    if (camera == nullptr) return;
-    orthoDefaultSize_ = camera->orthographicHeight;
-    cameraDefaultDip_ = camera->followOffset.x;
+    c = GetObject().GetComponent<engine::VirtualCamera>();
+    transposer = GetObject().GetComponent<Transposer>();
+    if (c.Get() == nullptr || transposer.Get() == nullptr) return;
+    orthoDefaultSize_ = c.Get()->orthographicHeight;
+    cameraDefaultDip_ = transposer.Get()->followOffset.x;
     started_ = true;
 }
 
@@ -44,10 +45,12 @@ void PinchZoom::Update() {
 }
 
 void PinchZoom::Zoom(float pinch, bool pinchHeld) {
-    auto* camera = GetObject().GetComponent<engine::VirtualCamera>();
-    if (!started_ || camera == nullptr || !(orthoDefaultSize_ > 0) || !std::isfinite(pinch)) return;
+    engine::VirtualCamera* camera = c.Get();
+    Transposer* follow = transposer.Get();
+    if (!started_ || camera == nullptr || follow == nullptr || !(orthoDefaultSize_ > 0) || !std::isfinite(pinch))
+        return;
     float& size = camera->orthographicHeight;
-    float& dip = camera->followOffset.x;
+    float& dip = follow->followOffset.x;
     if (pinch != 0) {
         size = std::clamp(size + pinch * orthoZoomSpeed, orthoMinSize, orthoMaxSize);
         couldSnapBackToDefault_ = size / orthoDefaultSize_ - 1 <= -0.005f;
@@ -58,6 +61,7 @@ void PinchZoom::Zoom(float pinch, bool pinchHeld) {
             dip = std::max(dip, cameraDefaultDip_);
         else
             dip = std::min(dip, cameraDefaultDip_);
+        follow->Apply();
         return;
     }
     if (!couldSnapBackToDefault_ || pinchHeld) return;
@@ -66,6 +70,7 @@ void PinchZoom::Zoom(float pinch, bool pinchHeld) {
     const float step = std::clamp(snapZoomSpeed, 0.0f, 1.0f);
     size += (orthoDefaultSize_ - size) * step;
     dip += (cameraDefaultDip_ - dip) * step;
+    follow->Apply();
 }
 
 } // namespace client

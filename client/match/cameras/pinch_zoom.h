@@ -1,18 +1,24 @@
 #pragma once
 
+#include "client/match/cameras/transposer.h"
 #include "client/match/controls/screen_area.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/scene/handle.h"
 
 #include <boost/describe.hpp>
 
 #include <array>
 
+namespace engine {
+class VirtualCamera;
+}
+
 namespace client {
 
 /// Zooms the game camera with two fingers or the mouse wheel, tilting it as it zooms, and eases a slight
-/// zoom-in back to the default once the fingers let go. Sits on the game virtual camera; sizes are the
-/// orthographic view's height in metres.
+/// zoom-in back to the default once the fingers let go. Sits on the game virtual camera (`c`) beside its
+/// `transposer`, whose follow offset it tilts; sizes are the orthographic view's height in metres.
 class PinchZoom : public engine::Component {
 public:
     float orthoZoomSpeed = 0.05f;          ///< Metres of view height per pixel of pinch.
@@ -29,6 +35,8 @@ public:
     float deltaMagnitudeDiff = 0;         ///< This frame's pinch in pixels; positive zooms out.
     bool isPinchingInArea = false;        ///< Two fingers are held inside `touchableArea`.
     std::array<engine::Touch, 2> theTwoTouches{};
+    engine::Handle<engine::VirtualCamera> c; ///< The virtual camera on this object, taken at start.
+    engine::Handle<Transposer> transposer;   ///< Its follow part, holding the offset; taken at start.
 
     /// Both touches lie inside `touchableArea`.
     [[nodiscard]] bool isMultiTouchInTouchableArea(const std::array<engine::Touch, 2>& touches) const;

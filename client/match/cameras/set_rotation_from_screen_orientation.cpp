@@ -1,5 +1,6 @@
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
 
+#include "client/match/cameras/transposer.h"
 #include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/world.h"
 
@@ -41,18 +42,18 @@ float SetRotationFromScreenOrientation::PortraitOrthographicSize(glm::ivec2 scre
 }
 
 void SetRotationFromScreenOrientation::Start() {
-    if (const auto* camera = GetObject().GetComponent<engine::VirtualCamera>()) {
+    if (const auto* camera = GetObject().GetComponent<engine::VirtualCamera>())
         landscapeOrthographicSize_ = camera->orthographicHeight;
-        landscapeOffset_ = camera->followOffset;
-    }
+    if (const auto* follow = GetObject().GetComponent<Transposer>()) landscapeOffset_ = follow->followOffset;
 }
 
 void SetRotationFromScreenOrientation::SetRotation(float yaw) {
-    auto* camera = GetObject().GetComponent<engine::VirtualCamera>();
-    if (camera == nullptr) return;
+    auto* follow = GetObject().GetComponent<Transposer>();
+    if (follow == nullptr) return;
     // The authored offset is the landscape one (yaw 90); other yaws turn it about the vertical axis.
     const glm::quat turn = glm::angleAxis(glm::radians(yaw - 90.0f), glm::vec3(0, 1, 0));
-    camera->followOffset = turn * landscapeOffset_;
+    follow->followOffset = turn * landscapeOffset_;
+    follow->Apply();
 }
 
 void SetRotationFromScreenOrientation::LateUpdate() {

@@ -8,7 +8,8 @@
 
 namespace client {
 
-void SkillButton::CreateView(engine::World& world, engine::Object& parent, const std::string& name) {
+void SkillButton::CreateView(engine::World& world, engine::Object& parent, const std::string& name,
+                             engine::Object* cooldownMark) {
     engine::Object& view = world.CreateObject(name, &parent);
     auto& animator = view.AddComponent<engine::Animator>();
     animator.SetController(SetAnimatorBoolWhileHeld::ButtonController());
@@ -16,7 +17,7 @@ void SkillButton::CreateView(engine::World& world, engine::Object& parent, const
     held.animator = &animator;
     whileHeld = &held;
     cooldownFeedbackUnder = &view;
-    cooldownFeedbackView = &CooldownMark::CreateView(world, view);
+    cooldownFeedbackView = cooldownMark;
 }
 
 void SkillButton::TriggerCooldownFeedback() {

@@ -29,8 +29,10 @@ public:
     engine::Handle<engine::Object> cooldownFeedbackView;  ///< The mark each press on cooldown copies.
     engine::Handle<engine::Object> cooldownFeedbackUnder; ///< Where the copies are placed: the button's object.
 
-    /// Makes the button's object under `parent`, with the press animation and the cooldown mark to copy.
-    void CreateView(engine::World& world, engine::Object& parent, const std::string& name);
+    /// Makes the button's object under `parent`, with the press animation; `cooldownMark` is the mark to copy
+    /// over it (null: none).
+    void CreateView(engine::World& world, engine::Object& parent, const std::string& name,
+                    engine::Object* cooldownMark);
     void SetPressed();
     void SetUnpressed();
     /// The button's drawn size as a share of its rectangle: below 1 while it is held down.

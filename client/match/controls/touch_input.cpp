@@ -1,7 +1,12 @@
 #include "client/match/controls/touch_input.h"
 
 #include "client/match/controls/circle_pad_input.h"
+#include "client/match/controls/cooldown_mark.h"
 #include "client/match/local_player_queries.h"
+#include "client/match/views/content_views.h"
+#include "client/match/views/spawn_views.h"
+#include "platform/engine/data/component_type.h"
+#include "platform/engine/data/template_library.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "sim/state/events.h"
@@ -30,11 +35,31 @@ void TouchInput::OnCreate() {
         return;
     }
     InstanceHandle() = this;
+    engine::Object* mark = BuildCooldownFeedback();
+    skillArea.cooldownFeedback = mark;
     auto& layout = skillArea.bottomRightButtons.layoutOrder;
     for (std::size_t k = 0; k < layout.size(); ++k)
-        layout[k].CreateView(GetWorld(), GetObject(), "Skill button " + std::to_string(k));
+        layout[k].CreateView(GetWorld(), GetObject(), "Skill button " + std::to_string(k), mark);
     for (ExtraSkillButton& extra : skillArea.bottomCenterButtons)
-        extra.skillButton.CreateView(GetWorld(), GetObject(), "Extra skill button");
+        extra.skillButton.CreateView(GetWorld(), GetObject(), "Extra skill button", mark);
+}
+
+engine::Object* TouchInput::BuildCooldownFeedback() {
+    static const bool registered = [] {
+        engine::ComponentTypes::Register<CooldownMark>();
+        RegisterSpawnViews();
+        return true;
+    }();
+    static_cast<void>(registered);
+    if (cooldownFeedbackView.empty()) return nullptr;
+    try {
+        engine::Object& mark = ContentTemplates().Instantiate(GetWorld(), cooldownFeedbackView, &GetObject());
+        mark.SetActive(false);
+        return &mark;
+    } catch (const std::exception& error) {
+        engine::Logger::Error("Could not build " + cooldownFeedbackView + ": " + error.what());
+        return nullptr;
+    }
 }
 
 void TouchInput::OnDestroy() {

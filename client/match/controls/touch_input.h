@@ -8,6 +8,7 @@
 #include <boost/describe.hpp>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace client {
@@ -18,6 +19,8 @@ namespace client {
 class TouchInput : public InputModule {
 public:
     float deadzone = 0.2f; ///< Normalised pull below which a press counts as a tap.
+    /// The template of the mark that a press on cooldown plays over its button.
+    std::string cooldownFeedbackView = "match/cooldown_mark.json";
 
     TouchMovementArea movementArea;
     TouchSkillArea skillArea;
@@ -44,7 +47,7 @@ public:
     void SetRoundEnd() { roundEnd_ = true; }
     void UnsetRoundEnd() { roundEnd_ = false; }
 
-    BOOST_DESCRIBE_CLASS(TouchInput, (), (deadzone), (), ())
+    BOOST_DESCRIBE_CLASS(TouchInput, (), (deadzone, cooldownFeedbackView), (), ())
 
 protected:
     void OnCreate() override;
@@ -56,6 +59,8 @@ protected:
 
 private:
     void Layout();
+    /// Builds the authored cooldown mark under this object; null when it cannot be built.
+    engine::Object* BuildCooldownFeedback();
 
     bool roundEnd_ = false;
     std::vector<kit::Subscription> events_;

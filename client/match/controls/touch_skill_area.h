@@ -6,6 +6,7 @@
 #include "client/match/controls/input_state.h"
 #include "client/match/controls/skill_buttons.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/scene/handle.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,8 @@ class TouchSkillArea {
 public:
     CirclePad circlePad;   ///< The aiming pad, shown only while aiming.
     float deadzone = 0.2f; ///< Normalised pull below which a press counts as a tap.
+    /// The authored cooldown mark (inactive) that the buttons copy over themselves.
+    engine::Handle<engine::Object> cooldownFeedback;
     SkillButtons bottomRightButtons;
     std::vector<ExtraSkillButton> bottomCenterButtons = std::vector<ExtraSkillButton>(1);
     bool aiming = false;

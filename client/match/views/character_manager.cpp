@@ -10,10 +10,14 @@
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_indicator.h"
 #include "client/match/views/character_material_swapper.h"
+#include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/show_and_hide_drawables.h"
 #include "client/match/views/spawn_views.h"
+#include "client/modes/combat/character_top_canvas.h"
+#include "client/modes/rules/mode_host.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
@@ -144,6 +148,15 @@ void CharacterManager::OnCreate() {
         if (renderer->GetObject().Name() == "Team") colorableRenderers.emplace_back(renderer);
 }
 
+void CharacterManager::Start() {
+    if (worldUIView.empty()) return;
+    try {
+        ContentTemplates().Instantiate(GetWorld(), worldUIView, &GetObject());
+    } catch (const std::exception& error) {
+        engine::Logger::Error("Could not build " + worldUIView + ": " + error.what());
+    }
+}
+
 void CharacterManager::OnEnable() {
     events_.push_back(sim::EventCharacterDestroyed::OnRaised.Add(
         [this](const sim::EventCharacterDestroyed& event) { OnDestroyedInSim(event); }));
@@ -203,13 +216,21 @@ void CharacterManager::Update() {
             GetWorld().Destroy(GetObject());
     }
     if (!secondsSinceDestroyedInSim) ReviveProgress();
+    const bool alive = LocalPlayerQueries::HasHealth(hero);
+    characterPosition_.Change(alive ? std::optional(GetObject().Position()) : std::nullopt);
     HitStun(dt);
     UpdateAnimator(hero, dt);
     ColorStep(hero);
+    OverlayStep(hero);
     if (hero == nullptr || IsLocalCharacter(hero)) {
         AimingPreview(hero);
         LocalMarker(hero);
     }
+}
+
+void CharacterManager::OnSimulateFinished(SimRunner&) {
+    // The newest tick's ability states reach the animator before the frame is drawn.
+    if (sim::Character* hero = Hero()) UpdateAnimator(hero, 0);
 }
 
 void CharacterManager::HitStun(float frameTime) {
@@ -231,9 +252,8 @@ void CharacterManager::UpdateAnimator(sim::Character* hero, float frameTime) {
     }
     dead_ = !alive;
     if (animatorPauseTimeSeconds_ > 0 || playing == nullptr) return;
-    const glm::vec3 step = characterPosition_.Change(alive ? std::optional(GetObject().Position()) : std::nullopt);
     if (frameTime > 0 || !alive) {
-        const float speed = frameTime > 0 ? glm::length(step) / frameTime : 0;
+        const float speed = frameTime > 0 ? glm::length(characterPosition_.LastChange()) / frameTime : 0;
         playing->SetFloat("speed", speed);
         SetAnimatorFloat("Speed", speed);
     }
@@ -415,6 +435,29 @@ void CharacterManager::ColorStep(sim::Character* hero) {
     const glm::vec4 colour = GetColor(hero);
     for (const auto& renderer : colorableRenderers)
         if (renderer) renderer->properties.tint = colour;
+}
+
+void CharacterManager::OverlayStep(sim::Character* hero) {
+    CharacterTopCanvasUpdater* overlay = topCanvasUpdater.Get(*this);
+    if (overlay == nullptr) return;
+    sim::Mind* viewer = LocalPlayerQueries::LocalMind();
+    if (viewer == nullptr) viewer = LocalPlayerQueries::GetFocusedMind();
+    // A hero the viewer cannot see must not give itself away by its canvas either.
+    const bool shown = viewer != nullptr && LocalPlayerQueries::HasHealth(hero) && bodyShown_ &&
+                       GetCurrentVisibility(hero) > Visibility::InBrush;
+    if (overlay->GetObject().ActiveSelf() != shown) overlay->GetObject().SetActive(shown);
+    if (!shown) return;
+    sim::Mind* mind = sim::Frame::Current->GetMind(hero->Fields.Mind);
+    if (mind != nullptr && mind->GetRef() != overlayMind_) {
+        overlayMind_ = mind->GetRef();
+        if (ModeHost* host = ModeHost::Instance()) overlay->UpdateName(host->MindName(*mind));
+    }
+    overlay->UpdateColor(GetColor(hero));
+    sim::GameRulesData* rules = Rules();
+    if (rules != nullptr && mind != nullptr && rules->IsFriendly(viewer, mind))
+        overlay->ClampToScreen();
+    else
+        overlay->ResetPosition();
 }
 
 } // namespace client

@@ -34,6 +34,7 @@ namespace client {
 
 class AbilityAnimationData;
 class CharacterIndicator;
+class CharacterTopCanvasUpdater;
 class EntityViewRoot;
 class LocalAbilityIndicator;
 class ShowHide;
@@ -43,8 +44,9 @@ class ShowHide;
 /// hero's `AbilityAnimationData`, or by the triggers "ability0".."ability3" for a hero without one), hides the hero in
 /// brushes and while hiding, tints it in its player colour, flashes it red on a verified hit, and for the local
 /// hero shows the ground marker and the aiming preview. When the hero is destroyed the view stays behind as a
-/// corpse for `corpseLifetimeInSeconds`. The canvas above the hero (name, health, progress rings) is the running
-/// mode's: its HUD places a `CharacterTopCanvasUpdater` under each hero view and fills it.
+/// corpse for `corpseLifetimeInSeconds`. The view builds its world UI (`worldUIView`: the canvas above the hero
+/// with its name, health and progress rings) when it starts, and every frame names and colours it, holds an ally's
+/// on screen and hides it while the hero is dead or unseen.
 class CharacterManager : public SimCallbackBehaviour {
 public:
     enum class Visibility : std::int32_t { Invisible = 0, InBrush = 1, Visible = 2, NotHidden = 3 };
@@ -56,6 +58,8 @@ public:
     glm::vec4 localPlayerColor{1.0f};
     /// The player colour is given to `colorableRenderers` once, when set.
     bool applyColorDynamically = true;
+    /// The template built under the view when it starts: the world UI over the hero. Empty: none.
+    std::string worldUIView = "hud/top_canvas.json";
 
     /// The lower of the brush and the effect visibility of a hero for the focused (else local) viewer.
     static Visibility GetCurrentVisibility(sim::Character* character);
@@ -78,10 +82,13 @@ public:
 
 protected:
     void OnCreate() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
+    /// After each simulation step: the animator takes the new ability states at once, without advancing time.
+    void OnSimulateFinished(SimRunner& runner) override;
 
 private:
     /// Writes an animator parameter when the hero's animator has it (a non-finite float as 0).
@@ -109,7 +116,11 @@ private:
     void AimingPreview(sim::Character* hero);
     void LocalMarker(sim::Character* hero);
     void ColorStep(sim::Character* hero);
+    /// Names, colours and places the world UI over a living hero that the viewer can see; hides it otherwise.
+    void OverlayStep(sim::Character* hero);
 
+    LazyGetComponent<CharacterTopCanvasUpdater> topCanvasUpdater =
+        LazyGetComponent<CharacterTopCanvasUpdater>::InChildren(true);
     LazyGetComponent<CharacterIndicator> indicator = LazyGetComponent<CharacterIndicator>::InChildren(true);
     LazyGetComponent<EntityViewRoot> entityViewRoot = LazyGetComponent<EntityViewRoot>::InSiblings();
     LazyGetComponent<ShowHide> showHide = LazyGetComponent<ShowHide>::InSiblings();
@@ -137,6 +148,8 @@ private:
     std::shared_ptr<const AbilityAnimationData> avatarAnimationData;
     bool animationDataLooked_ = false;
     std::vector<kit::Subscription> events_;
+    /// The mind whose name the world UI shows, so that the name is looked up only when it changes.
+    sim::EntityRefMind overlayMind_;
 };
 
 } // namespace client

@@ -11,6 +11,10 @@ void CharacterMaterialSwapper::OnCreate() {
     if (renderers.empty())
         for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
             if (renderer->material.shading == engine::Shading::Toon) renderers.emplace_back(renderer);
+    // A mesh renderer draws all its parts with one material, so each renderer's record holds one slot.
+    rendererMaterials_.reserve(renderers.size());
+    for (auto& handle : renderers)
+        if (handle.Get() != nullptr) rendererMaterials_.push_back({handle, std::vector<engine::Material>(1)});
     Swap(HeroMaterials::Type::GameDiffuse);
 }
 
@@ -35,8 +39,12 @@ void CharacterMaterialSwapper::Swap(HeroMaterials::Type type) {
 
 void CharacterMaterialSwapper::Dress() {
     const engine::Material& worn = Instance(type_);
-    for (auto& handle : renderers)
-        if (engine::MeshRenderer* renderer = handle.Get()) renderer->material = worn;
+    for (Dressing& dressing : rendererMaterials_) {
+        engine::MeshRenderer* renderer = dressing.renderer.Get();
+        if (renderer == nullptr) continue;
+        std::ranges::fill(dressing.materials, worn);
+        renderer->material = dressing.materials.front();
+    }
     dressed_ = true;
 }
 
@@ -44,9 +52,12 @@ void CharacterMaterialSwapper::SetDiffuseColor(glm::vec4 colour) {
     engine::Material& worn = Instance(type_);
     if (worn.inputs.Colour(engine::inputs::DiffuseColour, glm::vec4(-1)) == colour) return;
     worn.inputs.SetColour(engine::inputs::DiffuseColour, colour);
-    for (auto& handle : renderers)
-        if (engine::MeshRenderer* renderer = handle.Get())
-            renderer->material.inputs.SetColour(engine::inputs::DiffuseColour, colour);
+    for (Dressing& dressing : rendererMaterials_) {
+        engine::MeshRenderer* renderer = dressing.renderer.Get();
+        if (renderer == nullptr) continue;
+        dressing.materials.front().inputs.SetColour(engine::inputs::DiffuseColour, colour);
+        renderer->material.inputs.SetColour(engine::inputs::DiffuseColour, colour);
+    }
 }
 
 void CharacterMaterialSwapper::LateUpdate() {
@@ -63,6 +74,13 @@ void CharacterMaterialSwapper::LateUpdate() {
 int CharacterMaterialSwapper::InstanceCount() const {
     return static_cast<int>(
         std::ranges::count_if(instancedMaterials_, [](const auto& copy) { return copy.has_value(); }));
+}
+
+std::span<const engine::Material>
+CharacterMaterialSwapper::RendererMaterials(const engine::MeshRenderer& renderer) const {
+    for (const Dressing& dressing : rendererMaterials_)
+        if (dressing.renderer.Get() == &renderer) return dressing.materials;
+    return {};
 }
 
 void RegisterHeroMaterials() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -41,6 +42,9 @@ public:
     [[nodiscard]] HeroMaterials::Type Current() const { return type_; }
     /// How many copies have been made (at most one per type).
     [[nodiscard]] int InstanceCount() const;
+    /// The materials this swapper last handed to `renderer`, one per slot of the renderer; empty for a renderer
+    /// it does not dress.
+    [[nodiscard]] std::span<const engine::Material> RendererMaterials(const engine::MeshRenderer& renderer) const;
 
     BOOST_DESCRIBE_CLASS(CharacterMaterialSwapper, (), (materials, renderers), (), ())
 
@@ -49,10 +53,17 @@ protected:
     void LateUpdate() override;
 
 private:
+    /// What one renderer is handed: as many materials as the renderer had slots when the swapper was created.
+    struct Dressing {
+        engine::Handle<engine::MeshRenderer> renderer;
+        std::vector<engine::Material> materials;
+    };
+
     engine::Material& Instance(HeroMaterials::Type type);
     void Dress();
 
     std::array<std::optional<engine::Material>, HeroMaterials::TypeCount> instancedMaterials_;
+    std::vector<Dressing> rendererMaterials_;
     HeroMaterials::Type type_ = HeroMaterials::Type::GameDiffuse;
     bool dressed_ = false;
 };

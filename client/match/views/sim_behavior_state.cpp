@@ -1,5 +1,6 @@
 #include "client/match/views/sim_behavior_state.h"
 
+#include "sim/game/characters/character.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/frame.h"
 
@@ -23,8 +24,8 @@ void SimBehaviorState::Refresh() {
     auto heroes = frame->GetAllCharacters();
     while (heroes.Next()) {
         sim::Character* hero = heroes.Current;
-        for (const sim::Behavior& slot : hero->Fields.Effects)
-            if (slot.active && frame->GetEntity(slot.state) != nullptr) parents_[slot.state] = hero->_entity._ref;
+        for (const sim::Behavior* slot : sim::CharacterOps::ActiveEffects(hero))
+            if (frame->GetEntity(slot->state) != nullptr) parents_[slot->state] = hero->_entity._ref;
     }
     auto objects = frame->GetAllActiveObjects();
     while (objects.Next()) {

@@ -20,6 +20,18 @@ void SpawnEffect::Initialize(glm::vec4 colour, float timeSinceStartOfEffect) {
     if (engine::MeshRenderer* renderer = wall.Get())
         renderer->properties.inputs.SetFloat(engine::inputs::ShaderTime, -1);
     SetTint(0);
+    HoldBursts();
+}
+
+void SpawnEffect::HoldBursts() {
+    const glm::vec3 colour(color_);
+    for (engine::ParticleEmitter* emitter : GetObject().GetComponentsInChildren<engine::ParticleEmitter>(true)) {
+        // Sparks a little lighter than the player's colour read as light; they fade out in the colour itself.
+        emitter->settings.colourStart = glm::vec4(glm::mix(colour, glm::vec3(1), 0.35f), 1);
+        emitter->settings.colourEnd = glm::vec4(colour, 0);
+        bursts_.push_back({emitter, emitter->burst});
+        emitter->burst = 0;
+    }
 }
 
 void SpawnEffect::FindParts() {
@@ -47,6 +59,11 @@ void SpawnEffect::Update() {
     if (engine::MeshRenderer* renderer = wall.Get())
         renderer->properties.inputs.SetFloat(engine::inputs::ShaderTime, timeSinceStartOfEffect_);
     SetTint(AlphaAt(timeSinceStartOfEffect_));
+    if (burst_ || timeSinceStartOfEffect_ < HowLongAfterStartingTheEffectPeaks()) return;
+    burst_ = true;
+    for (const Burst& burst : bursts_)
+        if (engine::ParticleEmitter* emitter = burst.emitter.Get(); emitter != nullptr && burst.count > 0)
+            emitter->Emit(burst.count);
 }
 
 void SpawnEffect::SetTint(float alpha) {

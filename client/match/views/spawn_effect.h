@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 
@@ -14,7 +15,8 @@ namespace client {
 /// A respawn or revive flash in a player's colour: a wall of light whose program reads the clock as
 /// "timeSinceShaderStart", and floor marks, all tinted through "runtimeTint" with an opacity that rises and falls
 /// once per `period` seconds of the effect's own clock and is 0 while the clock is negative. A caller times the
-/// peak (half a period in) to a moment such as a hero's spawn.
+/// peak (half a period in) to a moment such as a hero's spawn. The particle emitters of the effect burst in the
+/// player's colour at the peak, not when they are made.
 class SpawnEffect : public engine::Component {
 public:
     /// The renderer of the wall program, and the floor marks. Both left unset, `Initialize` takes the first
@@ -42,6 +44,15 @@ protected:
 private:
     void FindParts();
     void SetTint(float alpha);
+    /// Takes the emitters' bursts for the peak and gives them the colour.
+    void HoldBursts();
+
+    struct Burst {
+        engine::Handle<engine::ParticleEmitter> emitter;
+        int count = 0;
+    };
+    std::vector<Burst> bursts_;
+    bool burst_ = false;
 
     glm::vec4 color_{1.0f};
     float timeSinceStartOfEffect_ = 0;

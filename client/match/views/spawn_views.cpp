@@ -9,6 +9,7 @@
 #include "client/match/views/destroy_callback.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/match/views/instantiate_callback.h"
 #include "client/match/views/spawn_effect.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
@@ -258,6 +259,7 @@ void RegisterSpawnViews() {
         engine::ComponentTypes::Register<SpawnEffect>();
         engine::ComponentTypes::Register<DestroyAfterComponent>();
         engine::ComponentTypes::Register<DestroyCallback>();
+        engine::ComponentTypes::Register<InstantiateCallback>();
         engine::ComponentTypes::Register<ImpendingSpawnView>();
         engine::ComponentTypes::Register<ResurrectionPointView>();
         return true;

@@ -1,7 +1,6 @@
 #include "client/modes/combat/character_top_canvas.h"
 
 #include "client/match/views/spawn_views.h"
-#include "client/modes/rules/mode_host.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/widgets/rect_transform.h"
@@ -57,6 +56,8 @@ std::array<glm::vec3, 4> UiRectExtensions::corners{};
 
 void CharacterTopCanvasUpdater::Start() {
     initialLocalPosition = GetObject().local.position;
+    rectTransform = GetObject().GetComponent<engine::RectTransform>();
+    canvasGroup = GetObject().GetComponent<engine::WidgetGroup>();
 }
 
 void CharacterTopCanvasUpdater::Update() {
@@ -75,12 +76,12 @@ void CharacterTopCanvasUpdater::UpdateColor(glm::vec4 colour) {
     if (HealthBar* bar = healthBar.Get()) bar->UpdateColor(colour);
 }
 
-sim::EntityRef CharacterTopCanvasUpdater::Hero() const {
-    ModeHost* host = ModeHost::Instance();
-    return host != nullptr ? host->EntityOfView(GetObject()) : sim::EntityRef{};
+sim::EntityRef CharacterTopCanvasUpdater::Hero() {
+    const EntityViewRoot* root = entityViewRoot.Get(*this);
+    return root != nullptr ? root->EntityRef : sim::EntityRef{};
 }
 
-std::optional<float> CharacterTopCanvasUpdater::ReviveProgress() const {
+std::optional<float> CharacterTopCanvasUpdater::ReviveProgress() {
     sim::Frame* frame = sim::Frame::Current;
     const sim::EntityRef hero = Hero();
     if (frame == nullptr || hero == sim::EntityRef{}) return std::nullopt;
@@ -106,7 +107,7 @@ const sim::Bomb* CharacterTopCanvasUpdater::GetBombTemplate(sim::EntityRefActive
 }
 
 template <class Input>
-std::optional<float> CharacterTopCanvasUpdater::BombInputRatio(bool plant) const {
+std::optional<float> CharacterTopCanvasUpdater::BombInputRatio(bool plant) {
     sim::Frame* frame = sim::Frame::Current;
     const sim::Character* character =
         frame != nullptr ? sim::CastTo<sim::Character>(frame->GetEntity(Hero())) : nullptr;
@@ -125,11 +126,11 @@ std::optional<float> CharacterTopCanvasUpdater::BombInputRatio(bool plant) const
     return best;
 }
 
-std::optional<float> CharacterTopCanvasUpdater::BombPlantProgressRatio() const {
+std::optional<float> CharacterTopCanvasUpdater::BombPlantProgressRatio() {
     return BombInputRatio<sim::PlantBomb>(true);
 }
 
-std::optional<float> CharacterTopCanvasUpdater::BombDefuseProgressRatio() const {
+std::optional<float> CharacterTopCanvasUpdater::BombDefuseProgressRatio() {
     return BombInputRatio<sim::DefuseBomb>(false);
 }
 
@@ -169,7 +170,7 @@ void CharacterTopCanvasUpdater::ClampToScreen() {
         if (!metresPerUnit_) metresPerUnit_ = canvas->metresPerUnit;
         canvas->metresPerUnit = *metresPerUnit_ * s;
     }
-    if (auto* group = GetObject().GetComponent<engine::WidgetGroup>()) group->alpha = s;
+    if (engine::WidgetGroup* group = canvasGroup.Get()) group->alpha = s;
     const glm::vec3 wanted = parent->Position() + *initialLocalPosition;
     const auto placed =
         ViewportPositionToWorldPosition(ClampedViewportPosition(GetObject(), wanted), initialLocalPosition->y);
@@ -180,7 +181,7 @@ void CharacterTopCanvasUpdater::ResetPosition() {
     if (!initialLocalPosition) return;
     if (auto* canvas = GetObject().GetComponent<engine::UiCanvas>(); canvas != nullptr && metresPerUnit_)
         canvas->metresPerUnit = *metresPerUnit_;
-    if (auto* group = GetObject().GetComponent<engine::WidgetGroup>()) group->alpha = 1;
+    if (engine::WidgetGroup* group = canvasGroup.Get()) group->alpha = 1;
     GetObject().local.position = *initialLocalPosition;
 }
 

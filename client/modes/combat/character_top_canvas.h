@@ -1,10 +1,14 @@
 #pragma once
 
+#include "client/match/lazy_get_component.h"
 #include "client/match/views/circle_fill_indicator.h"
+#include "client/match/views/entity_view_root.h"
 #include "client/modes/combat/health_bar.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/widget.h"
 #include "sim/state/entities.h"
 
 #include <boost/describe.hpp>
@@ -22,7 +26,8 @@ class Bomb;
 /// The small world-space canvas over every hero: its nameplate, its health bar and three rings that fill with the
 /// hero's revive of a fallen team-mate, its bomb planting and its bomb defusing, read from the predicted frame every
 /// frame. An ally's canvas can be held on screen: it follows its hero, but when the hero leaves the view it stays
-/// inside the viewport and shrinks and fades the farther the hero is off screen.
+/// inside the viewport and shrinks and fades the farther the hero is off screen. The hero's view
+/// (`CharacterManager`) builds the canvas, names and colours it, shows or hides it and picks clamping or not.
 namespace client {
 
 class CharacterTopCanvasUpdater final : public engine::Component {
@@ -36,6 +41,11 @@ public:
     float offscreenSizeFalloffFactor = 2;
     /// The canvas's local position when it started; none before.
     std::optional<glm::vec3> initialLocalPosition;
+    /// The canvas's own rectangle and the group fading the whole overlay, taken when it starts.
+    engine::Handle<engine::RectTransform> rectTransform;
+    engine::Handle<engine::WidgetGroup> canvasGroup;
+    /// The hero's view root above the canvas: which character it is over.
+    LazyGetComponent<EntityViewRoot> entityViewRoot = LazyGetComponent<EntityViewRoot>::InParent();
 
     /// The viewport in normalised coordinates.
     static constexpr glm::vec2 viewportMin{0, 0};
@@ -50,10 +60,10 @@ public:
     void ResetPosition();
 
     /// The largest revive ratio among the resurrection points this hero is activating; none when it activates none.
-    [[nodiscard]] std::optional<float> ReviveProgress() const;
+    [[nodiscard]] std::optional<float> ReviveProgress();
     /// The largest planting (defusing) ratio of the hero's active plant (defuse) inputs; none without one.
-    [[nodiscard]] std::optional<float> BombPlantProgressRatio() const;
-    [[nodiscard]] std::optional<float> BombDefuseProgressRatio() const;
+    [[nodiscard]] std::optional<float> BombPlantProgressRatio();
+    [[nodiscard]] std::optional<float> BombDefuseProgressRatio();
 
     /// The bomb behaviour template of a bomb object in the current frame; null at the first missing step.
     [[nodiscard]] static const sim::Bomb* GetBombTemplate(sim::EntityRefActiveObject bomb);
@@ -79,10 +89,10 @@ protected:
 
 private:
     /// The hero this canvas is over, from the view it stands in.
-    [[nodiscard]] sim::EntityRef Hero() const;
+    [[nodiscard]] sim::EntityRef Hero();
     /// The best ratio of the active inputs of class `Input`.
     template <class Input>
-    [[nodiscard]] std::optional<float> BombInputRatio(bool plant) const;
+    [[nodiscard]] std::optional<float> BombInputRatio(bool plant);
     std::optional<float> metresPerUnit_;
 };
 

@@ -185,40 +185,12 @@ void ModeHud::OnCreate() {
 
 void ModeHud::LateUpdate() {
     sim::Frame* frame = sim::Frame::Current;
-    if (frame == nullptr || frame->Entities() == nullptr) return;
-    const sim::Mind* viewer = MatchReads::Viewer();
-    const sim::GameRulesData* rules = MatchReads::RulesTemplate();
+    if (frame == nullptr || frame->Entities() == nullptr || heroOverlay.empty()) return;
     auto heroes = frame->GetAllCharacters();
     while (heroes.Next()) {
         engine::Object* view = ViewObject(heroes.Current->_entity._ref);
-        if (view == nullptr) continue;
-        if (!heroOverlay.empty() && view->Find("Hero overlay") == nullptr)
+        if (view != nullptr && view->Find("Hero overlay") == nullptr)
             if (engine::Object* overlay = Instantiate(heroOverlay, view)) overlay->SetName("Hero overlay");
-        engine::Object* top = view->Find("Top canvas");
-        if (top == nullptr && !topCanvas.empty()) {
-            top = Instantiate(topCanvas, view);
-            if (top != nullptr) top->local.position = topCanvasOffset;
-        }
-        auto* updater = top != nullptr ? top->GetComponent<CharacterTopCanvasUpdater>() : nullptr;
-        if (updater == nullptr) continue;
-        // A fallen hero, or one the viewer cannot see, must not give itself away by its canvas either.
-        auto* manager = view->GetComponentInChildren<CharacterManager>(true);
-        const bool seen =
-            sim::CharacterOps::IsAlive(heroes.Current) && (manager == nullptr || manager->BodyShown()) &&
-            CharacterManager::GetCurrentVisibility(heroes.Current) > CharacterManager::Visibility::InBrush;
-        if (top->ActiveSelf() != seen) top->SetActive(seen);
-        if (!seen) continue;
-        const sim::Mind* mind = MatchReads::MindOf(heroes.Current);
-        if (CharacterManager::IsLocalCharacter(heroes.Current))
-            updater->UpdateName("You");
-        else if (mind != nullptr)
-            updater->UpdateName(MindName(*mind));
-        updater->UpdateColor(ModePresentations::Running().PlayerColor(MatchReads::RefOf(mind)));
-        // An ally's rings stay on screen, as its plate does; everybody else's stay over their hero.
-        if (rules != nullptr && rules->IsFriendly(viewer, mind))
-            updater->ClampToScreen();
-        else
-            updater->ResetPosition();
     }
 }
 

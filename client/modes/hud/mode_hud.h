@@ -22,12 +22,9 @@ class ModeHud final : public engine::Component, public ModeHost {
 public:
     /// The content folder holding "hud/" and "ui/".
     std::filesystem::path content;
-    /// Built over every hero's view: its floating numbers, lives and power-ups.
+    /// Built over every hero's view: its floating numbers, lives and power-ups. The canvas with its name and
+    /// health is the hero view's own world UI.
     std::string heroOverlay = "hud/hero_overlay.json";
-    /// Built over every hero's view at `topCanvasOffset`: its nameplate, health bar and revive, bomb-planting and
-    /// bomb-defusing rings.
-    std::string topCanvas = "hud/top_canvas.json";
-    glm::vec3 topCanvasOffset{0, 3.4f, 0};
 
     /// The content folder next to the program: its folder's parent, then "content".
     static std::filesystem::path DefaultContent();

@@ -57,6 +57,26 @@ EFFECT_CONTROLLERS = {
     "flash": anim_controller(0.4, [("scale.x", [(0, 0.3), (0.4, 1.5)]), ("scale.y", [(0, 0.3), (0.4, 1.5)]),
                                    ("scale.z", [(0, 0.3), (0.4, 1.5)]),
                                    ("MeshRenderer.properties.alpha", [(0, 0.9), (0.4, 0)])], loop=False),
+    # An afterimage: while its bool "emit" is held from outside, it leaves a copy of itself every 0.06 s; a copy
+    # starts still, fades and removes itself.
+    "afterimage": {
+        "parameters": [{"name": "emit", "type": "Bool", "defaultValue": 0}],
+        "layers": [{"name": "Base", "defaultState": "Fade",
+                    "states": [{"name": "Fade", "clip": "Fade"}, {"name": "Emit", "clip": "Emit"}],
+                    "transitions": [move("Fade", "Emit", [cond("emit")], duration=0),
+                                    move("Emit", "Fade", [cond("emit", "IfNot")], duration=0)]}],
+        "clips": [{"name": "Fade", "length": 0.36, "loop": False,
+                   "curves": [{"path": "", "property": "MeshRenderer.properties.alpha",
+                               "keys": [{"time": 0, "value": 0.6}, {"time": 0.36, "value": 0}]},
+                              {"path": "", "property": "scale.x", "keys": [{"time": 0, "value": 1},
+                                                                           {"time": 0.36, "value": 0.7}]},
+                              {"path": "", "property": "scale.z", "keys": [{"time": 0, "value": 1},
+                                                                           {"time": 0.36, "value": 0.7}]}],
+                   "events": [{"time": 0.35, "name": "Destroy"}]},
+                  {"name": "Emit", "length": 0.06, "loop": True,
+                   "curves": [{"path": "", "property": "MeshRenderer.properties.alpha",
+                               "keys": [{"time": 0, "value": 0}, {"time": 0.06, "value": 0}]}],
+                   "events": [{"time": 0.03, "name": "Instantiate"}]}]},
     # A teleport pad's ring flares and fades as the time since its last teleport grows.
     "teleport": timed_controller(0.8, [("scale.x", [(0, 1.35), (0.8, 0.7)]), ("scale.z", [(0, 1.35), (0.8, 0.7)]),
                                        ("position.y", [(0, 0.5), (0.8, 0)]),
@@ -94,6 +114,13 @@ def effect(name, drawn, controller=None, components=(), children=(), height=0.6)
     animator = [{"type": "Animator", "fields": {"controller": f"effects/{controller}"}}] if controller else []
     anim = node("Anim", animator + list(drawn))
     return node(name, list(components), [node("Lift", None, [anim], position=(0, height, 0))] + list(children))
+
+
+def afterimage(parts):
+    """A mark that the effect leaves on the ground behind it as it moves: copies of it stay put and fade."""
+    return node("Afterimage", [glow(parts, alpha=0),
+                               {"type": "Animator", "fields": {"controller": "effects/afterimage"}},
+                               {"type": "InstantiateCallback"}, {"type": "DestroyCallback"}])
 
 
 def shadow(radius=0.3, opacity=0.35):
@@ -175,7 +202,10 @@ def ability_effects():
     # Tarvick.
     fx["longstep"] = effect("longstep", [glow([flat_ring(1.1, 0.05, c("#ffd166"), y=-0.56)], alpha=0.8)], "grow",
                             [sparks(c("#ffe9b0"), rate=45, size=(0.18, 0), speed=0.4, up=0.4, gravity=0.4,
-                                    radius=0.35, life=(0.2, 0.4))])
+                                    radius=0.35, life=(0.2, 0.4)),
+                             {"type": "SetAnimatorBool",
+                              "fields": {"animator": "Afterimage", "paramName": "emit", "value": True}}],
+                            [afterimage([flat_ring(0.95, 0.06, c("#ffd166")), disc(0.7, c("#ffe9b0", 0.5))])])
     fx["drawn_needle"] = projectile("drawn_needle", [rod((0, 0, -0.45), (0, 0, 0.45), 0.06, "#e6eef5", segments=6),
                                                      cone((0, 0, 0.45), (0, 0, 0.7), 0.07, "#ffffff", segments=6)],
                                     c("#ffe9b0"), controller="spin_fast",

@@ -243,7 +243,8 @@ void Animator::Evaluate(float deltaSeconds) {
         }
     }
     --depth_;
-    if (playing_.get() == started) ApplyPose();
+    // An event may have destroyed the animated object ("Destroy" at a clip's end): nothing is left to pose.
+    if (playing_.get() == started && !GetObject().IsDestroyed()) ApplyPose();
 }
 
 void Animator::Advance(int layer, float deltaSeconds) {

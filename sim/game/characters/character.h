@@ -4,6 +4,7 @@
 #include "sim/state/asset_types.h"
 #include "sim/state/collision.h"
 #include "sim/state/entities.h"
+#include "sim/state/entity_behaviors.h"
 #include "sim/state/input.h"
 
 #include <functional>
@@ -34,6 +35,10 @@ Character_Input* AddInput(sim::Character* character, const CharacterInputLink& i
 /// `Entity::AddComponent` on the effect slots with the policy.
 Behavior* AddEffect(sim::Character* character, BehaviorTemplate* effect,
                     Entity::BehaviorIfAlreadyExists policy = Entity::BehaviorIfAlreadyExists::AddNewCopy);
+/// The effect slots in use, in slot order: every behaviour the character carries.
+[[nodiscard]] inline auto ActiveEffects(sim::Character* character) {
+    return ActiveComponents(character != nullptr ? &character->_entity : nullptr);
+}
 /// Indexed slots: 0..31, 0..3 and 0..7; throws std::out_of_range for another index.
 [[nodiscard]] Behavior* Effects(sim::Character* character, int i);
 [[nodiscard]] AbilityState* Abilities(sim::Character* character, int i);
