@@ -5,6 +5,7 @@
 #include "client/match/seams/menu_seam.h"
 #include "client/match/seams/room_seam.h"
 #include "client/match/ui_skill.h"
+#include "client/modes/combat/character_top_canvas.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/state/events.h"
 #include "sim/state/frame.h"
@@ -89,6 +90,31 @@ TEST(GameManager, AFailedStartLeavesNoJoinDataForTheNextMatch) {
     match.Frame();
     EXPECT_TRUE(match.world->FindAll<client::InitializeRuntimePlayer>(true).empty());
     EXPECT_EQ(client::SimRunner::Default(), nullptr);
+}
+
+/// Whether a hero's nameplate reads `name`, once the local hero's view stands.
+bool SomeNameplateReads(LocalMatch& match, const std::string& name) {
+    if (!match.UntilHeroStands()) return false;
+    match.Frames(3);
+    for (const auto* canvas : match.world->FindAll<client::CharacterTopCanvasUpdater>(true))
+        if (const engine::Text* text = canvas->nameplate.Get(); text != nullptr && text->text == name) return true;
+    return false;
+}
+
+TEST(GameManager, TheOwnHeroWearsThePlayersNameAndAPlayerNumberOnlyWithoutOne) {
+    LocalMatch match;
+    EXPECT_TRUE(SomeNameplateReads(match, "Player 1")) << "the debug runner joins nameless";
+    client::SimRunner::ShutdownAll();
+    match.Frames(2);
+    sim::RuntimePlayer player;
+    player.Template = match.arena.heroes[0].link;
+    player.name = "Ada Quill";
+    client::GameManager::StartGame(*match.world, "LOCALDEBUG", sim::Link<kit::Map>{match.arena.map->Guid()},
+                                   match.arena.FindMode("deathmatch").value_or(sim::Link<sim::GameRulesData>{}), 1,
+                                   player, match.arena.constants, 1, nullptr, {}, true);
+    EXPECT_TRUE(SomeNameplateReads(match, "Ada Quill"))
+        << "the join data's name, which a room fills from the user name";
+    EXPECT_FALSE(SomeNameplateReads(match, "Player 1"));
 }
 
 TEST(GameManager, TeardownRunsTheQueuedCallbacksOnceLeavesTheRoomAndTellsTheMenus) {
