@@ -1,5 +1,7 @@
 #include "tests/journeys/journey_fixture.h"
 
+#include "tests/journeys/wait_limit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <csignal>
@@ -130,7 +132,10 @@ int Game::Count(const std::string& text) const {
 }
 
 bool Game::WaitFor(const std::string& text, std::chrono::seconds limit, int count) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    return WaitUntil(text, std::chrono::steady_clock::now() + Stretched(limit), count);
+}
+
+bool Game::WaitUntil(const std::string& text, std::chrono::steady_clock::time_point deadline, int count) const {
     while (Count(text) < count) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -153,11 +158,12 @@ void Game::Hold(int x, int y, std::chrono::milliseconds held) const {
 }
 
 bool Game::ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const {
+    // A click that lands before its target is up is lost: click again every two seconds, however slow the build.
     const int before = Count(text);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + Stretched(limit);
     while (std::chrono::steady_clock::now() < deadline) {
         Click(x, y);
-        if (WaitFor(text, std::chrono::seconds(2), before + 1)) return true;
+        if (WaitUntil(text, std::chrono::steady_clock::now() + std::chrono::seconds(2), before + 1)) return true;
     }
     return false;
 }
