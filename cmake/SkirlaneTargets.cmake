@@ -23,27 +23,27 @@ endfunction()
 # skirlane_test(NAME LABEL label SOURCES... [DEPS ...] [COST seconds] [LONGEST filter seconds] [PROCESSORS n])
 # builds one test program whose cases carry the label of the folder under tests/ that it checks.
 #
-# A parallel run starts the costliest cases first, so that the long ones do not trail a suite of short ones. Until
-# a build folder has run its tests once, CTest knows their lengths only from COST: about the seconds that the
-# program's slowest case takes under the sanitizers on a loaded machine (1 when not given). LONGEST names, by a
-# test filter, the few cases that take far longer than the rest, with their own seconds. A case that runs
-# programs of its own (a server, games with their displays) takes PROCESSORS slots of the run's parallel jobs.
+# A parallel run starts the costliest cases first, so that the long ones do not trail a suite of short ones. CTest
+# learns the lengths of cases from their runs, but not before a build folder has run them once, and a case's COST
+# overrides what it learned. COST gives the program's cases a fixed place in line: about the seconds that its
+# slowest case takes under the sanitizers on a loaded machine. LONGEST names, by a test filter, the few cases that
+# take far longer than the rest, with their own seconds. A case that runs programs of its own (a server, games
+# with their displays) takes PROCESSORS slots of the run's parallel jobs.
 function(skirlane_test name)
   cmake_parse_arguments(ARG "" "LABEL;COST;PROCESSORS" "SOURCES;DEPS;LONGEST" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE skirlane_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(cost 1)
-  if(ARG_COST)
-    set(cost ${ARG_COST})
-  endif()
-  set(processors 1)
+  set(properties LABELS ${ARG_LABEL})
   if(ARG_PROCESSORS)
-    set(processors ${ARG_PROCESSORS})
+    list(APPEND properties PROCESSORS ${ARG_PROCESSORS})
   endif()
-  set(properties LABELS ${ARG_LABEL} PROCESSORS ${processors})
+  set(cost)
+  if(ARG_COST)
+    set(cost COST ${ARG_COST})
+  endif()
   if(NOT ARG_LONGEST)
-    gtest_discover_tests(${name} PROPERTIES ${properties} COST ${cost} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} PROPERTIES ${properties} ${cost} DISCOVERY_TIMEOUT 60)
     return()
   endif()
   list(LENGTH ARG_LONGEST length)
@@ -54,7 +54,7 @@ function(skirlane_test name)
   list(GET ARG_LONGEST 1 longest_cost)
   gtest_discover_tests(${name} TEST_FILTER "${longest}" PROPERTIES ${properties} COST ${longest_cost}
                        DISCOVERY_TIMEOUT 60)
-  gtest_discover_tests(${name} TEST_FILTER "-${longest}" PROPERTIES ${properties} COST ${cost} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} TEST_FILTER "-${longest}" PROPERTIES ${properties} ${cost} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # skirlane_fuzzer(NAME SOURCES... [DEPS ...]) builds one libFuzzer target into tests/, where CI finds it and
