@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <fstream>
 #include <regex>
@@ -158,12 +159,14 @@ void Game::Hold(int x, int y, std::chrono::milliseconds held) const {
 }
 
 bool Game::ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const {
-    // A click that lands before its target is up is lost: click again every two seconds, however slow the build.
+    // A click that lands before its target is up is lost: click again every two seconds, or longer on a busy
+    // machine, where a click that did land may take that long to show.
     const int before = Count(text);
     const auto deadline = std::chrono::steady_clock::now() + Stretched(limit);
     while (std::chrono::steady_clock::now() < deadline) {
         Click(x, y);
-        if (WaitUntil(text, std::chrono::steady_clock::now() + std::chrono::seconds(2), before + 1)) return true;
+        const auto retry = std::chrono::milliseconds(static_cast<std::int64_t>(2000 * LoadStretch()));
+        if (WaitUntil(text, std::chrono::steady_clock::now() + retry, before + 1)) return true;
     }
     return false;
 }
