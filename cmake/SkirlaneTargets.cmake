@@ -9,11 +9,6 @@ else()
   set(SKIRLANE_FUZZ OFF)
 endif()
 set(SKIRLANE_FUZZED_LIBRARIES skirlane_kit skirlane_sim skirlane_online skirlane_server)
-# The HTTP and WebSocket transports, written on Beast, are no fuzzer's way in (the fuzzers call the decoders and
-# handlers behind them), and with coverage one of them takes several minutes to compile under the sanitizers: they
-# compile without it.
-set(SKIRLANE_UNFUZZED_SOURCES server/backend/http_server.cpp platform/online/http_transport.cpp
-    platform/online/socket_transport.cpp)
 
 # skirlane_library(NAME SOURCES... [DEPS ...]) declares one of the layered libraries.
 function(skirlane_library name)
@@ -22,10 +17,6 @@ function(skirlane_library name)
   target_link_libraries(${name} PUBLIC skirlane_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(SKIRLANE_FUZZ AND name IN_LIST SKIRLANE_FUZZED_LIBRARIES)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
-    foreach(source IN LISTS SKIRLANE_UNFUZZED_SOURCES)
-      set_property(SOURCE ${PROJECT_SOURCE_DIR}/${source} TARGET_DIRECTORY ${name} APPEND PROPERTY COMPILE_OPTIONS
-                   -fno-sanitize=fuzzer-no-link)
-    endforeach()
   endif()
 endfunction()
 
