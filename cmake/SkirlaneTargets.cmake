@@ -20,20 +20,41 @@ function(skirlane_library name)
   endif()
 endfunction()
 
-# skirlane_test(NAME LABEL SOURCES... [DEPS ...]) builds one test program whose cases carry the label of
-# the folder under tests/ that it checks.
+# skirlane_test(NAME LABEL label SOURCES... [DEPS ...] [COST seconds] [LONGEST filter seconds] [PROCESSORS n])
+# builds one test program whose cases carry the label of the folder under tests/ that it checks.
+#
+# A parallel run starts the costliest cases first, so that the long ones do not trail a suite of short ones. CTest
+# learns the lengths of cases from their runs, but not before a build folder has run them once, and a case's COST
+# overrides what it learned. COST gives the program's cases a fixed place in line: about the seconds that its
+# slowest case takes under the sanitizers on a loaded machine. LONGEST names, by a test filter, the few cases that
+# take far longer than the rest, with their own seconds. A case that runs programs of its own (a server, games
+# with their displays) takes PROCESSORS slots of the run's parallel jobs.
 function(skirlane_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;COST;PROCESSORS" "SOURCES;DEPS;LONGEST" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE skirlane_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Journeys play whole matches through real processes and take minutes: a high cost makes a parallel run start
-  # them first, so that they do not trail the suite's short tests.
-  set(cost 1)
-  if(ARG_LABEL STREQUAL "journeys")
-    set(cost 1000)
+  set(properties LABELS ${ARG_LABEL})
+  if(ARG_PROCESSORS)
+    list(APPEND properties PROCESSORS ${ARG_PROCESSORS})
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} COST ${cost} DISCOVERY_TIMEOUT 60)
+  set(cost)
+  if(ARG_COST)
+    set(cost COST ${ARG_COST})
+  endif()
+  if(NOT ARG_LONGEST)
+    gtest_discover_tests(${name} PROPERTIES ${properties} ${cost} DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  list(LENGTH ARG_LONGEST length)
+  if(NOT length EQUAL 2)
+    message(FATAL_ERROR "skirlane_test(${name}): LONGEST takes a test filter and its seconds")
+  endif()
+  list(GET ARG_LONGEST 0 longest)
+  list(GET ARG_LONGEST 1 longest_cost)
+  gtest_discover_tests(${name} TEST_FILTER "${longest}" PROPERTIES ${properties} COST ${longest_cost}
+                       DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} TEST_FILTER "-${longest}" PROPERTIES ${properties} ${cost} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # skirlane_fuzzer(NAME SOURCES... [DEPS ...]) builds one libFuzzer target into tests/, where CI finds it and

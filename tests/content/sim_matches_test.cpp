@@ -12,7 +12,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -60,13 +59,6 @@ std::string TempPath(const std::string& name) {
 constexpr std::array<const char*, 5> OnlineModes = {"Deathmatch", "TeamDeathmatch", "LastManStanding",
                                                     "LastTeamStanding", "BombDefusal"};
 
-/// The online modes, and the scenarios when the content has a scenario map.
-std::vector<std::string> PlayedModes() {
-    std::vector<std::string> modes(OnlineModes.begin(), OnlineModes.end());
-    if (!MapFor("Singleplayer").empty()) modes.emplace_back("Singleplayer");
-    return modes;
-}
-
 TEST(SimMatches, ListNamesEveryModeWithAMap) {
     const Outcome list = Sim("list");
     ASSERT_EQ(list.status, 0) << list.out;
@@ -85,30 +77,33 @@ boost::json::object RunMatch(const std::string& mode, const std::string& words) 
     return Report(run);
 }
 
+/// One match per mode and case, so that a parallel run plays the modes side by side.
+class SimMatch : public testing::TestWithParam<std::string> {};
+
 // Whole matches: each mode ends by its own rules, cleanly, and what the mode is about really happens in play.
 // The long sweep over seeds, arenas and bot counts runs in CI through the program itself.
-TEST(SimMatches, EachModeEndsByItsRulesCleanly) {
-    for (const std::string& mode : PlayedModes()) {
-        SCOPED_TRACE(mode);
-        const auto report = RunMatch(mode, "--seed 1 --bots 6");
-        EXPECT_TRUE(report.at("ended").as_bool());
-        EXPECT_LE(report.at("ticks").as_int64(), 15 * 60 * 60);
-        EXPECT_EQ(report.at("errors").as_int64(), 0);
-        EXPECT_EQ(report.at("fullTableWarnings").as_int64(), 0);
-        EXPECT_GT(report.at("kills").as_int64(), 0);
-        if (mode == "LastTeamStanding") EXPECT_GT(report.at("revives").as_int64(), 0);
-        if (mode == "BombDefusal") EXPECT_GT(report.at("plants").as_int64(), 0);
-    }
+TEST_P(SimMatch, EndsByItsRulesCleanly) {
+    const std::string& mode = GetParam();
+    const auto report = RunMatch(mode, "--seed 1 --bots 6");
+    EXPECT_TRUE(report.at("ended").as_bool());
+    EXPECT_LE(report.at("ticks").as_int64(), 15 * 60 * 60);
+    EXPECT_EQ(report.at("errors").as_int64(), 0);
+    EXPECT_EQ(report.at("fullTableWarnings").as_int64(), 0);
+    EXPECT_GT(report.at("kills").as_int64(), 0);
+    if (mode == "LastTeamStanding") EXPECT_GT(report.at("revives").as_int64(), 0);
+    if (mode == "BombDefusal") EXPECT_GT(report.at("plants").as_int64(), 0);
 }
 
 // The first minute of every mode, mispredicted and rolled back all along and continued from a midway snapshot.
-TEST(SimMatches, EveryModeSurvivesVerification) {
-    for (const std::string& mode : PlayedModes()) {
-        SCOPED_TRACE(mode);
-        const auto report = RunMatch(mode, "--seed 2 --bots 6 --minutes 1 --verify");
-        EXPECT_EQ(report.at("errors").as_int64(), 0);
-    }
+TEST_P(SimMatch, SurvivesVerification) {
+    const auto report = RunMatch(GetParam(), "--seed 2 --bots 6 --minutes 1 --verify");
+    EXPECT_EQ(report.at("errors").as_int64(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, SimMatch,
+                         testing::Values("Deathmatch", "TeamDeathmatch", "LastManStanding", "LastTeamStanding",
+                                         "BombDefusal", "Singleplayer"),
+                         [](const auto& info) { return info.param; });
 
 TEST(SimMatches, TheSameMatchGivesTheSameChecksumAndItsRecordingReplays) {
     const std::string map = MapFor("Deathmatch");

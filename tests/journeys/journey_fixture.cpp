@@ -1,8 +1,11 @@
 #include "tests/journeys/journey_fixture.h"
 
+#include "tests/journeys/wait_limit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <fstream>
 #include <regex>
@@ -146,7 +149,10 @@ int Game::Count(const std::string& text) const {
 }
 
 bool Game::WaitFor(const std::string& text, std::chrono::seconds limit, int count) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    return WaitUntil(text, std::chrono::steady_clock::now() + Stretched(limit), count);
+}
+
+bool Game::WaitUntil(const std::string& text, std::chrono::steady_clock::time_point deadline, int count) const {
     while (Count(text) < count) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -169,11 +175,14 @@ void Game::Hold(int x, int y, std::chrono::milliseconds held) const {
 }
 
 bool Game::ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const {
+    // A click that lands before its target is up is lost: click again every two seconds, or longer on a busy
+    // machine, where a click that did land may take that long to show.
     const int before = Count(text);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + Stretched(limit);
     while (std::chrono::steady_clock::now() < deadline) {
         Click(x, y);
-        if (WaitFor(text, std::chrono::seconds(2), before + 1)) return true;
+        const auto retry = std::chrono::milliseconds(static_cast<std::int64_t>(2000 * LoadStretch()));
+        if (WaitUntil(text, std::chrono::steady_clock::now() + retry, before + 1)) return true;
     }
     return false;
 }

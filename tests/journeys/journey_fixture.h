@@ -49,7 +49,8 @@ public:
     /// not empty, is the link the game is opened with.
     Game(const std::filesystem::path& folder, const std::string& name, const backendtest::ServerProcess& server,
          const std::string& host = "127.0.0.1", const std::string& link = "");
-    /// Waits until the log holds `text` (at least `count` times); false after `limit`.
+    /// Waits until the log holds `text` (at least `count` times); false after `limit`, stretched by the build's
+    /// slowness (see wait_limit.h).
     bool WaitFor(const std::string& text, std::chrono::seconds limit, int count = 1) const;
     int Count(const std::string& text) const;
     /// A press and release at `x`, `y` of the window (pixels from the top left).
@@ -60,8 +61,8 @@ public:
     void Type(const std::string& text) const;
     /// Presses the key named `key` (an X key name of letters, as "BackSpace") `times` times.
     void Press(const std::string& key, int times = 1) const;
-    /// Clicks at `x`, `y` until the log holds `text` once more than before; false after `limit`. For a target
-    /// that shows only once something has arrived (a room in a list).
+    /// Clicks at `x`, `y` until the log holds `text` once more than before; false after `limit`, stretched like
+    /// `WaitFor`'s. For a target that shows only once something has arrived (a room in a list).
     bool ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const;
     /// The verified checksums that the game logged, by tick.
     std::map<std::int32_t, std::string> Checksums() const;
@@ -69,6 +70,8 @@ public:
     std::chrono::steady_clock::time_point Started() const { return started_; }
 
 private:
+    bool WaitUntil(const std::string& text, std::chrono::steady_clock::time_point deadline, int count) const;
+
     std::filesystem::path log_;
     Display display_;
     std::unique_ptr<Process> process_;
