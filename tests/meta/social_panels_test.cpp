@@ -136,6 +136,31 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
     EXPECT_TRUE(list.noFriendsObject.Get()->ActiveSelf());
 }
 
+/// The place of `row` among the shown rows of `list`, top first.
+std::size_t ShownPlace(const UI::FriendScrollView& list, const engine::Component& row) {
+    std::size_t index = 0;
+    for (const engine::Object* child : list.contentRoot.Get()->Children()) {
+        if (child == &row.GetObject()) return index;
+        if (child->ActiveSelf()) ++index;
+    }
+    return index;
+}
+
+// A request row that goes in the same rebuild as a friend row comes keeps the requests above the friends.
+TEST_F(FriendsPanel, RequestsStayAboveAFriendWhoseRequestWasJustAccepted) {
+    UI::FriendScrollView& list = List();
+    auto third = backendtest::Connect(*server.process, "panel-device-0003");
+    backendtest::BringUp(*player.world, *third);
+    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(third->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 2; }));
+    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername("wren<b>longname")));
+    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1 && list.FriendEntries().size() == 1; }));
+    player.Frames(1);
+    EXPECT_EQ(ShownPlace(list, *list.RequestEntries().front()), 0u);
+    EXPECT_EQ(ShownPlace(list, *list.FriendEntries().front()), 1u);
+}
+
 TEST_F(FriendsPanel, AnAnswerTheServerNeverTakesShowsAtOnceThenOpensTheRowAgainWithAFailureText) {
     UI::FriendScrollView& list = List();
     ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));

@@ -9,6 +9,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace client::UI {
@@ -313,7 +314,8 @@ void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t 
     while (list.size() < expected) {
         engine::Object& made = engine::Instantiate(templateRow->GetObject(), newRoot);
         made.SetActive(true);
-        made.SetSiblingIndex(top ? 0 : newRoot->Children().size() - 1);
+        // Past the end means last: rows destroyed this frame still hold their places until the frame ends.
+        made.SetSiblingIndex(top ? 0 : std::numeric_limits<std::size_t>::max());
         list.push_back(made.GetComponent<Row>());
     }
 }
