@@ -6,6 +6,7 @@
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/task_owner.h"
+#include "platform/engine/widgets/panel.h"
 #include "platform/engine/world.h"
 
 #include <stdexcept>
@@ -174,6 +175,15 @@ void LobbyChatUI::Update() {
     const bool inParty = !backend.GetPartyMembers().empty();
     for (const auto& object : enableInParty)
         if (engine::Object* shown = object.Get()) shown->SetActive(inParty);
+    if (inParty) return;
+    for (const auto& object : closeOutOfParty) {
+        engine::Object* open = object.Get();
+        if (!open || !open->ActiveSelf()) continue;
+        if (engine::Modal* dialog = open->GetComponent<engine::Modal>())
+            dialog->Close();
+        else
+            open->SetActive(false);
+    }
 }
 
 void LobbyChatUI::Clear() {
@@ -206,6 +216,7 @@ engine::Task<> LobbyChatUI::AnnounceMember(std::string memberId, std::string suf
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) co_return;
     const std::optional<std::string> name = co_await backend->GetDisplayNameFromUID(memberId);
+    engine::Logger::Info("LobbyChatUI: " + memberId + suffix);
     if (Chat::ChatLog* log = chatLog.Get()) log->Add({std::nullopt, name.value_or("") + suffix, noted});
 }
 

@@ -134,6 +134,27 @@ void PartyUI::RefreshPartyUI() {
     }
 }
 
+void KickUI::OnEnable() {
+    subscriptions_.clear();
+    BackendSingleton* backend = BackendSingleton::Instance();
+    if (!backend) return;
+    subscriptions_.push_back(backend->partyUpdated.Subscribe([this] { CloseIfMemberLeft(); }));
+    subscriptions_.push_back(backend->partyChanged.Subscribe([this] { CloseIfMemberLeft(); }));
+}
+
+void KickUI::OnDisable() {
+    subscriptions_.clear();
+}
+
+void KickUI::CloseIfMemberLeft() {
+    if (!partyMember_) return;
+    const BackendSingleton* backend = ReadyBackend();
+    if (backend)
+        for (const PartyMember& member : backend->GetPartyMembers())
+            if (member.user_id == partyMember_->user_id) return;
+    CancelPressed();
+}
+
 void KickUI::OnCharacterSpinPressed(engine::Object& spin) {
     if (PartyMemberEntry* slot = spin.GetComponent<PartyMemberEntry>()) ShowKickMember(slot->GetPartyMember());
 }

@@ -84,7 +84,8 @@ private:
 };
 
 /// The member dialogue: kick (confirmed in a second step) and, for members who are not friends yet, a friend
-/// request whose confirmation shows only once the backend accepted it.
+/// request whose confirmation shows only once the backend accepted it. Both dialogues close when the member
+/// leaves the party, or the player does.
 class KickUI : public engine::Component {
 public:
     engine::Handle<engine::Object> kickUI;
@@ -107,8 +108,15 @@ public:
     engine::Task<> SendFriendRequest(std::string name);
     const std::optional<PartyMember>& Member() const { return partyMember_; }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    /// Closes both dialogues once the member they are about is no longer in the party.
+    void CloseIfMemberLeft();
     std::optional<PartyMember> partyMember_;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 /// Shown while the party has other members; leaves the party.
