@@ -142,6 +142,20 @@ TEST(LobbyChat, APhraseShowsOverTheSlotOfItsSenderOnly) {
 
 namespace {
 
+/// A second account on `server` that befriends `player` and joins the player's party.
+std::unique_ptr<BackendConnection> JoinPlayersParty(metatest::Server& server, metatest::Player& player,
+                                                    const std::string& device) {
+    auto other = backendtest::Connect(*server.process, device);
+    backendtest::BringUp(*player.world, *other);
+    EXPECT_TRUE(player.Await(other->UpdateUsername("Matefriend")));
+    EXPECT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    EXPECT_TRUE(player.Await(player.backend->AddFriendByUsername("matefriend")));
+    EXPECT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
+    static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
+    EXPECT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
+    return other;
+}
+
 // The phrase panel and the member dialogue belong to the party: when it goes, they close.
 TEST(LobbyChat, ThePhrasePanelAndTheMemberDialogueCloseWhenThePartyGoes) {
     metatest::Server server;
@@ -150,15 +164,8 @@ TEST(LobbyChat, ThePhrasePanelAndTheMemberDialogueCloseWhenThePartyGoes) {
     engine::Object& screen = player.Screen("meta/screens/lobby_chat.json");
     engine::Object& partyScreen = player.Screen("meta/screens/party_panel.json");
     ASSERT_TRUE(player.BringUp());
-    auto other = backendtest::Connect(*server.process, "chat-device-0004");
-    backendtest::BringUp(*player.world, *other);
-    ASSERT_TRUE(player.Await(other->UpdateUsername("Matefriend")));
-    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
-    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername("matefriend")));
-    ASSERT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
-    ASSERT_TRUE(player.backend->GetPartyId());
-    static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
-    ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
+    const auto other = JoinPlayersParty(server, player, "chat-device-0004");
+    ASSERT_EQ(player.backend->GetPartyMembers().size(), 1u);
     player.Frames(2);
 
     auto& options = *screen.GetComponentInChildren<UI::Chat::ChatOptions>(true);
@@ -172,8 +179,8 @@ TEST(LobbyChat, ThePhrasePanelAndTheMemberDialogueCloseWhenThePartyGoes) {
     ASSERT_TRUE(phrases.ActiveSelf());
     UI::PartyUI& party = *partyScreen.GetComponentInChildren<UI::PartyUI>(true);
     party.RefreshPartyUI();
-    party.entries[0].Get()->Pressed();
     auto& kick = *partyScreen.GetComponentInChildren<UI::KickUI>(true);
+    kick.OnCharacterSpinPressed(*party.entries[0].Get()->GetObject().GetComponent<CharacterSpin>());
     ASSERT_TRUE(kick.kickUI.Get()->ActiveSelf());
 
     ASSERT_TRUE(player.Await(other->LeaveParty()));
@@ -185,6 +192,23 @@ TEST(LobbyChat, ThePhrasePanelAndTheMemberDialogueCloseWhenThePartyGoes) {
     EXPECT_FALSE(opener->GetObject().ActiveInHierarchy());
     EXPECT_FALSE(kick.kickUI.Get()->ActiveSelf());
     EXPECT_FALSE(kick.confirmUI.Get()->ActiveSelf());
+}
+
+// A phrase pressed while the party's room is still being joined is not lost: it goes once the room is joined.
+TEST(LobbyChat, APhrasePressedWhileThePartysRoomIsBeingJoinedGoesOnceItIsJoined) {
+    metatest::Server server;
+    metatest::Player player(server, "chat-device-0005");
+    ASSERT_TRUE(player.BringUp());
+    const auto other = JoinPlayersParty(server, player, "chat-device-0006");
+    ASSERT_TRUE(player.backend->GetPartyId());
+    auto& room = player.world->CreateObject("Chat room").AddComponent<client::Chat::RoomHandleSingleton>();
+    auto& phrase = player.world->CreateObject("Phrase").AddComponent<UI::Chat::ChatButton>();
+    phrase.messageIdx = 1;
+    room.SetChannel("party." + *player.backend->GetPartyId());
+    ASSERT_FALSE(room.JoinedId()) << "the join is still under way";
+    backendtest::LogLines lines;
+    EXPECT_TRUE(player.Await(phrase.SendChatMessageAsync()));
+    EXPECT_EQ(lines.Count("Not in this channel"), 0u);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
               UI::UIInviteButton::InviteButtonState::YellowArrow);
     // It is reported once the backend took it; a refused one is neither reported nor kept marked.
     ASSERT_TRUE(player.Pump([&] { return player.Events("party_invite_sent") == 1; }));
-    online::Friend nobody = row.Friend().value_or(online::Friend{});
+    BackendFriend nobody = row.Friend().value_or(BackendFriend{});
     nobody.user.id = "no-such-player";
     list.InviteFriend(nobody, "FriendList");
     ASSERT_TRUE(player.Pump([&] { return !player.backend->HasInvitedFriendToParty("no-such-player"); }));
@@ -208,7 +208,10 @@ TEST(PartyPanel, EmptySlotsCountFromTwoAndTheLeaveButtonHidesWhileAlone) {
 
     // An empty slot's tap opens nothing.
     auto& kick = *party.GetComponentInChildren<UI::KickUI>(true);
-    slots[0]->Pressed();
+    auto& spin = *slots[0]->GetObject().GetComponent<CharacterSpin>();
+    ASSERT_EQ(spin.callbacks.size(), 1u);
+    EXPECT_EQ(spin.callbacks[0].Get(), &kick.GetObject()) << "a tap on the slot's hero tells the member dialogue";
+    kick.OnCharacterSpinPressed(spin);
     EXPECT_FALSE(kick.kickUI.Get()->ActiveSelf());
 }
 

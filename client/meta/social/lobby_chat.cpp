@@ -5,6 +5,7 @@
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/tasks/task_owner.h"
 #include "platform/engine/widgets/panel.h"
 #include "platform/engine/world.h"
@@ -73,9 +74,17 @@ void ChatButton::SendChatMessage() {
 }
 
 engine::Task<bool> ChatButton::SendChatMessageAsync() {
-    client::Chat::RoomHandleSingleton* room = client::Chat::RoomHandleSingleton::Instance();
-    if (!room) co_return false;
-    co_return co_await room->SendChatMessage(client::Chat::DictionaryMessage{messageIdx}.Serialize());
+    const std::string message = client::Chat::DictionaryMessage{messageIdx}.Serialize();
+    engine::Handle<client::Chat::RoomHandleSingleton> room = client::Chat::RoomHandleSingleton::Instance();
+    if (!room.Get()) co_return false;
+    // A phrase pressed just after joining a party waits a little for the party's room, still being joined.
+    const BackendSingleton* backend = BackendSingleton::Instance();
+    const std::optional<std::string> party = backend ? backend->GetPartyId() : std::nullopt;
+    const std::optional<std::string> wanted = party ? std::optional<std::string>("party." + *party) : std::nullopt;
+    for (int wait = 0; wanted && room.Get() && room.Get()->JoinedId() != wanted && wait < roomWaits; ++wait)
+        co_await engine::Delay(roomWaitSeconds);
+    if (!room.Get()) co_return false;
+    co_return co_await room.Get()->SendChatMessage(message);
 }
 
 std::int32_t ChatOptions::RowStart(std::int32_t row, std::int32_t phraseCount, std::int32_t rowCount) {

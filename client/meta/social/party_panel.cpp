@@ -103,10 +103,6 @@ void PartyMemberEntry::OnFriendsStatusUpdated() {
     if (partyMember_) ShowPartyMember(*partyMember_);
 }
 
-void PartyMemberEntry::Pressed() {
-    if (KickUI* dialogue = kickUI.Get()) dialogue->OnCharacterSpinPressed(GetObject());
-}
-
 void PartyUI::OnEnable() {
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) return;
@@ -155,8 +151,9 @@ void KickUI::CloseIfMemberLeft() {
     CancelPressed();
 }
 
-void KickUI::OnCharacterSpinPressed(engine::Object& spin) {
-    if (PartyMemberEntry* slot = spin.GetComponent<PartyMemberEntry>()) ShowKickMember(slot->GetPartyMember());
+void KickUI::OnCharacterSpinPressed(CharacterSpin& spin) {
+    if (PartyMemberEntry* slot = spin.GetObject().GetComponent<PartyMemberEntry>())
+        ShowKickMember(slot->GetPartyMember());
 }
 
 void KickUI::ShowKickMember(const std::optional<PartyMember>& member) {
