@@ -200,11 +200,12 @@ TEST(LobbyChat, APhrasePressedWhileThePartysRoomIsBeingJoinedGoesOnceItIsJoined)
     metatest::Player player(server, "chat-device-0005");
     ASSERT_TRUE(player.BringUp());
     const auto other = JoinPlayersParty(server, player, "chat-device-0006");
-    ASSERT_TRUE(player.backend->GetPartyId());
+    const std::string party = player.backend->GetPartyId().value_or("");
+    ASSERT_FALSE(party.empty());
     auto& room = player.world->CreateObject("Chat room").AddComponent<client::Chat::RoomHandleSingleton>();
     auto& phrase = player.world->CreateObject("Phrase").AddComponent<UI::Chat::ChatButton>();
     phrase.messageIdx = 1;
-    room.SetChannel("party." + *player.backend->GetPartyId());
+    room.SetChannel("party." + party);
     ASSERT_FALSE(room.JoinedId()) << "the join is still under way";
     backendtest::LogLines lines;
     EXPECT_TRUE(player.Await(phrase.SendChatMessageAsync()));
