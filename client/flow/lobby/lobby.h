@@ -5,6 +5,7 @@
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
+#include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/text_input.h"
 
@@ -22,6 +23,8 @@ namespace client::UI {
 class Lobby : public Screen<Lobby> {
 public:
     engine::Handle<engine::TextInput> nameField;
+    engine::Handle<engine::Text> nameError; ///< Says why a typed name was not taken, for `nameErrorSeconds`.
+    float nameErrorSeconds = 5;
     engine::Handle<MenuHeroManager> heroManager;
     engine::Handle<CharacterSpin> spin;
     engine::Handle<MatchmakingOverlay> matchmaking;
@@ -31,9 +34,10 @@ public:
     engine::Handle<engine::Object> addFriendChoiceOverlay;
     engine::Handle<engine::Object> reconnectingOverlay;
     BOOST_DESCRIBE_CLASS(Lobby, (Screen<Lobby>),
-                         (nameField, heroManager, spin, matchmaking, playtestInfo, xpBonusText, customGameButton,
-                          addFriendChoiceOverlay, reconnectingOverlay, ChangeName, HeroSelection, CustomGame, Practice,
-                          VictoryRoad, AddFriend, StartMatchmaking, AcceptCheck, StopMatchmaking),
+                         (nameField, nameError, nameErrorSeconds, heroManager, spin, matchmaking, playtestInfo,
+                          xpBonusText, customGameButton, addFriendChoiceOverlay, reconnectingOverlay, ChangeName,
+                          HeroSelection, CustomGame, Practice, VictoryRoad, AddFriend, StartMatchmaking, AcceptCheck,
+                          StopMatchmaking),
                          (), ())
 
     static constexpr const char* lastLevelupPopup = "lastLevelupPopup";
@@ -45,7 +49,11 @@ public:
     void OnShowScreen(bool first) override;
     void OnHideScreen(bool first) override;
 
+    /// Takes the name typed in `nameField` by the same rules and backend call as the name-change screen. The
+    /// field and the room's nickname change only once the backend has stored it; a broken rule, a refusal or a
+    /// backend out of reach shows in `nameError` and the field goes back to the stored name.
     void ChangeName();
+    bool IsChangingName() const { return changingName_; }
     void HeroSelection();
     void CustomGame();
     /// Opens the singleplayer scenario list.
@@ -72,6 +80,11 @@ private:
     /// reported once and gives none).
     const std::optional<XPBonusWindow::Config>& BonusWindow(const std::optional<std::string>& text);
 
+    engine::Task<> StoreName(std::string name);
+    void ShowNameError(const std::string& error);
+
+    bool changingName_ = false;
+    int nameErrorGeneration_ = 0;
     std::optional<std::string> bonusWindowText_;
     std::optional<XPBonusWindow::Config> bonusWindow_;
 };

@@ -9,7 +9,6 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace client::UI {
@@ -314,8 +313,8 @@ void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t 
     while (list.size() < expected) {
         engine::Object& made = engine::Instantiate(templateRow->GetObject(), newRoot);
         made.SetActive(true);
-        // Past the end means last: rows destroyed this frame still hold their places until the frame ends.
-        made.SetSiblingIndex(top ? 0 : std::numeric_limits<std::size_t>::max());
+        // A copy is made last; counting the children to place it would miss the rows that go this frame.
+        if (top) made.SetSiblingIndex(0);
         list.push_back(made.GetComponent<Row>());
     }
 }
