@@ -19,7 +19,7 @@ namespace client::UI {
 
 /// The main menu after loading: the player's editable name and hero, the battle button, the bonus banner, the
 /// custom games, and the ways to hero selection, the victory road and the add-friend screen. It reports
-/// level-ups and covers itself while the backend's live socket reconnects.
+/// level-ups and says so while the backend's live socket reconnects, leaving the social panels in reach.
 class Lobby : public Screen<Lobby> {
 public:
     engine::Handle<engine::TextInput> nameField;
