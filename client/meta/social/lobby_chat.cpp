@@ -77,13 +77,16 @@ engine::Task<bool> ChatButton::SendChatMessageAsync() {
     const std::string message = client::Chat::DictionaryMessage{messageIdx}.Serialize();
     engine::Handle<client::Chat::RoomHandleSingleton> room = client::Chat::RoomHandleSingleton::Instance();
     if (!room.Get()) co_return false;
-    // A phrase pressed just after joining a party waits a little for the party's room, still being joined.
-    const BackendSingleton* backend = BackendSingleton::Instance();
-    const std::optional<std::string> party = backend ? backend->GetPartyId() : std::nullopt;
+    // A phrase pressed just after joining a party waits for the party's room, still being joined; the wait ends
+    // with the join itself, not after a while, so a slow answer does not lose the phrase.
+    const auto partyId = [] {
+        const BackendSingleton* backend = BackendSingleton::Instance();
+        return backend ? backend->GetPartyId() : std::nullopt;
+    };
+    const std::optional<std::string> party = partyId();
     const std::optional<std::string> wanted = party ? std::optional<std::string>("party." + *party) : std::nullopt;
-    for (int wait = 0; wanted && room.Get() && room.Get()->JoinedId() != wanted && wait < roomWaits; ++wait)
-        co_await engine::Delay(roomWaitSeconds);
-    if (!room.Get()) co_return false;
+    while (wanted && room.Get() && room.Get()->JoinedId() != wanted && partyId() == party) co_await engine::NextFrame();
+    if (!room.Get() || partyId() != party) co_return false;
     co_return co_await room.Get()->SendChatMessage(message);
 }
 

@@ -79,14 +79,11 @@ public:
     std::int32_t messageIdx = 0;
     BOOST_DESCRIBE_CLASS(ChatButton, (), (button, text, messageIdx, SendChatMessage), (), ())
 
-    /// How often, and how long each time, a press waits for the party's room while it is being joined.
-    static constexpr int roomWaits = 50;
-    static constexpr double roomWaitSeconds = 0.1;
-
     void Initialize(const client::Chat::MessageDictionary& dictionary, std::int32_t index);
     void SendChatMessage();
-    /// Sends the phrase's index to the party's room; a press made while that room is still being joined waits for
-    /// it for up to five seconds. False when nothing was sent.
+    /// Sends the phrase's index to the party's room. A press made while that room is still being joined waits until
+    /// the room handle has joined it (it retries until the backend agrees), unless the party changes first. False
+    /// when nothing was sent.
     engine::Task<bool> SendChatMessageAsync();
 };
 
