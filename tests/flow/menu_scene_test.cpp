@@ -31,6 +31,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -328,5 +329,43 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape, ::testing::Values(glm::ve
                          [](const auto& info) {
                              return info.param.x < 1000 ? std::string("FourByThree") : std::string("TwentyOneByNine");
                          });
+
+// While the backend's socket reconnects the lobby says so, and the friends and the referral stay in reach.
+TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {
+    MenuScene m(glm::vec2(960, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.world.Find("UI/Lobby/Panel/Reconnecting")->SetActive(true);
+    m.Frames(1);
+    for (const char* path : {"UI/Lobby/Panel/Side/Friends", "UI/Lobby/Panel/Side/Add friend"}) {
+        const engine::Object* target = m.world.Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        const engine::Rect rect = target->GetComponent<engine::RectTransform>()->LaidOut();
+        const engine::Widget* hit = engine::WidgetInput::Of(m.world).WidgetAt(rect.position + rect.size * 0.5f);
+        ASSERT_NE(hit, nullptr) << path;
+        bool onTarget = false;
+        for (const engine::Object* o = &hit->GetObject(); o; o = o->Parent()) onTarget = onTarget || o == target;
+        EXPECT_TRUE(onTarget) << path << " is covered by " << hit->GetObject().Name();
+    }
+}
+
+// Rooms that close in the same update as a new one opens keep the list in the order the rooms came.
+TEST(MenuSceneRooms, ANewRoomListsBelowTheRoomsThatStayWhenOthersCloseInTheSameUpdate) {
+    MenuScene m(glm::vec2(960, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.Click("UI/Lobby/Panel/Side/Custom games");
+    ASSERT_TRUE(client::UI::CustomGamesViewer::IsScreenVisible());
+    const auto room = [](const char* name) { return online::RoomListing{name, 1, 12, true, {{"CUSTOMROOM", true}}}; };
+    m.fake->rooms = {room("Ada"), room("Bo"), room("Cy")};
+    m.Frames(2);
+    m.fake->rooms = {room("Cy"), room("Di")};
+    m.Frames(2);
+    std::vector<std::string> shown;
+    for (const engine::Object* row : m.world.Find("UI/Custom games/Panel/Window/List/Content")->Children())
+        if (const auto* listed = row->GetComponent<client::UI::LobbyRoomTemplate>(); listed && row->ActiveSelf())
+            shown.push_back(listed->RoomName);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Cy", "Di"}));
+}
 
 } // namespace

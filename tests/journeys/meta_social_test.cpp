@@ -19,8 +19,8 @@ constexpr int AddByNameX = 942, AddByNameY = 226;
 constexpr int NameFieldX = 640, NameFieldY = 346;
 constexpr int SendRequestX = 762, SendRequestY = 474;
 constexpr int RequestSentOkX = 640, RequestSentOkY = 448;
-constexpr int FirstRowAcceptX = 1086, FirstRowAcceptY = 324;
-constexpr int FirstRowInviteX = 1189, FirstRowInviteY = 324;
+constexpr int FirstRowAcceptX = 1086, FirstRowAcceptY = 380;
+constexpr int FirstRowInviteX = 1189, FirstRowInviteY = 380;
 constexpr int CloseFriendsX = 1165, CloseFriendsY = 226;
 constexpr int AcceptInviteX = 520, AcceptInviteY = 198;
 constexpr int FirstSlotX = 538, FirstSlotY = 647;
@@ -34,7 +34,7 @@ constexpr int CopyLinkX = 762, CopyLinkY = 488;
 constexpr int CloseSheetX = 528, CloseSheetY = 488;
 constexpr int ReferBackX = 52, ReferBackY = 45;
 constexpr int AddReferrerX = 510, AddReferrerY = 484;
-constexpr int ReferrerAddedOkX = 1036, ReferrerAddedOkY = 314;
+constexpr int ReferrerAddedOkX = 640, ReferrerAddedOkY = 448;
 constexpr int QuickChatX = 1167, QuickChatY = 214;
 constexpr int FirstPhraseX = 435, FirstPhraseY = 480;
 constexpr int BattleX = 1092, BattleY = 632;
@@ -154,8 +154,8 @@ struct ReferredFriend : ::testing::Test {
 };
 
 // Ada shares her link; Bo opens the game with it on a new account, befriends her from the offer it brings, joins
-// her party, greets her in the quick chat and plays a team match beside her. Bo leaves the party; Ada, who
-// brought a new player, collects the referral reward.
+// her party and greets her in the quick chat. Ada kicks him and invites him back, and he plays a team match beside
+// her. Bo leaves the party; Ada, who brought a new player, collects the referral reward.
 TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerReward) {
     journey::FinishOnboarding(folder.Path(), "adaline", *server);
     journey::Game ada(folder.Path(), "adaline", *server);
@@ -184,6 +184,8 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     ASSERT_TRUE(bo.WaitFor("Show AddReferrerOverlay", 40s)) << "the offer names the referrer";
     ASSERT_TRUE(bo.ClickUntil(AddReferrerX, AddReferrerY, "Track event: friend_request_sent_to_referrer", 20s));
     EXPECT_TRUE(bo.WaitFor("Send rpc referral_completed", 10s));
+    // The card that names the referrer is dismissed before anything else.
+    ASSERT_TRUE(bo.ClickUntil(ReferrerAddedOkX, ReferrerAddedOkY, "AddFriendConfirmationOverlay: Closed", 20s));
 
     ASSERT_TRUE(Until(
         ada,
@@ -206,16 +208,31 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party"));
 
     // A quick-chat phrase from Bo reaches Ada.
-    // The card that named the referrer still lies over the chat's button until Bo dismisses it.
-    ASSERT_TRUE(Until(
-        bo,
-        [&] {
-            bo.Click(ReferrerAddedOkX, ReferrerAddedOkY);
-            bo.Click(QuickChatX, QuickChatY);
-        },
-        "The phrase panel opened"));
+    ASSERT_TRUE(Until(bo, [&] { bo.Click(QuickChatX, QuickChatY); }, "The phrase panel opened"));
     ASSERT_TRUE(Until(bo, [&] { bo.Click(FirstPhraseX, FirstPhraseY); }, "said phrase"));
     EXPECT_TRUE(ada.WaitFor("said phrase", 20s));
+
+    // Ada kicks Bo from his slot (kick, then confirm), then invites him back for the match.
+    ASSERT_TRUE(Until(
+        ada,
+        [&] {
+            ada.Click(FirstSlotX, FirstSlotY);
+            ada.Click(KickX, KickY);
+            ada.Click(ConfirmKickX, ConfirmKickY);
+        },
+        "Send rpc kick_user"));
+    ASSERT_TRUE(ada.WaitFor(" left the party", 30s));
+    ASSERT_TRUE(Until(
+        ada,
+        [&] {
+            ada.Click(FriendsX, FriendsY);
+            ada.Click(FirstRowInviteX, FirstRowInviteY);
+        },
+        "Friend invited.", 2));
+    ada.Click(CloseFriendsX, CloseFriendsY);
+    ASSERT_TRUE(bo.WaitFor("Show PartyInviteOverlay", 30s, 2));
+    ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party", 2));
+    ASSERT_TRUE(ada.WaitFor(" joined the party", 30s, 2)) << "Bo is back in Ada's party";
 
     // The party leader starts the search; both land in one match, on one team.
     const int levelUps = ada.Count("Show LevelUpPopup");

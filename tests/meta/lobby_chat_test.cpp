@@ -78,9 +78,11 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
     ASSERT_EQ(buttons.size(), UI::CataloguePhrases().messages.size());
     EXPECT_EQ(buttons[1]->text.Get()->text, "Ready?");
 
-    // The panel opens from its own button and closes once a phrase is pressed.
+    // The panel opens from its own button and closes once a phrase is pressed. Looked at without a party
+    // here, so the controller is kept from closing it.
     engine::Object& phrases = *options.GetObject().Parent();
     for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true);
+    chat.closeOutOfParty.clear();
     engine::Button* opener = nullptr;
     for (engine::Button* button : screen.GetComponentsInChildren<engine::Button>(true))
         if (button->GetObject().Name() == "Chat button") opener = button;
@@ -134,6 +136,80 @@ TEST(LobbyChat, APhraseShowsOverTheSlotOfItsSenderOnly) {
     EXPECT_EQ(chat.ChatBubbleFor("stranger"), nullptr);
     second.ClearPartyMember(1);
     EXPECT_EQ(chat.ChatBubbleFor("mate-1"), nullptr) << "an empty slot never matches";
+}
+
+} // namespace
+
+namespace {
+
+/// A second account on `server` that befriends `player` and joins the player's party.
+std::unique_ptr<BackendConnection> JoinPlayersParty(metatest::Server& server, metatest::Player& player,
+                                                    const std::string& device) {
+    auto other = backendtest::Connect(*server.process, device);
+    backendtest::BringUp(*player.world, *other);
+    EXPECT_TRUE(player.Await(other->UpdateUsername("Matefriend")));
+    EXPECT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    EXPECT_TRUE(player.Await(player.backend->AddFriendByUsername("matefriend")));
+    EXPECT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
+    static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
+    EXPECT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
+    return other;
+}
+
+// The phrase panel and the member dialogue belong to the party: when it goes, they close.
+TEST(LobbyChat, ThePhrasePanelAndTheMemberDialogueCloseWhenThePartyGoes) {
+    metatest::Server server;
+    metatest::Player player(server, "chat-device-0003");
+    RegisterFlowTypes(); // The slots show heroes through the lobby's hero display.
+    engine::Object& screen = player.Screen("meta/screens/lobby_chat.json");
+    engine::Object& partyScreen = player.Screen("meta/screens/party_panel.json");
+    ASSERT_TRUE(player.BringUp());
+    const auto other = JoinPlayersParty(server, player, "chat-device-0004");
+    ASSERT_EQ(player.backend->GetPartyMembers().size(), 1u);
+    player.Frames(2);
+
+    auto& options = *screen.GetComponentInChildren<UI::Chat::ChatOptions>(true);
+    engine::Object& phrases = *options.GetObject().Parent();
+    engine::Button* opener = nullptr;
+    for (engine::Button* button : screen.GetComponentsInChildren<engine::Button>(true))
+        if (button->GetObject().Name() == "Chat button") opener = button;
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(opener->GetObject().ActiveInHierarchy()) << "the chat button shows in a party";
+    opener->Click();
+    ASSERT_TRUE(phrases.ActiveSelf());
+    UI::PartyUI& party = *partyScreen.GetComponentInChildren<UI::PartyUI>(true);
+    party.RefreshPartyUI();
+    auto& kick = *partyScreen.GetComponentInChildren<UI::KickUI>(true);
+    kick.OnCharacterSpinPressed(*party.entries[0].Get()->GetObject().GetComponent<CharacterSpin>());
+    ASSERT_TRUE(kick.kickUI.Get()->ActiveSelf());
+
+    ASSERT_TRUE(player.Await(other->LeaveParty()));
+    // The roster empties first; the party event that closes the member dialogue follows it.
+    ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().empty(); }));
+    EXPECT_TRUE(player.Pump([&] { return !kick.kickUI.Get()->ActiveSelf(); }));
+    player.Frames(2);
+    EXPECT_FALSE(phrases.ActiveSelf());
+    EXPECT_FALSE(opener->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(kick.kickUI.Get()->ActiveSelf());
+    EXPECT_FALSE(kick.confirmUI.Get()->ActiveSelf());
+}
+
+// A phrase pressed while the party's room is still being joined is not lost: it goes once the room is joined.
+TEST(LobbyChat, APhrasePressedWhileThePartysRoomIsBeingJoinedGoesOnceItIsJoined) {
+    metatest::Server server;
+    metatest::Player player(server, "chat-device-0005");
+    ASSERT_TRUE(player.BringUp());
+    const auto other = JoinPlayersParty(server, player, "chat-device-0006");
+    const std::string party = player.backend->GetPartyId().value_or("");
+    ASSERT_FALSE(party.empty());
+    auto& room = player.world->CreateObject("Chat room").AddComponent<client::Chat::RoomHandleSingleton>();
+    auto& phrase = player.world->CreateObject("Phrase").AddComponent<UI::Chat::ChatButton>();
+    phrase.messageIdx = 1;
+    room.SetChannel("party." + party);
+    ASSERT_FALSE(room.JoinedId()) << "the join is still under way";
+    backendtest::LogLines lines;
+    EXPECT_TRUE(player.Await(phrase.SendChatMessageAsync()));
+    EXPECT_EQ(lines.Count("Not in this channel"), 0u);
 }
 
 } // namespace

@@ -53,13 +53,14 @@ protected:
         canvas.referenceResolution = {1280, 720};
     }
     /// Draws after `frames` frames and saves the picture; `covered`: a screen lies over the middle.
-    void Shot(const std::string& name, int frames = 20, bool covered = true) {
+    engine::Image Shot(const std::string& name, int frames = 20, bool covered = true) {
         for (int i = 0; i < frames; ++i) player.world->RunFrame(1.0f / 30);
         const engine::Image image = renderer->RenderToImage(*player.world, {1280, 720});
         image.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/meta_" + name + ".png");
         const glm::ivec4 centre = glm::ivec4(image.At(640, 360));
         const glm::ivec4 corner = glm::ivec4(image.At(4, 4));
         if (covered) EXPECT_NE(centre, corner) << name << ": something covers the middle";
+        return image;
     }
     metatest::Server server;
     metatest::Player player{server, "shots-device-0001"};
@@ -233,8 +234,19 @@ TEST_F(MetaShots, PartyWithALongName) {
     ASSERT_TRUE(player.backend->GetPartyId());
     static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
     ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
+    const UI::PartyUI& slots = *party.GetComponentInChildren<UI::PartyUI>(true);
     party.GetComponentInChildren<UI::PartyUI>(true)->RefreshPartyUI();
-    Shot("party_long_name", 20, false);
+    const engine::Image image = Shot("party_long_name", 20, false);
+    // The name keeps a readable size and is cut short inside its slot rather than running into the next one.
+    const engine::Text& name = *slots.entries[0].Get()->playerNameText.Get();
+    EXPECT_GE(name.DrawnPixelSize(), 15.0f);
+    const engine::Rect band = name.GetObject().GetComponent<engine::RectTransform>()->LaidOut();
+    const engine::Rect next = slots.entries[1].Get()->GetObject().GetComponent<engine::RectTransform>()->LaidOut();
+    int ink = 0;
+    for (int y = static_cast<int>(band.position.y); y < static_cast<int>(band.position.y + band.size.y); ++y)
+        for (int x = static_cast<int>(next.position.x); x < static_cast<int>(next.position.x + next.size.x); ++x)
+            if (const glm::ivec4 p(image.At(x, y)); p.x > 200 && p.y > 200 && p.z > 200) ++ink;
+    EXPECT_EQ(ink, 0) << "the name runs into the next slot";
 }
 
 TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {

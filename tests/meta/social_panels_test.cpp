@@ -115,7 +115,7 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
               UI::UIInviteButton::InviteButtonState::YellowArrow);
     // It is reported once the backend took it; a refused one is neither reported nor kept marked.
     ASSERT_TRUE(player.Pump([&] { return player.Events("party_invite_sent") == 1; }));
-    online::Friend nobody = row.Friend().value_or(online::Friend{});
+    BackendFriend nobody = row.Friend().value_or(BackendFriend{});
     nobody.user.id = "no-such-player";
     list.InviteFriend(nobody, "FriendList");
     ASSERT_TRUE(player.Pump([&] { return !player.backend->HasInvitedFriendToParty("no-such-player"); }));
@@ -134,6 +134,31 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
     remove.ConfirmPressed();
     ASSERT_TRUE(player.Pump([&] { return list.FriendEntries().empty(); }));
     EXPECT_TRUE(list.noFriendsObject.Get()->ActiveSelf());
+}
+
+/// The place of `row` among the shown rows of `list`, top first.
+std::size_t ShownPlace(const UI::FriendScrollView& list, const engine::Component& row) {
+    std::size_t index = 0;
+    for (const engine::Object* child : list.contentRoot.Get()->Children()) {
+        if (child == &row.GetObject()) return index;
+        if (child->ActiveSelf()) ++index;
+    }
+    return index;
+}
+
+// A request row that goes in the same rebuild as a friend row comes keeps the requests above the friends.
+TEST_F(FriendsPanel, RequestsStayAboveAFriendWhoseRequestWasJustAccepted) {
+    UI::FriendScrollView& list = List();
+    auto third = backendtest::Connect(*server.process, "panel-device-0003");
+    backendtest::BringUp(*player.world, *third);
+    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Await(third->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 2; }));
+    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername("wren<b>longname")));
+    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1 && list.FriendEntries().size() == 1; }));
+    player.Frames(1);
+    EXPECT_EQ(ShownPlace(list, *list.RequestEntries().front()), 0u);
+    EXPECT_EQ(ShownPlace(list, *list.FriendEntries().front()), 1u);
 }
 
 TEST_F(FriendsPanel, AnAnswerTheServerNeverTakesShowsAtOnceThenOpensTheRowAgainWithAFailureText) {
@@ -183,7 +208,10 @@ TEST(PartyPanel, EmptySlotsCountFromTwoAndTheLeaveButtonHidesWhileAlone) {
 
     // An empty slot's tap opens nothing.
     auto& kick = *party.GetComponentInChildren<UI::KickUI>(true);
-    slots[0]->Pressed();
+    auto& spin = *slots[0]->GetObject().GetComponent<CharacterSpin>();
+    ASSERT_EQ(spin.callbacks.size(), 1u);
+    EXPECT_EQ(spin.callbacks[0].Get(), &kick.GetObject()) << "a tap on the slot's hero tells the member dialogue";
+    kick.OnCharacterSpinPressed(spin);
     EXPECT_FALSE(kick.kickUI.Get()->ActiveSelf());
 }
 

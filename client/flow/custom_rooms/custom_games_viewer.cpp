@@ -56,7 +56,6 @@ void CustomGamesViewer::UpdateRows() {
             continue;
         engine::Object& made = engine::Instantiate(original->GetObject(), parent);
         made.SetActive(true);
-        made.SetSiblingIndex(parent->Children().size());
         auto* row = made.GetComponent<LobbyRoomTemplate>();
         if (engine::Button* join = row->Join.Get()) {
             const std::string name = room.name;

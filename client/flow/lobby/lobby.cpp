@@ -10,8 +10,10 @@
 #include "client/foundation/date_time_helper.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/social/user_names.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/platform/preferences.h"
+#include "platform/engine/tasks/task_owner.h"
 #include "platform/kit/log.h"
 
 #include <chrono>
@@ -144,9 +146,44 @@ const std::optional<XPBonusWindow::Config>& Lobby::BonusWindow(const std::option
 void Lobby::ChangeName() {
     BackendSingleton* backend = BackendSingleton::Instance();
     engine::TextInput* field = nameField.Get();
-    if (!backend || !field || !backend->HasConnection()) return;
-    TaskExtensions::RaiseAnyExceptions(backend->UpdateUsername(field->text));
-    if (RealtimeService* service = RealtimeClient::Current()) service->SetNickname(field->text);
+    if (!backend || !field || changingName_) return;
+    const std::string name = field->text;
+    if (name == backend->GetDisplayName()) return;
+    if (const auto broken = UI::CustomUsernameOverlay::CheckName(name)) {
+        ShowNameError(*broken);
+        return;
+    }
+    engine::TaskOwnerScope scope(&Tasks());
+    TaskExtensions::DontWaitForCompletion(StoreName(name));
+}
+
+engine::Task<> Lobby::StoreName(std::string name) {
+    changingName_ = true;
+    const std::optional<std::string> failure = co_await StoreUsername(name);
+    changingName_ = false;
+    if (failure) {
+        ShowNameError(*failure);
+        co_return;
+    }
+    ++nameErrorGeneration_;
+    if (engine::Text* error = nameError.Get()) error->GetObject().SetActive(false);
+    if (engine::TextInput* field = nameField.Get(); field && BackendSingleton::InstanceInitialized())
+        field->text = BackendSingleton::Instance()->GetDisplayName();
+}
+
+void Lobby::ShowNameError(const std::string& error) {
+    if (engine::TextInput* field = nameField.Get(); field && BackendSingleton::InstanceInitialized())
+        field->text = BackendSingleton::Instance()->GetDisplayName();
+    engine::Text* shown = nameError.Get();
+    if (!shown) return;
+    shown->markup = false;
+    shown->text = error;
+    shown->GetObject().SetActive(true);
+    const int generation = ++nameErrorGeneration_;
+    Invoke(nameErrorSeconds, [this, generation] {
+        if (engine::Text* text = nameError.Get(); text && generation == nameErrorGeneration_)
+            text->GetObject().SetActive(false);
+    });
 }
 
 void Lobby::HeroSelection() {

@@ -5,6 +5,7 @@
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
+#include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/text_input.h"
 
@@ -22,10 +23,12 @@ namespace client::UI {
 
 /// The main menu after loading: the player's editable name and hero, the battle button, the bonus banner, the
 /// custom games, and the ways to hero selection, the victory road and the add-friend screen. It reports
-/// level-ups and covers itself while the backend's live socket reconnects.
+/// level-ups and says so while the backend's live socket reconnects, leaving the social panels in reach.
 class Lobby : public Screen<Lobby> {
 public:
     engine::Handle<engine::TextInput> nameField;
+    engine::Handle<engine::Text> nameError; ///< Says why a typed name was not taken, for `nameErrorSeconds`.
+    float nameErrorSeconds = 5;
     engine::Handle<MenuHeroManager> heroManager;
     engine::Handle<CharacterSpin> spin;
     engine::Handle<MatchmakingOverlay> matchmaking;
@@ -35,9 +38,10 @@ public:
     engine::Handle<engine::Object> addFriendChoiceOverlay;
     engine::Handle<engine::Object> reconnectingOverlay;
     BOOST_DESCRIBE_CLASS(Lobby, (Screen<Lobby>),
-                         (nameField, heroManager, spin, matchmaking, playtestInfo, xpBonusText, customGameButton,
-                          addFriendChoiceOverlay, reconnectingOverlay, ChangeName, HeroSelection, CustomGame, Practice,
-                          VictoryRoad, AddFriend, StartMatchmaking, AcceptCheck, StopMatchmaking),
+                         (nameField, nameError, nameErrorSeconds, heroManager, spin, matchmaking, playtestInfo,
+                          xpBonusText, customGameButton, addFriendChoiceOverlay, reconnectingOverlay, ChangeName,
+                          HeroSelection, CustomGame, Practice, VictoryRoad, AddFriend, StartMatchmaking, AcceptCheck,
+                          StopMatchmaking),
                          (), ())
 
     static constexpr const char* lastLevelupPopup = "lastLevelupPopup";
@@ -49,7 +53,11 @@ public:
     void OnShowScreen(bool first) override;
     void OnHideScreen(bool first) override;
 
+    /// Takes the name typed in `nameField` by the same rules and backend call as the name-change screen. The
+    /// field and the room's nickname change only once the backend has stored it; a broken rule, a refusal or a
+    /// backend out of reach shows in `nameError` and the field goes back to the stored name.
     void ChangeName();
+    bool IsChangingName() const { return changingName_; }
     void HeroSelection();
     void CustomGame();
     /// Opens the singleplayer scenario list.
@@ -80,6 +88,11 @@ private:
     const std::optional<XPBonusWindow::Config>& BonusWindow(const std::optional<std::string>& text);
 
     std::optional<std::string> shownName_;
+    engine::Task<> StoreName(std::string name);
+    void ShowNameError(const std::string& error);
+
+    bool changingName_ = false;
+    int nameErrorGeneration_ = 0;
     std::optional<std::string> bonusWindowText_;
     std::optional<XPBonusWindow::Config> bonusWindow_;
 };

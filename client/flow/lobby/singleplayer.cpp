@@ -44,7 +44,6 @@ void Singleplayer::OnShowScreen(bool first) {
     for (const auto& scenario : RoomCatalogue::Current().scenarios) {
         engine::Object& made = engine::Instantiate(original->GetObject(), area);
         made.SetActive(true);
-        made.SetSiblingIndex(area->Children().size());
         auto* row = made.GetComponent<SingleplayerScenarioTemplate>();
         row->Setup(scenario.name);
         const RoomCatalogue::Hero* hero = RoomCatalogue::Current().HeroByGuid(scenario.heroGuid);

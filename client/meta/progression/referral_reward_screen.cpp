@@ -24,7 +24,7 @@ std::shared_ptr<ReferralReward> TheReward() {
 } // namespace
 
 bool ReferralRewardScreen::Waiting() {
-    if (!BackendSingleton::InstanceInitialized()) return false;
+    if (collecting_ || !BackendSingleton::InstanceInitialized()) return false;
     const auto reward = TheReward();
     return reward && reward->IsUnlocked() && !reward->IsCollected();
 }
@@ -76,6 +76,14 @@ void ReferralRewardScreen::RewardsButtonPressed() {
 }
 
 engine::Task<> ReferralRewardScreen::ShowRewards() {
+    // From the press until the collected rewards are read back the backend's list may still show the reward as
+    // waiting; cleared however this ends, also when the screen goes and takes the coroutine with it.
+    struct Collecting {
+        Collecting() { collecting_ = true; }
+        ~Collecting() { collecting_ = false; }
+        Collecting(const Collecting&) = delete;
+        Collecting& operator=(const Collecting&) = delete;
+    } const collecting;
     // The press is released and the screen closed however the reveal ends.
     std::exception_ptr failure;
     try {
@@ -87,6 +95,14 @@ engine::Task<> ReferralRewardScreen::ShowRewards() {
     // left it (a refused grant), so that no stray trigger skips a later screen.
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance(); menu && IsScreenVisible()) menu->Ok();
     pressed_ = false;
+    if (BackendSingleton* backend = BackendSingleton::Instance(); backend && backend->HasConnection()) {
+        try {
+            static_cast<void>(co_await backend->Connection().RefreshRewards());
+        } catch (const std::exception& error) {
+            engine::Logger::Warn(std::string("ReferralRewardScreen: The rewards could not be read again: ") +
+                                 error.what());
+        }
+    }
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -30,7 +30,8 @@ public:
     void OnShowScreen(bool first) override;
     void OnHideScreen(bool first) override;
     void RewardsButtonPressed();
-    /// Whether the referral reward is earned and waits to be collected, so that the lobby will open this screen.
+    /// Whether the referral reward is earned and waits to be collected, so that the lobby will open this screen; not
+    /// while a collection is under way or being read back.
     static bool Waiting();
     bool IsPressed() const { return pressed_; }
 
@@ -41,6 +42,9 @@ private:
     engine::Task<> ShowRewards();
     void SetBobbing(bool on);
     bool pressed_ = false;
+    /// Set from a press until the collected rewards are read back, so that the lobby does not open this screen a
+    /// second time on a list that still shows the reward as waiting.
+    static inline bool collecting_ = false;
 };
 
 class ReferralRewardsBehavior : public MenuScreenBehavior<ReferralRewardScreen> {};

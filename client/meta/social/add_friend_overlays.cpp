@@ -43,6 +43,11 @@ void AddFriendConfirmationOverlay::Show(const std::string& username, bool failed
     GetObject().SetActive(true);
 }
 
+void AddFriendConfirmationOverlay::ConfirmPressed() {
+    GetObject().SetActive(false);
+    engine::Logger::Info("AddFriendConfirmationOverlay: Closed");
+}
+
 void AddFriendOverlay::Activate() {
     addingFriend_ = false;
     if (engine::TextInput* input = inputField.Get()) input->SetText("");

@@ -27,7 +27,7 @@ public:
     void Activate(const std::string& username);
     /// The request to `username` was refused or did not reach the backend.
     void ActivateFailed(const std::string& username);
-    void ConfirmPressed() { GetObject().SetActive(false); }
+    void ConfirmPressed();
     bool ShowsFailure() const { return failed_; }
 
 private:

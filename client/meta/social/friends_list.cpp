@@ -70,8 +70,8 @@ void UIInviteButton::SetState(InviteButtonState state) {
     SetActive(greenPlus, state == InviteButtonState::GreenPlus);
     SetActive(yellowArrow, state == InviteButtonState::YellowArrow);
     SetActive(yellowCheck, state == InviteButtonState::YellowCheck);
-    if (engine::Button* button = GetObject().GetComponent<engine::Button>())
-        button->SetInteractable(state == InviteButtonState::GreenPlus);
+    if (!button.Get()) button = GetObject().GetComponent<engine::Button>(); // Added after this component.
+    if (engine::Button* own = button.Get()) own->SetInteractable(state == InviteButtonState::GreenPlus);
     GetObject().SetActive(state != InviteButtonState::Disabled);
 }
 
@@ -110,7 +110,7 @@ void FriendEntry::OnDisable() {
     subscriptions_.clear();
 }
 
-void FriendEntry::DisplayFriend(const online::Friend& shown, FriendInfoOverlay* overlay, FriendScrollView* list) {
+void FriendEntry::DisplayFriend(const BackendFriend& shown, FriendInfoOverlay* overlay, FriendScrollView* list) {
     BackendSingleton* backend = ReadyBackend();
     if (!backend) {
         engine::Logger::Warn("FriendEntry: The backend is not initialized");
@@ -137,7 +137,7 @@ void FriendEntry::DisplayFriend(const online::Friend& shown, FriendInfoOverlay* 
 void FriendEntry::DisplayFriend(const std::string& friendId, FriendInfoOverlay* overlay, FriendScrollView* list) {
     BackendSingleton* backend = ReadyBackend();
     if (!backend) return;
-    for (const online::Friend& candidate : backend->GetFriends())
+    for (const BackendFriend& candidate : backend->GetFriends())
         if (candidate.user.id == friendId) return DisplayFriend(candidate, overlay, list);
     engine::Logger::Warn("FriendEntry: This user is not our friend: " + friendId);
 }
@@ -187,7 +187,7 @@ void FriendEntry::OnFriendsStatusUpdated() {
     if (friend_ && !currentPartyMember_) DisplayFriend(*friend_, onPressOverlay_.Get(), scrollView_.Get());
 }
 
-void FriendRequestEntry::DisplayFriendRequest(const online::Friend& request) {
+void FriendRequestEntry::DisplayFriendRequest(const BackendFriend& request) {
     if (request.user.id != friend_.user.id) answer_ = Answer::None;
     friend_ = request;
     ShowAnswer();
@@ -313,7 +313,8 @@ void FriendScrollView::ConfigureListLength(std::vector<Row*>& list, std::size_t 
     while (list.size() < expected) {
         engine::Object& made = engine::Instantiate(templateRow->GetObject(), newRoot);
         made.SetActive(true);
-        made.SetSiblingIndex(top ? 0 : newRoot->Children().size() - 1);
+        // A copy is made last; counting the children to place it would miss the rows that go this frame.
+        if (top) made.SetSiblingIndex(0);
         list.push_back(made.GetComponent<Row>());
     }
 }
@@ -322,17 +323,17 @@ void FriendScrollView::UpdateScrollContent() {
     BackendSingleton* backend = ReadyBackend();
     if (!backend) return;
     const glm::vec2 offset = scroll.Get() ? scroll.Get()->offset : glm::vec2(0);
-    const std::vector<online::Friend> requests = backend->GetFriendRequestsReceieved();
+    const std::vector<BackendFriend> requests = backend->GetFriendRequestsReceieved();
     ConfigureListLength(friendRequestEntries_, requests.size(), contentRoot.Get(), requestView.Get(), true);
     for (std::size_t i = 0; i < friendRequestEntries_.size(); ++i)
         if (FriendRequestEntry* row = friendRequestEntries_[i]) row->DisplayFriendRequest(requests[i]);
-    std::vector<online::Friend> friends = backend->GetFriends();
+    std::vector<BackendFriend> friends = backend->GetFriends();
     std::vector<std::pair<int, std::size_t>> order;
     order.reserve(friends.size());
     for (std::size_t i = 0; i < friends.size(); ++i)
         order.emplace_back(-SortPriority(static_cast<std::int32_t>(backend->OnlineStatus(friends[i].user.id))), i);
     std::ranges::sort(order);
-    std::vector<online::Friend> sorted;
+    std::vector<BackendFriend> sorted;
     sorted.reserve(order.size());
     for (const auto& [priority, index] : order) sorted.push_back(friends[index]);
     friends = std::move(sorted);
@@ -343,7 +344,7 @@ void FriendScrollView::UpdateScrollContent() {
     SetActive(noFriendsObject, friendRequestEntries_.empty() && friendEntries_.empty());
 }
 
-void FriendScrollView::InviteFriend(const online::Friend& invited, const std::string& source) {
+void FriendScrollView::InviteFriend(const BackendFriend& invited, const std::string& source) {
     if (BackendSingleton* backend = ReadyBackend())
         TaskExtensions::DontWaitForCompletion(ReportInvite(backend->InviteToParty(invited.user.id), source));
     UpdateScrollContent();
@@ -355,9 +356,9 @@ void FriendScrollView::InviteRejected(const std::optional<std::string>& partyId,
     UpdateScrollContent();
 }
 
-void RemoveFriendOverlay::Activate(const online::Friend& removed, FriendEntry* entry) {
-    static_cast<void>(entry);
+void RemoveFriendOverlay::Activate(const BackendFriend& removed, FriendEntry* entry) {
     friend_ = removed;
+    entry_ = entry;
     SetLiteral(promptText, "Remove " +
                                (removed.user.displayName.empty() ? removed.user.username : removed.user.displayName) +
                                " from your friends list?");
@@ -380,15 +381,15 @@ void FriendInfoOverlay::OnEnable() {
     subscriptions_.clear();
     subscriptions_.push_back(backend->partyUpdated.Subscribe([this] { Refresh(); }));
     subscriptions_.push_back(backend->partyChanged.Subscribe([this] { Refresh(); }));
-    subscriptions_.push_back(
-        backend->partyInviteRejected.Subscribe([this](const auto&, const auto&) { PartyInviteRejected(); }));
+    subscriptions_.push_back(backend->partyInviteRejected.Subscribe(
+        [this](const auto& party, const auto& invitee) { PartyInviteRejected(party, invitee); }));
 }
 
 void FriendInfoOverlay::OnDisable() {
     subscriptions_.clear();
 }
 
-void FriendInfoOverlay::Activate(const online::Friend& shown, FriendEntry* entryUI) {
+void FriendInfoOverlay::Activate(const BackendFriend& shown, FriendEntry* entryUI) {
     friend_ = shown;
     entryUI_ = entryUI;
     if (FriendEntry* display = entryDisplay.Get()) display->DisplayFriend(shown, nullptr, scrollView.Get());
@@ -411,7 +412,9 @@ void FriendInfoOverlay::Refresh() {
     if (GetObject().ActiveSelf()) Activate(friend_, entryUI_.Get());
 }
 
-void FriendInfoOverlay::PartyInviteRejected() {
+void FriendInfoOverlay::PartyInviteRejected(const std::optional<std::string>& partyId,
+                                            const std::optional<std::string>& inviteeId) {
+    static_cast<void>(partyId), static_cast<void>(inviteeId);
     Refresh();
 }
 

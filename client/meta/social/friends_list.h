@@ -23,6 +23,13 @@
 /// and a party-invite button; a friend's info overlay invites or removes. Everything is read from the backend
 /// singleton and redrawn when it reports that friends, presence or the party changed. Names are drawn as they
 /// are typed, never as markup.
+namespace client {
+
+/// One friend edge as the backend lists it: the other user (id, user name, display name) and the edge's state.
+using BackendFriend = online::Friend;
+
+} // namespace client
+
 namespace client::UI {
 
 class FriendInfoOverlay;
@@ -42,7 +49,11 @@ public:
     void SetState(InviteButtonState state);
     InviteButtonState State() const { return state_; }
 
+protected:
+    void OnCreate() override { button = GetObject().GetComponent<engine::Button>(); }
+
 private:
+    engine::Handle<engine::Button> button; ///< The component's own button.
     InviteButtonState state_ = InviteButtonState::Disabled;
 };
 
@@ -62,7 +73,7 @@ public:
                           inviteButton, EntryPressed, InviteButtonPressed),
                          (), ())
 
-    void DisplayFriend(const online::Friend& shown, FriendInfoOverlay* overlay, FriendScrollView* list);
+    void DisplayFriend(const BackendFriend& shown, FriendInfoOverlay* overlay, FriendScrollView* list);
     /// Shows the confirmed friend with `friendId`; an unknown id only warns.
     void DisplayFriend(const std::string& friendId, FriendInfoOverlay* overlay, FriendScrollView* list);
     void DisplayPartyMember(const PartyMember& member);
@@ -74,7 +85,7 @@ public:
     void InviteButtonPressed();
     void OnFriendsStatusUpdated();
     const std::optional<PartyMember>& CurrentPartyMember() const { return currentPartyMember_; }
-    const std::optional<online::Friend>& Friend() const { return friend_; }
+    const std::optional<BackendFriend>& Friend() const { return friend_; }
 
     /// The presence word of a status.
     static std::string StatusWord(UserStatus status);
@@ -86,7 +97,7 @@ protected:
 private:
     std::vector<engine::Subscription> subscriptions_;
     std::optional<PartyMember> currentPartyMember_;
-    std::optional<online::Friend> friend_;
+    std::optional<BackendFriend> friend_;
     engine::Handle<FriendInfoOverlay> onPressOverlay_;
     engine::Handle<FriendScrollView> scrollView_;
 };
@@ -109,21 +120,21 @@ public:
     enum class Answer : std::int8_t { None, Accepting, Rejecting, AcceptFailed, RejectFailed };
 
     /// Shows `request`. A row redrawn with the same sender keeps its answer under way or its failure text.
-    void DisplayFriendRequest(const online::Friend& request);
+    void DisplayFriendRequest(const BackendFriend& request);
     /// A row takes one answer at a time: a second tap, on either button, while the backend has not answered
     /// is ignored. The analytics event goes only once the backend took the answer.
     void AcceptPressed();
     void RejectPressed();
     /// The backend's reply to the answer given for `sender`: a refusal opens the row again.
     void AnswerSettled(const std::string& sender, bool taken);
-    const online::Friend& Request() const { return friend_; }
+    const BackendFriend& Request() const { return friend_; }
     Answer State() const { return answer_; }
 
 private:
     void SendAnswer(bool accept);
     void ShowAnswer();
 
-    online::Friend friend_;
+    BackendFriend friend_;
     Answer answer_ = Answer::None;
     std::optional<std::string> authoredCaption_;
     glm::vec4 authoredCaptionColor_{1};
@@ -146,7 +157,7 @@ public:
     void UpdateScrollContent();
     /// Sends a party invitation without waiting; the row shows it at once. "Friend invited." is logged and the
     /// invitation reported from `source` (the button's place) only once the backend took it.
-    void InviteFriend(const online::Friend& invited, const std::string& source);
+    void InviteFriend(const BackendFriend& invited, const std::string& source);
     void InviteRejected(const std::optional<std::string>& partyId, const std::optional<std::string>& inviteeId);
     /// Higher sorts first: online friends, then those in a party, then the rest, those in battle, offline last.
     static int SortPriority(std::int32_t status);
@@ -174,12 +185,13 @@ public:
     engine::Handle<engine::Text> promptText;
     BOOST_DESCRIBE_CLASS(RemoveFriendOverlay, (), (promptText, ConfirmPressed, CancelPressed), (), ())
 
-    void Activate(const online::Friend& removed, FriendEntry* entry);
+    void Activate(const BackendFriend& removed, FriendEntry* entry);
     void ConfirmPressed();
     void CancelPressed();
 
 private:
-    online::Friend friend_;
+    BackendFriend friend_;
+    engine::Handle<FriendEntry> entry_; ///< The row the removal came from.
 };
 
 /// A friend's info: the friend's row, "Invite to play" and removal.
@@ -195,9 +207,9 @@ public:
                           RemoveFriendPressed, CancelPressed),
                          (), ())
 
-    void Activate(const online::Friend& shown, FriendEntry* entryUI);
+    void Activate(const BackendFriend& shown, FriendEntry* entryUI);
     void Refresh();
-    void PartyInviteRejected();
+    void PartyInviteRejected(const std::optional<std::string>& partyId, const std::optional<std::string>& inviteeId);
     void InvitePressed();
     void RemoveFriendPressed();
     void CancelPressed();
@@ -208,7 +220,7 @@ protected:
 
 private:
     std::vector<engine::Subscription> subscriptions_;
-    online::Friend friend_;
+    BackendFriend friend_;
     engine::Handle<FriendEntry> entryUI_;
 };
 

@@ -5,7 +5,9 @@
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/tasks/task_owner.h"
+#include "platform/engine/widgets/panel.h"
 #include "platform/engine/world.h"
 
 #include <stdexcept>
@@ -72,9 +74,20 @@ void ChatButton::SendChatMessage() {
 }
 
 engine::Task<bool> ChatButton::SendChatMessageAsync() {
-    client::Chat::RoomHandleSingleton* room = client::Chat::RoomHandleSingleton::Instance();
-    if (!room) co_return false;
-    co_return co_await room->SendChatMessage(client::Chat::DictionaryMessage{messageIdx}.Serialize());
+    const std::string message = client::Chat::DictionaryMessage{messageIdx}.Serialize();
+    engine::Handle<client::Chat::RoomHandleSingleton> room = client::Chat::RoomHandleSingleton::Instance();
+    if (!room.Get()) co_return false;
+    // A phrase pressed just after joining a party waits for the party's room, still being joined; the wait ends
+    // with the join itself, not after a while, so a slow answer does not lose the phrase.
+    const auto partyId = [] {
+        const BackendSingleton* backend = BackendSingleton::Instance();
+        return backend ? backend->GetPartyId() : std::nullopt;
+    };
+    const std::optional<std::string> party = partyId();
+    const std::optional<std::string> wanted = party ? std::optional<std::string>("party." + *party) : std::nullopt;
+    while (wanted && room.Get() && room.Get()->JoinedId() != wanted && partyId() == party) co_await engine::NextFrame();
+    if (!room.Get() || partyId() != party) co_return false;
+    co_return co_await room.Get()->SendChatMessage(message);
 }
 
 std::int32_t ChatOptions::RowStart(std::int32_t row, std::int32_t phraseCount, std::int32_t rowCount) {
@@ -174,6 +187,15 @@ void LobbyChatUI::Update() {
     const bool inParty = !backend.GetPartyMembers().empty();
     for (const auto& object : enableInParty)
         if (engine::Object* shown = object.Get()) shown->SetActive(inParty);
+    if (inParty) return;
+    for (const auto& object : closeOutOfParty) {
+        engine::Object* open = object.Get();
+        if (!open || !open->ActiveSelf()) continue;
+        if (engine::Modal* dialog = open->GetComponent<engine::Modal>())
+            dialog->Close();
+        else
+            open->SetActive(false);
+    }
 }
 
 void LobbyChatUI::Clear() {
@@ -206,6 +228,7 @@ engine::Task<> LobbyChatUI::AnnounceMember(std::string memberId, std::string suf
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) co_return;
     const std::optional<std::string> name = co_await backend->GetDisplayNameFromUID(memberId);
+    engine::Logger::Info("LobbyChatUI: " + memberId + suffix);
     if (Chat::ChatLog* log = chatLog.Get()) log->Add({std::nullopt, name.value_or("") + suffix, noted});
 }
 

@@ -81,6 +81,9 @@ public:
 
     void Initialize(const client::Chat::MessageDictionary& dictionary, std::int32_t index);
     void SendChatMessage();
+    /// Sends the phrase's index to the party's room. A press made while that room is still being joined waits until
+    /// the room handle has joined it (it retries until the backend agrees), unless the party changes first. False
+    /// when nothing was sent.
     engine::Task<bool> SendChatMessageAsync();
 };
 
@@ -123,7 +126,10 @@ public:
     engine::Handle<PartyUI> party; ///< The slots searched for a sender's bubble; the lobby's own when not set.
     engine::Handle<client::Chat::RoomHandleSingleton> roomHandle;
     std::vector<engine::Handle<engine::Object>> enableInParty;
-    BOOST_DESCRIBE_CLASS(LobbyChatUI, (), (myChatBubble, chatLog, party, roomHandle, enableInParty), (), ())
+    /// Closed (a dialog through its `Modal`) as soon as the player has no party members: the phrase panel.
+    std::vector<engine::Handle<engine::Object>> closeOutOfParty;
+    BOOST_DESCRIBE_CLASS(LobbyChatUI, (), (myChatBubble, chatLog, party, roomHandle, enableInParty, closeOutOfParty),
+                         (), ())
 
     /// The phrases; the run's catalogue when not set.
     std::optional<client::Chat::MessageDictionary> dictionary;

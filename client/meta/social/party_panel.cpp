@@ -103,10 +103,6 @@ void PartyMemberEntry::OnFriendsStatusUpdated() {
     if (partyMember_) ShowPartyMember(*partyMember_);
 }
 
-void PartyMemberEntry::Pressed() {
-    if (KickUI* dialogue = kickUI.Get()) dialogue->OnCharacterSpinPressed(GetObject());
-}
-
 void PartyUI::OnEnable() {
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) return;
@@ -134,8 +130,30 @@ void PartyUI::RefreshPartyUI() {
     }
 }
 
-void KickUI::OnCharacterSpinPressed(engine::Object& spin) {
-    if (PartyMemberEntry* slot = spin.GetComponent<PartyMemberEntry>()) ShowKickMember(slot->GetPartyMember());
+void KickUI::OnEnable() {
+    subscriptions_.clear();
+    BackendSingleton* backend = BackendSingleton::Instance();
+    if (!backend) return;
+    subscriptions_.push_back(backend->partyUpdated.Subscribe([this] { CloseIfMemberLeft(); }));
+    subscriptions_.push_back(backend->partyChanged.Subscribe([this] { CloseIfMemberLeft(); }));
+}
+
+void KickUI::OnDisable() {
+    subscriptions_.clear();
+}
+
+void KickUI::CloseIfMemberLeft() {
+    if (!partyMember_) return;
+    const BackendSingleton* backend = ReadyBackend();
+    if (backend)
+        for (const PartyMember& member : backend->GetPartyMembers())
+            if (member.user_id == partyMember_->user_id) return;
+    CancelPressed();
+}
+
+void KickUI::OnCharacterSpinPressed(CharacterSpin& spin) {
+    if (PartyMemberEntry* slot = spin.GetObject().GetComponent<PartyMemberEntry>())
+        ShowKickMember(slot->GetPartyMember());
 }
 
 void KickUI::ShowKickMember(const std::optional<PartyMember>& member) {

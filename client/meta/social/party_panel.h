@@ -20,10 +20,9 @@
 /// member dialogue with kick and friend request, and the leave button.
 namespace client::UI {
 
-class KickUI;
-
 /// One member slot: the member's hero, see-through while the member is away, the name and a state line. An
-/// empty slot shows its outline and "PLAYER n", counting from 2.
+/// empty slot shows its outline and "PLAYER n", counting from 2. The slot's `CharacterSpin` turns the hero and
+/// tells the member dialogue of a tap.
 class PartyMemberEntry : public engine::Component {
 public:
     struct StatusTexts {
@@ -38,19 +37,14 @@ public:
     engine::Handle<engine::Text> playerNameText;
     engine::Handle<MenuHeroManager> heroManager;
     engine::Handle<Chat::ChatBubble> chatBubble;
-    engine::Handle<KickUI> kickUI; ///< Told when the slot is tapped.
     StatusTexts statusMessages;
     BOOST_DESCRIBE_CLASS(PartyMemberEntry, (),
-                         (outlineObj, stateText, playerNameText, heroManager, chatBubble, kickUI, statusMessages,
-                          Pressed),
-                         (), ())
+                         (outlineObj, stateText, playerNameText, heroManager, chatBubble, statusMessages), (), ())
 
     void ShowPartyMember(const PartyMember& member);
     void ClearPartyMember(int index);
     const std::optional<PartyMember>& GetPartyMember() const { return partyMember_; }
     void OnFriendsStatusUpdated();
-    /// The slot's tap: opens the member dialogue for the member shown.
-    void Pressed();
     /// The look and state line of a member with `status`.
     static HeroMaterial MaterialFor(UserStatus status);
     std::string StateLineFor(UserStatus status) const;
@@ -84,8 +78,9 @@ private:
 };
 
 /// The member dialogue: kick (confirmed in a second step) and, for members who are not friends yet, a friend
-/// request whose confirmation shows only once the backend accepted it.
-class KickUI : public engine::Component {
+/// request whose confirmation shows only once the backend accepted it. Both dialogues close when the member
+/// leaves the party, or the player does.
+class KickUI : public engine::Component, public CharacterSpinPressedListener {
 public:
     engine::Handle<engine::Object> kickUI;
     engine::Handle<engine::Object> confirmUI;
@@ -98,7 +93,8 @@ public:
                           ConfirmPressed, CancelPressed, AddFriendPressed),
                          (), ())
 
-    void OnCharacterSpinPressed(engine::Object& spin);
+    /// A tap on a slot's hero: the dialogue opens for the member of the slot that carries the spin control.
+    void OnCharacterSpinPressed(CharacterSpin& spin) override;
     void ShowKickMember(const std::optional<PartyMember>& member);
     void KickPressed();
     void ConfirmPressed();
@@ -107,8 +103,15 @@ public:
     engine::Task<> SendFriendRequest(std::string name);
     const std::optional<PartyMember>& Member() const { return partyMember_; }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    /// Closes both dialogues once the member they are about is no longer in the party.
+    void CloseIfMemberLeft();
     std::optional<PartyMember> partyMember_;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 /// Shown while the party has other members; leaves the party.

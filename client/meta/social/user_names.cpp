@@ -112,26 +112,33 @@ void CustomUsernameOverlay::DisplayError(const std::string& error) {
     });
 }
 
-engine::Task<> CustomUsernameOverlay::UpdatePlayerUsername(std::string name) {
-    if (setUsernamePressed_) co_return;
-    setUsernamePressed_ = true;
+engine::Task<std::optional<std::string>> StoreUsername(std::string name) {
     using Outcome = BackendConnection::Outcome;
     Outcome change = Outcome::Unreachable;
     try {
         if (BackendSingleton* backend = BackendSingleton::Instance()) change = co_await backend->ChangeUsername(name);
     } catch (const std::exception& error) {
-        engine::Logger::Warn(std::string("CustomUsernameOverlay: The name change failed: ") + error.what());
+        engine::Logger::Warn(std::string("The name change failed: ") + error.what());
     }
+    if (change == Outcome::Refused) co_return CustomUsernameOverlay::refusedText;
+    if (change != Outcome::Done) co_return CustomUsernameOverlay::unreachableText;
+    if (RealtimeService* rooms = RealtimeClient::Current()) rooms->SetNickname(name);
+    co_return std::nullopt;
+}
+
+engine::Task<> CustomUsernameOverlay::UpdatePlayerUsername(std::string name) {
+    if (setUsernamePressed_) co_return;
+    setUsernamePressed_ = true;
+    const std::optional<std::string> failure = co_await StoreUsername(name);
     setUsernamePressed_ = false;
-    if (change != Outcome::Done) {
+    if (failure) {
         ++errorGeneration_;
-        DisplayError(change == Outcome::Refused ? refusedText : unreachableText);
+        DisplayError(*failure);
         co_return;
     }
     customUsernameSet = true;
     if (engine::TextInput* shown = usernameDisplay.Get()) shown->text = name;
     GetObject().SetActive(false);
-    if (RealtimeService* rooms = RealtimeClient::Current()) rooms->SetNickname(name);
     if (UsernameOverlay* prompt = usernameOverlay.Get()) prompt->RefreshUsername();
     PlayerEvents* hub = PlayerEvents::Instance();
     if (!hub || !PlayerEvents::Initialized()) co_return;

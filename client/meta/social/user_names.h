@@ -38,6 +38,11 @@ protected:
     void OnEnable() override;
 };
 
+/// Asks the backend to store `name` (already checked by `CustomUsernameOverlay::CheckName`) as the user name and
+/// display name; once stored, the room client knows the player by it. Answers none on success, else the text that
+/// says why not: a refusal and a backend out of reach read differently.
+engine::Task<std::optional<std::string>> StoreUsername(std::string name);
+
 /// Where a custom name is typed: checked here first (4 to 16 printable ASCII characters, no spaces), then
 /// stored by the backend, which refuses a name in use. A refusal and a backend out of reach read differently.
 class CustomUsernameOverlay : public engine::Component {

@@ -34,6 +34,8 @@ public:
     bool outline = false; ///< A dark stroke, for titles over pictures.
     bool shadow = false;
     float lineSpacing = 1;
+    /// A line without wrapping or markup that is still too wide at `minFontSize` ends in "…" where it is cut.
+    bool ellipsis = false;
 
     /// The pixel size it was drawn at last, after shrinking to fit.
     float DrawnPixelSize() const { return drawnPixelSize_; }
@@ -41,7 +43,7 @@ public:
 
     BOOST_DESCRIBE_CLASS(Text, (Widget),
                          (text, face, fontSize, minFontSize, colour, align, verticalAlign, wrap, markup, outline,
-                          shadow, lineSpacing),
+                          shadow, lineSpacing, ellipsis),
                          (), ())
 
 private:
@@ -49,9 +51,10 @@ private:
 };
 
 /// Lays `text` out to fit `rect` in `face`, shrinking from `pixelSize` to no less than `minPixelSize`, and
-/// draws it aligned; gives the pixel size used. Shared by the widgets that show text.
+/// draws it aligned; gives the pixel size used. With `ellipsis`, one line of plain text still too wide at the
+/// smallest size is cut and ends in "…". Shared by the widgets that show text.
 float DrawFittedText(UiPainter& painter, std::string_view text, FontFace face, float pixelSize, float minPixelSize,
                      const Rect& rect, const TextStyle& style, TextOptions options, VerticalAlign verticalAlign,
-                     bool outline = false);
+                     bool outline = false, bool ellipsis = false);
 
 } // namespace engine

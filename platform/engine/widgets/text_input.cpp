@@ -131,10 +131,15 @@ void TextInput::Draw(UiPainter& painter, const WidgetPlace& place) {
                            {.borderWidth = std::max(1.0f, (focused_ ? 2.5f : 1.5f) * place.scale)});
     const float pad = 16 * place.scale;
     const Rect inner{place.rect.position + glm::vec2(pad, 0), {place.rect.size.x - 2 * pad, place.rect.size.y}};
-    const float pixels = std::min(fontSize * place.scale, inner.size.y * 0.7f);
-    Font& font = painter.FontFor(face, pixels);
+    float pixels = std::min(fontSize * place.scale, inner.size.y * 0.7f);
     const bool empty = text.empty();
     const std::string& shown = empty ? placeholder : text;
+    // Resting, a long text shrinks to show whole (to a readable size); while typing it keeps its size and scrolls.
+    const float smallest = std::min(pixels, minFontSize * place.scale);
+    while (!focused_ && pixels > smallest &&
+           MeasureText(painter.FontFor(face, pixels), shown, {.markup = false}).x > inner.size.x)
+        pixels = std::max(smallest, pixels * 0.92f);
+    Font& font = painter.FontFor(face, pixels);
     const TextLayout layout = LayoutText(font, shown, {.markup = false});
     const float caretX =
         empty ? 0 : MeasureText(font, EncodeUtf8(kit::DecodeUtf8(text).substr(0, Caret())), {.markup = false}).x;

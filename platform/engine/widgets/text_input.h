@@ -16,14 +16,16 @@ namespace engine {
 /// end; typed text goes in at the caret (control characters dropped, at most `maxLength` code points in all),
 /// Backspace and Delete remove the code point before and after it, Left and Right move it, Return submits
 /// (runs `onSubmit`, raises `submitted`) and lets the keyboard go, as does Escape. What is typed is always
-/// shown as written, never as markup; a text longer than the field scrolls to keep the caret in view.
+/// shown as written, never as markup; a text longer than the field scrolls to keep the caret in view while it is
+/// typed, and at rest shrinks (down to `minFontSize`) to show whole.
 class TextInput : public Widget {
 public:
     std::string text;
     std::string placeholder;
     int maxLength = 32;
     FontFace face = FontFace::Text;
-    float fontSize = 24; ///< Reference units.
+    float fontSize = 24;    ///< Reference units.
+    float minFontSize = 16; ///< Reference units; a long text at rest shrinks no further.
     bool interactable = true;
     std::vector<Action> onSubmit;
     Event<std::string> changed;
@@ -42,8 +44,8 @@ public:
     void OnText(std::string_view typed) override;
     void OnKey(Key key) override;
 
-    BOOST_DESCRIBE_CLASS(TextInput, (Widget), (text, placeholder, maxLength, face, fontSize, interactable, onSubmit),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(TextInput, (Widget),
+                         (text, placeholder, maxLength, face, fontSize, minFontSize, interactable, onSubmit), (), ())
 
 protected:
     void OnDisable() override;
