@@ -36,6 +36,7 @@ class Mixed final : public Padding, public Base, public Tagged {};
 
 std::vector<int> Ids(const std::vector<Base*>& found) {
     std::vector<int> ids;
+    ids.reserve(found.size());
     for (const Base* base : found) ids.push_back(base->id);
     return ids;
 }
