@@ -3,6 +3,7 @@
 // The measuring loop of the client-frame benchmarks: a local match of the baked content at 720p, run until every
 // hero is in, then frames timed in processor time, split into the game's part and the drawing's.
 
+#include "apps/skirlane-sim/allocation_counter.h"
 #include "client/match/arena/practice_arena.h"
 #include "client/match/match_overlay.h"
 #include "client/match/match_scene.h"
@@ -44,7 +45,8 @@ inline std::filesystem::path BakedContent() {
 
 /// Plays `options` on the baked content and times each iteration's frame: "gameMs" is the processor time of the
 /// frame without drawing, "drawMs" that of issuing the draws (of which the software driver's rasterising is the
-/// greater part), "drawCalls" per frame and "heroes" at the end. At most `warmUpFrames` frames are run before the
+/// greater part), "drawCalls" and "allocations" (heap allocations of the frame without drawing) per frame, and
+/// "heroes" at the end. At most `warmUpFrames` frames are run before the
 /// timing while heroes are still missing.
 inline void MeasureClientFrames(benchmark::State& state, const client::LocalMatchOptions& options, int warmUpFrames) {
     engine::GlContext context;
@@ -62,11 +64,13 @@ inline void MeasureClientFrames(benchmark::State& state, const client::LocalMatc
     const int heroes = options.bots + 1;
     for (int i = 0; i < warmUpFrames && Heroes() < heroes; ++i) world.RunFrame(1.0f / 60);
     double game = 0, draw = 0;
-    std::int64_t drawCalls = 0;
+    std::int64_t drawCalls = 0, allocations = 0;
     for (auto _ : state) {
+        const std::int64_t allocated = skirlane_sim::AllocationCount();
         const double start = ProcessSeconds();
         world.RunFrame(1.0f / 60);
         const double simulated = ProcessSeconds();
+        allocations += skirlane_sim::AllocationCount() - allocated;
         engine::TakeFrameStats();
         benchmark::DoNotOptimize(renderer.RenderToImage(world, {1280, 720}));
         drawCalls += engine::TakeFrameStats().drawCalls;
@@ -78,6 +82,7 @@ inline void MeasureClientFrames(benchmark::State& state, const client::LocalMatc
     state.counters["gameMs"] = game * 1000 / frames;
     state.counters["drawMs"] = draw * 1000 / frames;
     state.counters["drawCalls"] = static_cast<double>(drawCalls) / frames;
+    state.counters["allocations"] = static_cast<double>(allocations) / frames;
     client::SimRunner::ShutdownAll();
 }
 

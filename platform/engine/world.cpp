@@ -6,6 +6,7 @@
 #include "platform/engine/platform/preferences.h"
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <stdexcept>
 
@@ -130,6 +131,7 @@ Object& World::CreateObject(std::string name, Object* parent) {
     Object& result = *object;
     if (parent) {
         object->parent_ = parent;
+        object->activeChain_ = parent->activeChain_;
         parent->children_.push_back(std::move(object));
     } else {
         scene.roots_.push_back(std::move(object));
@@ -253,6 +255,29 @@ void World::Quit() {
 
 void World::Register(Component& component) {
     components_.push_back(&component);
+    for (const auto& kind : kinds_)
+        if (kind)
+            if (void* cast = kind->cast(component)) kind->members.push_back({&component, cast});
+}
+
+std::size_t World::NewKindSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+const World::KindList& World::ListOf(std::size_t slot, void* (*cast)(Component&)) const {
+    if (slot >= kinds_.size()) kinds_.resize(slot + 1);
+    auto& kind = kinds_[slot];
+    if (kind) return *kind;
+    kind = std::make_unique<KindList>(KindList{cast, {}});
+    for (Component* component : components_)
+        if (void* found = cast(*component)) kind->members.push_back({component, found});
+    return *kind;
+}
+
+bool World::Found(const Component& component, bool includeInactive) {
+    if (component.IsDestroyed()) return false;
+    return includeInactive || component.GetObject().ActiveInHierarchy();
 }
 
 void World::Wake(Component& component) {
@@ -296,6 +321,8 @@ void World::ProcessDestruction() {
         for (Component* component : components) Teardown(*component);
         for (Object* object : objects) Teardown(*object);
         std::erase_if(components_, [](Component* c) { return c->tornDown_; });
+        for (const auto& kind : kinds_)
+            if (kind) std::erase_if(kind->members, [](const KindMember& m) { return m.component->tornDown_; });
         for (Component* component : components) {
             auto& list = component->object_->components_;
             std::erase_if(list, [&](const auto& owned) { return owned.get() == component; });

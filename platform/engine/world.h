@@ -66,21 +66,22 @@ public:
     /// The object at a slash-separated path from a root name, or null.
     Object* Find(std::string_view path) const;
     Object* FindWithTag(std::string_view tag) const;
-    /// Every live component that is a T, on active objects unless `includeInactive`.
+    /// Every live component that is a T, on active objects unless `includeInactive`, in the order they were added.
+    /// The first search for a T lists the components that are one; the list is kept as components come and go,
+    /// so that later searches visit only those.
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> result;
-        for (Component* component : components_) {
-            if (component->IsDestroyed()) continue;
-            if (!includeInactive && !component->GetObject().ActiveInHierarchy()) continue;
-            if (auto* match = dynamic_cast<T*>(component)) result.push_back(match);
-        }
+        for (const KindMember& member : MembersOf<T>())
+            if (Found(*member.component, includeInactive)) result.push_back(static_cast<T*>(member.cast));
         return result;
     }
+    /// The first component that `FindAll` would give, or null.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        auto all = FindAll<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        for (const KindMember& member : MembersOf<T>())
+            if (Found(*member.component, includeInactive)) return static_cast<T*>(member.cast);
+        return nullptr;
     }
 
     /// The player's preferences, from the environment (or kept in memory).
@@ -109,6 +110,31 @@ private:
     friend class Object;
     friend class Component;
 
+    /// A component of a searched kind, with its pointer as that kind.
+    struct KindMember {
+        Component* component;
+        void* cast;
+    };
+    /// The components of one searched kind, in the order of `components_`.
+    struct KindList {
+        void* (*cast)(Component&); ///< The component as the kind, or null when it is not one.
+        std::vector<KindMember> members;
+    };
+    /// A small number of its own for each searched kind, given on its first search.
+    static std::size_t NewKindSlot();
+    template <class T>
+    static std::size_t KindSlot() {
+        static const std::size_t slot = NewKindSlot();
+        return slot;
+    }
+    template <class T>
+    const std::vector<KindMember>& MembersOf() const {
+        return ListOf(KindSlot<T>(), [](Component& component) -> void* { return dynamic_cast<T*>(&component); })
+            .members;
+    }
+    const KindList& ListOf(std::size_t slot, void* (*cast)(Component&)) const;
+    static bool Found(const Component& component, bool includeInactive);
+
     void Register(Component& component);
     void Wake(Component& component);
     void Sleep(Component& component);
@@ -136,6 +162,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::vector<Component*> components_;
+    mutable std::vector<std::unique_ptr<KindList>> kinds_; ///< By kind slot; null until that kind is searched.
     std::vector<Object*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
     std::optional<int> pendingLoad_;

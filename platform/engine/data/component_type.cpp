@@ -21,6 +21,11 @@ std::unique_ptr<Component> ComponentType::Create() const {
     return create_();
 }
 
+std::size_t ComponentType::NewCastSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 const ComponentType::Operation* ComponentType::FindOperation(std::string_view name) const {
     auto found = operations_.find(name);
     return found == operations_.end() ? nullptr : &found->second;

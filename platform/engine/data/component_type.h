@@ -2,6 +2,9 @@
 
 #include "platform/engine/data/field_table.h"
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +33,10 @@ public:
     void* Address(Component& component) const { return address_(component); }
     /// The operation of that name, or null.
     const Operation* FindOperation(std::string_view name) const;
+    /// `component`, which must be of this very class, as a T, or null when it is not one. The answer for a T is
+    /// worked out once per class and kept, since every instance of a class lies out alike.
+    template <class T>
+    T* Cast(Component& component) const;
 
     template <class T>
     static const ComponentType& Of();
@@ -37,12 +44,23 @@ public:
 private:
     ComponentType() = default;
 
+    /// The kept answers of `Cast`: one per target class, numbered on first use; past the last, casts are not kept.
+    static constexpr std::size_t castSlots = 256;
+    static std::size_t NewCastSlot();
+    template <class T>
+    static std::size_t CastSlot() {
+        static const std::size_t slot = NewCastSlot();
+        return slot;
+    }
+
     std::string name_;
     const FieldTable* fields_ = nullptr;
     std::function<std::unique_ptr<Component>()> create_;
     std::function<bool(const Component&)> isInstance_;
     std::function<void*(Component&)> address_;
     std::map<std::string, ComponentType::Operation, std::less<>> operations_;
+    /// By cast slot: 0 not yet known, 1 not an instance, else 2 + 4 x the byte offset of the target in the class.
+    std::unique_ptr<std::atomic<std::int32_t>[]> casts_ = std::make_unique<std::atomic<std::int32_t>[]>(castSlots);
 };
 
 /// The component classes that data may name. Each class is registered once at start-up.
@@ -83,6 +101,26 @@ const ComponentType& ComponentType::Of() {
         return made;
     }();
     return type;
+}
+
+template <class T>
+T* ComponentType::Cast(Component& component) const {
+    const std::size_t slot = CastSlot<T>();
+    if (slot >= castSlots) return dynamic_cast<T*>(&component);
+    auto* const base = reinterpret_cast<char*>(&component);
+    std::atomic<std::int32_t>& known = casts_[slot];
+    const std::int32_t code = known.load(std::memory_order_relaxed);
+    if (code == 1) return nullptr;
+    if (code != 0) return reinterpret_cast<T*>(base + (code - 2) / 4);
+    T* cast = dynamic_cast<T*>(&component);
+    if (cast == nullptr) {
+        known.store(1, std::memory_order_relaxed);
+        return nullptr;
+    }
+    const std::ptrdiff_t offset = reinterpret_cast<char*>(cast) - base;
+    if (offset > -(1 << 28) && offset < (1 << 28))
+        known.store(static_cast<std::int32_t>(2 + offset * 4), std::memory_order_relaxed);
+    return cast;
 }
 
 } // namespace engine

@@ -11,17 +11,18 @@ Object::Object(World& world, Scene& scene, std::string name) : world_(&world), s
 
 Object::~Object() = default;
 
-bool Object::ActiveInHierarchy() const {
-    for (const Object* object = this; object; object = object->parent_)
-        if (!object->activeSelf_) return false;
-    return !IsDestroyed();
-}
-
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActiveChain();
     if (wasActive != ActiveInHierarchy()) PropagateActivation(wasActive);
+}
+
+void Object::RefreshActiveChain() {
+    activeChain_ = activeSelf_ && (parent_ == nullptr || parent_->activeChain_);
+    for (const auto& child : children_)
+        if (child->activeChain_ != (child->activeSelf_ && activeChain_)) child->RefreshActiveChain();
 }
 
 void Object::PropagateActivation(bool wasActive) {
@@ -93,6 +94,7 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     } else {
         scene_->roots_.push_back(std::move(owned));
     }
+    RefreshActiveChain();
     if (keepWorldPlacement) {
         SetPosition(position);
         SetRotation(rotation);

@@ -33,7 +33,7 @@ public:
     /// The own flag, regardless of the parents.
     bool ActiveSelf() const { return activeSelf_; }
     /// True when this object and every parent are active.
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeChain_ && !IsDestroyed(); }
     /// Sets the own flag; components that become active or inactive get their enable or disable hooks.
     void SetActive(bool active);
     bool IsDestroyed() const { return !life_.Alive(); }
@@ -138,6 +138,8 @@ private:
     }
     void Attach(std::unique_ptr<Component> component, const ComponentType& type);
     void PropagateActivation(bool wasActive);
+    /// Works out `activeChain_` again here and below, after an own flag or a parent changed.
+    void RefreshActiveChain();
     std::vector<std::unique_ptr<Object>>& Siblings();
 
     World* world_;
@@ -145,6 +147,7 @@ private:
     Object* parent_ = nullptr;
     std::string name_;
     bool activeSelf_ = true;
+    bool activeChain_ = true; ///< This object's own flag and all its parents' are set.
     Life life_;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -159,7 +162,7 @@ namespace engine {
 template <class T>
 T* Object::Cast(Component* component) {
     if (component->IsDestroyed()) return nullptr;
-    return dynamic_cast<T*>(component);
+    return component->type_->Cast<T>(*component);
 }
 
 } // namespace engine
