@@ -1,4 +1,5 @@
 #include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_rewards_screen_animation.h"
 #include "client/meta/progression/progress_bonus_bar.h"
 #include "tests/meta/meta_fixture.h"
 
@@ -127,18 +128,17 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_TRUE(again->ActiveSelf());
 
     player.Frames(30); // Hidden: the reveal waits.
-    EXPECT_EQ(animation->CurrentStage(), UI::EndGameRewardsScreenAnimation::Stage::HeroPopIn);
+    EXPECT_EQ(&animation->CurrentState(), &animation->heroPopIn);
     UI::EndGameRewardsScreen::ShowScreen();
     animation->Restart();
-    std::vector<UI::EndGameRewardsScreenAnimation::Stage> seen{animation->CurrentStage()};
+    std::vector<std::string> seen{animation->CurrentState().name};
     ASSERT_TRUE(player.Pump([&] {
-        if (seen.back() != animation->CurrentStage()) seen.push_back(animation->CurrentStage());
-        return animation->CurrentStage() == UI::EndGameRewardsScreenAnimation::Stage::Done;
+        if (seen.back() != animation->CurrentState().name) seen.push_back(animation->CurrentState().name);
+        return &animation->CurrentState() == &animation->done;
     }));
-    using S = UI::EndGameRewardsScreenAnimation::Stage;
     // Without a party the party bars have nothing to fill: their stage ends in the frame it starts.
-    EXPECT_EQ(seen, (std::vector<S>{S::HeroPopIn, S::ShowContainers, S::ShowBaseGains, S::BaseGainSlider,
-                                    S::PartyBonusDelay, S::ShowPartyBonus, S::DoneDelay, S::Done}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"heroPopIn", "showContainers", "showBaseGains", "baseGainSlider",
+                                              "partyBonusDelay", "showPartyBonus", "doneDelay", "done"}));
     EXPECT_GE(screen.xpBar.Get()->Progress(), 30);
     EXPECT_GE(screen.medalsBar.Get()->Progress(), 12);
     EXPECT_GE(screen.gainedXpSlider.Get()->value, 30);              // Each part runs on its own authored slider.

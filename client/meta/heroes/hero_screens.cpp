@@ -165,7 +165,7 @@ void HeroSelection::OnShowScreen(bool first) {
 }
 
 void HeroSelection::ActivateScrollView(HeroSelectionScrollView* view) {
-    const std::vector<HeroInfo> heroes = HeroInfo::All();
+    const std::vector<HeroInfo> heroes = allHeroesList.Heroes();
     if (HeroSelectionAll* all = allHeroes.Get()) all->SetActive(all == view, heroes);
     if (HeroSelectionByClass* byClass = heroesByClass.Get()) byClass->SetActive(byClass == view, heroes);
 }
