@@ -47,6 +47,21 @@ TEST(LevelUpPopup, NamesTheHeroesStillLockedAndOnlyCongratulatesOnceAllAreUnlock
     EXPECT_EQ(popup.nextLevelDescription.Get()->text, "Congrats!");
 }
 
+// The popup names only the heroes of its own list, in that list's order; names the game lacks are skipped.
+TEST(LevelUpPopup, NamesOnlyTheLockedHeroesOfItsListInListOrder) {
+    metatest::Server server;
+    metatest::Player player(server, "level-device-0003");
+    player.Screen("meta/screens/level_up_popup.json");
+    UI::LevelUpPopup& popup = *UI::LevelUpPopup::Instance();
+    ASSERT_TRUE(player.BringUp());
+    popup.unlockableHeros.characters = {"Maudrin", "Nobody", "Yssolin"};
+    popup.LeveledUp();
+    EXPECT_EQ(popup.nextLevelDescription.Get()->text, "Congrats!\n\nUnlock Maudrin and Yssolin on the Victory Road!");
+    popup.unlockableHeros.characters = {"Tarvick"}; // Needs no items.
+    popup.LeveledUp();
+    EXPECT_EQ(popup.nextLevelDescription.Get()->text, "Congrats!");
+}
+
 TEST(ExperienceBar, StaysEmptyBeforeTheBackendAndKeepsItsTexts) {
     metatest::Server server;
     metatest::Player player(server, "level-device-0002");

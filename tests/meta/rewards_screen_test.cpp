@@ -1,5 +1,6 @@
 #include "client/meta/progression/end_game_rewards_screen.h"
 #include "client/meta/progression/end_game_rewards_screen_animation.h"
+#include "client/meta/progression/end_game_rewards_screen_tester.h"
 #include "client/meta/progression/progress_bonus_bar.h"
 #include "tests/meta/meta_fixture.h"
 
@@ -154,6 +155,40 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_EQ(screen.partyBonusHeaderText.Get()->text, "3 player party bonus!");
     EXPECT_EQ(screen.partyBonusExperienceText.Get()->text, "+12");
     EXPECT_EQ(screen.partyBonusMedalsText.Get()->text, "+5");
+}
+
+// The development stage: after its delay the tester builds the screen, shows it and fills it with its own
+// made-up gains; the reveal then runs through to Done.
+TEST(RewardsScreenTester, ShowsTheScreenWithItsMadeUpGainsAfterItsDelay) {
+    metatest::Server server;
+    metatest::Player player(server, "rewards-device-0002");
+    ASSERT_TRUE(player.BringUp());
+    engine::Object& stage = player.Screen("meta/screens/rewards_screen_tester.json");
+    auto& tester = *stage.GetComponent<UI::EndGameRewardsScreenTester>();
+    tester.delay = 0.5f;
+    tester.happyHourMultiplier = 0.25f;
+    player.Frames(5);
+    EXPECT_EQ(UI::EndGameRewardsScreen::Instance(), nullptr);
+    ASSERT_TRUE(player.Pump([&] { return tester.Shown(); }));
+    UI::EndGameRewardsScreen* screen = UI::EndGameRewardsScreen::Instance();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(UI::EndGameRewardsScreen::IsScreenVisible());
+    EXPECT_EQ(screen->InitInfo()->experienceBefore, tester.expBefore);
+    EXPECT_EQ(screen->gainedExperienceText.Get()->text, "+" + std::to_string(tester.expGained));
+    EXPECT_EQ(screen->happyHourHeaderText.Get()->text, "Happy hour! +25% rewards");
+    EXPECT_EQ(screen->partyBonusHeaderText.Get()->text, "3 player party bonus!");
+    auto* animation = screen->GetObject().GetComponentInChildren<UI::EndGameRewardsScreenAnimation>(true);
+    ASSERT_NE(animation, nullptr);
+    std::vector<std::string> seen{animation->CurrentState().name};
+    ASSERT_TRUE(player.Pump([&] {
+        if (seen.back() != animation->CurrentState().name) seen.push_back(animation->CurrentState().name);
+        return &animation->CurrentState() == &animation->done;
+    }));
+    // Happy hour and a party: both bonus stages run; the new-player stage does not.
+    EXPECT_NE(std::ranges::find(seen, "showHappyHour"), seen.end());
+    EXPECT_NE(std::ranges::find(seen, "partyBonusSlider"), seen.end());
+    EXPECT_EQ(std::ranges::find(seen, "showOnboardBonus"), seen.end());
+    EXPECT_GE(screen->medalsBar.Get()->Progress(), static_cast<float>(screen->InitInfo()->rewards->Total().medals));
 }
 
 } // namespace
