@@ -157,6 +157,21 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_EQ(screen.partyBonusMedalsText.Get()->text, "+5");
 }
 
+// A login that the server refused leaves no player record: the screen fills all the same, without its hero.
+TEST(RewardsScreen, FillsBeforeThePlayerRecordIsLoaded) {
+    metatest::Server server;
+    metatest::Player player(server, "rewards-device-0003");
+    player.Screen("meta/screens/rewards_screen_end.json");
+    auto& screen = *UI::EndGameRewardsScreen::Instance();
+    EndGameRewardsScreenInitInfo record;
+    record.experienceBefore = 7;
+    record.rewards = std::make_shared<DetailedRewards>(10, 12, 0, false, 0, 0, 0, true, 0);
+    ASSERT_NO_THROW(screen.Refresh(record));
+    EXPECT_EQ(screen.baseExperienceText.Get()->text, "7");
+    EXPECT_EQ(screen.gainedMedalsText.Get()->text, "+12");
+    EXPECT_EQ(screen.partyBonusHeaderText.Get()->text, "Party with players for bonus rewards!");
+}
+
 // The development stage: after its delay the tester builds the screen, shows it and fills it with its own
 // made-up gains; the reveal then runs through to Done.
 TEST(RewardsScreenTester, ShowsTheScreenWithItsMadeUpGainsAfterItsDelay) {

@@ -58,8 +58,9 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
     SetText(headerText, rewards.victory ? "victory!" : "defeat");
     SetUpExperienceBar(rewards, record.experienceBefore);
     SetUpMedalBar(rewards, record.medalsBefore);
-    if (BackendSingleton::Instance()) {
-        // The selected hero stands on the screen's own stage and jumps for joy on a victory.
+    if (BackendSingleton::InstanceInitialized()) {
+        // The selected hero stands on the screen's own stage and jumps for joy on a victory. Before the player
+        // record is loaded (a server that refused the login) the stage stays empty and the rest still fills.
         const auto shown =
             MenuHeroManager::GetAssetFromId(BackendSingleton::Instance()->GetPlayerData().selectedHeroId);
         if (MenuHeroManager* heroes = heroManager.Get(); heroes && shown) {

@@ -17,16 +17,18 @@ void EndGameRewardsScreenTester::Update() {
 }
 
 bool EndGameRewardsScreenTester::ShowRewards() {
-    shown_ = true;
+    if (!EndGameRewardsScreen::Instance() && !built_) {
+        built_ = true;
+        if (!ScreenTemplates::InstantiateOnCanvas(GetWorld(), screen)) {
+            shown_ = true;
+            engine::Logger::Error("The rewards screen tester could not build " + screen);
+            return false;
+        }
+    }
+    // A screen built under a canvas that is not active yet takes its place once the canvas is.
     EndGameRewardsScreen* live = EndGameRewardsScreen::Instance();
-    if (!live) {
-        ScreenTemplates::InstantiateOnCanvas(GetWorld(), screen);
-        live = EndGameRewardsScreen::Instance();
-    }
-    if (!live) {
-        engine::Logger::Error("The rewards screen tester found no rewards screen in " + screen);
-        return false;
-    }
+    if (!live) return false;
+    shown_ = true;
     EndGameRewardsScreen::ShowScreen();
     EndGameRewardsScreenInitInfo record;
     record.experienceBefore = expBefore;

@@ -31,7 +31,8 @@ public:
                           otherPartyMembers, xpPartyMultiplier, medalsPartyMultiplier, screen, delay),
                          (), ())
 
-    /// Builds, shows and fills the screen now; false, with an error logged, when the template gives no screen.
+    /// Builds the screen, then shows and fills it as soon as it stands; false while it does not stand yet, and
+    /// for good, with an error logged, when the template cannot be built.
     bool ShowRewards();
     bool Shown() const { return shown_; }
 
@@ -40,6 +41,7 @@ protected:
 
 private:
     float waited_ = 0;
+    bool built_ = false;
     bool shown_ = false;
 };
 
