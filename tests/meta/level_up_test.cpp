@@ -20,6 +20,7 @@ TEST(LevelUpPopup, ListsHeroesWithCommasAndAFinalAnd) {
     };
     for (const auto& c : cases) {
         std::vector<HeroUnlock> heroes;
+        heroes.reserve(c.names.size());
         for (const auto& name : c.names) heroes.push_back({name, "item_" + name, 1});
         std::string text = "Unlock";
         UI::LevelUpPopup::AppendCharacterList(text, heroes);

@@ -188,7 +188,9 @@ TEST(RewardsScreenTester, ShowsTheScreenWithItsMadeUpGainsAfterItsDelay) {
     UI::EndGameRewardsScreen* screen = UI::EndGameRewardsScreen::Instance();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(UI::EndGameRewardsScreen::IsScreenVisible());
-    EXPECT_EQ(screen->InitInfo()->experienceBefore, tester.expBefore);
+    const auto& record = screen->InitInfo();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->experienceBefore, tester.expBefore);
     EXPECT_EQ(screen->gainedExperienceText.Get()->text, "+" + std::to_string(tester.expGained));
     EXPECT_EQ(screen->happyHourHeaderText.Get()->text, "Happy hour! +25% rewards");
     EXPECT_EQ(screen->partyBonusHeaderText.Get()->text, "3 player party bonus!");
@@ -203,7 +205,7 @@ TEST(RewardsScreenTester, ShowsTheScreenWithItsMadeUpGainsAfterItsDelay) {
     EXPECT_NE(std::ranges::find(seen, "showHappyHour"), seen.end());
     EXPECT_NE(std::ranges::find(seen, "partyBonusSlider"), seen.end());
     EXPECT_EQ(std::ranges::find(seen, "showOnboardBonus"), seen.end());
-    EXPECT_GE(screen->medalsBar.Get()->Progress(), static_cast<float>(screen->InitInfo()->rewards->Total().medals));
+    EXPECT_GE(screen->medalsBar.Get()->Progress(), static_cast<float>(record->rewards->Total().medals));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ std::vector<HeroUnlock> CharacterList::Unlocks() const {
 }
 
 std::vector<HeroInfo> CharacterList::Heroes() const {
-    const std::vector<HeroInfo> roster = HeroInfo::All();
+    std::vector<HeroInfo> roster = HeroInfo::All();
     if (characters.empty()) return roster;
     std::vector<HeroInfo> found;
     for (const std::string& name : characters) {

@@ -98,8 +98,9 @@ void EndGameRewardsScreenAnimation::FillBars(State& state, void (EndGameRewardsS
 
 const DetailedRewards* EndGameRewardsScreenAnimation::Rewards() const {
     const EndGameRewardsScreen* screen = sliderAnimators.Get();
-    if (!screen || !screen->InitInfo()) return nullptr;
-    return screen->InitInfo()->rewards.get();
+    if (!screen) return nullptr;
+    const auto& record = screen->InitInfo();
+    return record ? record->rewards.get() : nullptr;
 }
 
 void EndGameRewardsScreenAnimation::Restart() {
