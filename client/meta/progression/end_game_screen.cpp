@@ -220,11 +220,11 @@ void EndGameEntry::SetAndShowStat(const engine::Handle<engine::Text>& stat, std:
     StatHolder(*widget)->SetActive(true);
 }
 
-void EndGameEntry::ShowAddFriendButton(const std::shared_ptr<EndGamePlayerInfo>& row, bool onlineGame) {
+void EndGameEntry::ShowAddFriendButton(const std::shared_ptr<PlayerInfo>& row, bool onlineGame) {
     if (EndGameAddFriendButton* friendButton = addFriendButton.Get()) friendButton->Show(row, onlineGame);
 }
 
-void EndGameEntry::Show(const std::shared_ptr<EndGamePlayerInfo>& row, bool onlineGame) {
+void EndGameEntry::Show(const std::shared_ptr<PlayerInfo>& row, bool onlineGame) {
     if (engine::ImageView* image = icon.Get()) {
         image->GetObject().SetActive(!row->heroIcon.empty());
         image->source = IconSource(row->heroIcon);
