@@ -65,7 +65,7 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
             MenuHeroManager::GetAssetFromId(BackendSingleton::Instance()->GetPlayerData().selectedHeroId);
         if (MenuHeroManager* heroes = heroManager.Get(); heroes && shown) {
             heroes->ShowHero(shown, HeroMaterial::MenuDiffuse);
-            if (rewards.victory) heroes->Jump();
+            jumpPending_ = rewards.victory;
         }
     }
     SetText(baseExperienceText, std::to_string(record.experienceBefore));
@@ -106,6 +106,16 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
     if (engine::Object* party = confetti.Get()) party->SetActive(rewards.victory);
     for (EndGameRewardsScreenElement* element : GetObject().GetComponentsInChildren<EndGameRewardsScreenElement>(true))
         element->Apply(rewards.online);
+}
+
+void EndGameRewardsScreen::Update() {
+    if (!jumpPending_ || !IsScreenInstanceVisible()) return;
+    MenuHeroManager* heroes = heroManager.Get();
+    engine::Object* hero = heroes ? heroes->HeroInstance() : nullptr;
+    const auto* rig = hero ? hero->GetComponentInChildren<engine::Animator>() : nullptr;
+    if (!rig || !rig->GetController()) return;
+    jumpPending_ = false;
+    heroes->Jump();
 }
 
 void EndGameRewardsScreenElement::Apply(bool onlineGame) {

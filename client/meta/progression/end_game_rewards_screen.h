@@ -108,6 +108,10 @@ public:
     /// the final medals.
     static std::vector<float> MedalBoundaries(const std::vector<std::int32_t>& thresholds, std::int32_t finalMedals);
 
+protected:
+    /// The victory jump waits for the hero's rig: a model built in the same frame has no controller yet.
+    void Update() override;
+
 private:
     void SetUpExperienceBar(const DetailedRewards& rewards, std::int32_t before);
     void SetUpMedalBar(const DetailedRewards& rewards, std::int32_t before);
@@ -115,6 +119,7 @@ private:
     float totalPartyXPBonus_ = 0;
     float totalPartyMedalBonus_ = 0;
     bool nextRewardUnlocked_ = false;
+    bool jumpPending_ = false;
 };
 
 /// A part of the rewards screen that may stand only after online matches (another online match offered
