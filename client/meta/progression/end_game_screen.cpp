@@ -297,6 +297,11 @@ void EndGameScreen::RefreshInner() {
             ++rows_;
         }
     }
+    if (info_->teams.empty()) {
+        // A record without teams (entered without a match to show) leaves no scores of an earlier match.
+        if (EndGameTeamScore* score = score0.Get()) score->Show(std::nullopt);
+        if (EndGameTeamScore* score = score1.Get()) score->Show(std::nullopt);
+    }
     if (!twoTeams) return;
     if (EndGameTeamScore* score = score0.Get()) score->Show(info_->teams[0].score);
     if (EndGameTeamScore* score = score1.Get()) score->Show(info_->teams[1].score);
