@@ -79,6 +79,7 @@ void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, cons
         picture->colour = pictureColour_;
     }
     SetText(count, "x" + std::to_string(receivedCount));
+    SetText(failureText, "");
     if (!cheer_.empty()) SetText(dismissLabel, cheer_);
     AnimatedUnlockProgressBar* bar = progressBar.Get();
     if (!bar) return;
@@ -104,7 +105,8 @@ void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, cons
 
 void RewardsScreen::DisplayFailure(const std::string& titleText, const std::string& detail) {
     SetText(title, titleText);
-    SetText(count, detail);
+    SetText(count, "");
+    SetText(failureText, detail);
     SetText(dismissLabel, "Close");
     if (engine::ImageView* picture = image.Get()) picture->colour.w = pictureColour_.w * 0.35f;
     if (AnimatedUnlockProgressBar* bar = progressBar.Get()) bar->GetObject().SetActive(false);

@@ -29,11 +29,14 @@ public:
     engine::Handle<engine::Text> title;
     engine::Handle<engine::ImageView> image;
     engine::Handle<engine::Text> count;
+    engine::Handle<engine::Text> failureText; ///< Why nothing came, under the picture; empty on a reward.
     engine::Handle<AnimatedUnlockProgressBar> progressBar;
     engine::Handle<engine::Text> dismissLabel; ///< The button's label: the authored cheer, or "Close" on a failure.
     float animationTime = 1.2f;                ///< Seconds of the bar's run.
     BOOST_DESCRIBE_CLASS(RewardsScreen, (Screen<RewardsScreen>),
-                         (animator, title, image, count, progressBar, dismissLabel, animationTime, Dismiss), (), ())
+                         (animator, title, image, count, failureText, progressBar, dismissLabel, animationTime,
+                          Dismiss),
+                         (), ())
 
     /// Shows `receivedCount` of `item`, with the hero bar from `beforeCount` held.
     void DisplayItemReward(const std::string& titleText, const std::string& imageSource, const Item& item,
