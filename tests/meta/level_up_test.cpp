@@ -48,19 +48,19 @@ TEST(LevelUpPopup, NamesTheHeroesStillLockedAndOnlyCongratulatesOnceAllAreUnlock
     EXPECT_EQ(popup.nextLevelDescription.Get()->text, "Congrats!");
 }
 
-// The popup names only the heroes of its own list, in that list's order; names the game lacks are skipped.
-TEST(LevelUpPopup, NamesOnlyTheLockedHeroesOfItsListInListOrder) {
+// The popup names the locked heroes of its own list only: a list the game lacks names none.
+TEST(LevelUpPopup, NamesOnlyTheHeroesOfItsList) {
     metatest::Server server;
     metatest::Player player(server, "level-device-0003");
     player.Screen("meta/screens/level_up_popup.json");
     UI::LevelUpPopup& popup = *UI::LevelUpPopup::Instance();
     ASSERT_TRUE(player.BringUp());
-    popup.unlockableHeros.characters = {"Maudrin", "Nobody", "Yssolin"};
-    popup.LeveledUp();
-    EXPECT_EQ(popup.nextLevelDescription.Get()->text, "Congrats!\n\nUnlock Maudrin and Yssolin on the Victory Road!");
-    popup.unlockableHeros.characters = {"Tarvick"}; // Needs no items.
+    popup.unlockableHeros.name = "NoSuchList";
     popup.LeveledUp();
     EXPECT_EQ(popup.nextLevelDescription.Get()->text, "Congrats!");
+    popup.unlockableHeros = CharacterList::AllHeroes();
+    popup.LeveledUp();
+    EXPECT_NE(popup.nextLevelDescription.Get()->text.find("Yssolin"), std::string::npos);
 }
 
 TEST(ExperienceBar, StaysEmptyBeforeTheBackendAndKeepsItsTexts) {

@@ -1,50 +1,56 @@
 #include "client/meta/heroes/character_list.h"
 
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/meta_content.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace client {
 
 namespace {
 
-const std::vector<HeroUnlock>& GameHeroes() {
-    static const std::vector<HeroUnlock> none;
-    const MetaCatalogue* catalogue = MetaContent::Catalogue();
-    return catalogue ? catalogue->items.heroes : none;
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 } // namespace
 
-CharacterList CharacterList::AllHeroes() {
-    CharacterList list;
-    for (const HeroUnlock& hero : GameHeroes()) list.characters.push_back(hero.name);
-    return list;
+std::vector<std::string> CharacterList::HeroGuids() const {
+    RoomCatalogue::EnsureLoaded();
+    const RoomCatalogue::Kit* list = RoomCatalogue::Current().KitByName(name);
+    return list ? list->heroGuids : std::vector<std::string>{};
 }
 
-std::vector<std::string> CharacterList::Names() const {
-    return characters.empty() ? AllHeroes().characters : characters;
+bool CharacterList::IsAllHeroes() const {
+    return name == AllHeroes().name;
 }
 
 std::vector<HeroUnlock> CharacterList::Unlocks() const {
-    std::vector<HeroUnlock> found;
-    const std::vector<HeroUnlock>& heroes = GameHeroes();
-    for (const std::string& name : Names()) {
-        const auto hero = std::ranges::find(heroes, name, &HeroUnlock::name);
-        if (hero != heroes.end()) found.push_back(*hero);
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    if (!catalogue) return {};
+    const std::vector<HeroUnlock>& known = catalogue->items.heroes;
+    if (IsAllHeroes()) return known;
+    std::vector<HeroUnlock> heroes;
+    for (const std::string& guid : HeroGuids()) {
+        const RoomCatalogue::Hero* hero = RoomCatalogue::Current().HeroByGuid(guid);
+        if (!hero) continue;
+        const auto unlock =
+            std::ranges::find_if(known, [&](const HeroUnlock& entry) { return SameName(entry.name, hero->name); });
+        if (unlock != known.end()) heroes.push_back(*unlock);
     }
-    return found;
+    return heroes;
 }
 
 std::vector<HeroInfo> CharacterList::Heroes() const {
-    std::vector<HeroInfo> roster = HeroInfo::All();
-    if (characters.empty()) return roster;
-    std::vector<HeroInfo> found;
-    for (const std::string& name : characters) {
-        const auto hero = std::ranges::find(roster, name, &HeroInfo::name);
-        if (hero != roster.end()) found.push_back(*hero);
-    }
-    return found;
+    if (IsAllHeroes()) return HeroInfo::All();
+    std::vector<HeroInfo> heroes;
+    for (const std::string& guid : HeroGuids())
+        if (std::optional<HeroInfo> hero = HeroInfo::Find(guid)) heroes.push_back(std::move(*hero));
+    return heroes;
 }
 
 } // namespace client

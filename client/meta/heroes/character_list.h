@@ -10,20 +10,22 @@
 
 namespace client {
 
-/// An ordered list of heroes, authored with the screen that shows it, by the heroes' asset names ("Tarvick").
-/// An empty list stands for every hero of the game, in the game's order.
+/// One of the game's hero lists, named as screens author it: "AllHeroes" holds every hero (the progression's
+/// hero list, with what unlocks each, and the roster of playable heroes), the others are the bots' kits of the
+/// room catalogue.
 struct CharacterList {
-    std::vector<std::string> characters;
+    std::string name = "AllHeroes";
 
-    /// Every hero of the game (the progression catalogue's hero list), in its order.
-    static CharacterList AllHeroes();
-    /// The names the list stands for: its own, or every hero's when it is empty.
-    [[nodiscard]] std::vector<std::string> Names() const;
-    /// The unlock records of the list's heroes, in list order; names the game does not know are skipped.
+    /// The list of every hero.
+    static CharacterList AllHeroes() { return {}; }
+    /// The guids of the list's heroes, in list order; none for a list the game does not have.
+    [[nodiscard]] std::vector<std::string> HeroGuids() const;
+    /// The unlock records of the list's heroes, in list order; a hero the progression does not know is left out.
     [[nodiscard]] std::vector<HeroUnlock> Unlocks() const;
-    /// What the hero screens show of the list's heroes, in list order; names the roster lacks are skipped.
+    /// What the hero screens show of the list's heroes, in list order.
     [[nodiscard]] std::vector<HeroInfo> Heroes() const;
+    [[nodiscard]] bool IsAllHeroes() const;
 };
-BOOST_DESCRIBE_STRUCT(CharacterList, (), (characters))
+BOOST_DESCRIBE_STRUCT(CharacterList, (), (name))
 
 } // namespace client

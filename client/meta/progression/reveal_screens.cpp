@@ -193,15 +193,15 @@ void HeroRewardsScreen::OnShowScreen(bool first) {
 
 void HeroRewardsScreen::ShowTotals() {
     if (!BackendSingleton::InstanceInitialized()) return;
-    const std::vector<HeroUnlock>& heroes = Heroes();
+    const std::vector<HeroUnlock> heroes = allHeroes.Unlocks();
     const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
     SetText(classCounts, ClassCounts(heroes, inventory));
     SetText(heroTotals, std::to_string(GetTotalUnlocked()) + " / " + std::to_string(heroes.size()) + " heroes");
 }
 
-std::int32_t HeroRewardsScreen::GetTotalUnlocked() {
+std::int32_t HeroRewardsScreen::GetTotalUnlocked() const {
     if (!BackendSingleton::InstanceInitialized()) return 0;
-    const std::vector<HeroUnlock>& heroes = Heroes();
+    const std::vector<HeroUnlock> heroes = allHeroes.Unlocks();
     const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
     return static_cast<std::int32_t>(std::count_if(
         heroes.begin(), heroes.end(), [&](const HeroUnlock& hero) { return IsUnlocked(hero, inventory); }));
