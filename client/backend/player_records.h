@@ -50,9 +50,11 @@ BOOST_DESCRIBE_STRUCT(ReadOnlyPlayerData, (),
                        hasReferredAnotherPlayer, matchesPlayed, nextRewardTime))
 BOOST_DESCRIBE_STRUCT(PublicUserData, (), (experience, partyStatus))
 
-/// Sets the field named `key` of a record from its stored text: flags "true" or "false" in any case, whole
-/// numbers in decimal that fit the field, decimals, texts unchanged. Throws std::invalid_argument for an unknown
-/// key or a text that is not of the field's type; the field then keeps its value.
+/// Sets the field named `key` of a record from its text: flags "true" or "false" in any case, whole numbers in
+/// decimal that fit the field, decimals, texts unchanged, an enumerator by name or number, an optional field from
+/// the text of its value (an empty text is none), lists, maps, records and whole values from JSON. Throws
+/// std::invalid_argument for an unknown key or a text that is not of the field's type; the field then keeps its
+/// value.
 void SetRecordField(const engine::FieldTable& fields, void* record, std::string_view key, std::string_view text);
 
 template <class T>

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "client/backend/game_region.h"
+#include "platform/engine/data/field_table.h"
+#include "platform/kit/fields/time_span_field.h"
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,22 +19,22 @@ namespace client {
 
 /// The realtime room service's region codes.
 enum class RealtimeRegion : std::int32_t { eu, us, asia, jp, none, au, usw, sa, cae, kr, in, ru, rue };
+BOOST_DESCRIBE_ENUM(RealtimeRegion, eu, us, asia, jp, none, au, usw, sa, cae, kr, in, ru, rue)
 
-/// The remote configuration record: one field per remote key, named exactly as the key. A new record holds
-/// the defaults; absent optional fields have no default and are not handed to the configuration service.
+/// The remote configuration record: one field per remote key, named exactly as the key, in the order of its field
+/// list (below), which also gives each key's text: `DictionaryConversions::ToJsonTextDictionary` writes the
+/// defaults, `SetRecordField` reads a key's text. A new record holds the defaults; absent optional fields have no
+/// default and are not handed to the configuration service.
 struct RemoteConfigData {
-    /// Single data-asset field overrides: key -> value text.
+    /// Single data-asset field overrides: key -> value text. Its text is a JSON object of texts; a member that is
+    /// no text is read as its JSON, and a repeated member keeps its last value.
     struct AssetOverrides {
         std::map<std::string, std::string> data;
-        /// Reads a JSON object; a repeated member keeps its last value.
-        static AssetOverrides Parse(std::string_view text);
-        std::string ToString() const;
     };
     struct Attribution {
         std::optional<std::string> channel;
         std::optional<std::string> feature;
         std::optional<std::string> campaign;
-        static Attribution Parse(std::string_view text);
         /// "~channel", "~feature" and "~campaign" with the fields that are set.
         std::map<std::string, std::string> GetAttribution() const;
     };
@@ -77,22 +81,33 @@ struct RemoteConfigData {
     std::optional<std::string> cohort;
     Attribution organicAttribution;
     std::vector<OfflinePushNotification> offlinePushNotifications;
-
-    /// One key of the record: its default text (none when it has no default) and the reading of a value text
-    /// into the field, which throws std::invalid_argument for a text of the wrong form.
-    struct Field {
-        const char* name;
-        std::function<std::optional<std::string>(const RemoteConfigData&)> defaultText;
-        std::function<void(RemoteConfigData&, std::string_view)> parse;
-    };
-    /// The keys in declaration order.
-    static const std::vector<Field>& Fields();
 };
 
-/// Reads a remote value text for `region`: a JSON object whose members are all region tag names is the
+} // namespace client
+
+template <>
+struct kit::FieldTypeMaker<client::RemoteConfigData::AssetOverrides> {
+    static FieldType Make();
+};
+
+namespace client {
+
+BOOST_DESCRIBE_STRUCT(RemoteConfigData::Attribution, (), (channel, feature, campaign))
+BOOST_DESCRIBE_STRUCT(RemoteConfigData::OfflinePushNotification, (), (enabled, title, body, timeSpanAheadToDeliver))
+BOOST_DESCRIBE_STRUCT(RemoteConfigData, (),
+                      (xpBonusWindow, perPartyMemberXPBonus, perPartyMemberMedalBonus, onboardingBonusXPTarget,
+                       onboardingBonusMedalsTarget, anyoneCanPlay, feedbackLink, androidStoreLink,
+                       fillRoomsWithBotsUntilThisManyPlayers, enableSingleplayer, assetOverrides, realtimeRegion,
+                       backendServerIp, enableTutorial, matchmakingIsDistinct, matchmakingMaxTime, matchmakingMinTime,
+                       matchmakingEstimateMinTime, matchmakingEstimateMaxTime, matchmakingMaxPlayers, matchmakingKit,
+                       matchmakingMap, matchmakingMaps, matchmakingModeNames, matchmakingFillBots, customGamesEnabled,
+                       canChangeGameMode, chatServerLink, chatServerSupport, supportEmail, supportSubject, supportBody,
+                       cohort, organicAttribution, offlinePushNotifications))
+
+/// Reads the remote text of `key` for `region`: a JSON object whose members are all region tag names is the
 /// per-region form (an empty object is not); any other text is the value for every region. Throws
 /// std::invalid_argument when the text cannot be read, or a per-region value lacks `region`.
-void ParseFieldRegionedOrNot(RemoteConfigData& data, const RemoteConfigData::Field& field, std::string_view text,
+void ParseFieldRegionedOrNot(RemoteConfigData& data, std::string_view key, std::string_view text,
                              GameRegion::Tag region);
 /// The per-region members of `text`, or none when it is not of the per-region form.
 std::optional<std::map<GameRegion::Tag, std::string>> TryParseRegionedField(std::string_view text);

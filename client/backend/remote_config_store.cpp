@@ -2,6 +2,7 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/backend/game_region.h"
+#include "client/foundation/dictionary_conversions.h"
 #include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
@@ -80,8 +81,7 @@ engine::Task<> RemoteConfigStore::StartAsync() {
 
 void RemoteConfigStore::OnRemoteConfigAvailable() {
     std::map<std::string, std::string> defaults;
-    for (const auto& field : RemoteConfigData::Fields())
-        if (auto text = field.defaultText(defaults_)) defaults[field.name] = *text;
+    for (auto& [key, text] : DictionaryConversions::ToJsonTextDictionary(defaults_)) defaults[key] = std::move(text);
     sdk_->SetDefaults(std::move(defaults));
     TaskExtensions::DontWaitForCompletion(Refresh(false));
 }
@@ -119,10 +119,10 @@ void RemoteConfigStore::ApplyRemoteConfigValues() {
     auto data = std::make_shared<RemoteConfigData>();
     const auto region = GameRegion::LoadFromPreferences();
     if (!region) throw std::logic_error("The remote configuration is applied before a region was saved");
-    const auto& fields = RemoteConfigData::Fields();
-    for (const auto& field : fields) ParseFieldRegionedOrNot(*data, field, sdk_->GetValue(field.name), *region);
+    const auto& keys = DictionaryConversions::Keys<RemoteConfigData>();
+    for (const auto& key : keys) ParseFieldRegionedOrNot(*data, key, sdk_->GetValue(key), *region);
     for (const auto& key : sdk_->Keys()) {
-        const bool known = std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return key == f.name; });
+        const bool known = std::find(keys.begin(), keys.end(), key) != keys.end();
         if (!known) engine::Logger::Warn("The remote configuration key " + key + " is not part of the record");
     }
     lastFetched_ = std::move(data);

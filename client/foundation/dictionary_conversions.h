@@ -12,6 +12,10 @@ namespace detail {
 /// The ordinary text of a field value: texts as they are, flags as "True" or "False", numbers in decimal (a
 /// fraction in the shortest form that reads back as the same number), anything else as compact JSON.
 std::string ValueText(const boost::json::value& value);
+/// The text of a value of field type `type` as JSON readers take it back: texts as they are, flags "true" or
+/// "false", numbers in the shortest decimal form that reads back as the same value of their own precision,
+/// anything else as compact JSON.
+std::string JsonText(const engine::FieldType& type, const boost::json::value& value);
 } // namespace detail
 
 /// Turns a record into a dictionary keyed by its field names, in declaration order, from the record's field
@@ -41,6 +45,17 @@ public:
         std::vector<std::pair<std::string, std::string>> dictionary;
         for (const auto& entry : ToDictionary(value))
             dictionary.emplace_back(std::string(entry.key()), detail::ValueText(entry.value()));
+        return dictionary;
+    }
+    /// The same entries with each value in its JSON text form (`detail::JsonText`), the form of records whose
+    /// texts are read back field by field as JSON values, such as the remote configuration.
+    template <class T>
+    static std::vector<std::pair<std::string, std::string>> ToJsonTextDictionary(const T& value) {
+        std::vector<std::pair<std::string, std::string>> dictionary;
+        for (const auto& field : engine::FieldsOf<T>().fields) {
+            const boost::json::value json = field.type->write(field.access(const_cast<T*>(&value)), {});
+            if (!json.is_null()) dictionary.emplace_back(field.name, detail::JsonText(*field.type, json));
+        }
         return dictionary;
     }
 };

@@ -1,5 +1,6 @@
 #include "platform/online/relay_client.h"
 
+#include "platform/kit/relay/relay_keep_alive.h"
 #include "platform/online/io_service.h"
 
 #include <boost/asio.hpp>
@@ -20,6 +21,11 @@ std::once_flag enetStarted;
 
 /// How often ENet's own timers (resends, pings, time-outs) run while no packet arrives.
 constexpr auto ServiceInterval = std::chrono::milliseconds(5);
+
+std::int64_t NowMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -42,6 +48,7 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
     std::optional<std::vector<std::uint8_t>> setup;
     bool connected = false;
     bool ended = false;
+    std::optional<kit::RelayKeepAlive> keepAlive;
 
     /// Arrivals, shared with the owner's thread.
     std::mutex mutex;
@@ -83,6 +90,7 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
         timer.async_wait([self](boost::system::error_code ec) {
             if (ec || self->ended) return;
             self->Service();
+            self->KeepAlive();
             self->Tick();
         });
     }
@@ -159,7 +167,22 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
         if (peer) SendReliable(bytes);
     }
 
+    void KeepAlive() {
+        if (!keepAlive) return;
+        const std::int64_t now = NowMicroseconds();
+        if (keepAlive->Expired(now)) {
+            keepAlive.reset();
+            return;
+        }
+        if (const auto* bytes = keepAlive->Due(now)) Transmit(*bytes);
+    }
+
     void SendDatagram(const std::vector<std::uint8_t>& bytes) {
+        if (keepAlive) keepAlive->OwnerSent(NowMicroseconds());
+        Transmit(bytes);
+    }
+
+    void Transmit(const std::vector<std::uint8_t>& bytes) {
         if (!connected || ended || !peer) return;
         enet_peer_send(peer, RelayDatagramChannel,
                        enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED));
@@ -192,6 +215,12 @@ void RelayClient::Connect(std::string host, std::uint16_t port, std::string tick
 void RelayClient::SendMatchSetup(const MatchSetup& setup) {
     asio::post(IoService::Shared().Context(),
                [impl = impl_, bytes = EncodeMatchSetup(setup)]() mutable { impl->SendSetup(std::move(bytes)); });
+}
+
+void RelayClient::KeepAliveWhileBusy(std::vector<std::uint8_t> datagram) {
+    asio::post(IoService::Shared().Context(), [impl = impl_, bytes = std::move(datagram)]() mutable {
+        impl->keepAlive.emplace(std::move(bytes), NowMicroseconds());
+    });
 }
 
 void RelayClient::Send(kit::PeerId peer, std::span<const std::uint8_t> bytes) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace online {
 
@@ -51,6 +52,11 @@ public:
     /// For the room's master: hands the relay the match set-up, reliably, as soon as the link is up. The relay
     /// keeps the first that it gets for the room.
     void SendMatchSetup(const MatchSetup& setup);
+
+    /// Keeps this peer's place at the relay while the owner is too busy to send (a match scene loading): for a
+    /// bounded time, the io thread sends `datagram` whenever the owner has been silent for a while. `datagram` is
+    /// the kit relay client's `KeepAliveDatagram`; a later call replaces the earlier one.
+    void KeepAliveWhileBusy(std::vector<std::uint8_t> datagram);
 
     /// Sends a datagram to the relay (`peer` is `Relay`) on the unreliable channel; dropped while the link is not
     /// up.

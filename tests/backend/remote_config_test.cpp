@@ -1,6 +1,7 @@
 #include "client/backend/backend_settings.h"
 #include "client/backend/remote_config_service_test.h"
 #include "client/backend/remote_config_store.h"
+#include "client/foundation/dictionary_conversions.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/online/backend_client.h"
 #include "tests/backend/server_process.h"
@@ -12,9 +13,10 @@ using backendtest::Pump;
 
 namespace {
 
-const RemoteConfigData::Field& FieldNamed(std::string_view name) {
-    const auto& fields = RemoteConfigData::Fields();
-    return *std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return name == f.name; });
+std::map<std::string, std::string> Texts(const RemoteConfigData& data) {
+    std::map<std::string, std::string> texts;
+    for (auto& [key, text] : DictionaryConversions::ToJsonTextDictionary(data)) texts[key] = std::move(text);
+    return texts;
 }
 
 /// A configuration service whose answers the test writes.
@@ -39,7 +41,7 @@ struct FakeConfig {
 
 TEST(RemoteConfig, PerRegionTextsTakeTheSavedRegionsMember) {
     RemoteConfigData data;
-    const auto& bots = FieldNamed("matchmakingFillBots");
+    const std::string_view bots = "matchmakingFillBots";
     ParseFieldRegionedOrNot(data, bots, R"({"US":"6","SEA":"4"})", GameRegion::Tag::SEA);
     EXPECT_EQ(data.matchmakingFillBots, 4);
     ParseFieldRegionedOrNot(data, bots, R"({"US":"6","SEA":"4"})", GameRegion::Tag::US);
@@ -47,25 +49,131 @@ TEST(RemoteConfig, PerRegionTextsTakeTheSavedRegionsMember) {
     EXPECT_THROW(ParseFieldRegionedOrNot(data, bots, R"({"US":"6"})", GameRegion::Tag::SEA), std::invalid_argument);
     EXPECT_THROW(ParseFieldRegionedOrNot(data, bots, "six", GameRegion::Tag::US), std::invalid_argument);
     // A member that is no region tag makes the whole text the value.
-    ParseFieldRegionedOrNot(data, FieldNamed("cohort"), R"({"EU":"a"})", GameRegion::Tag::US);
+    ParseFieldRegionedOrNot(data, "cohort", R"({"EU":"a"})", GameRegion::Tag::US);
     EXPECT_EQ(data.cohort, R"({"EU":"a"})");
-    ParseFieldRegionedOrNot(data, FieldNamed("realtimeRegion"), "asia", GameRegion::Tag::US);
+    ParseFieldRegionedOrNot(data, "realtimeRegion", "asia", GameRegion::Tag::US);
     EXPECT_EQ(data.realtimeRegion, RealtimeRegion::asia);
-    EXPECT_THROW(ParseFieldRegionedOrNot(data, FieldNamed("realtimeRegion"), "mars", GameRegion::Tag::US),
-                 std::invalid_argument);
+    EXPECT_THROW(ParseFieldRegionedOrNot(data, "realtimeRegion", "mars", GameRegion::Tag::US), std::invalid_argument);
 }
 
 TEST(RemoteConfig, TheEmptyOverrideTableIsAValueNotARegionMap) {
     EXPECT_EQ(TryParseRegionedField("{}"), std::nullopt);
     RemoteConfigData data;
     data.assetOverrides.data["stale"] = "1";
-    const auto& overrides = FieldNamed("assetOverrides");
-    const auto emptyTable = overrides.defaultText(RemoteConfigData());
-    if (!emptyTable) FAIL() << "the override table has no default";
-    ParseFieldRegionedOrNot(data, overrides, *emptyTable, GameRegion::Tag::SEA);
+    const std::string_view overrides = "assetOverrides";
+    const auto emptyTable = Texts(RemoteConfigData()).at("assetOverrides");
+    ParseFieldRegionedOrNot(data, overrides, emptyTable, GameRegion::Tag::SEA);
     EXPECT_TRUE(data.assetOverrides.data.empty());
     ParseFieldRegionedOrNot(data, overrides, R"({"hero.speed":"3","hero.speed":4})", GameRegion::Tag::SEA);
     EXPECT_EQ(data.assetOverrides.data.at("hero.speed"), "4");
+}
+
+TEST(RemoteConfig, TheDefaultsHandedToTheServiceKeepTheirTexts) {
+    const std::map<std::string, std::string> defaults{
+        {"perPartyMemberXPBonus", "0"},
+        {"perPartyMemberMedalBonus", "0"},
+        {"onboardingBonusXPTarget", "150"},
+        {"onboardingBonusMedalsTarget", "50"},
+        {"anyoneCanPlay", "false"},
+        {"fillRoomsWithBotsUntilThisManyPlayers", "0"},
+        {"enableSingleplayer", "false"},
+        {"assetOverrides", "{}"},
+        {"realtimeRegion", "eu"},
+        {"enableTutorial", "false"},
+        {"matchmakingIsDistinct", "false"},
+        {"matchmakingMaxTime", "14"},
+        {"matchmakingMinTime", "8"},
+        {"matchmakingEstimateMinTime", "9"},
+        {"matchmakingEstimateMaxTime", "13"},
+        {"matchmakingMaxPlayers", "0"},
+        {"matchmakingMaps", "[]"},
+        {"matchmakingModeNames", "[]"},
+        {"matchmakingFillBots", "0"},
+        {"customGamesEnabled", "false"},
+        {"canChangeGameMode", "false"},
+        {"organicAttribution", R"({"channel":null,"feature":null,"campaign":null})"},
+        {"offlinePushNotifications", "[]"},
+    };
+    EXPECT_EQ(Texts(RemoteConfigData()), defaults);
+    EXPECT_EQ(DictionaryConversions::Keys<RemoteConfigData>().front(), "xpBonusWindow");
+    EXPECT_EQ(DictionaryConversions::Keys<RemoteConfigData>().back(), "offlinePushNotifications");
+
+    RemoteConfigData set;
+    set.perPartyMemberXPBonus = 0.1f;
+    set.realtimeRegion = RealtimeRegion::asia;
+    set.assetOverrides.data = {{"b", "x"}, {"a", "1"}};
+    set.matchmakingMaps = {"quarry", "harbour"};
+    set.organicAttribution.channel = "c";
+    set.offlinePushNotifications.push_back({true, "T", "B \"q\"", std::chrono::seconds(93600)});
+    set.xpBonusWindow = "";
+    const auto texts = Texts(set);
+    for (const auto& [key, text] : std::map<std::string, std::string>{
+             {"xpBonusWindow", ""},
+             {"perPartyMemberXPBonus", "0.1"},
+             {"assetOverrides", R"({"a":"1","b":"x"})"},
+             {"realtimeRegion", "asia"},
+             {"matchmakingMaps", R"(["quarry","harbour"])"},
+             {"organicAttribution", R"({"channel":"c","feature":null,"campaign":null})"},
+             {"offlinePushNotifications",
+              R"([{"enabled":true,"title":"T","body":"B \"q\"","timeSpanAheadToDeliver":93600}])"}})
+        EXPECT_EQ(texts.at(key), text) << key;
+}
+
+TEST(RemoteConfig, TheServersTextsReadBackToTheSameRecordAndTexts) {
+    // The texts that the server hands out, in the spacing and quoting its operators write.
+    const std::map<std::string, std::string> served{
+        {"anyoneCanPlay", "true"},
+        {"enableTutorial", "True"},
+        {"matchmakingKit", "AllHeroes"},
+        {"matchmakingMaps", R"(["quarry", "harbour", "orchard"])"},
+        {"matchmakingFillBots", "6"},
+        {"matchmakingMinTime", "4"},
+        {"matchmakingMaxTime", "8.5"},
+        {"realtimeRegion", "2"},
+        {"supportBody", "Hello,<br><br>Player: <display_name>"},
+        {"assetOverrides", R"({"mode/team-deathmatch.Settings.playToScore": "5", "hero.speed": 7})"},
+        {"organicAttribution", R"({"channel":"organic","campaign":null})"},
+        {"offlinePushNotifications",
+         R"([{"enabled":true,"title":"Back?","body":"B","timeSpanAheadToDeliver":"1.02:00:00"},{"title":"Later"}])"},
+    };
+    RemoteConfigData data;
+    for (const auto& [key, text] : served) ParseFieldRegionedOrNot(data, key, text, GameRegion::Tag::US);
+    EXPECT_TRUE(data.anyoneCanPlay);
+    EXPECT_TRUE(data.enableTutorial);
+    EXPECT_EQ(data.matchmakingKit, "AllHeroes");
+    EXPECT_EQ(data.matchmakingMaps, (std::vector<std::string>{"quarry", "harbour", "orchard"}));
+    EXPECT_EQ(data.matchmakingFillBots, 6);
+    EXPECT_EQ(data.matchmakingMaxTime, 8.5f);
+    EXPECT_EQ(data.realtimeRegion, RealtimeRegion::asia) << "a region by number";
+    EXPECT_EQ(data.assetOverrides.data, (std::map<std::string, std::string>{
+                                            {"hero.speed", "7"}, {"mode/team-deathmatch.Settings.playToScore", "5"}}));
+    EXPECT_EQ(data.organicAttribution.GetAttribution(), (std::map<std::string, std::string>{{"~channel", "organic"}}));
+    ASSERT_EQ(data.offlinePushNotifications.size(), 2u);
+    EXPECT_EQ(data.offlinePushNotifications[0].timeSpanAheadToDeliver, std::chrono::hours(26));
+    EXPECT_FALSE(data.offlinePushNotifications[1].enabled);
+
+    // Written and read again, every key gives the same text.
+    const auto texts = Texts(data);
+    RemoteConfigData again;
+    for (const auto& [key, text] : texts) ParseFieldRegionedOrNot(again, key, text, GameRegion::Tag::SEA);
+    EXPECT_EQ(Texts(again), texts);
+    EXPECT_EQ(texts.at("realtimeRegion"), "asia");
+    EXPECT_EQ(texts.at("matchmakingMaxTime"), "8.5");
+    EXPECT_EQ(texts.at("offlinePushNotifications"),
+              R"([{"enabled":true,"title":"Back?","body":"B","timeSpanAheadToDeliver":93600},)"
+              R"({"enabled":false,"title":"Later","body":"","timeSpanAheadToDeliver":0}])");
+
+    for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
+             {"realtimeRegion", "13"},
+             {"realtimeRegion", "mars"},
+             {"matchmakingFillBots", "4000000000"},
+             {"matchmakingMaps", "quarry"},
+             {"assetOverrides", "[1]"},
+             {"offlinePushNotifications", R"([{"timeSpanAheadToDeliver":"1:2"}])"},
+             {"organicAttribution", R"({"channel":3})"},
+             {"noSuchKey", "1"}})
+        EXPECT_THROW(ParseFieldRegionedOrNot(again, key, text, GameRegion::Tag::US), std::invalid_argument) << key;
+    EXPECT_EQ(Texts(again), texts) << "a text that is refused changes nothing";
 }
 
 TEST(RemoteConfig, AppliedRecordComesFromDefaultsAndFetchedValues) {

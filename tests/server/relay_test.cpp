@@ -12,6 +12,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace servertest {
 namespace {
@@ -152,7 +153,8 @@ struct Match {
     TestLoop loop;
     std::vector<std::unique_ptr<MatchPlayer>> players;
 
-    Match(int count, const std::string& room) {
+    explicit Match(int count, const std::string& room, std::optional<kit::RelaySettings> relay = std::nullopt)
+        : server(false, {}, std::move(relay)) {
         for (int i = 0; i < count; ++i) {
             players.push_back(std::make_unique<MatchPlayer>(loop, server, "device-match-" + room + std::to_string(i)));
             players.back()->Enter(room);
@@ -195,6 +197,42 @@ TEST(MatchRelay, PlayersAgreeOnEveryVerifiedChecksumAndGoOnWithoutALeaver) {
     EXPECT_EQ(match[0].Frame().AbsentTicks[1], 0);
     EXPECT_GT(CompareChecksums(match[0], match[1]), 150);
     for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(match[i].session->Divergences().empty()) << i;
+}
+
+TEST(MatchRelay, ABusyPeerKeepsItsPlaceWhileItsLinkSpeaksForItAndAMerelySilentOneIsDropped) {
+    kit::RelaySettings timings;
+    timings.LoadTimeoutMicroseconds = 1'000'000;
+    timings.PeerTimeoutMicroseconds = 1'500'000;
+    Match match(3, "busy", timings);
+    MatchPlayer& playing = match[0];
+    MatchPlayer& busy = match[1];
+    MatchPlayer& silent = match[2];
+    busy.startSession = silent.startSession = false;
+    ASSERT_TRUE(match.Run([&] { return playing.linked && busy.linked && silent.linked; }));
+    playing.link->SendMatchSetup(ThreePlayers);
+    ASSERT_TRUE(match.Run(
+        [&] { return playing.session && busy.relay->HasConfiguration() && silent.relay->HasConfiguration(); }));
+
+    // Two peers stop speaking, as while a match scene loads; only the first has its link speak for it.
+    busy.link->KeepAliveWhileBusy(busy.relay->KeepAliveDatagram());
+    ASSERT_TRUE(RunMatch(match.loop, {&playing}, [&] {
+        silent.relay->Advance(0);
+        return silent.relay->Closed().has_value();
+    }));
+    EXPECT_EQ(silent.relay->Closed(), std::optional<std::string>("timed out"));
+    busy.relay->Advance(0);
+    EXPECT_FALSE(busy.relay->Closed()) << "silent for as long, but kept alive";
+
+    // Once loaded, the busy peer plays in its own slot from then on.
+    busy.startSession = true;
+    ASSERT_TRUE(RunMatch(match.loop, {&playing, &busy}, [&] { return busy.Verified() > 30; }));
+    const auto slot = static_cast<std::size_t>(busy.relay->LocalPlayer());
+    const auto absent = playing.Frame().AbsentTicks[slot];
+    const auto before = playing.Verified();
+    ASSERT_TRUE(RunMatch(match.loop, {&playing, &busy}, [&] { return playing.Verified() > before + 60; }));
+    EXPECT_EQ(playing.Frame().AbsentTicks[slot], absent);
+    EXPECT_FALSE(busy.relay->Closed());
+    EXPECT_GT(CompareChecksums(playing, busy), 20);
 }
 
 /// A client datagram of a ready peer that carries `count` inputs from `firstTick` on, every byte `value`.

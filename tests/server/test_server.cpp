@@ -1,5 +1,6 @@
 #include "tests/server/test_server.h"
 
+#include "server/rooms/match_relay.h"
 #include "tests/server/small_catalogue.h"
 
 #include <openssl/evp.h>
@@ -55,7 +56,8 @@ void WriteTestCertificate(const std::filesystem::path& certificate, const std::f
     EVP_PKEY_free(pkey);
 }
 
-RunningServer::RunningServer(bool tls, std::filesystem::path dataDir) : tls_(tls) {
+RunningServer::RunningServer(bool tls, std::filesystem::path dataDir, std::optional<kit::RelaySettings> relay)
+    : tls_(tls) {
     if (dataDir.empty()) {
         temp_ = std::make_unique<TempDir>();
         dataDir = temp_->Path();
@@ -70,7 +72,8 @@ RunningServer::RunningServer(bool tls, std::filesystem::path dataDir) : tls_(tls
         options.certificate = dataDir_ / "test.crt";
         options.privateKey = dataDir_ / "test.key";
     }
-    server_ = std::make_unique<server::Server>(options);
+    server_ = std::make_unique<server::Server>(options, relay ? std::make_unique<server::MatchRelay>(*relay)
+                                                              : std::unique_ptr<server::MatchRelay>());
     server_->Start();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/relay/relay_server.h"
 #include "platform/online/backend_client.h"
 #include "platform/online/backend_socket.h"
 #include "server/backend/server.h"
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -33,10 +35,12 @@ private:
 /// Writes a self-signed certificate for 127.0.0.1 and its key; the certificate is also the test's authority.
 void WriteTestCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key);
 
-/// A real server on loopback (ephemeral ports), with or without TLS.
+/// A real server on loopback (ephemeral ports), with or without TLS; `relay` holds the timings of its match relays
+/// when they are not the server's own.
 class RunningServer {
 public:
-    explicit RunningServer(bool tls = false, std::filesystem::path dataDir = {});
+    explicit RunningServer(bool tls = false, std::filesystem::path dataDir = {},
+                           std::optional<kit::RelaySettings> relay = std::nullopt);
     ~RunningServer();
 
     online::Endpoint Endpoint() const;

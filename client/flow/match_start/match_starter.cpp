@@ -435,6 +435,9 @@ void OnlineMatchStart::Update() {
     parameters.session.PlayerCount = players;
     parameters.initialFrame = link_->relay.InitialTick();
     parameters.channel = channel;
+    // Loading the match scene holds the main thread for seconds on a slow machine: the link's own thread keeps
+    // this peer's place at the relay meanwhile.
+    link_->datagrams.KeepAliveWhileBusy(link_->relay.KeepAliveDatagram());
     SimRunner::Start(world, clientId, players, std::move(parameters), arena->registry);
     // The relay counts this player present, and plays its inputs, only once it says its session runs; without
     // that the match would start after the relay's load time-out with every human's hero in a bot's hands.

@@ -211,7 +211,7 @@ public:
     /// A task that has already failed with `error`.
     static Task FromError(std::exception_ptr error) {
         auto state = std::make_shared<State>();
-        state->error = error;
+        state->error = std::move(error);
         state->done = true;
         return Task(state);
     }

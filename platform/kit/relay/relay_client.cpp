@@ -179,6 +179,14 @@ void RelayClient::Leave() {
     closed_ = "left the match";
 }
 
+std::vector<std::uint8_t> RelayClient::KeepAliveDatagram() const {
+    RelayClientPacket packet;
+    packet.ConfigComplete = configComplete_;
+    packet.ConfigHave = static_cast<std::uint32_t>(config_.size());
+    packet.TicksHeld = held_;
+    return EncodeRelayPacket(packet);
+}
+
 void RelayClient::Flush() {
     if (closed_) return;
     const bool freshChecksum = !checksums_.empty() && checksums_.back().repeats == ChecksumRepeats;

@@ -41,6 +41,10 @@ public:
     [[nodiscard]] const std::optional<std::string>& Closed() const { return closed_; }
     /// Inputs of this peer that the relay got after their tick was confirmed.
     [[nodiscard]] std::uint16_t LateInputs() const { return late_; }
+    /// A datagram that tells the relay only that this peer is still there, for a `RelayKeepAlive` to repeat while
+    /// the owner is busy. It holds nothing that goes stale while repeated: no inputs, checksums or join data, no
+    /// clock to echo (so no round trip is measured from it), and no claim to be ready.
+    [[nodiscard]] std::vector<std::uint8_t> KeepAliveDatagram() const;
 
     void Advance(std::int64_t elapsedMicroseconds) override;
     void Flush() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/relay/relay_client.h"
+#include "platform/kit/relay/relay_keep_alive.h"
 #include "platform/kit/relay/relay_server.h"
 #include "platform/kit/relay/simulated_network.h"
 #include "platform/kit/session/session.h"
@@ -8,16 +9,41 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kit::testing {
 
 inline constexpr PeerId RelayNode = 100;
 
+/// A peer's link as its owner uses it, with what the network link's own thread does on the side: it tells an armed
+/// keep-alive of each datagram that the owner sends, and sends the keep-alive whenever it is due.
+class OwnerLink final : public DatagramLink {
+public:
+    OwnerLink(DatagramLink& link, const std::int64_t& now) : link_(link), now_(now) {}
+
+    void Send(PeerId peer, std::span<const std::uint8_t> bytes) override {
+        if (keepAlive) keepAlive->OwnerSent(now_);
+        link_.Send(peer, bytes);
+    }
+    [[nodiscard]] std::optional<Datagram> Receive() override { return link_.Receive(); }
+    void Tick(PeerId relay) {
+        if (!keepAlive) return;
+        if (const auto* bytes = keepAlive->Due(now_)) link_.Send(relay, *bytes);
+    }
+
+    std::optional<RelayKeepAlive> keepAlive;
+
+private:
+    DatagramLink& link_;
+    const std::int64_t& now_;
+};
+
 /// A whole match over the simulated network: one relay and a peer per slot, each running the test game in a
 /// multiplayer session once it has the match configuration.
 struct RelayMatch {
     struct Peer {
+        std::unique_ptr<OwnerLink> link;
         std::unique_ptr<RelayClient> client;
         std::unique_ptr<TestGame> game;
         std::unique_ptr<Session> session;
@@ -26,6 +52,11 @@ struct RelayMatch {
         /// When set, the session starts from this snapshot of the verified frame `snapshotTick`.
         std::vector<std::uint8_t> snapshot;
         std::int32_t snapshotTick = 0;
+        /// How long the peer is busy loading once it has the configuration: its owner neither sends nor reads
+        /// meanwhile; with `keepsAlive` its link speaks for it.
+        std::int64_t loadMicroseconds = 0;
+        bool keepsAlive = false;
+        std::optional<std::int64_t> loadedAt;
     };
 
     RelayMatch(std::int32_t players, std::uint64_t seed, RelaySettings settings = {}) : network(seed) {
@@ -35,7 +66,7 @@ struct RelayMatch {
         for (std::int32_t slot = 0; slot < players; ++slot) {
             relay->Admit(static_cast<PeerId>(slot), slot);
             auto& peer = peers.emplace_back();
-            peer.client = std::make_unique<RelayClient>(network.Endpoint(static_cast<PeerId>(slot)), RelayNode);
+            Connect(peer, static_cast<PeerId>(slot));
         }
     }
 
@@ -56,8 +87,13 @@ struct RelayMatch {
     void Reconnect(std::int32_t slot, PeerId id) {
         auto& peer = peers[static_cast<std::size_t>(slot)];
         peer = Peer{};
-        peer.client = std::make_unique<RelayClient>(network.Endpoint(id), RelayNode);
+        Connect(peer, id);
         relay->Admit(id, slot);
+    }
+
+    void Connect(Peer& peer, PeerId id) {
+        peer.link = std::make_unique<OwnerLink>(network.Endpoint(id), now);
+        peer.client = std::make_unique<RelayClient>(*peer.link, RelayNode);
     }
 
     void Vanish(std::int32_t slot) {
@@ -73,11 +109,18 @@ struct RelayMatch {
         for (std::size_t slot = 0; slot < peers.size(); ++slot) {
             auto& peer = peers[slot];
             if (peer.vanished) continue;
+            peer.link->Tick(RelayNode);
+            if (peer.loadedAt && now < *peer.loadedAt) continue;
             if (peer.session) {
                 peer.session->UpdateMicroseconds(step);
                 continue;
             }
             peer.client->Advance(step);
+            if (peer.client->HasConfiguration() && !peer.loadedAt && peer.loadMicroseconds > 0) {
+                peer.loadedAt = now + peer.loadMicroseconds;
+                if (peer.keepsAlive) peer.link->keepAlive.emplace(peer.client->KeepAliveDatagram(), now);
+                continue;
+            }
             if (peer.client->HasConfiguration()) Join(peer);
             peer.client->Flush();
         }

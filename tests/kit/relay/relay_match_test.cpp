@@ -178,4 +178,46 @@ TEST(RelayMatch, PeersThatNeverLoadAreAbsentAfterTheWait) {
     EXPECT_GT(match.peers[1].session->VerifiedTick(), 60);
 }
 
+TEST(RelayMatch, APeerThatLoadsForLongerThanTheTimeOutKeepsItsPlaceWhileItsLinkKeepsItAlive) {
+    kit::RelaySettings settings;
+    settings.LoadTimeoutMicroseconds = 8'000'000;
+    RelayMatch match(3, 11, settings);
+    std::vector<std::int32_t> dropped;
+    match.relay->OnPeerDropped = [&dropped](std::int32_t slot, const std::string&) { dropped.push_back(slot); };
+    // Both load for twice the peer time-out; only the first has a link that speaks for it meanwhile.
+    for (const std::size_t slot : {1u, 2u}) match.peers[slot].loadMicroseconds = 2 * settings.PeerTimeoutMicroseconds;
+    match.peers[1].keepsAlive = true;
+
+    match.RunFor(4'000'000);
+    EXPECT_EQ(dropped, std::vector<std::int32_t>{2});
+    EXPECT_FALSE(match.relay->IsPresent(1)) << "a keep-alive does not pass for being loaded";
+    EXPECT_FALSE(match.relay->Started());
+
+    match.RunFor(10'000'000);
+    ASSERT_TRUE(match.relay->Started());
+    EXPECT_TRUE(match.relay->IsPresent(1));
+    EXPECT_FALSE(match.relay->IsPresent(2));
+    EXPECT_FALSE(match.peers[1].client->Closed());
+    EXPECT_EQ(match.peers[2].client->Closed(), std::optional<std::string>("timed out"));
+    const auto& frame = AsTest(match.peers[1].session->Verified());
+    EXPECT_GT(match.peers[1].session->VerifiedTick(), 60 * 4);
+    EXPECT_EQ(frame.AbsentTicks[1], 0) << "the slow peer plays from the first tick";
+    EXPECT_EQ(frame.AbsentTicks[2], match.peers[1].session->VerifiedTick());
+    EXPECT_TRUE(match.relay->Divergences().empty());
+}
+
+TEST(RelayKeepAlive, IsDueOnlyAfterTheOwnersSilenceAndWithinItsTime) {
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    kit::RelayKeepAlive keepAlive(bytes, 0, {500, 2'000});
+    EXPECT_EQ(keepAlive.Due(499), nullptr);
+    ASSERT_NE(keepAlive.Due(500), nullptr);
+    EXPECT_EQ(*keepAlive.Due(1'000), bytes) << "again after each stretch of silence";
+    keepAlive.OwnerSent(1'200);
+    EXPECT_EQ(keepAlive.Due(1'600), nullptr) << "the owner's own datagram restarts the silence";
+    EXPECT_NE(keepAlive.Due(1'700), nullptr);
+    EXPECT_FALSE(keepAlive.Expired(2'000));
+    EXPECT_TRUE(keepAlive.Expired(2'001));
+    EXPECT_EQ(keepAlive.Due(2'500), nullptr) << "an owner that hangs for good loses its place after all";
+}
+
 } // namespace
