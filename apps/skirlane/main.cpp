@@ -45,6 +45,8 @@ void AddMenusOptions(CLI::App& cli, Options& options) {
     cli.add_flag("--verbose", options.menus.verbose, "Keep the log on");
     cli.add_option("--push-message", options.menus.pushMessage, "Open the game from this push message")
         ->type_name("JSON");
+    cli.add_flag("--rewards-tester", options.menus.rewardsTester,
+                 "Development stage: the rewards screen with made-up gains opens over the lobby");
     cli.add_option("link", options.menus.link, "Open the game from this skirlane:// link")->type_name("LINK");
 }
 

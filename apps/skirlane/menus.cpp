@@ -89,6 +89,7 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
     world.KeepAcrossScenes(library.Instantiate(world, "services/services_overlay.json"));
     world.KeepAcrossScenes(library.Instantiate(world, "models/render_settings.json"));
     world.LoadScene("Menu");
+    if (options.rewardsTester) library.Instantiate(world, "meta/screens/rewards_screen_tester.json");
 
     std::unique_ptr<engine::SceneRenderer> renderer;
     std::unique_ptr<engine::UiRenderer> ui;

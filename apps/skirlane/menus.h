@@ -17,6 +17,8 @@ struct MenusOptions {
     std::optional<std::string> pushMessage;
     /// A "skirlane://" link the game was opened with (a referral, say).
     std::optional<std::string> link;
+    /// `--rewards-tester`: the rewards screen with made-up gains opens over the lobby a few seconds in.
+    bool rewardsTester = false;
 };
 
 /// Opens the game's menus in a window: loading, lobby, rooms and the matches they start. Gives the exit code.

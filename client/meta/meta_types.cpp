@@ -1,5 +1,6 @@
 #include "client/meta/meta_types.h"
 
+#include "client/match/views/animator_bools.h"
 #include "client/meta/heroes/ability_icon_ui.h"
 #include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/disable_during_walkthrough.h"
@@ -10,6 +11,8 @@
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/end_game_rank_screen.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_rewards_screen_animation.h"
+#include "client/meta/progression/end_game_rewards_screen_tester.h"
 #include "client/meta/progression/end_game_screen.h"
 #include "client/meta/progression/level_up_popup.h"
 #include "client/meta/progression/lootbox_buttons.h"
@@ -43,6 +46,7 @@ void RegisterMetaTypes() {
     static bool registered = false;
     if (std::exchange(registered, true)) return;
     using engine::ComponentTypes;
+    RegisterAnimatorBools(); // The rewards reveal shows its element groups through them.
     ComponentTypes::Register<MetaContent>();
     ComponentTypes::Register<UI::UnlockProgressBar>();
     ComponentTypes::Register<UI::AnimatedUnlockProgressBar>();
@@ -60,6 +64,7 @@ void RegisterMetaTypes() {
     ComponentTypes::Register<UI::EndGameRewardsScreen>();
     ComponentTypes::Register<UI::EndGameRewardsScreenElement>();
     ComponentTypes::Register<UI::EndGameRewardsScreenAnimation>();
+    ComponentTypes::Register<UI::EndGameRewardsScreenTester>();
     ComponentTypes::Register<UI::ExperienceBar>();
     ComponentTypes::Register<UI::LevelUpPopup>();
     ComponentTypes::Register<DeepLinkSingleton>();

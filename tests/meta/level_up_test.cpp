@@ -20,6 +20,7 @@ TEST(LevelUpPopup, ListsHeroesWithCommasAndAFinalAnd) {
     };
     for (const auto& c : cases) {
         std::vector<HeroUnlock> heroes;
+        heroes.reserve(c.names.size());
         for (const auto& name : c.names) heroes.push_back({name, "item_" + name, 1});
         std::string text = "Unlock";
         UI::LevelUpPopup::AppendCharacterList(text, heroes);
@@ -45,6 +46,21 @@ TEST(LevelUpPopup, NamesTheHeroesStillLockedAndOnlyCongratulatesOnceAllAreUnlock
     player.world->FindFirst<MetaContent>()->SetCatalogue(unlocked);
     popup.LeveledUp();
     EXPECT_EQ(popup.nextLevelDescription.Get()->text, "Congrats!");
+}
+
+// The popup names the locked heroes of its own list only: a list the game lacks names none.
+TEST(LevelUpPopup, NamesOnlyTheHeroesOfItsList) {
+    metatest::Server server;
+    metatest::Player player(server, "level-device-0003");
+    player.Screen("meta/screens/level_up_popup.json");
+    UI::LevelUpPopup& popup = *UI::LevelUpPopup::Instance();
+    ASSERT_TRUE(player.BringUp());
+    popup.unlockableHeros.name = "NoSuchList";
+    popup.LeveledUp();
+    EXPECT_EQ(popup.nextLevelDescription.Get()->text, "Congrats!");
+    popup.unlockableHeros = CharacterList::AllHeroes();
+    popup.LeveledUp();
+    EXPECT_NE(popup.nextLevelDescription.Get()->text.find("Yssolin"), std::string::npos);
 }
 
 TEST(ExperienceBar, StaysEmptyBeforeTheBackendAndKeepsItsTexts) {

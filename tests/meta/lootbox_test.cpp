@@ -97,11 +97,14 @@ TEST(Lootbox, ARefusedOpeningClearsTheBusyFlag) {
     EXPECT_TRUE(screen.IsShowing());
     EXPECT_EQ(screen.title.Get()->text, "Couldn't open Grand Box");
     EXPECT_EQ(screen.dismissLabel.Get()->text, "Close");
+    EXPECT_EQ(screen.failureText.Get()->text, "Try again later");
+    EXPECT_EQ(screen.count.Get()->text, "");
     EXPECT_LT(screen.image.Get()->colour.w, 0.5f);
     screen.Dismiss();
     // The next reveal cheers again.
     screen.DisplayItemRewardWithoutProgress("Common Box", "", Item{}, 1);
     EXPECT_EQ(screen.dismissLabel.Get()->text, "Great!");
+    EXPECT_EQ(screen.failureText.Get()->text, "");
     EXPECT_EQ(screen.image.Get()->colour.w, 1.0f);
 }
 

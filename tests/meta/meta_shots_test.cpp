@@ -160,7 +160,12 @@ TEST_F(MetaShots, RewardsScreenShowsTheHeroOnItsStage) {
     UI::EndGameRewardsScreen::ShowScreen();
     Shot("rewards_hero", 200);
     ASSERT_NE(screen.heroManager.Get(), nullptr);
-    EXPECT_NE(screen.heroManager.Get()->HeroInstance(), nullptr);
+    engine::Object* hero = screen.heroManager.Get()->HeroInstance();
+    ASSERT_NE(hero, nullptr);
+    // A victory: the hero cheers once its rig stands.
+    const auto* rig = hero->GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_TRUE(rig->GetBool("Jump"));
     MenuHeroManager::SetViewFactory({});
 }
 

@@ -124,8 +124,9 @@ TEST(Onboarding, TheHeroTutorialWaitsForItsButtonsWhereThePlayerMustAct) {
     // The overlay draws the taught hero's own card beside its hint.
     const UI::HeroSelectable* card = road.rookie.overlayCard.Get();
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(card->GetDisplayedHero());
-    EXPECT_EQ(card->GetDisplayedHero()->guid, "hero/yssolin");
+    const auto& shown = card->GetDisplayedHero();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->guid, "hero/yssolin");
     EXPECT_EQ(card->heroName.Get()->text, "Yssolin");
     EXPECT_TRUE(card->GetObject().ActiveInHierarchy());
     MenuStateSingleton::selectedHeroDescriptionHero.clear();

@@ -86,6 +86,10 @@ TEST(ResultsScreen, ThreeTeamsTakeNoMirroredRowAndLeaveTheScoresAlone) {
         EXPECT_EQ(entry->GetObject().Name(), "Row");
     EXPECT_EQ(screen.score0.Get()->text.Get()->text, "authored");
     EXPECT_EQ(screen.duration.Get()->text, "");
+    // A record without teams leaves no scores standing.
+    screen.Refresh({});
+    EXPECT_FALSE(screen.score0.Get()->GetObject().ActiveSelf());
+    EXPECT_FALSE(screen.score1.Get()->GetObject().ActiveSelf());
 }
 
 TEST(ResultsScreen, PlayAgainToggleAsksTheLobbyToSearchAgain) {

@@ -8,7 +8,7 @@ using client::RewardsList;
 
 class FixedReward final : public client::Reward {
 public:
-    FixedReward(std::string id, std::int32_t medals) {
+    FixedReward(const std::string& id, std::int32_t medals) {
         guid = id;
         name = id;
         unlockMedals = medals;
@@ -53,6 +53,7 @@ TEST(VictoryRoad, SortKeepsAuthoredOrderAmongEqualsAndNamesSharedGuids) {
     RewardsList road = Road({{"late", 50}, {"x", 10}, {"y", 10}, {"x", 20}});
     road.SortByThreshold();
     std::vector<std::string> order;
+    order.reserve(road.rewards.size());
     for (const auto& reward : road.rewards) order.push_back(reward->guid + std::to_string(reward->unlockMedals));
     EXPECT_EQ(order, (std::vector<std::string>{"x10", "y10", "x20", "late50"}));
     EXPECT_EQ(road.GuidCollisionWarning(),

@@ -1,4 +1,6 @@
 #include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_rewards_screen_animation.h"
+#include "client/meta/progression/end_game_rewards_screen_tester.h"
 #include "client/meta/progression/progress_bonus_bar.h"
 #include "tests/meta/meta_fixture.h"
 
@@ -127,18 +129,17 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_TRUE(again->ActiveSelf());
 
     player.Frames(30); // Hidden: the reveal waits.
-    EXPECT_EQ(animation->CurrentStage(), UI::EndGameRewardsScreenAnimation::Stage::HeroPopIn);
+    EXPECT_EQ(&animation->CurrentState(), &animation->heroPopIn);
     UI::EndGameRewardsScreen::ShowScreen();
     animation->Restart();
-    std::vector<UI::EndGameRewardsScreenAnimation::Stage> seen{animation->CurrentStage()};
+    std::vector<std::string> seen{animation->CurrentState().name};
     ASSERT_TRUE(player.Pump([&] {
-        if (seen.back() != animation->CurrentStage()) seen.push_back(animation->CurrentStage());
-        return animation->CurrentStage() == UI::EndGameRewardsScreenAnimation::Stage::Done;
+        if (seen.back() != animation->CurrentState().name) seen.push_back(animation->CurrentState().name);
+        return &animation->CurrentState() == &animation->done;
     }));
-    using S = UI::EndGameRewardsScreenAnimation::Stage;
     // Without a party the party bars have nothing to fill: their stage ends in the frame it starts.
-    EXPECT_EQ(seen, (std::vector<S>{S::HeroPopIn, S::ShowContainers, S::ShowBaseGains, S::BaseGainSlider,
-                                    S::PartyBonusDelay, S::ShowPartyBonus, S::DoneDelay, S::Done}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"heroPopIn", "showContainers", "showBaseGains", "baseGainSlider",
+                                              "partyBonusDelay", "showPartyBonus", "doneDelay", "done"}));
     EXPECT_GE(screen.xpBar.Get()->Progress(), 30);
     EXPECT_GE(screen.medalsBar.Get()->Progress(), 12);
     EXPECT_GE(screen.gainedXpSlider.Get()->value, 30);              // Each part runs on its own authored slider.
@@ -154,6 +155,57 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_EQ(screen.partyBonusHeaderText.Get()->text, "3 player party bonus!");
     EXPECT_EQ(screen.partyBonusExperienceText.Get()->text, "+12");
     EXPECT_EQ(screen.partyBonusMedalsText.Get()->text, "+5");
+}
+
+// A login that the server refused leaves no player record: the screen fills all the same, without its hero.
+TEST(RewardsScreen, FillsBeforeThePlayerRecordIsLoaded) {
+    metatest::Server server;
+    metatest::Player player(server, "rewards-device-0003");
+    player.Screen("meta/screens/rewards_screen_end.json");
+    auto& screen = *UI::EndGameRewardsScreen::Instance();
+    EndGameRewardsScreenInitInfo record;
+    record.experienceBefore = 7;
+    record.rewards = std::make_shared<DetailedRewards>(10, 12, 0, false, 0, 0, 0, true, 0);
+    ASSERT_NO_THROW(screen.Refresh(record));
+    EXPECT_EQ(screen.baseExperienceText.Get()->text, "7");
+    EXPECT_EQ(screen.gainedMedalsText.Get()->text, "+12");
+    EXPECT_EQ(screen.partyBonusHeaderText.Get()->text, "Party with players for bonus rewards!");
+}
+
+// The development stage: after its delay the tester builds the screen, shows it and fills it with its own
+// made-up gains; the reveal then runs through to Done.
+TEST(RewardsScreenTester, ShowsTheScreenWithItsMadeUpGainsAfterItsDelay) {
+    metatest::Server server;
+    metatest::Player player(server, "rewards-device-0002");
+    ASSERT_TRUE(player.BringUp());
+    engine::Object& stage = player.Screen("meta/screens/rewards_screen_tester.json");
+    auto& tester = *stage.GetComponent<UI::EndGameRewardsScreenTester>();
+    tester.delay = 0.5f;
+    tester.happyHourMultiplier = 0.25f;
+    player.Frames(5);
+    EXPECT_EQ(UI::EndGameRewardsScreen::Instance(), nullptr);
+    ASSERT_TRUE(player.Pump([&] { return tester.Shown(); }));
+    UI::EndGameRewardsScreen* screen = UI::EndGameRewardsScreen::Instance();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(UI::EndGameRewardsScreen::IsScreenVisible());
+    const auto& record = screen->InitInfo();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->experienceBefore, tester.expBefore);
+    EXPECT_EQ(screen->gainedExperienceText.Get()->text, "+" + std::to_string(tester.expGained));
+    EXPECT_EQ(screen->happyHourHeaderText.Get()->text, "Happy hour! +25% rewards");
+    EXPECT_EQ(screen->partyBonusHeaderText.Get()->text, "3 player party bonus!");
+    auto* animation = screen->GetObject().GetComponentInChildren<UI::EndGameRewardsScreenAnimation>(true);
+    ASSERT_NE(animation, nullptr);
+    std::vector<std::string> seen{animation->CurrentState().name};
+    ASSERT_TRUE(player.Pump([&] {
+        if (seen.back() != animation->CurrentState().name) seen.push_back(animation->CurrentState().name);
+        return &animation->CurrentState() == &animation->done;
+    }));
+    // Happy hour and a party: both bonus stages run; the new-player stage does not.
+    EXPECT_NE(std::ranges::find(seen, "showHappyHour"), seen.end());
+    EXPECT_NE(std::ranges::find(seen, "partyBonusSlider"), seen.end());
+    EXPECT_EQ(std::ranges::find(seen, "showOnboardBonus"), seen.end());
+    EXPECT_GE(screen->medalsBar.Get()->Progress(), static_cast<float>(record->rewards->Total().medals));
 }
 
 } // namespace

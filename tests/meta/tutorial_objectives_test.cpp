@@ -187,7 +187,7 @@ TEST(TutorialObjectives, NoHeroAndNoBotsShotMarksTheHitStep) {
         face->Collision(sim::Object::Static(faceIndex), bot, sim::IsFirstCollisionFrame::OfBool(true), true);
     EXPECT_FALSE(mark->CarriesBehaviour(*frame));
     EXPECT_TRUE(face->active); // Still waiting for the player's strike.
-    face->Collision(sim::Object::Static(faceIndex), *player, sim::IsFirstCollisionFrame::OfBool(true), true);
+    face->Collision(sim::Object::Static(faceIndex), player.value(), sim::IsFirstCollisionFrame::OfBool(true), true);
     EXPECT_FALSE(mark->CarriesBehaviour(*frame));
     EXPECT_TRUE(face->active);
     sim::Frame::Current = previous;

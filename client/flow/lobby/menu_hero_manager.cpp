@@ -4,6 +4,7 @@
 #include "client/flow/lobby/character_list_manager.h"
 #include "client/match/views/character_material_swapper.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/controller.h"
 #include "platform/engine/world.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -65,7 +66,14 @@ void MenuHeroManager::Jump() {
     auto* animator = view ? view->GetComponentInChildren<engine::Animator>() : nullptr;
     if (!animator) return;
     if (animator->HasParameter(MenuIdle)) animator->SetBool(MenuIdle, false);
-    if (animator->HasParameter("Jump")) animator->SetTrigger("Jump");
+    // The hero controllers hold "Jump" as a bool (cheer while set); a controller may also make it a trigger.
+    const engine::Controller* controller = animator->GetController();
+    if (!controller) return;
+    for (const engine::Parameter& parameter : controller->parameters) {
+        if (parameter.name != "Jump") continue;
+        if (parameter.type == engine::ParameterType::Trigger) animator->SetTrigger("Jump");
+        if (parameter.type == engine::ParameterType::Bool) animator->SetBool("Jump", true);
+    }
 }
 
 void MenuHeroManager::DisconnectSpawn() {

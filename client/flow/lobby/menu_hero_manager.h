@@ -40,7 +40,8 @@ public:
     void HideHero();
     /// The hero of `id`, or the default hero for an empty or unknown id.
     static std::optional<RoomCatalogue::Hero> GetAssetFromId(std::string_view id);
-    /// The shown hero jumps: its menu idle ends and its "Jump" trigger is set, where its rig has them.
+    /// The shown hero jumps: its menu idle ends and its "Jump" is set (a trigger, or a bool held true), where its
+    /// rig has them.
     void Jump();
     /// Takes the spawn point out of its parent, at unit scale, so that the hero stays when the parent goes.
     void DisconnectSpawn();

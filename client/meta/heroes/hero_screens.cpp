@@ -35,6 +35,16 @@ void SetLiteral(engine::Handle<engine::Text>& handle, const std::string& text) {
     }
 }
 
+// An owned hero reads "Unlocked" on every card; one still being collected shows its count.
+void ShowUnlockProgress(UnlockProgressBar* bar, const HeroInfo& hero) {
+    if (!bar) return;
+    if (hero.IsUnlocked()) {
+        bar->ShowUnlocked();
+        return;
+    }
+    bar->Set(hero.held, hero.required);
+}
+
 void Track(const std::string& name, const PlayerEventProperties& properties = {}) {
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
 }
@@ -67,7 +77,7 @@ void HeroSelectable::DisplayHero(const HeroInfo& hero) {
     displayedHero_ = hero;
     for (auto& handle : enableOnLocked)
         if (engine::Object* object = handle.Get()) object->SetActive(!hero.IsUnlocked());
-    if (UnlockProgressBar* bar = unlockProgress.Get()) bar->Set(hero.held, hero.required);
+    ShowUnlockProgress(unlockProgress.Get(), hero);
 }
 
 void HeroSelectable::OnPress() {
@@ -165,7 +175,7 @@ void HeroSelection::OnShowScreen(bool first) {
 }
 
 void HeroSelection::ActivateScrollView(HeroSelectionScrollView* view) {
-    const std::vector<HeroInfo> heroes = HeroInfo::All();
+    const std::vector<HeroInfo> heroes = allHeroesList.Heroes();
     if (HeroSelectionAll* all = allHeroes.Get()) all->SetActive(all == view, heroes);
     if (HeroSelectionByClass* byClass = heroesByClass.Get()) byClass->SetActive(byClass == view, heroes);
 }
@@ -265,7 +275,7 @@ void HeroDescription::DisplayHero() {
     SetLiteral(heroSubtext, hero.heroClass);
     SetLiteral(heroDescription, hero.description);
     SetLiteral(heroClass, hero.heroClass);
-    if (UnlockProgressBar* bar = unlockProgress.Get()) bar->Set(hero.held, hero.required);
+    ShowUnlockProgress(unlockProgress.Get(), hero);
     for (std::size_t i = 0; i < abilityButtons.size(); ++i) {
         engine::ImageView* image = abilityButtons[i].image.Get();
         if (engine::Object* dim = abilityButtons[i].dimming.Get()) dim->SetActive(false);

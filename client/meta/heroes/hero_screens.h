@@ -5,6 +5,7 @@
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "client/meta/heroes/ability_demo.h"
+#include "client/meta/heroes/character_list.h"
 #include "client/meta/heroes/hero_info.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "platform/engine/scene/component.h"
@@ -110,8 +111,9 @@ class HeroSelection : public Screen<HeroSelection> {
 public:
     engine::Handle<HeroSelectionAll> allHeroes;
     engine::Handle<HeroSelectionByClass> heroesByClass;
+    CharacterList allHeroesList; ///< The heroes both tabs show.
     BOOST_DESCRIBE_CLASS(HeroSelection, (Screen<HeroSelection>),
-                         (allHeroes, heroesByClass, ShowAllHeroes, ShowHeroesByClass, Cancel), (), ())
+                         (allHeroes, heroesByClass, allHeroesList, ShowAllHeroes, ShowHeroesByClass, Cancel), (), ())
 
     void OnShowScreen(bool first) override;
     void ActivateScrollView(HeroSelectionScrollView* view);

@@ -1,5 +1,6 @@
 #include "client/meta/onboarding/tutorial_overlay.h"
 
+#include "client/assets/asset_db.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
@@ -142,6 +143,7 @@ void TutorialBehavior::OnStateEnter(engine::Animator& animator, const engine::St
         OnboardingState flags = BackendSingleton::Instance()->GetOnboardingState();
         if (bool* flag = flags.Flag(field); flag && !*flag) SetFlag(field.c_str());
     });
+    if (!AssetDB::Loaded()) AssetDB::Init(false);
     const TutorialScenario* scenario = nullptr;
     if (const MetaCatalogue* catalogue = MetaContent::Catalogue())
         if (const auto found = catalogue->tutorials.find(TutorialGuid()); found != catalogue->tutorials.end())

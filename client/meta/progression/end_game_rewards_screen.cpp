@@ -5,6 +5,7 @@
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/meta/progression/end_game_rewards_screen_animation.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
@@ -57,13 +58,14 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
     SetText(headerText, rewards.victory ? "victory!" : "defeat");
     SetUpExperienceBar(rewards, record.experienceBefore);
     SetUpMedalBar(rewards, record.medalsBefore);
-    if (BackendSingleton::Instance()) {
-        // The selected hero stands on the screen's own stage and jumps for joy on a victory.
+    if (BackendSingleton::InstanceInitialized()) {
+        // The selected hero stands on the screen's own stage and jumps for joy on a victory. Before the player
+        // record is loaded (a server that refused the login) the stage stays empty and the rest still fills.
         const auto shown =
             MenuHeroManager::GetAssetFromId(BackendSingleton::Instance()->GetPlayerData().selectedHeroId);
         if (MenuHeroManager* heroes = heroManager.Get(); heroes && shown) {
             heroes->ShowHero(shown, HeroMaterial::MenuDiffuse);
-            if (rewards.victory) heroes->Jump();
+            jumpPending_ = rewards.victory;
         }
     }
     SetText(baseExperienceText, std::to_string(record.experienceBefore));
@@ -106,6 +108,16 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
         element->Apply(rewards.online);
 }
 
+void EndGameRewardsScreen::Update() {
+    if (!jumpPending_ || !IsScreenInstanceVisible()) return;
+    MenuHeroManager* heroes = heroManager.Get();
+    engine::Object* hero = heroes ? heroes->HeroInstance() : nullptr;
+    const auto* rig = hero ? hero->GetComponentInChildren<engine::Animator>() : nullptr;
+    if (!rig || !rig->GetController()) return;
+    jumpPending_ = false;
+    heroes->Jump();
+}
+
 void EndGameRewardsScreenElement::Apply(bool onlineGame) {
     GetObject().SetActive(showInOfflineGames || onlineGame);
 }
@@ -130,7 +142,8 @@ void EndGameRewardsScreen::SetUpExperienceBar(const DetailedRewards& rewards, st
 
 void EndGameRewardsScreen::SetUpMedalBar(const DetailedRewards& rewards, std::int32_t before) {
     ProgressBonusBar* bar = medalsBar.Get();
-    RewardsList road = VictoryRoad::Rewards();
+    if (victoryRoadRewards.rewards.empty()) victoryRoadRewards = VictoryRoad::Rewards();
+    RewardsList road = victoryRoadRewards;
     road.SortByThreshold();
     std::shared_ptr<Reward> next;
     std::vector<std::int32_t> thresholds;
@@ -234,159 +247,6 @@ void EndGameRewardsScreen::DonePressed() {
 void EndGameRewardsScreen::PlayAgain() {
     MenuStateSingleton::reenterMatchmaking = true;
     DonePressed();
-}
-
-void EndGameRewardsScreenAnimation::Restart() {
-    stage_ = Stage::HeroPopIn;
-    stateTimer_ = 0;
-    Enter();
-}
-
-std::optional<float> EndGameRewardsScreenAnimation::Delay() const {
-    switch (stage_) {
-    case Stage::HeroPopIn:
-        return baseElementsDelay;
-    case Stage::ShowContainers:
-        return baseGainElementsDelay;
-    case Stage::ShowBaseGains:
-        return xpSliderDelay;
-    case Stage::OnboardBonusDelay:
-        return onboardBonusElementsDelay;
-    case Stage::ShowOnboardBonus:
-        return 0.0f;
-    case Stage::PartyBonusDelay:
-        return partyBonusElementsDelay;
-    case Stage::ShowPartyBonus:
-        return partyBonusSliderDelay;
-    case Stage::HappyHourDelay:
-        return happyHourElementsDelay;
-    case Stage::ShowHappyHour:
-        return happyHourSliderDelay;
-    case Stage::DoneDelay:
-        return doneElementsDelay;
-    default:
-        return std::nullopt; // The bar stages end through the bars, and Done never ends.
-    }
-}
-
-EndGameRewardsScreenAnimation::Stage EndGameRewardsScreenAnimation::After(Stage stage) const {
-    const EndGameRewardsScreen* screen = sliderAnimators.Get();
-    const auto* info = screen ? &screen->InitInfo() : nullptr;
-    const DetailedRewards* rewards = info && *info && (*info)->rewards ? (*info)->rewards.get() : nullptr;
-    switch (stage) {
-    case Stage::BaseGainSlider:
-        return rewards && rewards->onboarding ? Stage::OnboardBonusDelay : Stage::PartyBonusDelay;
-    case Stage::OnboardBonusSlider:
-        return Stage::PartyBonusDelay;
-    case Stage::PartyBonusSlider:
-        return rewards && rewards->happyHour ? Stage::HappyHourDelay : Stage::DoneDelay;
-    case Stage::HappyHourSlider:
-        return Stage::DoneDelay;
-    case Stage::Done:
-        return Stage::Done;
-    default:
-        return static_cast<Stage>(static_cast<int>(stage) + 1);
-    }
-}
-
-void EndGameRewardsScreenAnimation::Show(const std::vector<engine::Handle<engine::Animator>>& group) {
-    for (const auto& handle : group)
-        if (engine::Animator* animator = handle.Get(); animator && animator->HasParameter("Shown"))
-            animator->SetBool("Shown", true);
-}
-
-void EndGameRewardsScreenAnimation::ChangeState(Stage next) {
-    stage_ = next;
-    stateTimer_ = 0;
-    Enter();
-}
-
-void EndGameRewardsScreenAnimation::Enter() {
-    EndGameRewardsScreen* screen = sliderAnimators.Get();
-    const Stage stage = stage_;
-    const auto advance = [this, stage] {
-        if (stage_ == stage) ChangeState(After(stage));
-    };
-    switch (stage_) {
-    case Stage::HeroPopIn:
-        if (engine::Object* hero = heroScale.Get()) hero->local.scale = glm::vec3(0.0f);
-        break;
-    case Stage::ShowContainers:
-        Show(baseElements);
-        break;
-    case Stage::ShowBaseGains:
-        Show(baseGainElements);
-        break;
-    case Stage::ShowOnboardBonus:
-        Show(onboardBonusElements);
-        break;
-    case Stage::ShowPartyBonus:
-        Show(partyBonusElements);
-        break;
-    case Stage::ShowHappyHour:
-        Show(happyHourElements);
-        break;
-    case Stage::Done:
-        Show(doneElements);
-        break;
-    case Stage::BaseGainSlider:
-        if (screen)
-            screen->AnimateGained(advance);
-        else
-            advance();
-        break;
-    case Stage::OnboardBonusSlider:
-        if (screen)
-            screen->AnimateOnboarding(advance);
-        else
-            advance();
-        break;
-    case Stage::PartyBonusSlider:
-        if (screen)
-            screen->AnimatePartyBonusGained(advance);
-        else
-            advance();
-        break;
-    case Stage::HappyHourSlider:
-        if (screen)
-            screen->AnimateHappyHourGained(advance);
-        else
-            advance();
-        break;
-    default:
-        break;
-    }
-}
-
-void EndGameRewardsScreenAnimation::Update() {
-    const EndGameRewardsScreen* screen = sliderAnimators.Get();
-    if (screen && !screen->IsScreenInstanceVisible()) return; // Nothing moves behind a hidden panel.
-    stateTimer_ += GetWorld().Clock().deltaTime;
-    if (stage_ == Stage::HeroPopIn)
-        if (engine::Object* hero = heroScale.Get())
-            hero->local.scale =
-                glm::vec3(baseElementsDelay > 0 ? std::min(stateTimer_ / baseElementsDelay, 1.0f) : 1.0f);
-    if (const auto delay = Delay(); delay && stateTimer_ >= *delay) ChangeState(After(stage_));
-}
-
-void EndGameRewardsScreenAnimation::NextState() {
-    switch (stage_) {
-    case Stage::BaseGainSlider:
-    case Stage::OnboardBonusSlider:
-    case Stage::PartyBonusSlider:
-    case Stage::HappyHourSlider:
-        if (EndGameRewardsScreen* screen = sliderAnimators.Get()) screen->NextSliderState();
-        break;
-    case Stage::Done:
-        break;
-    case Stage::HeroPopIn:
-        if (engine::Object* hero = heroScale.Get()) hero->local.scale = glm::vec3(1.0f);
-        ChangeState(After(stage_));
-        break;
-    default:
-        ChangeState(After(stage_));
-        break;
-    }
 }
 
 void EndGameRewardsBehavior::ShowScreen() {

@@ -5,6 +5,7 @@
 #include "client/flow/menu/screen.h"
 #include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/meta/progression/progress_bonus_bar.h"
+#include "client/meta/progression/rewards_list.h"
 #include "client/modes/end/end_game_records.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/sound_source.h"
@@ -61,6 +62,9 @@ public:
     engine::Handle<engine::Text> happyHourMedalsText;
     engine::Handle<engine::Text> onboardBonusMedalsText;
     engine::Handle<engine::Text> partyBonusMedalsText;
+    /// The road whose thresholds segment the medal bar; the run's own road when nothing else was set by the
+    /// time of a refresh.
+    RewardsList victoryRoadRewards;
     BOOST_DESCRIBE_CLASS(EndGameRewardsScreen, (Screen<EndGameRewardsScreen>),
                          (confetti, xpBar, medalsBar, baseXpSlider, gainedXpSlider, partyXpSlider, happyHourXpSlider,
                           baseMedalsSlider, gainedMedalsSlider, onboardMedalsSlider, partyMedalsSlider,
@@ -104,6 +108,10 @@ public:
     /// the final medals.
     static std::vector<float> MedalBoundaries(const std::vector<std::int32_t>& thresholds, std::int32_t finalMedals);
 
+protected:
+    /// The victory jump waits for the hero's rig: a model built in the same frame has no controller yet.
+    void Update() override;
+
 private:
     void SetUpExperienceBar(const DetailedRewards& rewards, std::int32_t before);
     void SetUpMedalBar(const DetailedRewards& rewards, std::int32_t before);
@@ -111,6 +119,7 @@ private:
     float totalPartyXPBonus_ = 0;
     float totalPartyMedalBonus_ = 0;
     bool nextRewardUnlocked_ = false;
+    bool jumpPending_ = false;
 };
 
 /// A part of the rewards screen that may stand only after online matches (another online match offered
@@ -122,72 +131,6 @@ public:
 
     /// Active unless it hides after offline matches and the record is of one.
     void Apply(bool onlineGame);
-};
-
-/// Reveals the rewards screen in order: the hero grows in, the containers and base gains appear, the bars fill
-/// with the base gain, then the new-player, party and happy-hour bonuses, then Done. A tap skips the current
-/// wait, or speeds up the current bars. Each element group holds animators whose bool "Shown" it sets.
-class EndGameRewardsScreenAnimation : public engine::Component {
-public:
-    enum class Stage {
-        HeroPopIn,
-        ShowContainers,
-        ShowBaseGains,
-        BaseGainSlider,
-        OnboardBonusDelay,
-        ShowOnboardBonus,
-        OnboardBonusSlider,
-        PartyBonusDelay,
-        ShowPartyBonus,
-        PartyBonusSlider,
-        HappyHourDelay,
-        ShowHappyHour,
-        HappyHourSlider,
-        DoneDelay,
-        Done
-    };
-    float baseElementsDelay = 0.5f;
-    float baseGainElementsDelay = 0.4f;
-    float xpSliderDelay = 0.4f;
-    float onboardBonusElementsDelay = 0.4f;
-    float partyBonusElementsDelay = 0.4f;
-    float partyBonusSliderDelay = 0.3f;
-    float happyHourElementsDelay = 0.4f;
-    float happyHourSliderDelay = 0.3f;
-    float doneElementsDelay = 0.4f;
-    std::vector<engine::Handle<engine::Animator>> baseElements;
-    std::vector<engine::Handle<engine::Animator>> baseGainElements;
-    std::vector<engine::Handle<engine::Animator>> onboardBonusElements;
-    std::vector<engine::Handle<engine::Animator>> partyBonusElements;
-    std::vector<engine::Handle<engine::Animator>> happyHourElements;
-    std::vector<engine::Handle<engine::Animator>> doneElements;
-    engine::Handle<engine::Object> heroScale;
-    engine::Handle<EndGameRewardsScreen> sliderAnimators;
-    BOOST_DESCRIBE_CLASS(EndGameRewardsScreenAnimation, (),
-                         (baseElementsDelay, baseGainElementsDelay, xpSliderDelay, onboardBonusElementsDelay,
-                          partyBonusElementsDelay, partyBonusSliderDelay, happyHourElementsDelay, happyHourSliderDelay,
-                          doneElementsDelay, baseElements, baseGainElements, onboardBonusElements, partyBonusElements,
-                          happyHourElements, doneElements, heroScale, sliderAnimators, NextState),
-                         (), ())
-
-    /// Starts again from the hero's pop-in (each showing of the screen).
-    void Restart();
-    /// A tap.
-    void NextState();
-    Stage CurrentStage() const { return stage_; }
-
-protected:
-    void OnCreate() override { Restart(); }
-    void Update() override;
-
-private:
-    void ChangeState(Stage next);
-    void Enter();
-    void Show(const std::vector<engine::Handle<engine::Animator>>& group);
-    std::optional<float> Delay() const;
-    Stage After(Stage stage) const;
-    Stage stage_ = Stage::HeroPopIn;
-    float stateTimer_ = 0;
 };
 
 /// Fills the rewards screen from the end-of-match record (which it empties) when its menu state is entered.

@@ -220,11 +220,11 @@ void EndGameEntry::SetAndShowStat(const engine::Handle<engine::Text>& stat, std:
     StatHolder(*widget)->SetActive(true);
 }
 
-void EndGameEntry::ShowAddFriendButton(const std::shared_ptr<EndGamePlayerInfo>& row, bool onlineGame) {
+void EndGameEntry::ShowAddFriendButton(const std::shared_ptr<PlayerInfo>& row, bool onlineGame) {
     if (EndGameAddFriendButton* friendButton = addFriendButton.Get()) friendButton->Show(row, onlineGame);
 }
 
-void EndGameEntry::Show(const std::shared_ptr<EndGamePlayerInfo>& row, bool onlineGame) {
+void EndGameEntry::Show(const std::shared_ptr<PlayerInfo>& row, bool onlineGame) {
     if (engine::ImageView* image = icon.Get()) {
         image->GetObject().SetActive(!row->heroIcon.empty());
         image->source = IconSource(row->heroIcon);
@@ -296,6 +296,11 @@ void EndGameScreen::RefreshInner() {
             if (EndGameEntry* entry = row.GetComponent<EndGameEntry>()) entry->Show(player, info_->isOnlineGame);
             ++rows_;
         }
+    }
+    if (info_->teams.empty()) {
+        // A record without teams (entered without a match to show) leaves no scores of an earlier match.
+        if (EndGameTeamScore* score = score0.Get()) score->Show(std::nullopt);
+        if (EndGameTeamScore* score = score1.Get()) score->Show(std::nullopt);
     }
     if (!twoTeams) return;
     if (EndGameTeamScore* score = score0.Get()) score->Show(info_->teams[0].score);

@@ -58,6 +58,10 @@ private:
 /// what is shown or hidden.
 class EndGameEntry : public engine::Component {
 public:
+    /// A row's record, shared with the results record and the row's friend button, so that a request sent to
+    /// a bot's row survives a rebuild of the rows.
+    using PlayerInfo = EndGamePlayerInfo;
+
     engine::Handle<engine::ImageView> icon;
     engine::Handle<engine::Text> playerName;
     engine::Handle<engine::Text> heroName;
@@ -74,9 +78,9 @@ public:
                           addFriendButton, playerRowContainerImage, myPlayerRowColor),
                          (), ())
 
-    void Show(const std::shared_ptr<EndGamePlayerInfo>& row, bool onlineGame);
+    void Show(const std::shared_ptr<PlayerInfo>& row, bool onlineGame);
     /// Gives the row's friend button its look; none on one's own row or after an offline match.
-    void ShowAddFriendButton(const std::shared_ptr<EndGamePlayerInfo>& row, bool onlineGame);
+    void ShowAddFriendButton(const std::shared_ptr<PlayerInfo>& row, bool onlineGame);
     /// "-", "1st", "2nd", "3rd", else the number and "th".
     static std::string GetPlacementWithOrdinalIndicator(std::optional<std::int32_t> placement);
     /// Deactivates the stat's parent object.

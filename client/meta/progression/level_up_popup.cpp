@@ -48,14 +48,12 @@ void LevelUpPopup::LeveledUp() {
     const BackendSingleton& backend = *BackendSingleton::Instance();
     if (engine::Text* text = levelText.Get()) text->text = "LEVEL " + std::to_string(backend.Level());
     std::string description = "Congrats!";
-    if (const MetaCatalogue* catalogue = MetaContent::Catalogue()) {
-        const auto locked = GetNextUnlocks(catalogue->items.heroes, backend.GetInventory());
-        // Heroes unlock on the victory road, not by level: point there.
-        if (!locked.empty()) {
-            description += "\n\nUnlock";
-            AppendCharacterList(description, locked);
-            description += " on the Victory Road!";
-        }
+    const auto locked = GetNextUnlocks(unlockableHeros.Unlocks(), backend.GetInventory());
+    // Heroes unlock on the victory road, not by level: point there.
+    if (!locked.empty()) {
+        description += "\n\nUnlock";
+        AppendCharacterList(description, locked);
+        description += " on the Victory Road!";
     }
     if (engine::Text* text = nextLevelDescription.Get()) text->text = description;
 }

@@ -2,6 +2,7 @@
 
 #include "client/backend/inventory.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/heroes/character_list.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/widgets/slider.h"
@@ -32,10 +33,11 @@ protected:
 /// shows a level above the one it last congratulated on.
 class LevelUpPopup : public Screen<LevelUpPopup> {
 public:
+    CharacterList unlockableHeros; ///< The heroes whose unlocks the popup names.
     engine::Handle<engine::Text> levelText;
     engine::Handle<engine::Text> nextLevelDescription;
-    BOOST_DESCRIBE_CLASS(LevelUpPopup, (Screen<LevelUpPopup>), (levelText, nextLevelDescription, LeveledUp, Close), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(LevelUpPopup, (Screen<LevelUpPopup>),
+                         (unlockableHeros, levelText, nextLevelDescription, LeveledUp, Close), (), ())
 
     /// The preference that holds the last level congratulated on.
     static constexpr const char* lastLevelShown = "lastLevelUpPopupShown";

@@ -37,11 +37,11 @@ std::size_t ProgressBonusBar::SliderStartIdx() const {
 }
 
 engine::Slider* ProgressBonusBar::Current() const {
-    return currentSlider_ < sliders.size() ? sliders[currentSlider_].Get() : nullptr;
+    return Animating_currentSliderIdx < sliders.size() ? sliders[Animating_currentSliderIdx].Get() : nullptr;
 }
 
 float ProgressBonusBar::Target() const {
-    return currentSlider_ < targets_.size() ? targets_[currentSlider_] : progress_;
+    return Animating_currentSliderIdx < targets_.size() ? targets_[Animating_currentSliderIdx] : progress_;
 }
 
 void ProgressBonusBar::UpdateSliderEndpoints() {
@@ -73,7 +73,7 @@ void ProgressBonusBar::ChangeState(State next, const std::function<void()>& setu
     switch (next) {
     case State::Stopped:
         // Moved out first: the callback may start the next animation, which sets a new one.
-        if (auto finished = std::exchange(whenFinished_, nullptr)) finished();
+        if (auto finished = std::exchange(Animating_whenFinished, nullptr)) finished();
         break;
     case State::Animating:
         UpdateSliderEndpoints();
@@ -91,8 +91,8 @@ void ProgressBonusBar::ChangeState(State next, const std::function<void()>& setu
 
 void ProgressBonusBar::StartAnimation(std::size_t index, std::function<void()> whenFinished) {
     ChangeState(State::Animating, [&] {
-        currentSlider_ = index;
-        whenFinished_ = std::move(whenFinished);
+        Animating_currentSliderIdx = index;
+        Animating_whenFinished = std::move(whenFinished);
     });
 }
 
@@ -105,7 +105,7 @@ void ProgressBonusBar::StartAnimation(const engine::Slider& slider, std::functio
 }
 
 void ProgressBonusBar::ReenterAnimation() {
-    StartAnimation(currentSlider_, std::exchange(whenFinished_, nullptr));
+    StartAnimation(Animating_currentSliderIdx, std::exchange(Animating_whenFinished, nullptr));
 }
 
 void ProgressBonusBar::NextSliderState() {

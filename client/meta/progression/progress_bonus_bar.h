@@ -77,8 +77,9 @@ private:
     float progress_ = 0;
     State state_ = State::Stopped;
     float timeInState_ = 0;
-    std::size_t currentSlider_ = 0;
-    std::function<void()> whenFinished_;
+    // The slider being animated and what runs when it arrives: set as the bar enters Animating.
+    std::size_t Animating_currentSliderIdx = 0;
+    std::function<void()> Animating_whenFinished;
     std::optional<std::size_t> sliderStartIdx_;
 };
 

@@ -12,18 +12,19 @@ std::string RankWalk::TrophiesWord(std::int64_t count) {
 RankWalk::RankWalk(RanksAndTiers ladder, std::int32_t before, std::int32_t after, std::int32_t bonusTrophies,
                    Timing timing)
     : ladder_(std::move(ladder)), after_(after), bonusTrophies_(bonusTrophies), timing_(timing),
-      displayed_(ladder_.FromRankedPoints(before)), target_(ladder_.FromRankedPoints(after)) {
+      rankDisplayed(ladder_.FromRankedPoints(before)), rankTarget(ladder_.FromRankedPoints(after)) {
     // The streak's trophies wait for the second walk; only the raw count is lowered.
-    if (displayed_.rawRankedPoints < target_.rawRankedPoints) target_.rawRankedPoints -= bonusTrophies_;
-    const std::int64_t difference = std::llabs(std::int64_t{target_.rawRankedPoints} - displayed_.rawRankedPoints);
+    if (rankDisplayed.rawRankedPoints < rankTarget.rawRankedPoints) rankTarget.rawRankedPoints -= bonusTrophies_;
+    const std::int64_t difference =
+        std::llabs(std::int64_t{rankTarget.rawRankedPoints} - rankDisplayed.rawRankedPoints);
     const std::string amount = std::to_string(difference) + " " + TrophiesWord(difference);
-    if (target_.rawRankedPoints > displayed_.rawRankedPoints)
+    if (rankTarget.rawRankedPoints > rankDisplayed.rawRankedPoints)
         bonusText_ = "+" + amount + " for win";
-    else if (target_.rawRankedPoints < displayed_.rawRankedPoints)
+    else if (rankTarget.rawRankedPoints < rankDisplayed.rawRankedPoints)
         bonusText_ = "-" + amount + " for loss";
     else
         bonusText_ = "No change in trophies";
-    shown_ = displayed_.pointsTowardsNextRank;
+    shown_ = rankDisplayed.pointsTowardsNextRank;
     Transition(Step::UpdateDisplayedRank, timing_.initTime);
 }
 
@@ -47,8 +48,8 @@ RankWalk::Changes RankWalk::ExecuteTransition() {
         break;
     case Step::RankDown:
     case Step::TierDown:
-        displayed_ = ladder_.FromRankedPoints(displayed_.rawRankedPoints - 1);
-        ++displayed_.pointsTowardsNextRank;
+        rankDisplayed = ladder_.FromRankedPoints(rankDisplayed.rawRankedPoints - 1);
+        ++rankDisplayed.pointsTowardsNextRank;
         changes.tier = step == Step::TierDown;
         changes.rank = changes.trophies = true;
         Announce(changes, step == Step::TierDown ? "Tier down" : "Rank down", Step::UpdateDisplayedRank,
@@ -58,7 +59,7 @@ RankWalk::Changes RankWalk::ExecuteTransition() {
         DonePopIn(changes);
         break;
     }
-    if (!std::exchange(holdShown_, false)) shown_ = displayed_.pointsTowardsNextRank;
+    if (!std::exchange(holdShown_, false)) shown_ = rankDisplayed.pointsTowardsNextRank;
     return changes;
 }
 
@@ -69,12 +70,12 @@ void RankWalk::Announce(Changes& changes, std::string text, Step next, float del
 }
 
 void RankWalk::UpdateDisplayedRank(Changes& changes) {
-    if (displayed_.rawRankedPoints == target_.rawRankedPoints) {
+    if (rankDisplayed.rawRankedPoints == rankTarget.rawRankedPoints) {
         // A rank-down that lands on the target still shows the lower rank's full row: take the last trophy off
         // before finishing, so the row ends on the real count.
-        if (displayed_.pointsTowardsNextRank !=
-            ladder_.FromRankedPoints(displayed_.rawRankedPoints).pointsTowardsNextRank) {
-            displayed_ = ladder_.FromRankedPoints(displayed_.rawRankedPoints);
+        if (rankDisplayed.pointsTowardsNextRank !=
+            ladder_.FromRankedPoints(rankDisplayed.rawRankedPoints).pointsTowardsNextRank) {
+            rankDisplayed = ladder_.FromRankedPoints(rankDisplayed.rawRankedPoints);
             changes.trophies = true;
             Transition(Step::DonePopIn, 1);
             return;
@@ -83,28 +84,28 @@ void RankWalk::UpdateDisplayedRank(Changes& changes) {
         return;
     }
     changes.trophies = true;
-    if (displayed_.rawRankedPoints < target_.rawRankedPoints) {
-        ++displayed_.pointsTowardsNextRank;
+    if (rankDisplayed.rawRankedPoints < rankTarget.rawRankedPoints) {
+        ++rankDisplayed.pointsTowardsNextRank;
         changes.trophyUp = true;
-        const std::int32_t filled = displayed_.pointsTowardsNextRank;
-        displayed_ = ladder_.FromRankedPoints(displayed_.rawRankedPoints + 1);
-        if (displayed_.pointsTowardsNextRank == 0) {
+        const std::int32_t filled = rankDisplayed.pointsTowardsNextRank;
+        rankDisplayed = ladder_.FromRankedPoints(rankDisplayed.rawRankedPoints + 1);
+        if (rankDisplayed.pointsTowardsNextRank == 0) {
             shown_ = filled;
             holdShown_ = true;
-            Transition(displayed_.rank > 0 ? Step::RankUp : Step::TierUp, timing_.trophyFillTime);
+            Transition(rankDisplayed.rank > 0 ? Step::RankUp : Step::TierUp, timing_.trophyFillTime);
             return;
         }
     } else {
-        if (displayed_.pointsTowardsNextRank <= 0) {
-            Transition(displayed_.rank > 0 ? Step::RankDown : Step::TierDown, timing_.trophyFillTime);
+        if (rankDisplayed.pointsTowardsNextRank <= 0) {
+            Transition(rankDisplayed.rank > 0 ? Step::RankDown : Step::TierDown, timing_.trophyFillTime);
             return;
         }
-        if (displayed_.pointsTowardsNextRank == displayed_.tier.rankedPointsPerRank)
-            --displayed_.pointsTowardsNextRank; // The full row shown right after a rank-down.
+        if (rankDisplayed.pointsTowardsNextRank == rankDisplayed.tier.rankedPointsPerRank)
+            --rankDisplayed.pointsTowardsNextRank; // The full row shown right after a rank-down.
         else
-            displayed_ = ladder_.FromRankedPoints(displayed_.rawRankedPoints - 1);
+            rankDisplayed = ladder_.FromRankedPoints(rankDisplayed.rawRankedPoints - 1);
     }
-    if (displayed_.rawRankedPoints == target_.rawRankedPoints)
+    if (rankDisplayed.rawRankedPoints == rankTarget.rawRankedPoints)
         Transition(Step::DonePopIn, 1);
     else
         Transition(Step::UpdateDisplayedRank, timing_.trophyFillTime);
@@ -112,14 +113,15 @@ void RankWalk::UpdateDisplayedRank(Changes& changes) {
 
 void RankWalk::DonePopIn(Changes& changes) {
     const RanksAndTiers::Ranking final = ladder_.FromRankedPoints(after_);
-    if (final.rawRankedPoints == target_.rawRankedPoints) {
-        const std::int64_t left = std::int64_t{displayed_.tier.rankedPointsPerRank} - displayed_.pointsTowardsNextRank;
+    if (final.rawRankedPoints == rankTarget.rawRankedPoints) {
+        const std::int64_t left =
+            std::int64_t{rankDisplayed.tier.rankedPointsPerRank} - rankDisplayed.pointsTowardsNextRank;
         if (left > 0) announcement_ += " " + std::to_string(left) + " " + TrophiesWord(left) + " to next rank!";
         changes.announcement = changes.done = true;
         done_ = true;
         return;
     }
-    target_ = final;
+    rankTarget = final;
     changes.bonus = true;
     bonusText_ += "\n<color=#33DD33>+" + std::to_string(bonusTrophies_) + " " + TrophiesWord(bonusTrophies_) +
                   " for win streak!</color>";

@@ -44,7 +44,7 @@ public:
     /// Runs the pending step (which becomes none first, so the step may plan the next) and tells what changed.
     Changes ExecuteTransition();
 
-    const RanksAndTiers::Ranking& Displayed() const { return displayed_; }
+    const RanksAndTiers::Ranking& Displayed() const { return rankDisplayed; }
     /// The filled trophies to draw: the displayed count, except that the step that fills a rank's last
     /// trophy shows the full row until the rank-up redraws it.
     std::int32_t ShownTrophies() const { return shown_; }
@@ -65,8 +65,8 @@ private:
     std::int32_t after_;
     std::int32_t bonusTrophies_;
     Timing timing_;
-    RanksAndTiers::Ranking displayed_;
-    RanksAndTiers::Ranking target_;
+    RanksAndTiers::Ranking rankDisplayed;
+    RanksAndTiers::Ranking rankTarget;
     std::string announcement_;
     std::string bonusText_;
     std::optional<Pending> currentTransition_;

@@ -79,6 +79,7 @@ void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, cons
         picture->colour = pictureColour_;
     }
     SetText(count, "x" + std::to_string(receivedCount));
+    SetText(failureText, "");
     if (!cheer_.empty()) SetText(dismissLabel, cheer_);
     AnimatedUnlockProgressBar* bar = progressBar.Get();
     if (!bar) return;
@@ -104,7 +105,8 @@ void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, cons
 
 void RewardsScreen::DisplayFailure(const std::string& titleText, const std::string& detail) {
     SetText(title, titleText);
-    SetText(count, detail);
+    SetText(count, "");
+    SetText(failureText, detail);
     SetText(dismissLabel, "Close");
     if (engine::ImageView* picture = image.Get()) picture->colour.w = pictureColour_.w * 0.35f;
     if (AnimatedUnlockProgressBar* bar = progressBar.Get()) bar->GetObject().SetActive(false);
@@ -191,15 +193,15 @@ void HeroRewardsScreen::OnShowScreen(bool first) {
 
 void HeroRewardsScreen::ShowTotals() {
     if (!BackendSingleton::InstanceInitialized()) return;
-    const std::vector<HeroUnlock>& heroes = Heroes();
+    const std::vector<HeroUnlock> heroes = allHeroes.Unlocks();
     const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
     SetText(classCounts, ClassCounts(heroes, inventory));
     SetText(heroTotals, std::to_string(GetTotalUnlocked()) + " / " + std::to_string(heroes.size()) + " heroes");
 }
 
-std::int32_t HeroRewardsScreen::GetTotalUnlocked() {
+std::int32_t HeroRewardsScreen::GetTotalUnlocked() const {
     if (!BackendSingleton::InstanceInitialized()) return 0;
-    const std::vector<HeroUnlock>& heroes = Heroes();
+    const std::vector<HeroUnlock> heroes = allHeroes.Unlocks();
     const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
     return static_cast<std::int32_t>(std::count_if(
         heroes.begin(), heroes.end(), [&](const HeroUnlock& hero) { return IsUnlocked(hero, inventory); }));

@@ -3,6 +3,7 @@
 #include "client/backend/inventory.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
+#include "client/meta/heroes/character_list.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/scene/handle.h"
@@ -29,11 +30,14 @@ public:
     engine::Handle<engine::Text> title;
     engine::Handle<engine::ImageView> image;
     engine::Handle<engine::Text> count;
+    engine::Handle<engine::Text> failureText; ///< Why nothing came, under the picture; empty on a reward.
     engine::Handle<AnimatedUnlockProgressBar> progressBar;
     engine::Handle<engine::Text> dismissLabel; ///< The button's label: the authored cheer, or "Close" on a failure.
     float animationTime = 1.2f;                ///< Seconds of the bar's run.
     BOOST_DESCRIBE_CLASS(RewardsScreen, (Screen<RewardsScreen>),
-                         (animator, title, image, count, progressBar, dismissLabel, animationTime, Dismiss), (), ())
+                         (animator, title, image, count, failureText, progressBar, dismissLabel, animationTime,
+                          Dismiss),
+                         (), ())
 
     /// Shows `receivedCount` of `item`, with the hero bar from `beforeCount` held.
     void DisplayItemReward(const std::string& titleText, const std::string& imageSource, const Item& item,
@@ -74,8 +78,10 @@ public:
     engine::Handle<engine::Text> classCounts;
     engine::Handle<engine::Text> heroName;
     engine::Handle<engine::Text> heroClass;
+    CharacterList allHeroes; ///< The heroes the totals count.
     BOOST_DESCRIBE_CLASS(HeroRewardsScreen, (Screen<HeroRewardsScreen>),
-                         (uiAnimator, heroAnimator, heroImage, heroTotals, classCounts, heroName, heroClass, Dismiss),
+                         (uiAnimator, heroAnimator, heroImage, heroTotals, classCounts, heroName, heroClass, allHeroes,
+                          Dismiss),
                          (), ())
 
     /// Names the hero to present and asks the menus for the hero-unlock state.
@@ -86,8 +92,8 @@ public:
     static std::string ClassCounts(const std::vector<HeroUnlock>& heroes, const Inventory::ReadOnly& inventory);
 
     void OnShowScreen(bool first) override;
-    /// The heroes the account has unlocked; 0 before the backend is ready.
-    static std::int32_t GetTotalUnlocked();
+    /// The heroes of `allHeroes` that the account has unlocked; 0 before the backend is ready.
+    std::int32_t GetTotalUnlocked() const;
 
 protected:
     void Update() override;

@@ -125,41 +125,11 @@ engine::Task<> ItemRewardMilestone::ShowRewards(std::shared_ptr<Reward> displayi
     }
 }
 
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-/// The heroes of the hero list `listName`, in list order, with what unlocks each; a hero that the progression
-/// does not know is left out, and an unknown list holds none.
-std::vector<HeroUnlock> HeroesOfList(const std::string& listName, const std::vector<HeroUnlock>& known) {
-    RoomCatalogue::EnsureLoaded();
-    const RoomCatalogue& rooms = RoomCatalogue::Current();
-    const auto list = std::ranges::find(rooms.kits, listName, &RoomCatalogue::Kit::name);
-    std::vector<HeroUnlock> heroes;
-    if (list == rooms.kits.end()) return heroes;
-    for (const std::string& guid : list->heroGuids) {
-        const RoomCatalogue::Hero* hero = rooms.HeroByGuid(guid);
-        if (!hero) continue;
-        const auto unlock =
-            std::ranges::find_if(known, [&](const HeroUnlock& entry) { return SameName(entry.name, hero->name); });
-        if (unlock != known.end()) heroes.push_back(*unlock);
-    }
-    return heroes;
-}
-
-} // namespace
-
 void HeroCardRewardMilestone::BakeRewardCustom() {
     ItemRewardMilestone::BakeRewardCustom();
     const auto* itemReward = dynamic_cast<const ItemReward*>(reward_.get());
     if (!itemReward) return;
-    std::vector<HeroUnlock> candidates;
-    if (const MetaCatalogue* catalogue = MetaContent::Catalogue())
-        candidates = HeroesUnlockedBy(HeroesOfList(allHeroes, catalogue->items.heroes), itemReward->item.guid);
+    const std::vector<HeroUnlock> candidates = HeroesUnlockedBy(allHeroes.Unlocks(), itemReward->item.guid);
     if (candidates.empty()) {
         engine::Logger::Warn("No heroes in AllHeroes are unlocked by " + itemReward->item.PrettyName());
         return;

@@ -3,6 +3,7 @@
 #include "client/backend/inventory.h"
 #include "client/backend/reward.h"
 #include "client/flow/menu/scroll_view_button.h"
+#include "client/meta/heroes/character_list.h"
 #include "client/meta/progression/unlock_progress_bar.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/scene/component.h"
@@ -25,7 +26,7 @@ namespace client::UI {
 /// frame while the road is visible.
 class RewardMilestone : public engine::Component {
 public:
-    std::string allHeroes = "AllHeroes"; ///< The hero list that holds every hero, by its resource name.
+    CharacterList allHeroes; ///< The hero list that holds every hero.
     engine::Handle<engine::ImageView> cardImage;
     engine::Handle<engine::ImageView> buttonImage; ///< The card's hit area: it takes touches only while collectable.
     engine::Handle<ScrollViewButton> button;

@@ -21,13 +21,7 @@ const std::string& UnlockProgressBar::CountText(std::int32_t have, std::int32_t 
 void UnlockProgressBar::Set(std::int32_t have, std::int32_t needed) {
     // What needs nothing is complete: a full bar that says so, never "0/0".
     if (needed <= 0) {
-        if (engine::Slider* slider = unlockProgress.Get()) {
-            slider->minValue = 0;
-            slider->maxValue = 1;
-            slider->SetValue(1, false);
-        }
-        if (engine::Text* text = unlockProgressText.Get()) text->text = "Unlocked";
-        if (engine::ImageView* fill = sliderFill.Get()) fill->colour = colorIfComplete;
+        ShowUnlocked();
         return;
     }
     have = std::min(have, needed);
@@ -38,6 +32,16 @@ void UnlockProgressBar::Set(std::int32_t have, std::int32_t needed) {
     }
     if (engine::Text* text = unlockProgressText.Get()) text->text = CountText(have, needed);
     if (engine::ImageView* fill = sliderFill.Get()) fill->colour = have < needed ? colorIfIncomplete : colorIfComplete;
+}
+
+void UnlockProgressBar::ShowUnlocked() {
+    if (engine::Slider* slider = unlockProgress.Get()) {
+        slider->minValue = 0;
+        slider->maxValue = 1;
+        slider->SetValue(1, false);
+    }
+    if (engine::Text* text = unlockProgressText.Get()) text->text = "Unlocked";
+    if (engine::ImageView* fill = sliderFill.Get()) fill->colour = colorIfComplete;
 }
 
 void AnimatedUnlockProgressBar::Configure(std::int32_t beforeHave, std::int32_t nowHave, std::int32_t needed,

@@ -28,6 +28,9 @@ public:
 
     /// Shows min(have, need) of `need`; every (have, need) pair is formatted once for all bars.
     void Set(std::int32_t have, std::int32_t need);
+    /// A full bar in the complete colour that reads "Unlocked": for heroes the player already owns, whatever
+    /// their count, so a starter hero and a collected one read alike.
+    void ShowUnlocked();
     /// The text shown for a pair, shared by every bar.
     static const std::string& CountText(std::int32_t have, std::int32_t need);
 };
