@@ -129,7 +129,7 @@ TEST(SettingsScreens, TellWhetherTheyWereOpenedInTheMenuOrDuringAMatch) {
     m.Menu().GameStarted();
     m.Frames(2);
     m.Click("In-match HUD/Canvas/Menu");
-    m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Body/Resume");
+    m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Resume");
     EXPECT_EQ(sent, (std::vector<std::string>{"settings_screen_shown in menu", "settings_screen_hidden in menu",
                                               "settings_screen_shown in game", "settings_screen_hidden in game"}));
 }
