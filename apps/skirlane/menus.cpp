@@ -50,7 +50,9 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    const std::filesystem::path content = options.content.value_or(options.sourceContent);
+    // The baked content beside the program holds what the build makes (hero cards among it), the authored
+    // folder only what was written by hand.
+    const std::filesystem::path content = options.content.value_or(client::AssetDB::ContentFolder());
     if (options.content && !std::filesystem::is_directory(*options.content)) {
         std::fprintf(stderr, "No content folder at %s\n", options.content->string().c_str());
         return 1;

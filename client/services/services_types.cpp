@@ -4,6 +4,7 @@
 #include "client/services/admin/admin_ui.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
+#include "client/services/analytics/settings_analytics.h"
 #include "client/services/console/dev_console.h"
 #include "client/services/diagnostics/display_gcs.h"
 #include "client/services/diagnostics/fps_counter.h"
@@ -40,6 +41,7 @@ void RegisterServicesTypes() {
     ComponentTypes::Register<RatingPromptTrigger>();
     ComponentTypes::Register<ChatServerButton>();
     ComponentTypes::Register<Weblink>();
+    ComponentTypes::Register<SettingsAnalytics>();
     ComponentTypes::Register<UI::Feedback>();
     engine::StateBehaviourTypes::Register<FeedbackBehavior>();
 }

@@ -10,11 +10,13 @@
 #include "client/flow/menu/menu_ui_sound_singleton.h"
 #include "client/flow/menu/music_controller.h"
 #include "client/flow/rooms/room_properties.h"
+#include "client/foundation/player_events.h"
 #include "client/match/views/rotations.h"
 #include "client/meta/meta_types.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/referral_screens.h"
+#include "client/services/analytics/settings_analytics.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
@@ -31,6 +33,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -102,6 +105,34 @@ struct MenuScene : flow_test::RealtimeWorld {
     glm::vec2 screen;
     engine::TemplateLibrary library;
 };
+
+TEST(SettingsScreens, TellWhetherTheyWereOpenedInTheMenuOrDuringAMatch) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.world.CreateObject("Analytics").AddComponent<client::PlayerEvents>();
+    std::vector<std::string> sent;
+    const auto record = [&sent](const std::string& name, const client::PlayerEventProperties& properties) {
+        const auto inGame = properties.TryGetValue("in_game");
+        ASSERT_TRUE(inGame.has_value()) << name;
+        sent.push_back(name + (std::get<bool>(*inGame) ? " in game" : " in menu"));
+    };
+    for (const char* path : {"UI/Region", "In-match HUD/Canvas/Menu screen/Panel"}) {
+        auto* analytics = m.world.Find(path)->GetComponent<client::SettingsAnalytics>();
+        ASSERT_NE(analytics, nullptr) << path;
+        analytics->send = record;
+    }
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.Click("UI/Lobby/Panel/Top/Region");
+    m.Click("UI/Region/Window/Buttons/Cancel");
+    m.Menu().Loading();
+    m.Frames(1);
+    m.Menu().GameStarted();
+    m.Frames(2);
+    m.Click("In-match HUD/Canvas/Menu");
+    m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Resume");
+    EXPECT_EQ(sent, (std::vector<std::string>{"settings_screen_shown in menu", "settings_screen_hidden in menu",
+                                              "settings_screen_shown in game", "settings_screen_hidden in game"}));
+}
 
 class MenuSceneAtEachShape : public ::testing::TestWithParam<glm::vec2> {};
 
