@@ -189,7 +189,15 @@ engine::Task<bool> BackendConnection::AddItem(std::string guid, std::int32_t cou
 
 engine::Task<bool> BackendConnection::AddReward(std::string rewardGuid) {
     auto reply = co_await RpcRaw("add_reward_rpc", "{ \"reward_id\": " + JsonString(rewardGuid) + "}");
-    co_return reply == "{}";
+    if (reply != "{}") co_return false;
+    MarkRewardCollected(rewardGuid);
+    co_return true;
+}
+
+void BackendConnection::MarkRewardCollected(const std::string& rewardGuid) {
+    // The screens ask about a reward the moment its grant returns, long before the next refresh answers.
+    if (rewardUUIDs_ && std::find(rewardUUIDs_->begin(), rewardUUIDs_->end(), rewardGuid) == rewardUUIDs_->end())
+        rewardUUIDs_->push_back(rewardGuid);
 }
 
 engine::Task<bool> BackendConnection::GiveCountdownReward() {
@@ -204,6 +212,7 @@ BackendConnection::AddItemAndReward(std::string rewardGuid, std::string itemGuid
         "add_item_and_reward",
         HandBuiltPayload().Text("reward_guid", rewardGuid).Text("item_guid", itemGuid).Number("count", count).Build());
     if (reply != "{}") co_return std::nullopt;
+    MarkRewardCollected(rewardGuid);
     const Item& item = surroundings_.catalogue.ItemByGuid(itemGuid);
     co_return AddAndComputeChanges(before, surroundings_.catalogue.heroes, {{item, count}});
 }

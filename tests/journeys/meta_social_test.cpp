@@ -167,7 +167,8 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     const std::string link =
         LastInLog(folder.Path(), "adaline", std::regex(R"(copied the shared text: [^\n]*?(skirlane://[^\s]+))"));
     ASSERT_FALSE(link.empty());
-    ada.Click(CloseSheetX, CloseSheetY);
+    // The sheet lies over the back button until it has closed.
+    ASSERT_TRUE(ada.ClickUntil(CloseSheetX, CloseSheetY, "ShareSheetScreen: closed", 20s));
     ASSERT_TRUE(ada.ClickUntil(ReferBackX, ReferBackY, "Hide AddFriendScreen", 20s));
 
     // A new account made by the game opened with the link: it keeps the referrer, then starts the walkthrough.
