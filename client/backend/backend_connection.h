@@ -336,8 +336,6 @@ private:
     Clock::time_point UtcNow() const;
     void SetLastError(std::string text) { lastError_ = std::move(text); }
     void AttachSocketHandlers();
-    /// Counts `rewardGuid` among the collected rewards once the backend has granted it.
-    void MarkRewardCollected(const std::string& rewardGuid);
     engine::Task<> ReconnectLoop();
     engine::Task<> HandleStoredNotification(online::Notification notification);
     engine::Task<> PartyInviteReceivedStep(const boost::json::object& content);

@@ -36,7 +36,7 @@ public:
     void SetChannel(const std::optional<std::string>& channelId);
     /// Wants no room any more and leaves the joined one.
     void Leave();
-    /// Sends to the wanted room once it is joined; false without one.
+    /// Sends to the wanted room; false without one.
     engine::Task<bool> SendChatMessage(std::string message);
     engine::Task<> JoinWithRetry();
     engine::Task<> LeaveWithRetry();
