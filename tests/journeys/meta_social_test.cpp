@@ -262,7 +262,17 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
             ada.Click(ReferAFriendX, ReferAFriendY);
         },
         "Lobby: The referral reward is collected, asking how to add a friend"));
-    EXPECT_TRUE(ada.ClickUntil(ShareAgainX, ShareAgainY, "Track event: opened_share_link", 20s));
+    // A level-up that waited for the lobby may open over the question at the same moment.
+    EXPECT_TRUE(Until(
+        ada,
+        [&] {
+            if (ada.Count("Show LevelUpPopup") > levelUpsSeen) {
+                ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s);
+                levelUpsSeen = ada.Count("Show LevelUpPopup");
+            }
+            ada.Click(ShareAgainX, ShareAgainY);
+        },
+        "Track event: opened_share_link", shares + 1));
     EXPECT_EQ(ada.Count("Track event: opened_share_link"), shares + 1);
     EXPECT_EQ(ada.Count("Show AddFriendScreen"), offers);
 }
