@@ -187,9 +187,20 @@ engine::Task<bool> BackendConnection::AddItem(std::string guid, std::int32_t cou
     co_return reply == "{}";
 }
 
+namespace {
+/// Counts `rewardGuid` among the loaded collected rewards once the backend has granted it: the screens ask about
+/// a reward the moment its grant returns, long before the next refresh answers.
+void MarkCollected(std::optional<std::vector<std::string>>& collected, const std::string& rewardGuid) {
+    if (collected && std::find(collected->begin(), collected->end(), rewardGuid) == collected->end())
+        collected->push_back(rewardGuid);
+}
+} // namespace
+
 engine::Task<bool> BackendConnection::AddReward(std::string rewardGuid) {
     auto reply = co_await RpcRaw("add_reward_rpc", "{ \"reward_id\": " + JsonString(rewardGuid) + "}");
-    co_return reply == "{}";
+    if (reply != "{}") co_return false;
+    MarkCollected(rewardUUIDs_, rewardGuid);
+    co_return true;
 }
 
 engine::Task<bool> BackendConnection::GiveCountdownReward() {
@@ -204,6 +215,7 @@ BackendConnection::AddItemAndReward(std::string rewardGuid, std::string itemGuid
         "add_item_and_reward",
         HandBuiltPayload().Text("reward_guid", rewardGuid).Text("item_guid", itemGuid).Number("count", count).Build());
     if (reply != "{}") co_return std::nullopt;
+    MarkCollected(rewardUUIDs_, rewardGuid);
     const Item& item = surroundings_.catalogue.ItemByGuid(itemGuid);
     co_return AddAndComputeChanges(before, surroundings_.catalogue.heroes, {{item, count}});
 }

@@ -40,8 +40,9 @@ void RoomHandleSingleton::SetChannel(const std::optional<std::string>& channelId
 }
 
 engine::Task<> RoomHandleSingleton::ChangeChannel(std::string channelId) {
-    if (joinedId_ != channelId) co_await LeaveWithRetry();
+    // Wanted from the start, so that a message said while the old room is being left waits for the new one.
     wantToJoinId_ = channelId;
+    if (joinedId_ != channelId) co_await LeaveWithRetry();
     co_await JoinWithRetry();
 }
 
@@ -51,6 +52,9 @@ void RoomHandleSingleton::Leave() {
 }
 
 engine::Task<bool> RoomHandleSingleton::SendChatMessage(std::string message) {
+    // A phrase said the moment a party is joined goes to the party's room once the handle is in it: the backend
+    // refuses a message to a room that this player has not joined yet.
+    while (wantToJoinId_ && joinedId_ != wantToJoinId_) co_await engine::NextFrame();
     if (!wantToJoinId_ || !BackendSingleton::Instance()) co_return false;
     co_return co_await BackendSingleton::Instance()->SendChatMessage(*wantToJoinId_, message);
 }

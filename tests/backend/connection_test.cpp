@@ -184,6 +184,7 @@ TEST(BackendConnection, RewardsLootboxesRanksAndReferralsGoRound) {
     auto changes = Await(world, referrer->AddItemAndReward("reward_rookie", "rookie_box", 1));
     if (!changes) FAIL() << "no changes";
     EXPECT_EQ(changes->at(0).item.guid, "rookie_box");
+    EXPECT_TRUE(referrer->IsRewardCollected("reward_rookie")) << "collected as soon as the grant returns";
     EXPECT_FALSE(Await(world, referrer->AddItemAndReward("reward_rookie", "rookie_box", 1)));
     EXPECT_TRUE(Await(world, referrer->Refresh()));
     EXPECT_TRUE(referrer->IsRewardCollected("reward_rookie"));
@@ -216,6 +217,7 @@ TEST(BackendConnection, RewardsLootboxesRanksAndReferralsGoRound) {
     EXPECT_TRUE(referrer->GetReadOnlyPlayerData().hasReferredAnotherPlayer);
     auto referral = Await(world, referrer->AddItemAndReward("reward_referral", "hero_token_rogue", 1));
     if (!referral) FAIL() << "no referral";
+    EXPECT_TRUE(referrer->IsRewardCollected("reward_referral")) << "the lobby must not offer it again";
     ASSERT_EQ(referral->at(0).unlockedHeroes.size(), 1u);
     EXPECT_EQ(referral->at(0).unlockedHeroes[0].name, "Rogue");
 

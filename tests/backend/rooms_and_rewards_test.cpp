@@ -90,6 +90,11 @@ TEST(ChatRoomHandle, MovesBetweenRoomsAndStopsRetryingOnceLeft) {
     EXPECT_EQ(message.Serialize(), R"({"messageIdx":3})");
     EXPECT_EQ(Chat::DictionaryMessage::Deserialize(message.Serialize()).messageIdx, 3);
     EXPECT_TRUE(Await(*game.world, handle.SendChatMessage(message.Serialize())));
+    // Said the moment the party changes, a message waits for the new room instead of going where it is refused.
+    handle.SetChannel(std::string("party.a"));
+    EXPECT_TRUE(Await(*game.world, handle.SendChatMessage(message.Serialize())));
+    EXPECT_EQ(handle.JoinedId(), "party.a");
+    EXPECT_FALSE(log.Contains("Not in this channel"));
 
     // With the server gone every join fails; once left, the handle stops trying.
     handle.Leave();

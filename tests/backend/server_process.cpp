@@ -43,15 +43,23 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t
     std::string line;
     char c;
     while (read(pipeFds[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    close(pipeFds[0]);
     // "skirlane-server ready on ADDRESS:PORT (relay UDP PORT)"
     const auto space = line.find(" (");
     const auto colon = line.rfind(':', space);
-    if (line.find("ready on") == std::string::npos || colon == std::string::npos)
+    if (line.find("ready on") == std::string::npos || colon == std::string::npos) {
+        close(pipeFds[0]);
         throw std::runtime_error("The server did not start: " + line);
+    }
     port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
     if (const auto relay = line.find("relay UDP "); relay != std::string::npos)
         relayPort_ = static_cast<std::uint16_t>(std::stoi(line.substr(relay + 10)));
+    drain_ = std::thread([fd = pipeFds[0], log = dataDir / "server.log", line] {
+        std::ofstream out(log, std::ios::app);
+        out << line << '\n' << std::flush;
+        char chunk[4096];
+        for (ssize_t got = 0; (got = read(fd, chunk, sizeof chunk)) > 0;) out.write(chunk, got).flush();
+        close(fd);
+    });
 }
 
 std::string ServerProcess::ServerKey() const {
@@ -62,11 +70,13 @@ std::string ServerProcess::ServerKey() const {
 }
 
 void ServerProcess::Stop(int signal) {
-    if (pid_ <= 0) return;
-    kill(pid_, signal);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
+    if (pid_ > 0) {
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+    if (drain_.joinable()) drain_.join();
 }
 
 int ServerProcess::Command(const std::string& arguments) const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace backendtest {
@@ -28,7 +29,7 @@ private:
 };
 
 /// The real server program on loopback, started on a free port (or a given one, to come back where it was)
-/// and stopped, or killed, by the test.
+/// and stopped, or killed, by the test. What it prints goes to "server.log" in its data folder.
 class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port = 0);
@@ -50,6 +51,8 @@ private:
     pid_t pid_ = 0;
     std::uint16_t port_ = 0;
     std::uint16_t relayPort_ = 0;
+    /// Copies the server's output to its log until the server has gone.
+    std::thread drain_;
 };
 
 /// Runs frames of `world` until `done` holds; false when ten seconds of real time passed first.

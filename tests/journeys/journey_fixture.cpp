@@ -218,6 +218,8 @@ std::filesystem::path KeepLogs(const std::filesystem::path& folder, const std::s
         if (entry.path().extension() == ".log")
             std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
+    if (const auto server = folder / "server" / "server.log"; std::filesystem::exists(server))
+        std::filesystem::copy_file(server, kept / "server.log", std::filesystem::copy_options::overwrite_existing);
     return kept;
 }
 

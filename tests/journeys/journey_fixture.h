@@ -89,8 +89,8 @@ void FinishOnboarding(const std::filesystem::path& folder, const std::string& na
 /// `FinishOnboarding` later finds.
 void PrepareProfile(const std::filesystem::path& folder, const std::string& name);
 
-/// Copies the games' logs in `folder` to "<temp>/skirlane-journeys/<test>", where a failed journey keeps them;
-/// returns that folder.
+/// Copies the games' logs in `folder`, and the server's, to "<temp>/skirlane-journeys/<test>", where a failed journey
+/// keeps them; returns that folder.
 std::filesystem::path KeepLogs(const std::filesystem::path& folder, const std::string& test);
 
 } // namespace journey

@@ -167,7 +167,8 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     const std::string link =
         LastInLog(folder.Path(), "adaline", std::regex(R"(copied the shared text: [^\n]*?(skirlane://[^\s]+))"));
     ASSERT_FALSE(link.empty());
-    ada.Click(CloseSheetX, CloseSheetY);
+    // The sheet lies over the back button until it has closed.
+    ASSERT_TRUE(ada.ClickUntil(CloseSheetX, CloseSheetY, "ShareSheetScreen: closed", 20s));
     ASSERT_TRUE(ada.ClickUntil(ReferBackX, ReferBackY, "Hide AddFriendScreen", 20s));
 
     // A new account made by the game opened with the link: it keeps the referrer, then starts the walkthrough.
@@ -278,7 +279,17 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
             ada.Click(ReferAFriendX, ReferAFriendY);
         },
         "Lobby: The referral reward is collected, asking how to add a friend"));
-    EXPECT_TRUE(ada.ClickUntil(ShareAgainX, ShareAgainY, "Track event: opened_share_link", 20s));
+    // A level-up that waited for the lobby may open over the question at the same moment.
+    EXPECT_TRUE(Until(
+        ada,
+        [&] {
+            if (ada.Count("Show LevelUpPopup") > levelUpsSeen) {
+                ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s);
+                levelUpsSeen = ada.Count("Show LevelUpPopup");
+            }
+            ada.Click(ShareAgainX, ShareAgainY);
+        },
+        "Track event: opened_share_link", shares + 1));
     EXPECT_EQ(ada.Count("Track event: opened_share_link"), shares + 1);
     EXPECT_EQ(ada.Count("Show AddFriendScreen"), offers);
 }

@@ -54,6 +54,7 @@ void ShareSheetScreen::CopyPressed() {
 void ShareSheetScreen::ClosePressed() {
     if (runSheet) runSheet->Close();
     if (engine::Object* shown = panel.Get()) shown->SetActive(false);
+    engine::Logger::Info("ShareSheetScreen: closed");
 }
 
 } // namespace client::UI
