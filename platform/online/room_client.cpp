@@ -320,7 +320,7 @@ void RoomClient::OnMessage(const std::string& text) {
             ++operation_;
         }
         if (failure) {
-            if (code == 401 && events_.customAuthenticationFailed) events_.customAuthenticationFailed();
+            if (code == 401 && events_.customAuthenticationFailed) events_.customAuthenticationFailed(message);
             Disconnect();
             return;
         }

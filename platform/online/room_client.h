@@ -75,7 +75,7 @@ public:
     struct Events {
         std::function<void()> connected;
         std::function<void(std::string reason)> disconnected;
-        std::function<void()> customAuthenticationFailed;
+        std::function<void(std::string message)> customAuthenticationFailed;
         std::function<void()> joinedRoom;
         std::function<void(int code, std::string message)> joinFailed;
         std::function<void(int code, std::string message)> createFailed;

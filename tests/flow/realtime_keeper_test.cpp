@@ -69,7 +69,7 @@ TEST(RealtimeKeeper, OnlyAnAttemptThatNeverGotThroughCountsAsAFailedConnection) 
 
 TEST(RealtimeKeeper, ARefusedAuthenticationHoldsUntilAConnectionSucceeds) {
     Keeper k;
-    k.Events().customAuthenticationFailed.Raise();
+    k.Events().customAuthenticationFailed.Raise("refused");
     EXPECT_EQ(k.keeper->lastError, RealtimeReconnector::Error::AuthenticationFailed);
     k.Frames(3);
     EXPECT_EQ(k.keeper->lastError, RealtimeReconnector::Error::AuthenticationFailed);

@@ -21,7 +21,10 @@ struct RoomPlayer {
         online::RoomClient::Events events;
         events.connected = [this] { ++connected; };
         events.disconnected = [this](const std::string&) { ++disconnected; };
-        events.customAuthenticationFailed = [this] { ++authFailed; };
+        events.customAuthenticationFailed = [this](const std::string& message) {
+            ++authFailed;
+            authMessage = message;
+        };
         events.joinedRoom = [this] { ++joined; };
         events.joinFailed = [this](int code, const std::string&) { failures.push_back(code); };
         events.createFailed = [this](int code, const std::string&) { failures.push_back(code); };
@@ -40,6 +43,7 @@ struct RoomPlayer {
     Player player;
     online::RoomClient rooms;
     int connected = 0, disconnected = 0, authFailed = 0, joined = 0, changed = 0;
+    std::string authMessage;
     std::int64_t pong = 0;
     std::vector<int> failures;
 };
@@ -126,6 +130,7 @@ TEST_P(Rooms, ABadTokenFailsAuthenticationAndLeavingADeadLinkSucceeds) {
     a.rooms.Connect("forged.token", true);
     ASSERT_TRUE(a.Wait([&] { return a.disconnected == 1; }));
     EXPECT_EQ(a.authFailed, 1);
+    EXPECT_FALSE(a.authMessage.empty()) << "the service says why";
     EXPECT_FALSE(a.rooms.LeaveRoom());
 
     online::Endpoint nowhere = server.Endpoint();

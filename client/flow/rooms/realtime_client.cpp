@@ -44,7 +44,10 @@ private:
         events.disconnected = [](const std::string& reason) {
             if (RealtimeClient* client = RealtimeClient::Instance()) client->Events().disconnected.Raise(reason);
         };
-        events.customAuthenticationFailed = with([](RealtimeEvents& e) { e.customAuthenticationFailed.Raise(); });
+        events.customAuthenticationFailed = [](const std::string& message) {
+            if (RealtimeClient* client = RealtimeClient::Instance())
+                client->Events().customAuthenticationFailed.Raise(message);
+        };
         events.joinedRoom = with([](RealtimeEvents& e) { e.joinedRoom.Raise(); });
         events.joinFailed = [](int code, const std::string& message) {
             if (RealtimeClient* client = RealtimeClient::Instance()) client->Events().joinFailed.Raise(code, message);

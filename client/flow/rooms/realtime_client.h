@@ -44,7 +44,7 @@ public:
 struct RealtimeEvents {
     engine::Event<> connected;
     engine::Event<std::string> disconnected;
-    engine::Event<> customAuthenticationFailed;
+    engine::Event<std::string> customAuthenticationFailed; ///< With the service's message.
     engine::Event<> joinedRoom;
     engine::Event<int, std::string> joinFailed;
     engine::Event<int, std::string> createFailed;

@@ -34,7 +34,7 @@ void RealtimeReconnector::Subscribe() {
             hub->TrackPlayerEvent("realtime_failed_to_connect_to_realtime", properties);
         }
     });
-    Listen(events.customAuthenticationFailed, [this] {
+    Listen(events.customAuthenticationFailed, [this](const std::string&) {
         lastError = Error::AuthenticationFailed;
         engine::Logger::Error("RealtimeReconnector: the realtime service refused the custom authentication; check "
                               "that the backend's session tokens are what the room service expects");

@@ -53,9 +53,8 @@ void RealtimeLobbyServiceTest::Subscribe() {
             connectionException = (connected_ ? "OnConnectionFail: " : "OnFailedToConnectToRealtime: ") + cause;
         connected_ = false;
     });
-    Listen(events.customAuthenticationFailed, [this] {
-        connectionException = "OnCustomAuthenticationFailed: the realtime service refused the session token";
-    });
+    Listen(events.customAuthenticationFailed,
+           [this](const std::string& message) { connectionException = "OnCustomAuthenticationFailed: " + message; });
 }
 
 engine::Task<ServiceTest::TestResult> RealtimeLobbyServiceTest::ServiceTestAsync() {

@@ -47,7 +47,7 @@ const char* ServiceDashboard::ResultSuffix(ServiceTest::TestResult result) {
     case Result::FailureInvalid:
         return ": INVALID";
     case Result::TestNotComplete:
-        break;
+        throw std::invalid_argument("Unknown result: TestNotComplete");
     }
     throw std::invalid_argument("Unknown result: " + std::to_string(static_cast<int>(result)));
 }

@@ -554,6 +554,19 @@ TEST(ServiceDashboardTest, MailsOnceWhenFailingBeginsAndOnceWhenFixed) {
         ++files;
     }
     EXPECT_EQ(files, 4) << "one file per test";
+
+    // A test that hands back an unfinished result is a fault of the test: the round ends with it, unmailed.
+    ScriptedTest::results = {{"BackendTest", ServiceTest::TestResult::TestNotComplete}};
+    auto broken = dashboard.RunTasks();
+    while (!broken.Done()) world.RunFrame(0.1f);
+    ASSERT_TRUE(broken.Failed());
+    try {
+        broken.Result();
+        ADD_FAILURE() << "the round should have failed";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Unknown result: TestNotComplete");
+    }
+    EXPECT_EQ(mails.size(), 2u);
     std::filesystem::remove_all(status);
 }
 
