@@ -112,11 +112,12 @@ void CharacterSpin::OnPointerDown(const engine::PointerEvent& event) {
     pressedPointerId_ = event.pointerId;
     pressedPosition_ = event.position;
     pressedTime_ = GetWorld().Clock().unscaledTime;
-    frameDx_ = 0;
+    lastPointerPosition = event.position;
+    pointerPosition_ = event.position;
 }
 
 void CharacterSpin::OnDrag(const engine::PointerEvent& event) {
-    frameDx_ -= event.delta.x;
+    pointerPosition_ = event.position;
 }
 
 void CharacterSpin::OnPointerUp(const engine::PointerEvent& event) {
@@ -150,8 +151,9 @@ void CharacterSpin::Update() {
                                                  : std::min(defaultSpinSpeed, size + drag * dt);
     spinSpeed = sign * toward;
     if (pressed_) {
-        spinSpeed = frameDx_ * dragBooster;
-        frameDx_ = 0;
+        // Dragging right turns the hero the way the finger goes: the speed follows this frame's movement.
+        spinSpeed = (lastPointerPosition.x - pointerPosition_.x) * dragBooster;
+        lastPointerPosition = pointerPosition_;
     }
     target->local.rotation = target->local.rotation * glm::angleAxis(glm::radians(spinSpeed * dt), glm::vec3(0, 1, 0));
 }

@@ -86,7 +86,8 @@ public:
     std::vector<engine::Handle<engine::Object>> callbacks;
     BOOST_DESCRIBE_CLASS(CharacterSpin, (engine::Widget), (spinTransform, callbacks), (), ())
 
-    float spinSpeed = 0; ///< Degrees per second.
+    float spinSpeed = 0;                 ///< Degrees per second.
+    glm::vec2 lastPointerPosition{0.0f}; ///< Screen pixels: where the pressed pointer was at the last frame.
 
     void SetSpin(engine::Object* target);
     void ResetRotation();
@@ -108,7 +109,7 @@ private:
     int pressedPointerId_ = 0;
     glm::vec2 pressedPosition_{0.0f};
     double pressedTime_ = 0;
-    float frameDx_ = 0;
+    glm::vec2 pointerPosition_{0.0f}; ///< Screen pixels: where the pressed pointer is now.
     glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
