@@ -128,7 +128,7 @@ private:
 };
 
 template <class Stream>
-void Open(Stream&& stream, const HttpMessage& request, std::string path, std::string query,
+void Open(Stream stream, const HttpMessage& request, std::string path, std::string query,
           const std::shared_ptr<HttpServer::Impl>& server) {
     auto session = std::make_shared<WebSocketSession<Stream>>(std::move(stream), server);
     server->open.insert(session);
