@@ -8,6 +8,13 @@ namespace client {
 /// the engine, so that authored screens can name them. Safe to call more than once.
 void RegisterMetaTypes();
 
+/// The registrations of each family of screens, compiled apart because each reads the field tables of many
+/// classes; RegisterMetaTypes calls them all.
+void RegisterProgressionTypes();
+void RegisterSocialTypes();
+void RegisterOnboardingTypes();
+void RegisterHeroTypes();
+
 /// Registers the animator controllers authored under `<content>/meta/animators` by file name ("meta_card_bob"),
 /// and makes the folder the one that screens built on demand come from. Throws engine::DataError for a
 /// malformed controller.

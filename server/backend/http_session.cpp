@@ -1,0 +1,123 @@
+#include "server/backend/api_error.h"
+#include "server/backend/http_connections.h"
+
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+
+#include <type_traits>
+
+namespace server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+template <class Stream>
+class HttpSession final : public Closable, public std::enable_shared_from_this<HttpSession<Stream>> {
+public:
+    HttpSession(Stream&& stream, std::shared_ptr<HttpServer::Impl> server)
+        : stream_(std::move(stream)), server_(std::move(server)) {}
+
+    void Start() {
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            Read();
+        } else {
+            auto self = this->shared_from_this();
+            beast::get_lowest_layer(stream_).expires_after(RequestTimeout);
+            stream_.async_handshake(asio::ssl::stream_base::server, [self](beast::error_code ec) {
+                if (!ec) self->Read();
+            });
+        }
+    }
+
+    void Shutdown() override {
+        beast::error_code ignored;
+        beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(stream_).cancel();
+    }
+
+private:
+    void Read() {
+        parser_.emplace();
+        parser_->body_limit(MaxBodyBytes);
+        parser_->header_limit(16 * 1024);
+        beast::get_lowest_layer(stream_).expires_after(RequestTimeout);
+        auto self = this->shared_from_this();
+        http::async_read(stream_, buffer_, *parser_, [self](beast::error_code ec, std::size_t) {
+            if (ec == http::error::body_limit || ec == http::error::header_limit) return self->Refuse(413);
+            if (ec) return self->Close();
+            self->Dispatch(self->parser_->release());
+        });
+    }
+
+    void Refuse(int status) {
+        auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(status), 11);
+        response->set(http::field::content_type, "application/json");
+        response->body() = "{\"error\":\"Request too large\",\"code\":413}";
+        response->keep_alive(false);
+        response->prepare_payload();
+        auto self = this->shared_from_this();
+        http::async_write(stream_, *response, [self, response](beast::error_code, std::size_t) { self->Close(); });
+    }
+
+    void Dispatch(HttpMessage request) {
+        const std::string target(request.target());
+        const auto question = target.find('?');
+        const auto path = target.substr(0, question);
+        const auto query = question == std::string::npos ? std::string() : target.substr(question + 1);
+        if (websocket::is_upgrade(request)) {
+            beast::get_lowest_layer(stream_).expires_never();
+            StartWebSocketSession(std::move(stream_), request, path, query, server_);
+            return;
+        }
+        HttpRequest plain;
+        plain.method = std::string(request.method_string());
+        plain.path = path;
+        plain.authorization = std::string(request[http::field::authorization]);
+        plain.body = std::move(request.body());
+        const auto answer = server_->handlers.http(plain);
+        auto response =
+            std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.status), 11);
+        response->set(http::field::content_type, answer.contentType);
+        response->body() = answer.body;
+        response->keep_alive(request.keep_alive());
+        response->prepare_payload();
+        auto self = this->shared_from_this();
+        http::async_write(stream_, *response, [self, response](beast::error_code ec, std::size_t) {
+            if (ec || !response->keep_alive()) return self->Close();
+            self->Read();
+        });
+    }
+
+    void Close() {
+        beast::error_code ignored;
+        beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
+
+    Stream stream_;
+    std::shared_ptr<HttpServer::Impl> server_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+};
+
+} // namespace
+
+void StartHttpSession(PlainStream stream, const std::shared_ptr<HttpServer::Impl>& server) {
+    auto session = std::make_shared<HttpSession<PlainStream>>(std::move(stream), server);
+    server->open.insert(session);
+    session->Start();
+}
+
+void StartHttpSession(TlsStream stream, const std::shared_ptr<HttpServer::Impl>& server) {
+    auto session = std::make_shared<HttpSession<TlsStream>>(std::move(stream), server);
+    server->open.insert(session);
+    session->Start();
+}
+
+} // namespace server
