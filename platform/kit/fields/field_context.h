@@ -82,6 +82,11 @@ private:
     ContentForm form_;
 };
 
+namespace fields {
+/// The whole number in `text` (an optional '+' or '-', then digits and nothing else); fails through `context`.
+long long ParseWholeNumber(std::string_view text, ReadContext& context);
+} // namespace fields
+
 /// How a writing names the polygon assets inside shapes.
 struct WriteContext {
     /// The GUID of the polygon asset with this id, or empty.

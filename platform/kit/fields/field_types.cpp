@@ -17,15 +17,7 @@ std::string DataName(std::string_view memberName) {
     return std::string(memberName);
 }
 
-namespace {
-
-/// The text of an authored scalar; fails for anything that is not text.
-std::string_view AuthoredText(const json::value& value, ReadContext& context, std::string_view what) {
-    if (!value.is_string()) context.Fail("expected " + std::string(what) + ", got " + Describe(value));
-    return value.get_string();
-}
-
-long long ParseInteger(std::string_view text, ReadContext& context) {
+long long ParseWholeNumber(std::string_view text, ReadContext& context) {
     long long value = 0;
     const char* begin = text.data();
     if (!text.empty() && text.front() == '+') ++begin;
@@ -33,6 +25,14 @@ long long ParseInteger(std::string_view text, ReadContext& context) {
     if (error != std::errc() || end != text.data() + text.size() || begin == end)
         context.Fail("expected a whole number, got \"" + std::string(text) + "\"");
     return value;
+}
+
+namespace {
+
+/// The text of an authored scalar; fails for anything that is not text.
+std::string_view AuthoredText(const json::value& value, ReadContext& context, std::string_view what) {
+    if (!value.is_string()) context.Fail("expected " + std::string(what) + ", got " + Describe(value));
+    return value.get_string();
 }
 
 FP ReadFixed(const json::value& value, ReadContext& context) {
@@ -211,7 +211,7 @@ FieldType MakeIntegerType(std::string name, std::function<long long(const void*)
     type.read = [set, min, max](void* v, const json::value& value, ReadContext& context) {
         long long number = 0;
         if (context.Form() == ContentForm::Authored) {
-            number = ParseInteger(AuthoredText(value, context, "a whole number"), context);
+            number = ParseWholeNumber(AuthoredText(value, context, "a whole number"), context);
         } else if (value.is_int64()) {
             number = value.get_int64();
         } else if (value.is_uint64() && value.get_uint64() <= static_cast<unsigned long long>(max)) {

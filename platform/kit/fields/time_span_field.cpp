@@ -2,23 +2,11 @@
 
 #include <climits>
 
-#include <charconv>
-
 namespace kit::fields {
 
 namespace {
 
 namespace json = boost::json;
-
-long long WholeNumber(std::string_view text, ReadContext& context) {
-    long long value = 0;
-    const char* begin = text.data();
-    if (!text.empty() && text.front() == '+') ++begin;
-    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || begin == end)
-        context.Fail("expected a whole number, got \"" + std::string(text) + "\"");
-    return value;
-}
 
 /// Seconds in a time span text "[d.]hh:mm:ss".
 long long TimeSpanSeconds(std::string_view text, ReadContext& context) {
@@ -27,7 +15,7 @@ long long TimeSpanSeconds(std::string_view text, ReadContext& context) {
     long long days = 0;
     const auto dot = rest.find('.');
     if (dot != std::string_view::npos && dot < rest.find(':')) {
-        days = WholeNumber(rest.substr(0, dot), context);
+        days = ParseWholeNumber(rest.substr(0, dot), context);
         rest.remove_prefix(dot + 1);
     }
     long long parts[3] = {0, 0, 0};
@@ -36,7 +24,7 @@ long long TimeSpanSeconds(std::string_view text, ReadContext& context) {
         const std::string_view digits = rest.substr(0, colon);
         if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
             fail();
-        parts[i] = WholeNumber(digits, context);
+        parts[i] = ParseWholeNumber(digits, context);
         if ((i == 2) != (colon == std::string_view::npos)) fail();
         if (colon != std::string_view::npos) rest.remove_prefix(colon + 1);
     }
@@ -57,7 +45,7 @@ FieldType MakeTimeSpanType(std::string name, std::function<long long(const void*
         if (value.is_double()) return set(v, static_cast<long long>(value.get_double()));
         if (!value.is_string()) context.Fail("expected a time span, got " + Describe(value));
         const std::string_view text = value.get_string();
-        if (text.find(':') == std::string_view::npos) return set(v, WholeNumber(text, context));
+        if (text.find(':') == std::string_view::npos) return set(v, ParseWholeNumber(text, context));
         const long long seconds = TimeSpanSeconds(text, context);
         if (seconds > LLONG_MAX / unitsPerSecond)
             context.Fail("the time span \"" + std::string(text) + "\" is too long");
