@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fstream>
 #include <random>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +34,8 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t
     const std::string portText = std::to_string(port);
     pid_ = fork();
     if (pid_ == 0) {
+        // The server goes with the test that started it, however that test ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         execl(SKIRLANE_SERVER_BINARY, SKIRLANE_SERVER_BINARY, "--data", dataDir.c_str(), "--port", portText.c_str(),

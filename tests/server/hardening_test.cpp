@@ -14,6 +14,7 @@
 
 #include <random>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -196,6 +197,8 @@ public:
         if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
         if (pid_ == 0) {
+            // The server goes with the test that started it, however that test ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             dup2(pipeFds[1], STDOUT_FILENO);
             close(pipeFds[0]);
             execl(SKIRLANE_SERVER_BINARY, SKIRLANE_SERVER_BINARY, "--data", dataDir.c_str(), "--port", "0", nullptr);
