@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +17,8 @@ struct Item {
     /// The asset's own name.
     std::string name;
     std::string nameOverride;
+    /// The item's picture: the name of its icon.
+    std::string visuals;
 
     std::string PrettyName() const { return nameOverride.empty() ? name : nameOverride; }
     bool operator==(const Item& other) const { return guid == other.guid; }
@@ -82,3 +86,9 @@ std::vector<InventoryChange> AddAndComputeChanges(Inventory& inventory, const st
                                                   const std::vector<std::pair<Item, std::int32_t>>& grants);
 
 } // namespace client
+
+/// Items hash by their guid, as they compare.
+template <>
+struct std::hash<client::Item> {
+    std::size_t operator()(const client::Item& item) const noexcept { return std::hash<std::string>()(item.guid); }
+};

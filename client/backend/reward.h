@@ -19,6 +19,10 @@ public:
     /// The asset's own name.
     std::string name;
     std::int32_t unlockMedals = 0;
+    /// The reward's picture: the name of its icon.
+    std::string visuals;
+    /// The reward's own milestone card template, or empty for the road's default card.
+    std::string customView;
     std::string nameOverride;
 
     virtual std::string DefaultName() const { return name; }

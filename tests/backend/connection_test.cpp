@@ -18,7 +18,7 @@ namespace {
 ItemCatalogue Catalogue() {
     ItemCatalogue catalogue;
     for (const char* guid : {"coins", "rookie_box", "hero_token_mage", "hero_token_tank", "hero_token_rogue"})
-        catalogue.items.push_back({guid, guid, ""});
+        catalogue.items.push_back({guid, guid, "", ""});
     catalogue.heroes = {
         {"Mage", "hero_token_mage", 1}, {"Tank", "hero_token_tank", 1}, {"Rogue", "hero_token_rogue", 1}};
     return catalogue;
@@ -224,6 +224,31 @@ TEST(BackendConnection, RewardsLootboxesRanksAndReferralsGoRound) {
     // An administrator may grant items.
     ASSERT_EQ(backend.server.Command("grant-admin " + referrer->GetUID()), 0);
     EXPECT_TRUE(Await(world, referrer->AddItem("coins", 5)));
+}
+
+TEST(BackendConnection, ItemAndRewardRequestsGoOutCharacterForCharacter) {
+    Backend backend;
+    BackendConnection::Surroundings surroundings;
+    surroundings.catalogue = Catalogue();
+    auto connection = backendtest::Connect(backend.server, "payload-device-1", {}, surroundings);
+    BringUp(*backend.world, *connection);
+    auto& world = *backend.world;
+    backendtest::LogLines log;
+    static_cast<void>(Await(world, connection->AddItem("coins", 5)));
+    static_cast<void>(Await(world, connection->AddReward("reward_x")));
+    static_cast<void>(Await(world, connection->AddItemAndReward("reward_x", "coins", 3)));
+    static_cast<void>(Await(world, connection->OpenLootbox("rookie_box")));
+    static_cast<void>(Await(world, connection->GiveCountdownReward()));
+    EXPECT_TRUE(Await(world, connection->RefreshRewards()));
+    EXPECT_TRUE(Await(world, connection->RefreshInventory()));
+    const auto lines = log.Lines();
+    for (const char* sent :
+         {R"(Send rpc add_item { "guid": "coins", "count": 5 })",
+          R"(Send rpc add_reward_rpc { "reward_id": "reward_x"})",
+          R"(Send rpc add_item_and_reward { "reward_guid": "reward_x", "item_guid": "coins", "count": 3 })",
+          R"(Send rpc open_lootbox { "lootboxId": "rookie_box" })", "Send rpc give_countdown_reward {}",
+          "Send rpc get_rewards_rpc ", "Send rpc get_inventory {}"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), sent), lines.end()) << sent;
 }
 
 TEST(BackendConnection, ATransportFailureIsNoReplyAndIsTimed) {

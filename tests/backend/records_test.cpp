@@ -167,8 +167,8 @@ TEST(Onboarding, FlagsReadByNameAndCountTowardsCompletion) {
 
 TEST(Inventory, GrantsAddUpAndTellWhichHeroesTheyUnlock) {
     Inventory inventory = Inventory::Parse(R"({"token":{"count":1},"coins":{"count":3}})");
-    const Item token{"token", "Hero token", ""};
-    const Item coins{"coins", "Coins", "Gold"};
+    const Item token{"token", "Hero token", "", ""};
+    const Item coins{"coins", "Coins", "Gold", ""};
     EXPECT_EQ(coins.PrettyName(), "Gold");
     EXPECT_EQ(inventory.Count(token), 1);
     inventory.Add(coins, -1);

@@ -38,7 +38,7 @@ struct Game {
         facade.port = server->Port();
         facade.serverKey = server->ServerKey();
         facade.keepLogOn = true;
-        facade.surroundings.catalogue.items = {{"rookie_box", "Rookie box", ""}};
+        facade.surroundings.catalogue.items = {{"rookie_box", "Rookie box", "", ""}};
         return facade;
     }();
 
@@ -138,7 +138,7 @@ TEST(Rewards, ClassRewardsReportBothEventsAndCollectOnce) {
     ClassReward reward;
     reward.guid = "reward_rookie";
     reward.name = "Rookie reward";
-    reward.item = {"rookie_box", "Rookie box", "Starter box"};
+    reward.item = {"rookie_box", "Rookie box", "Starter box", ""};
     reward.count = 1;
     reward.unlockClass = "Mage";
     EXPECT_EQ(reward.GetRewardName(), "Starter box");

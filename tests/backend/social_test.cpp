@@ -1,7 +1,12 @@
 #include "client/backend/backend_connection.h"
+#include "client/backend/online_call.h"
+#include "platform/online/backend_client.h"
 #include "tests/backend/server_process.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <future>
 
 using namespace client;
 using backendtest::Await;
@@ -149,4 +154,103 @@ TEST(Social, ARefusedInvitationCanBeSentAgain) {
     auto error = Await(*world, alice->StartMatchNow(6));
     EXPECT_TRUE(std::holds_alternative<Ticket>(error) || std::holds_alternative<StartMatchmakingError>(error));
     EXPECT_TRUE(Await(*world, alice->StopMatchmaking()));
+}
+
+TEST(Friends, EdgesArePagedInTheirOrderAndBlocksAreToldApart) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto world = backendtest::MakeWorld();
+    Player alice(server, "alice-device-0003");
+    BringUp(*world, *alice);
+
+    // 230 other accounts, each asked by alice: three pages of 100, 100 and 30 edges.
+    online::Endpoint endpoint;
+    endpoint.port = server.Port();
+    online::BackendClient others(endpoint, server.ServerKey(), RunInline);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 230; ++i) {
+        std::promise<online::Result<online::Session>> login;
+        others.AuthenticateDevice("paged-friend-" + std::to_string(1000 + i), true,
+                                  [&](online::Result<online::Session> result) { login.set_value(std::move(result)); });
+        const auto session = login.get_future().get();
+        ASSERT_TRUE(session.Ok()) << session.error;
+        ids.push_back(session.value->userId);
+    }
+    ASSERT_TRUE(Await(*world, alice->FriendTask(ids, std::nullopt, FriendTaskType::AddFriend)));
+
+    std::vector<std::string> listed;
+    for (const auto& edge : alice->GetAllFriends()) {
+        listed.push_back(edge.user.id);
+        EXPECT_EQ(edge.state, static_cast<std::int32_t>(FriendState::FriendRequestSent));
+    }
+    EXPECT_EQ(listed, ids) << "every page, in the order asked";
+    EXPECT_TRUE(alice->GetFriends().empty());
+    EXPECT_TRUE(alice->GetFriendRequestsReceieved().empty());
+    EXPECT_FALSE(alice->IsFriend(ids.back()));
+    EXPECT_EQ(alice->GetFriendLevel(ids.back()), 1) << "the public data of the last page is read too";
+
+    // A blocked user stays among the edges and is no friend; unblocking by name lowers its letters on the way.
+    ASSERT_TRUE(Await(*world, alice->BlockPlayerById(ids[0])));
+    ASSERT_EQ(alice->GetAllFriends().size(), ids.size());
+    const std::string username = alice->GetAllFriends().front().user.username;
+    EXPECT_TRUE(alice->IsPlayerIdBlocked(ids[0]));
+    EXPECT_TRUE(alice->IsPlayerUsernameBlocked(username));
+    EXPECT_EQ(alice->FriendStateByUsername(username), FriendState::PlayerBlocked);
+    EXPECT_FALSE(alice->IsFriend(ids[0]));
+    EXPECT_FALSE(alice->IsPlayerIdBlocked(ids[1]));
+    std::string shouted = username;
+    for (char& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_NE(shouted, username);
+    EXPECT_FALSE(alice->IsPlayerUsernameBlocked(shouted)) << "queries compare the text unchanged";
+    ASSERT_TRUE(Await(*world, alice->UnBlockPlayerByUsername(shouted)));
+    EXPECT_FALSE(alice->IsPlayerIdBlocked(ids[0]));
+    EXPECT_EQ(alice->GetAllFriends().size(), ids.size() - 1);
+}
+
+TEST(Presence, TheOwnStatusFollowsTheGameAndIsStoredBeforeItIsPublished) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto world = backendtest::MakeWorld();
+    bool matchmaking = false;
+    std::optional<bool> choosingHero;
+    BackendConnection::Surroundings surroundings;
+    surroundings.isMatchmaking = [&] { return matchmaking; };
+    surroundings.isChoosingHero = [&] { return choosingHero; };
+    auto connection = backendtest::Connect(server, "status-device-0001", {}, std::move(surroundings));
+    BringUp(*world, *connection);
+    backendtest::LogLines log;
+
+    struct Case {
+        bool matchmaking;
+        std::optional<bool> choosingHero;
+        UserStatus status;
+    };
+    const Case cases[] = {{false, std::nullopt, UserStatus::Online},
+                          {false, false, UserStatus::Online},
+                          {false, true, UserStatus::ChoosingHero},
+                          {true, true, UserStatus::InMatchmaking}};
+    for (const auto& c : cases) {
+        matchmaking = c.matchmaking;
+        choosingHero = c.choosingHero;
+        EXPECT_EQ(connection->ComputeStatus(), c.status) << static_cast<int>(c.status);
+    }
+
+    // In a match the game's state counts no more.
+    ASSERT_TRUE(Await(*world, connection->SetInGameStatus(true)));
+    EXPECT_EQ(connection->Status(), UserStatus::InGameSolo);
+    EXPECT_TRUE(log.Contains(R"(Send rpc update_party_status { "value": "1" })"));
+    matchmaking = false;
+    choosingHero.reset();
+    EXPECT_TRUE(Await(*world, connection->SetInGameStatus(false)));
+    EXPECT_TRUE(Await(*world, connection->SetInGameStatus(false)));
+    EXPECT_EQ(connection->Status(), UserStatus::Online);
+    EXPECT_EQ(log.Count(R"(Send rpc update_party_status { "value": "0" })"), 2u) << "sent even when unchanged";
+    EXPECT_FALSE(connection->UpdateCachedStatus());
+    EXPECT_TRUE(Await(*world, connection->UpdatePartyStatusRpc(UserStatus::InMatchmakingWithParty)));
+    EXPECT_TRUE(log.Contains(R"(Send rpc update_party_status { "value": "7" })"));
+
+    // Without the stored party status the send ends there: the socket is not asked.
+    server.Stop(SIGKILL);
+    EXPECT_FALSE(Await(*world, connection->SendStatus()));
+    EXPECT_FALSE(log.Contains("Error updating status"));
 }

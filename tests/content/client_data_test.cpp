@@ -111,7 +111,7 @@ TEST(HeroClientData, UnlocksByItemCountAlone) {
     for (auto c : {Case{0, 0, true}, Case{1, 0, false}, Case{1, 1, true}, Case{2, 1, false}}) {
         hero.unlockInfo = {"item/hero-x", c.required};
         client::Inventory held;
-        if (c.held > 0) held.Add({"item/hero-x", "x", ""}, c.held);
+        if (c.held > 0) held.Add({"item/hero-x", "x", "", ""}, c.held);
         EXPECT_EQ(hero.IsUnlocked(held), c.unlocked) << c.required << " " << c.held;
         const client::Inventory::ReadOnly view(std::make_shared<const client::Inventory>(held));
         EXPECT_EQ(hero.unlockInfo.UnlockItemCount(view), c.held);

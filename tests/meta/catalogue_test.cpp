@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 
 namespace {
@@ -75,6 +76,41 @@ TEST(Catalogue, AuthoredProgressionBakesForServerAndClient) {
     EXPECT_FALSE(catalogue.quickChatPhrases.empty());
     EXPECT_TRUE(catalogue.wordLists.contains("bot_name_adjectives"));
     EXPECT_EQ(catalogue.IconOf("item_box_grand"), "lootbox_grand");
+}
+
+TEST(Catalogue, RewardsShowTheirItemUnlessTheyNameAndPictureThemselves) {
+    // The common box gets a shown name of its own; the road's second common box loses its override.
+    std::string progression = ReadAuthored("progression.yaml");
+    progression = Replace(progression, "name: Common Box, visuals: lootbox_common}",
+                          "name: Common Box, nameOverride: Plain Box, visuals: lootbox_common}");
+    progression = Replace(progression, "guid: road_05_box, name: Common Box,", "guid: road_05_box, name: Spare Box,");
+    progression = Replace(progression, "guid: road_08_grand, name: Grand Box,",
+                          "guid: road_08_grand, name: Grand Box, visuals: lootbox_common,");
+    const client::MetaCatalogue catalogue =
+        client::MetaCatalogue::Parse(EditedContent("progression.yaml", progression).Bake());
+    std::map<std::string, const client::Reward*> road;
+    for (const auto& reward : catalogue.victoryRoad.rewards) road[reward->guid] = reward.get();
+
+    const struct {
+        const char* guid;
+        const char* name;
+        const char* visuals;
+        const char* customView;
+    } cases[] = {
+        {"road_05_box", "Plain Box", "lootbox_common", ""},
+        {"road_02_box", "First Box", "lootbox_common", ""},
+        {"road_08_grand", "Grand Box", "lootbox_common", ""},
+        {"road_01_yssolin", "Yssolin", "hero_yssolin", "meta/screens/reward_card_class.json"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(road.contains(c.guid)) << c.guid;
+        EXPECT_EQ(road[c.guid]->GetRewardName(), c.name) << c.guid;
+        EXPECT_EQ(road[c.guid]->visuals, c.visuals) << c.guid;
+        EXPECT_EQ(road[c.guid]->customView, c.customView) << c.guid;
+    }
+    ASSERT_NE(catalogue.referralReward, nullptr);
+    EXPECT_EQ(catalogue.referralReward->GetRewardName(), "Friend Bonus");
+    EXPECT_EQ(catalogue.referralReward->visuals, "hero_fennowy");
 }
 
 TEST(Catalogue, BakeRefusesProgressionThatStallsOrDangles) {

@@ -6,7 +6,6 @@
 #include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/meta/progression/end_game_rewards_screen_animation.h"
-#include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "platform/engine/world.h"
@@ -153,11 +152,9 @@ void EndGameRewardsScreen::SetUpMedalBar(const DetailedRewards& rewards, std::in
     }
     for (const auto& object : nextRewardObjects)
         if (engine::Object* shown = object.Get()) shown->SetActive(next != nullptr);
-    if (next)
-        if (const auto* item = dynamic_cast<const ItemReward*>(next.get()); item && MetaContent::Catalogue())
-            for (const auto& image : nextRewardImages)
-                if (engine::ImageView* picture = image.Get())
-                    picture->source = IconSource(MetaContent::Catalogue()->IconOf(item->item.guid));
+    if (next && !next->visuals.empty())
+        for (const auto& image : nextRewardImages)
+            if (engine::ImageView* picture = image.Get()) picture->source = IconSource(next->visuals);
     if (next) SetText(nextRewardLabel, next->GetRewardName());
     nextRewardUnlocked_ = false;
     if (!bar) return;

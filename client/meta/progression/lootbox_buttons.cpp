@@ -50,7 +50,7 @@ Item LootboxButton::BoxItem() const {
     if (catalogue)
         for (const Item& item : catalogue->items.items)
             if (item.guid == lootboxItem) return item;
-    return Item{lootboxItem, lootboxItem, ""};
+    return Item{lootboxItem, lootboxItem, "", ""};
 }
 
 void LootboxButton::Refresh() {

@@ -41,24 +41,23 @@ template <class T>
 void FillItemReward(T& reward, const boost::json::object& entry, const ItemCatalogue& items) {
     reward.guid = Text(entry, "guid");
     reward.name = Text(entry, "name");
-    // The authored name is what the menus show; the item's name is only the fallback.
+    // Without an override the reward is named after its item.
     reward.nameOverride = Text(entry, "nameOverride");
-    if (reward.nameOverride.empty()) reward.nameOverride = reward.name;
     reward.unlockMedals = Int(entry, "unlockMedals");
     reward.item = items.ItemByGuid(Text(entry, "item"));
     reward.count = Int(entry, "count");
+    // A reward shows its item's picture unless it has one of its own.
+    reward.visuals = Text(entry, "visuals");
+    if (reward.visuals.empty()) reward.visuals = reward.item.visuals;
+    reward.customView = Text(entry, "customView");
 }
 
 } // namespace
 
 std::string MetaCatalogue::IconOf(std::string_view itemGuid) const {
-    const auto found = itemIcons.find(itemGuid);
-    return found == itemIcons.end() ? std::string() : found->second;
-}
-
-std::string MetaCatalogue::CustomViewOf(std::string_view rewardGuid) const {
-    const auto found = rewardViews.find(rewardGuid);
-    return found == rewardViews.end() ? std::string() : found->second;
+    for (const Item& item : items.items)
+        if (item.guid == itemGuid) return item.visuals;
+    return {};
 }
 
 const LootboxInfo* MetaCatalogue::LootboxByItem(std::string_view itemGuid) const {
@@ -73,8 +72,8 @@ MetaCatalogue MetaCatalogue::Parse(std::string_view json) {
     MetaCatalogue catalogue;
     for (const auto& value : ArrayMember(client, "items")) {
         const auto& entry = AsObject(value);
-        catalogue.items.items.push_back({Text(entry, "guid"), Text(entry, "name"), Text(entry, "nameOverride")});
-        catalogue.itemIcons[Text(entry, "guid")] = Text(entry, "visuals");
+        catalogue.items.items.push_back(
+            {Text(entry, "guid"), Text(entry, "name"), Text(entry, "nameOverride"), Text(entry, "visuals")});
     }
     for (const auto& value : ArrayMember(client, "heroes")) {
         const auto& entry = AsObject(value);
@@ -95,8 +94,6 @@ MetaCatalogue MetaCatalogue::Parse(std::string_view json) {
                 reward = std::make_shared<ItemReward>();
             }
             FillItemReward(*reward, entry, catalogue.items);
-            if (std::string view = Text(entry, "customView"); !view.empty())
-                catalogue.rewardViews[reward->guid] = std::move(view);
             catalogue.victoryRoad.rewards.push_back(reward);
         }
         const auto& referral = ObjectMember(client, "referralReward");

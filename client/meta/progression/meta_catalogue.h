@@ -50,13 +50,9 @@ struct TutorialScenario {
 /// ranked tiers, the quick-chat phrases and the word lists. Loaded once per run.
 struct MetaCatalogue {
     ItemCatalogue items;
-    /// Item guid -> icon name.
-    std::map<std::string, std::string, std::less<>> itemIcons;
     /// Hero name -> hero class, as "Lamplighter".
     std::map<std::string, std::string, std::less<>> heroClasses;
     RewardsList victoryRoad;
-    /// Reward guid -> the reward's own card template, for rewards that have one ("meta/screens/...json").
-    std::map<std::string, std::string, std::less<>> rewardViews;
     std::shared_ptr<ReferralReward> referralReward;
     std::vector<LootboxInfo> lootboxes;
     FreeBoxInfo freeBox;
@@ -68,8 +64,6 @@ struct MetaCatalogue {
 
     /// The icon of an item, or "" for an unknown one.
     std::string IconOf(std::string_view itemGuid) const;
-    /// The card template of the reward `rewardGuid`, or "" when it takes the road's default card.
-    std::string CustomViewOf(std::string_view rewardGuid) const;
     /// The box whose item is `itemGuid`, or none.
     const LootboxInfo* LootboxByItem(std::string_view itemGuid) const;
 

@@ -49,8 +49,7 @@ void ReferralRewardScreen::OnShowScreen(bool first) {
     SetBobbing(true);
     if (!reward) return;
     if (engine::Text* text = cardCount.Get()) text->text = "+" + std::to_string(reward->count);
-    if (engine::ImageView* image = cardImage.Get())
-        image->source = IconSource(MetaContent::Catalogue()->IconOf(reward->item.guid));
+    if (engine::ImageView* image = cardImage.Get()) image->source = IconSource(reward->visuals);
     std::string hero = reward->rewardVisuals;
     std::transform(hero.begin(), hero.end(), hero.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

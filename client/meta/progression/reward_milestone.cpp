@@ -4,7 +4,6 @@
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
-#include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "platform/engine/platform/logger.h"
@@ -27,10 +26,7 @@ void SetText(const engine::Handle<engine::Text>& handle, std::string text) {
 }
 
 std::string RewardIcon(const Reward& reward) {
-    const auto* item = dynamic_cast<const ItemReward*>(&reward);
-    const MetaCatalogue* catalogue = MetaContent::Catalogue();
-    if (!item || !catalogue) return {};
-    return IconSource(catalogue->IconOf(item->item.guid));
+    return IconSource(reward.visuals);
 }
 
 } // namespace

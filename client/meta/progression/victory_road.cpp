@@ -80,9 +80,8 @@ void VictoryRoad::UpdateLayout() {
         GetWorld().Destroy(*child);
     }
     milestones_.clear();
-    const MetaCatalogue* catalogue = MetaContent::Catalogue();
     for (const auto& reward : road.rewards) {
-        const std::string own = catalogue ? catalogue->CustomViewOf(reward->guid) : std::string();
+        const std::string& own = reward->customView;
         engine::Object* made = own.empty() ? nullptr : ScreenTemplates::Instantiate(GetWorld(), own, root);
         if (!made) {
             made = &engine::Instantiate(*view.Get(), root);
@@ -136,8 +135,7 @@ std::optional<float> VictoryRoad::VisualCenter(const Reward* reward) const {
 }
 
 float VictoryRoad::MarginOf(const Reward* reward) const {
-    const MetaCatalogue* catalogue = MetaContent::Catalogue();
-    if (!reward || !catalogue || catalogue->CustomViewOf(reward->guid).empty()) return 0;
+    if (!reward || reward->customView.empty()) return 0;
     // A card is a copy of its template, margin included.
     const RewardMilestone* card = GetMilestoneForReward(reward);
     return card ? card->rewardMarginUnits : 0.0f;

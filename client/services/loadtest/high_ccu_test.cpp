@@ -36,7 +36,7 @@ HighCCUTest::ConnectionManager::ConnectionManager(const std::string& host, int p
     };
     BackendConnection::Surroundings around;
     around.caFile = caFile;
-    if (!reward.itemGuid.empty()) around.catalogue.items.push_back({reward.itemGuid, reward.itemGuid, {}});
+    if (!reward.itemGuid.empty()) around.catalogue.items.push_back({reward.itemGuid, reward.itemGuid, {}, {}});
     connection = std::make_unique<BackendConnection>(
         host, port, useSsl, [this] { return deviceId; }, nullptr, nullptr, serverKey, std::move(handlers), around);
 }

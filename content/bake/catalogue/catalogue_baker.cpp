@@ -176,6 +176,7 @@ private:
             reward["class"] = cls;
             reward["name"] = Text(source, node, "name");
             reward["nameOverride"] = Text(source, node, "nameOverride", false);
+            reward["visuals"] = Text(source, node, "visuals", false);
             reward["customView"] = Text(source, node, "customView", false);
             if (cls == "ClassReward") {
                 reward["unlockClass"] = Text(source, node, "unlockClass");
@@ -188,6 +189,8 @@ private:
         boost::json::object referral = Reward(ref, ref.asset, true);
         server.push_back(referral);
         referral["name"] = Text(ref, ref.asset, "name");
+        referral["nameOverride"] = Text(ref, ref.asset, "nameOverride", false);
+        referral["visuals"] = Text(ref, ref.asset, "visuals", false);
         referral["rewardVisuals"] = Text(ref, ref.asset, "rewardVisuals", false);
         root["rewards"] = std::move(server);
         client["victoryRoad"] = std::move(road);
