@@ -1,4 +1,5 @@
 #include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
 #include "client/services/analytics/analytics_event_listener.h"
@@ -98,6 +99,37 @@ TEST(LogToPlayerEventsTest, ForwardsChosenSeveritiesOnceTheBackendIsReady) {
     EXPECT_EQ(recorder.events[0].Text("stackTrace"), trace.substr(0, 512));
     EXPECT_EQ(recorder.events[1].name, "LogWarning");
     EXPECT_EQ(recorder.events[1].Text("string"), "low on memory");
+}
+
+TEST(LogToPlayerEventsTest, ARaisedErrorIsAnExceptionWithItsOwnSwitch) {
+    engine::World world;
+    Recorder recorder;
+    auto& forwarder = world.CreateObject("Log").AddComponent<LogToPlayerEvents>();
+    forwarder.send = recorder.Sink();
+    forwarder.backendReady = [] { return true; };
+    const auto raise = [] {
+        engine::Logger::Exception("Saving failed", std::make_exception_ptr(std::runtime_error("disk full")));
+    };
+
+    raise();
+    engine::Logger::Error("plain error");
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0].name, "LogException");
+    EXPECT_EQ(recorder.events[0].Text("string"), "Saving failed: disk full");
+    EXPECT_EQ(recorder.events[1].name, "LogError");
+
+    TaskExtensions::DontWaitForCompletion([]() -> engine::Task<> {
+        co_await engine::NextFrame();
+        throw std::runtime_error("lost reply");
+    }());
+    world.RunFrame(0.1f);
+    ASSERT_EQ(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[2].name, "LogException") << "a task's unhandled failure is an exception too";
+    EXPECT_EQ(recorder.events[2].Text("string"), "Unhandled error in a task: lost reply");
+
+    forwarder.logExceptions = false;
+    raise();
+    EXPECT_EQ(recorder.events.size(), 3u) << "exceptions are switched off apart from errors";
 }
 
 TEST(LogToPlayerEventsTest, ALineLoggedWhileSendingIsNotForwardedAgain) {
