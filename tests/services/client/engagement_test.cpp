@@ -320,8 +320,14 @@ TEST(PushNotificationsTest, AnOpenedPartyInvitationGivesItsPartyAndIsReported) {
     EXPECT_EQ(invite->party_id, "p-7");
 
     world.RunFrame(0.1f);
-    // Without an analytics hub the report waits.
-    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_TRUE(recorder.events.empty()) << "without an analytics hub the report waits";
+    world.CreateObject("Analytics").AddComponent<PlayerEvents>(nullptr);
+    world.RunFrame(0.1f);
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].name, "opened_push_notification");
+    EXPECT_EQ(recorder.events[0].Text("Type"), "0");
+    EXPECT_EQ(recorder.events[0].Text("Title"), "Join us");
+    EXPECT_EQ(recorder.events[0].Text("Body"), "Your friend waits");
 }
 
 TEST(DevConsoleLogTest, HoldsLinesUntilTheConsoleIsOn) {
