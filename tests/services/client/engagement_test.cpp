@@ -14,12 +14,16 @@
 #include "client/services/loadtest/high_ccu_test.h"
 #include "client/services/push/push_notifications.h"
 #include "client/services/social/in_app_user_feedback.h"
+#include "client/services/social/social_sdk_singleton.h"
 #include "client/services/support/support_screen.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
 #include "platform/sdk/crash_reports.h"
+#include "platform/sdk/executor.h"
+#include "platform/sdk/social_sdk.h"
+#include "tests/services/sdk/sdk_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +332,62 @@ TEST(PushNotificationsTest, AnOpenedPartyInvitationGivesItsPartyAndIsReported) {
     EXPECT_EQ(recorder.events[0].Text("Type"), "0");
     EXPECT_EQ(recorder.events[0].Text("Title"), "Join us");
     EXPECT_EQ(recorder.events[0].Text("Body"), "Your friend waits");
+}
+
+/// The warnings and informational lines written while it lives.
+struct LoggedLines {
+    std::vector<std::string> lines;
+    engine::Subscription subscription = engine::Logger::MessageLogged().Subscribe(
+        [this](const engine::LogMessage& message) { lines.push_back(message.text); });
+    bool Contains(const std::string& text) const { return std::ranges::find(lines, text) != lines.end(); }
+};
+
+TEST(SocialSdkSingletonTest, InitialisesWhenCreatedAndDropsAppEventsUntilThen) {
+    DevConsoleLog::Reset();
+    DevConsoleLog::EnableConsole();
+    const sdk::test::TempFolder folder;
+    const sdk::test::FixedClock clock;
+    sdk::FrameExecutor executor;
+    sdk::SocialSdk social(folder.Path(), clock, executor);
+    engine::World world;
+    LoggedLines log;
+    auto& wrapper = world.CreateObject("Social").AddComponent<SocialSdkSingleton>(&social);
+
+    wrapper.TrackSocialAppEvent("too_early");
+    EXPECT_TRUE(log.Contains("Social SDK not initialized, could not track too_early"));
+    executor.RunPending();
+    EXPECT_TRUE(log.Contains("Social SDK initialised with PROD app id skirlane"));
+    wrapper.TrackSocialAppEvent("level_up", 2.5f, {{"level", std::int64_t{3}}});
+    wrapper.TrackSocialAppEvent("shared");
+    wrapper.TrackAppActivated();
+
+    const auto records = sdk::test::ReadRecords(folder.Path() / "social" / "events.jsonl");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].at("type"), "activate_app") << "creating the wrapper reports the first activation";
+    EXPECT_EQ(records[1].at("name"), "level_up");
+    EXPECT_EQ(records[1].at("valueToSum").as_double(), 2.5);
+    EXPECT_EQ(records[1].at("parameters").at("level").as_int64(), 3);
+    EXPECT_TRUE(records[2].at("valueToSum").is_null());
+    EXPECT_EQ(records[3].at("type"), "activate_app");
+    DevConsoleLog::Reset();
+}
+
+TEST(SocialSdkSingletonTest, AFailedInitialisationIsTriedAgainAtTheNextActivation) {
+    DevConsoleLog::Reset();
+    DevConsoleLog::EnableConsole();
+    const sdk::test::TempFolder folder;
+    const sdk::test::FixedClock clock;
+    sdk::FrameExecutor executor;
+    sdk::SocialSdk social(folder.Path(), clock, executor, {.appIds = {"only-test"}, .selectedAppIndex = 1});
+    engine::World world;
+    LoggedLines log;
+    auto& wrapper = world.CreateObject("Social").AddComponent<SocialSdkSingleton>(&social);
+    executor.RunPending();
+    wrapper.TrackAppActivated();
+    EXPECT_EQ(executor.RunPending(), 1u) << "the activation starts the initialisation again";
+    EXPECT_EQ(std::ranges::count(log.lines, "Failed to Initialize the social SDK"), 2);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "social" / "events.jsonl"));
+    DevConsoleLog::Reset();
 }
 
 TEST(DevConsoleLogTest, HoldsLinesUntilTheConsoleIsOn) {
