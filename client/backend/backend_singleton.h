@@ -4,6 +4,7 @@
 #include "client/foundation/singleton.h"
 #include "platform/engine/event.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,12 @@ public:
         return Connection().CheckClientVersion(std::move(version));
     }
     engine::Task<bool> DeleteUser() { return Connection().DeleteUser(); }
+    /// Asks the backend to push a message to this player at `pushAt` (sent as local time with its offset).
+    engine::Task<bool> SchedulePushNotification(BackendConnection::Clock::time_point pushAt, std::string title,
+                                                std::string body,
+                                                std::optional<std::map<std::string, std::string>> data) {
+        return Connection().SchedulePushNotification(pushAt, std::move(title), std::move(body), std::move(data));
+    }
     PlayerData& GetPlayerData() const { return Connection().GetPlayerData(); }
     const ReadOnlyPlayerData& GetReadOnlyPlayerData() const { return Connection().GetReadOnlyPlayerData(); }
     OnboardingState GetOnboardingState() const { return Connection().GetOnboardingState(); }

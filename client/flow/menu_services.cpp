@@ -92,7 +92,10 @@ void InstallMenuServices(engine::World& world, const MenuServicesOptions& option
     }
 
     options.settings.ApplyRegions();
-    world.CreateObject("Remote configuration", &root).AddComponent<RemoteConfigStore>(options.settings.ConfigService());
+    // One check of the configuration and push service, shared by the store and the push messages.
+    const auto configService = options.settings.ConfigService();
+    world.CreateObject("Remote configuration check", &root).AddComponent<RemoteConfigDependencyCheck>(configService);
+    world.CreateObject("Remote configuration", &root).AddComponent<RemoteConfigStore>(configService);
 
     auto& backend = world.CreateObject("Backend", &root).AddComponent<BackendSingleton>();
     backend.keepLogOn = options.keepLogOn;

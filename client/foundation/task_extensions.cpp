@@ -10,15 +10,16 @@ engine::Task<> Wait(double seconds) {
 } // namespace
 
 void detail::ReportTaskError(std::exception_ptr error, bool quietly) {
+    if (!quietly) {
+        engine::Logger::Exception("Unhandled error in a task", std::move(error));
+        return;
+    }
     try {
         std::rethrow_exception(std::move(error));
     } catch (const std::exception& exception) {
-        if (quietly)
-            engine::Logger::Info(exception.what());
-        else
-            engine::Logger::Error(std::string("Unhandled error in a task: ") + exception.what());
+        engine::Logger::Info(exception.what());
     } catch (...) {
-        engine::Logger::Error("Unhandled error in a task");
+        engine::Logger::Info("Unhandled error in a task");
     }
 }
 

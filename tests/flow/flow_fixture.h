@@ -6,6 +6,7 @@
 #include "tests/flow/fake_realtime.h"
 
 #include <memory>
+#include <utility>
 
 namespace flow_test {
 
@@ -29,7 +30,7 @@ inline client::RoomCatalogue SmallCatalogue() {
 
 /// A world with the realtime client over a fake service, connected to the lobby, and the small catalogue.
 struct RealtimeWorld {
-    RealtimeWorld() {
+    explicit RealtimeWorld(engine::Environment environment = {}) : world(std::move(environment)) {
         auto service = std::make_unique<FakeRealtime>();
         fake = service.get();
         fake->state = client::RealtimeService::State::Connected;

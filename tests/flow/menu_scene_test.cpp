@@ -1,3 +1,5 @@
+#include "client/backend/game_region.h"
+#include "client/backend/remote_config_store.h"
 #include "client/flow/custom_rooms/custom_games_viewer.h"
 #include "client/flow/custom_rooms/room.h"
 #include "client/flow/flow_types.h"
@@ -10,6 +12,7 @@
 #include "client/flow/menu/menu_ui_sound_singleton.h"
 #include "client/flow/menu/music_controller.h"
 #include "client/flow/rooms/room_properties.h"
+#include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
 #include "client/match/views/rotations.h"
 #include "client/meta/meta_types.h"
@@ -17,12 +20,16 @@
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/referral_screens.h"
 #include "client/services/analytics/settings_analytics.h"
+#include "client/services/social/in_app_user_feedback.h"
+#include "client/services/social/link_buttons.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/platform/address_opener.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "tests/flow/flow_fixture.h"
@@ -30,9 +37,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -43,7 +52,8 @@ const std::filesystem::path Content = std::filesystem::path(SKIRLANE_SOURCE_DIR)
 /// The authored menu scene and in-match interface, driven by a fake realtime service, on a screen of one size.
 /// Presses go through the window's input and the widgets' own hit-testing.
 struct MenuScene : flow_test::RealtimeWorld {
-    explicit MenuScene(glm::vec2 screenSize) : screen(screenSize), library(Content) {
+    explicit MenuScene(glm::vec2 screenSize, engine::Environment environment = {})
+        : RealtimeWorld(std::move(environment)), screen(screenSize), library(Content) {
         engine::RegisterEngineComponents();
         engine::RegisterGraphicsTypes();
         engine::RegisterWidgetTypes();
@@ -76,8 +86,9 @@ struct MenuScene : flow_test::RealtimeWorld {
 
     glm::vec2 Window(glm::vec2 point) const { return {point.x, screen.y - point.y}; }
     /// Presses and releases the middle of the widget at `path`, which must be what the pointer lands on.
-    void Click(const std::string& path) {
-        engine::Object* target = world.Find(path);
+    void Click(const std::string& path) { Click(world.Find(path), path); }
+    /// The same for the widget `target`, named `path` in failures.
+    void Click(engine::Object* target, const std::string& path) {
         ASSERT_NE(target, nullptr) << path;
         ASSERT_TRUE(target->ActiveInHierarchy()) << path;
         const engine::Rect rect = target->GetComponent<engine::RectTransform>()->LaidOut();
@@ -132,6 +143,80 @@ TEST(SettingsScreens, TellWhetherTheyWereOpenedInTheMenuOrDuringAMatch) {
     m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Resume");
     EXPECT_EQ(sent, (std::vector<std::string>{"settings_screen_shown in menu", "settings_screen_hidden in menu",
                                               "settings_screen_shown in game", "settings_screen_hidden in game"}));
+}
+
+/// Keeps the addresses the game opens instead of handing them to the desktop.
+struct RecordingOpener : engine::AddressOpener {
+    std::vector<std::string> opened;
+    bool Open(std::string_view address) override {
+        if (!engine::IsOpenableAddress(address)) return false;
+        opened.emplace_back(address);
+        return true;
+    }
+};
+
+TEST(LobbyChatServerButton, ShowsOnlyWithAConfiguredLinkAndOpensIt) {
+    for (const std::string& link : {std::string(), std::string("https://chat.example.com/skirlane")}) {
+        auto opener = std::make_shared<RecordingOpener>();
+        engine::Environment environment;
+        environment.addressOpener = opener;
+        MenuScene m(glm::vec2(1280, 720), environment);
+        m.world.CreateObject("Queue").AddComponent<client::MainThreadTaskQueue>();
+        m.world.CreateObject("Analytics").AddComponent<client::PlayerEvents>();
+        client::GameRegion::SaveToPreferences(client::GameRegion::Tag::US);
+        const std::string served = R"({"chatServerLink":")" + link + R"("})";
+        auto config = std::make_shared<client::RemoteConfigSdk>(
+            [served](const auto& done) { done(online::Result<std::string>::Success(served)); });
+        m.world.CreateObject("Config").AddComponent<client::RemoteConfigStore>(config);
+        m.Menu().SetLoaded(true);
+        for (int i = 0; i < 100 && !client::RemoteConfigStore::InstanceInitialized(); ++i) m.Frames(1);
+        ASSERT_TRUE(client::RemoteConfigStore::InstanceInitialized());
+        m.Frames(3);
+
+        const std::string path = "UI/Lobby/Panel/Top/Chat server";
+        engine::Object* button = m.world.Find(path);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->ActiveSelf(), !link.empty()) << "link \"" << link << "\"";
+        if (link.empty()) continue;
+        std::vector<std::string> sent;
+        button->GetComponent<client::ChatServerButton>()->send =
+            [&sent](const std::string& name, const client::PlayerEventProperties&) { sent.push_back(name); };
+        m.Click(path);
+        EXPECT_EQ(sent, std::vector<std::string>{"chat_server_button"});
+        EXPECT_EQ(opener->opened, std::vector<std::string>{link});
+    }
+}
+
+TEST(RatingPrompt, TheSupportScreenLeadsToItAndItReportsTheChosenRating) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.world.CreateObject("Analytics").AddComponent<client::PlayerEvents>();
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    const auto shown = [&m](const std::string& name) -> engine::Object* {
+        for (engine::Object* child : m.world.Find("UI")->Children())
+            if (child->Name() == name && child->ActiveSelf()) return child;
+        return nullptr;
+    };
+    m.Click("UI/Lobby/Panel/Top/Support");
+    engine::Object* support = shown("Support");
+    ASSERT_NE(support, nullptr);
+    m.Click(support->Find("Window/Footer/Rate"), "Rate");
+    EXPECT_EQ(shown("Support"), nullptr) << "asking for a rating closes the support screen";
+    engine::Object* prompt = shown("Rating prompt");
+    ASSERT_NE(prompt, nullptr);
+    std::vector<std::string> sent;
+    prompt->GetComponent<client::InAppUserFeedback>()->send = [&sent](const std::string& name,
+                                                                      const client::PlayerEventProperties& bag) {
+        const auto rating = bag.TryGetValue("rating");
+        sent.push_back(rating ? name + " " + std::to_string(std::get<std::int64_t>(*rating)) : name);
+    };
+
+    m.Click(prompt->Find("Window/Step 1/Stars/4"), "4");
+    EXPECT_EQ(prompt->Find("Window/Step 2/Why")->GetComponent<engine::Text>()->text,
+              "Tell us a bit more about why you chose 4");
+    m.Click(prompt->Find("Window/Step 2/Buttons/Send"), "Send");
+    EXPECT_EQ(sent, std::vector<std::string>{"user_rating 4"});
+    EXPECT_EQ(shown("Rating prompt"), nullptr);
 }
 
 class MenuSceneAtEachShape : public ::testing::TestWithParam<glm::vec2> {};

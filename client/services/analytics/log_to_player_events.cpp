@@ -41,8 +41,9 @@ void LogToPlayerEvents::SendLog(const std::string& text, const std::string& stac
     sending_ = false;
 }
 
-LogToPlayerEvents::Severity LogToPlayerEvents::FromLevel(kit::LogLevel level) {
-    switch (level) {
+LogToPlayerEvents::Severity LogToPlayerEvents::FromMessage(const engine::LogMessage& message) {
+    if (message.exception) return Severity::Exception;
+    switch (message.level) {
     case kit::LogLevel::Info:
         return Severity::Log;
     case kit::LogLevel::Warning:
@@ -74,7 +75,7 @@ void LogToPlayerEvents::OnEnable() {
         [this, mainThread = std::this_thread::get_id()](const engine::LogMessage& message) {
             // Lines of worker threads are not forwarded: the hub lives on the main thread.
             if (std::this_thread::get_id() != mainThread) return;
-            SendLog(message.text, {}, FromLevel(message.level));
+            SendLog(message.text, {}, FromMessage(message));
         });
 }
 

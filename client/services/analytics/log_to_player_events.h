@@ -3,7 +3,7 @@
 #include "client/foundation/singleton.h"
 #include "client/services/analytics/event_sink.h"
 #include "platform/engine/event.h"
-#include "platform/kit/log.h"
+#include "platform/engine/platform/logger.h"
 
 #include <boost/describe.hpp>
 
@@ -38,8 +38,8 @@ public:
     /// Forwards one line when its severity is chosen and the backend is ready.
     void SendLog(const std::string& text, const std::string& stackTrace, Severity severity);
 
-    /// The severity of an engine log level.
-    static Severity FromLevel(kit::LogLevel level);
+    /// The severity of an engine log line: a raised error is an exception, else its level's severity.
+    static Severity FromMessage(const engine::LogMessage& message);
     /// "Error", "Assert", "Warning", "Log" or "Exception".
     static const char* Name(Severity severity);
 

@@ -10,7 +10,20 @@
 namespace client {
 
 void PushNotifications::Start() {
-    if (!messages) return;
+    TaskExtensions::DontWaitForCompletion(SubscribeWhenUsable());
+}
+
+engine::Task<> PushNotifications::SubscribeWhenUsable() {
+    RemoteConfigDependencyCheck* check = RemoteConfigDependencyCheck::Instance();
+    if (!check) {
+        engine::Logger::Warn("Push messages are off for this run: there is no SDK check");
+        co_return;
+    }
+    if (!co_await check->Wait()) {
+        engine::Logger::Warn("Push messages are off for this run: the SDK is not usable");
+        co_return;
+    }
+    if (!messages) co_return;
     messages->Subscribe([this](const std::string& token) { OnTokenReceived(token); },
                         [this](const sdk::PushMessage& message) { OnMessageReceived(message); });
 }
@@ -57,8 +70,8 @@ std::optional<PushNotifications::PartyInvite> PushNotifications::OpenedPartyInvi
 }
 
 void PushNotifications::Update() {
-    if (updateTask_.Valid() && !updateTask_.Done()) return;
-    updateTask_ = UpdateAsync();
+    if (updateTask.Valid() && !updateTask.Done()) return;
+    updateTask = UpdateAsync();
 }
 
 engine::Task<> PushNotifications::UpdateAsync() {
@@ -76,8 +89,8 @@ void DayXNotificationScheduler::Update() {
     const bool isNew = backend.CreatedNewAccount();
     for (const auto& entry : RemoteConfigStore::Instance()->GetData()->offlinePushNotifications) {
         if (!entry.enabled || !isNew) continue;
-        TaskExtensions::DontWaitForCompletion(backend.Connection().SchedulePushNotification(
-            now() + entry.timeSpanAheadToDeliver, entry.title, entry.body, std::nullopt));
+        TaskExtensions::DontWaitForCompletion(backend.SchedulePushNotification(
+            GetWorld().UtcNow() + entry.timeSpanAheadToDeliver, entry.title, entry.body, std::nullopt));
     }
     hasScheduled = true;
 }

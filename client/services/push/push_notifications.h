@@ -5,8 +5,6 @@
 #include "platform/engine/tasks/task.h"
 #include "platform/sdk/push_messages.h"
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,13 +22,14 @@ public:
         static constexpr const char* partyInvite = "0";
     };
 
-    /// The receiver to subscribe to when the component starts; none subscribes to nothing.
+    /// The receiver to subscribe to once the shared SDK check passes; none subscribes to nothing.
     sdk::PushMessages* messages = nullptr;
     EventSink send = HubEventSink();
 
     std::optional<std::string> unsavedToken;
     std::optional<sdk::PushMessage> opened;
     std::optional<std::string> openedId;
+    engine::Task<> updateTask; ///< The running save step.
 
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const sdk::PushMessage& message);
@@ -46,7 +45,8 @@ protected:
     void Update() override;
 
 private:
-    engine::Task<> updateTask_;
+    /// Subscribes to the receiver once the remote-configuration and push SDK's check reports it usable.
+    engine::Task<> SubscribeWhenUsable();
 };
 
 /// Asks the backend, once per run and only for an account made in this run, to push each enabled reminder of
@@ -55,7 +55,6 @@ class DayXNotificationScheduler : public engine::Component {
 public:
     /// Whether this run has passed its scheduling step.
     inline static bool hasScheduled = false;
-    std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 
 protected:
     void Update() override;

@@ -2,8 +2,8 @@
 
 #include "client/backend/remote_config_store.h"
 #include "client/flow/lobby/lobby.h"
-#include "client/services/support/url_opener.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/world.h"
 
 namespace client {
 
@@ -23,11 +23,11 @@ void ChatServerButton::Update() {
 
 void ChatServerButton::Pressed() {
     if (HubExists()) send("chat_server_button", {});
-    UrlOpener()(ChatServerLink());
+    GetWorld().OpenAddress(ChatServerLink());
 }
 
 void Weblink::Open() {
-    UrlOpener()(where);
+    GetWorld().OpenAddress(where);
 }
 
 } // namespace client

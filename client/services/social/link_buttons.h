@@ -10,7 +10,8 @@
 namespace client {
 
 /// Opens the invitation to the players' chat server; in the lobby it is shown only when the remote
-/// configuration names a chat server.
+/// configuration names a chat server. Addresses go through the world's opener, which takes only web and mail
+/// addresses.
 class ChatServerButton : public engine::Component {
 public:
     EventSink send = HubEventSink();

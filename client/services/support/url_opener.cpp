@@ -1,14 +1,17 @@
 #include "client/services/support/url_opener.h"
 
-#include "platform/engine/platform/logger.h"
-
-#include <SDL.h>
+#include "platform/engine/platform/address_opener.h"
+#include "platform/engine/world.h"
 
 namespace client {
 
 void OpenUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0)
-        engine::Logger::Warn(std::string("Could not open an address: ") + SDL_GetError());
+    // The addresses come from the remote configuration: only web and mail addresses are handed on.
+    if (engine::World* world = engine::World::Current()) {
+        world->OpenAddress(url);
+        return;
+    }
+    engine::DesktopAddressOpener().Open(url);
 }
 
 std::function<void(const std::string& url)>& UrlOpener() {

@@ -5,10 +5,10 @@
 
 namespace client {
 
-/// Opens a web or mail address with the desktop's handler for it; a failure is logged.
+/// Opens a web or mail address through the running world's opener; any other address is refused with a warning.
 void OpenUrl(const std::string& url);
 
-/// The address opener that the link buttons use: `OpenUrl` unless replaced (tests record instead).
+/// The address opener of the support screen and the feedback tab: `OpenUrl` unless replaced.
 std::function<void(const std::string& url)>& UrlOpener();
 
 } // namespace client

@@ -23,6 +23,10 @@ spdlog::logger& Output() {
 } // namespace
 
 void Logger::Write(kit::LogLevel level, std::string_view text) {
+    WriteLine(level, text, false);
+}
+
+void Logger::WriteLine(kit::LogLevel level, std::string_view text, bool exception) {
     if (!enabled) return;
     switch (level) {
     case kit::LogLevel::Info:
@@ -35,16 +39,16 @@ void Logger::Write(kit::LogLevel level, std::string_view text) {
         Output().error("{}", text);
         break;
     }
-    MessageLogged().Raise(LogMessage{level, std::string(text)});
+    MessageLogged().Raise(LogMessage{level, std::string(text), exception});
 }
 
 void Logger::Exception(std::string_view context, std::exception_ptr error) {
     try {
         std::rethrow_exception(std::move(error));
     } catch (const std::exception& exception) {
-        Error(std::string(context) + ": " + exception.what());
+        WriteLine(kit::LogLevel::Error, std::string(context) + ": " + exception.what(), true);
     } catch (...) {
-        Error(std::string(context) + ": unknown error");
+        WriteLine(kit::LogLevel::Error, std::string(context) + ": unknown error", true);
     }
 }
 

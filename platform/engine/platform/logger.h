@@ -12,6 +12,7 @@ namespace engine {
 struct LogMessage {
     kit::LogLevel level;
     std::string text;
+    bool exception = false; ///< The line reports a raised error (`Logger::Exception`).
 };
 
 /// The engine's log: lines go to standard error and to the message event, on the thread that writes them.
@@ -22,7 +23,7 @@ public:
     static void Warn(std::string_view text) { Write(kit::LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(kit::LogLevel::Error, text); }
     static void Write(kit::LogLevel level, std::string_view text);
-    /// Logs the error held by `error` as "<context>: <message>".
+    /// Logs the error held by `error` as "<context>: <message>", at error level and marked as an exception.
     static void Exception(std::string_view context, std::exception_ptr error);
 
     /// Raised for every line written while the logger is on.
@@ -31,6 +32,9 @@ public:
     static bool Enabled();
     /// Sends the kit's log lines through this logger.
     static void RouteKitLog();
+
+private:
+    static void WriteLine(kit::LogLevel level, std::string_view text, bool exception);
 };
 
 } // namespace engine

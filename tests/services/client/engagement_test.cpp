@@ -1,4 +1,5 @@
 #include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
 #include "client/services/admin/server_data_summary.h"
 #include "client/services/analytics/analytics_event_listener.h"
@@ -13,12 +14,16 @@
 #include "client/services/loadtest/high_ccu_test.h"
 #include "client/services/push/push_notifications.h"
 #include "client/services/social/in_app_user_feedback.h"
+#include "client/services/social/social_sdk_singleton.h"
 #include "client/services/support/support_screen.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
 #include "platform/sdk/crash_reports.h"
+#include "platform/sdk/executor.h"
+#include "platform/sdk/social_sdk.h"
+#include "tests/services/sdk/sdk_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,37 @@ TEST(LogToPlayerEventsTest, ForwardsChosenSeveritiesOnceTheBackendIsReady) {
     EXPECT_EQ(recorder.events[0].Text("stackTrace"), trace.substr(0, 512));
     EXPECT_EQ(recorder.events[1].name, "LogWarning");
     EXPECT_EQ(recorder.events[1].Text("string"), "low on memory");
+}
+
+TEST(LogToPlayerEventsTest, ARaisedErrorIsAnExceptionWithItsOwnSwitch) {
+    engine::World world;
+    Recorder recorder;
+    auto& forwarder = world.CreateObject("Log").AddComponent<LogToPlayerEvents>();
+    forwarder.send = recorder.Sink();
+    forwarder.backendReady = [] { return true; };
+    const auto raise = [] {
+        engine::Logger::Exception("Saving failed", std::make_exception_ptr(std::runtime_error("disk full")));
+    };
+
+    raise();
+    engine::Logger::Error("plain error");
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0].name, "LogException");
+    EXPECT_EQ(recorder.events[0].Text("string"), "Saving failed: disk full");
+    EXPECT_EQ(recorder.events[1].name, "LogError");
+
+    TaskExtensions::DontWaitForCompletion([]() -> engine::Task<> {
+        co_await engine::NextFrame();
+        throw std::runtime_error("lost reply");
+    }());
+    world.RunFrame(0.1f);
+    ASSERT_EQ(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[2].name, "LogException") << "a task's unhandled failure is an exception too";
+    EXPECT_EQ(recorder.events[2].Text("string"), "Unhandled error in a task: lost reply");
+
+    forwarder.logExceptions = false;
+    raise();
+    EXPECT_EQ(recorder.events.size(), 3u) << "exceptions are switched off apart from errors";
 }
 
 TEST(LogToPlayerEventsTest, ALineLoggedWhileSendingIsNotForwardedAgain) {
@@ -288,8 +324,70 @@ TEST(PushNotificationsTest, AnOpenedPartyInvitationGivesItsPartyAndIsReported) {
     EXPECT_EQ(invite->party_id, "p-7");
 
     world.RunFrame(0.1f);
-    // Without an analytics hub the report waits.
-    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_TRUE(recorder.events.empty()) << "without an analytics hub the report waits";
+    world.CreateObject("Analytics").AddComponent<PlayerEvents>(nullptr);
+    world.RunFrame(0.1f);
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].name, "opened_push_notification");
+    EXPECT_EQ(recorder.events[0].Text("Type"), "0");
+    EXPECT_EQ(recorder.events[0].Text("Title"), "Join us");
+    EXPECT_EQ(recorder.events[0].Text("Body"), "Your friend waits");
+}
+
+/// The warnings and informational lines written while it lives.
+struct LoggedLines {
+    std::vector<std::string> lines;
+    engine::Subscription subscription = engine::Logger::MessageLogged().Subscribe(
+        [this](const engine::LogMessage& message) { lines.push_back(message.text); });
+    bool Contains(const std::string& text) const { return std::ranges::find(lines, text) != lines.end(); }
+};
+
+TEST(SocialSdkSingletonTest, InitialisesWhenCreatedAndDropsAppEventsUntilThen) {
+    DevConsoleLog::Reset();
+    DevConsoleLog::EnableConsole();
+    const sdk::test::TempFolder folder;
+    const sdk::test::FixedClock clock;
+    sdk::FrameExecutor executor;
+    sdk::SocialSdk social(folder.Path(), clock, executor);
+    engine::World world;
+    LoggedLines log;
+    auto& wrapper = world.CreateObject("Social").AddComponent<SocialSdkSingleton>(&social);
+
+    wrapper.TrackSocialAppEvent("too_early");
+    EXPECT_TRUE(log.Contains("Social SDK not initialized, could not track too_early"));
+    executor.RunPending();
+    EXPECT_TRUE(log.Contains("Social SDK initialised with PROD app id skirlane"));
+    wrapper.TrackSocialAppEvent("level_up", 2.5f, {{"level", std::int64_t{3}}});
+    wrapper.TrackSocialAppEvent("shared");
+    wrapper.TrackAppActivated();
+
+    const auto records = sdk::test::ReadRecords(folder.Path() / "social" / "events.jsonl");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].at("type"), "activate_app") << "creating the wrapper reports the first activation";
+    EXPECT_EQ(records[1].at("name"), "level_up");
+    EXPECT_EQ(records[1].at("valueToSum").as_double(), 2.5);
+    EXPECT_EQ(records[1].at("parameters").at("level").as_int64(), 3);
+    EXPECT_TRUE(records[2].at("valueToSum").is_null());
+    EXPECT_EQ(records[3].at("type"), "activate_app");
+    DevConsoleLog::Reset();
+}
+
+TEST(SocialSdkSingletonTest, AFailedInitialisationIsTriedAgainAtTheNextActivation) {
+    DevConsoleLog::Reset();
+    DevConsoleLog::EnableConsole();
+    const sdk::test::TempFolder folder;
+    const sdk::test::FixedClock clock;
+    sdk::FrameExecutor executor;
+    sdk::SocialSdk social(folder.Path(), clock, executor, {.appIds = {"only-test"}, .selectedAppIndex = 1});
+    engine::World world;
+    LoggedLines log;
+    auto& wrapper = world.CreateObject("Social").AddComponent<SocialSdkSingleton>(&social);
+    executor.RunPending();
+    wrapper.TrackAppActivated();
+    EXPECT_EQ(executor.RunPending(), 1u) << "the activation starts the initialisation again";
+    EXPECT_EQ(std::ranges::count(log.lines, "Failed to Initialize the social SDK"), 2);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "social" / "events.jsonl"));
+    DevConsoleLog::Reset();
 }
 
 TEST(DevConsoleLogTest, HoldsLinesUntilTheConsoleIsOn) {
