@@ -1,6 +1,5 @@
 #include "platform/online/relay_client.h"
 
-#include "platform/kit/relay/relay_keep_alive.h"
 #include "platform/online/io_service.h"
 
 #include <boost/asio.hpp>
@@ -217,9 +216,9 @@ void RelayClient::SendMatchSetup(const MatchSetup& setup) {
                [impl = impl_, bytes = EncodeMatchSetup(setup)]() mutable { impl->SendSetup(std::move(bytes)); });
 }
 
-void RelayClient::KeepAliveWhileBusy(std::vector<std::uint8_t> datagram) {
-    asio::post(IoService::Shared().Context(), [impl = impl_, bytes = std::move(datagram)]() mutable {
-        impl->keepAlive.emplace(std::move(bytes), NowMicroseconds());
+void RelayClient::KeepAliveWhileBusy(std::vector<std::uint8_t> datagram, kit::RelayKeepAlive::Timing timing) {
+    asio::post(IoService::Shared().Context(), [impl = impl_, bytes = std::move(datagram), timing]() mutable {
+        impl->keepAlive.emplace(std::move(bytes), NowMicroseconds(), timing);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/relay/datagram_link.h"
+#include "platform/kit/relay/relay_keep_alive.h"
 #include "platform/online/executor.h"
 #include "platform/online/match_setup.h"
 
@@ -53,10 +54,11 @@ public:
     /// keeps the first that it gets for the room.
     void SendMatchSetup(const MatchSetup& setup);
 
-    /// Keeps this peer's place at the relay while the owner is too busy to send (a match scene loading): for a
-    /// bounded time, the io thread sends `datagram` whenever the owner has been silent for a while. `datagram` is
-    /// the kit relay client's `KeepAliveDatagram`; a later call replaces the earlier one.
-    void KeepAliveWhileBusy(std::vector<std::uint8_t> datagram);
+    /// Keeps this peer's place at the relay whenever the owner is too busy to send (a match scene loading, a long
+    /// frame): the io thread sends `datagram` once the owner has been silent for a while, and gives up once the
+    /// owner has been silent for longer than `timing` allows. `datagram` is the kit relay client's
+    /// `KeepAliveDatagram`; a later call replaces the earlier one.
+    void KeepAliveWhileBusy(std::vector<std::uint8_t> datagram, kit::RelayKeepAlive::Timing timing = {});
 
     /// Sends a datagram to the relay (`peer` is `Relay`) on the unreliable channel; dropped while the link is not
     /// up.
