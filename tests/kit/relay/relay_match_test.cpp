@@ -248,6 +248,32 @@ TEST(RelayMatch, AnOwnerBusyLongAfterTheStartKeepsItsPlaceWhileItsLinkSpeaksAndO
     EXPECT_GT(compared, 60u * 60);
 }
 
+TEST(RelayMatch, ADroppedPeerLearnsWhyEvenWhenTheFirstCloseIsLostAndThenFallsSilent) {
+    RelayMatch match(3, 23);
+    match.MakeRough(10);
+    match.RunFor(2'000'000);
+    auto& peer = match.peers[2];
+    ASSERT_TRUE(peer.session);
+    // The owner is busy, with no link to speak for it, while every datagram to or from it is lost: the relay's
+    // close among them.
+    peer.busyFrom = match.now;
+    peer.busyUntil = match.now + 4'000'000;
+    kit::LinkProfile cut;
+    cut.LossPercent = 100;
+    match.network.SetProfile(2, cut);
+    match.RunFor(3'900'000);
+    EXPECT_FALSE(match.relay->IsPresent(2));
+    EXPECT_FALSE(peer.client->Closed());
+
+    match.network.SetProfile(2, {60'000, 30'000, 5, 5, 5});
+    match.RunFor(1'500'000);
+    EXPECT_EQ(peer.client->Closed(), std::optional<std::string>("timed out"));
+    const auto ignored = match.relay->Stats().IgnoredDatagrams;
+    match.RunFor(1'000'000);
+    EXPECT_EQ(match.relay->Stats().IgnoredDatagrams, ignored) << "a closed peer sends nothing more";
+    EXPECT_GT(match.peers[0].session->VerifiedTick(), 60 * 6) << "the others played on";
+}
+
 TEST(RelayKeepAlive, IsDueWhileTheOwnerIsSilentAndSpentOnceItHasHung) {
     const std::vector<std::uint8_t> bytes{1, 2, 3};
     kit::RelayKeepAlive keepAlive(bytes, 0, {500, 2'000});
