@@ -25,7 +25,8 @@ namespace online {
 ///
 /// The link runs on the process's io thread: `Send` and `Receive` return at once on any thread, arrivals wait
 /// in a bounded queue, ENet's pings keep the link alive and a link that does not come up or falls silent ends
-/// within the time-out. Events are posted to the executor; none is posted once destruction has begun.
+/// within the time-out. Events are posted to the executor; none is posted once destruction has begun, and one
+/// posted before does nothing once it runs, so the owner is destroyed on the executor's thread.
 class RelayClient final : public kit::DatagramLink {
 public:
     /// The relay, as the kit's relay client names its far end.
