@@ -284,7 +284,7 @@ TEST(RelayKeepAlive, IsDueWhileTheOwnerIsSilentAndSpentOnceItHasHung) {
     EXPECT_EQ(keepAlive.Due(1'600), nullptr) << "the owner's own datagram restarts the silence";
     EXPECT_NE(keepAlive.Due(1'700), nullptr);
     // Its time runs from the owner's last datagram, not from the arming: a busy stretch late on is covered too.
-    keepAlive.OwnerSent(9'000);
+    for (std::int64_t sent = 3'000; sent <= 9'000; sent += 1'500) keepAlive.OwnerSent(sent);
     EXPECT_NE(keepAlive.Due(10'900), nullptr);
     EXPECT_FALSE(keepAlive.Expired(11'000));
     EXPECT_TRUE(keepAlive.Expired(11'001));
