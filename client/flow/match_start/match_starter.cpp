@@ -342,7 +342,9 @@ struct OnlineMatchStart::Link {
     }
 
     /// Why the link ended, once it did: the relay closed it, or its connection dropped.
-    [[nodiscard]] std::optional<std::string> Ended() const {
+    [[nodiscard]] std::optional<std::string> Ended() {
+        // The relay's last words arrive before the drop that follows them: they say why, once taken in.
+        if (*lost && !relay.Closed()) relay.Advance(0);
         if (relay.Closed()) return "the relay closed it: " + *relay.Closed();
         if (*lost) return std::string("its connection dropped");
         return std::nullopt;
