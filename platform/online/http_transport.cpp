@@ -124,8 +124,9 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
     Executor executor;
     std::shared_ptr<asio::ssl::context> tls;
     std::vector<std::shared_ptr<Connection>> idle;
-    /// Cleared when the owner is destroyed: no callback is posted after that.
-    std::atomic<bool> alive{true};
+    /// Cleared when the owner is destroyed, on the executor's thread: no callback is posted after that, and one
+    /// posted before finds it cleared when it runs and does nothing.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
 
     std::shared_ptr<Connection> NewConnection() {
         auto& io = IoService::Shared().Context();
@@ -162,10 +163,11 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
     }
 
     void Post(const std::shared_ptr<Job>& job, Result<Reply> result) {
-        if (!alive) return;
+        if (!*alive) return;
         auto callback = std::move(job->callback);
-        executor(
-            [callback = std::move(callback), result = std::move(result)]() mutable { callback(std::move(result)); });
+        executor([alive = alive, callback = std::move(callback), result = std::move(result)]() mutable {
+            if (*alive) callback(std::move(result));
+        });
     }
 };
 
@@ -173,7 +175,7 @@ HttpTransport::HttpTransport(Endpoint endpoint, Executor executor)
     : impl_(std::make_shared<Impl>(std::move(endpoint), std::move(executor))) {}
 
 HttpTransport::~HttpTransport() {
-    impl_->alive = false;
+    *impl_->alive = false;
     asio::post(IoService::Shared().Context(), [impl = impl_] { impl->idle.clear(); });
 }
 

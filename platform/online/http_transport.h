@@ -22,7 +22,8 @@ public:
     using Callback = std::function<void(Result<Reply>)>;
 
     HttpTransport(Endpoint endpoint, Executor executor);
-    /// Requests still in flight are dropped: their callbacks are not posted.
+    /// Requests still in flight are dropped: their callbacks are not posted, and one already posted does nothing
+    /// once it runs. Destroy it on the executor's thread.
     ~HttpTransport();
     HttpTransport(const HttpTransport&) = delete;
     HttpTransport& operator=(const HttpTransport&) = delete;

@@ -1,6 +1,5 @@
 #include "platform/online/relay_client.h"
 
-#include "platform/kit/relay/relay_keep_alive.h"
 #include "platform/online/io_service.h"
 
 #include <boost/asio.hpp>
@@ -39,7 +38,9 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
 
     Executor executor;
     Events events;
-    std::atomic<bool> alive{true};
+    /// Cleared by the owner's destructor, on the executor's thread: an event posted before then but run after
+    /// finds it cleared and does nothing.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
     std::optional<asio::posix::stream_descriptor> descriptor;
@@ -56,8 +57,10 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
     bool cued = false;
 
     void Post(std::function<void()> event) {
-        if (!alive || !event) return;
-        executor(std::move(event));
+        if (!*alive || !event) return;
+        executor([alive = alive, event = std::move(event)] {
+            if (*alive) event();
+        });
     }
 
     void Start(const std::string& address, std::uint16_t port, std::uint32_t timeoutMs) {
@@ -194,7 +197,7 @@ RelayClient::RelayClient(Executor executor, Events events)
     : impl_(std::make_shared<Impl>(std::move(executor), std::move(events))) {}
 
 RelayClient::~RelayClient() {
-    impl_->alive = false;
+    *impl_->alive = false;
     asio::post(IoService::Shared().Context(), [impl = impl_] {
         if (impl->peer && !impl->ended) {
             enet_peer_disconnect_now(impl->peer, 0);
@@ -217,9 +220,9 @@ void RelayClient::SendMatchSetup(const MatchSetup& setup) {
                [impl = impl_, bytes = EncodeMatchSetup(setup)]() mutable { impl->SendSetup(std::move(bytes)); });
 }
 
-void RelayClient::KeepAliveWhileBusy(std::vector<std::uint8_t> datagram) {
-    asio::post(IoService::Shared().Context(), [impl = impl_, bytes = std::move(datagram)]() mutable {
-        impl->keepAlive.emplace(std::move(bytes), NowMicroseconds());
+void RelayClient::KeepAliveWhileBusy(std::vector<std::uint8_t> datagram, kit::RelayKeepAlive::Timing timing) {
+    asio::post(IoService::Shared().Context(), [impl = impl_, bytes = std::move(datagram), timing]() mutable {
+        impl->keepAlive.emplace(std::move(bytes), NowMicroseconds(), timing);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/relay/datagram_link.h"
+#include "platform/kit/relay/relay_keep_alive.h"
 #include "platform/online/executor.h"
 #include "platform/online/match_setup.h"
 
@@ -24,7 +25,8 @@ namespace online {
 ///
 /// The link runs on the process's io thread: `Send` and `Receive` return at once on any thread, arrivals wait
 /// in a bounded queue, ENet's pings keep the link alive and a link that does not come up or falls silent ends
-/// within the time-out. Events are posted to the executor; none is posted once destruction has begun.
+/// within the time-out. Events are posted to the executor; none is posted once destruction has begun, and one
+/// posted before does nothing once it runs, so the owner is destroyed on the executor's thread.
 class RelayClient final : public kit::DatagramLink {
 public:
     /// The relay, as the kit's relay client names its far end.
@@ -53,10 +55,11 @@ public:
     /// keeps the first that it gets for the room.
     void SendMatchSetup(const MatchSetup& setup);
 
-    /// Keeps this peer's place at the relay while the owner is too busy to send (a match scene loading): for a
-    /// bounded time, the io thread sends `datagram` whenever the owner has been silent for a while. `datagram` is
-    /// the kit relay client's `KeepAliveDatagram`; a later call replaces the earlier one.
-    void KeepAliveWhileBusy(std::vector<std::uint8_t> datagram);
+    /// Keeps this peer's place at the relay whenever the owner is too busy to send (a match scene loading, a long
+    /// frame): the io thread sends `datagram` once the owner has been silent for a while, and gives up once the
+    /// owner has been silent for longer than `timing` allows. `datagram` is the kit relay client's
+    /// `KeepAliveDatagram`; a later call replaces the earlier one.
+    void KeepAliveWhileBusy(std::vector<std::uint8_t> datagram, kit::RelayKeepAlive::Timing timing = {});
 
     /// Sends a datagram to the relay (`peer` is `Relay`) on the unreliable channel; dropped while the link is not
     /// up.

@@ -90,6 +90,10 @@ void Process::Stop(int signal) {
     pid_ = 0;
 }
 
+void Process::Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
 bool Process::Running() const {
     return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
 }
@@ -172,6 +176,12 @@ void Game::Hold(int x, int y, std::chrono::milliseconds held) const {
                                 " " + std::to_string(y) + " mousedown 1 sleep " +
                                 std::to_string(static_cast<double>(held.count()) / 1000.0) + " mouseup 1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("xdotool failed");
+}
+
+void Game::Freeze(std::chrono::milliseconds held) const {
+    process_->Signal(SIGSTOP);
+    std::this_thread::sleep_for(held);
+    process_->Signal(SIGCONT);
 }
 
 bool Game::ClickUntil(int x, int y, const std::string& text, std::chrono::seconds limit) const {

@@ -24,6 +24,8 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     void Stop(int signal);
+    /// Sends `signal` and returns at once.
+    void Signal(int signal) const;
     bool Running() const;
 
 private:
@@ -67,6 +69,8 @@ public:
     /// The verified checksums that the game logged, by tick.
     std::map<std::int32_t, std::string> Checksums() const;
     void Kill() { process_->Stop(SIGKILL); }
+    /// Stops the game for `held`, every thread of it, as a machine that stalls would; then lets it run on.
+    void Freeze(std::chrono::milliseconds held) const;
     std::chrono::steady_clock::time_point Started() const { return started_; }
 
 private:

@@ -187,6 +187,11 @@ TEST_F(Journey, ALostPlayersHeroGoesToABotAndKillingTheServerShowsTheDisconnecte
     ASSERT_TRUE(ada.WaitFor("Verified tick ", 60s)) << "the match runs";
     EachSteersItsOwnHero(ada, bo);
 
+    // Stopped for longer than the relay waits for a silent peer, bo is dropped; running again, it learns so and
+    // loses the match's connection, as when the connection drops.
+    bo.Freeze(5s);
+    EXPECT_TRUE(bo.WaitFor("The match's link to the relay ended: the relay closed it: timed out", 30s));
+    EXPECT_TRUE(bo.WaitFor("Show DisconnectedMenu", 30s));
     bo.Kill();
     EXPECT_TRUE(ada.WaitFor("A bot takes over the hero of player", 60s)) << "a bot takes the lost player's hero";
     const int before = ada.Count("Verified tick ");

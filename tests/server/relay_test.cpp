@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace servertest {
 namespace {
@@ -233,6 +234,33 @@ TEST(MatchRelay, ABusyPeerKeepsItsPlaceWhileItsLinkSpeaksForItAndAMerelySilentOn
     EXPECT_EQ(playing.Frame().AbsentTicks[slot], absent);
     EXPECT_FALSE(busy.relay->Closed());
     EXPECT_GT(CompareChecksums(playing, busy), 20);
+}
+
+TEST(MatchRelay, AStallOfTheOwnersThreadLongAfterTheStartIsCoveredByTheLinks) {
+    kit::RelaySettings timings;
+    timings.PeerTimeoutMicroseconds = 1'500'000;
+    Match match(2, "stall", timings);
+    ASSERT_TRUE(match.Run([&] { return match[0].linked && match[1].linked; }));
+    match[0].link->SendMatchSetup({2, ThreePlayers.configuration});
+    ASSERT_TRUE(match.Run([&] { return match[0].Verified() > 30 && match[1].Verified() > 30; }));
+
+    // Each link speaks for its owner whenever the owner is silent, for up to four seconds of silence at a time.
+    const kit::RelayKeepAlive::Timing timing{200'000, 4'000'000};
+    for (std::size_t i = 0; i < 2; ++i) match[i].link->KeepAliveWhileBusy(match[i].relay->KeepAliveDatagram(), timing);
+    const auto armed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(match.Run([&] { return std::chrono::steady_clock::now() > armed + milliseconds(5'000); }));
+
+    // Longer after the arming than the keep-alive lasts, the thread of both owners stalls for twice the relay's
+    // time-out.
+    std::this_thread::sleep_for(milliseconds(3'000));
+    const auto before = match[0].Verified();
+    ASSERT_TRUE(match.Run([&] { return match[0].Verified() > before + 60 && match[1].Verified() > before + 60; }));
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(match[i].relay->Closed()) << i;
+        EXPECT_FALSE(match[i].unlinked) << i;
+        for (std::size_t slot = 0; slot < 2; ++slot) EXPECT_EQ(match[i].Frame().AbsentTicks[slot], 0) << i << slot;
+    }
+    EXPECT_GT(CompareChecksums(match[0], match[1]), 200);
 }
 
 /// A client datagram of a ready peer that carries `count` inputs from `firstTick` on, every byte `value`.

@@ -41,7 +41,10 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace client {
 
@@ -329,7 +332,25 @@ void InstallMatchStarter(engine::World& world, const PracticeArena& arena) {
 
 struct OnlineMatchStart::Link {
     explicit Link(online::Executor executor)
-        : datagrams(std::move(executor), {}), relay(datagrams, online::RelayClient::Relay) {}
+        : datagrams(std::move(executor), Events(lost)), relay(datagrams, online::RelayClient::Relay) {}
+
+    static online::RelayClient::Events Events(const std::shared_ptr<bool>& lost) {
+        online::RelayClient::Events events;
+        // Posted to the main thread, where it may run after the link is gone: it holds only the flag.
+        events.disconnected = [lost] { *lost = true; };
+        return events;
+    }
+
+    /// Why the link ended, once it did: the relay closed it, or its connection dropped.
+    [[nodiscard]] std::optional<std::string> Ended() {
+        // The relay's last words arrive before the drop that follows them: they say why, once taken in.
+        if (*lost && !relay.Closed()) relay.Advance(0);
+        if (relay.Closed()) return "the relay closed it: " + *relay.Closed();
+        if (*lost) return std::string("its connection dropped");
+        return std::nullopt;
+    }
+
+    std::shared_ptr<bool> lost = std::make_shared<bool>(false);
     online::RelayClient datagrams;
     kit::RelayClient relay;
 };
@@ -351,6 +372,19 @@ void OnlineMatchStart::Begin(engine::World& world, const PracticeArena& arena, c
         auto config = ConfigOf(arena, request);
         start.link_->datagrams.SendMatchSetup({request.playerCount, sim::RuntimeConfig::ToByteArray(*config)});
     }
+}
+
+void OnlineMatchStart::WatchLink() {
+    if (linkEnded_) return;
+    const auto ended = link_->Ended();
+    if (!ended) return;
+    linkEnded_ = true;
+    engine::Logger::Warn("The match's link to the relay ended: " + *ended);
+    // A player whom the relay no longer serves has lost the match: its room's connection goes too, so that the
+    // disconnected menu offers the way back and the realtime client connects again, as on any lost connection.
+    // Out of the room, that connection is already lost, or already back in the lobby.
+    if (!RealtimeClient::InRoom()) return;
+    if (RealtimeService* service = RealtimeClient::Current()) service->Disconnect();
 }
 
 void OnlineMatchStart::WatchChecksums(SimRunner& runner) {
@@ -386,6 +420,7 @@ void OnlineMatchStart::Update() {
             GetWorld().Destroy(GetObject());
             return;
         }
+        WatchLink();
         WatchChecksums(*runner);
         WatchTakeovers(*runner);
         return;
@@ -395,11 +430,12 @@ void OnlineMatchStart::Update() {
     link_->relay.Flush();
     waited_ += dt;
     if (!link_->relay.HasConfiguration()) {
-        if (waited_ > 15) {
-            engine::Logger::Error("The room's relay gave no match configuration");
-            if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameAbandoned();
-            GetWorld().Destroy(GetObject());
-        }
+        const auto ended = link_->Ended();
+        if (!ended && waited_ <= 15) return;
+        engine::Logger::Error(ended ? "The link to the room's relay ended before the match: " + *ended
+                                    : std::string("The room's relay gave no match configuration"));
+        if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->GameAbandoned();
+        GetWorld().Destroy(GetObject());
         return;
     }
     started_ = true;
@@ -435,8 +471,8 @@ void OnlineMatchStart::Update() {
     parameters.session.PlayerCount = players;
     parameters.initialFrame = link_->relay.InitialTick();
     parameters.channel = channel;
-    // Loading the match scene holds the main thread for seconds on a slow machine: the link's own thread keeps
-    // this peer's place at the relay meanwhile.
+    // Loading the match scene, or a long frame later on, holds the main thread for seconds on a slow machine: the
+    // link's own thread keeps this peer's place at the relay meanwhile, for the whole match.
     link_->datagrams.KeepAliveWhileBusy(link_->relay.KeepAliveDatagram());
     SimRunner::Start(world, clientId, players, std::move(parameters), arena->registry);
     // The relay counts this player present, and plays its inputs, only once it says its session runs; without

@@ -44,6 +44,8 @@ protected:
 
 private:
     struct Link;
+    /// Once the relay closes the link, or its connection drops, ends the match's connection as a lost one ends.
+    void WatchLink();
     /// Logs the running session's verified checksum every so many ticks.
     void WatchChecksums(SimRunner& runner);
     /// Logs each player whose hero a bot takes over, and gives back, in the verified frames.
@@ -55,6 +57,7 @@ private:
     std::array<bool, 12> takenOver_{};
     std::int32_t playerCount_ = 0;
     bool started_ = false;
+    bool linkEnded_ = false;
     float waited_ = 0;
 };
 

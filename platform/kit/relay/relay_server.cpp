@@ -87,6 +87,7 @@ void RelayServer::Update(std::int64_t nowMicroseconds) {
                                  [&](const Peer& p) { return p.id == datagram->Peer && !p.dropped; });
         if (peer == peers_.rend()) {
             ++stats_.IgnoredDatagrams;
+            RemindClosed(datagram->Peer);
             continue;
         }
         Receive(*peer, *datagram);
@@ -366,9 +367,19 @@ void RelayServer::Drop(Peer& peer, const std::string& reason) {
     if (peer.dropped) return;
     peer.dropped = true;
     peer.inputs.clear();
+    peer.closeReason = reason;
+    peer.closeSentAt = now_;
     link_.Send(peer.id, EncodeRelayPacket(RelayClosePacket{reason}));
     Log::Warn(Format("Relay dropped player {0}: {1}", peer.slot, reason));
     if (OnPeerDropped) OnPeerDropped(peer.slot, reason);
+}
+
+void RelayServer::RemindClosed(PeerId id) {
+    const auto peer =
+        std::find_if(peers_.rbegin(), peers_.rend(), [&](const Peer& p) { return p.id == id && p.dropped; });
+    if (peer == peers_.rend() || now_ - peer->closeSentAt < DefaultResendTimeout) return;
+    peer->closeSentAt = now_;
+    link_.Send(id, EncodeRelayPacket(RelayClosePacket{peer->closeReason}));
 }
 
 } // namespace kit

@@ -51,7 +51,8 @@ struct RelayDivergence {
 /// A player whose input is late gets its last input, when that was repeatable, marked replaced by the server; a
 /// player without a loaded peer, or whose peer was dropped, is marked not present. The host admits peers to
 /// slots; a datagram from anyone else is ignored, and a peer only ever speaks for its own slot. A peer that sends
-/// a malformed datagram or floods is dropped.
+/// a malformed datagram or floods is dropped. A dropped peer is told why in a close datagram, and told again when
+/// it still speaks, since the first may have been lost.
 class RelayServer {
 public:
     struct Statistics {
@@ -87,6 +88,8 @@ private:
         bool heard = false;
         bool ready = false;
         bool dropped = false;
+        std::string closeReason;
+        std::int64_t closeSentAt = 0;
         std::int64_t lastHeard = 0;
         std::int64_t tokens = 0;
         std::int64_t refilledAt = 0;
@@ -122,6 +125,7 @@ private:
     void SendRange(Peer& peer, std::int32_t first, std::int32_t last);
     void SendConfig(Peer& peer, std::uint32_t offset);
     void Drop(Peer& peer, const std::string& reason);
+    void RemindClosed(PeerId id);
     [[nodiscard]] std::int32_t InputsHeld(const Peer& peer) const;
     [[nodiscard]] bool Active(std::int32_t slot) const;
     [[nodiscard]] const std::vector<std::uint8_t>& Chunk(std::int32_t tick) const;

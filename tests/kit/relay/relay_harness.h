@@ -57,6 +57,9 @@ struct RelayMatch {
         std::int64_t loadMicroseconds = 0;
         bool keepsAlive = false;
         std::optional<std::int64_t> loadedAt;
+        /// A stretch of the match in which the owner is busy, as in a long frame: it neither sends nor reads.
+        std::int64_t busyFrom = 0;
+        std::int64_t busyUntil = 0;
     };
 
     RelayMatch(std::int32_t players, std::uint64_t seed, RelaySettings settings = {}) : network(seed) {
@@ -111,6 +114,7 @@ struct RelayMatch {
             if (peer.vanished) continue;
             peer.link->Tick(RelayNode);
             if (peer.loadedAt && now < *peer.loadedAt) continue;
+            if (now >= peer.busyFrom && now < peer.busyUntil) continue;
             if (peer.session) {
                 peer.session->UpdateMicroseconds(step);
                 continue;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using kit::testing::RelayMatch;
@@ -206,7 +208,73 @@ TEST(RelayMatch, APeerThatLoadsForLongerThanTheTimeOutKeepsItsPlaceWhileItsLinkK
     EXPECT_TRUE(match.relay->Divergences().empty());
 }
 
-TEST(RelayKeepAlive, IsDueOnlyAfterTheOwnersSilenceAndWithinItsTime) {
+TEST(RelayMatch, AnOwnerBusyLongAfterTheStartKeepsItsPlaceWhileItsLinkSpeaksAndOneThatHangsIsDropped) {
+    RelayMatch match(3, 17);
+    match.MakeRough(10);
+    std::vector<std::int32_t> dropped;
+    match.relay->OnPeerDropped = [&dropped](std::int32_t slot, const std::string&) { dropped.push_back(slot); };
+    // Both links keep their peer alive from the moment it has the configuration; well past the keep-alive's
+    // time from then, one owner runs a frame longer than the peer time-out and the other hangs for good.
+    for (const std::size_t slot : {1u, 2u}) {
+        match.peers[slot].loadMicroseconds = 4'000;
+        match.peers[slot].keepsAlive = true;
+    }
+    const kit::RelayKeepAlive::Timing timing;
+    const std::int64_t stall = timing.LastsMicroseconds + 10'000'000;
+    match.peers[1].busyFrom = match.peers[2].busyFrom = stall;
+    match.peers[1].busyUntil = stall + 5'000'000;
+    match.peers[2].busyUntil = std::numeric_limits<std::int64_t>::max();
+
+    match.RunFor(stall + 6'000'000);
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_TRUE(match.relay->IsPresent(1));
+    EXPECT_TRUE(match.relay->IsPresent(2)) << "silent for a while, but still kept alive";
+
+    match.RunFor(timing.LastsMicroseconds);
+    EXPECT_EQ(dropped, std::vector<std::int32_t>{2});
+    EXPECT_TRUE(match.relay->IsPresent(1));
+    const auto& busy = match.peers[1];
+    EXPECT_FALSE(busy.client->Closed());
+    ASSERT_TRUE(busy.session);
+    EXPECT_GT(busy.session->VerifiedTick(), match.peers[0].session->VerifiedTick() - 30) << "it caught up";
+    EXPECT_EQ(AsTest(match.peers[0].session->Verified()).AbsentTicks[1], 0);
+    std::size_t compared = 0;
+    for (const auto& [tick, checksum] : busy.checksums) {
+        const auto same = match.peers[0].checksums.find(tick);
+        if (same == match.peers[0].checksums.end()) continue;
+        ++compared;
+        ASSERT_EQ(checksum, same->second) << tick;
+    }
+    EXPECT_GT(compared, 60u * 60);
+}
+
+TEST(RelayMatch, ADroppedPeerLearnsWhyEvenWhenTheFirstCloseIsLostAndThenFallsSilent) {
+    RelayMatch match(3, 23);
+    match.MakeRough(10);
+    match.RunFor(2'000'000);
+    auto& peer = match.peers[2];
+    ASSERT_TRUE(peer.session);
+    // The owner is busy, with no link to speak for it, while every datagram to or from it is lost: the relay's
+    // close among them.
+    peer.busyFrom = match.now;
+    peer.busyUntil = match.now + 4'000'000;
+    kit::LinkProfile cut;
+    cut.LossPercent = 100;
+    match.network.SetProfile(2, cut);
+    match.RunFor(3'900'000);
+    EXPECT_FALSE(match.relay->IsPresent(2));
+    EXPECT_FALSE(peer.client->Closed());
+
+    match.network.SetProfile(2, {60'000, 30'000, 5, 5, 5});
+    match.RunFor(1'500'000);
+    EXPECT_EQ(peer.client->Closed(), std::optional<std::string>("timed out"));
+    const auto ignored = match.relay->Stats().IgnoredDatagrams;
+    match.RunFor(1'000'000);
+    EXPECT_EQ(match.relay->Stats().IgnoredDatagrams, ignored) << "a closed peer sends nothing more";
+    EXPECT_GT(match.peers[0].session->VerifiedTick(), 60 * 6) << "the others played on";
+}
+
+TEST(RelayKeepAlive, IsDueWhileTheOwnerIsSilentAndSpentOnceItHasHung) {
     const std::vector<std::uint8_t> bytes{1, 2, 3};
     kit::RelayKeepAlive keepAlive(bytes, 0, {500, 2'000});
     EXPECT_EQ(keepAlive.Due(499), nullptr);
@@ -215,9 +283,15 @@ TEST(RelayKeepAlive, IsDueOnlyAfterTheOwnersSilenceAndWithinItsTime) {
     keepAlive.OwnerSent(1'200);
     EXPECT_EQ(keepAlive.Due(1'600), nullptr) << "the owner's own datagram restarts the silence";
     EXPECT_NE(keepAlive.Due(1'700), nullptr);
-    EXPECT_FALSE(keepAlive.Expired(2'000));
-    EXPECT_TRUE(keepAlive.Expired(2'001));
-    EXPECT_EQ(keepAlive.Due(2'500), nullptr) << "an owner that hangs for good loses its place after all";
+    // Its time runs from the owner's last datagram, not from the arming: a busy stretch late on is covered too.
+    for (std::int64_t sent = 3'000; sent <= 9'000; sent += 1'500) keepAlive.OwnerSent(sent);
+    EXPECT_NE(keepAlive.Due(10'900), nullptr);
+    EXPECT_FALSE(keepAlive.Expired(11'000));
+    EXPECT_TRUE(keepAlive.Expired(11'001));
+    EXPECT_EQ(keepAlive.Due(11'500), nullptr) << "an owner that hangs for good loses its place after all";
+    keepAlive.OwnerSent(12'000);
+    EXPECT_TRUE(keepAlive.Expired(12'000));
+    EXPECT_EQ(keepAlive.Due(13'000), nullptr) << "and stays spent when it speaks again";
 }
 
 } // namespace

@@ -41,6 +41,14 @@ public:
         for (std::int32_t tick = 1; chunks.count(tick) != 0; ++tick) result.push_back(codec.Decode(chunks[tick], tick));
         return result;
     }
+    int ClosesTo(kit::PeerId peer) const {
+        int closes = 0;
+        for (const auto& datagram : sent)
+            if (datagram.Peer == peer &&
+                std::holds_alternative<kit::RelayClosePacket>(kit::DecodeRelayPacket(datagram.Bytes)))
+                ++closes;
+        return closes;
+    }
     std::optional<std::string> CloseTo(kit::PeerId peer) const {
         for (const auto& datagram : sent) {
             if (datagram.Peer != peer) continue;
@@ -154,11 +162,18 @@ TEST(RelayServer, DropsMalformedAndFloodingPeersAndIgnoresStrangers) {
     f.Update();
     EXPECT_EQ(f.link.CloseTo(11), "flooding");
     EXPECT_FALSE(f.link.CloseTo(12));
-    // A dropped peer stays silent to the relay.
+    // A dropped peer stays silent to the relay; one that still speaks may have missed its close and hears it
+    // again, though not once a datagram. A stranger hears nothing.
     const auto ignored = f.relay->Stats().IgnoredDatagrams;
+    f.now += 300'000;
     f.link.From(10, WithInput(1, 1));
+    f.link.From(10, WithInput(1, 1));
+    f.link.From(99, WithInput(1, 1));
     f.Update();
-    EXPECT_EQ(f.relay->Stats().IgnoredDatagrams, ignored + 1);
+    EXPECT_EQ(f.relay->Stats().IgnoredDatagrams, ignored + 3);
+    EXPECT_EQ(f.link.ClosesTo(10), 2);
+    EXPECT_EQ(f.link.ClosesTo(11), 1) << "the rest of its flood came at once";
+    EXPECT_EQ(f.link.ClosesTo(99), 0);
     EXPECT_FALSE(f.relay->IsPresent(0));
     EXPECT_TRUE(f.relay->IsPresent(2));
 }
