@@ -99,7 +99,7 @@ struct MenuScene : flow_test::RealtimeWorld {
         ASSERT_NE(hit, nullptr) << path;
         bool onTarget = false;
         for (const engine::Object* o = &hit->GetObject(); o; o = o->Parent()) onTarget = onTarget || o == target;
-        ASSERT_TRUE(onTarget) << path << " is covered by " << hit->GetObject().Name();
+        ASSERT_TRUE(onTarget) << path << " is covered by " << hit->GetObject().Path();
         world.GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, true, Window(middle)});
         Frames(1);
         world.GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, false, Window(middle)});
@@ -317,6 +317,15 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
     EXPECT_TRUE(m.world.Find("UI/Region")->ActiveSelf());
     m.Click("UI/Region/Window/Buttons/Cancel");
     EXPECT_FALSE(m.world.Find("UI/Region")->ActiveSelf());
+
+    // Each box's info button, on its row, tells what the boxes hold.
+    const engine::Object& boxInfo = *m.world.Find("UI/Lobby/Panel/Box info");
+    for (const char* row : {"Grand", "Box"}) {
+        m.Click(std::string("UI/Lobby/Panel/Boxes/") + row + "/Info");
+        EXPECT_TRUE(boxInfo.ActiveSelf()) << row;
+        m.Click("UI/Lobby/Panel/Box info/Window/Buttons/Confirm");
+        EXPECT_FALSE(boxInfo.ActiveSelf()) << row;
+    }
 }
 
 TEST_P(MenuSceneAtEachShape, AMatchReturnsThroughTheLoadingState) {

@@ -29,7 +29,7 @@ constexpr int OpenBoxX = 1092, OpenBoxY = 445;
 constexpr int FirstCardX = 175, FirstCardY = 395;
 constexpr int SecondCardX = 424, SecondCardY = 395;
 constexpr int RevealOkX = 640, RevealOkY = 530;
-constexpr int HeroRevealOkX = 895, HeroRevealOkY = 542;
+constexpr int HeroRevealOkX = 922, HeroRevealOkY = 586;
 constexpr int RoadBackX = 48, RoadBackY = 36;
 constexpr int AbilitiesY = 478;
 constexpr int AbilityX[] = {588, 706, 824, 942};

@@ -1,8 +1,11 @@
 #include "client/meta/progression/lootbox_buttons.h"
+#include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace client;
 using namespace std::chrono_literals;
@@ -106,6 +109,49 @@ TEST(Lootbox, ARefusedOpeningClearsTheBusyFlag) {
     EXPECT_EQ(screen.dismissLabel.Get()->text, "Great!");
     EXPECT_EQ(screen.failureText.Get()->text, "");
     EXPECT_EQ(screen.image.Get()->colour.w, 1.0f);
+}
+
+// The lobby's boxes as a player meets them: the free box plays its collect animation through its named states, a
+// grand box from the road shows on a row of its own and opens there, and each row's info button reports its box.
+TEST(Lootbox, TheLobbyOffersEveryBoxKindAndAnimatesTheFreeOne) {
+    metatest::Server server;
+    metatest::Player player(server, "box-device-0003");
+    player.Screen("meta/screens/rewards_screen.json");
+    engine::Object& boxes = player.Screen("meta/screens/lobby_boxes.json");
+    ASSERT_TRUE(player.BringUp());
+    player.Frames(2);
+    auto& free = *boxes.Find("Free")->GetComponent<UI::LootboxCountdownButton>();
+    engine::Animator& look = *free.animator.Get();
+    EXPECT_TRUE(look.GetBool("Reward available")) << "a new account's free box is due";
+    free.Pressed();
+    bool collecting = false, collected = false;
+    ASSERT_TRUE(player.Pump([&] {
+        collecting = collecting || look.CurrentState(0).name == "Collecting";
+        collected = collected || look.CurrentState(0).name == "Collected";
+        return !free.IsBeingCollected();
+    }));
+    EXPECT_TRUE(collecting && collected);
+    ASSERT_TRUE(player.Pump([&] { return !look.GetBool("Reward available"); }));
+
+    auto& grand = *boxes.Find("Grand")->GetComponent<UI::LootboxButton>();
+    EXPECT_TRUE(boxes.Find("Grand/None")->ActiveSelf());
+    ASSERT_TRUE(player.Await(player.backend->AddMedals(430)));
+    ASSERT_TRUE(player.Await(player.backend->Refresh()));
+    const auto& road = MetaContent::Catalogue()->victoryRoad.rewards;
+    const auto box = std::ranges::find_if(road, [](const auto& reward) { return reward->guid == "road_08_grand"; });
+    ASSERT_NE(box, road.end());
+    ASSERT_TRUE(player.Await((*box)->CollectOnServer()));
+    ASSERT_TRUE(
+        player.Pump([&] { return boxes.Find("Grand/Badge/Count")->GetComponent<engine::Text>()->text == "1"; }));
+    EXPECT_TRUE(boxes.Find("Grand/Open")->ActiveSelf());
+    boxes.Find("Grand")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(player.Pump([] { return UI::RewardsScreen::IsScreenVisible(); }));
+    EXPECT_EQ(UI::RewardsScreen::Instance()->title.Get()->text, "Grand Box");
+    EXPECT_TRUE(grand.IsBeingCollected());
+
+    boxes.Find("Grand/Info")->GetComponent<engine::Button>()->Click();
+    boxes.Find("Box/Info")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(player.Events("lootbox_info"), 2);
 }
 
 } // namespace

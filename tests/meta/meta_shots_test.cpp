@@ -1,3 +1,4 @@
+#include "client/assets/asset_db.h"
 #include "client/flow/flow_types.h"
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/lobby/menu_hero_manager.h"
@@ -10,6 +11,7 @@
 #include "client/meta/progression/end_game_rewards_screen.h"
 #include "client/meta/progression/end_game_screen.h"
 #include "client/meta/progression/lootbox_buttons.h"
+#include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/friends_list.h"
@@ -166,6 +168,37 @@ TEST_F(MetaShots, RewardsScreenShowsTheHeroOnItsStage) {
     const auto* rig = hero->GetComponentInChildren<engine::Animator>();
     ASSERT_NE(rig, nullptr);
     EXPECT_TRUE(rig->GetBool("Jump"));
+    MenuHeroManager::SetViewFactory({});
+}
+
+// The hero-unlocked and referral reward screens, each with its hero's model on the screen's own stage.
+TEST_F(MetaShots, RevealsStandTheirHeroesOnTheirStages) {
+    const auto baked = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
+    ASSERT_TRUE(baked.has_value());
+    InstallMatchStarter(*player.world, *baked);
+    RoomCatalogue::EnsureLoaded();
+    AssetDB::SetContentFolder(SKIRLANE_BAKED_CONTENT);
+    engine::Object& camera = *player.world->Find("Camera");
+    camera.local.position = {0, 1.1f, -9};
+    camera.GetComponent<engine::SceneCamera>()->fovY = 30;
+    player.Screen("meta/screens/hero_rewards_screen.json", &canvasObject);
+    player.Screen("meta/screens/referral_reward_screen.json", &canvasObject);
+    ASSERT_TRUE(player.BringUp());
+
+    UI::HeroRewardsScreen& unlocked = *UI::HeroRewardsScreen::Instance();
+    unlocked.Initialize({"Yssolin", "item_token_yssolin", 1});
+    UI::HeroRewardsScreen::ShowScreen();
+    Shot("hero_unlocked", 60);
+    ASSERT_NE(unlocked.heroManager.Get()->HeroInstance(), nullptr);
+    EXPECT_EQ(unlocked.heroClass.Get()->text, "Mage");
+    EXPECT_EQ(unlocked.classCounts.Get()->text.rfind("Ninja 1 / 2\n", 0), 0u) << unlocked.classCounts.Get()->text;
+    unlocked.Dismiss();
+    UI::HeroRewardsScreen::HideScreen();
+
+    UI::ReferralRewardScreen::ShowScreen();
+    Shot("referral_reward", 60);
+    ASSERT_NE(UI::ReferralRewardScreen::Instance()->heroManager.Get()->HeroInstance(), nullptr);
+    UI::ReferralRewardScreen::HideScreen();
     MenuHeroManager::SetViewFactory({});
 }
 

@@ -1,7 +1,10 @@
 #include "client/flow/flow_types.h"
 #include "client/flow/lobby/lobby.h"
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
+#include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/referral_screens.h"
 #include "platform/engine/platform/preferences.h"
@@ -219,6 +222,37 @@ TEST(ReferrerOffer, ALookUpWithoutAnswerIsAskedAgainUntilAnsweredAndHoldsNoPromp
     game.player.Frames(2);
     EXPECT_EQ(director.LastStep(), UI::TutorialOverlay::Step::Referrer);
     EXPECT_EQ(game.player.Events("send_friend_request_considered"), 1);
+}
+
+// The referral reward's own screen: its hero on a spotlit stage, the thanks naming the reward, and the card's count;
+// all of it goes when the screen hides.
+TEST(ReferralReward, TheScreenStandsTheRewardsHeroOnItsStageAndThanksThePlayer) {
+    metatest::Server server;
+    metatest::Player player(server, "referral-reward-device-0001");
+    player.Screen("meta/screens/referral_reward_screen.json");
+    ASSERT_TRUE(player.BringUp());
+    RoomCatalogue heroes;
+    heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true}, {"fennowy", "hero/fennowy", "Fennowy", false}};
+    RoomCatalogue::Install(heroes);
+    MenuHeroManager::SetViewFactory([](const RoomCatalogue::Hero& hero, engine::Object& parent) {
+        return &parent.GetWorld().CreateObject(hero.name, &parent);
+    });
+    UI::ReferralRewardScreen::ShowScreen();
+    auto& screen = *UI::ReferralRewardScreen::Instance();
+    EXPECT_EQ(screen.cardCount.Get()->text, "+2");
+    EXPECT_EQ(screen.thankYouText.Get()->text,
+              "You did it! Someone joined the fight in Skirlane thanks to you. Here's your Friend Bonus!");
+    MenuHeroManager& stage = *screen.heroManager.Get();
+    EXPECT_EQ(stage.ShowingHeroId(), "hero/fennowy");
+    EXPECT_TRUE(screen.heroSpotlight.Get()->ActiveSelf());
+    EXPECT_EQ(screen.heroImage.Get()->colour.w, 0) << "the portrait gives way to the model";
+    EXPECT_TRUE(screen.milestoneAnimator.Get()->GetBool("unlockedNotCollected"));
+
+    UI::ReferralRewardScreen::HideScreen();
+    EXPECT_EQ(stage.HeroInstance(), nullptr);
+    EXPECT_FALSE(screen.heroSpotlight.Get()->ActiveSelf());
+    EXPECT_FALSE(screen.milestoneAnimator.Get()->GetBool("unlockedNotCollected"));
+    MenuHeroManager::SetViewFactory({});
 }
 
 } // namespace

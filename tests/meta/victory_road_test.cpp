@@ -1,3 +1,4 @@
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
@@ -34,6 +35,12 @@ struct RoadGame {
 TEST(VictoryRoadScreen, CollectingTheFirstRewardRevealsTheItemThenItsHero) {
     RoadGame game;
     ASSERT_TRUE(game.player.BringUp());
+    RoomCatalogue heroes;
+    heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true}, {"yssolin", "hero/yssolin", "Yssolin", false}};
+    RoomCatalogue::Install(heroes);
+    MenuHeroManager::SetViewFactory([](const RoomCatalogue::Hero& hero, engine::Object& parent) {
+        return &parent.GetWorld().CreateObject(hero.name, &parent);
+    });
     ASSERT_TRUE(game.player.Await(game.player.backend->AddMedals(10)));
     ASSERT_TRUE(game.player.Await(game.player.backend->Refresh()));
     game.Open();
@@ -69,14 +76,37 @@ TEST(VictoryRoadScreen, CollectingTheFirstRewardRevealsTheItemThenItsHero) {
     auto& heroScreen = *UI::HeroRewardsScreen::Instance();
     EXPECT_EQ(heroScreen.heroName.Get()->text, "Yssolin");
     ASSERT_TRUE(game.player.Pump([&] { return heroScreen.heroTotals.Get()->text == "2 / 8 heroes"; }));
-    EXPECT_EQ(heroScreen.classCounts.Get()->text.substr(0, 22), "Fencer 1 / 1\nLamplight");
+    MenuHeroManager& stage = *heroScreen.heroManager.Get();
+    ASSERT_NE(stage.HeroInstance(), nullptr) << "the unlocked hero stands on the screen's stage";
+    EXPECT_EQ(stage.ShowingHeroId(), "hero/yssolin");
+    EXPECT_EQ(heroScreen.heroImage.Get()->colour.w, 0) << "the portrait gives way to the model";
     heroScreen.Dismiss();
+    EXPECT_EQ(stage.HeroInstance(), nullptr);
     ASSERT_TRUE(game.player.Pump([&] { return !road.IsCollecting() && UI::VictoryRoad::IsScreenVisible(); }));
     game.player.Frames(2);
     EXPECT_TRUE(Active(first, "Collected"));
     EXPECT_FALSE(Active(first, "Ready"));
     EXPECT_EQ(game.player.backend->GetInventory().Count("item_token_yssolin"), 1);
     EXPECT_FALSE(road.HasUnlockedButUncollectedReward());
+    MenuHeroManager::SetViewFactory({});
+}
+
+// One line per class that has heroes, in the classes' fixed order, never with an empty line.
+TEST(HeroRewardsScreen, ClassCountsFollowTheClassOrder) {
+    const auto hero = [](const char* name, std::optional<std::string> heroClass, int held, int required) {
+        HeroInfo info;
+        info.name = name;
+        info.rosterClass = std::move(heroClass);
+        info.held = held;
+        info.required = required;
+        return info;
+    };
+    EXPECT_EQ(UI::HeroRewardsScreen::ClassCounts({}), "");
+    EXPECT_EQ(UI::HeroRewardsScreen::ClassCounts({hero("Maudrin", "Mage", 1, 4), hero("Tarvick", "Ninja", 0, 0),
+                                                  hero("Yssolin", "Mage", 1, 1), hero("Sivrel", "Ninja", 2, 2),
+                                                  hero("Nameless", std::nullopt, 0, 1)}),
+              "Ninja 2 / 2\nMage 1 / 2");
+    EXPECT_EQ(UI::HeroRewardsScreen::ClassCounts({hero("Fennowy", "Blaster", 3, 4)}), "Blaster 0 / 1");
 }
 
 TEST(VictoryRoadScreen, RefusedCollectClearsTheBusyFlagAndKeepsTheCardReady) {

@@ -7,6 +7,7 @@
 #include "sim/game/rules/game_rules_data.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace client {
 
@@ -110,6 +111,16 @@ const RoomCatalogue::Mode* RoomCatalogue::ModeByGuid(std::string_view guid) cons
 }
 const RoomCatalogue::Hero* RoomCatalogue::HeroByGuid(std::string_view guid) const {
     return FirstWith(heroes, &Hero::guid, guid);
+}
+const RoomCatalogue::Hero* RoomCatalogue::HeroByName(std::string_view name) const {
+    const auto same = [&](std::string_view other) {
+        return std::ranges::equal(name, other, [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    };
+    const auto found =
+        std::ranges::find_if(heroes, [&](const Hero& hero) { return same(hero.name) || same(hero.displayName); });
+    return found == heroes.end() ? nullptr : &*found;
 }
 const RoomCatalogue::Kit* RoomCatalogue::KitByName(std::string_view name) const {
     return FirstWith(kits, &Kit::name, name);

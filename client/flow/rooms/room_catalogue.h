@@ -81,6 +81,8 @@ struct RoomCatalogue {
     [[nodiscard]] const Mode* ModeByName(std::string_view name) const;
     [[nodiscard]] const Mode* ModeByGuid(std::string_view guid) const;
     [[nodiscard]] const Hero* HeroByGuid(std::string_view guid) const;
+    /// The first hero whose asset or display name is `name`, compared without case; rewards name heroes so.
+    [[nodiscard]] const Hero* HeroByName(std::string_view name) const;
     [[nodiscard]] const Kit* KitByName(std::string_view name) const;
 
     /// The kind of a rules asset, by its class.

@@ -59,6 +59,8 @@ void AddAssetData(HeroInfo& info) {
     if (const auto* data = dynamic_cast<const CharacterDataAsset*>(hero)) {
         for (const CharacterTrait* trait : TraitsOf(*data))
             info.traits.push_back({trait->GetTraitName(), trait->sprite});
+        info.element = data->uiProperties.heroElement;
+        info.difficulty = data->uiProperties.heroDifficulty;
         boost::mp11::mp_for_each<boost::describe::describe_enumerators<HeroClass>>([&](auto kind) {
             if (kind.value == data->uiProperties.heroClass) info.rosterClass = kind.name;
         });

@@ -33,7 +33,9 @@ struct HeroInfo {
     std::string heroClass;                  ///< The hero's own calling ("Fencer"), as its page names it.
     std::optional<std::string> rosterClass; ///< The class the hero list groups it under ("Ninja").
     std::string description;
-    std::string icon; ///< Resource path.
+    std::string element;    ///< The element label of the hero's display data; may be empty.
+    std::string difficulty; ///< The difficulty label of the hero's display data; may be empty.
+    std::string icon;       ///< Resource path.
     std::int32_t held = 0;
     std::int32_t required = 0;
     std::vector<AbilityInfo> abilities;

@@ -27,6 +27,14 @@ std::string ItemIcon(const std::string& guid) {
     return catalogue ? IconSource(catalogue->IconOf(guid)) : "";
 }
 
+/// The catalogue's item of `guid`; an unknown one is named by its guid.
+Item ItemOf(const std::string& guid) {
+    if (const MetaCatalogue* catalogue = MetaContent::Catalogue())
+        for (const Item& item : catalogue->items.items)
+            if (item.guid == guid) return item;
+    return Item{guid, guid, ""};
+}
+
 void Track(const std::string& name, const PlayerEventProperties& properties) {
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
 }
@@ -46,11 +54,7 @@ engine::Task<> Finally(engine::Task<> body, std::function<void()> cleanup) {
 } // namespace
 
 Item LootboxButton::BoxItem() const {
-    const MetaCatalogue* catalogue = MetaContent::Catalogue();
-    if (catalogue)
-        for (const Item& item : catalogue->items.items)
-            if (item.guid == lootboxItem) return item;
-    return Item{lootboxItem, lootboxItem, "", ""};
+    return ItemOf(lootboxItem);
 }
 
 void LootboxButton::Refresh() {
@@ -190,7 +194,7 @@ engine::Task<> LootboxCountdownButton::Collect() {
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) co_return;
     PlayerEventProperties properties;
-    properties.AddProperty("lootbox_name", lootboxItem);
+    properties.AddProperty("lootbox_name", ItemOf(lootboxItem).name);
     properties.AddProperty("count", backend->GetInventory().Count(lootboxItem));
     properties.AddProperty("enabled", true);
     Track("lootbox_countdown_button", properties);

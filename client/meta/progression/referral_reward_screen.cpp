@@ -3,6 +3,7 @@
 #include "client/backend/backend_singleton.h"
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/task_extensions.h"
 #include "client/meta/progression/level_up_popup.h"
 #include "client/meta/progression/meta_content.h"
@@ -50,10 +51,19 @@ void ReferralRewardScreen::OnShowScreen(bool first) {
     if (!reward) return;
     if (engine::Text* text = cardCount.Get()) text->text = "+" + std::to_string(reward->count);
     if (engine::ImageView* image = cardImage.Get()) image->source = IconSource(reward->visuals);
+    bool modelShown = false;
+    if (const RoomCatalogue::Hero* shown = RoomCatalogue::Current().HeroByName(reward->rewardVisuals))
+        if (MenuHeroManager* stage = heroManager.Get()) {
+            stage->ShowHero(*shown, HeroMaterial::MenuDiffuse);
+            modelShown = stage->HeroInstance() != nullptr;
+        }
     std::string hero = reward->rewardVisuals;
     std::transform(hero.begin(), hero.end(), hero.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (engine::ImageView* image = heroImage.Get()) image->source = IconSource("hero_" + hero);
+    if (engine::ImageView* image = heroImage.Get()) {
+        image->source = IconSource("hero_" + hero);
+        image->colour.w = modelShown ? 0.0f : 1.0f;
+    }
     if (engine::Text* text = thankYouText.Get())
         text->text = "You did it! Someone joined the fight in Skirlane thanks to you. Here's your " +
                      reward->GetRewardName() + "!";
@@ -62,6 +72,7 @@ void ReferralRewardScreen::OnShowScreen(bool first) {
 void ReferralRewardScreen::OnHideScreen(bool first) {
     static_cast<void>(first);
     if (engine::Object* light = heroSpotlight.Get()) light->SetActive(false);
+    if (MenuHeroManager* stage = heroManager.Get()) stage->HideHero();
     SetBobbing(false);
 }
 

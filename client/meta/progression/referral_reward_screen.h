@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "platform/engine/animation/animator.h"
@@ -18,12 +19,13 @@ class ReferralRewardScreen : public Screen<ReferralRewardScreen> {
 public:
     engine::Handle<engine::Text> cardCount;
     engine::Handle<engine::ImageView> cardImage;
-    engine::Handle<engine::ImageView> heroImage;
+    engine::Handle<MenuHeroManager> heroManager; ///< The stage the reward's hero stands on.
     engine::Handle<engine::Object> heroSpotlight;
     engine::Handle<engine::Animator> milestoneAnimator; ///< Bool "unlockedNotCollected".
     engine::Handle<engine::Text> thankYouText;
+    engine::Handle<engine::ImageView> heroImage; ///< The hero's portrait, shown only where no model could be.
     BOOST_DESCRIBE_CLASS(ReferralRewardScreen, (Screen<ReferralRewardScreen>),
-                         (cardCount, cardImage, heroImage, heroSpotlight, milestoneAnimator, thankYouText,
+                         (cardCount, cardImage, heroManager, heroSpotlight, milestoneAnimator, thankYouText, heroImage,
                           RewardsButtonPressed),
                          (), ())
 

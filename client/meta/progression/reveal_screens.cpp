@@ -1,14 +1,21 @@
 #include "client/meta/progression/reveal_screens.h"
 
+#include "client/assets/hero_client_data.h"
 #include "client/backend/backend_singleton.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/meta_content.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/world.h"
 
+#include <boost/describe.hpp>
+#include <boost/mp11.hpp>
+
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace client::UI {
 
@@ -20,8 +27,16 @@ const std::vector<HeroUnlock>& Heroes() {
     return catalogue ? catalogue->items.heroes : none;
 }
 
-bool IsUnlocked(const HeroUnlock& hero, const Inventory::ReadOnly& inventory) {
-    return hero.requiredCount <= 0 || inventory.Count(hero.requiredItemGuid) >= hero.requiredCount;
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// The progression names heroes as they are shown, the roster by their asset: compared without case.
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 void SetText(const engine::Handle<engine::Text>& handle, std::string text) {
@@ -33,6 +48,25 @@ void FireAndEvaluate(const engine::Handle<engine::Animator>& handle, const char*
     if (!animator || !animator->HasParameter(trigger)) return;
     animator->SetTrigger(trigger);
     animator->Evaluate(0);
+}
+
+/// The heroes of `list` as the progression knows them, each with what the roster tells of it where it does.
+std::vector<HeroInfo> ListedHeroes(const CharacterList& list) {
+    const std::vector<HeroInfo> roster = list.Heroes();
+    std::vector<HeroInfo> heroes;
+    for (const HeroUnlock& unlock : list.Unlocks()) {
+        const auto known =
+            std::ranges::find_if(roster, [&](const HeroInfo& hero) { return SameName(hero.name, unlock.name); });
+        if (known != roster.end()) {
+            heroes.push_back(*known);
+            continue;
+        }
+        HeroInfo hero;
+        hero.name = hero.displayName = unlock.name;
+        hero.required = unlock.requiredItemGuid.empty() ? 0 : unlock.requiredCount;
+        heroes.push_back(std::move(hero));
+    }
+    return heroes;
 }
 
 } // namespace
@@ -144,67 +178,83 @@ void HeroRewardsScreen::Initialize(const HeroUnlock& hero) {
 
 void HeroRewardsScreen::Dismiss() {
     FireAndEvaluate(heroAnimator, "Reset");
-    FireAndEvaluate(uiAnimator, "Reset");
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInHeroUnlock(false);
+    if (MenuHeroManager* stage = heroManager.Get()) stage->HideHero();
 }
 
-std::string HeroRewardsScreen::ClassCounts(const std::vector<HeroUnlock>& heroes,
-                                           const Inventory::ReadOnly& inventory) {
-    const MetaCatalogue* catalogue = MetaContent::Catalogue();
-    const auto classOf = [&](const HeroUnlock& hero) {
-        if (!catalogue) return std::string();
-        const auto found = catalogue->heroClasses.find(hero.name);
-        return found == catalogue->heroClasses.end() ? std::string() : found->second;
-    };
-    std::vector<std::string> classes;
+void HeroRewardsScreen::HideScreenInstance() {
+    FireAndEvaluate(uiAnimator, "Reset");
+}
+
+std::string HeroRewardsScreen::ClassCounts(const std::vector<HeroInfo>& heroes) {
     std::string text;
-    for (const HeroUnlock& hero : heroes) {
-        const std::string name = classOf(hero);
-        if (name.empty() || std::find(classes.begin(), classes.end(), name) != classes.end()) continue;
-        classes.push_back(name);
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<HeroClass>>([&](auto kind) {
         int total = 0, unlocked = 0;
-        for (const HeroUnlock& other : heroes) {
-            if (classOf(other) != name) continue;
+        for (const HeroInfo& hero : heroes) {
+            if (hero.rosterClass != kind.name) continue;
             ++total;
-            if (IsUnlocked(other, inventory)) ++unlocked;
+            if (hero.IsUnlocked()) ++unlocked;
         }
+        if (total == 0) return;
         if (!text.empty()) text += "\n";
-        text += name + " " + std::to_string(unlocked) + " / " + std::to_string(total);
-    }
+        text += std::string(kind.name) + " " + std::to_string(unlocked) + " / " + std::to_string(total);
+    });
     return text;
 }
 
 void HeroRewardsScreen::OnShowScreen(bool first) {
     static_cast<void>(first);
+    heroes_ = ListedHeroes(allHeroes);
+    const HeroInfo* shown = nullptr;
+    if (hero_)
+        for (const HeroInfo& hero : heroes_)
+            if (SameName(hero.name, hero_->name)) shown = &hero;
+    bool modelShown = false;
+    const RoomCatalogue::Hero* model = shown ? RoomCatalogue::Current().HeroByGuid(shown->guid) : nullptr;
+    if (MenuHeroManager* stage = heroManager.Get(); stage && model) {
+        stage->ShowHero(*model, HeroMaterial::MenuDiffuse);
+        modelShown = stage->HeroInstance() != nullptr;
+    }
     FireAndEvaluate(heroAnimator, "Start");
     FireAndEvaluate(uiAnimator, "Start");
-    if (!hero_) return;
-    SetText(heroName, hero_->name);
-    if (const MetaCatalogue* catalogue = MetaContent::Catalogue()) {
-        const auto found = catalogue->heroClasses.find(hero_->name);
-        SetText(heroClass, found == catalogue->heroClasses.end() ? "" : found->second);
+    if (CharacterSpin* turner = spin.Get()) turner->ResetRotation();
+    const std::string name = shown ? shown->displayName : hero_ ? hero_->name : "";
+    SetText(heroName, name);
+    SetText(heroDescription, shown ? shown->description : "");
+    // A hero without an element or a difficulty leaves no gap among its labels.
+    SetText(heroElement, shown ? shown->element : "");
+    SetText(heroDifficulty, shown ? shown->difficulty : "");
+    for (const auto* label : {&heroElement, &heroDifficulty})
+        if (engine::Text* text = label->Get()) text->GetObject().SetActive(!text->text.empty());
+    SetText(heroClass, shown ? shown->rosterClass.value_or("") : "");
+    if (engine::ImageView* picture = heroImage.Get()) {
+        picture->source = shown ? shown->icon : hero_ ? IconSource("hero_" + Lower(hero_->name)) : "";
+        picture->colour.w = modelShown ? 0.0f : 1.0f;
     }
-    std::string lowered = hero_->name;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (engine::ImageView* picture = heroImage.Get()) picture->source = IconSource("hero_" + lowered);
     ShowTotals();
+}
+
+void HeroRewardsScreen::ReadHeldCounts() {
+    if (!BackendSingleton::InstanceInitialized()) return;
+    const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
+    const std::vector<HeroUnlock> unlocks = allHeroes.Unlocks();
+    for (HeroInfo& hero : heroes_)
+        for (const HeroUnlock& unlock : unlocks)
+            if (SameName(unlock.name, hero.name) && !unlock.requiredItemGuid.empty())
+                hero.held = inventory.Count(unlock.requiredItemGuid);
 }
 
 void HeroRewardsScreen::ShowTotals() {
     if (!BackendSingleton::InstanceInitialized()) return;
-    const std::vector<HeroUnlock> heroes = allHeroes.Unlocks();
-    const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
-    SetText(classCounts, ClassCounts(heroes, inventory));
-    SetText(heroTotals, std::to_string(GetTotalUnlocked()) + " / " + std::to_string(heroes.size()) + " heroes");
+    ReadHeldCounts();
+    SetText(classCounts, ClassCounts(heroes_));
+    SetText(heroTotals, std::to_string(GetTotalUnlocked()) + " / " + std::to_string(heroes_.size()) + " heroes");
 }
 
 std::int32_t HeroRewardsScreen::GetTotalUnlocked() const {
     if (!BackendSingleton::InstanceInitialized()) return 0;
-    const std::vector<HeroUnlock> heroes = allHeroes.Unlocks();
-    const Inventory::ReadOnly inventory = BackendSingleton::Instance()->GetInventory();
-    return static_cast<std::int32_t>(std::count_if(
-        heroes.begin(), heroes.end(), [&](const HeroUnlock& hero) { return IsUnlocked(hero, inventory); }));
+    return static_cast<std::int32_t>(
+        std::ranges::count_if(heroes_, [](const HeroInfo& hero) { return hero.IsUnlocked(); }));
 }
 
 void HeroRewardsScreen::Update() {

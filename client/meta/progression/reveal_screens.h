@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/backend/inventory.h"
+#include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
 #include "client/meta/heroes/character_list.h"
@@ -68,30 +69,37 @@ private:
     glm::vec4 pictureColour_{1.0f}; ///< The picture's authored tint; a failure fades it.
 };
 
-/// Presents a hero that has just been unlocked, spinning on its stand, with the collection totals.
+/// Presents a hero that has just been unlocked, turning on its stage, with its texts and the collection totals.
 class HeroRewardsScreen : public Screen<HeroRewardsScreen> {
 public:
+    CharacterList allHeroes;                       ///< The heroes the totals count.
     engine::Handle<engine::Animator> uiAnimator;   ///< Triggers "Start" and "Reset".
-    engine::Handle<engine::Animator> heroAnimator; ///< Triggers "Start" and "Reset"; spins the hero.
-    engine::Handle<engine::ImageView> heroImage;
+    engine::Handle<engine::Animator> heroAnimator; ///< Triggers "Start" and "Reset".
+    engine::Handle<MenuHeroManager> heroManager;   ///< The stage the hero's model stands on.
+    engine::Handle<CharacterSpin> spin;            ///< Lets the player turn the model.
+    engine::Handle<engine::ImageView> heroImage;   ///< The hero's portrait, shown only where no model could be.
     engine::Handle<engine::Text> heroTotals;
     engine::Handle<engine::Text> classCounts;
     engine::Handle<engine::Text> heroName;
+    engine::Handle<engine::Text> heroDescription;
+    engine::Handle<engine::Text> heroElement;
     engine::Handle<engine::Text> heroClass;
-    CharacterList allHeroes; ///< The heroes the totals count.
+    engine::Handle<engine::Text> heroDifficulty;
     BOOST_DESCRIBE_CLASS(HeroRewardsScreen, (Screen<HeroRewardsScreen>),
-                         (uiAnimator, heroAnimator, heroImage, heroTotals, classCounts, heroName, heroClass, allHeroes,
-                          Dismiss),
+                         (allHeroes, uiAnimator, heroAnimator, heroManager, spin, heroImage, heroTotals, classCounts,
+                          heroName, heroDescription, heroElement, heroClass, heroDifficulty, Dismiss),
                          (), ())
 
     /// Names the hero to present and asks the menus for the hero-unlock state.
     void Initialize(const HeroUnlock& hero);
-    /// The screen's button.
+    /// The screen's button: resets the hero's animation, leaves the hero-unlock state and takes the model away.
     void Dismiss();
-    /// "<class> unlocked / total" for each class that has heroes, one a line.
-    static std::string ClassCounts(const std::vector<HeroUnlock>& heroes, const Inventory::ReadOnly& inventory);
+    /// "<class> unlocked / total" for each class of the fixed class order that has heroes, one a line.
+    static std::string ClassCounts(const std::vector<HeroInfo>& heroes);
 
     void OnShowScreen(bool first) override;
+    /// Resets the interface's animation only; the menus hide the panel when they leave the hero-unlock state.
+    void HideScreenInstance() override;
     /// The heroes of `allHeroes` that the account has unlocked; 0 before the backend is ready.
     std::int32_t GetTotalUnlocked() const;
 
@@ -100,7 +108,10 @@ protected:
 
 private:
     void ShowTotals();
+    /// Brings the held counts of `heroes_` up to the inventory's.
+    void ReadHeldCounts();
     std::optional<HeroUnlock> hero_;
+    std::vector<HeroInfo> heroes_; ///< `allHeroes` as the screen opened.
 };
 
 /// One row of the lootbox summary: the item's picture, how many came, and the hero bar when it counts toward

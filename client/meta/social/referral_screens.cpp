@@ -30,12 +30,10 @@ void Track(const std::string& name, const PlayerEventProperties& properties = {}
     if (PlayerEvents* hub = PlayerEvents::Instance()) hub->TrackPlayerEvent(name, properties);
 }
 
-/// The roster's hero that a reward shows, named by its asset or display name in any case; none when unknown.
+/// The roster's hero that a reward shows; none when unknown.
 std::optional<RoomCatalogue::Hero> RewardHero(const std::string& visuals) {
-    const std::string wanted = Lower(visuals);
-    for (const RoomCatalogue::Hero& hero : RoomCatalogue::Current().heroes)
-        if (Lower(hero.name) == wanted || Lower(hero.displayName) == wanted) return hero;
-    return std::nullopt;
+    const RoomCatalogue::Hero* hero = RoomCatalogue::Current().HeroByName(visuals);
+    return hero ? std::optional(*hero) : std::nullopt;
 }
 
 } // namespace
