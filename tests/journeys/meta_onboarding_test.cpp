@@ -31,6 +31,7 @@ constexpr int SecondCardX = 424, SecondCardY = 395;
 constexpr int RevealOkX = 640, RevealOkY = 530;
 constexpr int HeroRevealOkX = 922, HeroRevealOkY = 586;
 constexpr int RoadBackX = 48, RoadBackY = 36;
+constexpr int PickCardButtonX = 640, PickCardButtonY = 656;
 constexpr int AbilitiesY = 478;
 constexpr int AbilityX[] = {588, 706, 824, 942};
 constexpr int SelectHeroX = 1095, SelectHeroY = 640;
@@ -142,7 +143,7 @@ void TakeTheFirstHero(const journey::Game& ada) {
     Press(ada, HeroRevealOkX, HeroRevealOkY, "Show VictoryRoad");
     Press(ada, RoadBackX, RoadBackY, "RookieTutorial: State updated: ShowAllHeroes");
     Press(ada, OnboardingButtonX, OnboardingButtonY, "RookieTutorial: State updated: SelectRookieCard");
-    Press(ada, OnboardingButtonX, OnboardingButtonY, "RookieTutorial: State updated: SelectRookieAbilities");
+    Press(ada, PickCardButtonX, PickCardButtonY, "RookieTutorial: State updated: SelectRookieAbilities");
     ASSERT_TRUE(ada.WaitFor("Character: \"yssolin\"", 10s)) << "the page of the tutorial's own hero";
     for (int x : AbilityX) Press(ada, x, AbilitiesY, "Track event: view_character_ability");
     ASSERT_TRUE(ada.WaitFor("RookieTutorial: State updated: CloseRookieAbilities", 10s));

@@ -387,6 +387,7 @@ TEST_F(MetaShots, NameAndFriendOverlaysAndTheShareSheetWithLongNamesAndARefusing
 } // namespace
 
 TEST_F(MetaShots, HeroTutorialDrawsTheHerosCardAndMarksTheNextAbility) {
+    engine::Object& list = player.Screen("meta/screens/hero_selection.json", &canvasObject);
     player.Screen("meta/screens/hero_description.json", &canvasObject);
     engine::Object& overlay = player.Screen("meta/screens/tutorial_overlay.json", &canvasObject);
     RookieTutorialOverlay& rookie = *overlay.GetComponentInChildren<RookieTutorialOverlay>(true);
@@ -394,11 +395,23 @@ TEST_F(MetaShots, HeroTutorialDrawsTheHerosCardAndMarksTheNextAbility) {
     RoomCatalogue heroes;
     heroes.heroes = {{"yssolin", "hero/yssolin", "Yssolin", false}};
     RoomCatalogue::Install(heroes);
+    UI::HeroSelection::ShowScreen();
     overlay.SetActive(true);
     rookie.GetObject().SetActive(true);
     rookie.SetStage(RookieTutorialOverlay::Stage::SelectRookieCard);
     Shot("rookie_card", 4, false);
+    // The hint and its card leave the list's tabs and its Back button free to see and press.
+    const auto laidOut = [](const engine::Object& object) {
+        return object.GetComponent<engine::RectTransform>()->LaidOut();
+    };
+    for (const char* hint : {"Rookie/Pick card", "Rookie/Pick card/Card"})
+        for (const char* button : {"Panel/All tab", "Panel/Class tab", "Panel/Back"}) {
+            const engine::Rect covered = laidOut(*overlay.Find(hint)).Intersection(laidOut(*list.Find(button)));
+            EXPECT_TRUE(covered.size.x <= 0 || covered.size.y <= 0) << hint << " covers " << button;
+        }
+    UI::HeroSelection::ShowScreen(false);
     MenuStateSingleton::selectedHeroDescriptionHero = "hero/yssolin";
+    UI::HeroDescription::ShowScreen();
     UI::HeroDescription::Instance()->DisplayHero();
     rookie.SetStage(RookieTutorialOverlay::Stage::SelectRookieAbilities);
     rookie.AbilityPressed(0);

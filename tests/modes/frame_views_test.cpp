@@ -96,4 +96,27 @@ TEST_P(FreeForAllColours, MindsOutsideTheMatchAreWhiteAndTakeNoPaletteEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, FreeForAllColours, testing::Values(false));
 
+TEST(Nameplates, TheFartherOfTwoCrossingNamesGivesWay) {
+    using Place = CharacterTopCanvasUpdater::NameplatePlace;
+    const auto at = [](float x, float y, float depth) { return Place{{{x, y}, {100, 20}}, depth}; };
+    const struct {
+        const char* what;
+        std::vector<Place> plates;
+        std::vector<bool> yields;
+    } cases[] = {
+        {"apart", {at(0, 0, 5), at(200, 0, 9)}, {false, false}},
+        {"edges touch", {at(0, 0, 5), at(100, 0, 9), at(0, 20, 9)}, {false, false, false}},
+        {"the farther yields, wherever it stands in the list", {at(40, 10, 9), at(0, 0, 5)}, {true, false}},
+        {"equal depths: the later yields", {at(0, 0, 5), at(50, 5, 5)}, {false, true}},
+        // The middle name gives way to the nearest, which leaves room for the farthest beside it.
+        {"a hidden name hides nothing", {at(0, 0, 5), at(60, 0, 7), at(140, 0, 9)}, {false, true, false}},
+        {"two nearer names", {at(0, 0, 5), at(150, 0, 6), at(90, 0, 9)}, {false, false, true}},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> yields{true};
+        CharacterTopCanvasUpdater::YieldingNameplates(c.plates, yields);
+        EXPECT_EQ(yields, c.yields) << c.what;
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "client/modes/combat/character_top_canvas.h"
 
+#include "client/match/local_player_queries.h"
 #include "client/match/views/spawn_views.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/object.h"
@@ -53,17 +54,97 @@ void Keep(std::optional<float>& best, std::optional<float> ratio) {
 } // namespace
 
 std::array<glm::vec3, 4> UiRectExtensions::corners{};
+std::vector<engine::Handle<CharacterTopCanvasUpdater>> CharacterTopCanvasUpdater::active_;
 
 void CharacterTopCanvasUpdater::Start() {
     initialLocalPosition = GetObject().local.position;
     rectTransform = GetObject().GetComponent<engine::RectTransform>();
     canvasGroup = GetObject().GetComponent<engine::WidgetGroup>();
+    if (engine::Text* text = nameplate.Get()) {
+        engine::Object& name = text->GetObject();
+        auto* group = name.GetComponent<engine::WidgetGroup>();
+        nameplateGroup_ = group != nullptr ? group : &name.AddComponent<engine::WidgetGroup>();
+    }
+}
+
+void CharacterTopCanvasUpdater::OnEnable() {
+    std::erase_if(active_, [](const auto& canvas) { return canvas.Get() == nullptr; });
+    active_.emplace_back(this);
+}
+
+void CharacterTopCanvasUpdater::OnDisable() {
+    std::erase_if(active_, [this](const auto& canvas) { return canvas.Get() == nullptr || canvas.Get() == this; });
 }
 
 void CharacterTopCanvasUpdater::Update() {
     if (CircleFillIndicator* ring = reviveIndicator.Get()) ring->SetFillRatio(ReviveProgress());
     if (CircleFillIndicator* ring = bombPlantIndicator.Get()) ring->SetFillRatio(BombPlantProgressRatio());
     if (CircleFillIndicator* ring = bombDefuseIndicator.Get()) ring->SetFillRatio(BombDefuseProgressRatio());
+    YieldNameplate();
+}
+
+void CharacterTopCanvasUpdater::YieldingNameplates(const std::vector<NameplatePlace>& plates,
+                                                   std::vector<bool>& yields) {
+    static std::vector<std::size_t> order;
+    order.resize(plates.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return plates[a].depth != plates[b].depth ? plates[a].depth < plates[b].depth : a < b;
+    });
+    yields.assign(plates.size(), false);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const engine::Rect& rect = plates[order[k]].rect;
+        for (std::size_t nearer = 0; nearer < k && !yields[order[k]]; ++nearer) {
+            if (yields[order[nearer]]) continue;
+            const engine::Rect overlap = rect.Intersection(plates[order[nearer]].rect);
+            yields[order[k]] = overlap.size.x > 0 && overlap.size.y > 0;
+        }
+    }
+}
+
+std::optional<CharacterTopCanvasUpdater::NameplatePlace>
+CharacterTopCanvasUpdater::Nameplate(const engine::SceneCamera& camera) const {
+    const engine::Text* text = nameplate.Get();
+    const engine::Object* parent = GetObject().Parent();
+    if (text == nullptr || parent == nullptr || text->text.empty()) return std::nullopt;
+    const auto* transform = text->GetObject().GetComponent<engine::RectTransform>();
+    if (transform == nullptr) return std::nullopt;
+    // The rectangle spans the whole canvas; the letters, centred in it, are what must not cross.
+    engine::Rect rect = transform->LaidOut();
+    const float width = text->DrawnSize().x > 0 ? std::min(rect.size.x, text->DrawnSize().x) : rect.size.x;
+    rect.position.x += (rect.size.x - width) / 2;
+    rect.size.x = width;
+    if (rect.size.x <= 0 || rect.size.y <= 0) return std::nullopt;
+    return NameplatePlace{rect, glm::distance(camera.GetObject().Position(), parent->Position())};
+}
+
+void CharacterTopCanvasUpdater::YieldNameplate() {
+    engine::WidgetGroup* group = nameplateGroup_.Get();
+    const engine::SceneCamera* camera = MainCamera();
+    if (group == nullptr || camera == nullptr) return;
+    static std::vector<NameplatePlace> plates;
+    static std::vector<bool> yields;
+    plates.clear();
+    std::optional<std::size_t> own;
+    // The player's own name never gives way: it counts as the nearest.
+    const sim::Character* local = LocalPlayerQueries::LocalCharacter();
+    const sim::EntityRef localRef = local != nullptr ? local->_entity._ref : sim::EntityRef{};
+    for (const auto& handle : active_) {
+        CharacterTopCanvasUpdater* canvas = handle.Get();
+        if (canvas == nullptr || &canvas->GetWorld() != &GetWorld()) continue;
+        auto place = canvas->Nameplate(*camera);
+        if (!place) continue;
+        if (localRef != sim::EntityRef{} && canvas->Hero() == localRef) place->depth = -1;
+        if (canvas == this) own = plates.size();
+        plates.push_back(*place);
+    }
+    if (!own) {
+        group->alpha = 1;
+        return;
+    }
+    YieldingNameplates(plates, yields);
+    const float step = GetWorld().Clock().deltaTime / nameplateFadeSeconds;
+    group->alpha = std::clamp(group->alpha + (yields[*own] ? -step : step), 0.0f, 1.0f);
 }
 
 void CharacterTopCanvasUpdater::UpdateName(const std::string& name) {

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class SceneCamera;
+}
+
 namespace sim {
 class Bomb;
 }
@@ -26,8 +30,11 @@ class Bomb;
 /// The small world-space canvas over every hero: its nameplate, its health bar and three rings that fill with the
 /// hero's revive of a fallen team-mate, its bomb planting and its bomb defusing, read from the predicted frame every
 /// frame. An ally's canvas can be held on screen: it follows its hero, but when the hero leaves the view it stays
-/// inside the viewport and shrinks and fades the farther the hero is off screen. The hero's view
-/// (`CharacterManager`) builds the canvas, names and colours it, shows or hides it and picks clamping or not.
+/// inside the viewport and shrinks and fades the farther the hero is off screen. Where the names of heroes close
+/// together would print over each other, the name of the hero farther from the camera fades out until they part;
+/// the player's own name never does.
+/// The hero's view (`CharacterManager`) builds the canvas, names and colours it, shows or hides it and picks
+/// clamping or not.
 namespace client {
 
 class CharacterTopCanvasUpdater final : public engine::Component {
@@ -78,6 +85,17 @@ public:
     [[nodiscard]] static std::optional<glm::vec3> ViewportPositionToWorldPosition(glm::vec2 viewport, float height);
     [[nodiscard]] static glm::vec2 Mul(glm::vec2 a, glm::vec2 b) { return a * b; }
 
+    /// Where a shown nameplate's letters lie on the screen (pixels), and how far its hero is from the camera.
+    struct NameplatePlace {
+        engine::Rect rect;
+        float depth = 0;
+    };
+    /// Which of `plates` give way, into `yields` (one entry each): going from the nearest hero outward (equal
+    /// depths in list order), a plate that overlaps a plate still shown is hidden.
+    static void YieldingNameplates(const std::vector<NameplatePlace>& plates, std::vector<bool>& yields);
+    /// Seconds a nameplate takes to fade out as it gives way, and to come back.
+    static constexpr float nameplateFadeSeconds = 0.15f;
+
     BOOST_DESCRIBE_CLASS(CharacterTopCanvasUpdater, (),
                          (reviveIndicator, bombPlantIndicator, bombDefuseIndicator, nameplate, healthBar,
                           offscreenSizeFalloffFactor),
@@ -85,15 +103,27 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    /// The nameplate's letters on the screen as last laid out, and its hero's distance from `camera`; none while
+    /// the name is empty or was never laid out.
+    [[nodiscard]] std::optional<NameplatePlace> Nameplate(const engine::SceneCamera& camera) const;
+    /// Fades the nameplate out while it overlaps the name of a hero nearer the camera or of the player's own hero,
+    /// and back in after.
+    void YieldNameplate();
     /// The hero this canvas is over, from the view it stands in.
     [[nodiscard]] sim::EntityRef Hero();
     /// The best ratio of the active inputs of class `Input`.
     template <class Input>
     [[nodiscard]] std::optional<float> BombInputRatio(bool plant);
     std::optional<float> metresPerUnit_;
+    /// Fades the name alone when it gives way; the nameplate's own group, added when the template has none.
+    engine::Handle<engine::WidgetGroup> nameplateGroup_;
+    /// The canvases active now, whose names may cross; held weakly, as a world may go without disabling them.
+    static std::vector<engine::Handle<CharacterTopCanvasUpdater>> active_;
 };
 
 /// The world corners of a UI rectangle in a world-space canvas, and tests against them.

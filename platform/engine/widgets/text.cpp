@@ -33,7 +33,8 @@ TextLayout LayoutCut(Font& font, std::string_view text, const TextOptions& optio
 
 float DrawFittedText(UiPainter& painter, std::string_view text, FontFace face, float pixelSize, float minPixelSize,
                      const Rect& rect, const TextStyle& style, TextOptions options, VerticalAlign verticalAlign,
-                     bool outline, bool ellipsis) {
+                     bool outline, bool ellipsis, glm::vec2* drawnSize) {
+    if (drawnSize != nullptr) *drawnSize = glm::vec2(0.0f);
     if (text.empty() || rect.size.x <= 0 || rect.size.y <= 0) return pixelSize;
     const bool wrap = options.maxWidth > 0;
     float size = std::max(pixelSize, 1.0f);
@@ -49,6 +50,7 @@ float DrawFittedText(UiPainter& painter, std::string_view text, FontFace face, f
     }
     if (ellipsis && !wrap && !options.markup && layout.size.x > rect.size.x + 0.5f)
         layout = LayoutCut(*font, text, options, rect.size.x);
+    if (drawnSize != nullptr) *drawnSize = layout.size;
     glm::vec2 at = rect.position;
     if (options.align == TextAlign::Centre) at.x += (rect.size.x - layout.size.x) / 2;
     if (options.align == TextAlign::Right) at.x += rect.size.x - layout.size.x;
@@ -79,7 +81,7 @@ void Text::Draw(UiPainter& painter, const WidgetPlace& place) {
     TextOptions options{
         .maxWidth = wrap ? place.rect.size.x : 0, .markup = markup, .align = align, .lineSpacing = lineSpacing};
     drawnPixelSize_ = DrawFittedText(painter, text, face, fontSize * place.scale, minFontSize * place.scale, place.rect,
-                                     style, options, verticalAlign, outline, ellipsis);
+                                     style, options, verticalAlign, outline, ellipsis, &drawnSize_);
 }
 
 } // namespace engine

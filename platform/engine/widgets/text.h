@@ -39,6 +39,8 @@ public:
 
     /// The pixel size it was drawn at last, after shrinking to fit.
     float DrawnPixelSize() const { return drawnPixelSize_; }
+    /// The extent in pixels of the lines as last drawn; zero before the first draw and for an empty text.
+    glm::vec2 DrawnSize() const { return drawnSize_; }
     void Draw(UiPainter& painter, const WidgetPlace& place) override;
 
     BOOST_DESCRIBE_CLASS(Text, (Widget),
@@ -48,13 +50,15 @@ public:
 
 private:
     float drawnPixelSize_ = 0;
+    glm::vec2 drawnSize_{0.0f};
 };
 
 /// Lays `text` out to fit `rect` in `face`, shrinking from `pixelSize` to no less than `minPixelSize`, and
-/// draws it aligned; gives the pixel size used. With `ellipsis`, one line of plain text still too wide at the
-/// smallest size is cut and ends in "…". Shared by the widgets that show text.
+/// draws it aligned; gives the pixel size used, and the lines' extent in pixels through `drawnSize`. With
+/// `ellipsis`, one line of plain text still too wide at the smallest size is cut and ends in "…". Shared by the
+/// widgets that show text.
 float DrawFittedText(UiPainter& painter, std::string_view text, FontFace face, float pixelSize, float minPixelSize,
                      const Rect& rect, const TextStyle& style, TextOptions options, VerticalAlign verticalAlign,
-                     bool outline = false, bool ellipsis = false);
+                     bool outline = false, bool ellipsis = false, glm::vec2* drawnSize = nullptr);
 
 } // namespace engine
