@@ -75,7 +75,8 @@ RunningMatch StartLocal(const sim::BakedContent& content, const MatchSetup& setu
     match.session = std::make_unique<kit::Session>(*match.simulation, std::move(start));
     if (initialTick == 0)
         for (std::size_t p = 0; p < setup.playerData.size(); ++p)
-            if (setup.playerData[p]) match.session->SetPlayerData(static_cast<std::int32_t>(p), *setup.playerData[p]);
+            if (const auto& data = setup.playerData[p])
+                match.session->SetPlayerData(static_cast<std::int32_t>(p), *data);
     return match;
 }
 

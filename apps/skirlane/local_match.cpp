@@ -28,6 +28,22 @@ std::optional<client::PracticeArena> LoadBakedArena(const std::optional<std::fil
     }
 }
 
+int RunWithMatchRenderer(const engine::AppOptions& app, engine::World& world, const std::filesystem::path& templates) {
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    std::unique_ptr<engine::UiRenderer> ui;
+    client::MatchOverlay overlay;
+    const int code = engine::RunGame(app, world, [&](engine::World&, engine::Window& window) {
+        renderer = std::make_unique<engine::SceneRenderer>([&window] { return window.SizeInPixels(); });
+        renderer->AddOverlay(overlay.Pass());
+        ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(), templates);
+        renderer->AddOverlay(ui->Pass());
+        renderer->AddOverlay(overlay.CursorPass());
+        return renderer.get();
+    });
+    client::SimRunner::ShutdownAll();
+    return code;
+}
+
 int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions& match,
                   const std::optional<std::filesystem::path>& content) {
     if (content && !std::filesystem::is_directory(*content)) {
@@ -49,18 +65,5 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    std::unique_ptr<engine::SceneRenderer> renderer;
-    std::unique_ptr<engine::UiRenderer> ui;
-    client::MatchOverlay overlay;
-    const int code = engine::RunGame(app, world, [&](engine::World&, engine::Window& window) {
-        renderer = std::make_unique<engine::SceneRenderer>([&window] { return window.SizeInPixels(); });
-        renderer->AddOverlay(overlay.Pass());
-        ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(),
-                                                  content.value_or(client::ModeHud::DefaultContent()));
-        renderer->AddOverlay(ui->Pass());
-        renderer->AddOverlay(overlay.CursorPass());
-        return renderer.get();
-    });
-    client::SimRunner::ShutdownAll();
-    return code;
+    return RunWithMatchRenderer(app, world, content.value_or(client::ModeHud::DefaultContent()));
 }

@@ -7,7 +7,6 @@
 #include "client/flow/match_start/match_starter.h"
 #include "client/flow/menu_services.h"
 #include "client/match/arena/practice_arena.h"
-#include "client/match/match_overlay.h"
 #include "client/match/sim_runner.h"
 #include "client/meta/meta_services.h"
 #include "client/meta/meta_types.h"
@@ -16,10 +15,7 @@
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/graphics/graphics_types.h"
-#include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/platform/profile.h"
-#include "platform/engine/widgets/theme.h"
-#include "platform/engine/widgets/ui_renderer.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "platform/engine/world.h"
 #include "platform/sdk/analytics_sdk.h"
@@ -93,17 +89,5 @@ int RunMenus(const engine::AppOptions& app, const MenusOptions& options) {
     world.LoadScene("Menu");
     if (options.rewardsTester) library.Instantiate(world, "meta/screens/rewards_screen_tester.json");
 
-    std::unique_ptr<engine::SceneRenderer> renderer;
-    std::unique_ptr<engine::UiRenderer> ui;
-    client::MatchOverlay overlay;
-    const int code = engine::RunGame(app, world, [&](engine::World&, engine::Window& window) {
-        renderer = std::make_unique<engine::SceneRenderer>([&window] { return window.SizeInPixels(); });
-        renderer->AddOverlay(overlay.Pass());
-        ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(), templates);
-        renderer->AddOverlay(ui->Pass());
-        renderer->AddOverlay(overlay.CursorPass());
-        return renderer.get();
-    });
-    client::SimRunner::ShutdownAll();
-    return code;
+    return RunWithMatchRenderer(app, world, templates);
 }

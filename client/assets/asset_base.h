@@ -30,7 +30,6 @@ public:
 
     /// The wrapped simulation asset, with its GUID and id.
     [[nodiscard]] kit::Asset& AssetObject() const { return *settings_; }
-    [[nodiscard]] const std::shared_ptr<kit::Asset>& SharedAssetObject() const { return settings_; }
     /// The authored object's name.
     [[nodiscard]] const std::string& Name() const { return settings_->Name(); }
     /// The client data as baked, for containers that keep more than their own fields.

@@ -1,6 +1,5 @@
 #include "platform/engine/window.h"
 
-#include "platform/engine/render/image.h"
 #include "platform/engine/world.h"
 
 #include <SDL.h>
@@ -89,17 +88,16 @@ void Window::SetCursorVisible(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void Window::SetCursorImage(const Image* image, glm::ivec2 hotSpot) {
+void Window::SetCursorImage(const std::uint8_t* rgba, glm::ivec2 size, glm::ivec2 hotSpot) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     static SDL_Cursor* current = nullptr;
     SDL_Cursor* next = nullptr;
-    if (image != nullptr && image->Width() > 0 && image->Height() > 0) {
+    if (rgba != nullptr && size.x > 0 && size.y > 0) {
         // The surface only borrows the pixels; the cursor keeps its own copy.
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image->Data()), image->Width(),
-                                               image->Height(), 32, image->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), size.x, size.y, 32,
+                                                                  size.x * 4, SDL_PIXELFORMAT_RGBA32);
         if (surface == nullptr) return;
-        const glm::ivec2 spot = glm::clamp(hotSpot, glm::ivec2(0), glm::ivec2(image->Width(), image->Height()) - 1);
+        const glm::ivec2 spot = glm::clamp(hotSpot, glm::ivec2(0), size - 1);
         next = SDL_CreateColorCursor(surface, spot.x, spot.y);
         SDL_FreeSurface(surface);
         if (next == nullptr) return;

@@ -2,14 +2,13 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 struct SDL_Window;
 
 namespace engine {
-
-class Image;
 
 class World;
 
@@ -45,9 +44,10 @@ public:
     glm::ivec2 SizeInPixels() const;
     /// Shows or hides the mouse cursor over the window; does nothing without a window.
     static void SetCursorVisible(bool visible);
-    /// Gives the mouse cursor over the window the picture `image` (RGBA), its point at `hotSpot` (pixels from the
-    /// picture's top-left corner); null gives back the system's cursor. Does nothing without a window.
-    static void SetCursorImage(const Image* image, glm::ivec2 hotSpot);
+    /// Gives the mouse cursor over the window the picture of `size` pixels at `rgba` (four bytes a pixel, rows from
+    /// the top), its point at `hotSpot` (pixels from the picture's top-left corner); null pixels or an empty size
+    /// give back the system's cursor. Does nothing without a window.
+    static void SetCursorImage(const std::uint8_t* rgba, glm::ivec2 size, glm::ivec2 hotSpot);
     /// Shows the frame just drawn.
     void SwapBuffers();
     /// Hands pending window events to `world`: input (positions in pixels from the bottom-left corner), focus

@@ -8,25 +8,12 @@
 
 #include <csignal>
 #include <fstream>
-#include <random>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace backendtest {
-
-TempDir::TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("skirlane-backend-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port) : dataDir_(dataDir) {
     int pipeFds[2];

@@ -3,6 +3,7 @@
 #include "client/backend/backend_connection.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
+#include "tests/kit/temp_folder.h"
 
 #include <chrono>
 #include <csignal>
@@ -18,15 +19,7 @@
 namespace backendtest {
 
 /// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = kittest::TempFolder;
 
 /// The real server program on loopback, started on a free port (or a given one, to come back where it was)
 /// and stopped, or killed, by the test. What it prints goes to "server.log" in its data folder.

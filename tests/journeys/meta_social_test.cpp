@@ -54,6 +54,54 @@ bool Until(const journey::Game& game, const std::function<void()>& act, const st
     return false;
 }
 
+/// Opens the friends list and accepts the request in its first row.
+bool AcceptFirstRequest(const journey::Game& game) {
+    return Until(
+        game,
+        [&] {
+            game.Click(FriendsX, FriendsY);
+            game.Click(FirstRowAcceptX, FirstRowAcceptY);
+        },
+        "Track event: friend_request_accepted");
+}
+
+/// `host` invites the first friend of its list, for the `count`th time, and closes the list; `guest` accepts the
+/// invitation once it shows, within `shown`, and asks to join the party.
+::testing::AssertionResult InviteIntoParty(const journey::Game& host, const journey::Game& guest, int count,
+                                           std::chrono::seconds shown) {
+    const bool invited = Until(
+        host,
+        [&] {
+            host.Click(FriendsX, FriendsY);
+            host.Click(FirstRowInviteX, FirstRowInviteY);
+        },
+        "Friend invited.", count);
+    if (!invited) return ::testing::AssertionFailure() << "invitation " << count << " was not sent";
+    host.Click(CloseFriendsX, CloseFriendsY);
+    if (!guest.WaitFor("Show PartyInviteOverlay", shown, count))
+        return ::testing::AssertionFailure() << "invitation " << count << " did not show";
+    if (!Until(guest, [&] { guest.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party", count))
+        return ::testing::AssertionFailure() << "invitation " << count << " was not accepted";
+    return ::testing::AssertionSuccess();
+}
+
+/// Taps the first party slot, then kick, then confirms.
+bool KickFirstSlot(const journey::Game& game) {
+    return Until(
+        game,
+        [&] {
+            game.Click(FirstSlotX, FirstSlotY);
+            game.Click(KickX, KickY);
+            game.Click(ConfirmKickX, ConfirmKickY);
+        },
+        "Send rpc kick_user");
+}
+
+/// Leaves the party by the lobby's leave button, which shows once the party has another member.
+bool LeaveParty(const journey::Game& game) {
+    return Until(game, [&] { game.Click(LeavePartyX, LeavePartyY); }, "Send rpc leave_party");
+}
+
 struct TwoPlayers : ::testing::Test {
     void SetUp() override {
         journey::FinishOnboarding(folder.Path(), "adaline", *server);
@@ -90,13 +138,7 @@ TEST_F(TwoPlayers, BefriendByNameInviteLeaveAndKick) {
         "Track event: friend_request_sent"));
     ada.Click(RequestSentOkX, RequestSentOkY);
 
-    ASSERT_TRUE(Until(
-        bo,
-        [&] {
-            bo.Click(FriendsX, FriendsY);
-            bo.Click(FirstRowAcceptX, FirstRowAcceptY);
-        },
-        "Track event: friend_request_accepted"));
+    ASSERT_TRUE(AcceptFirstRequest(bo));
     bo.Click(CloseFriendsX, CloseFriendsY);
 
     ASSERT_TRUE(Until(ada, [&] { ada.Click(FirstRowInviteX, FirstRowInviteY); }, "Friend invited."));
@@ -105,28 +147,11 @@ TEST_F(TwoPlayers, BefriendByNameInviteLeaveAndKick) {
     ASSERT_TRUE(bo.WaitFor("Show PartyInviteOverlay", 20s));
     ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party"));
 
-    // Bo leaves by the lobby's leave button, which shows once the party has another member.
-    ASSERT_TRUE(Until(bo, [&] { bo.Click(LeavePartyX, LeavePartyY); }, "Send rpc leave_party"));
+    ASSERT_TRUE(LeaveParty(bo));
 
-    // Invited again and back in, Bo is kicked: Ada taps Bo's slot, then kick, then confirms.
-    ASSERT_TRUE(Until(
-        ada,
-        [&] {
-            ada.Click(FriendsX, FriendsY);
-            ada.Click(FirstRowInviteX, FirstRowInviteY);
-        },
-        "Friend invited.", 2));
-    ada.Click(CloseFriendsX, CloseFriendsY);
-    ASSERT_TRUE(bo.WaitFor("Show PartyInviteOverlay", 20s, 2));
-    ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party", 2));
-    EXPECT_TRUE(Until(
-        ada,
-        [&] {
-            ada.Click(FirstSlotX, FirstSlotY);
-            ada.Click(KickX, KickY);
-            ada.Click(ConfirmKickX, ConfirmKickY);
-        },
-        "Send rpc kick_user"));
+    // Invited again and back in, Bo is kicked from his slot.
+    ASSERT_TRUE(InviteIntoParty(ada, bo, 2, 20s));
+    EXPECT_TRUE(KickFirstSlot(ada));
 }
 
 /// The last match of `pattern`'s first group in the log of profile `name`, or empty.
@@ -188,51 +213,20 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     // The card that names the referrer is dismissed before anything else.
     ASSERT_TRUE(bo.ClickUntil(ReferrerAddedOkX, ReferrerAddedOkY, "AddFriendConfirmationOverlay: Closed", 20s));
 
-    ASSERT_TRUE(Until(
-        ada,
-        [&] {
-            ada.Click(FriendsX, FriendsY);
-            ada.Click(FirstRowAcceptX, FirstRowAcceptY);
-        },
-        "Track event: friend_request_accepted"));
+    ASSERT_TRUE(AcceptFirstRequest(ada));
     // The list shows Bo as a friend once it has caught up with the answer; then Ada invites Bo.
     ASSERT_TRUE(ada.WaitFor("Refreshing friends..", 20s));
-    ASSERT_TRUE(Until(
-        ada,
-        [&] {
-            ada.Click(FriendsX, FriendsY);
-            ada.Click(FirstRowInviteX, FirstRowInviteY);
-        },
-        "Friend invited."));
-    ada.Click(CloseFriendsX, CloseFriendsY);
-    ASSERT_TRUE(bo.WaitFor("Show PartyInviteOverlay", 30s));
-    ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party"));
+    ASSERT_TRUE(InviteIntoParty(ada, bo, 1, 30s));
 
     // A quick-chat phrase from Bo reaches Ada.
     ASSERT_TRUE(Until(bo, [&] { bo.Click(QuickChatX, QuickChatY); }, "The phrase panel opened"));
     ASSERT_TRUE(Until(bo, [&] { bo.Click(FirstPhraseX, FirstPhraseY); }, "said phrase"));
     EXPECT_TRUE(ada.WaitFor("said phrase", 20s));
 
-    // Ada kicks Bo from his slot (kick, then confirm), then invites him back for the match.
-    ASSERT_TRUE(Until(
-        ada,
-        [&] {
-            ada.Click(FirstSlotX, FirstSlotY);
-            ada.Click(KickX, KickY);
-            ada.Click(ConfirmKickX, ConfirmKickY);
-        },
-        "Send rpc kick_user"));
+    // Ada kicks Bo from his slot, then invites him back for the match.
+    ASSERT_TRUE(KickFirstSlot(ada));
     ASSERT_TRUE(ada.WaitFor(" left the party", 30s));
-    ASSERT_TRUE(Until(
-        ada,
-        [&] {
-            ada.Click(FriendsX, FriendsY);
-            ada.Click(FirstRowInviteX, FirstRowInviteY);
-        },
-        "Friend invited.", 2));
-    ada.Click(CloseFriendsX, CloseFriendsY);
-    ASSERT_TRUE(bo.WaitFor("Show PartyInviteOverlay", 30s, 2));
-    ASSERT_TRUE(Until(bo, [&] { bo.Click(AcceptInviteX, AcceptInviteY); }, "Send rpc join_party", 2));
+    ASSERT_TRUE(InviteIntoParty(ada, bo, 2, 30s));
     ASSERT_TRUE(ada.WaitFor(" joined the party", 30s, 2)) << "Bo is back in Ada's party";
 
     // The party leader starts the search; both land in one match, on one team.
@@ -252,8 +246,7 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
         ASSERT_TRUE(game->ClickUntil(RewardsDoneX, RewardsDoneY, "Show Lobby", 40s));
     }
 
-    // Bo leaves by the lobby's leave button.
-    ASSERT_TRUE(Until(bo, [&] { bo.Click(LeavePartyX, LeavePartyY); }, "Send rpc leave_party"));
+    ASSERT_TRUE(LeaveParty(bo));
 
     // Ada's record now says she brought someone: the referral reward opens by itself, and collecting it shows it.
     ASSERT_TRUE(ada.WaitFor("Show ReferralRewardScreen", 60s));
@@ -269,13 +262,15 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     // its share button shares her link without showing the reward's offer again.
     const int offers = ada.Count("Show AddFriendScreen");
     const int shares = ada.Count("Track event: opened_share_link");
+    const auto dismissNewLevelUp = [&] {
+        if (ada.Count("Show LevelUpPopup") <= levelUpsSeen) return;
+        ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s);
+        levelUpsSeen = ada.Count("Show LevelUpPopup");
+    };
     ASSERT_TRUE(Until(
         ada,
         [&] {
-            if (ada.Count("Show LevelUpPopup") > levelUpsSeen) {
-                ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s);
-                levelUpsSeen = ada.Count("Show LevelUpPopup");
-            }
+            dismissNewLevelUp();
             ada.Click(ReferAFriendX, ReferAFriendY);
         },
         "Lobby: The referral reward is collected, asking how to add a friend"));
@@ -283,10 +278,7 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
     EXPECT_TRUE(Until(
         ada,
         [&] {
-            if (ada.Count("Show LevelUpPopup") > levelUpsSeen) {
-                ada.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s);
-                levelUpsSeen = ada.Count("Show LevelUpPopup");
-            }
+            dismissNewLevelUp();
             ada.Click(ShareAgainX, ShareAgainY);
         },
         "Track event: opened_share_link", shares + 1));

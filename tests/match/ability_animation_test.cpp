@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,12 +82,10 @@ TEST(AbilityAnimationData, ARepeatedKeyKeepsTheLastValue) {
 class BakedHeroAnimation : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-        if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
         client::LocalMatchOptions options;
         options.hero = "tarvick";
         options.bots = 0;
-        match = std::make_unique<match_test::LocalMatch>(std::move(*arena), options);
+        match = std::make_unique<match_test::LocalMatch>(options);
         ASSERT_TRUE(match->UntilHeroStands());
     }
     engine::Animator* HeroAnimator() const {
@@ -182,12 +179,10 @@ TEST_F(BakedHeroAnimation, AHeroShowsAGaugeForEachPoolItCarries) {
 }
 
 TEST(BakedHeroLook, AnAbilityThatShowsNoEntityPlaysItsLookOnTheHeroWithoutAnError) {
-    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.hero = "sivrel";
     options.bots = 0;
-    match_test::LocalMatch match(std::move(*arena), options);
+    match_test::LocalMatch match(options);
     ASSERT_TRUE(match.UntilHeroStands());
     std::vector<std::string> errors;
     auto subscription = engine::Logger::MessageLogged().Subscribe([&](const engine::LogMessage& message) {
@@ -202,12 +197,10 @@ TEST(BakedHeroLook, AnAbilityThatShowsNoEntityPlaysItsLookOnTheHeroWithoutAnErro
 }
 
 TEST(BakedHeroLook, AHidingCloudIsTintedInItsCastersColourAndSeeThroughOnlyWhenRevealed) {
-    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.hero = "maudrin";
     options.bots = 0;
-    match_test::LocalMatch match(std::move(*arena), options);
+    match_test::LocalMatch match(options);
     ASSERT_TRUE(match.UntilHeroStands());
     match.Key(engine::Key::R, true); // the clean vapour
     match.Frames(3);
@@ -228,12 +221,10 @@ TEST(BakedHeroLook, AHidingCloudIsTintedInItsCastersColourAndSeeThroughOnlyWhenR
 }
 
 TEST(BakedHeroLook, ABurstShowsOnTheGroundTheCircleItsBodyCovers) {
-    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.hero = "maudrin";
     options.bots = 0;
-    match_test::LocalMatch match(std::move(*arena), options);
+    match_test::LocalMatch match(options);
     ASSERT_TRUE(match.UntilHeroStands());
     match.Key(engine::Key::W, true); // the lobbed flask, which splashes where it lands
     match.Frames(3);
@@ -255,12 +246,10 @@ TEST(BakedHeroLook, ABurstShowsOnTheGroundTheCircleItsBodyCovers) {
 }
 
 TEST(BakedHeroLook, ALandedLanternGlowsInItsThrowersColour) {
-    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.hero = "yssolin";
     options.bots = 0;
-    match_test::LocalMatch match(std::move(*arena), options);
+    match_test::LocalMatch match(options);
     ASSERT_TRUE(match.UntilHeroStands());
     match.Key(engine::Key::W, true); // the lantern toss
     match.Frames(3);
@@ -280,11 +269,9 @@ TEST(BakedHeroLook, ALandedLanternGlowsInItsThrowersColour) {
 }
 
 TEST(BakedHeroLook, EachBrushOfTheArenaIsDrawnOnItsOwnAndFollowsItsOwnHidingArea) {
-    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.bots = 0;
-    match_test::LocalMatch match(std::move(*arena), options);
+    match_test::LocalMatch match(options);
     ASSERT_TRUE(match.UntilHeroStands());
     std::vector<client::HideCharactersView*> brushes = match.world->FindAll<client::HideCharactersView>();
     ASSERT_GE(brushes.size(), 2U) << "every brush has a view of its own";

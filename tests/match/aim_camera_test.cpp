@@ -157,12 +157,10 @@ TEST(PlayerFollowCamera, SnapsToItsFirstFocusThenChasesANewOneFasterEachFrameUpT
 class BakedAim : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-        if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
         client::LocalMatchOptions options;
         options.hero = "tarvick";
         options.bots = 0;
-        match = std::make_unique<match_test::LocalMatch>(std::move(*arena), options);
+        match = std::make_unique<match_test::LocalMatch>(options);
         ASSERT_TRUE(match->UntilHeroStands());
     }
     std::unique_ptr<match_test::LocalMatch> match;
@@ -354,13 +352,11 @@ TEST_F(BakedAim, AShotThatEndsLeavesItsImpactAndThePreviewFollowsTheAbility) {
 namespace {
 
 TEST(PregameIntro, TheTeamHeadersNameTheModesOwnTeamsOverTheirCards) {
-    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.mode = "team-deathmatch";
     options.hero = "tarvick";
     options.bots = 3;
-    match_test::LocalMatch match(std::move(*arena), options);
+    match_test::LocalMatch match(options);
     ASSERT_TRUE(match.UntilHeroStands());
     const client::PregameCameraController* intro = client::PregameCameraController::Running(*match.world);
     ASSERT_NE(intro, nullptr);
@@ -382,12 +378,10 @@ TEST(PregameIntro, TheTeamHeadersNameTheModesOwnTeamsOverTheirCards) {
 }
 
 TEST(PregameIntro, ShowsEachStagesPartOnlyInItsStage) {
-    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.hero = "tarvick";
     options.bots = 1;
-    match_test::LocalMatch match(std::move(*arena), options);
+    match_test::LocalMatch match(options);
     const client::PregameCameraController* intro = nullptr;
     std::set<std::string> titleStates;
     std::set<std::string> bannerStates;

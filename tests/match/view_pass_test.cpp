@@ -6,18 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 match_test::LocalMatch BakedMatch(const char* hero) {
-    auto arena = client::PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
-    if (!arena) throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
     client::LocalMatchOptions options;
     options.hero = hero;
     options.bots = 0;
-    return match_test::LocalMatch(std::move(*arena), options);
+    return match_test::LocalMatch(options);
 }
 
 TEST(ViewPass, PausesFromASceneLoadsBeginToItsEndAndStopsWithTheGame) {

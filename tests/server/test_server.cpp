@@ -7,22 +7,9 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
-#include <random>
 #include <stdexcept>
 
 namespace servertest {
-
-TempDir::TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("skirlane-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 void WriteTestCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key) {
     EVP_PKEY* pkey = EVP_EC_gen("P-256");

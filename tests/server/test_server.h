@@ -4,6 +4,7 @@
 #include "platform/online/backend_client.h"
 #include "platform/online/backend_socket.h"
 #include "server/backend/server.h"
+#include "tests/kit/temp_folder.h"
 #include "tests/server/test_loop.h"
 
 #include <filesystem>
@@ -21,16 +22,8 @@ T ValueOf(online::Result<T> result) {
     return std::move(*result.value);
 }
 
-/// A fresh data folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+/// A fresh folder under the system's temporary folder, removed afterwards.
+using TempDir = kittest::TempFolder;
 
 /// Writes a self-signed certificate for 127.0.0.1 and its key; the certificate is also the test's authority.
 void WriteTestCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key);

@@ -92,6 +92,16 @@ protected:
         tracking_ = LoadingStage{name_, Now(), std::nullopt};
     }
     bool Tracking() const { return tracking_.has_value(); }
+    /// False, the line grey, until the backend is up; then the stage's record starts, the line yellow as it does.
+    bool AwaitBackend() {
+        if (!BackendReady()) {
+            Colour(Grey);
+            return false;
+        }
+        if (!Tracking()) Colour(Yellow);
+        StartTracking();
+        return true;
+    }
     LoadingStageResult Report(LoadingStageResult result) {
         StartTracking();
         if (tracking_) tracking_->Update(result, Now());
@@ -271,12 +281,7 @@ public:
 
 protected:
     std::optional<Loading::LoadingStageResult> Run(float deltaSeconds) override {
-        if (!BackendReady()) {
-            Colour(Grey);
-            return std::nullopt;
-        }
-        if (!Tracking()) Colour(Yellow);
-        StartTracking();
+        if (!AwaitBackend()) return std::nullopt;
         if (AuthCheck::Passes()) {
             Colour(Green);
             return Report(Loading::LoadingStageResult::Success());
@@ -300,12 +305,7 @@ public:
 
 protected:
     std::optional<Loading::LoadingStageResult> Run(float deltaSeconds) override {
-        if (!BackendReady()) {
-            Colour(Grey);
-            return std::nullopt;
-        }
-        if (!Tracking()) Colour(Yellow);
-        StartTracking();
+        if (!AwaitBackend()) return std::nullopt;
         timer_ -= deltaSeconds;
         if (!asked_ || (timer_ <= 0 && (!kept_ || kept_->IsError()))) {
             task_ = BackendSingleton::Instance()->CheckClientVersion(BuildId::GetBuildId());
@@ -353,12 +353,7 @@ protected:
             timer_ = Retry();
         }
         if (!afterRetry_) {
-            if (!BackendReady()) {
-                Colour(Grey);
-                return std::nullopt;
-            }
-            if (!Tracking()) Colour(Yellow);
-            StartTracking();
+            if (!AwaitBackend()) return std::nullopt;
             timer_ -= deltaSeconds;
             if (timer_ <= 0 && (!kept_ || kept_->IsError())) {
                 if (RealtimeService* service = RealtimeClient::Current()) service->Disconnect();

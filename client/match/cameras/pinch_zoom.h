@@ -40,7 +40,6 @@ public:
 
     /// Both touches lie inside `touchableArea`.
     [[nodiscard]] bool isMultiTouchInTouchableArea(const std::array<engine::Touch, 2>& touches) const;
-    [[nodiscard]] float DefaultSize() const { return orthoDefaultSize_; }
     /// One frame's zoom by `pinch` pixels (positive when the fingers close, zooming out).
     void Zoom(float pinch, bool pinchHeld);
 

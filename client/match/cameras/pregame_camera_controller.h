@@ -93,8 +93,6 @@ public:
     [[nodiscard]] const std::string& RightTeamText() const { return rightTeamText_; }
     [[nodiscard]] glm::vec4 LeftTeamColour() const { return leftTeamColour_; }
     [[nodiscard]] glm::vec4 RightTeamColour() const { return rightTeamColour_; }
-    /// The opacity (0 to 1) of the backdrop behind the cards: it fades out while the banner shows.
-    [[nodiscard]] float BackgroundAlpha() const { return backgroundAlpha_; }
     /// The card objects made so far, in the order of `Cards()`.
     [[nodiscard]] const std::vector<engine::Handle<engine::Object>>& CardObjects() const { return cardObjects_; }
     /// The stage and seconds into it `elapsed` real seconds after set-up, for these durations.

@@ -33,7 +33,7 @@ void SetCursorTexture::Start() {
     }
     applied_ = true;
     if (cursorMode == CursorMode::Auto) {
-        engine::Window::SetCursorImage(&picture_, glm::ivec2(hotSpot));
+        engine::Window::SetCursorImage(picture_.Data(), {picture_.Width(), picture_.Height()}, glm::ivec2(hotSpot));
         return;
     }
     SoftwareCursor() = this;
@@ -47,7 +47,7 @@ void SetCursorTexture::OnDestroy() {
         engine::Window::SetCursorVisible(true);
         return;
     }
-    engine::Window::SetCursorImage(nullptr, {});
+    engine::Window::SetCursorImage(nullptr, {}, {});
 }
 
 void RegisterSetCursorTexture() {

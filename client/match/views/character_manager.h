@@ -75,9 +75,6 @@ public:
     void SetLoserAnim(bool lost);
     void SetIdleBob(bool idleBob);
 
-    [[nodiscard]] bool IsCorpse() const { return secondsSinceDestroyedInSim.has_value(); }
-    [[nodiscard]] float FlashRemaining() const { return animatorFlashTimeSeconds_; }
-    [[nodiscard]] bool BodyShown() const { return bodyShown_; }
     [[nodiscard]] LocalAbilityIndicator* Indicator() const { return activeAbilityIndicatorInstance.Get(); }
 
 protected:

@@ -19,7 +19,6 @@ public:
 
     /// Plays the particles, raises `lifetime` and, with `autoDestroy`, starts the countdown.
     void SetLifetime();
-    [[nodiscard]] bool CountingDown() const { return countingDown_; }
 
 protected:
     void OnCreate() override;

@@ -7,6 +7,7 @@
 #include "client/foundation/task_extensions.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
+#include "client/modes/rules/match_reads.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
@@ -196,17 +197,7 @@ void EndGameAddFriendButton::AddBotFriendCallback() {
 }
 
 std::string EndGameEntry::GetPlacementWithOrdinalIndicator(std::optional<std::int32_t> placement) {
-    if (!placement) return "-";
-    switch (*placement) {
-    case 1:
-        return "1st";
-    case 2:
-        return "2nd";
-    case 3:
-        return "3rd";
-    default:
-        return std::to_string(*placement) + "th";
-    }
+    return placement ? MatchReads::Ordinal(*placement) : "-";
 }
 
 void EndGameEntry::HideStat(const engine::Handle<engine::Text>& stat) {

@@ -47,7 +47,6 @@ public:
     void AddReferrerPressed();
     /// Ends the offer; ignored while the friend request is out, which ends it itself once answered.
     void Close();
-    bool IsAdding() const { return adding_; }
     const std::optional<std::string>& ReferrerId() const { return referrerId_; }
 
 private:

@@ -3,7 +3,6 @@
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/scene/object.h"
-#include "platform/engine/tasks/awaitables.h"
 #include "platform/kit/log.h"
 #include "sim/game/minds/mind_data.h"
 #include "sim/state/events.h"
@@ -111,10 +110,10 @@ engine::Task<> DeathmatchAsset::OnGameEndRoutine(sim::EntityRefMind winner) {
     } else {
         MakeWinnerJump();
         StartCameraZoom();
-        co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndCameraZoom.zoomTimeSeconds)) / 1000.0);
+        co_await EndWait(gameEndCameraZoom.zoomTimeSeconds);
         if (StillRunning(match)) SpawnFireworks();
     }
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
+    co_await EndWait(gameEndWaitTime);
     if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
 }
 

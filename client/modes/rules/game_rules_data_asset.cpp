@@ -49,6 +49,10 @@ std::int64_t WaitMilliseconds(float seconds) {
     return static_cast<std::int64_t>(seconds * 1000);
 }
 
+engine::Delay EndWait(float seconds) {
+    return engine::Delay(static_cast<double>(WaitMilliseconds(seconds)) / 1000.0);
+}
+
 void GameRulesDataAsset::OnBeforeSerialize() {
     if (friendlyName.empty()) friendlyName = AssetObject().Name();
 }
@@ -231,12 +235,14 @@ void GameRulesDataAsset::ListenForRoundEnds() {
 
 void GameRulesDataAsset::OnRoundEnd() {
     MakeEmIdleBob(true);
-    const CameraZoom* zoom = RoundEndZoom();
-    ModeHost* host = ModeHost::Instance();
-    if (zoom != nullptr && host != nullptr)
-        host->SweepToLookAtLivingPlayers(zoom->minimumDistanceFromPlayer, zoom->heightIncreaseOverDistance,
-                                         zoom->heightOffset, zoom->zoomTimeInSeconds, zoom->finalFovInDegrees);
+    if (const CameraZoom* zoom = RoundEndZoom()) SweepOverLivingHeroes(*zoom);
     roundRestart_ = sim::EventRoundStarted::OnRaised.Add([this](const sim::EventRoundStarted&) { OnRoundRestart(); });
+}
+
+void GameRulesDataAsset::SweepOverLivingHeroes(const CameraZoom& zoom) {
+    if (ModeHost* host = ModeHost::Instance())
+        host->SweepToLookAtLivingPlayers(zoom.minimumDistanceFromPlayer, zoom.heightIncreaseOverDistance,
+                                         zoom.heightOffset, zoom.zoomTimeInSeconds, zoom.finalFovInDegrees);
 }
 
 void GameRulesDataAsset::OnRoundRestart() {

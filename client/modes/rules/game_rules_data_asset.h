@@ -7,6 +7,7 @@
 #include "client/modes/rules/match_rewards.h"
 #include "client/modes/rules/mode_host.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/kit/events/handler_list.h"
 #include "sim/state/entities.h"
@@ -48,6 +49,8 @@ struct CameraZoom {
 
 /// Seconds as the end sequences wait them: whole milliseconds, truncated (negative and non-finite waits are 0).
 [[nodiscard]] std::int64_t WaitMilliseconds(float seconds);
+/// The wait of an end sequence: `seconds` of frame time, as `WaitMilliseconds` rounds them.
+[[nodiscard]] engine::Delay EndWait(float seconds);
 
 class GameRulesDataAsset : public AssetBase, public ModePresentation {
 public:
@@ -128,6 +131,8 @@ protected:
     /// The round-end shot: idle heroes and a sweep over the living ones until the next round starts.
     void OnRoundEnd();
     void OnRoundRestart();
+    /// Sweeps the camera over the living heroes as `zoom` says; nothing without a host.
+    static void SweepOverLivingHeroes(const CameraZoom& zoom);
     /// The sweep of the round-end shot; the round-based modes return theirs.
     [[nodiscard]] virtual const CameraZoom* RoundEndZoom() const { return nullptr; }
     /// Subscribes the round-end shot; kept until `OnDestroy`.

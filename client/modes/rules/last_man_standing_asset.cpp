@@ -3,7 +3,6 @@
 #include "client/modes/rules/deathmatch_asset.h"
 #include "client/modes/rules/match_reads.h"
 #include "client/modes/rules/team_deathmatch_asset.h"
-#include "platform/engine/tasks/awaitables.h"
 #include "sim/state/events.h"
 
 #include <algorithm>
@@ -127,13 +126,10 @@ engine::Task<> LastManStandingAsset::OnGameEndRoutine() {
     if (rewards) RunDetached([this, r = *rewards] { return ApplyRewards(r); });
     const bool winner = rewards && rewards->victory;
     MakeEmJump(true);
-    if (ModeHost* host = ModeHost::Instance())
-        host->SweepToLookAtLivingPlayers(roundEndCameraZoom.minimumDistanceFromPlayer,
-                                         roundEndCameraZoom.heightIncreaseOverDistance, roundEndCameraZoom.heightOffset,
-                                         roundEndCameraZoom.zoomTimeInSeconds, roundEndCameraZoom.finalFovInDegrees);
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(roundEndCameraZoom.zoomTimeInSeconds)) / 1000.0);
+    SweepOverLivingHeroes(roundEndCameraZoom);
+    co_await EndWait(roundEndCameraZoom.zoomTimeInSeconds);
     if (StillRunning(match)) SpawnFireworks();
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
+    co_await EndWait(gameEndWaitTime);
     if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, winner);
 }
 

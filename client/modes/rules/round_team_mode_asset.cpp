@@ -3,7 +3,6 @@
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/rules/deathmatch_asset.h"
 #include "client/modes/rules/match_reads.h"
-#include "platform/engine/tasks/awaitables.h"
 #include "platform/kit/log.h"
 #include "sim/state/events.h"
 
@@ -50,13 +49,10 @@ engine::Task<> RoundTeamModeAsset::OnGameEndRoutine(bool won) {
     EndGameRecords::RefreshRewards(rewards);
     RunDetached([this, rewards] { return GiveBackendRewards(rewards); });
     MakeEmJump(true);
-    if (host != nullptr)
-        host->SweepToLookAtLivingPlayers(roundEndCameraZoom.minimumDistanceFromPlayer,
-                                         roundEndCameraZoom.heightIncreaseOverDistance, roundEndCameraZoom.heightOffset,
-                                         roundEndCameraZoom.zoomTimeInSeconds, roundEndCameraZoom.finalFovInDegrees);
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(roundEndCameraZoom.zoomTimeInSeconds)) / 1000.0);
+    SweepOverLivingHeroes(roundEndCameraZoom);
+    co_await EndWait(roundEndCameraZoom.zoomTimeInSeconds);
     if (StillRunning(match)) SpawnFireworks();
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
+    co_await EndWait(gameEndWaitTime);
     if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
 }
 

@@ -5,7 +5,6 @@
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
-#include "platform/engine/tasks/awaitables.h"
 #include "platform/kit/log.h"
 #include "sim/state/events.h"
 
@@ -47,9 +46,9 @@ engine::Task<> SingleplayerAsset::OnGameEndRoutine(bool won) {
             host->SweepToLookAt(*view, gameEndCameraZoom.minimumDistanceFromPlayer, gameEndCameraZoom.zoomTimeInSeconds,
                                 gameEndCameraZoom.finalFovInDegrees, gameEndCameraZoom.heightIncreaseOverDistance,
                                 gameEndCameraZoom.heightOffset);
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndCameraZoom.zoomTimeInSeconds)) / 1000.0);
+    co_await EndWait(gameEndCameraZoom.zoomTimeInSeconds);
     if (StillRunning(match)) SpawnFireworks();
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
+    co_await EndWait(gameEndWaitTime);
     if (BackendSingleton::InstanceInitialized()) {
         BackendSingleton& backend = *BackendSingleton::Instance();
         co_await backend.AddExperience(won ? experienceOnWin : experienceOnLoss);

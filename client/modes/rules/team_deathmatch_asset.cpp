@@ -3,7 +3,6 @@
 #include "client/modes/hud/score_hud.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/scene/object.h"
-#include "platform/engine/tasks/awaitables.h"
 #include "platform/kit/log.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/game_rules_data.h"
@@ -225,12 +224,9 @@ engine::Task<> TeamDeathmatchAsset::OnGameEndRoutine(std::optional<std::string> 
     EndGameRecords::RefreshRewards(rewards);
     RunDetached([this, rewards] { return GiveBackendRewards(rewards); });
     MakeCharactersAnimateEndGame(winningTeamGuid);
-    if (host != nullptr)
-        host->SweepToLookAtLivingPlayers(gameEndCameraZoom.minimumDistanceFromPlayer,
-                                         gameEndCameraZoom.heightIncreaseOverDistance, gameEndCameraZoom.heightOffset,
-                                         gameEndCameraZoom.zoomTimeInSeconds, gameEndCameraZoom.finalFovInDegrees);
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndCameraZoom.zoomTimeInSeconds)) / 1000.0);
-    co_await engine::Delay(static_cast<double>(WaitMilliseconds(gameEndWaitTime)) / 1000.0);
+    SweepOverLivingHeroes(gameEndCameraZoom);
+    co_await EndWait(gameEndCameraZoom.zoomTimeInSeconds);
+    co_await EndWait(gameEndWaitTime);
     if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
 }
 

@@ -6,10 +6,6 @@ namespace {
 thread_local FrameStats stats;
 }
 
-FrameStats& CurrentFrameStats() {
-    return stats;
-}
-
 FrameStats TakeFrameStats() {
     const FrameStats taken = stats;
     stats = {};

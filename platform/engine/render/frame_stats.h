@@ -11,9 +11,6 @@ struct FrameStats {
     std::int64_t triangles = 0;
 };
 
-/// The counters of the calling thread (the GL context's thread).
-FrameStats& CurrentFrameStats();
-
 /// Returns the counters gathered so far and starts new ones; call it once a frame.
 FrameStats TakeFrameStats();
 

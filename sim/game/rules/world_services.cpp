@@ -64,11 +64,4 @@ sim::Character* NearestEnemy(sim::Character* me, std::optional<kit::FP> maxDista
     return me != nullptr ? CharacterOps::NearestEnemy(me, maxDistance, accept) : nullptr;
 }
 
-bool MindsAreFriendly(EntityRefMind a, EntityRefMind b) {
-    GameRulesData* mode = GameRulesData::Running();
-    Frame* f = Frame::Current;
-    if (mode == nullptr || f == nullptr) return false;
-    return mode->IsFriendly(f->GetMind(a), f->GetMind(b));
-}
-
 } // namespace sim::World

@@ -60,7 +60,4 @@ void SpawnResurrectionPoint(sim::Character* dead);
 sim::Character* NearestEnemy(sim::Character* me, std::optional<kit::FP> maxDistance,
                              const std::function<bool(sim::Character*)>& accept = {});
 
-/// Whether the running mode counts the two minds' heroes as friends; false when either is gone.
-[[nodiscard]] bool MindsAreFriendly(EntityRefMind a, EntityRefMind b);
-
 } // namespace sim::World
