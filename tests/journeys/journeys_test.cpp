@@ -1,5 +1,6 @@
 #include "tests/journeys/impaired_link.h"
 #include "tests/journeys/journey_fixture.h"
+#include "tests/journeys/wait_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -135,9 +136,10 @@ TEST_F(Journey, ACustomRoomPlaysTheModeMapAndBotsItsMasterChose) {
     ASSERT_TRUE(bo.ClickUntil(FirstRoomX, FirstRoomY, "Show Room", 30s)) << "the room shows in the list";
 
     // The master's choices: a map, a mode, and three bots (down to none first, whatever the room offered). The
-    // pauses only pace the pointer so that each list is open before it is picked from; what was chosen is
-    // checked at the start.
-    const auto pace = [] { std::this_thread::sleep_for(300ms); };
+    // pauses only pace the pointer so that each list is open before it is picked from, and so that two clicks never
+    // land in one frame of a game that a busy machine slows to a few frames a second; what was chosen is checked
+    // at the start.
+    const auto pace = [step = journey::Stretched(300ms)] { std::this_thread::sleep_for(step); };
     for (const auto [x, y] :
          {std::pair{MapListX, MapListY}, {MapListX, HarbourY}, {ModeListX, ModeListY}, {ModeListX, LastManStandingY}}) {
         ada.Click(x, y);
