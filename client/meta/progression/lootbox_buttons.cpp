@@ -32,7 +32,7 @@ Item ItemOf(const std::string& guid) {
     if (const MetaCatalogue* catalogue = MetaContent::Catalogue())
         for (const Item& item : catalogue->items.items)
             if (item.guid == guid) return item;
-    return Item{guid, guid, ""};
+    return Item{guid, guid, "", ""};
 }
 
 void Track(const std::string& name, const PlayerEventProperties& properties) {
