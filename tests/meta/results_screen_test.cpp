@@ -1,4 +1,5 @@
 #include "client/flow/lobby/lobby.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/meta/progression/end_game_screen.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "tests/meta/meta_fixture.h"
@@ -33,7 +34,11 @@ TEST(ResultsScreen, TwoTeamsWithScoresNamesShownAsTypedAndBotsBefriendedLocally)
     player.Screen("meta/screens/results_screen.json");
     ASSERT_TRUE(player.BringUp());
     const std::string me = player.backend->GetDisplayName();
+    RoomCatalogue roster;
+    roster.heroes = {{"Tarvick", "hero/tarvick", "Tarvick", true}};
+    RoomCatalogue::Install(roster);
     auto bot = Player("Brisk Otter", false, 1);
+    bot->heroName = "Nobody"; // A hero the roster does not know has no class.
     EndGameScreenInitInfo record;
     record.duration = std::chrono::duration<double>(125.9);
     record.localMatchResult = "Victory";
@@ -51,7 +56,9 @@ TEST(ResultsScreen, TwoTeamsWithScoresNamesShownAsTypedAndBotsBefriendedLocally)
     EXPECT_FALSE(entries[0]->addFriendButton.Get()->button.Get()->GetObject().ActiveSelf()); // One's own row.
     EXPECT_FALSE(entries[2]->playerName.Get()->markup);
     EXPECT_EQ(entries[2]->playerName.Get()->text, "<color=#f00>x</color>");
-    EXPECT_EQ(entries[0]->heroClassName.Get()->text, "Fencer");
+    // The class by its member's name, as the hero screens show it, not the hero's own calling.
+    EXPECT_EQ(entries[0]->heroClassName.Get()->text, "Ninja");
+    EXPECT_EQ(entries[1]->heroClassName.Get()->text, "");
     EXPECT_FALSE(entries[0]->assistCount.Get()->GetObject().Parent()->ActiveSelf());
     EXPECT_TRUE(entries[0]->deathCount.Get()->GetObject().Parent()->ActiveSelf());
     EXPECT_FALSE(entries[0]->placementCount.Get()->GetObject().Parent()->ActiveSelf());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace client;
 using metatest::Player;
 
@@ -150,7 +152,9 @@ TEST(VictoryRoadScreen, EachRewardShowsOnItsOwnCard) {
     ASSERT_TRUE(game.player.BringUp());
     // A hero card looks for its hero in the list of every hero; a hero outside it is not offered.
     RoomCatalogue heroes;
-    heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true}, {"pemmet", "hero/pemmet", "Pemmet", false}};
+    heroes.heroes = {{"tarvick", "hero/tarvick", "Tarvick", true},
+                     {"pemmet", "hero/pemmet", "Pemmet", false},
+                     {"yssolin", "hero/yssolin", "Yssolin", false}};
     heroes.kits = {{"Bots", {"hero/tarvick"}}, {"AllHeroes", {"hero/tarvick", "hero/pemmet"}}};
     RoomCatalogue::Install(heroes);
     ASSERT_TRUE(game.player.Await(game.player.backend->AddMedals(10)));
@@ -163,7 +167,12 @@ TEST(VictoryRoadScreen, EachRewardShowsOnItsOwnCard) {
         UI::RewardMilestone& card = game.Card(i);
         if (auto* classCard = dynamic_cast<UI::ClassRewardMilestone*>(&card)) {
             const auto& reward = dynamic_cast<const ClassReward&>(*road[i]);
-            EXPECT_EQ(classCard->classNameText.Get()->text, reward.unlockClass);
+            // Named by the class of its hero, as the hero screens name it; a hero outside the roster keeps the
+            // calling the road gives.
+            const std::map<std::string, std::string> classes = {{"Lamplighter", "Mage"}, {"Trapper", "Grenadier"}};
+            const auto known = classes.find(reward.unlockClass);
+            EXPECT_EQ(classCard->classNameText.Get()->text,
+                      known != classes.end() ? known->second : reward.unlockClass);
             EXPECT_EQ(classCard->cardCount.Get()->text, "+" + std::to_string(reward.count));
             ++classCards;
         } else if (auto* heroCard = dynamic_cast<UI::HeroCardRewardMilestone*>(&card)) {

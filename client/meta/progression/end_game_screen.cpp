@@ -3,9 +3,10 @@
 #include "client/backend/backend_singleton.h"
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
-#include "client/meta/progression/meta_content.h"
+#include "client/meta/heroes/hero_info.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/data/instantiate.h"
@@ -37,14 +38,16 @@ engine::Object* StatHolder(engine::Text& widget) {
     return holder ? holder : &widget.GetObject();
 }
 
+/// The class of the row's hero by its member's name ("Mage"), as the hero screens name it; empty for a hero the
+/// roster does not know.
 std::string HeroClassOf(const EndGamePlayerInfo& row) {
-    const MetaCatalogue* catalogue = MetaContent::Catalogue();
-    if (!catalogue) return {};
-    for (const std::string& name : {row.heroName, row.hero ? row.hero->Name() : std::string()}) {
-        const auto found = catalogue->heroClasses.find(name);
-        if (found != catalogue->heroClasses.end()) return found->second;
-    }
-    return {};
+    RoomCatalogue::EnsureLoaded();
+    const RoomCatalogue& roster = RoomCatalogue::Current();
+    const RoomCatalogue::Hero* hero = roster.HeroByName(row.heroName);
+    if (!hero && row.hero) hero = roster.HeroByName(row.hero->Name());
+    if (!hero) return {};
+    const std::optional<HeroInfo> info = HeroInfo::Find(hero->guid);
+    return info ? info->rosterClass.value_or("") : "";
 }
 
 void Track(const std::string& name, const PlayerEventProperties& properties) {

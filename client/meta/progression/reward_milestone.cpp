@@ -4,6 +4,8 @@
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
+#include "client/meta/heroes/hero_info.h"
+#include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/victory_road.h"
 #include "platform/engine/platform/logger.h"
@@ -27,6 +29,21 @@ void SetText(const engine::Handle<engine::Text>& handle, std::string text) {
 
 std::string RewardIcon(const Reward& reward) {
     return IconSource(reward.visuals);
+}
+
+/// The road names a class reward by its hero's calling; the card names the class by its member ("Hook"), as the
+/// hero screens do. A calling that no hero of the roster has is shown as written.
+std::string ClassNameOf(const std::string& calling) {
+    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    if (!catalogue) return calling;
+    RoomCatalogue::EnsureLoaded();
+    for (const auto& [name, heroClass] : catalogue->heroClasses) {
+        if (heroClass != calling) continue;
+        const RoomCatalogue::Hero* hero = RoomCatalogue::Current().HeroByName(name);
+        const std::optional<HeroInfo> info = hero ? HeroInfo::Find(hero->guid) : std::nullopt;
+        if (info && info->rosterClass) return *info->rosterClass;
+    }
+    return calling;
 }
 
 } // namespace
@@ -147,7 +164,7 @@ void ClassRewardMilestone::BakeRewardCustom() {
     ItemRewardMilestone::BakeRewardCustom();
     const auto* classReward = dynamic_cast<const ClassReward*>(reward_.get());
     if (!classReward) return;
-    SetText(classNameText, classReward->unlockClass);
+    SetText(classNameText, ClassNameOf(classReward->unlockClass));
     if (engine::ImageView* icon = classIconImage.Get()) icon->source = IconSource(classReward->classIcon);
     SetText(cardCount, classReward->count > 0 ? "+" + std::to_string(classReward->count) : "");
 }
