@@ -10,8 +10,10 @@
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/end/firework_spawner.h"
+#include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/mode_hud.h"
+#include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/scenario_objective_text.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
@@ -67,6 +69,9 @@ struct PlayedMatch {
     std::set<std::string> banners;
     /// A scenario's goal and status lines, as its panel last showed them.
     std::string scenarioGoal, scenarioStatus;
+    /// What the bomb HUD still asked of the player once the match was won: objective lines and site arrows.
+    std::set<std::string> bombObjectivesAfterTheWin;
+    bool siteArrowAfterTheWin = false;
     int frames = 0;
 
     explicit PlayedMatch(const ModeCase& played) {
@@ -129,9 +134,20 @@ struct PlayedMatch {
                     scenarioGoal = goal->goal->text;
                     scenarioStatus = goal->status->text;
                 }
+            NoteTheBombHudAfterTheWin();
             ++frames;
         }
         return completed.has_value();
+    }
+    void NoteTheBombHudAfterTheWin() {
+        const auto* bomb = MatchReads::Rules<sim::BombDefusal>();
+        if (bomb == nullptr || !bomb->IsGameOver()) return;
+        for (BombDefusalObjectiveText* text : world->FindAll<BombDefusalObjectiveText>())
+            if (text->objective && text->objective->GetObject().ActiveInHierarchy() && !text->objective->text.empty())
+                bombObjectivesAfterTheWin.insert(text->objective->text);
+        for (BombSiteIndicators* sites : world->FindAll<BombSiteIndicators>())
+            for (const auto& arrow : sites->indicators)
+                siteArrowAfterTheWin = siteArrowAfterTheWin || (arrow && arrow->GetObject().ActiveInHierarchy());
     }
     /// The account's experience and medals as the server holds them now.
     std::pair<std::int32_t, std::int32_t> Account() {
@@ -188,6 +204,9 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
         ASSERT_NE(bomb, nullptr);
         EXPECT_EQ(bomb->bomb.autoPopulatedByClient.viewName, "effects/bomb") << "the bomb was drawn";
         EXPECT_EQ(bomb->bomb.autoPopulatedByClient.collisionLayer, 4);
+        EXPECT_TRUE(match.bombObjectivesAfterTheWin.empty())
+            << "a won match still asked: " << *match.bombObjectivesAfterTheWin.begin();
+        EXPECT_FALSE(match.siteArrowAfterTheWin) << "a won match still pointed at the bomb sites";
     }
     if (mode == "last-man-standing") {
         ASSERT_TRUE(match.ringWidest && match.ringNarrowest) << "the death circle was drawn";

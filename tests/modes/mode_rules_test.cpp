@@ -4,6 +4,7 @@
 #include "client/modes/rules/match_reads.h"
 #include "client/modes/rules/mode_containers.h"
 #include "client/modes/rules/round_team_mode_asset.h"
+#include "client/modes/rules/singleplayer_asset.h"
 #include "client/modes/rules/team_deathmatch_asset.h"
 #include "platform/engine/world.h"
 #include "tests/modes/fake_host.h"
@@ -51,6 +52,10 @@ TEST(ModeHud, IsBuiltOncePerMatchAfterAnIntroThatPlays) {
     auto bd = std::make_unique<BombDefusalAsset>(std::make_shared<sim::BombDefusal>("modes/bd", "BD"));
     bd->spawnViews = {"hud/bd.json"};
     modes.push_back(std::move(bd));
+    // Free play has no goal, yet its hero's cooldowns are on that HUD.
+    auto free = std::make_unique<SingleplayerAsset>(std::make_shared<sim::Singleplayer>("modes/free", "Free"));
+    free->spawnViews = {"hud/sp.json"};
+    modes.push_back(std::move(free));
     for (const auto& mode : modes) {
         modestest::FakeHost host;
         host.introPlaying = true;

@@ -271,6 +271,9 @@ void BombIndicatorForDefenders::Update() {
 }
 
 bool BombSiteIndicators::ShouldShow() {
+    // The last round's end may already have turned to the next start: a finished match has no site to find.
+    if (const auto* rules = MatchReads::Rules<sim::BombDefusal>(); rules != nullptr && rules->IsGameOver())
+        return false;
     switch (RoundType()) {
     case Round::RoundEnd:
         return false;

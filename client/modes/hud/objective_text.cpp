@@ -307,7 +307,11 @@ void BombDefusalObjectiveText::UpdateObjective() {
     const auto& roundState = MatchReads::State()->BombDefusal.roundState;
     Objective objectiveRecord;
     objectiveRecord.roundType = static_cast<std::int32_t>(roundState.Playing.stateType);
-    if (roundState.Playing.stateType == sim::GameRulesState_BombDefusalRoundStateType::Playing) {
+    // Once the match is won nothing is left to do, even when the last round's end has turned to the next start.
+    if (rules->IsGameOver())
+        objectiveRecord.roundType = static_cast<std::int32_t>(sim::GameRulesState_BombDefusalRoundStateType::RoundEnd);
+    if (objectiveRecord.roundType ==
+        static_cast<std::int32_t>(sim::GameRulesState_BombDefusalRoundStateType::Playing)) {
         sim::Frame* f = MatchReads::Frame();
         sim::ActiveObject* bombObject = f->GetActiveObject(roundState.Playing.bomb);
         sim::Behavior_Bomb* bomb = bombObject != nullptr ? sim::BombAccess::StateOf(&bombObject->_entity) : nullptr;

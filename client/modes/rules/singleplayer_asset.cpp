@@ -18,7 +18,8 @@ void SingleplayerAsset::Init() {
 }
 
 void SingleplayerAsset::SpawnObjects() {
-    if (Settings == nullptr || (Settings->objectives.empty() && Settings->failureConditions.empty())) return;
+    // Free play has no goal to show, but its hero's cooldowns still need their row: the goal panel hides itself.
+    if (Settings == nullptr) return;
     if (ClaimSpawn()) SpawnViews(spawnViews);
 }
 
