@@ -116,7 +116,7 @@ void AssetDB::Init(bool force) {
 }
 
 void AssetDB::Load() {
-    auto state = std::make_unique<State>();
+    auto state = std::make_shared<State>();
     sim::BakedLoadOptions options;
     options.leaveOut = [](const std::string& error) { engine::Logger::Error(error); };
     state->content = sim::LoadBakedContent(ContentFolder(), options);
@@ -202,6 +202,11 @@ void AssetDB::Dispose() {
         if (container != nullptr) container->Disposed();
     loaded_.reset();
     engine::Logger::Info("Asset database disposed");
+}
+
+std::shared_ptr<kit::AssetRegistry> AssetDB::Registry() {
+    if (loaded_ == nullptr) return nullptr;
+    return std::shared_ptr<kit::AssetRegistry>(loaded_, &loaded_->content.Registry());
 }
 
 std::vector<AssetBase*> AssetDB::All() {

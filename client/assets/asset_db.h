@@ -55,6 +55,9 @@ public:
     [[nodiscard]] static bool Loaded() { return loaded_ != nullptr; }
     /// The loaded content, whose registry is the active one; null while unloaded. Valid until `Dispose`.
     [[nodiscard]] static const sim::BakedContent* Content() { return loaded_ != nullptr ? &loaded_->content : nullptr; }
+    /// The loaded content's registry, which keeps that content alive: a match that holds it reads the content it
+    /// started with after the database is loaded anew or disposed. Null while unloaded.
+    [[nodiscard]] static std::shared_ptr<kit::AssetRegistry> Registry();
 
     /// Slot i holds the container with id i; slot 0 is empty. Empty while unloaded.
     [[nodiscard]] static std::vector<AssetBase*> All();
@@ -131,7 +134,7 @@ private:
     static void LoadViewList(State& state);
     static bool SetValue(AssetBase& container, const std::vector<std::string>& path, const std::string& value);
 
-    static inline std::unique_ptr<State> loaded_;
+    static inline std::shared_ptr<State> loaded_;
 };
 
 } // namespace client

@@ -151,4 +151,21 @@ TEST_F(AssetDatabase, DisposeEmptiesIt) {
     EXPECT_EQ(client::AssetDB::FindAsset("a"), nullptr);
 }
 
+// A match holds the registry it started with; loading the database anew or disposing it leaves that content
+// readable until the match lets go of it.
+TEST_F(AssetDatabase, AHeldRegistryOutlivesAReloadAndADispose) {
+    client::AssetDB::Init();
+    std::shared_ptr<kit::AssetRegistry> held = client::AssetDB::Registry();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held.get(), &client::AssetDB::Content()->Registry());
+    client::AssetDB::Init(true);
+    EXPECT_NE(client::AssetDB::Registry(), held) << "the new load has its own registry";
+    client::AssetDB::Dispose();
+    EXPECT_EQ(client::AssetDB::Registry(), nullptr);
+    ASSERT_EQ(held->Count(), 4u);
+    const auto* rules = held->FindByGuid<sim::Deathmatch>("a");
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(rules->Name(), "Deathmatch");
+}
+
 } // namespace

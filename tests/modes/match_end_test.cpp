@@ -233,6 +233,22 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, MatchEnd,
                              return name;
                          });
 
+// The player plays one match after another in one process, each loading the content anew; a HUD that comes up
+// before the next match's assets are in use must not read the content of the match before.
+TEST(MatchHud, ComesUpForADifferentModeAfterAnEarlierMatch) {
+    for (const ModeCase& played : {ModeCase{"deathmatch", ""}, ModeCase{"team-deathmatch", "Orchard", true},
+                                   ModeCase{"last-man-standing", "", true}}) {
+        PlayedMatch match(played);
+        for (int frame = 0; frame < 30; ++frame) match.world->RunFrame(1.0f / 30);
+        ASSERT_NE(SimRunner::Default(), nullptr) << played.mode << " started";
+        const auto* rules = MatchReads::Rules<sim::GameRulesData>();
+        ASSERT_NE(rules, nullptr) << played.mode;
+        EXPECT_EQ(rules->Guid(), std::string("mode/") + played.mode);
+        ASSERT_NE(GameManager::Assets(), nullptr);
+        EXPECT_EQ(GameManager::Assets().get(), kit::AssetRegistry::Active()) << "the match plays the loaded content";
+    }
+}
+
 TEST(MatchHud, ShowsTheContentsTeamsAndHeroes) {
     PlayedMatch match(ModeCase{"team-deathmatch", "Orchard"});
     for (int frame = 0; frame < 60; ++frame) match.world->RunFrame(1.0f / 30);

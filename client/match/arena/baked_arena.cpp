@@ -127,8 +127,8 @@ std::optional<PracticeArena> PracticeArena::FromBakedContent(const std::filesyst
     static_cast<void>(typesRegistered);
 
     PracticeArena arena;
-    // The asset database owns the content until it is disposed.
-    arena.registry = std::shared_ptr<kit::AssetRegistry>(std::shared_ptr<void>(), &content.Registry());
+    // The registry keeps the content alive, so a match that holds it outlives the database loading anew.
+    arena.registry = AssetDB::Registry();
     for (const kit::Map* map : maps)
         arena.maps.push_back(std::static_pointer_cast<kit::Map>(arena.registry->Shared(map->Id())));
     arena.map = arena.FindMap("quarry");
