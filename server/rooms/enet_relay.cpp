@@ -30,6 +30,12 @@ constexpr int MaxEventsPerPass = 512;
 constexpr std::size_t MaxPacketBytes = kit::RelayMaxConfigBytes + 64;
 /// Longest ticket text looked up.
 constexpr std::size_t MaxTicketBytes = 64;
+/// How long the transport waits for a peer's acknowledgements before it gives the peer up. The match's own rule
+/// (3 s without a datagram) is what drops a silent peer, with its reason in the close; the transport only pings,
+/// and it judges its time-outs before it reads what has arrived, so after a stall of this thread, or of a slow or
+/// starved peer, it would drop peers whose answers are already waiting. It must be the looser of the two rules.
+constexpr enet_uint32 PeerTimeoutMinimumMs = 15000;
+constexpr enet_uint32 PeerTimeoutMaximumMs = 30000;
 
 } // namespace
 
@@ -115,7 +121,7 @@ void EnetRelay::Handle(ENetEvent& event) {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
         event.peer->data = new PeerData();
-        enet_peer_timeout(event.peer, 0, 5000, 10000);
+        enet_peer_timeout(event.peer, 0, PeerTimeoutMinimumMs, PeerTimeoutMaximumMs);
         // Inputs are small and late ones are useless: never slow a peer's unreliable traffic down.
         enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
         break;

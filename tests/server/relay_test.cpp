@@ -2,14 +2,17 @@
 #include "platform/kit/relay/relay_protocol.h"
 #include "platform/kit/session/replay.h"
 #include "platform/kit/session/session.h"
+#include "platform/online/io_service.h"
 #include "platform/online/relay_client.h"
 #include "platform/online/room_client.h"
 #include "tests/kit/session/test_game.h"
 #include "tests/server/test_server.h"
 
+#include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -261,6 +264,29 @@ TEST(MatchRelay, AStallOfTheOwnersThreadLongAfterTheStartIsCoveredByTheLinks) {
         for (std::size_t slot = 0; slot < 2; ++slot) EXPECT_EQ(match[i].Frame().AbsentTicks[slot], 0) << i << slot;
     }
     EXPECT_GT(CompareChecksums(match[0], match[1]), 200);
+}
+
+TEST(MatchRelay, LinksWhoseIoThreadStallsPastTheRelaysTimeOutLearnWhyTheyWereDropped) {
+    Match match(2, "io-stall");
+    ASSERT_TRUE(match.Run([&] { return match[0].linked && match[1].linked; }));
+    match[0].link->SendMatchSetup({2, ThreePlayers.configuration});
+    ASSERT_TRUE(match.Run([&] { return match[0].Verified() > 30 && match[1].Verified() > 30; }));
+
+    // The thread that serves both links stops for 6 s: twice the relay's rule, and longer than the transport
+    // once gave a peer that did not answer. The relay drops both, and each must still hear the relay's close.
+    std::promise<void> resumed;
+    boost::asio::post(online::IoService::Shared().Context(), [&resumed] {
+        std::this_thread::sleep_for(milliseconds(6'000));
+        resumed.set_value();
+    });
+    resumed.get_future().wait();
+    ASSERT_TRUE(match.Run([&] {
+        match[0].relay->Advance(0);
+        match[1].relay->Advance(0);
+        return match[0].relay->Closed() && match[1].relay->Closed();
+    }));
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(match[i].relay->Closed(), std::optional<std::string>("timed out")) << i;
 }
 
 /// A client datagram of a ready peer that carries `count` inputs from `firstTick` on, every byte `value`.
