@@ -1,4 +1,5 @@
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,47 @@ TEST(Animator, AMenuStateEnteredDuringAMatchShowsAfterTheMenuSceneReloads) {
     EXPECT_TRUE(sawNothingYet) << "the load waits for the end of the frame";
     EXPECT_EQ(world.ActiveScene().Name(), "Menu");
     EXPECT_EQ(shown, std::vector<std::string>{"Results after reload"});
+}
+
+TEST(Animator, LaterLayersWinAndEachCurveThatCannotBeDrivenIsReportedOnce) {
+    ComponentTypes::Register<Gauge>();
+    World world;
+    Object& root = world.CreateObject("Root");
+    Object& needle = world.CreateObject("Needle", &root);
+    auto& gauge = needle.AddComponent<Gauge>();
+    auto& animator = root.AddComponent<Animator>();
+    animator.SetController(std::make_shared<Controller>(ReadRecord<Controller>(boost::json::parse(R"({
+        "clips": [
+          {"name": "Base", "length": 1, "loop": true,
+           "curves": [{"path": "Needle", "property": "position.y", "keys": [{"time": 0, "value": 1}]},
+                      {"path": "Needle", "property": "scale.z", "keys": [{"time": 0, "value": 1}]},
+                      {"path": "Needle", "property": "scale.z", "keys": [{"time": 0, "value": 3}]},
+                      {"path": "Needle", "property": "Gauge.fill", "keys": [{"time": 0, "value": 0.5}]},
+                      {"path": "Missing", "property": "position.x", "keys": [{"time": 0, "value": 1}]},
+                      {"path": "Needle", "property": "colour", "keys": [{"time": 0, "value": 1}]},
+                      {"path": "Needle", "property": "position.w", "keys": [{"time": 0, "value": 1}]},
+                      {"path": "Needle", "property": "Nothing.x", "keys": [{"time": 0, "value": 1}]},
+                      {"path": "", "property": "Gauge.fill", "keys": [{"time": 0, "value": 1}]}]},
+          {"name": "Over", "length": 1, "loop": true,
+           "curves": [{"path": "Needle", "property": "position.y", "keys": [{"time": 0, "value": 7}]}]}],
+        "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "Base"}]},
+                   {"name": "Top", "states": [{"name": "Lift", "clip": "Over"}]}]
+    })"))));
+    std::vector<std::string> warnings;
+    auto subscription = Logger::MessageLogged().Subscribe([&](const LogMessage& message) {
+        if (message.level == kit::LogLevel::Warning) warnings.push_back(message.text);
+    });
+    for (int frame = 0; frame < 3; ++frame) world.RunFrame(0.1f);
+    EXPECT_FLOAT_EQ(needle.local.position.y, 7) << "the later layer wins";
+    EXPECT_FLOAT_EQ(needle.local.scale.z, 3) << "the later curve of one clip wins";
+    EXPECT_FLOAT_EQ(gauge.fill, 0.5f);
+    const char* reasons[] = {
+        "Root\" cannot drive :Gauge.fill: no Gauge on the object", "cannot drive Missing:position.x: no object",
+        "cannot drive Needle:Nothing.x: no component type Nothing", "cannot drive Needle:colour: no such property",
+        "cannot drive Needle:position.w: no axis w"};
+    ASSERT_EQ(warnings.size(), std::size(reasons)) << "once each over three frames";
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        EXPECT_NE(warnings[i].find(reasons[i]), std::string::npos) << warnings[i];
 }
 
 // NOLINTEND(bugprone-unchecked-optional-access)

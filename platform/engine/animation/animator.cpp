@@ -61,13 +61,26 @@ const Clip* Controller::FindClip(std::string_view name) const {
     return nullptr;
 }
 
-std::uint32_t Animator::StringToHash(std::string_view text) {
-    std::uint32_t hash = 2166136261u;
+namespace {
+
+/// FNV-1a continued over `text` from `hash`, so that a joined text hashes without being joined.
+std::uint32_t HashOn(std::uint32_t hash, std::string_view text) {
     for (char c : text) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 16777619u;
     }
     return hash;
+}
+
+/// The hash of "<layer>.<state>".
+std::uint32_t FullPathHash(const Layer& layer, const State& state) {
+    return HashOn(HashOn(HashOn(2166136261u, layer.name), "."), state.name);
+}
+
+} // namespace
+
+std::uint32_t Animator::StringToHash(std::string_view text) {
+    return HashOn(2166136261u, text);
 }
 
 void Animator::OnCreate() {
@@ -81,7 +94,7 @@ void Animator::SetController(std::shared_ptr<const Controller> next) {
     playing_ = std::move(next);
     values_.clear();
     layers_.clear();
-    reported_.clear();
+    Bind();
     if (!playing_) return;
     for (const Parameter& parameter : playing_->parameters) values_[parameter.name] = parameter.defaultValue;
     for (const Layer& layer : playing_->layers) {
@@ -95,6 +108,66 @@ void Animator::SetController(std::shared_ptr<const Controller> next) {
             }
         }
     }
+}
+
+void Animator::Bind() {
+    channels_.clear();
+    curveChannels_.clear();
+    stateClips_.clear();
+    if (!playing_) return;
+    using Key = std::pair<std::string_view, std::string_view>;
+    std::map<Key, int> index;
+    for (const Clip& clip : playing_->clips)
+        for (const Curve& curve : clip.curves) index.emplace(Key(curve.path, curve.property), 0);
+    for (auto& [key, channelIndex] : index) {
+        channelIndex = static_cast<int>(channels_.size());
+        Channel& channel = channels_.emplace_back();
+        channel.path = key.first;
+        channel.property = key.second;
+        if (channel.property == "active") {
+            channel.kind = Channel::Kind::Active;
+            continue;
+        }
+        const std::size_t dot = channel.property.find('.');
+        if (dot == std::string::npos) {
+            channel.error = "no such property";
+            continue;
+        }
+        channel.head = channel.property.substr(0, dot);
+        channel.field = channel.property.substr(dot + 1);
+        if (channel.head == "position" || channel.head == "scale" || channel.head == "rotation") {
+            const std::string& rest = channel.field;
+            if (rest == "x" || rest == "y" || rest == "z") {
+                channel.axis = rest[0] - 'x';
+                channel.kind = channel.head == "position" ? Channel::Kind::Position
+                               : channel.head == "scale"  ? Channel::Kind::Scale
+                                                          : Channel::Kind::Rotation;
+            } else {
+                channel.error = "no axis " + rest;
+            }
+        } else {
+            channel.kind = Channel::Kind::Field;
+            channel.type = ComponentTypes::Find(channel.head);
+        }
+    }
+    for (const Clip& clip : playing_->clips) {
+        auto& curves = curveChannels_.emplace_back();
+        for (const Curve& curve : clip.curves) curves.push_back(index.at(Key(curve.path, curve.property)));
+    }
+    for (const Layer& layer : playing_->layers) {
+        auto& states = stateClips_.emplace_back();
+        for (const State& state : layer.states) {
+            const Clip* clip = state.clip.empty() ? nullptr : playing_->FindClip(state.clip);
+            states.push_back(clip ? static_cast<int>(clip - playing_->clips.data()) : -1);
+        }
+    }
+    // Sized here so that the first cross-fade does not allocate either.
+    for (Samples* samples : {&pose_, &target_, &source_}) samples->Clear(channels_.size());
+}
+
+const Clip* Animator::ClipOf(int layer, int state) const {
+    const int clip = stateClips_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
+    return clip < 0 ? nullptr : &playing_->clips[static_cast<std::size_t>(clip)];
 }
 
 const Parameter& Animator::Find(std::string_view name, ParameterType type) const {
@@ -143,15 +216,13 @@ int Animator::StateIndex(int layer, std::string_view name) const {
 int Animator::StateIndex(int layer, std::uint32_t hash) const {
     const Layer& l = playing_->layers.at(static_cast<std::size_t>(layer));
     for (std::size_t i = 0; i < l.states.size(); ++i) {
-        if (StringToHash(l.states[i].name) == hash || StringToHash(l.name + "." + l.states[i].name) == hash)
-            return static_cast<int>(i);
+        if (StringToHash(l.states[i].name) == hash || FullPathHash(l, l.states[i]) == hash) return static_cast<int>(i);
     }
     throw std::invalid_argument("No state with hash " + std::to_string(hash) + " in layer " + std::to_string(layer));
 }
 
 float Animator::Length(int layer, int state) const {
-    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
+    const Clip* clip = ClipOf(layer, state);
     return clip && clip->length > 0 ? clip->length : 1.0f;
 }
 
@@ -164,8 +235,8 @@ float Animator::NormalizedTime(int layer, int state, float time) const {
 StateInfo Animator::Info(int layer, int state, float time) const {
     const Layer& l = playing_->layers[static_cast<std::size_t>(layer)];
     const State& s = l.states[static_cast<std::size_t>(state)];
-    return StateInfo{s.name, StringToHash(s.name), StringToHash(l.name + "." + s.name),
-                     NormalizedTime(layer, state, time), Length(layer, state)};
+    return StateInfo{s.name, StringToHash(s.name), FullPathHash(l, s), NormalizedTime(layer, state, time),
+                     Length(layer, state)};
 }
 
 StateInfo Animator::CurrentState(int layer) const {
@@ -195,6 +266,7 @@ std::optional<StateInfo> Animator::FadingFrom(int layer) const {
 }
 
 void Animator::Notify(int layer, int state, Callback callback) {
+    if (layers_[static_cast<std::size_t>(layer)].behaviours[static_cast<std::size_t>(state)].empty()) return;
     const StateInfo info = Info(layer, state, layers_[static_cast<std::size_t>(layer)].time);
     // Copy the list: a callback may replace the controller.
     std::vector<StateBehaviour*> behaviours;
@@ -370,8 +442,7 @@ void Animator::Switch(int layer, int to, float seconds, float normalizedTime) {
 }
 
 void Animator::FireEvents(int layer, int state, float from, float to) {
-    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
+    const Clip* clip = ClipOf(layer, state);
     if (!clip || clip->events.empty() || to <= from) return;
     const float length = Length(layer, state);
     std::vector<std::string> due;
@@ -388,79 +459,99 @@ void Animator::FireEvents(int layer, int state, float from, float to) {
         for (Component* component : GetObject().Components()) component->OnAnimationEvent(name);
 }
 
-void Animator::Sample(int layer, int state, float time,
-                      std::map<std::pair<std::string, std::string>, float>& values) const {
-    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    const Clip* clip = s.clip.empty() ? nullptr : playing_->FindClip(s.clip);
+void Animator::Samples::Clear(std::size_t channels) {
+    value.assign(channels, 0.0f);
+    set.assign(channels, 0);
+}
+
+void Animator::Sample(int layer, int state, float time, Samples& samples) const {
+    samples.Clear(channels_.size());
+    const Clip* clip = ClipOf(layer, state);
     if (!clip) return;
+    const State& s = playing_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     const float length = Length(layer, state);
     float clipTime = s.timeParameter.empty() ? time : NormalizedTime(layer, state, time) * length;
     clipTime =
         clip->loop ? std::fmod(std::fmod(clipTime, length) + length, length) : std::clamp(clipTime, 0.0f, length);
-    for (const Curve& curve : clip->curves) values[{curve.path, curve.property}] = curve.Sample(clipTime);
+    const auto& curves = curveChannels_[static_cast<std::size_t>(clip - playing_->clips.data())];
+    for (std::size_t i = 0; i < clip->curves.size(); ++i) {
+        const auto channel = static_cast<std::size_t>(curves[i]);
+        samples.value[channel] = clip->curves[i].Sample(clipTime);
+        samples.set[channel] = 1;
+    }
 }
 
 void Animator::ApplyPose() {
-    using Values = std::map<std::pair<std::string, std::string>, float>;
-    Values pose;
+    const std::size_t count = channels_.size();
+    pose_.Clear(count);
     for (int layer = 0; layer < LayerCount(); ++layer) {
         const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
         if (run.current < 0) continue;
-        Values target;
-        Sample(layer, run.current, run.time, target);
+        Sample(layer, run.current, run.time, target_);
         if (run.fadingFrom >= 0) {
-            Values source;
-            Sample(layer, run.fadingFrom, run.fromTime, source);
+            Sample(layer, run.fadingFrom, run.fromTime, source_);
             const float weight = std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f);
-            for (auto& [key, value] : target) {
-                if (auto found = source.find(key); found != source.end())
-                    value = found->second + (value - found->second) * weight;
+            for (std::size_t c = 0; c < count; ++c) {
+                if (!source_.set[c]) continue;
+                float& value = target_.value[c];
+                value = target_.set[c] ? source_.value[c] + (value - source_.value[c]) * weight : source_.value[c];
+                target_.set[c] = 1;
             }
-            for (auto& [key, value] : source) target.emplace(key, value);
         }
-        for (auto& [key, value] : target) pose[key] = value;
+        for (std::size_t c = 0; c < count; ++c) {
+            if (!target_.set[c]) continue;
+            pose_.value[c] = target_.value[c];
+            pose_.set[c] = 1;
+        }
     }
-    for (const auto& [key, value] : pose) {
+    // Driving a property may run callbacks that evaluate this animator again or replace its controller; the
+    // pose is copied out channel by channel and posing stops once the controller changed.
+    const auto* started = playing_.get();
+    for (std::size_t c = 0; c < count && c < channels_.size() && playing_.get() == started; ++c) {
+        if (!pose_.set[c]) continue;
+        Channel& channel = channels_[c];
         try {
-            Apply(key.first, key.second, value);
+            Apply(channel, pose_.value[c]);
         } catch (const std::exception& error) {
-            if (reported_.insert(key.first + ":" + key.second).second) {
-                Logger::Warn("Animator on \"" + GetObject().Path() + "\" cannot drive " + key.first + ":" + key.second +
-                             ": " + error.what());
+            if (!std::exchange(channel.reported, true)) {
+                Logger::Warn("Animator on \"" + GetObject().Path() + "\" cannot drive " + channel.path + ":" +
+                             channel.property + ": " + error.what());
             }
         }
     }
 }
 
-void Animator::Apply(const std::string& path, const std::string& property, float value) {
-    Object* target = GetObject().Find(path);
+void Animator::Apply(Channel& channel, float value) {
+    Object* target = GetObject().Find(channel.path);
     if (!target) throw std::invalid_argument("no object");
-    if (property == "active") return target->SetActive(value > 0.5f);
-    const std::size_t dot = property.find('.');
-    if (dot == std::string::npos) throw std::invalid_argument("no such property");
-    const std::string head = property.substr(0, dot);
-    const std::string rest = property.substr(dot + 1);
-    auto axis = [&]() -> int {
-        if (rest == "x") return 0;
-        if (rest == "y") return 1;
-        if (rest == "z") return 2;
-        throw std::invalid_argument("no axis " + rest);
-    };
-    if (head == "position") {
-        target->local.position[axis()] = value;
-    } else if (head == "scale") {
-        target->local.scale[axis()] = value;
-    } else if (head == "rotation") {
+    switch (channel.kind) {
+    case Channel::Kind::Active:
+        return target->SetActive(value > 0.5f);
+    case Channel::Kind::Position:
+        target->local.position[channel.axis] = value;
+        return;
+    case Channel::Kind::Scale:
+        target->local.scale[channel.axis] = value;
+        return;
+    case Channel::Kind::Rotation: {
         glm::vec3 euler = target->local.EulerDegrees();
-        euler[axis()] = value;
+        euler[channel.axis] = value;
         target->local.SetEulerDegrees(euler);
-    } else {
-        const ComponentType* type = ComponentTypes::Find(head);
-        if (!type) throw std::invalid_argument("no component type " + head);
-        Component* component = detail::FindFirstComponent(*target, [&](Component& c) { return type->IsInstance(c); });
-        if (!component) throw std::invalid_argument("no " + head + " on the object");
-        SetFieldNumber(type->Fields(), type->Address(*component), rest, value);
+        return;
     }
+    case Channel::Kind::Field: {
+        if (!channel.type) channel.type = ComponentTypes::Find(channel.head);
+        const ComponentType* type = channel.type;
+        if (!type) throw std::invalid_argument("no component type " + channel.head);
+        Component* component = detail::FindFirstComponent(*target, [&](Component& c) { return type->IsInstance(c); });
+        if (!component) throw std::invalid_argument("no " + channel.head + " on the object");
+        SetFieldNumber(type->Fields(), type->Address(*component), channel.field, value);
+        return;
+    }
+    case Channel::Kind::Invalid:
+        break;
+    }
+    throw std::invalid_argument(channel.error);
 }
 
 } // namespace engine

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,15 +97,41 @@ private:
     enum class Callback { Enter, Update, Exit };
     void Notify(int layer, int state, Callback callback);
     void FireEvents(int layer, int state, float from, float to);
+    /// One (path, property) that the controller's curves drive, its property read once when the controller is
+    /// set so that posing looks nothing up by text but the object's path.
+    struct Channel {
+        enum class Kind : std::uint8_t { Active, Position, Scale, Rotation, Field, Invalid };
+        std::string path;
+        std::string property;
+        Kind kind = Kind::Invalid;
+        int axis = 0;
+        std::string head;                    ///< The component type's name of a field.
+        std::string field;                   ///< The field path inside the component.
+        const ComponentType* type = nullptr; ///< Found on first use when not yet registered.
+        std::string error;                   ///< Why the property cannot be driven at all.
+        bool reported = false;               ///< Its failure was logged once.
+    };
+    /// A layer's samples of every channel; `set` marks the channels it drives.
+    struct Samples {
+        std::vector<float> value;
+        std::vector<std::uint8_t> set;
+        void Clear(std::size_t channels);
+    };
+
+    void Bind();
+    const Clip* ClipOf(int layer, int state) const;
     void ApplyPose();
-    void Sample(int layer, int state, float time, std::map<std::pair<std::string, std::string>, float>& values) const;
-    void Apply(const std::string& path, const std::string& property, float value);
+    void Sample(int layer, int state, float time, Samples& samples) const;
+    void Apply(Channel& channel, float value);
 
     std::shared_ptr<const Controller> playing_;
     std::map<std::string, float, std::less<>> values_;
     std::vector<LayerRun> layers_;
     int depth_ = 0;
-    std::set<std::string> reported_;
+    std::vector<Channel> channels_;               ///< In the order of (path, property).
+    std::vector<std::vector<int>> curveChannels_; ///< Per clip, per curve: its channel.
+    std::vector<std::vector<int>> stateClips_;    ///< Per layer, per state: its clip's index, or -1.
+    Samples pose_, target_, source_;              ///< Reused from frame to frame.
 };
 
 } // namespace engine

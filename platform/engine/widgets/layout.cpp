@@ -15,7 +15,8 @@ Rect Inside(const Rect& rect, const glm::vec4& padding, float scale) {
 
 } // namespace
 
-std::vector<Rect> LayoutGroup::Arrange(const Rect& rect, const std::vector<glm::vec2>& sizes, float scale) const {
+void LayoutGroup::Arrange(const Rect& rect, const std::vector<glm::vec2>& sizes, float scale,
+                          std::vector<Rect>& placed) const {
     const int along = FlowAxis();
     const int across = 1 - along;
     const Rect inner = Inside(rect, padding, scale);
@@ -26,7 +27,6 @@ std::vector<Rect> LayoutGroup::Arrange(const Rect& rect, const std::vector<glm::
     if (mainAlign == LayoutAlign::Centre) cursor += (inner.size[along] - total) / 2;
     if (mainAlign == LayoutAlign::End) cursor += inner.size[along] - total;
 
-    std::vector<Rect> placed;
     for (const glm::vec2& size : sizes) {
         Rect child;
         child.size = size;
@@ -39,7 +39,6 @@ std::vector<Rect> LayoutGroup::Arrange(const Rect& rect, const std::vector<glm::
         placed.push_back(child);
         cursor += size[along] + spacing * scale;
     }
-    return placed;
 }
 
 float LayoutGroup::ContentLength(const std::vector<glm::vec2>& sizes) const {
@@ -57,10 +56,9 @@ int GridLayout::ColumnsFor(float innerWidth) const {
     return std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x) / step)));
 }
 
-std::vector<Rect> GridLayout::Arrange(const Rect& rect, std::size_t count, float scale) const {
+void GridLayout::Arrange(const Rect& rect, std::size_t count, float scale, std::vector<Rect>& placed) const {
     const Rect inner = Inside(rect, padding, scale);
     const int across = ColumnsFor(inner.size.x / std::max(scale, 1e-6f));
-    std::vector<Rect> placed;
     for (std::size_t index = 0; index < count; ++index) {
         const std::size_t columnIndex = index % static_cast<std::size_t>(across);
         const std::size_t rowIndex = index / static_cast<std::size_t>(across);
@@ -69,7 +67,6 @@ std::vector<Rect> GridLayout::Arrange(const Rect& rect, std::size_t count, float
         const glm::vec2 offset{column * (cellSize.x + spacing.x), row * (cellSize.y + spacing.y)};
         placed.push_back({inner.position + offset * scale, cellSize * scale});
     }
-    return placed;
 }
 
 float GridLayout::ContentHeight(std::size_t count, float width) const {

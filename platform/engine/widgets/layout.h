@@ -25,8 +25,9 @@ public:
     LayoutAlign crossAlign = LayoutAlign::Start;
     bool fitContent = false;
 
-    /// The rectangles (pixels) of children of `sizes` (pixels) inside `rect` (pixels), `scale` pixels a unit.
-    std::vector<Rect> Arrange(const Rect& rect, const std::vector<glm::vec2>& sizes, float scale) const;
+    /// Appends to `placed` the rectangles (pixels) of children of `sizes` (pixels) inside `rect` (pixels), `scale`
+    /// pixels a unit.
+    void Arrange(const Rect& rect, const std::vector<glm::vec2>& sizes, float scale, std::vector<Rect>& placed) const;
     /// The length along the flow that holds children of `sizes`, padding included (units).
     float ContentLength(const std::vector<glm::vec2>& sizes) const;
     /// 0 for a row (along x), 1 for a column (along y).
@@ -61,7 +62,8 @@ public:
 
     /// The number of columns inside a width of `innerWidth` units.
     int ColumnsFor(float innerWidth) const;
-    std::vector<Rect> Arrange(const Rect& rect, std::size_t count, float scale) const;
+    /// Appends to `placed` the cells (pixels) of `count` children inside `rect` (pixels), `scale` pixels a unit.
+    void Arrange(const Rect& rect, std::size_t count, float scale, std::vector<Rect>& placed) const;
     /// The height that holds `count` children in a width of `width` units, padding included.
     float ContentHeight(std::size_t count, float width) const;
 

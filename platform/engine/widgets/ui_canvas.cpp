@@ -21,30 +21,42 @@ T* EnabledComponent(const Object& object) {
     return component && component->IsEnabled() ? component : nullptr;
 }
 
-/// The children that a layout places, with their transforms.
-std::vector<std::pair<Object*, RectTransform*>> Flowing(const Object& object) {
-    std::vector<std::pair<Object*, RectTransform*>> result;
-    for (Object* child : object.Children()) {
-        if (!child->ActiveSelf()) continue;
+/// The live child at `index` that is active itself, or null. Layout walks children by index rather than through
+/// a copied list: nothing it calls changes the tree.
+Object* ActiveChild(const Object& object, std::size_t index) {
+    Object& child = object.Child(index);
+    return child.IsDestroyed() || !child.ActiveSelf() ? nullptr : &child;
+}
+
+/// The children that a layout places, with their transforms, into `result`.
+void Flowing(const Object& object, std::vector<std::pair<Object*, RectTransform*>>& result) {
+    result.clear();
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Object* child = ActiveChild(object, i);
+        if (!child) continue;
         auto* transform = child->GetComponent<RectTransform>();
         if (transform && !transform->ignoreLayout) result.emplace_back(child, transform);
     }
-    return result;
 }
 
-/// Grows or shrinks the objects whose layouts fit their content, children first.
-void FitContent(const Object& object) {
-    for (Object* child : object.Children())
-        if (child->ActiveSelf()) FitContent(*child);
+/// Grows or shrinks the objects whose layouts fit their content, children first; `flowing` and `sizes` are
+/// reused along the way.
+void FitContent(const Object& object, std::vector<std::pair<Object*, RectTransform*>>& flowing,
+                std::vector<glm::vec2>& sizes) {
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (Object* child = ActiveChild(object, i)) FitContent(*child, flowing, sizes);
     auto* own = object.GetComponent<RectTransform>();
     if (!own) return;
     if (auto* group = EnabledComponent<LayoutGroup>(object); group && group->fitContent) {
-        std::vector<glm::vec2> sizes;
-        for (const auto& [child, transform] : Flowing(object)) sizes.push_back(transform->size);
+        Flowing(object, flowing);
+        sizes.clear();
+        for (const auto& [child, transform] : flowing) sizes.push_back(transform->size);
         own->size[group->FlowAxis()] = group->ContentLength(sizes);
     }
-    if (auto* grid = EnabledComponent<GridLayout>(object); grid && grid->fitContent)
-        own->size.y = grid->ContentHeight(Flowing(object).size(), own->size.x);
+    if (auto* grid = EnabledComponent<GridLayout>(object); grid && grid->fitContent) {
+        Flowing(object, flowing);
+        own->size.y = grid->ContentHeight(flowing.size(), own->size.x);
+    }
 }
 
 /// `rect` scaled by the object's own scale about its pivot.
@@ -73,7 +85,8 @@ void UiCanvas::Start() {
 void UiCanvas::Layout(glm::vec2 screenSize, const SceneCamera* camera) {
     nodes_.clear();
     Object& root = GetObject();
-    FitContent(root);
+    if (levels_.empty()) levels_.push_back(std::make_unique<Level>());
+    FitContent(root, levels_[0]->flowing, levels_[0]->sizes);
     Inherited inherited;
     if (space == CanvasSpace::Screen) {
         inherited.scale = ScaleFor(screenSize);
@@ -91,6 +104,7 @@ void UiCanvas::Layout(glm::vec2 screenSize, const SceneCamera* camera) {
         canvasRect_ = {glm::vec2(*at) - size / 2.0f, size};
     }
     if (auto* transform = root.GetComponent<RectTransform>()) transform->SetLaidOut(canvasRect_);
+    depth_ = 0;
     Visit(root, canvasRect_, inherited);
 }
 
@@ -100,7 +114,12 @@ void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
         inherited.interactable = inherited.interactable && group->interactable;
         inherited.blocks = inherited.blocks && group->blocksPointers;
     }
-    for (Widget* widget : object.GetComponents<Widget>()) {
+    if (depth_ == levels_.size()) levels_.push_back(std::make_unique<Level>());
+    Level& level = *levels_[depth_];
+    // Most objects of a tree hold no widget: only those that do are asked for the list.
+    level.widgets.clear();
+    if (object.GetComponent<Widget>()) level.widgets = object.GetComponents<Widget>();
+    for (Widget* widget : level.widgets) {
         if (!widget->IsEnabled()) continue;
         nodes_.push_back({widget,
                           {rect, inherited.scale, canvasRect_, inherited.interactable},
@@ -109,25 +128,30 @@ void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
                           inherited.blocks});
         widget->OnLayout(nodes_.back().place);
     }
-    PlaceChildren(object, rect, inherited);
+    ++depth_;
+    PlaceChildren(object, rect, inherited, level);
+    --depth_;
 }
 
-void UiCanvas::PlaceChildren(Object& object, const Rect& rect, const Inherited& inherited) {
-    std::vector<std::pair<Object*, Rect>> placed;
-    for (Object* child : object.Children()) {
-        if (!child->ActiveSelf()) continue;
+void UiCanvas::PlaceChildren(Object& object, const Rect& rect, const Inherited& inherited, Level& level) {
+    auto& placed = level.placed;
+    placed.clear();
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Object* child = ActiveChild(object, i);
+        if (!child) continue;
         if (auto* transform = child->GetComponent<RectTransform>())
             placed.emplace_back(child, transform->Place(rect, inherited.scale));
     }
-    const auto flowing = Flowing(object);
-    std::vector<Rect> arranged;
+    auto& flowing = level.flowing;
+    Flowing(object, flowing);
+    auto& arranged = level.arranged;
+    arranged.clear();
     if (auto* group = EnabledComponent<LayoutGroup>(object)) {
-        std::vector<glm::vec2> sizes;
-        sizes.reserve(flowing.size());
-        for (const auto& [child, transform] : flowing) sizes.push_back(transform->size * inherited.scale);
-        arranged = group->Arrange(rect, sizes, inherited.scale);
+        level.sizes.clear();
+        for (const auto& [child, transform] : flowing) level.sizes.push_back(transform->size * inherited.scale);
+        group->Arrange(rect, level.sizes, inherited.scale, arranged);
     } else if (auto* grid = EnabledComponent<GridLayout>(object)) {
-        arranged = grid->Arrange(rect, flowing.size(), inherited.scale);
+        grid->Arrange(rect, flowing.size(), inherited.scale, arranged);
     }
     if (!arranged.empty()) {
         std::size_t next = 0;

@@ -7,10 +7,13 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
+class RectTransform;
 class SceneCamera;
 
 enum class CanvasSpace : std::uint8_t {
@@ -73,11 +76,21 @@ private:
         bool interactable = true;
         bool blocks = true;
     };
+    /// The lists that laying out one depth of the tree fills, kept from frame to frame.
+    struct Level {
+        std::vector<Widget*> widgets;
+        std::vector<std::pair<Object*, Rect>> placed;
+        std::vector<std::pair<Object*, RectTransform*>> flowing;
+        std::vector<glm::vec2> sizes;
+        std::vector<Rect> arranged;
+    };
     void Visit(Object& object, const Rect& rect, Inherited inherited);
-    void PlaceChildren(Object& object, const Rect& rect, const Inherited& inherited);
+    void PlaceChildren(Object& object, const Rect& rect, const Inherited& inherited, Level& level);
 
     std::vector<WidgetNode> nodes_;
     Rect canvasRect_;
+    std::vector<std::unique_ptr<Level>> levels_; ///< One per depth of the tree.
+    std::size_t depth_ = 0;
 };
 
 /// The canvases of `world` that are active, in drawing order (lowest `sortOrder` first).
