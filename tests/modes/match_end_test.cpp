@@ -6,6 +6,7 @@
 #include "client/match/game_manager.h"
 #include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
+#include "client/match/views/entity_view_updater.h"
 #include "client/modes/combat/kill_feed.h"
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/end/end_game_records.h"
@@ -15,8 +16,10 @@
 #include "client/modes/hud/scenario_objective_text.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/ui_canvas.h"
+#include "sim/behaviours/bomb_roles.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/team_deathmatch.h"
@@ -67,6 +70,9 @@ struct PlayedMatch {
     std::set<std::string> banners;
     /// A scenario's goal and status lines, as its panel last showed them.
     std::string scenarioGoal, scenarioStatus;
+    /// Frames in which a hero carried the bomb, and of those the ones whose carried-bomb view stood over the
+    /// carrier's own view.
+    int carriedFrames = 0, carriedMarkedFrames = 0;
     int frames = 0;
 
     explicit PlayedMatch(const ModeCase& played) {
@@ -129,9 +135,33 @@ struct PlayedMatch {
                     scenarioGoal = goal->goal->text;
                     scenarioStatus = goal->status->text;
                 }
+            NoteCarriedBomb();
             ++frames;
         }
         return completed.has_value();
+    }
+    void NoteCarriedBomb() {
+        SimRunner* runner = SimRunner::Default();
+        sim::Frame* frame = runner != nullptr ? runner->Predicted() : nullptr;
+        EntityViewUpdater* views = EntityViewUpdater::Instance();
+        if (frame == nullptr || views == nullptr) return;
+        sim::Frame* previous = sim::Frame::Current;
+        sim::Frame::Current = frame;
+        auto characters = frame->GetAllCharacters();
+        while (characters.Next()) {
+            const sim::Behavior_CarryingBomb* carrying = sim::BombAttacker::GetCarryingBombEffect(characters.Current);
+            if (carrying == nullptr) continue;
+            ++carriedFrames;
+            const engine::Object* marker = views->GetViewObject(carrying->_entity._ref);
+            const engine::Object* hero = views->GetViewObject(characters.Current->_entity._ref);
+            const auto* body = marker != nullptr ? marker->GetComponentInChildren<engine::MeshRenderer>() : nullptr;
+            if (body == nullptr || hero == nullptr) continue;
+            // The marker's drawn bomb floats over the carrier's head, wherever the carrier goes.
+            const glm::vec3 at = body->GetObject().Position(), feet = hero->Position();
+            if (at.y > feet.y + 2 && glm::distance(glm::vec2(at.x, at.z), glm::vec2(feet.x, feet.z)) < 1.0f)
+                ++carriedMarkedFrames;
+        }
+        sim::Frame::Current = previous;
     }
     /// The account's experience and medals as the server holds them now.
     std::pair<std::int32_t, std::int32_t> Account() {
@@ -188,6 +218,8 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
         ASSERT_NE(bomb, nullptr);
         EXPECT_EQ(bomb->bomb.autoPopulatedByClient.viewName, "effects/bomb") << "the bomb was drawn";
         EXPECT_EQ(bomb->bomb.autoPopulatedByClient.collisionLayer, 4);
+        ASSERT_GT(match.carriedFrames, 0) << "the bomb was carried";
+        EXPECT_EQ(match.carriedMarkedFrames, match.carriedFrames) << "the carrier was marked while carrying it";
     }
     if (mode == "last-man-standing") {
         ASSERT_TRUE(match.ringWidest && match.ringNarrowest) << "the death circle was drawn";
