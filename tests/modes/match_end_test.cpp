@@ -6,6 +6,7 @@
 #include "client/match/game_manager.h"
 #include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
+#include "client/match/views/entity_view_updater.h"
 #include "client/modes/combat/kill_feed.h"
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/end/end_game_records.h"
@@ -17,8 +18,10 @@
 #include "client/modes/hud/scenario_objective_text.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/ui_canvas.h"
+#include "sim/behaviours/bomb_roles.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/team_deathmatch.h"
@@ -72,6 +75,9 @@ struct PlayedMatch {
     /// What the bomb HUD still asked of the player once the match was won: objective lines and site arrows.
     std::set<std::string> bombObjectivesAfterTheWin;
     bool siteArrowAfterTheWin = false;
+    /// Frames in which a hero carried the bomb, and of those the ones whose carried-bomb view stood over the
+    /// carrier's own view.
+    int carriedFrames = 0, carriedMarkedFrames = 0;
     int frames = 0;
 
     explicit PlayedMatch(const ModeCase& played) {
@@ -135,6 +141,7 @@ struct PlayedMatch {
                     scenarioStatus = goal->status->text;
                 }
             NoteTheBombHudAfterTheWin();
+            NoteCarriedBomb();
             ++frames;
         }
         return completed.has_value();
@@ -148,6 +155,29 @@ struct PlayedMatch {
         for (BombSiteIndicators* sites : world->FindAll<BombSiteIndicators>())
             for (const auto& arrow : sites->indicators)
                 siteArrowAfterTheWin = siteArrowAfterTheWin || (arrow && arrow->GetObject().ActiveInHierarchy());
+    }
+    void NoteCarriedBomb() {
+        SimRunner* runner = SimRunner::Default();
+        sim::Frame* frame = runner != nullptr ? runner->Predicted() : nullptr;
+        EntityViewUpdater* views = EntityViewUpdater::Instance();
+        if (frame == nullptr || views == nullptr) return;
+        sim::Frame* previous = sim::Frame::Current;
+        sim::Frame::Current = frame;
+        auto characters = frame->GetAllCharacters();
+        while (characters.Next()) {
+            const sim::Behavior_CarryingBomb* carrying = sim::BombAttacker::GetCarryingBombEffect(characters.Current);
+            if (carrying == nullptr) continue;
+            ++carriedFrames;
+            const engine::Object* marker = views->GetViewObject(carrying->_entity._ref);
+            const engine::Object* hero = views->GetViewObject(characters.Current->_entity._ref);
+            const auto* body = marker != nullptr ? marker->GetComponentInChildren<engine::MeshRenderer>() : nullptr;
+            if (body == nullptr || hero == nullptr) continue;
+            // The marker's drawn bomb floats over the carrier's head, wherever the carrier goes.
+            const glm::vec3 at = body->GetObject().Position(), feet = hero->Position();
+            if (at.y > feet.y + 2 && glm::distance(glm::vec2(at.x, at.z), glm::vec2(feet.x, feet.z)) < 1.0f)
+                ++carriedMarkedFrames;
+        }
+        sim::Frame::Current = previous;
     }
     /// The account's experience and medals as the server holds them now.
     std::pair<std::int32_t, std::int32_t> Account() {
@@ -207,6 +237,8 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
         EXPECT_TRUE(match.bombObjectivesAfterTheWin.empty())
             << "a won match still asked: " << *match.bombObjectivesAfterTheWin.begin();
         EXPECT_FALSE(match.siteArrowAfterTheWin) << "a won match still pointed at the bomb sites";
+        ASSERT_GT(match.carriedFrames, 0) << "the bomb was carried";
+        EXPECT_EQ(match.carriedMarkedFrames, match.carriedFrames) << "the carrier was marked while carrying it";
     }
     if (mode == "last-man-standing") {
         ASSERT_TRUE(match.ringWidest && match.ringNarrowest) << "the death circle was drawn";

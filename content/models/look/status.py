@@ -138,8 +138,10 @@ def status_effects():
                                                    gravity=-2, life=(0.2, 0.4))],
                       [node("Lift", None, [node("Anim", [solid(bomb, outline=0.03)])], position=(0, 0.36, 0)),
                        node("Fuse", [glow([ball(0.18, (0.08, 0.92, 0.04), c("#fff3b0"), 6)], alpha=0.9)])])
+    # The bob animates its own object's height, so the marker's lift over the carrier's head sits on a parent.
     fx["bomb_carried"] = node("bomb_carried", None, [
-        node("Anim", [{"type": "Animator", "fields": {"controller": "effects/bob"}}, solid(bomb, outline=0.025)],
+        node("Lift", None, [node("Anim", [{"type": "Animator", "fields": {"controller": "effects/bob"}},
+                                          solid(bomb, outline=0.025)])],
              position=(0, 2.3, 0), scale=(0.6, 0.6, 0.6)),
         node("Spark", [sparks(c("#ffd23f"), rate=20, size=(0.1, 0), speed=0.6, up=1.0, gravity=-2,
                               life=(0.2, 0.4))], position=(0, 2.65, 0))])
