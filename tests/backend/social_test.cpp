@@ -173,7 +173,7 @@ TEST(Friends, EdgesArePagedInTheirOrderAndBlocksAreToldApart) {
         others.AuthenticateDevice("paged-friend-" + std::to_string(1000 + i), true,
                                   [&](online::Result<online::Session> result) { login.set_value(std::move(result)); });
         const auto session = login.get_future().get();
-        ASSERT_TRUE(session.Ok()) << session.error;
+        if (!session.value) FAIL() << session.error;
         ids.push_back(session.value->userId);
     }
     ASSERT_TRUE(Await(*world, alice->FriendTask(ids, std::nullopt, FriendTaskType::AddFriend)));
