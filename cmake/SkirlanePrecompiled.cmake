@@ -1,7 +1,8 @@
 # Precompiled headers for the targets whose files nearly all read the same heavy headers: the simulation's state
 # (with Boost.Describe) and the client's engine, backend and task headers. Measured on single files, they save
 # about 40% of a simulation file's compile time and 20% of a client file's. Off by default: a build without them
-# is the one that shows an include that a file forgot.
+# is the one that shows an include that a file forgot. The sanitizer build turns them on, the release build keeps
+# them off.
 option(SKIRLANE_PCH "Precompile the headers that most files of the simulation and the client read" OFF)
 if(NOT SKIRLANE_PCH)
   return()

@@ -33,6 +33,9 @@ function(skirlane_test name)
   cmake_parse_arguments(ARG "" "LABEL;COST;PROCESSORS" "SOURCES;DEPS;LONGEST" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE skirlane_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # A test's own code is glue around the libraries, which keep the build's optimisation: unoptimised, its files
+  # compile in about half the time.
+  target_compile_options(${name} PRIVATE -O0)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(properties LABELS ${ARG_LABEL})
   if(ARG_PROCESSORS)
