@@ -133,6 +133,10 @@ struct WhenCase {
     FP expected;
 };
 
+void PrintTo(const WhenCase& c, std::ostream* out) {
+    *out << "damage mode " << static_cast<int>(c.when) << ", " << c.expected.AsInt() << " health left";
+}
+
 class DamageWhenTest : public ::testing::TestWithParam<std::tuple<testing::Rollback, WhenCase>> {};
 
 TEST_P(DamageWhenTest, AShotRestingOnItsTargetDamagesAsItsModeSays) {

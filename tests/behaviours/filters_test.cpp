@@ -18,6 +18,10 @@ struct FilterCase {
     bool teamMode = false;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 template <class T>
 std::shared_ptr<BehaviorTemplate> Make(const std::function<void(T&)>& configure = {}) {
     auto filter = std::make_shared<T>("filter");

@@ -19,6 +19,10 @@ struct SightCase {
     bool lands;
 };
 
+void PrintTo(const SightCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const SightCase kSightCases[] = {
     {"AWallOnTheBlockingLayerBlocks", 2, false, false, false},
     {"AWallOnAnotherLayerDoesNot", 3, false, false, true},

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -28,6 +29,10 @@ struct Cast {
     /// The finger lifts after aiming; otherwise it stays down until the ability goes on by itself.
     bool lift = true;
 };
+
+void PrintTo(const Cast& cast, std::ostream* out) {
+    *out << cast.hero << "'s ability " << cast.slot << (cast.lift ? "" : ", finger held");
+}
 
 /// The verified frame, made current so that look-ups read it.
 sim::Frame& Verified() {

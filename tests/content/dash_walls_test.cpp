@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,10 @@ struct Dasher {
     std::string mode = "deathmatch";
     std::string map; ///< Empty for the mode's own arena.
 };
+
+void PrintTo(const Dasher& dasher, std::ostream* out) {
+    *out << dasher.hero << " in " << dasher.mode << (dasher.map.empty() ? "" : " on " + dasher.map);
+}
 
 class DashIntoWall : public ::testing::TestWithParam<Dasher> {};
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct Case {
     /// Whether the mode plays rounds, whose restarts must come into the counted ticks.
     bool rounds;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.mode;
+}
 
 /// A crowded and a small match of each mode, each on its own seed.
 struct Crowd {

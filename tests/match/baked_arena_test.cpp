@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,10 @@ struct MapCase {
     const char* mode;
     const char* map;
 };
+
+void PrintTo(const MapCase& c, std::ostream* out) {
+    *out << c.mode << (*c.map ? " on " : "") << c.map;
+}
 
 TEST(BakedArena, AimsEachAbilityAsItsContentAuthors) {
     const client::PracticeArena arena = LoadBaked();

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 
@@ -48,6 +49,10 @@ struct ModeCase {
     const char* map;
     bool hudFirst = false;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.mode << (*c.map ? " on " : "") << c.map;
+}
 
 /// What a played match showed and left behind.
 struct PlayedMatch {

@@ -75,7 +75,7 @@ void LogToPlayerEvents::OnEnable() {
         [this, mainThread = std::this_thread::get_id()](const engine::LogMessage& message) {
             // Lines of worker threads are not forwarded: the hub lives on the main thread.
             if (std::this_thread::get_id() != mainThread) return;
-            SendLog(message.text, {}, FromMessage(message));
+            SendLog(message.text, message.stackTrace, FromMessage(message));
         });
 }
 

@@ -1,9 +1,17 @@
 #include "platform/engine/platform/logger.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -18,6 +26,31 @@ spdlog::logger& Output() {
         return created;
     }();
     return *logger;
+}
+
+/// The calls that led here, innermost first, from the logger's own down.
+std::string CallStack() {
+    std::array<void*, 32> frames{};
+    const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
+    std::string trace;
+    for (int i = 1; i < count; ++i) {
+        void* frame = frames[static_cast<std::size_t>(i)];
+        Dl_info info{};
+        if (dladdr(frame, &info) == 0) continue;
+        const auto address = reinterpret_cast<std::uintptr_t>(frame);
+        if (info.dli_sname != nullptr) {
+            int status = 0;
+            const std::unique_ptr<char, decltype(&std::free)> demangled(
+                abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status), &std::free);
+            trace += fmt::format("{}+{:#x}\n", status == 0 && demangled ? demangled.get() : info.dli_sname,
+                                 address - reinterpret_cast<std::uintptr_t>(info.dli_saddr));
+        } else {
+            const std::string_view file = info.dli_fname != nullptr ? info.dli_fname : "?";
+            trace += fmt::format("{}+{:#x}\n", file.substr(file.find_last_of('/') + 1),
+                                 address - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
+        }
+    }
+    return trace;
 }
 
 } // namespace
@@ -39,7 +72,8 @@ void Logger::WriteLine(kit::LogLevel level, std::string_view text, bool exceptio
         Output().error("{}", text);
         break;
     }
-    MessageLogged().Raise(LogMessage{level, std::string(text), exception});
+    MessageLogged().Raise(
+        LogMessage{level, std::string(text), exception, level == kit::LogLevel::Error ? CallStack() : std::string()});
 }
 
 void Logger::Exception(std::string_view context, std::exception_ptr error) {

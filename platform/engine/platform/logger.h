@@ -13,6 +13,9 @@ struct LogMessage {
     kit::LogLevel level;
     std::string text;
     bool exception = false; ///< The line reports a raised error (`Logger::Exception`).
+    /// For an error line, the calls that wrote it, innermost first, one "function+0xoffset" or
+    /// "program+0xoffset" a line (`addr2line -e program 0xoffset` names the latter); empty for other lines.
+    std::string stackTrace;
 };
 
 /// The engine's log: lines go to standard error and to the message event, on the thread that writes them.

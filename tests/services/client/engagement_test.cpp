@@ -103,6 +103,7 @@ TEST(LogToPlayerEventsTest, ForwardsChosenSeveritiesOnceTheBackendIsReady) {
     EXPECT_EQ(recorder.events[0].Text("stackTrace"), trace.substr(0, 512));
     EXPECT_EQ(recorder.events[1].name, "LogWarning");
     EXPECT_EQ(recorder.events[1].Text("string"), "low on memory");
+    EXPECT_EQ(recorder.events[1].Text("stackTrace"), "") << "only errors say where they were written";
 }
 
 TEST(LogToPlayerEventsTest, ARaisedErrorIsAnExceptionWithItsOwnSwitch) {
@@ -121,6 +122,8 @@ TEST(LogToPlayerEventsTest, ARaisedErrorIsAnExceptionWithItsOwnSwitch) {
     EXPECT_EQ(recorder.events[0].name, "LogException");
     EXPECT_EQ(recorder.events[0].Text("string"), "Saving failed: disk full");
     EXPECT_EQ(recorder.events[1].name, "LogError");
+    for (const auto& event : recorder.events)
+        EXPECT_NE(event.Text("stackTrace").find("+0x"), std::string::npos) << "an error says where it was written";
 
     TaskExtensions::DontWaitForCompletion([]() -> engine::Task<> {
         co_await engine::NextFrame();
