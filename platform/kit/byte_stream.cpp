@@ -7,8 +7,10 @@ namespace kit {
 
 void ByteStream::Put(const void* data, std::size_t size) {
     if (size == 0) return;
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    output_.insert(output_.end(), bytes, bytes + size);
+    // For the few bytes of most writes, growing and copying takes far fewer instructions than a range insert.
+    const std::size_t at = output_.size();
+    output_.resize(at + size);
+    std::memcpy(output_.data() + at, data, size);
 }
 
 void ByteStream::Take(void* data, std::size_t size) {
