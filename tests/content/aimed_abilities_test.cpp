@@ -3,11 +3,10 @@
 // the longer the pull, and a stun drops a held cast.
 
 #include "client/match/controls/touch_input.h"
-#include "client/match/local_player_queries.h"
-#include "client/match/sim_runner.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "sim/game/characters/character.h"
 #include "sim/state/frame.h"
+#include "tests/content/local_hero.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +20,9 @@
 
 namespace {
 
+using local_hero::Flat;
+using local_hero::Hero;
+using local_hero::Verified;
 using match_test::LocalMatch;
 
 struct Cast {
@@ -32,13 +34,6 @@ struct Cast {
 
 void PrintTo(const Cast& cast, std::ostream* out) {
     *out << cast.hero << "'s ability " << cast.slot << (cast.lift ? "" : ", finger held");
-}
-
-/// The verified frame, made current so that look-ups read it.
-sim::Frame& Verified() {
-    sim::Frame* frame = client::SimRunner::Default()->Verified();
-    sim::Frame::Current = frame;
-    return *frame;
 }
 
 /// The live objects that the hero's own effects spawned.
@@ -64,12 +59,6 @@ std::set<Key> RefsOf(const std::vector<sim::ActiveObject*>& objects) {
     return refs;
 }
 
-/// The local hero in the verified frame.
-sim::Character* Hero() {
-    Verified();
-    return client::LocalPlayerQueries::LocalCharacter();
-}
-
 void Finger(LocalMatch& match, engine::TouchPhase phase, glm::vec2 at) {
     match.world->GetInput().Push(engine::TouchEvent{7, phase, at});
 }
@@ -83,10 +72,6 @@ std::pair<glm::vec2, glm::vec2> PullAcrossFacing() {
     for (glm::vec2 screen : {glm::vec2{-1, 0}, glm::vec2{0, 1}, glm::vec2{1, 0}, glm::vec2{0, -1}})
         if (across(touch->WorldCoordinates(screen)) < across(touch->WorldCoordinates(pull)) - 0.01f) pull = screen;
     return {pull, glm::normalize(touch->WorldCoordinates(pull))};
-}
-
-glm::vec2 Flat(kit::FPVector2 v) {
-    return {v.X.AsFloat(), v.Y.AsFloat()};
 }
 
 /// A phone match of one hero without bots, its hero standing.

@@ -2,10 +2,9 @@
 // or at a slant, never ends up inside the wall or past it.
 
 #include "client/match/controls/touch_input.h"
-#include "client/match/local_player_queries.h"
-#include "client/match/sim_runner.h"
 #include "sim/game/characters/character.h"
 #include "sim/state/frame.h"
+#include "tests/content/local_hero.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +18,9 @@
 
 namespace {
 
+using local_hero::Flat;
+using local_hero::Hero;
 using match_test::LocalMatch;
-
-sim::Character* Hero() {
-    sim::Frame::Current = client::SimRunner::Default()->Verified();
-    return client::LocalPlayerQueries::LocalCharacter();
-}
-
-glm::vec2 Flat(kit::FPVector2 v) {
-    return {v.X.AsFloat(), v.Y.AsFloat()};
-}
 
 struct Wall {
     glm::vec2 centre;

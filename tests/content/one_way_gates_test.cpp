@@ -2,13 +2,12 @@
 // stopped the other, and a needle thrown across it does the same.
 
 #include "client/match/controls/touch_input.h"
-#include "client/match/local_player_queries.h"
-#include "client/match/sim_runner.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"
 #include "sim/behaviours/contact_filters.h"
 #include "sim/game/characters/character.h"
 #include "sim/state/frame.h"
+#include "tests/content/local_hero.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,24 +20,12 @@
 
 namespace {
 
+using local_hero::Flat;
+using local_hero::Hero;
+using local_hero::Verified;
 using match_test::LocalMatch;
 
 constexpr const char* GateAsset = "furniture/gate";
-
-sim::Frame& Verified() {
-    sim::Frame* frame = client::SimRunner::Default()->Verified();
-    sim::Frame::Current = frame;
-    return *frame;
-}
-
-sim::Character* Hero() {
-    Verified();
-    return client::LocalPlayerQueries::LocalCharacter();
-}
-
-glm::vec2 Flat(kit::FPVector2 v) {
-    return {v.X.AsFloat(), v.Y.AsFloat()};
-}
 
 /// A gate as a walker meets it: its centre, the way across its bar, and the way its rule lets things through.
 struct Gate {
