@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -219,10 +220,20 @@ TEST(RatingPrompt, TheSupportScreenLeadsToItAndItReportsTheChosenRating) {
     EXPECT_EQ(shown("Rating prompt"), nullptr);
 }
 
-class MenuSceneAtEachShape : public ::testing::TestWithParam<glm::vec2> {};
+/// A window shape that the menus must fit.
+struct Shape {
+    const char* name;
+    glm::vec2 size;
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.size.x << " x " << shape.size.y;
+}
+
+class MenuSceneAtEachShape : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
-    MenuScene m(GetParam());
+    MenuScene m(GetParam().size);
     EXPECT_TRUE(client::UI::Loading::IsScreenVisible());
     m.Menu().SetLoaded(true);
     m.Frames(3);
@@ -329,7 +340,7 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
 }
 
 TEST_P(MenuSceneAtEachShape, AMatchReturnsThroughTheLoadingState) {
-    MenuScene m(GetParam());
+    MenuScene m(GetParam().size);
     m.Menu().SetLoaded(true);
     m.Frames(3);
     m.Menu().Loading();
@@ -364,7 +375,7 @@ TEST_P(MenuSceneAtEachShape, AMatchReturnsThroughTheLoadingState) {
 }
 
 TEST_P(MenuSceneAtEachShape, TheLobbysButtonsStillLeadOnAfterAMatchReloadedTheMenuScene) {
-    MenuScene m(GetParam());
+    MenuScene m(GetParam().size);
     m.Menu().SetLoaded(true);
     m.Frames(3);
     m.Menu().Loading();
@@ -389,7 +400,7 @@ TEST_P(MenuSceneAtEachShape, TheLobbysButtonsStillLeadOnAfterAMatchReloadedTheMe
 TEST_P(MenuSceneAtEachShape, ADroppedConnectionDuringAMatchOffersAWayBack) {
     // The way back is its button, or Escape as on every screen with a Back.
     for (const bool byEscape : {false, true}) {
-        MenuScene m(GetParam());
+        MenuScene m(GetParam().size);
         m.Menu().SetLoaded(true);
         m.Frames(3);
         m.Menu().Loading();
@@ -414,7 +425,7 @@ TEST_P(MenuSceneAtEachShape, ADroppedConnectionDuringAMatchOffersAWayBack) {
 }
 
 TEST_P(MenuSceneAtEachShape, ButtonsSoundAndTheMenuTrackPlays) {
-    MenuScene m(GetParam());
+    MenuScene m(GetParam().size);
     ASSERT_NE(client::MusicController::Instance(), nullptr);
     ASSERT_NE(client::MusicController::Instance()->Source(), nullptr);
     EXPECT_EQ(client::MusicController::Instance()->Source()->clip, "../music/menu.wav");
@@ -431,7 +442,7 @@ TEST_P(MenuSceneAtEachShape, ButtonsSoundAndTheMenuTrackPlays) {
 }
 
 TEST_P(MenuSceneAtEachShape, AnArrowGlidesAtBattleWhileNothingCoversTheLobby) {
-    MenuScene m(GetParam());
+    MenuScene m(GetParam().size);
     m.Menu().SetLoaded(true);
     m.Frames(3);
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
@@ -450,10 +461,9 @@ TEST_P(MenuSceneAtEachShape, AnArrowGlidesAtBattleWhileNothingCoversTheLobby) {
     EXPECT_TRUE(arrow->ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape, ::testing::Values(glm::vec2(960, 720), glm::vec2(1680, 720)),
-                         [](const auto& info) {
-                             return info.param.x < 1000 ? std::string("FourByThree") : std::string("TwentyOneByNine");
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape,
+                         ::testing::Values(Shape{"FourByThree", {960, 720}}, Shape{"TwentyOneByNine", {1680, 720}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // While the backend's socket reconnects the lobby says so, and the friends and the referral stay in reach.
 TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {
