@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace client {
@@ -85,7 +86,8 @@ std::vector<std::string> ListedPushes(const backendtest::TempDir& dir) {
         std::getline(fields, user, '\t');
         std::getline(fields, title, '\t');
         std::getline(fields, body, '\t');
-        pushes.push_back(at + " " + title + " " + body);
+        at.append(" ").append(title).append(" ").append(body);
+        pushes.push_back(std::move(at));
     }
     return pushes;
 }
