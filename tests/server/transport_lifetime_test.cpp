@@ -58,7 +58,7 @@ TEST(Transports, ACompletionPostedBeforeItsOwnerWentDoesNothingWhenItRuns) {
         HeldQueue queue;
         bool answered = false;
         auto http = std::make_unique<online::HttpTransport>(server.Endpoint(), queue.Executor());
-        http->Request("GET", "/", "", "", [&answered](auto) { answered = true; });
+        http->Request("GET", "/", "", "", [&answered](const auto&) { answered = true; });
         ASSERT_TRUE(queue.WaitForPost());
         http.reset();
         queue.RunAll();

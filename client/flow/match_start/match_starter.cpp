@@ -345,7 +345,7 @@ struct OnlineMatchStart::Link {
     [[nodiscard]] std::optional<std::string> Ended() {
         // The relay's last words arrive before the drop that follows them: they say why, once taken in.
         if (*lost && !relay.Closed()) relay.Advance(0);
-        if (relay.Closed()) return "the relay closed it: " + *relay.Closed();
+        if (const auto& closed = relay.Closed()) return "the relay closed it: " + *closed;
         if (*lost) return std::string("its connection dropped");
         return std::nullopt;
     }
