@@ -9,7 +9,9 @@
 #include <boost/beast/ssl.hpp>
 
 #include <atomic>
-#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace online {
 
@@ -92,7 +94,7 @@ private:
                                  auto response = self->parser_->release();
                                  const bool keep = response.keep_alive();
                                  beast::get_lowest_layer(self->stream_).expires_never();
-                                 auto done = std::move(self->done_);
+                                 auto done = std::exchange(self->done_, nullptr);
                                  done({}, std::move(response), keep);
                              });
         });
@@ -100,7 +102,7 @@ private:
 
     void Fail(beast::error_code ec, bool reused) {
         connected_ = false;
-        auto done = std::move(done_);
+        auto done = std::exchange(done_, nullptr);
         if (done) done(ec, {}, reused);
     }
 
@@ -147,8 +149,11 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
             connection = NewConnection();
         }
         auto self = shared_from_this();
-        connection->Send(job, [self, job, connection, reused](beast::error_code ec,
-                                                              http::response<http::string_body> response, bool keep) {
+        // The connection keeps this callback until it answers, so it is held weakly here: a strong hold would be a
+        // cycle that outlives an operation still pending when the io thread stops at exit.
+        std::weak_ptr<Connection> weak = connection;
+        connection->Send(job, [self, job, weak, reused](beast::error_code ec,
+                                                        http::response<http::string_body> response, bool keep) {
             if (ec) {
                 if (reused && !job->retried) {
                     job->retried = true;
@@ -156,7 +161,8 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
                 }
                 return self->Post(job, Result<Reply>::Failure(ec.message()));
             }
-            if (keep && self->idle.size() < MaxIdleConnections) self->idle.push_back(connection);
+            if (auto connection = weak.lock(); keep && connection && self->idle.size() < MaxIdleConnections)
+                self->idle.push_back(std::move(connection));
             Reply reply{static_cast<int>(response.result_int()), std::move(response.body())};
             self->Post(job, Result<Reply>::Success(std::move(reply)));
         });
