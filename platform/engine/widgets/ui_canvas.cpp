@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace engine {
 
@@ -221,13 +222,30 @@ void UiCanvas::Draw(UiPainter& painter) const {
 }
 
 std::vector<UiCanvas*> CanvasesInOrder(const World& world) {
-    std::vector<std::pair<std::pair<int, std::size_t>, UiCanvas*>> ordered;
-    for (UiCanvas* canvas : world.FindAll<UiCanvas>())
-        if (canvas->IsEnabled()) ordered.push_back({{canvas->sortOrder, ordered.size()}, canvas});
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Within one sort order the world's canvases come first, farthest from the camera first, so that the label of
+    // a nearer object covers a farther one's as the objects themselves do; the screen's canvases then draw over
+    // them in the order they were found.
+    struct Entry {
+        int sortOrder;
+        float depth; ///< Minus the distance from the main camera; zero on the screen.
+        std::size_t found;
+        UiCanvas* canvas;
+    };
+    const SceneCamera* camera = SceneCamera::Main(world);
+    std::vector<Entry> ordered;
+    for (UiCanvas* canvas : world.FindAll<UiCanvas>()) {
+        if (!canvas->IsEnabled()) continue;
+        float depth = 0;
+        if (canvas->space == CanvasSpace::World && camera != nullptr)
+            depth = -glm::distance(camera->GetObject().Position(), canvas->GetObject().Position());
+        ordered.push_back({canvas->sortOrder, depth, ordered.size(), canvas});
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.sortOrder, a.depth, a.found) < std::tie(b.sortOrder, b.depth, b.found);
+    });
     std::vector<UiCanvas*> canvases;
     canvases.reserve(ordered.size());
-    for (const auto& entry : ordered) canvases.push_back(entry.second);
+    for (const Entry& entry : ordered) canvases.push_back(entry.canvas);
     return canvases;
 }
 

@@ -93,7 +93,8 @@ private:
     std::size_t depth_ = 0;
 };
 
-/// The canvases of `world` that are active, in drawing order (lowest `sortOrder` first).
+/// The canvases of `world` that are active, in drawing order: lowest `sortOrder` first, and within one the world's
+/// canvases farthest from the main camera first, then the screen's.
 std::vector<UiCanvas*> CanvasesInOrder(const World& world);
 
 } // namespace engine

@@ -1,3 +1,4 @@
+#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/button.h"
@@ -391,3 +392,23 @@ TEST_F(WidgetInputTest, WidgetsDestroyedDuringTheirOwnEventsAreClean) {
 }
 
 } // namespace
+
+TEST_F(WidgetInputTest, WorldCanvasesDrawFarthestFirstAndUnderTheScreen) {
+    Object& eye = world.CreateObject("Camera");
+    eye.AddComponent<SceneCamera>();
+    eye.SetPosition({0, 0, 10});
+    const auto label = [&](std::string name, float z) -> UiCanvas& {
+        Object& object = world.CreateObject(std::move(name));
+        object.SetPosition({0, 0, z});
+        auto& placed = object.AddComponent<UiCanvas>();
+        placed.space = CanvasSpace::World;
+        return placed;
+    };
+    UiCanvas& near = label("Near", 5);
+    UiCanvas& far = label("Far", -5);
+    Frame();
+    EXPECT_EQ(CanvasesInOrder(world), (std::vector<UiCanvas*>{&far, &near, canvas}))
+        << "the nearer label covers the farther, the screen covers both, whatever order they were made in";
+    near.sortOrder = 1;
+    EXPECT_EQ(CanvasesInOrder(world), (std::vector<UiCanvas*>{&far, canvas, &near})) << "the sort order comes first";
+}
