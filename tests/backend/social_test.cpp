@@ -138,6 +138,12 @@ TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
     EXPECT_TRUE(log.Contains("bob has updated their status."));
     Await(*world, alice->OnStatusUpdated({{{"stranger", "carol", "0"}}, {}}));
     EXPECT_TRUE(log.Contains("Skipping update for carol because we are not following them"));
+    // The player's own presence comes back to it: its join is passed over in silence, its leave is not.
+    const online::UserPresence self{alice->GetUID(), "alice-self", "0"};
+    Await(*world, alice->OnStatusUpdated({{self}, {}}));
+    EXPECT_FALSE(log.Contains("Skipping update for alice-self"));
+    Await(*world, alice->OnStatusUpdated({{}, {self}}));
+    EXPECT_TRUE(log.Contains("Skipping update for alice-self because we are not following them"));
 
     // Leaving the party keeps a friend followed; the friend's removal ends the follow and forgets the status.
     const int partyUpdates = alice.partyUpdates;
