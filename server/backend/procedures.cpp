@@ -3,6 +3,7 @@
 #include "server/backend/api_error.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace server {
 
@@ -167,11 +168,11 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
     }
     if (name == "update_party_status") {
         const auto status = RequireString(body(), "value", 16);
-        try {
-            (void)std::stoi(status);
-        } catch (const std::exception&) {
+        // The whole text is one 32-bit number, as every reader of the stored status parses it.
+        std::int32_t number = 0;
+        const auto [end, error] = std::from_chars(status.data(), status.data() + status.size(), number);
+        if (status.empty() || error != std::errc() || end != status.data() + status.size())
             throw ApiError::BadRequest("A status is a whole number");
-        }
         s_.records.SetField(userId, "partyStatus", status);
         return std::string(empty);
     }

@@ -282,6 +282,7 @@ TEST(BackendConnection, MalformedNotificationsFailTheirHandlingOnly) {
     BringUp(*backend.world, *connection);
     backendtest::LogLines log;
     auto& world = *backend.world;
+    const std::string heldInventory = connection->GetInventory().ToString();
     struct Case {
         std::int32_t code;
         const char* content;
@@ -302,7 +303,7 @@ TEST(BackendConnection, MalformedNotificationsFailTheirHandlingOnly) {
     EXPECT_EQ(tickets, std::vector<std::string>{"none"});
     EXPECT_TRUE(log.Contains("Unhandled code 0"));
     EXPECT_TRUE(log.Contains("Unhandled code 9"));
-    EXPECT_TRUE(connection->GetInventory().Count("coins") >= 0);
+    EXPECT_EQ(connection->GetInventory().ToString(), heldInventory) << "an unreadable inventory replaces nothing";
 }
 
 TEST(BackendConnection, FailedLoadsReportFailureAndKeepWhatIsHeld) {
@@ -311,12 +312,13 @@ TEST(BackendConnection, FailedLoadsReportFailureAndKeepWhatIsHeld) {
     BringUp(*backend.world, *connection);
     connection->GetPlayerData().selectedHeroId = "tank";
     const std::string username = connection->GetUsername();
+    const std::int32_t partyStatus = connection->GetReadOnlyPlayerData().partyStatus;
     backend.server.Stop(SIGKILL);
     EXPECT_FALSE(Await(*backend.world, connection->Refresh()));
     EXPECT_FALSE(Await(*backend.world, connection->RefreshReadOnlyPlayerData()));
     EXPECT_FALSE(Await(*backend.world, connection->Save()));
     EXPECT_EQ(connection->GetPlayerData().selectedHeroId, "tank");
-    EXPECT_EQ(connection->GetReadOnlyPlayerData().partyStatus, connection->GetReadOnlyPlayerData().partyStatus);
+    EXPECT_EQ(connection->GetReadOnlyPlayerData().partyStatus, partyStatus);
     EXPECT_EQ(connection->GetUsername(), username);
     EXPECT_EQ(connection->Referrals(), std::nullopt);
     EXPECT_TRUE(connection->GetLoginError().has_value());

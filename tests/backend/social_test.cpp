@@ -75,6 +75,9 @@ TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
     Player bob(server, "bob-device-00001");
     BringUp(*world, *alice);
     BringUp(*world, *bob);
+    backendtest::LogLines follows;
+    const std::string followsBob = "FollowUsers(" + bob->GetUID() + ")";
+    const std::string unfollowsBob = "UnfollowUsers(" + bob->GetUID() + ")";
 
     ASSERT_TRUE(AwaitBoth(*world, alice, bob, alice->AddFriendById(bob->GetUID())));
     EXPECT_EQ(alice->FriendStateByUsername(bob->GetUsername()), FriendState::FriendRequestSent);
@@ -103,6 +106,7 @@ TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
     ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return alice->Status() == UserStatus::InParty; }));
     ASSERT_TRUE(
         RunBoth(*world, alice, bob, [&] { return alice->GetUserStatus(bob->GetUID()) == UserStatus::InParty; }));
+    EXPECT_EQ(follows.Count(followsBob), 1u) << "a friend who joins the party is followed once";
 
     const auto partyId = alice->GetPartyId();
     if (!partyId) FAIL() << "alice is in no party";
@@ -134,11 +138,24 @@ TEST(Social, TwoPlayersBefriendPartyChatAndAreMatchedTogether) {
     EXPECT_TRUE(log.Contains("bob has updated their status."));
     Await(*world, alice->OnStatusUpdated({{{"stranger", "carol", "0"}}, {}}));
     EXPECT_TRUE(log.Contains("Skipping update for carol because we are not following them"));
+    // The player's own presence comes back to it: its join is passed over in silence, its leave is not.
+    const online::UserPresence self{alice->GetUID(), "alice-self", "0"};
+    Await(*world, alice->OnStatusUpdated({{self}, {}}));
+    EXPECT_FALSE(log.Contains("Skipping update for alice-self"));
+    Await(*world, alice->OnStatusUpdated({{}, {self}}));
+    EXPECT_TRUE(log.Contains("Skipping update for alice-self because we are not following them"));
 
+    // Leaving the party keeps a friend followed; the friend's removal ends the follow and forgets the status.
+    const int partyUpdates = alice.partyUpdates;
     EXPECT_TRUE(AwaitBoth(*world, alice, bob, bob->LeaveParty()));
-    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] { return alice->GetPartySize() == 1 && bob->GetPartySize() == 1; }));
+    ASSERT_TRUE(RunBoth(*world, alice, bob, [&] {
+        return alice->GetPartySize() == 1 && bob->GetPartySize() == 1 && alice.partyUpdates > partyUpdates;
+    }));
+    EXPECT_EQ(follows.Count(unfollowsBob), 0u);
     EXPECT_TRUE(AwaitBoth(*world, alice, bob, alice->RemoveFriendByUsername(bob->GetUsername())));
     EXPECT_FALSE(alice->IsFriend(bob->GetUID()));
+    EXPECT_EQ(follows.Count(unfollowsBob), 1u);
+    EXPECT_EQ(alice->GetUserStatus(bob->GetUID()), UserStatus::Unknown);
 }
 
 TEST(Social, ARefusedInvitationCanBeSentAgain) {
