@@ -3,10 +3,10 @@
 #include "client/backend/remote_config_store.h"
 #include "client/modes/rules/match_rewards.h"
 #include "platform/engine/world.h"
+#include "platform/kit/fields/time_span_field.h"
 
 #include <boost/json.hpp>
 
-#include <charconv>
 #include <stdexcept>
 #include <vector>
 
@@ -14,36 +14,14 @@ namespace client {
 
 namespace {
 
-int Number(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        throw std::invalid_argument("Not a time span number: " + std::string(text));
-    return value;
+/// A time span in whole seconds; the fraction of a second is dropped.
+std::chrono::seconds ParseTimeSpan(std::string_view text) {
+    const auto ticks = kit::ParseTimeSpanTicks(text);
+    if (!ticks) throw std::invalid_argument("Not a time span: " + std::string(text));
+    return std::chrono::seconds(*ticks / kit::TimeSpanTicksPerSecond);
 }
 
 } // namespace
-
-std::chrono::seconds ParseTimeSpan(std::string_view text) {
-    if (const auto dot = text.rfind('.'); dot != std::string_view::npos && dot > text.rfind(':'))
-        text = text.substr(0, dot);
-    int days = 0;
-    if (const auto dot = text.find('.'); dot != std::string_view::npos) {
-        days = Number(text.substr(0, dot));
-        text = text.substr(dot + 1);
-    }
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const auto colon = text.find(':', start);
-        parts.push_back(text.substr(start, colon - start));
-        if (colon == std::string_view::npos) break;
-        start = colon + 1;
-    }
-    if (parts.size() != 3) throw std::invalid_argument("Not a time span: " + std::string(text));
-    const int hours = Number(parts[0]), minutes = Number(parts[1]), seconds = Number(parts[2]);
-    if (hours > 23 || minutes > 59 || seconds > 59) throw std::invalid_argument("Time span out of range");
-    return std::chrono::hours(days * 24 + hours) + std::chrono::minutes(minutes) + std::chrono::seconds(seconds);
-}
 
 XPBonusWindow::Config XPBonusWindow::Config::Parse(std::string_view text) {
     boost::system::error_code error;

@@ -60,7 +60,4 @@ struct XPBonusWindow {
 /// a window that the remote configuration states badly reads as no window.
 void InstallBonusWindowSource(engine::Object& holder);
 
-/// Reads "[d.]hh:mm:ss[.fffffff]" into whole seconds (the fraction is dropped); throws std::invalid_argument.
-std::chrono::seconds ParseTimeSpan(std::string_view text);
-
 } // namespace client

@@ -3,11 +3,20 @@
 #include "platform/kit/fields/field_table.h"
 
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 /// Spans of time as field values: a `std::chrono::duration` of whole seconds or of a fraction of one is written as
-/// its count, and read from a number of its units or from a text "[d.]hh:mm:ss" (days, then hours, minutes and
-/// seconds). Include this wherever a record with such a field gets its field table.
+/// its count, and read from a number of its units or from a text in the standard time-span form (below). Include
+/// this wherever a record with such a field gets its field table.
 namespace kit {
+
+inline constexpr long long TimeSpanTicksPerSecond = 10'000'000;
+inline constexpr long long MaxTimeSpanDays = 1'000'000;
+
+/// A span in the standard text form "[d.]hh:mm:ss[.fffffff]" (days, hours 0-23, minutes and seconds 0-59, up to
+/// seven decimals of a second) as a count of tenths of a microsecond; none for any other text, a sign included.
+std::optional<long long> ParseTimeSpanTicks(std::string_view text);
 
 namespace fields {
 FieldType MakeTimeSpanType(std::string name, std::function<long long(const void*)> get,

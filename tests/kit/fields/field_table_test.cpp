@@ -1,4 +1,5 @@
 #include "platform/kit/fields/field_table.h"
+#include "platform/kit/fields/time_span_field.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,12 @@ struct Loadout {
     std::string template_;
 };
 BOOST_DESCRIBE_STRUCT(Loadout, (), (enabled, speed, offset, tier, rewards, bonus, limits, slots, template_))
+
+struct Spans {
+    std::chrono::seconds whole{};
+    std::chrono::milliseconds fine{};
+};
+BOOST_DESCRIBE_STRUCT(Spans, (), (whole, fine))
 
 kit::ReadContext Authored() {
     return kit::ReadContext("loadout.yaml", kit::ContentForm::Authored);
@@ -111,4 +118,40 @@ TEST(FieldTables, PathsReachNestedEntriesAndMakeWhatIsMissing) {
     for (const char* path : {"rewards[2].amount", "nothing", "speed.x", "rewards[x]", "offset.z", "tier[0]", "a[1"})
         EXPECT_THROW(kit::LocateField(&loadout, fields, kit::SplitFieldPath(path, context), context), kit::FieldError)
             << path;
+}
+
+TEST(TimeSpans, ReadTheStandardFormAndNothingElse) {
+    constexpr long long second = kit::TimeSpanTicksPerSecond;
+    const std::pair<const char*, std::optional<long long>> cases[] = {
+        {"00:00:00", 0},
+        {"18:30:05", (18 * 3600 + 30 * 60 + 5) * second},
+        {"1.02:00:00", 26 * 3600 * second},
+        {"1.02:00:00.5000000", 26 * 3600 * second + second / 2},
+        {"00:00:01.25", second + second / 4},
+        {"24:00:00", std::nullopt},
+        {"00:60:00", std::nullopt},
+        {"00:00:60", std::nullopt},
+        {"-1.00:00:00", std::nullopt},
+        {"+01:00:00", std::nullopt},
+        {"1:2", std::nullopt},
+        {"01:00:00:00", std::nullopt},
+        {"01:00:00.12345678", std::nullopt},
+        {"01:00:00.", std::nullopt},
+        {" 01:00:00", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, ticks] : cases) EXPECT_EQ(kit::ParseTimeSpanTicks(text), ticks) << text;
+}
+
+TEST(TimeSpans, FieldsKeepWhatTheirUnitHoldsOfTheFraction) {
+    Spans spans;
+    auto context = Authored();
+    kit::FieldsOf<Spans>().Read(&spans, boost::json::parse(R"({"whole": "00:01:02.75", "fine": "00:00:01.2506"})"),
+                                context);
+    EXPECT_EQ(spans.whole, std::chrono::seconds(62));
+    EXPECT_EQ(spans.fine, std::chrono::milliseconds(1250));
+    kit::FieldsOf<Spans>().Read(&spans, boost::json::parse(R"({"whole": "90"})"), context);
+    EXPECT_EQ(spans.whole, std::chrono::seconds(90)) << "a bare number counts the field's units";
+    EXPECT_THROW(kit::FieldsOf<Spans>().Read(&spans, boost::json::parse(R"({"whole": "25:00:00"})"), context),
+                 std::exception);
 }
