@@ -80,6 +80,7 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
         s_.progression.DeleteUser(userId);
         s_.friends.DeleteUser(userId);
         s_.hub.DeleteUser(userId);
+        s_.db.Execute("DELETE FROM pushes WHERE user_id = ?", {userId});
         s_.accounts.Delete(userId);
         transaction.Commit();
         return std::string(empty);

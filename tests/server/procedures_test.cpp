@@ -69,6 +69,20 @@ TEST_F(Procedures, AnswerTheExactTextsTheClientCompares) {
     EXPECT_EQ(server::Procedures::ListPushes(db)[0].title, "T");
 }
 
+TEST_F(Procedures, DeletingAnAccountDropsOnlyItsScheduledPushes) {
+    Player kept(loop, server, "device-push-kept1");
+    Player deleted(loop, server, "device-push-gone1");
+    const std::string push = R"({"pushAt":"2021-03-01T18:30:00+01:00","title":"Day one","body":"B","data":null})";
+    EXPECT_EQ(kept.Rpc("send_push_notification", push), "{}");
+    EXPECT_EQ(deleted.Rpc("send_push_notification", push), "{}");
+    EXPECT_EQ(deleted.Rpc("send_push_notification", push), "{}");
+    EXPECT_EQ(deleted.Rpc("delete_user", "{}"), "{}");
+    server::Database db(server.DataDir() / "skirlane.db");
+    const auto pushes = server::Procedures::ListPushes(db);
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_EQ(pushes[0].userId, kept.session.userId);
+}
+
 TEST_F(Procedures, AdministratorAwardsNeedTheRightAndGoOnlyToTheCaller) {
     Player a(loop, server, "device-rpc-00002");
     Player b(loop, server, "device-rpc-00003");

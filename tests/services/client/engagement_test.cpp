@@ -263,11 +263,17 @@ TEST(PauseManagerTest, ReportsEachChangeOnce) {
     std::vector<bool> reports;
     auto& pause = world.CreateObject("Pause").AddComponent<PauseManager>();
     pause.report = [&reports](bool paused) { reports.push_back(paused); };
-    pause.PauseStateUpdated(true);
-    pause.PauseStateUpdated(true);
-    pause.PauseStateUpdated(false);
-    pause.PauseStateUpdated(false);
-    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+    world.RunFrame(0.1f);
+    world.NotifyPause(true);
+    world.NotifyFocus(false);
+    EXPECT_EQ(reports, std::vector<bool>{true}) << "losing focus while paused is no second pause";
+    world.NotifyFocus(true);
+    world.NotifyPause(false);
+    EXPECT_EQ(reports, (std::vector<bool>{true, false})) << "regaining focus resumes once";
+    world.NotifyFocus(false);
+    world.NotifyFocus(true);
+    world.Quit();
+    EXPECT_EQ(reports, (std::vector<bool>{true, false, true, false, true})) << "quitting pauses";
 }
 
 TEST(InAppUserFeedbackTest, ReportsTheRatingOnCloseAndNothingOnCancel) {
