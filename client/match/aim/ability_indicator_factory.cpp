@@ -211,8 +211,7 @@ LocalAbilityIndicator& Line(engine::Object& root, const sim::AbilityData& abilit
     indicator.fixedReach = kit::FP::FromDouble(authoredReach > 0 ? authoredReach : 6.0);
     if (marker != nullptr) marker->local.position = glm::vec3(0.0f);
     // The ring at the end is at least as wide as the band the shot sweeps.
-    if (indicator.spawnObject != nullptr)
-        WidenMarker(marker, LineMarkerRadius, ColliderRadius(*indicator.spawnObject));
+    if (indicator.spawnObject != nullptr) WidenMarker(marker, LineMarkerRadius, ColliderRadius(*indicator.spawnObject));
     return indicator;
 }
 
