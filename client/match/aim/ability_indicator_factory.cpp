@@ -7,6 +7,7 @@
 #include "client/match/aim/hide_in_deadzone.h"
 #include "client/match/aim/projectile_ability_indicator.h"
 #include "client/match/aim/wall_ability_indicator.h"
+#include "client/match/controls/ability_aim.h"
 #include "client/match/controls/input_module.h"
 #include "client/match/controls/touch_input.h"
 #include "platform/engine/data/template_library.h"
@@ -14,6 +15,9 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
+#include "sim/behaviours/casts.h"
+#include "sim/behaviours/contact_filters.h"
+#include "sim/behaviours/spawners.h"
 #include "sim/game/abilities/ability_data.h"
 #include "sim/game/abilities/spawn_object.h"
 
@@ -107,6 +111,52 @@ void ScaleFlat(engine::Object* object, float factor) {
     object->local.scale = glm::vec3(factor, 1, factor);
 }
 
+// The radii of the authored markers at scale 1: the ring of a line view is 0.8 m across, that of an arc 1.4 m.
+constexpr float LineMarkerRadius = 0.4f;
+constexpr float ArcMarkerRadius = 0.7f;
+
+/// Widens a marker ring of `authored` radius to `radius`; a smaller area keeps the authored ring, which stays legible.
+void WidenMarker(engine::Object* marker, float authored, float radius) {
+    if (radius > authored) ScaleFlat(marker, radius / authored);
+}
+
+/// The radius of the area a thrown object bursts into: the widest still object that its behaviours cast (on a fuse,
+/// on contact, at its end, once landed), or the object's own collider when it bursts into nothing.
+float BurstRadius(const sim::SpawnObject& thrown) {
+    float widest = 0;
+    std::set<const sim::BehaviorTemplate*> seen;
+    std::vector<const sim::BehaviorTemplate*> open;
+    const auto visit = [&](const sim::BehaviorTemplateLink& link) {
+        const sim::BehaviorTemplate* behaviour = link.Instance();
+        if (behaviour != nullptr && seen.size() < 32 && seen.insert(behaviour).second) open.push_back(behaviour);
+    };
+    const auto burst = [&](const auto& entries) {
+        for (const auto& entry : entries)
+            if (const auto* spawn = Resolve<sim::SpawnObject>(entry.effect); spawn != nullptr && !Moves(*spawn))
+                widest = std::max(widest, ColliderRadius(*spawn));
+    };
+    for (const auto& link : thrown.components) visit(link);
+    while (!open.empty()) {
+        const sim::BehaviorTemplate* behaviour = open.back();
+        open.pop_back();
+        if (const auto* mine = dynamic_cast<const sim::Mine*>(behaviour))
+            for (const auto& link : mine->addOnLanding) visit(link);
+        if (const auto* fuse = dynamic_cast<const sim::CastAfter*>(behaviour)) burst(fuse->cast);
+        if (const auto* contact = dynamic_cast<const sim::CastOnCollision*>(behaviour)) burst(contact->cast);
+        if (const auto* end = dynamic_cast<const sim::Callback*>(behaviour)) burst(end->cast);
+    }
+    return widest > 0 ? widest : ColliderRadius(thrown);
+}
+
+/// Whether a thrown object passes over walls: a trigger meets nothing on its way, and a layer filter lets it through
+/// every static collider. Such a throw flies over everything.
+bool FliesOverWalls(const sim::SpawnObject& thrown) {
+    if (thrown.isTrigger) return true;
+    return std::any_of(thrown.components.begin(), thrown.components.end(), [](const sim::BehaviorTemplateLink& link) {
+        return dynamic_cast<const sim::IgnoreCollisionWithLayer*>(link.Instance()) != nullptr;
+    });
+}
+
 /// The first moving object each active state of an ability launches (on entering it or on leaving it), by state.
 std::vector<TransitionProjectileAbilityIndicator::StateMapping> ShotsByState(const sim::AbilityData& ability) {
     std::vector<TransitionProjectileAbilityIndicator::StateMapping> shots;
@@ -160,6 +210,8 @@ LocalAbilityIndicator& Line(engine::Object& root, const sim::AbilityData& abilit
         }
     indicator.fixedReach = kit::FP::FromDouble(authoredReach > 0 ? authoredReach : 6.0);
     if (marker != nullptr) marker->local.position = glm::vec3(0.0f);
+    // The ring at the end is at least as wide as the band the shot sweeps.
+    if (indicator.spawnObject != nullptr) WidenMarker(marker, LineMarkerRadius, ColliderRadius(*indicator.spawnObject));
     return indicator;
 }
 
@@ -167,15 +219,26 @@ LocalAbilityIndicator& Arc(engine::Object& root, const sim::AbilityData& ability
                            const std::vector<const sim::SpawnObject*>& spawns) {
     engine::Object* marker = Child(root, "Marker");
     auto& indicator = root.AddComponent<GrenadeAbilityIndicator>();
-    if (!spawns.empty()) {
-        indicator.spawnLongThrow = spawns.front();
-        indicator.destroyLongThrow = DestroyAfterAdapter::Of(*spawns.front());
-    }
-    // Every state that lobs the thrown object shows the long throw, blocked by walls on the way.
-    for (const auto& shot : ShotsByState(ability))
-        if (!spawns.empty() && shot.spawnObject == spawns.front()) indicator.throwLongStates.push_back(shot.state);
     if (marker != nullptr) marker->local.position = glm::vec3(0.0f);
     indicator.indicatorRenderer = marker;
+    if (spawns.empty()) return indicator;
+    const sim::SpawnObject& thrown = *spawns.front();
+    // A throw that walls stop shows the long variant, cut short at the first wall; one that passes over them the
+    // short variant, never blocked. The aiming states lob nothing and keep the variant chosen here.
+    std::vector<std::int32_t> lobs;
+    for (const auto& shot : ShotsByState(ability))
+        if (shot.spawnObject == &thrown) lobs.push_back(shot.state);
+    if (FliesOverWalls(thrown)) {
+        indicator.spawnShortThrow = &thrown;
+        indicator.destroyShortThrow = DestroyAfterAdapter::Of(thrown);
+        indicator.throwShortStates = std::move(lobs);
+        indicator.ShowState(indicator.throwShortStates.empty() ? 0 : indicator.throwShortStates.front());
+    } else {
+        indicator.spawnLongThrow = &thrown;
+        indicator.destroyLongThrow = DestroyAfterAdapter::Of(thrown);
+        indicator.throwLongStates = std::move(lobs);
+    }
+    WidenMarker(marker, ArcMarkerRadius, BurstRadius(thrown));
     return indicator;
 }
 
@@ -183,14 +246,19 @@ LocalAbilityIndicator& Area(engine::Object& root, const std::vector<const sim::S
     auto& indicator = root.AddComponent<AoeAbilityIndicator>();
     const sim::SpawnObject* area = spawns.empty() ? nullptr : spawns.front();
     float radius = area != nullptr ? ColliderRadius(*area) : 0.0f;
-    if (cone) {
-        // A swing is drawn from the hero out to the far edge of what it sweeps.
-        if (area != nullptr) radius += area->spawnTransform.distanceForward.AsFloat();
-        ScaleFlat(Child(root, "Fan"), radius > 0 ? radius : 1.5f);
+    // A swing is drawn from the hero out to the far edge of what it sweeps.
+    if (cone && area != nullptr) radius += area->spawnTransform.distanceForward.AsFloat();
+    if (radius > 0) {
+        // The parts are laid out one metre wide; the area's own size replaces the reach the view was authored with,
+        // and the fan's rim line is drawn at its edge.
+        root.local.scale = glm::vec3(1);
+        for (const char* part : {"Marker", "Fan", "Edge"}) ScaleFlat(Child(root, part), radius);
     } else {
+        radius = root.local.scale.x > 0 ? root.local.scale.x : 1.0f;
+    }
+    if (!cone) {
         indicator.spawnObject = area;
-        indicator.aoeRadius = radius > 0 ? radius : 1.0f;
-        ScaleFlat(Child(root, "Marker"), indicator.aoeRadius);
+        indicator.aoeRadius = radius;
     }
     return indicator;
 }
@@ -249,9 +317,12 @@ LocalAbilityIndicator* AbilityIndicatorFactory::Create(engine::World& world, con
     }
     indicator->UseParts(line, Child(root, "Marker"));
     LocalAbilityIndicator::MoveToIndicatorLayer(root);
-    // With the touch pad the landing marker waits until the finger has left the pad's dead zone.
-    if (engine::Object* marker = Child(root, "Marker");
-        marker != nullptr && InputModule::Current() != nullptr && InputModule::Current() == TouchInput::Instance())
+    // With the touch pad the landing marker of an aimed ability waits until the finger has left the pad's dead zone;
+    // an ability cast along the facing has no aim to wait for.
+    const AbilityAim* aim = AbilityAim::Of(abilityId);
+    if (engine::Object* marker = Child(root, "Marker"); marker != nullptr && aim != nullptr && aim->CanBeAimed() &&
+                                                        InputModule::Current() != nullptr &&
+                                                        InputModule::Current() == TouchInput::Instance())
         marker->AddComponent<HideInDeadzone>();
     return indicator;
 }

@@ -86,7 +86,7 @@ void GrenadeAbilityIndicator::UpdateIndicator(sim::Character* hero) {
         if (nearest) to = from + glm::vec3(aim.X.AsFloat(), 0, aim.Y.AsFloat()) * nearest->AsFloat();
         // An arc in the indicator's space: the throw rises and falls over its length, blocked throws stay low.
         const float length = glm::length(glm::vec2(to.x - from.x, to.z - from.z));
-        const float peak = (nearest ? 0.15f : arcHeight) * length;
+        const float peak = std::min((nearest ? 0.15f : arcHeight) * length, maxArcHeight);
         line->points.clear();
         for (int i = 0; i <= 12; ++i) {
             const float t = static_cast<float>(i) / 12;

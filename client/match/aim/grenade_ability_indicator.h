@@ -20,7 +20,8 @@ public:
     float destroyTime = 0.3f; ///< Seconds the marker lingers after the throw.
     float lerpSpeed = 25;
     float lerpMaxDist = 4;
-    float arcHeight = 0.35f; ///< Peak of the arc as a share of its length.
+    float arcHeight = 0.35f;   ///< Peak of the arc as a share of its length.
+    float maxArcHeight = 1.5f; ///< Metres: a long throw seen from the tilted camera would rise past its own landing.
     /// Ability-graph states (by asset id) that show the long and the short throw; a state in neither list keeps
     /// the variant shown.
     std::vector<std::int32_t> throwLongStates;
