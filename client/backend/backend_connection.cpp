@@ -41,6 +41,9 @@ BackendConnection::~BackendConnection() {
     *alive_ = false;
     tasks_.EndAll();
     Dispose();
+    // The socket delivers notifications on its own thread into members declared after it; destroying it first
+    // waits for a delivery under way, which would otherwise write into a queue already freed.
+    webSocket_.reset();
 }
 
 BackendConnection::Clock::time_point BackendConnection::UtcNow() const {
