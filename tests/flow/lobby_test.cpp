@@ -133,4 +133,23 @@ TEST(CharacterSpin, OnlyAShortPressThatStaysInPlaceIsATap) {
     EXPECT_EQ(listener.taps, 2);
 }
 
+// A screen resets the turn as it shows, which may come before the spin's first frame: the hero still stands as
+// authored, facing the camera, and turns from there.
+TEST(CharacterSpin, AResetBeforeTheFirstFrameKeepsTheAuthoredRotation) {
+    engine::World world;
+    engine::Object& spawn = world.CreateObject("Spawn");
+    const glm::quat authored = glm::angleAxis(glm::radians(160.0f), glm::vec3(0, 1, 0));
+    spawn.local.rotation = authored;
+    engine::Object& turn = world.CreateObject("Turn");
+    turn.SetActive(false);
+    auto& spin = turn.AddComponent<client::CharacterSpin>();
+    spin.spinTransform = &spawn;
+    turn.SetActive(true);
+    spin.ResetRotation();
+    EXPECT_NEAR(glm::dot(spawn.local.rotation, authored), 1.0f, 1e-5f);
+    for (int i = 0; i < 50; ++i) world.RunFrame(0.1f); // It turns slowly at rest.
+    spin.ResetRotation();
+    EXPECT_NEAR(glm::dot(spawn.local.rotation, authored), 1.0f, 1e-5f);
+}
+
 } // namespace

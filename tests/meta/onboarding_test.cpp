@@ -264,4 +264,26 @@ TEST(UnlockProgress, CountsHeldAgainstNeededAndCallsWhatNeedsNothingUnlocked) {
     }
 }
 
+// Every authored bar changes its fill's colour once the hero is complete, wherever the menus show one.
+TEST(UnlockProgress, EveryAuthoredBarColoursItsFillByCompletion) {
+    metatest::Server server;
+    metatest::Player player(server, "bars-device-0001");
+    engine::Object& hidden = player.world->CreateObject("Hidden");
+    hidden.SetActive(false); // Built, never shown: only the bars' wiring is read.
+    for (const char* file : {"meta/screens/rewards_screen.json", "meta/screens/rewards_summary_screen.json",
+                             "meta/screens/reward_card_hero.json", "meta/screens/hero_selection.json",
+                             "meta/screens/hero_description.json", "meta/screens/tutorial_overlay.json"}) {
+        const auto bars = player.Screen(file, &hidden).GetComponentsInChildren<UI::UnlockProgressBar>(true);
+        ASSERT_FALSE(bars.empty()) << file;
+        for (UI::UnlockProgressBar* bar : bars) {
+            const engine::ImageView* fill = bar->sliderFill.Get();
+            ASSERT_NE(fill, nullptr) << file;
+            bar->Set(1, 2);
+            EXPECT_EQ(fill->colour, bar->colorIfIncomplete) << file;
+            bar->Set(2, 2);
+            EXPECT_EQ(fill->colour, bar->colorIfComplete) << file;
+        }
+    }
+}
+
 } // namespace

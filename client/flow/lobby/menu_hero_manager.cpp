@@ -91,17 +91,21 @@ void MenuHeroManager::HideHero() {
 }
 
 void CharacterSpin::Start() {
-    SetSpin(spinTransform.Get());
+    if (!startTaken_) SetSpin(spinTransform.Get());
 }
 
 void CharacterSpin::SetSpin(engine::Object* target) {
     spinTransform = target;
     startRotation_ = target ? target->local.rotation : glm::quat(1, 0, 0, 0);
+    startTaken_ = true;
 }
 
 void CharacterSpin::ResetRotation() {
     engine::Object* target = spinTransform.Get();
     if (!target) return;
+    // A screen that resets as it first shows does so before this component starts: the authored rotation is
+    // taken here then, or the hero would turn its back on the camera.
+    if (!startTaken_) SetSpin(target);
     target->local.rotation = startRotation_;
     spinSpeed = 0;
 }

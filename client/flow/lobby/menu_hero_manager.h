@@ -111,6 +111,7 @@ private:
     double pressedTime_ = 0;
     glm::vec2 pointerPosition_{0.0f}; ///< Screen pixels: where the pressed pointer is now.
     glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool startTaken_ = false; ///< `startRotation_` holds the target's authored rotation.
 };
 
 } // namespace client
