@@ -1,7 +1,8 @@
 #include "platform/kit/fields/time_span_field.h"
 
-#include <charconv>
 #include <climits>
+
+#include <charconv>
 
 namespace kit {
 
