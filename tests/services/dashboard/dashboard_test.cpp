@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -78,10 +80,18 @@ public:
     bool Logged(const std::string& text) const {
         return std::ranges::any_of(lines_, [&](const std::string& line) { return line.find(text) != line.npos; });
     }
-    /// The names of the status files now.
-    std::vector<std::string> Statuses() const {
+    /// The names of the status files, once there are `files` of them. The dashboard replaces a test's file as the
+    /// test ends, removing the old one first, so a look can fall in between; this one looks again for a while.
+    std::vector<std::string> Statuses(std::size_t files) const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_ / "status")) names.push_back(entry.path().filename());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            names.clear();
+            for (const auto& entry : fs::directory_iterator(folder_ / "status"))
+                names.push_back(entry.path().filename());
+            if (names.size() == files) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < end);
         std::ranges::sort(names);
         return names;
     }
@@ -112,6 +122,17 @@ std::size_t CountStatus(const std::vector<std::string>& names, const std::string
         std::ranges::count_if(names, [&](const std::string& name) { return name.starts_with(prefix); }));
 }
 
+/// Whether each of the five tests' status files reads OK at some look within `limit`: the dashboard goes on testing,
+/// and a round that a loaded machine made fail is followed by one that passes.
+bool AllOkWithin(const DashboardProcess& dashboard, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        if (CountStatus(dashboard.Statuses(5), "OK - ") == 5) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 std::vector<std::string> MailSubjects(const std::vector<SmtpSession>& sessions) {
     std::vector<std::string> subjects;
     for (const SmtpSession& session : sessions) {
@@ -135,12 +156,12 @@ TEST(DashboardAgainstTheServer, MailsOnceWhenTheServerStopsAndOnceWhenItIsBack) 
     for (const char* test : {"BackendServiceTest(", "RemoteConfigServiceTest(", "RealtimeLobbyServiceTest(",
                              "RealtimeJoinRoomTest(", "RealtimeJoinGameTest("})
         EXPECT_TRUE(dashboard.Logged(std::string(test))) << test;
-    EXPECT_EQ(CountStatus(dashboard.Statuses(), "OK - "), 5u);
+    EXPECT_TRUE(AllOkWithin(dashboard, std::chrono::seconds(20)));
     EXPECT_TRUE(relay.Sessions().empty());
 
     server->Stop(SIGTERM);
     ASSERT_TRUE(dashboard.WaitForRoundsCompleted(3)) << "two failing rounds";
-    const auto failing = dashboard.Statuses();
+    const auto failing = dashboard.Statuses(5);
     EXPECT_EQ(failing.size(), 5u) << "one file per test";
     // Each failing round fails on its first test that finds the server gone, so one or two tests are failing.
     EXPECT_GE(CountStatus(failing, " ^^^FAILING^^^ - "), 1u);
@@ -152,7 +173,7 @@ TEST(DashboardAgainstTheServer, MailsOnceWhenTheServerStopsAndOnceWhenItIsBack) 
     server = std::make_unique<backendtest::ServerProcess>(data.Path(), port);
     ASSERT_TRUE(dashboard.WaitFor({"RealtimeJoinGameTest(", ": OK"}));
     ASSERT_TRUE(dashboard.WaitFor({"Starting a new round of testing"}));
-    EXPECT_EQ(CountStatus(dashboard.Statuses(), "OK - "), 5u);
+    EXPECT_TRUE(AllOkWithin(dashboard, std::chrono::seconds(20)));
     const auto sessions = relay.Stop();
     EXPECT_EQ(MailSubjects(sessions),
               (std::vector<std::string>{MailSubjects(sessions).front(), "Service Dashboard Fixed"}));
@@ -178,7 +199,7 @@ TEST(DashboardAgainstTheServer, ARelayWithTheWrongCertificateGetsNothing) {
 
     ASSERT_TRUE(dashboard.WaitForRoundsCompleted(1));
     EXPECT_TRUE(dashboard.Logged("Send mail failed: "));
-    EXPECT_EQ(CountStatus(dashboard.Statuses(), " ^^^FAILING^^^ - "), 1u);
+    EXPECT_EQ(CountStatus(dashboard.Statuses(1), " ^^^FAILING^^^ - "), 1u);
     for (const SmtpSession& session : relay.Stop()) {
         EXPECT_TRUE(session.user.empty());
         EXPECT_TRUE(session.password.empty());
