@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -33,6 +34,7 @@ std::string CallStack() {
     std::array<void*, 32> frames{};
     const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
     std::string trace;
+    bool inLogger = true;
     for (int i = 1; i < count; ++i) {
         void* frame = frames[static_cast<std::size_t>(i)];
         Dl_info info{};
@@ -42,13 +44,16 @@ std::string CallStack() {
             int status = 0;
             const std::unique_ptr<char, decltype(&std::free)> demangled(
                 abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status), &std::free);
-            trace += fmt::format("{}+{:#x}\n", status == 0 && demangled ? demangled.get() : info.dli_sname,
-                                 address - reinterpret_cast<std::uintptr_t>(info.dli_saddr));
+            const std::string_view name = status == 0 && demangled ? demangled.get() : info.dli_sname;
+            // The trace starts where the line was written, not inside the logger.
+            if (inLogger && name.starts_with("engine::Logger::")) continue;
+            trace += fmt::format("{}+{:#x}\n", name, address - reinterpret_cast<std::uintptr_t>(info.dli_saddr));
         } else {
             const std::string_view file = info.dli_fname != nullptr ? info.dli_fname : "?";
             trace += fmt::format("{}+{:#x}\n", file.substr(file.find_last_of('/') + 1),
                                  address - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
         }
+        inLogger = false;
     }
     return trace;
 }

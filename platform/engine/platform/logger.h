@@ -13,8 +13,9 @@ struct LogMessage {
     kit::LogLevel level;
     std::string text;
     bool exception = false; ///< The line reports a raised error (`Logger::Exception`).
-    /// For an error line, the calls that wrote it, innermost first, one "function+0xoffset" or
-    /// "program+0xoffset" a line (`addr2line -e program 0xoffset` names the latter); empty for other lines.
+    /// For an error line, the calls that wrote it, innermost first and from the writer on, one
+    /// "function+0xoffset" or "program+0xoffset" a line; empty for other lines. A program names its own functions
+    /// when it exports its symbols (the game does); `addr2line -e program 0xoffset` names the others.
     std::string stackTrace;
 };
 

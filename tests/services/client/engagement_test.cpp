@@ -122,8 +122,12 @@ TEST(LogToPlayerEventsTest, ARaisedErrorIsAnExceptionWithItsOwnSwitch) {
     EXPECT_EQ(recorder.events[0].name, "LogException");
     EXPECT_EQ(recorder.events[0].Text("string"), "Saving failed: disk full");
     EXPECT_EQ(recorder.events[1].name, "LogError");
-    for (const auto& event : recorder.events)
-        EXPECT_NE(event.Text("stackTrace").find("+0x"), std::string::npos) << "an error says where it was written";
+    for (const auto& event : recorder.events) {
+        const std::string trace = event.Text("stackTrace");
+        EXPECT_NE(trace.find("+0x"), std::string::npos) << "an error says where it was written";
+        EXPECT_FALSE(trace.starts_with("engine::Logger::")) << "it starts at the writer, not in the logger";
+        EXPECT_NE(trace.find("testing::"), std::string::npos) << "exported functions are named:\n" << trace;
+    }
 
     TaskExtensions::DontWaitForCompletion([]() -> engine::Task<> {
         co_await engine::NextFrame();
