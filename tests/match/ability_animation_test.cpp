@@ -79,20 +79,12 @@ TEST(AbilityAnimationData, ARepeatedKeyKeepsTheLastValue) {
 #ifdef SKIRLANE_BAKED_CONTENT
 
 /// The local hero's view in a baked match of Tarvick, stepped until he stands.
-class BakedHeroAnimation : public ::testing::Test {
+class BakedHeroAnimation : public match_test::StandingHeroTest {
 protected:
-    void SetUp() override {
-        client::LocalMatchOptions options;
-        options.hero = "tarvick";
-        options.bots = 0;
-        match = std::make_unique<match_test::LocalMatch>(options);
-        ASSERT_TRUE(match->UntilHeroStands());
-    }
     engine::Animator* HeroAnimator() const {
         engine::Object* view = client::EntityViewUpdater::Instance()->GetViewObject(match->Hero()->_entity._ref);
         return view != nullptr ? view->GetComponentInChildren<engine::Animator>(true) : nullptr;
     }
-    std::unique_ptr<match_test::LocalMatch> match;
 };
 
 TEST_F(BakedHeroAnimation, EveryHeroTableNamesStatesOfTheHeroRig) {

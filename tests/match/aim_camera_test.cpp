@@ -154,17 +154,7 @@ TEST(PlayerFollowCamera, SnapsToItsFirstFocusThenChasesANewOneFasterEachFrameUpT
 }
 
 /// The baked arena with a hero standing in a deathmatch.
-class BakedAim : public ::testing::Test {
-protected:
-    void SetUp() override {
-        client::LocalMatchOptions options;
-        options.hero = "tarvick";
-        options.bots = 0;
-        match = std::make_unique<match_test::LocalMatch>(options);
-        ASSERT_TRUE(match->UntilHeroStands());
-    }
-    std::unique_ptr<match_test::LocalMatch> match;
-};
+class BakedAim : public match_test::StandingHeroTest {};
 
 /// The indicator view named by the state an ability starts in.
 std::string EntryView(std::int32_t abilityId) {

@@ -16,16 +16,8 @@
 namespace {
 
 /// The baked arena with a hero standing, from which the previews of any hero's abilities are made.
-class AimPreviewSizes : public ::testing::Test {
+class AimPreviewSizes : public match_test::StandingHeroTest {
 protected:
-    void SetUp() override {
-        client::LocalMatchOptions options;
-        options.hero = "tarvick";
-        options.bots = 0;
-        match = std::make_unique<match_test::LocalMatch>(options);
-        ASSERT_TRUE(match->UntilHeroStands());
-    }
-
     /// The preview of the ability's entry state, started by the local hero's view; null when either is missing.
     client::LocalAbilityIndicator* Preview(const std::string& abilityGuid) const {
         kit::AssetRegistry* registry = kit::AssetRegistry::Active();
@@ -48,8 +40,6 @@ protected:
             if (child->Name() == part) return glm::length(glm::vec3(child->WorldMatrix()[0]));
         return 0;
     }
-
-    std::unique_ptr<match_test::LocalMatch> match;
 };
 
 TEST_F(AimPreviewSizes, AreasAndSwingsSpanWhatTheAbilitySpawns) {

@@ -6,6 +6,8 @@
 #include "sim/state/entities.h"
 #include "sim/state/input.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace match_test {
@@ -29,6 +31,21 @@ public:
 
     client::PracticeArena arena;
     std::unique_ptr<engine::World> world;
+};
+
+/// A test on a match of Tarvick alone (no bots), stepped until he stands: the ground for looking at the local hero's
+/// own views.
+class StandingHeroTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client::LocalMatchOptions options;
+        options.hero = "tarvick";
+        options.bots = 0;
+        match = std::make_unique<LocalMatch>(options);
+        ASSERT_TRUE(match->UntilHeroStands());
+    }
+
+    std::unique_ptr<LocalMatch> match;
 };
 
 } // namespace match_test
