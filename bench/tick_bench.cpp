@@ -1,11 +1,14 @@
 #include "apps/skirlane-sim/allocation_counter.h"
+#include "apps/skirlane-sim/bot_match.h"
 #include "apps/skirlane-sim/match_setup.h"
+#include "apps/skirlane-sim/peer_match.h"
 #include "apps/skirlane-sim/ticked_match.h"
 #include "platform/kit/log.h"
 #include "sim/content/baked_content.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -70,5 +73,66 @@ BENCHMARK_CAPTURE(Tick, LastManStanding, std::string("LastManStanding"))->Name("
 BENCHMARK_CAPTURE(Tick, LastTeamStanding, std::string("LastTeamStanding"))->Name("Tick/LastTeamStanding");
 BENCHMARK_CAPTURE(Tick, BombDefusal, std::string("BombDefusal"))->Name("Tick/BombDefusal");
 BENCHMARK_CAPTURE(Tick, Singleplayer, std::string("Singleplayer"))->Name("Tick/Singleplayer");
+
+/// Processor time of this thread, which a busy machine does not inflate as it does the wall clock.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// One tick of a whole 15-hero team deathmatch played online: a peer per player, each with its own multiplayer
+/// session, through the relay logic over a simulated network with the given round trip and 10% loss. The time
+/// is the processor time of the whole match (peers, relay and network) per verified tick of one peer; the counter is
+/// the ticks that the peers simulated per tick they verified (1 + the mean number simulated again).
+void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMilliseconds) {
+    const sim::BakedContent* content = Content();
+    if (content == nullptr) {
+        state.SkipWithError("no baked content next to the program");
+        return;
+    }
+    content->Registry().Activate();
+    kit::ScopedLogSink quiet([](kit::LogLevel, std::string_view) {});
+    std::optional<std::string> map;
+    for (const auto& [mode, name] : skirlane_sim::PlayablePairs(*content))
+        if (mode == "TeamDeathmatch" && !map) map = name;
+    if (!map) {
+        state.SkipWithError("no map plays TeamDeathmatch");
+        return;
+    }
+    skirlane_sim::PeerMatchOptions options;
+    options.latencyMilliseconds = latencyMilliseconds;
+    options.lossPercent = 10;
+    options.tickLimit = skirlane_sim::MatchTickLimit;
+    std::int32_t seed = 1;
+    skirlane_sim::MatchSetup setup;
+    std::unique_ptr<skirlane_sim::PeerMatch> match;
+    // A match of its own for each seed, past its first ten seconds: every peer has joined and the mode runs.
+    const auto start = [&] {
+        match.reset();
+        setup = skirlane_sim::SetUpMatch(*content, {"TeamDeathmatch", *map, seed++, skirlane_sim::MostHeroes, players});
+        match = std::make_unique<skirlane_sim::PeerMatch>(*content, setup, options);
+        while (!match->Done() && match->SlowestVerifiedTick() < 10 * kit::SimulationRate) match->Step();
+    };
+    start();
+    std::int64_t simulated = 0;
+    std::int64_t verified = 0;
+    for (auto _ : state) {
+        if (match->Done()) start();
+        const std::int64_t simulatedBefore = match->SimulatedTicks();
+        const std::int64_t verifiedBefore = match->VerifiedTicks();
+        const double began = ThreadSeconds();
+        while (!match->Done() && match->VerifiedTicks() - verifiedBefore < players) match->Step();
+        const std::int64_t ticks = match->VerifiedTicks() - verifiedBefore;
+        state.SetIterationTime((ThreadSeconds() - began) / static_cast<double>(std::max<std::int64_t>(1, ticks)));
+        simulated += match->SimulatedTicks() - simulatedBefore;
+        verified += ticks;
+    }
+    state.counters["SimulatedPerTick"] =
+        verified > 0 ? static_cast<double>(simulated) / static_cast<double>(verified) : 0.0;
+}
+
+BENCHMARK_CAPTURE(OnlineTick, 6, 6, 150)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK_CAPTURE(OnlineTick, 12, 12, 250)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 } // namespace

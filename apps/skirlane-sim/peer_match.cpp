@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -76,67 +78,129 @@ std::int64_t DisagreeingTicks(const std::vector<Peer>& peers) {
 
 } // namespace
 
-PeerMatchReport PlayPeerMatch(const sim::BakedContent& content, const MatchSetup& setup,
-                              const PeerMatchOptions& options) {
-    MatchLog log(options.echoLog);
-    const std::int32_t players = setup.config->PlayerCount;
-    kit::SimulatedNetwork network(static_cast<std::uint64_t>(setup.config->Seed) + 1);
-    kit::RelaySettings settings;
-    settings.PlayerCount = players;
-    settings.MatchConfig = setup.configBytes;
-    kit::RelayServer relay(network.Endpoint(RelayNode), settings);
-    std::vector<Peer> peers(static_cast<std::size_t>(players));
-    for (std::int32_t slot = 0; slot < players; ++slot) {
-        relay.Admit(static_cast<kit::PeerId>(slot), slot);
+struct PeerMatch::State {
+    State(const sim::BakedContent& c, const MatchSetup& s, const PeerMatchOptions& o)
+        : content(c), setup(s), options(o), log(o.echoLog), network(static_cast<std::uint64_t>(s.config->Seed) + 1),
+          relay(network.Endpoint(RelayNode), SettingsOf(s)), peers(static_cast<std::size_t>(s.config->PlayerCount)),
+          deadline(kit::TickMicroseconds(o.tickLimit) + 30'000'000) {}
+
+    static kit::RelaySettings SettingsOf(const MatchSetup& setup) {
+        kit::RelaySettings settings;
+        settings.PlayerCount = setup.config->PlayerCount;
+        settings.MatchConfig = setup.configBytes;
+        return settings;
+    }
+    [[nodiscard]] bool Ended(const Peer& peer) const {
+        return peer.session && (peer.simulation->Result().ended || peer.session->Ended());
+    }
+
+    const sim::BakedContent& content;
+    const MatchSetup& setup;
+    PeerMatchOptions options;
+    MatchLog log;
+    kit::SimulatedNetwork network;
+    kit::RelayServer relay;
+    std::vector<Peer> peers;
+    std::int64_t now = 0;
+    std::int64_t deadline;
+};
+
+PeerMatch::PeerMatch(const sim::BakedContent& content, const MatchSetup& setup, const PeerMatchOptions& options)
+    : state_(std::make_unique<State>(content, setup, options)) {
+    for (std::int32_t slot = 0; slot < Players(); ++slot) {
+        state_->relay.Admit(static_cast<kit::PeerId>(slot), slot);
         kit::LinkProfile profile;
         profile.LatencyMicroseconds = static_cast<std::int64_t>(options.latencyMilliseconds) * 1000;
         profile.JitterMicroseconds = profile.LatencyMicroseconds / 5;
         profile.LossPercent = options.lossPercent;
-        network.SetProfile(static_cast<kit::PeerId>(slot), profile);
-        peers[static_cast<std::size_t>(slot)].client =
-            std::make_unique<kit::RelayClient>(network.Endpoint(static_cast<kit::PeerId>(slot)), RelayNode);
+        state_->network.SetProfile(static_cast<kit::PeerId>(slot), profile);
+        state_->peers[static_cast<std::size_t>(slot)].client =
+            std::make_unique<kit::RelayClient>(state_->network.Endpoint(static_cast<kit::PeerId>(slot)), RelayNode);
     }
-    std::int64_t now = 0;
-    auto ended = [](const Peer& peer) {
-        return peer.session && (peer.simulation->Result().ended || peer.session->Ended());
-    };
-    auto done = [&] {
-        bool all = true;
-        for (const Peer& peer : peers)
-            all = all && (ended(peer) || (peer.session && peer.session->VerifiedTick() >= options.tickLimit));
-        return all;
-    };
-    const std::int64_t deadline = kit::TickMicroseconds(options.tickLimit) + 30'000'000;
-    while (!done() && now < deadline) {
-        now += StepMicroseconds;
-        network.AdvanceTo(now);
-        relay.Update(now);
-        for (std::int32_t slot = 0; slot < players; ++slot) {
-            Peer& peer = peers[static_cast<std::size_t>(slot)];
-            if (peer.session) {
-                if (!peer.simulation->Result().ended && peer.session->VerifiedTick() < options.tickLimit)
-                    peer.session->UpdateMicroseconds(StepMicroseconds);
-                continue;
-            }
-            peer.client->Advance(StepMicroseconds);
-            if (peer.client->HasConfiguration()) Join(peer, slot, content, setup);
-            peer.client->Flush();
+}
+
+PeerMatch::~PeerMatch() = default;
+
+std::int32_t PeerMatch::Players() const {
+    return static_cast<std::int32_t>(state_->peers.size());
+}
+
+bool PeerMatch::Done() const {
+    if (state_->now >= state_->deadline) return true;
+    for (const Peer& peer : state_->peers)
+        if (!state_->Ended(peer) && !(peer.session && peer.session->VerifiedTick() >= state_->options.tickLimit))
+            return false;
+    return true;
+}
+
+void PeerMatch::Step() {
+    State& s = *state_;
+    s.now += StepMicroseconds;
+    s.network.AdvanceTo(s.now);
+    s.relay.Update(s.now);
+    for (std::int32_t slot = 0; slot < Players(); ++slot) {
+        Peer& peer = s.peers[static_cast<std::size_t>(slot)];
+        if (peer.session) {
+            if (!peer.simulation->Result().ended && peer.session->VerifiedTick() < s.options.tickLimit)
+                peer.session->UpdateMicroseconds(StepMicroseconds);
+            continue;
         }
+        peer.client->Advance(StepMicroseconds);
+        if (peer.client->HasConfiguration()) Join(peer, slot, s.content, s.setup);
+        peer.client->Flush();
     }
+}
+
+std::int32_t PeerMatch::SlowestVerifiedTick() const {
+    std::int32_t slowest = std::numeric_limits<std::int32_t>::max();
+    for (const Peer& peer : state_->peers) slowest = std::min(slowest, peer.session ? peer.session->VerifiedTick() : 0);
+    return slowest;
+}
+
+std::int64_t PeerMatch::SimulatedTicks() const {
+    std::int64_t sum = 0;
+    for (const Peer& peer : state_->peers)
+        if (peer.session) sum += peer.session->Stats().SimulatedTicks;
+    return sum;
+}
+
+std::int64_t PeerMatch::VerifiedTicks() const {
+    std::int64_t sum = 0;
+    for (const Peer& peer : state_->peers)
+        if (peer.session) sum += peer.session->Stats().VerifiedTicks;
+    return sum;
+}
+
+PeerMatchReport PeerMatch::Report() const {
+    const State& s = *state_;
     PeerMatchReport report;
-    report.ended = std::all_of(peers.begin(), peers.end(), ended);
+    report.ended = std::all_of(s.peers.begin(), s.peers.end(), [&](const Peer& peer) { return s.Ended(peer); });
     std::int64_t received = 0;
-    for (std::int32_t slot = 0; slot < players; ++slot) {
-        const Peer& peer = peers[static_cast<std::size_t>(slot)];
+    for (std::int32_t slot = 0; slot < Players(); ++slot) {
+        const Peer& peer = s.peers[static_cast<std::size_t>(slot)];
         if (peer.session) report.ticks = std::max(report.ticks, peer.session->VerifiedTick());
         if (peer.session) report.desyncs += static_cast<std::int64_t>(peer.session->Divergences().size());
-        received += network.BytesReceived(static_cast<kit::PeerId>(slot));
+        received += s.network.BytesReceived(static_cast<kit::PeerId>(slot));
     }
-    report.desyncs += DisagreeingTicks(peers) + static_cast<std::int64_t>(relay.Divergences().size());
-    const double seconds = static_cast<double>(now) / 1e6;
-    report.bytesPerSecond = seconds > 0 ? static_cast<double>(received) / seconds / players : 0;
-    report.errors = log.Errors();
-    report.warnings = log.Warnings();
+    report.desyncs += DisagreeingTicks(s.peers) + static_cast<std::int64_t>(s.relay.Divergences().size());
+    const double seconds = static_cast<double>(s.now) / 1e6;
+    report.bytesPerSecond = seconds > 0 ? static_cast<double>(received) / seconds / Players() : 0;
+    report.errors = s.log.Errors();
+    report.warnings = s.log.Warnings();
+    const std::int64_t verified = VerifiedTicks();
+    report.simulatedPerTick = verified > 0 ? static_cast<double>(SimulatedTicks()) / static_cast<double>(verified) : 0;
+    return report;
+}
+
+PeerMatchReport PlayPeerMatch(const sim::BakedContent& content, const MatchSetup& setup,
+                              const PeerMatchOptions& options) {
+    PeerMatch match(content, setup, options);
+    const std::clock_t started = std::clock();
+    while (!match.Done()) match.Step();
+    const double processor = static_cast<double>(std::clock() - started) * 1e6 / CLOCKS_PER_SEC;
+    PeerMatchReport report = match.Report();
+    const std::int64_t verified = match.VerifiedTicks();
+    report.processorMicrosecondsPerTickPerPeer = verified > 0 ? processor / static_cast<double>(verified) : 0;
     return report;
 }
 
@@ -148,6 +212,9 @@ std::string ReportLine(const PeerMatchReport& report) {
     line["bytesPerSecond"] = static_cast<std::int64_t>(std::llround(report.bytesPerSecond));
     line["errors"] = report.errors;
     line["warnings"] = report.warnings;
+    line["processorMicrosecondsPerTickPerPeer"] =
+        static_cast<std::int64_t>(std::llround(report.processorMicrosecondsPerTickPerPeer));
+    line["simulatedPerTick"] = std::round(report.simulatedPerTick * 100) / 100;
     return boost::json::serialize(line);
 }
 

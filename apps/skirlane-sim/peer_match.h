@@ -3,6 +3,7 @@
 #include "apps/skirlane-sim/match_setup.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace skirlane_sim {
@@ -26,10 +27,40 @@ struct PeerMatchReport {
     double bytesPerSecond = 0;
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
+    /// Processor time of the whole match (every peer, the relay and the network) per verified tick and peer.
+    double processorMicrosecondsPerTickPerPeer = 0;
+    /// Ticks that the peers simulated per tick that they verified: 1 + the mean number simulated again.
+    double simulatedPerTick = 0;
 };
 
-/// Plays the match with one peer per player slot through the relay logic over the simulated network, every
-/// peer running its own multiplayer session and steering its hero by a fixed pattern of moves and presses.
+/// A match with one peer per player slot through the relay logic over the simulated network, every peer running
+/// its own multiplayer session and steering its hero by a fixed pattern of moves and presses. One thread.
+class PeerMatch {
+public:
+    PeerMatch(const sim::BakedContent& content, const MatchSetup& setup, const PeerMatchOptions& options);
+    ~PeerMatch();
+    PeerMatch(const PeerMatch&) = delete;
+    PeerMatch& operator=(const PeerMatch&) = delete;
+
+    /// Moves every clock on by one pass of the loop: the network, the relay, then each peer in slot order.
+    void Step();
+    /// Every peer has ended the match or verified the tick limit, or the match ran far past its time.
+    [[nodiscard]] bool Done() const;
+    /// The lowest verified tick among the peers; 0 while some peer has not joined.
+    [[nodiscard]] std::int32_t SlowestVerifiedTick() const;
+    /// The sessions' statistics summed over the peers.
+    [[nodiscard]] std::int64_t SimulatedTicks() const;
+    [[nodiscard]] std::int64_t VerifiedTicks() const;
+    [[nodiscard]] std::int32_t Players() const;
+    /// What happened so far; the processor time is left to the caller, which knows what it measured.
+    [[nodiscard]] PeerMatchReport Report() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+/// Plays the match to its end or tick limit.
 [[nodiscard]] PeerMatchReport PlayPeerMatch(const sim::BakedContent& content, const MatchSetup& setup,
                                             const PeerMatchOptions& options);
 

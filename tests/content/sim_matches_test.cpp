@@ -136,6 +136,9 @@ TEST(SimMatches, PeersOverARoughNetworkStayInStep) {
     EXPECT_EQ(report.at("desyncs").as_int64(), 0);
     EXPECT_GT(report.at("ticks").as_int64(), 30 * 60);
     EXPECT_GT(report.at("bytesPerSecond").as_int64(), 0);
+    EXPECT_GT(report.at("processorMicrosecondsPerTickPerPeer").as_int64(), 0);
+    // Each peer verifies every tick and predicts it at least once; the rough network makes it roll back too.
+    EXPECT_GT(report.at("simulatedPerTick").to_number<double>(), 2.0);
 }
 
 TEST(SimMatches, BadCommandLinesGetOneLineAndAFailure) {

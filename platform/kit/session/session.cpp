@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -248,17 +249,24 @@ void Session::AdvanceVerified(const TickInputs& tick) {
 
     std::optional<std::uint64_t> checksum;
     if (mode_ == SessionMode::Multiplayer) {
-        const auto prediction = predictions_.find(tick.Tick);
-        if (prediction == predictions_.end() || prediction->second.inputs != tick.Inputs) {
-            needRollback_ = true;
-        } else {
-            checksum = verified_->CalculateChecksum();
-            if (*checksum != prediction->second.checksum) needRollback_ = true;
+        // Once a rollback is due, nothing predicted after it can be kept, so there is nothing left to compare.
+        if (!needRollback_) {
+            const auto prediction = predictions_.find(tick.Tick);
+            if (prediction == predictions_.end() || prediction->second.inputs != tick.Inputs) {
+                needRollback_ = true;
+            } else {
+                // Only the last prediction of a tick is ever checksummed, and only when its inputs were right.
+                checksum = verified_->CalculateChecksum();
+                if (*checksum != prediction->second.frame->CalculateChecksum()) needRollback_ = true;
+            }
         }
-        predictions_.erase(predictions_.begin(), predictions_.upper_bound(tick.Tick));
+        ForgetPredictionsThrough(tick.Tick);
         localInputs_.erase(localInputs_.begin(), localInputs_.lower_bound(tick.Tick));
     }
     if (tick.Tick % config_.ChecksumInterval != 0) return;
+    // A checksum is taken only for someone who compares or keeps it.
+    const bool replayed = mode_ == SessionMode::Replay && source_->Checksums.contains(tick.Tick);
+    if (!OnVerifiedChecksum && !recording_ && !channel_ && !replayed) return;
     if (!checksum) checksum = verified_->CalculateChecksum();
     if (OnVerifiedChecksum) OnVerifiedChecksum(tick.Tick, *checksum);
     if (recording_) recording_->AddChecksum(tick.Tick, *checksum);
@@ -268,10 +276,9 @@ void Session::AdvanceVerified(const TickInputs& tick) {
         constexpr std::int32_t Kept = 600;
         recentChecksums_.erase(recentChecksums_.begin(), recentChecksums_.lower_bound(tick.Tick - Kept));
     }
-    if (mode_ == SessionMode::Replay) {
-        const auto recorded = source_->Checksums.find(tick.Tick);
-        if (recorded != source_->Checksums.end() && recorded->second != *checksum)
-            Report({tick.Tick, -1, recorded->second, *checksum});
+    if (replayed) {
+        const std::uint64_t recorded = source_->Checksums.at(tick.Tick);
+        if (recorded != *checksum) Report({tick.Tick, -1, recorded, *checksum});
     }
 }
 
@@ -313,21 +320,38 @@ void Session::AdvancePrediction() {
     previous_->CopyFrom(*predicted_);
     const TickInputs inputs = PredictInputs(tick);
     Simulate(*predicted_, inputs, false);
-    predictions_[tick] = {inputs.Inputs, predicted_->CalculateChecksum()};
+    KeepPrediction(inputs);
+}
+
+void Session::KeepPrediction(const TickInputs& inputs) {
+    Prediction& kept = predictions_[inputs.Tick];
+    kept.inputs = inputs.Inputs;
+    if (!kept.frame && !spareFrames_.empty()) {
+        kept.frame = std::move(spareFrames_.back());
+        spareFrames_.pop_back();
+    }
+    if (!kept.frame) kept.frame = simulation_.CreateFrame();
+    kept.frame->CopyFrom(*predicted_);
+}
+
+void Session::ForgetPredictionsThrough(std::int32_t tick) {
+    const auto end = predictions_.upper_bound(tick);
+    for (auto it = predictions_.begin(); it != end; ++it) spareFrames_.push_back(std::move(it->second.frame));
+    predictions_.erase(predictions_.begin(), end);
 }
 
 void Session::Rollback() {
     needRollback_ = false;
     ++stats_.Rollbacks;
     const std::int32_t last = std::max(predicted_->Number, verified_->Number);
-    predictions_.clear();
+    ForgetPredictionsThrough(std::numeric_limits<std::int32_t>::max());
     predicted_->CopyFrom(*verified_);
     previous_->CopyFrom(*verified_);
     for (std::int32_t tick = verified_->Number + 1; tick <= last; ++tick) {
         if (tick == last) previous_->CopyFrom(*predicted_);
         const TickInputs inputs = PredictInputs(tick);
         Simulate(*predicted_, inputs, false);
-        predictions_[tick] = {inputs.Inputs, predicted_->CalculateChecksum()};
+        KeepPrediction(inputs);
     }
 }
 

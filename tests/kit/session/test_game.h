@@ -26,8 +26,11 @@ struct TestFrame final : FrameBase {
     std::array<std::int32_t, MaxPlayers> ReplacedTicks{};
     std::int64_t VerifiedOnly = 0;
     std::int64_t Seed = 0;
+    /// Counts the checksums taken of this frame, when set; not part of the state.
+    std::int64_t* ChecksumCount = nullptr;
 
     std::uint64_t CalculateChecksum() override {
+        if (ChecksumCount) ++*ChecksumCount;
         const auto bytes = Serialize();
         return Crc64(bytes);
     }
@@ -116,8 +119,14 @@ public:
 
     std::map<std::int32_t, int> RaisedById;
     int InitializeCalls = 0;
+    /// Checksums taken of any frame of this game.
+    std::int64_t ChecksumsTaken = 0;
 
-    std::unique_ptr<FrameBase> CreateFrame() override { return std::make_unique<TestFrame>(); }
+    std::unique_ptr<FrameBase> CreateFrame() override {
+        auto frame = std::make_unique<TestFrame>();
+        frame->ChecksumCount = &ChecksumsTaken;
+        return frame;
+    }
     void InitializeFrame(FrameBase& frame) override {
         ++InitializeCalls;
         dynamic_cast<TestFrame&>(frame).Seed = seed_;
