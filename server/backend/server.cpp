@@ -123,7 +123,7 @@ std::shared_ptr<SocketHandler> OpenRoomSocket(Server::Impl& impl, const std::sha
     auto timer = std::make_shared<boost::asio::steady_timer>(impl.io, RoomAuthenticationDeadline);
     timer->async_wait([&impl, timer, id, address,
                        weak = std::weak_ptr<LiveConnection>(connection)](const boost::system::error_code& error) {
-        if (error || impl.stopped) return;
+        if (error) return;
         if (auto found = impl.unauthenticatedRooms.find(address); found != impl.unauthenticatedRooms.end()) {
             found->second.erase(id);
             if (found->second.empty()) impl.unauthenticatedRooms.erase(found);
@@ -133,6 +133,16 @@ std::shared_ptr<SocketHandler> OpenRoomSocket(Server::Impl& impl, const std::sha
         if (auto open = weak.lock()) open->Close();
     });
     return std::make_shared<RoomSocketHandler>(*impl.rooms, id);
+}
+
+/// Renews the rooms' relay tickets before they lapse, every few seconds until the server stops.
+void RenewRelayTickets(Server::Impl& impl) {
+    auto timer = std::make_shared<boost::asio::steady_timer>(impl.io, std::chrono::seconds(5));
+    timer->async_wait([&impl, timer](const boost::system::error_code& error) {
+        if (error) return;
+        impl.rooms->RenewTickets();
+        RenewRelayTickets(impl);
+    });
 }
 
 } // namespace
@@ -174,6 +184,7 @@ void Server::Start() {
         return nullptr;
     };
     impl.http = std::make_unique<HttpServer>(impl.io, impl.options.listen, port, tls, std::move(handlers));
+    RenewRelayTickets(impl);
     impl.thread = std::thread([&impl] {
         auto guard = boost::asio::make_work_guard(impl.io);
         impl.io.run();

@@ -285,6 +285,28 @@ void RoomService::LeaveRoom(std::uint64_t id, Client& client) {
     PushRoomList();
 }
 
+namespace {
+
+/// Sends each connection its text. The texts are all made first and each connection is held while it is sent
+/// to: a receiver that closes under the loop leaves the room, and may take the room with it.
+void SendEach(std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames) {
+    for (auto& [connection, text] : frames) connection->Send(std::move(text));
+}
+
+} // namespace
+
+void RoomService::RenewTickets() {
+    if (!relay_) return;
+    std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames;
+    for (auto& [name, room] : rooms_)
+        for (auto& member : room.members)
+            if (nowSeconds_() - member.ticketIssued >= TicketRenewSeconds)
+                frames.emplace_back(clients_.at(member.connection).connection,
+                                    boost::json::serialize(boost::json::object{
+                                        {"room_changed", {{"name", name}, {"relay", RelayOf(name, member)}}}}));
+    SendEach(std::move(frames));
+}
+
 boost::json::object RoomService::RelayOf(const std::string& room, Member& member) {
     if (nowSeconds_() - member.ticketIssued >= TicketRenewSeconds) {
         relay_->Withdraw(member.ticket);
@@ -318,16 +340,6 @@ boost::json::object RoomService::Snapshot(Room& room, std::uint64_t receiver) {
     if (relay_ && self != room.members.end()) snapshot["relay"] = RelayOf(room.name, *self);
     return snapshot;
 }
-
-namespace {
-
-/// Sends each connection its text. The texts are all made first and each connection is held while it is sent
-/// to: a receiver that closes under the loop leaves the room, and may take the room with it.
-void SendEach(std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames) {
-    for (auto& [connection, text] : frames) connection->Send(std::move(text));
-}
-
-} // namespace
 
 void RoomService::Broadcast(Room& room, std::uint64_t skip) {
     std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames;

@@ -39,8 +39,8 @@ public:
     /// how many more it gains each second.
     static constexpr int ChangeBurst = 30;
     static constexpr int ChangesPerSecond = 4;
-    /// A member's relay ticket is renewed when the member is sent the room this long after it was issued, so that
-    /// the ticket a player holds never lapses (the relay forgets unused tickets after a minute).
+    /// A member's relay ticket is renewed once it is this old (the relay forgets unused tickets after a minute):
+    /// when the member is sent the room, and by `RenewTickets`, so that the ticket a player holds never lapses.
     static constexpr std::int64_t TicketRenewSeconds = 30;
 
     /// What the rooms ask of the rest of the server.
@@ -62,6 +62,9 @@ public:
     void Close(std::uint64_t connectionId);
     /// One text frame of a connection.
     void Message(std::uint64_t connectionId, std::string_view text);
+    /// Renews every relay ticket that is `TicketRenewSeconds` old and sends each its holder,
+    /// `{"room_changed":{"name","relay"}}`; the server calls it every few seconds.
+    void RenewTickets();
     /// Whether the connection is open and has not authenticated yet.
     [[nodiscard]] bool AwaitingAuthentication(std::uint64_t connectionId) const;
 
