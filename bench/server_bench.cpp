@@ -88,7 +88,9 @@ struct BenchPeer final : kit::DatagramLink {
 /// loopback does not.
 void RelaySixPlayerMatches(benchmark::State& state) {
     const int ticks = static_cast<int>(state.range(0));
-    server::EnetRelay relay("127.0.0.1", 0, std::make_unique<server::MatchRelay>());
+    // Every peer plays from loopback, so the one address may hold all of the relay's places.
+    server::EnetRelay relay("127.0.0.1", 0, std::make_unique<server::MatchRelay>(), server::MonotonicNowUs,
+                            server::EnetRelay::Places);
     ENetHost* host = enet_host_create(nullptr, Rooms * PeersPerRoom, online::RelayChannelCount, 0, 0);
     std::vector<std::unique_ptr<BenchPeer>> peers;
     std::vector<std::string> tickets;
@@ -98,7 +100,8 @@ void RelaySixPlayerMatches(benchmark::State& state) {
     for (int room = 0; room < Rooms; ++room) {
         relay.SetMaster("room" + std::to_string(room), 0);
         for (int slot = 0; slot < PeersPerRoom; ++slot) {
-            tickets.push_back(relay.Issue("room" + std::to_string(room), slot));
+            tickets.push_back(relay.Issue("room" + std::to_string(room), slot,
+                                          "player-" + std::to_string(room) + "-" + std::to_string(slot)));
             auto& peer = peers.emplace_back(std::make_unique<BenchPeer>());
             peer->client = std::make_unique<kit::RelayClient>(*peer, 0);
             peer->peer = enet_host_connect(host, &address, online::RelayChannelCount, 0);

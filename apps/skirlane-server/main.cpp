@@ -81,6 +81,14 @@ int main(int argc, char** argv) {
                                            "Progression catalogue JSON (default: DATA/catalogue.json, else the baked "
                                            "content/catalogue.json beside the program)")
                                 ->check(CLI::ExistingFile);
+    app.add_option("--relay-places-per-address", options.relayPlacesPerAddress,
+                   "Most places of the input relay that one address holds at once")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--room-sockets-per-address", options.roomSocketsPerAddress,
+                   "Most room sockets of one address that have not authenticated yet")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     std::string user;
     auto* grant = app.add_subcommand("grant-admin", "Allow a user (id or user name) the administrator view");
     grant->add_option("user", user)->required();

@@ -62,6 +62,34 @@ bool Bool(const json::object& object, std::string_view key, bool fallback) {
     return value && value->is_bool() ? value->as_bool() : fallback;
 }
 
+/// Applies a change of a property table: a null value removes its key.
+void ApplyChanges(PropertyTable& table, const json::value* changes) {
+    if (!changes || !changes->is_object()) return;
+    for (const auto& [key, value] : changes->as_object())
+        if (value.is_null()) table.erase(std::string(key));
+    for (auto& [key, value] : FromJson(changes)) table[key] = std::move(value);
+}
+
+/// Applies what a `room_changed` frame says changed.
+void ApplyRoomChange(RoomState& room, const json::object& change) {
+    ApplyChanges(room.properties, change.if_contains("properties"));
+    if (const auto* player = change.if_contains("player"); player && player->is_object()) {
+        const auto& p = player->as_object();
+        const int actor = Int(p, "actor");
+        for (auto& member : room.players) {
+            if (member.actor != actor) continue;
+            if (const auto* nickname = p.if_contains("nickname"); nickname && nickname->is_string())
+                member.nickname = std::string(nickname->as_string());
+            ApplyChanges(member.properties, p.if_contains("properties"));
+        }
+    }
+    if (const auto* relay = change.if_contains("relay"); relay && relay->is_object()) {
+        room.relayPort = static_cast<std::uint16_t>(Int(relay->as_object(), "port"));
+        room.relaySlot = Int(relay->as_object(), "slot");
+        room.relayTicket = Text(relay->as_object(), "ticket");
+    }
+}
+
 RoomState ReadRoom(const json::object& object) {
     RoomState room;
     room.name = Text(object, "name");
@@ -383,6 +411,15 @@ void RoomClient::OnMessage(const std::string& text) {
             roomList_ = std::move(rooms);
         }
         if (events_.roomListChanged) events_.roomListChanged();
+        return;
+    }
+    if (const auto* change = frame.if_contains("room_changed"); change && change->is_object()) {
+        {
+            std::lock_guard lock(mutex_);
+            if (state_ != State::Joined || !room_ || Text(change->as_object(), "name") != room_->name) return;
+            ApplyRoomChange(*room_, change->as_object());
+        }
+        if (events_.roomChanged) events_.roomChanged();
         return;
     }
     if (const auto* room = frame.if_contains("room"); room && room->is_object()) {

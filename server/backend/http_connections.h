@@ -42,6 +42,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     Handlers handlers;
     std::set<std::weak_ptr<Closable>, std::owner_less<std::weak_ptr<Closable>>> open;
     bool stopped = false;
+    /// The last accept failed (the process out of descriptors, mostly); the listener is waiting to try again.
+    bool acceptFailing = false;
 
     void Accept();
 };

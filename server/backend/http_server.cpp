@@ -3,6 +3,7 @@
 #include "server/backend/http_connections.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <spdlog/spdlog.h>
 
@@ -15,6 +16,8 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr int MaxKernelSendBytes = 256 * 1024;
+/// How long the listener waits before it accepts again after a failed accept.
+constexpr auto AcceptRetry = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -22,6 +25,23 @@ void HttpServer::Impl::Accept() {
     auto self = shared_from_this();
     acceptor.async_accept(asio::make_strand(io), [self](beast::error_code ec, tcp::socket socket) {
         if (self->stopped) return;
+        if (ec && ec != asio::error::operation_aborted) {
+            // Mostly the process is out of descriptors: the waiting connection stays queued, and accepting again
+            // at once would only spin. Accepting resumes once connections have had time to close.
+            if (!self->acceptFailing)
+                spdlog::warn("Accepting connections failed ({}); trying again every {} ms", ec.message(),
+                             AcceptRetry.count());
+            self->acceptFailing = true;
+            auto timer = std::make_shared<asio::steady_timer>(self->io, AcceptRetry);
+            timer->async_wait([self, timer](beast::error_code) {
+                if (!self->stopped) self->Accept();
+            });
+            return;
+        }
+        if (!ec && self->acceptFailing) {
+            spdlog::info("Accepting connections again");
+            self->acceptFailing = false;
+        }
         if (!ec) {
             // A bounded kernel buffer too: a reader that stops reading fills it soon, and then its own queue.
             boost::system::error_code bounded;

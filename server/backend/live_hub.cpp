@@ -121,8 +121,18 @@ void LiveHub::BroadcastPresence(const std::string& userId, const boost::json::ar
     if (found == followers_.end()) return;
     const boost::json::object frame{{"status_presence", {{"joins", joins}, {"leaves", leaves}}}};
     const auto text = boost::json::serialize(frame);
-    for (const auto& follower : found->second)
-        if (auto online = online_.find(follower); online != online_.end()) online->second.connection->Send(text);
+    SendToEach(std::vector<std::string>(found->second.begin(), found->second.end()), text);
+}
+
+void LiveHub::SendToEach(const std::vector<std::string>& receivers, const std::string& text) {
+    // Each connection is looked up as its turn comes, and held while it is given the text: a receiver that closes
+    // while it is sent to leaves the sets of followers and channel members, and may take another one's socket
+    // with it.
+    for (const auto& receiver : receivers)
+        if (auto online = online_.find(receiver); online != online_.end()) {
+            const auto connection = online->second.connection;
+            connection->Send(text);
+        }
 }
 
 std::string LiveHub::HandleMessage(const std::string& userId, std::string_view text) {
@@ -229,11 +239,12 @@ boost::json::object LiveHub::Dispatch(const std::string& userId, const boost::js
         std::optional<std::string> party;
         if (channel.starts_with("party.")) party = channel.substr(6);
         const bool senderInParty = !party || (partyCheck_ && partyCheck_(userId, *party));
-        for (const auto& member : channels_[channel]) {
-            const bool passes = member == userId || (senderInParty && (!party || partyCheck_(member, *party)));
-            if (!passes) continue;
-            if (auto online = online_.find(member); online != online_.end()) online->second.connection->Send(textFrame);
-        }
+        std::vector<std::string> receivers;
+        if (auto members = channels_.find(channel); members != channels_.end())
+            for (const auto& member : members->second)
+                if (member == userId || (senderInParty && (!party || partyCheck_(member, *party))))
+                    receivers.push_back(member);
+        SendToEach(receivers, textFrame);
         return {{"channel_message_ack", {{"channel_id", channel}, {"message_id", messageId}}}};
     }
     if (message.contains("ping")) return {{"pong", boost::json::object{}}};

@@ -24,6 +24,8 @@ public:
     virtual ~LiveConnection() = default;
     virtual void Send(std::string text) = 0;
     virtual void Close() = 0;
+    /// The address of the far end, as text; empty when unknown.
+    [[nodiscard]] virtual std::string RemoteAddress() const { return {}; }
 };
 
 /// The live side of the backend: who is connected, notifications (delivered live to a connected player,
@@ -76,6 +78,8 @@ private:
     void BroadcastPresence(const std::string& userId, const boost::json::array& joins,
                            const boost::json::array& leaves);
     void SendTo(std::string_view userId, const boost::json::object& frame);
+    /// Sends `text` to those of `receivers` who are online.
+    void SendToEach(const std::vector<std::string>& receivers, const std::string& text);
 
     Database& db_;
     Accounts& accounts_;

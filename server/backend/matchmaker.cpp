@@ -6,6 +6,13 @@
 
 namespace server {
 
+namespace {
+
+/// How long a match's players are remembered for its room.
+constexpr std::int64_t MatchMemoryMs = 3'600'000;
+
+} // namespace
+
 Matchmaker::Matchmaker(Parties& parties, LiveHub& hub, Clock clock)
     : parties_(parties), hub_(hub), clock_(std::move(clock)) {}
 
@@ -47,6 +54,11 @@ void Matchmaker::TryMatch(std::int64_t maxCount, bool instant) {
     }
     if (chosen.empty() || (humans < maxCount && !instant)) return;
     const auto matchId = RandomHex(16);
+    std::erase_if(matches_, [&](const auto& entry) { return clock_() - entry.second.madeAt > MatchMemoryMs; });
+    auto& match = matches_[matchId];
+    match.madeAt = clock_();
+    for (const auto& party : chosen)
+        for (const auto& member : tickets_.at(party).members) match.players.push_back(member);
     std::int64_t teams[2] = {0, 0};
     for (const auto& party : chosen) {
         auto& ticket = tickets_.at(party);
@@ -86,6 +98,12 @@ void Matchmaker::MemberWentOffline(const std::string& userId) {
         Cancel(cancelled);
         return;
     }
+}
+
+std::optional<std::vector<std::string>> Matchmaker::MatchPlayers(std::string_view matchId) const {
+    const auto found = matches_.find(std::string(matchId));
+    if (found == matches_.end() || clock_() - found->second.madeAt > MatchMemoryMs) return std::nullopt;
+    return found->second.players;
 }
 
 } // namespace server

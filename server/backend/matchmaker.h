@@ -7,7 +7,9 @@
 #include <boost/json.hpp>
 
 #include <list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace server {
@@ -32,6 +34,9 @@ public:
     /// A player left the live socket: the party's live ticket is cancelled, so no match forms around someone
     /// who cannot come. A matched ticket stays, for the stored notification of the match.
     void MemberWentOffline(const std::string& userId);
+    /// The players matched into the match `matchId`, whose room bears that name; none for a name that no match
+    /// of the last hour was made under.
+    [[nodiscard]] std::optional<std::vector<std::string>> MatchPlayers(std::string_view matchId) const;
 
 private:
     struct Ticket {
@@ -53,6 +58,12 @@ private:
     std::unordered_map<std::string, Ticket> tickets_;
     /// live tickets' parties in arrival order
     std::list<std::string> queue_;
+    struct Match {
+        std::vector<std::string> players;
+        std::int64_t madeAt = 0;
+    };
+    /// match id -> its players, for the matches of the last hour
+    std::unordered_map<std::string, Match> matches_;
 };
 
 } // namespace server

@@ -11,6 +11,8 @@
 #include <spdlog/spdlog.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <thread>
 
 namespace server {
@@ -95,8 +97,55 @@ struct Server::Impl {
     std::unique_ptr<HttpServer> http;
     std::thread thread;
     std::uint64_t nextSocket = 0;
+    /// address -> its room sockets that had not authenticated when last looked at
+    std::map<std::string, std::set<std::uint64_t>> unauthenticatedRooms;
     bool stopped = false;
 };
+
+namespace {
+
+/// How long a room socket may take to authenticate.
+constexpr auto RoomAuthenticationDeadline = std::chrono::seconds(10);
+
+/// A room socket, unless its address holds too many that have not authenticated; those that have not when the
+/// deadline passes are closed.
+std::shared_ptr<SocketHandler> OpenRoomSocket(Server::Impl& impl, const std::shared_ptr<LiveConnection>& connection) {
+    const auto address = connection->RemoteAddress();
+    auto& waiting = impl.unauthenticatedRooms[address];
+    std::erase_if(waiting, [&](std::uint64_t id) { return !impl.rooms->AwaitingAuthentication(id); });
+    if (waiting.size() >= impl.options.roomSocketsPerAddress) {
+        spdlog::warn("Refusing a room socket of {}: {} of its sockets have not authenticated", address, waiting.size());
+        return nullptr;
+    }
+    const auto id = ++impl.nextSocket;
+    impl.rooms->Open(id, connection);
+    waiting.insert(id);
+    auto timer = std::make_shared<boost::asio::steady_timer>(impl.io, RoomAuthenticationDeadline);
+    timer->async_wait([&impl, timer, id, address,
+                       weak = std::weak_ptr<LiveConnection>(connection)](const boost::system::error_code& error) {
+        if (error) return;
+        if (auto found = impl.unauthenticatedRooms.find(address); found != impl.unauthenticatedRooms.end()) {
+            found->second.erase(id);
+            if (found->second.empty()) impl.unauthenticatedRooms.erase(found);
+        }
+        if (!impl.rooms->AwaitingAuthentication(id)) return;
+        spdlog::info("Closing a room socket of {} that did not authenticate in time", address);
+        if (auto open = weak.lock()) open->Close();
+    });
+    return std::make_shared<RoomSocketHandler>(*impl.rooms, id);
+}
+
+/// Renews the rooms' relay tickets before they lapse, every few seconds until the server stops.
+void RenewRelayTickets(Server::Impl& impl) {
+    auto timer = std::make_shared<boost::asio::steady_timer>(impl.io, std::chrono::seconds(5));
+    timer->async_wait([&impl, timer](const boost::system::error_code& error) {
+        if (error) return;
+        impl.rooms->RenewTickets();
+        RenewRelayTickets(impl);
+    });
+}
+
+} // namespace
 
 Server::Server(ServerOptions options, std::unique_ptr<RelayHost> relayHost)
     : impl_(std::make_unique<Impl>(std::move(options))) {
@@ -109,9 +158,14 @@ Server::~Server() {
 
 void Server::Start() {
     auto& impl = *impl_;
-    impl.relay = std::make_unique<EnetRelay>(impl.options.listen, impl.options.relayPort, std::move(impl.relayHost));
-    impl.rooms = std::make_unique<RoomService>(impl.backend.tokens, impl.relay.get(),
-                                               [clock = impl.backend.clock] { return clock() / 1000; });
+    impl.relay = std::make_unique<EnetRelay>(impl.options.listen, impl.options.relayPort, std::move(impl.relayHost),
+                                             MonotonicNowUs, impl.options.relayPlacesPerAddress);
+    RoomService::Checks checks;
+    checks.accountExists = [&impl](std::string_view userId) { return impl.backend.accounts.Find(userId).has_value(); };
+    checks.matchPlayers = [&impl](std::string_view room) { return impl.backend.matchmaker.MatchPlayers(room); };
+    impl.rooms = std::make_unique<RoomService>(
+        impl.backend.tokens, impl.relay.get(), [clock = impl.backend.clock] { return clock() / 1000; },
+        std::move(checks));
     std::optional<HttpServer::Tls> tls;
     if (impl.options.certificate && impl.options.privateKey)
         tls = HttpServer::Tls{*impl.options.certificate, *impl.options.privateKey};
@@ -126,14 +180,11 @@ void Server::Start() {
             impl.backend.hub.Attach(*user, connection);
             return std::make_shared<LiveSocketHandler>(impl.backend, *user, connection);
         }
-        if (path == "/v1/rooms") {
-            const auto id = ++impl.nextSocket;
-            impl.rooms->Open(id, connection);
-            return std::make_shared<RoomSocketHandler>(*impl.rooms, id);
-        }
+        if (path == "/v1/rooms") return OpenRoomSocket(impl, connection);
         return nullptr;
     };
     impl.http = std::make_unique<HttpServer>(impl.io, impl.options.listen, port, tls, std::move(handlers));
+    RenewRelayTickets(impl);
     impl.thread = std::thread([&impl] {
         auto guard = boost::asio::make_work_guard(impl.io);
         impl.io.run();

@@ -28,8 +28,10 @@ public:
     /// The key that game clients present.
     [[nodiscard]] const std::string& ServerKey() const;
 
-private:
+    /// The server's state, in its own file.
     struct Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 

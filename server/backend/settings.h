@@ -19,6 +19,10 @@ struct ServerOptions {
     std::optional<std::filesystem::path> privateKey;
     /// The progression catalogue to serve; none reads `catalogue.json` of the data folder.
     std::optional<std::filesystem::path> catalogue;
+    /// The most places of the input relay that one address may hold at once.
+    std::size_t relayPlacesPerAddress = 32;
+    /// The most room sockets of one address that have not authenticated yet.
+    std::size_t roomSocketsPerAddress = 16;
 };
 
 /// The secrets of one server, generated into its data folder at first start (mode 0600) and read from it

@@ -3,6 +3,7 @@
 #include "server/backend/http_connections.h"
 
 #include <boost/asio/buffer.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
@@ -29,7 +30,12 @@ class WebSocketSession final : public Closable,
                                public std::enable_shared_from_this<WebSocketSession<Stream>> {
 public:
     WebSocketSession(Stream&& stream, std::shared_ptr<HttpServer::Impl> server)
-        : ws_(std::move(stream)), server_(std::move(server)) {}
+        : ws_(std::move(stream)), server_(std::move(server)) {
+        beast::error_code ignored;
+        remoteAddress_ = beast::get_lowest_layer(ws_).socket().remote_endpoint(ignored).address().to_string();
+    }
+
+    std::string RemoteAddress() const override { return remoteAddress_; }
 
     void Start(const HttpMessage& request, std::string path, std::string query) {
         beast::get_lowest_layer(ws_).expires_never();
@@ -61,13 +67,13 @@ public:
         queue_.push_back(std::move(text));
         if (queue_.size() > HttpServer::MaxQueuedFrames || queuedBytes_ > HttpServer::MaxQueuedBytes) {
             spdlog::warn("Closing a socket whose reader fell behind");
-            Shutdown();
+            Cut();
             return;
         }
         if (queue_.size() == 1) Write();
     }
 
-    void Close() override { Shutdown(); }
+    void Close() override { Cut(); }
 
     void Shutdown() override {
         if (closing_) return;
@@ -79,6 +85,18 @@ public:
     }
 
 private:
+    /// Ends the connection at once, but lets its handler hear of it only once the caller is done: `Send` and
+    /// `Close` come from loops over sets of receivers (a channel's members, a room's, the followers of a
+    /// status), which the handler's close changes.
+    void Cut() {
+        if (closing_) return;
+        closing_ = true;
+        beast::get_lowest_layer(ws_).cancel();
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Finish(); });
+    }
+
     void Read() {
         auto self = this->shared_from_this();
         ws_.async_read(buffer_, [self](beast::error_code ec, std::size_t) {
@@ -123,6 +141,7 @@ private:
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
     std::size_t queuedBytes_ = 0;
+    std::string remoteAddress_;
     bool closing_ = false;
     bool finished_ = false;
 };

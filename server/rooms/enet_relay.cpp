@@ -18,6 +18,10 @@ namespace {
 struct PeerData {
     std::string room;
     int slot = -1;
+    /// The account whose ticket admitted the peer.
+    std::string userId;
+    /// When the peer connected, on the relay's clock.
+    std::int64_t connectedUs = 0;
     /// The relay ended this peer's link; what it still sends is ignored.
     bool closing = false;
 };
@@ -60,7 +64,7 @@ struct EnetRelay::Impl final : RelayOutput {
 };
 
 EnetRelay::EnetRelay(const std::string& address, std::uint16_t port, std::unique_ptr<RelayHost> host,
-                     std::function<std::int64_t()> clockMicroseconds)
+                     std::function<std::int64_t()> clockMicroseconds, std::size_t placesPerAddress)
     : impl_(std::make_unique<Impl>()), host_(std::move(host)), clock_(std::move(clockMicroseconds)) {
     std::call_once(enetInit, [] {
         if (enet_initialize() != 0) throw std::runtime_error("ENet failed to start");
@@ -68,8 +72,10 @@ EnetRelay::EnetRelay(const std::string& address, std::uint16_t port, std::unique
     ENetAddress bind{};
     if (enet_address_set_host_ip(&bind, address.c_str()) != 0) throw std::runtime_error("Bad relay address");
     bind.port = port;
-    impl_->host = enet_host_create(&bind, 1024, online::RelayChannelCount, 0, 0);
+    impl_->host = enet_host_create(&bind, Places, online::RelayChannelCount, 0, 0);
     if (!impl_->host) throw std::runtime_error("Cannot bind the relay's UDP port");
+    // ENet refuses a connection from an address that holds this many places already.
+    impl_->host->duplicatePeers = std::max<std::size_t>(placesPerAddress, 1);
     impl_->host->maximumPacketSize = MaxPacketBytes;
     impl_->host->maximumWaitingData = 4 * MaxPacketBytes;
     port_ = impl_->host->address.port;
@@ -86,16 +92,25 @@ EnetRelay::~EnetRelay() {
     enet_host_destroy(impl_->host);
 }
 
-std::string EnetRelay::Issue(const std::string& room, int slot) {
-    auto ticket = RandomHex(16);
+std::string EnetRelay::Issue(const std::string& room, int slot, const std::string& userId) {
+    const auto now = clock_();
     std::lock_guard lock(mutex_);
-    tickets_[ticket] = {room, slot};
-    return ticket;
+    return tickets_.Issue(room, slot, userId, now);
+}
+
+void EnetRelay::Withdraw(const std::string& ticket) {
+    std::lock_guard lock(mutex_);
+    tickets_.Withdraw(ticket);
+}
+
+void EnetRelay::Revoke(const std::string& room, const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    tickets_.Revoke(room, userId);
 }
 
 void EnetRelay::Revoke(const std::string& room) {
     std::lock_guard lock(mutex_);
-    std::erase_if(tickets_, [&](const auto& entry) { return entry.second.room == room; });
+    tickets_.Revoke(room);
     masters_.erase(room);
 }
 
@@ -112,15 +127,34 @@ void EnetRelay::Run() {
             Handle(event);
             got = enet_host_check_events(impl_->host, &event);
         }
-        host_->Update(clock_(), *impl_);
+        const auto now = clock_();
+        host_->Update(now, *impl_);
+        if (now - lastSweepUs_ >= 250'000) Sweep(now);
         enet_host_flush(impl_->host);
     }
+}
+
+void EnetRelay::Sweep(std::int64_t nowUs) {
+    lastSweepUs_ = nowUs;
+    for (std::size_t i = 0; i < impl_->host->peerCount; ++i) {
+        auto& peer = impl_->host->peers[i];
+        auto* data = static_cast<PeerData*>(peer.data);
+        if (!data || data->slot >= 0 || nowUs - data->connectedUs < TicketDeadlineUs) continue;
+        // A peer that never showed a ticket gives its place back at once: it has no say in a match, and it would
+        // not answer a polite goodbye.
+        peer.data = nullptr;
+        delete data;
+        enet_peer_disconnect_now(&peer, 0);
+    }
+    std::lock_guard lock(mutex_);
+    tickets_.Expire(nowUs);
 }
 
 void EnetRelay::Handle(ENetEvent& event) {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
         event.peer->data = new PeerData();
+        static_cast<PeerData*>(event.peer->data)->connectedUs = clock_();
         enet_peer_timeout(event.peer, 0, PeerTimeoutMinimumMs, PeerTimeoutMaximumMs);
         // Inputs are small and late ones are useless: never slow a peer's unreliable traffic down.
         enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
@@ -168,23 +202,29 @@ void EnetRelay::Receive(ENetEvent& event) {
 
 void EnetRelay::Admit(ENetEvent& event) {
     auto* data = static_cast<PeerData*>(event.peer->data);
-    std::optional<Admission> admission;
+    std::optional<RelayTickets::Seat> admission;
     if (event.packet->dataLength <= MaxTicketBytes) {
-        const std::string ticket(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
+        const std::string_view ticket(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
+        const auto now = clock_();
         std::lock_guard lock(mutex_);
-        if (auto found = tickets_.find(ticket); found != tickets_.end()) {
-            admission = found->second;
-            tickets_.erase(found);
-        }
+        admission = tickets_.Spend(ticket, now);
     }
-    if (!admission) {
+    const auto old = admission ? impl_->peers.find({admission->room, admission->slot}) : impl_->peers.end();
+    const bool taken = old != impl_->peers.end() &&
+                       !RelayTickets::MayTake(*admission, &static_cast<PeerData*>(old->second->data)->userId);
+    if (taken)
+        spdlog::warn("Relay: room {} keeps slot {} for its peer; a ticket of another account was refused",
+                     admission->room, admission->slot);
+    if (!admission || taken) {
         data->closing = true;
         enet_peer_disconnect(event.peer, 0);
         return;
     }
     data->room = admission->room;
     data->slot = admission->slot;
-    if (auto old = impl_->peers.find({data->room, data->slot}); old != impl_->peers.end()) {
+    data->userId = admission->userId;
+    // The same account coming back (a new link after a lost one) takes its slot over.
+    if (old != impl_->peers.end()) {
         static_cast<PeerData*>(old->second->data)->closing = true;
         enet_peer_disconnect(old->second, 0);
     }

@@ -1,6 +1,7 @@
 #include "server/rooms/room_service.h"
 
 #include "server/backend/api_error.h"
+#include "server/backend/clock.h"
 
 #include <algorithm>
 
@@ -51,8 +52,26 @@ void CheckProperties(const boost::json::object& properties) {
     if (bytes > RoomService::MaxPropertyBytes) throw ApiError::BadRequest("Properties too large");
 }
 
-RoomService::RoomService(const TokenSigner& tokens, EnetRelay* relay, std::function<std::int64_t()> nowSeconds)
-    : tokens_(tokens), relay_(relay), nowSeconds_(std::move(nowSeconds)) {}
+RoomService::RoomService(const TokenSigner& tokens, RelayDesk* relay, std::function<std::int64_t()> nowSeconds,
+                         Checks checks)
+    : tokens_(tokens), relay_(relay), nowSeconds_(std::move(nowSeconds)), checks_(std::move(checks)) {
+    if (!checks_.monotonicMs) checks_.monotonicMs = [] { return MonotonicNowUs() / 1000; };
+}
+
+bool RoomService::AwaitingAuthentication(std::uint64_t connectionId) const {
+    const auto found = clients_.find(connectionId);
+    return found != clients_.end() && !found->second.userId;
+}
+
+void RoomService::CountChange(Client& client) {
+    const auto now = checks_.monotonicMs();
+    if (client.allowanceCounted == 0) client.allowanceCounted = now;
+    const auto gained = std::max<std::int64_t>(now - client.allowanceCounted, 0) * ChangesPerSecond;
+    client.allowanceCounted = now;
+    client.changeAllowance = std::min<std::int64_t>(client.changeAllowance + gained, ChangeBurst * 1000);
+    if (client.changeAllowance < 1000) throw ApiError(429, "Too many changes; try again in a moment");
+    client.changeAllowance -= 1000;
+}
 
 void RoomService::Open(std::uint64_t connectionId, std::shared_ptr<LiveConnection> connection) {
     clients_[connectionId].connection = std::move(connection);
@@ -92,7 +111,9 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
     if (const auto* body = message.if_contains("authenticate")) {
         if (!body->is_object()) throw ApiError::BadRequest("Bad authentication");
         const auto claims = tokens_.Verify(RequireString(body->as_object(), "token", 1024), nowSeconds_());
-        if (!claims) throw ApiError::Unauthorized("Custom authentication failed");
+        // A deleted account's tokens die with it, as on the backend's other doors.
+        if (!claims || (checks_.accountExists && !checks_.accountExists(claims->userId)))
+            throw ApiError::Unauthorized("Custom authentication failed");
         client.userId = claims->userId;
         client.nickname = OptionalString(body->as_object(), "nickname", 64);
         client.properties = ObjectMember(body->as_object(), "properties");
@@ -106,16 +127,30 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
     }
     if (const auto* body = message.if_contains("set_nickname")) {
         if (!body->is_object()) throw ApiError::BadRequest("Bad nickname");
-        client.nickname = RequireString(body->as_object(), "nickname", 64);
-        if (client.room) Broadcast(rooms_.at(*client.room));
+        auto nickname = RequireString(body->as_object(), "nickname", 64);
+        CountChange(client);
+        client.nickname = std::move(nickname);
+        if (client.room) {
+            auto& room = rooms_.at(*client.room);
+            const auto self = std::find_if(room.members.begin(), room.members.end(),
+                                           [&](const Member& m) { return m.connection == id; });
+            BroadcastChange(room, {{"player", {{"actor", self->actor}, {"nickname", client.nickname}}}});
+        }
         return {};
     }
     if (const auto* body = message.if_contains("set_player_properties")) {
         if (!body->is_object()) throw ApiError::BadRequest("Bad properties");
         auto table = client.properties;
-        Merge(table, ObjectMember(body->as_object(), "properties"));
+        const auto& changes = ObjectMember(body->as_object(), "properties");
+        Merge(table, changes);
+        CountChange(client);
         client.properties = std::move(table);
-        if (client.room) Broadcast(rooms_.at(*client.room));
+        if (client.room) {
+            auto& room = rooms_.at(*client.room);
+            const auto self = std::find_if(room.members.begin(), room.members.end(),
+                                           [&](const Member& m) { return m.connection == id; });
+            BroadcastChange(room, {{"player", {{"actor", self->actor}, {"properties", changes}}}});
+        }
         return {};
     }
     const bool create = message.contains("create");
@@ -130,6 +165,7 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
             Merge(table, player);
             client.properties = std::move(table);
         }
+        CountChange(client);
         if (client.room) LeaveRoom(id, client);
         auto found = name.empty() ? rooms_.end() : rooms_.find(name);
         if (found != rooms_.end()) {
@@ -150,6 +186,7 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
             for (const auto& key : keys->as_array())
                 if (key.is_string() && room.lobbyKeys.size() < MaxProperties)
                     room.lobbyKeys.emplace_back(key.as_string());
+        if (checks_.matchPlayers) room.matchPlayers = checks_.matchPlayers(name);
         auto& stored = rooms_[name] = std::move(room);
         try {
             return Enter(id, client, stored, true);
@@ -159,6 +196,7 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
         }
     }
     if (message.contains("leave")) {
+        if (client.room) CountChange(client);
         LeaveRoom(id, client);
         return {};
     }
@@ -169,18 +207,24 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
         if (!master) throw ApiError::Forbidden("Only the master client writes room properties");
         if (!body->is_object()) throw ApiError::BadRequest("Bad properties");
         auto table = room.properties;
-        Merge(table, ObjectMember(body->as_object(), "properties"));
+        const auto& changes = ObjectMember(body->as_object(), "properties");
+        Merge(table, changes);
+        CountChange(client);
         room.properties = std::move(table);
-        Broadcast(room);
-        if (room.visible) PushRoomList();
+        const bool listed = room.visible;
+        BroadcastChange(room, {{"properties", changes}});
+        if (listed) PushRoomList();
         return {};
     }
     if (const auto* body = message.if_contains("set_room_state")) {
         if (!master) throw ApiError::Forbidden("Only the master client opens or closes the room");
         if (!body->is_object()) throw ApiError::BadRequest("Bad room state");
         const auto& state = body->as_object();
-        if (state.contains("open")) room.open = RequireBool(state, "open");
-        if (state.contains("visible")) room.visible = RequireBool(state, "visible");
+        const bool open = state.contains("open") ? RequireBool(state, "open") : room.open;
+        const bool visible = state.contains("visible") ? RequireBool(state, "visible") : room.visible;
+        CountChange(client);
+        room.open = open;
+        room.visible = visible;
         Broadcast(room);
         PushRoomList();
         return {};
@@ -190,17 +234,34 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
 
 boost::json::object RoomService::Enter(std::uint64_t id, Client& client, Room& room, bool creating) {
     if (!client.userId) throw ApiError::Unauthorized("Not authenticated");
+    if (checks_.accountExists && !checks_.accountExists(*client.userId))
+        throw ApiError::Unauthorized("The account no longer exists");
+    if (room.matchPlayers &&
+        std::find(room.matchPlayers->begin(), room.matchPlayers->end(), *client.userId) == room.matchPlayers->end())
+        throw ApiError::Forbidden("Only the players of this match enter its room");
     if (!room.open && !creating) throw RoomError(ErrorClosed, "The room is closed");
+    // One seat per account: the account's older connection in the room gives its seat up to the new one.
+    if (const auto seated = std::find_if(room.members.begin(), room.members.end(),
+                                         [&](const Member& m) { return m.userId == *client.userId; });
+        seated != room.members.end()) {
+        clients_.at(seated->connection).room.reset();
+        if (relay_) relay_->Revoke(room.name, *client.userId);
+        room.members.erase(seated);
+    }
     if (static_cast<int>(room.members.size()) >= room.maxPlayers) throw RoomError(ErrorFull, "The room is full");
     int slot = 0;
     while (std::any_of(room.members.begin(), room.members.end(), [&](const Member& m) { return m.slot == slot; }))
         ++slot;
-    room.members.push_back({id, *client.userId, room.nextActor++, slot, relay_ ? relay_->Issue(room.name, slot) : ""});
+    room.members.push_back({id, *client.userId, room.nextActor++, slot,
+                            relay_ ? relay_->Issue(room.name, slot, *client.userId) : "", nowSeconds_()});
     client.room = room.name;
     if (relay_) relay_->SetMaster(room.name, room.members.front().slot);
-    Broadcast(room);
-    if (room.visible) PushRoomList();
-    return {{"joined", Snapshot(room, id)}};
+    // The answer is made before the others hear of the entry: sending may close a receiver, and the room with it.
+    auto joined = boost::json::object{{"joined", Snapshot(room, id)}};
+    const bool listed = room.visible;
+    Broadcast(room, id);
+    if (listed) PushRoomList();
+    return joined;
 }
 
 void RoomService::LeaveRoom(std::uint64_t id, Client& client) {
@@ -210,6 +271,8 @@ void RoomService::LeaveRoom(std::uint64_t id, Client& client) {
     auto found = rooms_.find(name);
     if (found == rooms_.end()) return;
     auto& members = found->second.members;
+    // The leaver's ticket lapses with its seat; a link that it already made stays until it ends.
+    if (relay_ && client.userId) relay_->Revoke(name, *client.userId);
     members.erase(std::remove_if(members.begin(), members.end(), [&](const Member& m) { return m.connection == id; }),
                   members.end());
     if (members.empty()) {
@@ -220,6 +283,37 @@ void RoomService::LeaveRoom(std::uint64_t id, Client& client) {
         Broadcast(found->second);
     }
     PushRoomList();
+}
+
+namespace {
+
+/// Sends each connection its text. The texts are all made first and each connection is held while it is sent
+/// to: a receiver that closes under the loop leaves the room, and may take the room with it.
+void SendEach(std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames) {
+    for (auto& [connection, text] : frames) connection->Send(std::move(text));
+}
+
+} // namespace
+
+void RoomService::RenewTickets() {
+    if (!relay_) return;
+    std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames;
+    for (auto& [name, room] : rooms_)
+        for (auto& member : room.members)
+            if (nowSeconds_() - member.ticketIssued >= TicketRenewSeconds)
+                frames.emplace_back(clients_.at(member.connection).connection,
+                                    boost::json::serialize(boost::json::object{
+                                        {"room_changed", {{"name", name}, {"relay", RelayOf(name, member)}}}}));
+    SendEach(std::move(frames));
+}
+
+boost::json::object RoomService::RelayOf(const std::string& room, Member& member) {
+    if (nowSeconds_() - member.ticketIssued >= TicketRenewSeconds) {
+        relay_->Withdraw(member.ticket);
+        member.ticket = relay_->Issue(room, member.slot, member.userId);
+        member.ticketIssued = nowSeconds_();
+    }
+    return {{"port", relay_->Port()}, {"slot", member.slot}, {"ticket", member.ticket}};
 }
 
 boost::json::object RoomService::Snapshot(Room& room, std::uint64_t receiver) {
@@ -243,15 +337,29 @@ boost::json::object RoomService::Snapshot(Room& room, std::uint64_t receiver) {
                                  {"players", players}};
     const auto self = std::find_if(room.members.begin(), room.members.end(),
                                    [&](const Member& m) { return m.connection == receiver; });
-    if (relay_ && self != room.members.end())
-        snapshot["relay"] = {{"port", relay_->Port()}, {"slot", self->slot}, {"ticket", self->ticket}};
+    if (relay_ && self != room.members.end()) snapshot["relay"] = RelayOf(room.name, *self);
     return snapshot;
 }
 
-void RoomService::Broadcast(Room& room) {
+void RoomService::Broadcast(Room& room, std::uint64_t skip) {
+    std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames;
     for (const auto& member : room.members)
-        clients_.at(member.connection)
-            .connection->Send(boost::json::serialize(boost::json::object{{"room", Snapshot(room, member.connection)}}));
+        if (member.connection != skip)
+            frames.emplace_back(
+                clients_.at(member.connection).connection,
+                boost::json::serialize(boost::json::object{{"room", Snapshot(room, member.connection)}}));
+    SendEach(std::move(frames));
+}
+
+void RoomService::BroadcastChange(Room& room, boost::json::object change) {
+    change["name"] = room.name;
+    std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames;
+    for (auto& member : room.members) {
+        if (relay_) change["relay"] = RelayOf(room.name, member);
+        frames.emplace_back(clients_.at(member.connection).connection,
+                            boost::json::serialize(boost::json::object{{"room_changed", change}}));
+    }
+    SendEach(std::move(frames));
 }
 
 boost::json::array RoomService::RoomList() const {
@@ -272,8 +380,10 @@ boost::json::array RoomService::RoomList() const {
 
 void RoomService::PushRoomList() {
     const auto text = boost::json::serialize(boost::json::object{{"room_list", RoomList()}});
+    std::vector<std::pair<std::shared_ptr<LiveConnection>, std::string>> frames;
     for (auto& [id, client] : clients_)
-        if (client.inLobby && !client.room) client.connection->Send(text);
+        if (client.inLobby && !client.room) frames.emplace_back(client.connection, text);
+    SendEach(std::move(frames));
 }
 
 } // namespace server
