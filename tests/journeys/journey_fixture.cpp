@@ -6,13 +6,11 @@
 #include <cctype>
 #include <csignal>
 #include <cstdint>
-#include <fcntl.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -48,54 +46,6 @@ void FinishOnboarding(const std::filesystem::path& folder, const std::string& na
                              "consideredInvitingFriends", "hasConsideredFriendingReferrer", "hasTrackedCompletion"})
         if (std::find(leaveClear.begin(), leaveClear.end(), flag) == leaveClear.end())
             backendtest::Await(*world, connection->SetOnboardingState(flag, true));
-}
-
-Process::Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
-                 int keepFd) {
-    // Everything the child needs is made before the fork: the test process has threads, so between fork and exec
-    // the child may only make calls that take no lock (no allocation, no setenv).
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        if (display.empty() || std::string_view(*entry).substr(0, 8) != "DISPLAY=") environment.emplace_back(*entry);
-    if (!display.empty()) environment.push_back("DISPLAY=" + display);
-    std::vector<char*> envp;
-    envp.reserve(environment.size() + 1);
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const std::string logPath = log.string();
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ != 0) return;
-    // A test that dies on the way takes what it started with it.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
-    for (int fd = 3; fd < 256; ++fd)
-        if (fd != keepFd) close(fd);
-    const int out = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-}
-
-void Process::Stop(int signal) {
-    if (pid_ <= 0) return;
-    kill(pid_, signal);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-}
-
-void Process::Signal(int signal) const {
-    if (pid_ > 0) kill(pid_, signal);
-}
-
-bool Process::Running() const {
-    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
 }
 
 Display::Display() {

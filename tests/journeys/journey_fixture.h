@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/backend/server_process.h"
+#include "tests/kit/child_process.h"
 
 #include <chrono>
 #include <csignal>
@@ -14,23 +15,7 @@
 namespace journey {
 
 /// A process this test started, stopped (or killed) by its own id when the test ends.
-class Process {
-public:
-    /// Runs `argv` with `DISPLAY` set (when not empty), its output in `log`; of the other open files only
-    /// `keepFd` is inherited.
-    Process(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& log,
-            int keepFd = -1);
-    ~Process() { Stop(SIGTERM); }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    void Stop(int signal);
-    /// Sends `signal` and returns at once.
-    void Signal(int signal) const;
-    bool Running() const;
-
-private:
-    pid_t pid_ = 0;
-};
+using Process = kittest::ChildProcess;
 
 /// An X server of its own on a display that it chose free.
 class Display {
