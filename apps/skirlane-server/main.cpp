@@ -1,22 +1,51 @@
 #include "platform/kit/log.h"
 #include "server/backend/accounts.h"
+#include "server/backend/operator_text.h"
 #include "server/backend/procedures.h"
 #include "server/backend/server.h"
 #include "server/backend/storage.h"
 
 #include <CLI/CLI.hpp>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
 
 namespace {
 
+/// Passes every log line on with its message made safe for the operator's terminal: players' names and texts
+/// reach the log, and none of them may forge a line or colour one.
+class OperatorSafeSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit OperatorSafeSink(spdlog::sink_ptr next) : next_(std::move(next)) {}
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        const std::string text = server::OperatorText(std::string_view(message.payload.data(), message.payload.size()));
+        spdlog::details::log_msg safe(message.time, message.source, message.logger_name, message.level, text);
+        safe.thread_id = message.thread_id;
+        next_->log(safe);
+    }
+    void flush_() override { next_->flush(); }
+    void set_pattern_(const std::string& pattern) override { next_->set_pattern(pattern); }
+    void set_formatter_(std::unique_ptr<spdlog::formatter> formatter) override {
+        next_->set_formatter(std::move(formatter));
+    }
+
+private:
+    spdlog::sink_ptr next_;
+};
+
 int RunServer(const server::ServerOptions& options) {
     // A closed standard output or a peer gone mid-write must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>(
+        "", std::make_shared<OperatorSafeSink>(std::make_shared<spdlog::sinks::stdout_color_sink_mt>())));
     // The input relay's lines join the server's log.
     kit::Log::SetProcessSink([](kit::LogLevel level, std::string_view line) {
         spdlog::log(level == kit::LogLevel::Error     ? spdlog::level::err
@@ -46,10 +75,10 @@ int SetAdmin(const std::filesystem::path& dataDir, const std::string& user, bool
     server::PlayerRecords records(db);
     server::Accounts accounts(db, records);
     if (!accounts.SetCanBeAdmin(user, allowed)) {
-        std::cerr << "No such user: " << user << "\n";
+        std::cerr << "No such user: " << server::OperatorText(user) << "\n";
         return 1;
     }
-    std::cout << (allowed ? "Granted" : "Revoked") << " canBeAdmin for " << user << "\n";
+    std::cout << (allowed ? "Granted" : "Revoked") << " canBeAdmin for " << server::OperatorText(user) << "\n";
     return 0;
 }
 
@@ -89,6 +118,25 @@ int main(int argc, char** argv) {
                    "Most room sockets of one address that have not authenticated yet")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    auto& limits = options.limits;
+    app.add_option("--logins-per-minute", limits.loginsPerAddressPerMinute,
+                   "Device logins one address may make in a minute (0: no bound)")
+        ->capture_default_str();
+    app.add_option("--logins-per-connection", limits.loginsPerConnectionPerMinute,
+                   "Device logins one connection may make in a minute (0: no bound)")
+        ->capture_default_str();
+    app.add_option("--accounts-per-hour", limits.accountsPerAddressPerHour,
+                   "New accounts one address may make in an hour (0: no bound)")
+        ->capture_default_str();
+    app.add_option("--matches-per-hour", limits.matchesPerHour,
+                   "Match reports one account may make in an hour, each paying at most what a match pays (0: no bound)")
+        ->capture_default_str();
+    app.add_option("--stored-notifications", limits.storedNotificationsPerUser,
+                   "Notifications kept for a player who is away; the oldest go first (0: no bound)")
+        ->capture_default_str();
+    app.add_option("--scheduled-pushes", limits.scheduledPushesPerUser,
+                   "Push messages one player may have scheduled (0: no bound)")
+        ->capture_default_str();
     std::string user;
     auto* grant = app.add_subcommand("grant-admin", "Allow a user (id or user name) the administrator view");
     grant->add_option("user", user)->required();
@@ -122,12 +170,15 @@ int main(int argc, char** argv) {
         if (*pushes) {
             server::Database db(options.dataDir / "skirlane.db");
             for (const auto& push : server::Procedures::ListPushes(db))
-                std::cout << push.pushAt << "\t" << push.userId << "\t" << push.title << "\t" << push.body << "\n";
+                // Players wrote these texts: a tab or a line break of theirs is escaped, so each push is one line
+                // of four columns.
+                std::cout << server::OperatorText(push.pushAt) << "\t" << server::OperatorText(push.userId) << "\t"
+                          << server::OperatorText(push.title) << "\t" << server::OperatorText(push.body) << "\n";
             return 0;
         }
         return RunServer(options);
     } catch (const std::exception& error) {
-        std::cerr << "skirlane-server: " << error.what() << "\n";
+        std::cerr << "skirlane-server: " << server::OperatorText(error.what()) << "\n";
         return 1;
     }
 }

@@ -80,10 +80,19 @@ engine::Task<bool> BackendConnection::RenewSessionInner() {
             co_return true;
         }
     }
+    if (loginRetryAt_ && std::chrono::steady_clock::now() < *loginRetryAt_) co_return false;
     const std::string id = deviceId_();
     engine::Logger::Info("Creating a backend session from the device id");
     auto result =
         co_await AwaitCall<online::Session>([&](auto done) { client_->AuthenticateDevice(id, true, std::move(done)); });
+    if (!result.value && result.status == 429 && result.retryAfterSeconds > 0) {
+        // The server bounds how often an address logs in. Nothing is wrong with the account: wait as long as the
+        // server asked, then try again.
+        loginRetryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(result.retryAfterSeconds);
+        engine::Logger::Warn(
+            kit::Format("The backend asks to log in again in {0} s: {1}", result.retryAfterSeconds, result.error));
+        co_return false;
+    }
     if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error(kit::Format("Error logging in with device id: {0}", result.error));

@@ -392,6 +392,8 @@ private:
     bool loginInProgress_ = false;
     std::optional<std::string> lastError_;
     engine::Task<bool> currentRenewSession_;
+    /// When the server last refused a login for now: no login is tried before this moment.
+    std::optional<std::chrono::steady_clock::time_point> loginRetryAt_;
     std::chrono::steady_clock::time_point reconnectStart_{};
     engine::Task<> reconnectTask_;
     bool playerDataHeld_ = false;

@@ -7,6 +7,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 
 namespace online {
@@ -28,7 +29,11 @@ std::string Bearer(const Session& session) {
 /// Turns a reply text into a value, or the reader's error.
 template <class T, class Read>
 void Parsed(Result<std::string> reply, const std::function<void(Result<T>)>& done, Read read) {
-    if (!reply.value) return done(Result<T>::Failure(reply.error, reply.status));
+    if (!reply.value) {
+        auto failure = Result<T>::Failure(reply.error, reply.status);
+        failure.retryAfterSeconds = reply.retryAfterSeconds;
+        return done(std::move(failure));
+    }
     boost::system::error_code error;
     const auto value = json::parse(*reply.value, error);
     if (error || !value.is_object()) return done(Result<T>::Failure("The reply is not a JSON object", 200));
@@ -55,8 +60,14 @@ void BackendClient::Post(const std::string& path, const std::string& authorizati
             std::string message = "HTTP " + std::to_string(reply.value->status);
             boost::system::error_code error;
             const auto value = json::parse(reply.value->body, error);
-            if (!error && value.is_object()) message += ": " + TextField(value.as_object(), "error");
-            return done(Result<std::string>::Failure(message, reply.value->status));
+            auto failure = Result<std::string>::Failure(message, reply.value->status);
+            if (!error && value.is_object()) {
+                failure.error += ": " + TextField(value.as_object(), "error");
+                const auto* wait = value.as_object().if_contains("retry_after");
+                if (wait && wait->is_int64())
+                    failure.retryAfterSeconds = static_cast<int>(std::clamp<std::int64_t>(wait->as_int64(), 0, 86'400));
+            }
+            return done(std::move(failure));
         }
         done(Result<std::string>::Success(std::move(reply.value->body)));
     });

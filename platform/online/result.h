@@ -13,6 +13,8 @@ struct Result {
     std::string error;
     /// 0 when no answer came (refused connection, time-out, broken stream).
     int status = 0;
+    /// For a call the server refused for now (status 429): the seconds it asked the caller to wait.
+    int retryAfterSeconds = 0;
 
     [[nodiscard]] bool Ok() const { return value.has_value(); }
     static Result Success(T v) { return {std::move(v), {}, 200}; }

@@ -62,6 +62,12 @@ DeviceLogin Accounts::AuthenticateDevice(std::string_view deviceId, bool create,
     return {id, true};
 }
 
+bool Accounts::HasDevice(std::string_view deviceId) {
+    if (deviceKey_.empty()) throw std::logic_error("Device logins need the device key");
+    return db_.QueryOne("SELECT 1 FROM users WHERE device_hash = ?", {Sha256Hex(HmacSha256(deviceKey_, deviceId))})
+        .has_value();
+}
+
 std::optional<UserRecord> Accounts::Find(std::string_view userId) {
     auto row =
         db_.QueryOne("SELECT id, username, display_name, create_time FROM users WHERE id = ?", {std::string(userId)});

@@ -41,6 +41,8 @@ public:
 
     /// Logs in by device id, creating the account when `create` is set. Throws `ApiError` otherwise.
     DeviceLogin AuthenticateDevice(std::string_view deviceId, bool create, std::int64_t nowMs);
+    /// Whether a device id has an account already.
+    [[nodiscard]] bool HasDevice(std::string_view deviceId);
 
     [[nodiscard]] std::optional<UserRecord> Find(std::string_view userId);
     [[nodiscard]] std::optional<UserRecord> FindByUsername(std::string_view username);

@@ -2,6 +2,7 @@
 
 #include "platform/online/base64.h"
 #include "server/backend/api_error.h"
+#include "server/backend/operator_text.h"
 #include "server/backend/secrets.h"
 
 #include <spdlog/spdlog.h>
@@ -77,9 +78,14 @@ HttpResponse Api::Handle(const HttpRequest& request) {
     try {
         return Route(request);
     } catch (const ApiError& error) {
+        if (error.RetryAfterSeconds() > 0)
+            return {
+                error.Status(),
+                Json({{"error", error.what()}, {"code", error.Status()}, {"retry_after", error.RetryAfterSeconds()}}),
+                "application/json", error.RetryAfterSeconds()};
         return {error.Status(), Json({{"error", error.what()}, {"code", error.Status()}})};
     } catch (const std::exception& error) {
-        spdlog::error("Request {} failed: {}", request.path, error.what());
+        spdlog::error("Request {} failed: {}", OperatorText(request.path), OperatorText(error.what()));
         return {500, Json({{"error", "Internal error"}, {"code", 500}})};
     }
 }
@@ -103,11 +109,15 @@ HttpResponse Api::Route(const HttpRequest& request) {
         while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();
         auto key = online::DecodeBase64Url(encoded);
         if (key && key->ends_with(':')) key->pop_back();
+        const auto body = ParseObject(request.body);
+        const auto deviceId = RequireString(body, "id", 256);
+        const bool create = !body.contains("create") || RequireBool(body, "create");
+        // Every attempt counts, right or wrong, so that guessing device ids or the key is as slow as the bounds.
+        backend_.AdmitLogin(request.peerAddress, request.connectionId,
+                            create && Accounts::IsValidDeviceId(deviceId) && !backend_.accounts.HasDevice(deviceId));
         if (!key || !ConstantTimeEquals(*key, backend_.secrets.serverKey))
             throw ApiError::Unauthorized("The server key is wrong");
-        const auto body = ParseObject(request.body);
-        const auto login = backend_.accounts.AuthenticateDevice(
-            RequireString(body, "id", 256), !body.contains("create") || RequireBool(body, "create"), backend_.clock());
+        const auto login = backend_.accounts.AuthenticateDevice(deviceId, create, backend_.clock());
         const auto now = backend_.clock() / 1000;
         const auto token = backend_.tokens.Issue(login.userId, now);
         return {200, Json({{"token", token},

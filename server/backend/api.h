@@ -2,6 +2,7 @@
 
 #include "server/backend/backend.h"
 
+#include <cstdint>
 #include <string>
 
 namespace server {
@@ -13,12 +14,17 @@ struct HttpRequest {
     std::string path;
     std::string authorization;
     std::string body;
+    /// The peer's address as text, and a number that tells the connection apart from the others of the run.
+    std::string peerAddress = {};
+    std::uint64_t connectionId = 0;
 };
 
 struct HttpResponse {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    /// Sent as `Retry-After` when not 0.
+    std::int64_t retryAfterSeconds = 0;
 };
 
 /// The request/response side of the backend's protocol (docs/protocol.md): device login, account, users,

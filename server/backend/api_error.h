@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -15,15 +16,24 @@ class ApiError : public std::runtime_error {
 public:
     ApiError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
     [[nodiscard]] int Status() const { return status_; }
+    /// For a refusal by a rate bound (429): whole seconds until the same call would be taken, else 0.
+    [[nodiscard]] std::int64_t RetryAfterSeconds() const { return retryAfterSeconds_; }
 
     static ApiError BadRequest(const std::string& message) { return {400, message}; }
     static ApiError Unauthorized(const std::string& message) { return {401, message}; }
     static ApiError Forbidden(const std::string& message) { return {403, message}; }
     static ApiError NotFound(const std::string& message) { return {404, message}; }
     static ApiError Conflict(const std::string& message) { return {409, message}; }
+    /// A call past a rate bound, to be taken again after `retryAfterMs` (rounded up to whole seconds).
+    static ApiError TooMany(const std::string& message, std::int64_t retryAfterMs) {
+        ApiError error(429, message);
+        error.retryAfterSeconds_ = std::max<std::int64_t>((retryAfterMs + 999) / 1000, 1);
+        return error;
+    }
 
 private:
     int status_;
+    std::int64_t retryAfterSeconds_ = 0;
 };
 
 /// Limits on what a client may send.

@@ -5,6 +5,7 @@
 #include "server/backend/clock.h"
 #include "server/backend/database.h"
 #include "server/backend/friends.h"
+#include "server/backend/limits.h"
 #include "server/backend/live_hub.h"
 #include "server/backend/matchmaker.h"
 #include "server/backend/parties.h"
@@ -24,10 +25,11 @@ struct Backend {
     /// Serves `catalogueFile`, or without it the data folder's `catalogue.json`; std::runtime_error when that
     /// cannot be read.
     Backend(const std::filesystem::path& dataDir, Clock clock,
-            const std::optional<std::filesystem::path>& catalogueFile = std::nullopt);
+            const std::optional<std::filesystem::path>& catalogueFile = std::nullopt, Limits limits = {});
 
     std::filesystem::path dataDir;
     Clock clock;
+    Limits limits;
     ServerSecrets secrets;
     TokenSigner tokens;
     std::unique_ptr<Catalogue> catalogue;
@@ -39,12 +41,22 @@ struct Backend {
     Friends friends;
     Parties parties;
     Matchmaker matchmaker;
+    Earnings earnings;
     Procedures procedures;
+    /// Device logins by address and by connection, and account creations by address.
+    RateLimiter loginsByAddress;
+    RateLimiter loginsByConnection;
+    RateLimiter accountsByAddress;
 
     /// The user id of a valid session token, or none.
     [[nodiscard]] std::optional<std::string> UserOfToken(std::string_view token);
     /// The remote configuration file, written with playable defaults at first start.
     [[nodiscard]] std::filesystem::path RemoteConfigFile() const { return dataDir / "remote_config.json"; }
+    /// The remote configuration as it stands in its file; an empty object when it cannot be read.
+    [[nodiscard]] boost::json::object RemoteConfig() const;
+    /// Refuses (429) a device login of `request`'s address or connection past its bound; `creates` counts an
+    /// account creation too.
+    void AdmitLogin(std::string_view address, std::uint64_t connectionId, bool creates);
 };
 
 } // namespace server

@@ -2,6 +2,7 @@
 
 #include "server/backend/api_error.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -38,6 +39,15 @@ public:
             }
             lootboxes_[box.itemGuid] = box;
         }
+        if (const auto* match = root.if_contains("match")) {
+            if (!match->is_object()) throw std::runtime_error("The catalogue's match is not an object");
+            const auto& m = match->as_object();
+            const auto field = [&](std::string_view key) {
+                return static_cast<std::int32_t>(std::clamp<std::int64_t>(RequireInt(m, key), -(1 << 20), 1 << 20));
+            };
+            match_ =
+                CatalogueMatch{field("experience"), field("medals"), field("rankedPoints"), field("rankedPointsLoss")};
+        }
         const auto& countdown = root.at("countdown").as_object();
         intervalMs_ = RequireInt(countdown, "intervalMinutes") * 60'000;
         for (const auto& grant : countdown.at("grants").as_array())
@@ -61,6 +71,7 @@ public:
 
     std::vector<std::pair<std::string, std::int32_t>> CountdownGrant() const override { return countdown_; }
     std::int64_t CountdownIntervalMs() const override { return intervalMs_; }
+    std::optional<CatalogueMatch> Match() const override { return match_; }
 
 private:
     std::set<std::string> items_;
@@ -68,6 +79,7 @@ private:
     std::map<std::string, CatalogueLootbox> lootboxes_;
     std::vector<std::pair<std::string, std::int32_t>> countdown_;
     std::int64_t intervalMs_ = 0;
+    std::optional<CatalogueMatch> match_;
 };
 
 } // namespace

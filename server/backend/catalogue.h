@@ -34,6 +34,15 @@ struct CatalogueLootbox {
     std::vector<LootboxEntry> entries;
 };
 
+/// The most experience, medals and ranked points, and the least ranked points, that one match's result pays
+/// before the live bonuses: the largest of every mode's reward tables.
+struct CatalogueMatch {
+    std::int32_t experience = 0;
+    std::int32_t medals = 0;
+    std::int32_t rankedPoints = 0;
+    std::int32_t rankedPointsLoss = 0;
+};
+
 /// The rewards, lootboxes and items that client and server share: the game's baked `catalogue.json`, or a
 /// data folder's own table in the same form.
 class Catalogue {
@@ -46,6 +55,8 @@ public:
     /// What the countdown reward grants, and how long until the next one (milliseconds).
     [[nodiscard]] virtual std::vector<std::pair<std::string, std::int32_t>> CountdownGrant() const = 0;
     [[nodiscard]] virtual std::int64_t CountdownIntervalMs() const = 0;
+    /// What one match pays at most; none for a table without it, whose reports keep only the fixed caps.
+    [[nodiscard]] virtual std::optional<CatalogueMatch> Match() const = 0;
 
     /// The table of `file` (JSON form in docs/protocol.md), which must exist (std::runtime_error otherwise).
     static std::unique_ptr<Catalogue> LoadFile(const std::filesystem::path& file);

@@ -72,13 +72,26 @@ void Friends::Delete(const std::string& userId, const std::vector<std::string>& 
 }
 
 void Friends::Block(const std::string& userId, const std::vector<std::string>& targets) {
-    Transaction transaction(db_);
-    for (const auto& target : targets) {
-        if (target == userId) continue;
-        Set(userId, target, 3);
-        if (State(target, userId) != 3) Remove(target, userId);
+    {
+        Transaction transaction(db_);
+        for (const auto& target : targets) {
+            if (target == userId) continue;
+            Set(userId, target, 3);
+            if (State(target, userId) != 3) Remove(target, userId);
+        }
+        transaction.Commit();
     }
-    transaction.Commit();
+    if (blocked_)
+        for (const auto& target : targets)
+            if (target != userId) blocked_(userId, target);
+}
+
+bool Friends::AreFriends(const std::string& a, const std::string& b) {
+    return State(a, b) == 0 && State(b, a) == 0;
+}
+
+bool Friends::Blocked(const std::string& a, const std::string& b) {
+    return State(a, b) == 3 || State(b, a) == 3;
 }
 
 boost::json::object Friends::List(const std::string& userId, std::int64_t limit, std::string_view cursor) {

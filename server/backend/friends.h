@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ class Friends {
 public:
     Friends(Database& db, Accounts& accounts, LiveHub& hub);
 
+    /// Called with both ids whenever one player blocks another.
+    void SetBlocked(std::function<void(const std::string&, const std::string&)> handler) {
+        blocked_ = std::move(handler);
+    }
+
     void Add(const std::string& userId, const std::vector<std::string>& targets);
     void Delete(const std::string& userId, const std::vector<std::string>& targets);
     void Block(const std::string& userId, const std::vector<std::string>& targets);
@@ -26,6 +32,10 @@ public:
     boost::json::object List(const std::string& userId, std::int64_t limit, std::string_view cursor);
     /// The ids of `ids` and the users named by `usernames`, known users only.
     std::vector<std::string> Resolve(const std::vector<std::string>& ids, const std::vector<std::string>& usernames);
+    /// Whether the two are confirmed friends.
+    [[nodiscard]] bool AreFriends(const std::string& a, const std::string& b);
+    /// Whether either of the two has blocked the other.
+    [[nodiscard]] bool Blocked(const std::string& a, const std::string& b);
 
     void DeleteUser(std::string_view userId);
 
@@ -37,6 +47,7 @@ private:
     Database& db_;
     Accounts& accounts_;
     LiveHub& hub_;
+    std::function<void(const std::string&, const std::string&)> blocked_;
 };
 
 } // namespace server

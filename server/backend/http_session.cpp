@@ -6,6 +6,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <atomic>
 #include <type_traits>
 
 namespace server {
@@ -17,6 +18,11 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 namespace {
+
+std::uint64_t NextConnectionId() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
 
 template <class Stream>
 class HttpSession final : public Closable, public std::enable_shared_from_this<HttpSession<Stream>> {
@@ -81,10 +87,14 @@ private:
         plain.path = path;
         plain.authorization = std::string(request[http::field::authorization]);
         plain.body = std::move(request.body());
+        plain.peerAddress = PeerAddress();
+        plain.connectionId = connectionId_;
         const auto answer = server_->handlers.http(plain);
         auto response =
             std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.status), 11);
         response->set(http::field::content_type, answer.contentType);
+        if (answer.retryAfterSeconds > 0)
+            response->set(http::field::retry_after, std::to_string(answer.retryAfterSeconds));
         response->body() = answer.body;
         response->keep_alive(request.keep_alive());
         response->prepare_payload();
@@ -93,6 +103,12 @@ private:
             if (ec || !response->keep_alive()) return self->Close();
             self->Read();
         });
+    }
+
+    std::string PeerAddress() {
+        beast::error_code error;
+        const auto endpoint = beast::get_lowest_layer(stream_).socket().remote_endpoint(error);
+        return error ? std::string() : endpoint.address().to_string();
     }
 
     void Close() {
@@ -104,6 +120,7 @@ private:
     std::shared_ptr<HttpServer::Impl> server_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    std::uint64_t connectionId_ = NextConnectionId();
 };
 
 } // namespace

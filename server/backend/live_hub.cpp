@@ -86,6 +86,22 @@ void LiveHub::Notify(std::string_view userId, int code, const boost::json::objec
     }
     db_.Execute("INSERT INTO notifications (id, user_id, code, content, create_time) VALUES (?, ?, ?, ?, ?)",
                 {id, std::string(userId), std::int64_t{code}, text, time});
+    if (storedLimit_ > 0)
+        db_.Execute("DELETE FROM notifications WHERE user_id = ? AND seq <= (SELECT seq FROM notifications "
+                    "WHERE user_id = ? ORDER BY seq DESC LIMIT 1 OFFSET ?)",
+                    {std::string(userId), std::string(userId), std::int64_t{storedLimit_}});
+}
+
+void LiveHub::EndFollows(const std::string& a, const std::string& b) {
+    const auto unfollow = [this](const std::string& follower, const std::string& followed) {
+        if (auto online = online_.find(follower); online != online_.end()) online->second.following.erase(followed);
+        if (auto found = followers_.find(followed); found != followers_.end()) {
+            found->second.erase(follower);
+            if (found->second.empty()) followers_.erase(found);
+        }
+    };
+    unfollow(a, b);
+    unfollow(b, a);
 }
 
 boost::json::object LiveHub::ListNotifications(std::string_view userId, std::int64_t limit, std::string_view cursor) {
@@ -174,6 +190,8 @@ boost::json::object LiveHub::Dispatch(const std::string& userId, const boost::js
             if (id == userId || self.following.contains(id)) continue;
             if (self.following.size() >= MaxFollows) throw ApiError::BadRequest("Too many follows");
             if (!accounts_.Find(id)) continue;
+            // A stranger's presence is not given away: following needs friendship or a shared party.
+            if (followCheck_ && !followCheck_(userId, id)) continue;
             self.following.insert(id);
             followers_[id].insert(userId);
             if (auto online = online_.find(id); online != online_.end() && online->second.appearOnline)

@@ -39,6 +39,14 @@ public:
     LiveHub(Database& db, Accounts& accounts, Clock clock);
 
     void SetPartyCheck(PartyCheck check) { partyCheck_ = std::move(check); }
+    /// Whether `follower` may follow `followed`'s presence; without a check anyone may.
+    void SetFollowCheck(std::function<bool(const std::string& follower, const std::string& followed)> check) {
+        followCheck_ = std::move(check);
+    }
+    /// How many notifications are stored for a player who is away; past it the oldest go. 0 keeps them all.
+    void SetStoredLimit(int limit) { storedLimit_ = limit; }
+    /// Ends the follows between `a` and `b`, both ways (a block).
+    void EndFollows(const std::string& a, const std::string& b);
     /// Called with the player's id when that player's last socket has closed (not when a new socket replaces it).
     void SetGoneOffline(std::function<void(const std::string&)> handler) { goneOffline_ = std::move(handler); }
 
@@ -85,6 +93,8 @@ private:
     Accounts& accounts_;
     Clock clock_;
     PartyCheck partyCheck_;
+    std::function<bool(const std::string&, const std::string&)> followCheck_;
+    int storedLimit_ = 0;
     std::function<void(const std::string&)> goneOffline_;
     std::unordered_map<std::string, Online> online_;
     /// followed user -> followers

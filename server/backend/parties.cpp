@@ -38,6 +38,7 @@ bool Parties::IsMember(std::string_view userId, std::string_view partyId) const 
 bool Parties::Invite(const std::string& senderId, const std::string& inviteeId) {
     if (senderId == inviteeId || !accounts_.Find(inviteeId)) return false;
     const auto party = PartyOf(senderId);
+    if (BlockedInParty(inviteeId, party)) return false;
     invitations_[inviteeId].insert(party);
     hub_.Notify(inviteeId, 4, {{"party_id", party}, {"sender_id", senderId}});
     return true;
@@ -50,6 +51,7 @@ Parties::JoinResult Parties::Join(const std::string& userId, const std::string& 
     auto& invited = invitations_[userId];
     if (!invited.contains(partyId)) return JoinResult::InternalError;
     if (found->second.size() >= MaxMembers) return JoinResult::PartyFull;
+    if (BlockedInParty(userId, partyId)) return JoinResult::InternalError;
     const auto mine = versions_.find(userId);
     for (const auto& member : found->second) {
         const auto theirs = versions_.find(member);
@@ -59,6 +61,18 @@ Parties::JoinResult Parties::Join(const std::string& userId, const std::string& 
     invited.erase(partyId);
     MoveTo(userId, partyId);
     return JoinResult::Success;
+}
+
+bool Parties::BlockedInParty(const std::string& userId, const std::string& partyId) const {
+    if (!blockCheck_) return false;
+    const auto members = Members(partyId);
+    return std::any_of(members.begin(), members.end(),
+                       [&](const std::string& member) { return member != userId && blockCheck_(userId, member); });
+}
+
+void Parties::ForgetInvitations(const std::string& a, const std::string& b) {
+    if (auto found = invitations_.find(b); found != invitations_.end()) found->second.erase(PartyOf(a));
+    if (auto found = invitations_.find(a); found != invitations_.end()) found->second.erase(PartyOf(b));
 }
 
 void Parties::Reject(const std::string& userId, const std::string& senderId, const std::string& partyId) {

@@ -28,6 +28,13 @@ public:
     /// Called with a party's id whenever its roster changes (the matchmaker cancels its ticket).
     void SetRosterChanged(std::function<void(const std::string&)> handler) { rosterChanged_ = std::move(handler); }
 
+    /// Whether either of two players has blocked the other; such players never invite or join each other.
+    void SetBlockCheck(std::function<bool(const std::string&, const std::string&)> check) {
+        blockCheck_ = std::move(check);
+    }
+    /// Drops the invitations between the parties of `a` and `b`, both ways (a block).
+    void ForgetInvitations(const std::string& a, const std::string& b);
+
     /// The caller's party id, making a party of one when the player has none.
     const std::string& PartyOf(const std::string& userId);
     [[nodiscard]] std::vector<std::string> Members(std::string_view partyId) const;
@@ -62,6 +69,9 @@ private:
     PlayerRecords& records_;
     LiveHub& hub_;
     std::function<void(const std::string&)> rosterChanged_;
+    std::function<bool(const std::string&, const std::string&)> blockCheck_;
+    /// Whether `userId` has blocked, or is blocked by, a member of `partyId`.
+    bool BlockedInParty(const std::string& userId, const std::string& partyId) const;
     std::unordered_map<std::string, std::string> partyOf_;
     /// party id -> members, oldest first
     std::unordered_map<std::string, std::vector<std::string>> members_;

@@ -16,7 +16,8 @@ constexpr std::string_view empty = "{}";
 Procedures::Procedures(Services services) : s_(std::move(services)) {
     s_.db.ExecuteScript("CREATE TABLE IF NOT EXISTS pushes (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
                         "user_id TEXT NOT NULL, push_at TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, "
-                        "data TEXT NOT NULL);");
+                        "data TEXT NOT NULL);"
+                        "CREATE INDEX IF NOT EXISTS pushes_user ON pushes (user_id);");
 }
 
 const std::vector<std::string_view>& Procedures::Names() {
@@ -61,7 +62,17 @@ void Procedures::SendInventory(const std::string& userId) {
     s_.hub.Notify(userId, 8, {{"inventory", s_.progression.Inventory(userId)}});
 }
 
+MatchPay Procedures::MostOneMatchPays() {
+    const auto base = s_.catalogue.Match();
+    if (!base)
+        return {Progression::MaxExperiencePerCall, Progression::MaxMedalsPerCall, Progression::MaxRankedPointsPerMatch,
+                -Progression::MaxRankedPointsPerMatch};
+    return MatchPay::Most(*base, s_.remoteConfig ? s_.remoteConfig() : boost::json::object{},
+                          static_cast<int>(Parties::MaxMembers));
+}
+
 void Procedures::RecordChanged(const std::string& userId, const std::vector<std::string>& keys) {
+    if (std::find(keys.begin(), keys.end(), "referrerId") != keys.end()) s_.progression.ReferrerStored(userId);
     if (std::find(keys.begin(), keys.end(), "selectedHeroId") != keys.end() ||
         std::find(keys.begin(), keys.end(), "experience") != keys.end() ||
         std::find(keys.begin(), keys.end(), "names") != keys.end())
@@ -89,6 +100,9 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
         const auto request = body();
         const auto* data = request.if_contains("data");
         if (data && !data->is_null() && !data->is_object()) throw ApiError::BadRequest("data is an object or null");
+        const auto held = s_.db.QueryOne("SELECT COUNT(*) FROM pushes WHERE user_id = ?", {userId});
+        if (s_.limits.scheduledPushesPerUser > 0 && held && held->Int(0) >= s_.limits.scheduledPushesPerUser)
+            throw ApiError::Forbidden("Too many scheduled pushes");
         s_.db.Execute("INSERT INTO pushes (user_id, push_at, title, body, data) VALUES (?, ?, ?, ?, ?)",
                       {userId, RequireString(request, "pushAt", 64), RequireString(request, "title", 256),
                        RequireString(request, "body", 1024), data ? boost::json::serialize(*data) : "null"});
@@ -136,13 +150,20 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
         const auto request = body();
         const auto amount = RequireInt(request, "amount");
         if (RequireString(request, "user_id") != userId) throw ApiError::Forbidden("Awards go only to the caller");
-        if (amount < 0 && !IsAdmin(userId)) throw ApiError::Forbidden("Administrators only");
+        const bool admin = IsAdmin(userId);
+        if (amount < 0 && !admin) throw ApiError::Forbidden("Administrators only");
+        // Administrators' awards are theirs to give; a player's own count against what matches pay in an hour.
+        const std::int64_t experience = name == "add_experience" ? amount : 0;
+        const std::int64_t medals = name == "add_medals" ? amount : 0;
+        const auto now = s_.clock();
+        if (!admin) s_.earnings.Admit(userId, MostOneMatchPays(), experience, medals, false, now);
         if (name == "add_experience") {
             s_.progression.AddExperience(userId, amount);
             RecordChanged(userId, {"experience"});
         } else {
             s_.progression.AddMedals(userId, amount);
         }
+        if (!admin) s_.earnings.Record(userId, experience, medals, false, now);
         return std::string(empty);
     }
     if (name == "completed_match_rpc") {
@@ -155,7 +176,16 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
         report.rankedPoints = static_cast<std::int32_t>(
             std::clamp<std::int64_t>(RequireInt(request, "rankedPoints"), -(1 << 20), 1 << 20));
         report.onlineMatch = RequireBool(request, "onlineMatch");
+        // The client computes what its match earned; no real match pays more than the most of any mode's result
+        // with every live bonus, nor more matches than an hour holds.
+        const auto most = MostOneMatchPays();
+        if (report.medals > most.medals || report.experience > most.experience ||
+            report.rankedPoints > most.rankedPoints || report.rankedPoints < most.rankedPointsLoss)
+            throw ApiError::BadRequest("More than one match pays");
+        const auto now = s_.clock();
+        s_.earnings.Admit(userId, most, report.experience, report.medals, true, now);
         const auto result = s_.progression.CompleteMatch(userId, report);
+        s_.earnings.Record(userId, report.experience, report.medals, true, now);
         if (report.experience != 0) RecordChanged(userId, {"experience"});
         return boost::json::serialize(boost::json::object{{"rankedPoints", result.rankedPoints},
                                                           {"winLossStreak", result.winLossStreak},

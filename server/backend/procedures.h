@@ -3,12 +3,14 @@
 #include "server/backend/accounts.h"
 #include "server/backend/clock.h"
 #include "server/backend/friends.h"
+#include "server/backend/limits.h"
 #include "server/backend/live_hub.h"
 #include "server/backend/matchmaker.h"
 #include "server/backend/parties.h"
 #include "server/backend/progression.h"
 #include "server/backend/storage.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,11 @@ public:
         Matchmaker& matchmaker;
         LiveHub& hub;
         Clock clock;
+        const Catalogue& catalogue;
+        Earnings& earnings;
+        const Limits& limits;
+        /// The remote configuration as it stands, whose bonuses raise what a match may pay.
+        std::function<boost::json::object()> remoteConfig;
     };
 
     explicit Procedures(Services services);
@@ -53,6 +60,8 @@ public:
 
 private:
     void SendInventory(const std::string& userId);
+    /// The most one match's report may give now.
+    MatchPay MostOneMatchPays();
     bool IsAdmin(const std::string& userId);
 
     Services s_;

@@ -37,6 +37,8 @@ Progression::Progression(Database& db, PlayerRecords& records, const Catalogue& 
         "CREATE TABLE IF NOT EXISTS rewards (user_id TEXT NOT NULL, reward TEXT NOT NULL, seq INTEGER NOT NULL, "
         "PRIMARY KEY (user_id, reward));"
         "CREATE TABLE IF NOT EXISTS referrals (referee TEXT PRIMARY KEY, referrer TEXT NOT NULL, seq INTEGER);"
+        "CREATE TABLE IF NOT EXISTS referrers (referee TEXT PRIMARY KEY, referrer TEXT NOT NULL, "
+        "asked INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS onboarding (user_id TEXT NOT NULL, flag TEXT NOT NULL, value INTEGER NOT NULL, "
         "PRIMARY KEY (user_id, flag));");
 }
@@ -185,20 +187,47 @@ MatchResult Progression::CompleteMatch(std::string_view userId, const MatchRepor
     records_.SetField(userId, "experience",
                       std::to_string(Clamp32(records_.IntField(userId, "experience") + report.experience)));
     records_.SetField(userId, "medals", std::to_string(Clamp32(records_.IntField(userId, "medals") + report.medals)));
+    CountReferral(userId);
     transaction.Commit();
     return result;
 }
 
-bool Progression::CompleteReferral(std::string_view refereeId, std::string_view referrerId) {
-    if (refereeId == referrerId) return false;
+void Progression::ReferrerStored(std::string_view userId) {
     Transaction transaction(db_);
-    if (!records_.Field(referrerId, "experience")) return false;
+    if (records_.IntField(userId, "matchesPlayed") > 0) return;
+    const auto referrer = records_.Field(userId, "referrerId").value_or("");
+    if (referrer.empty() || referrer == userId)
+        db_.Execute("DELETE FROM referrers WHERE referee = ?", {std::string(userId)});
+    else
+        db_.Execute("INSERT INTO referrers (referee, referrer, asked) VALUES (?, ?, 0) "
+                    "ON CONFLICT (referee) DO UPDATE SET referrer = excluded.referrer, asked = 0",
+                    {std::string(userId), referrer});
+    transaction.Commit();
+}
+
+bool Progression::CompleteReferral(std::string_view refereeId, std::string_view referrerId) {
+    Transaction transaction(db_);
+    const auto kept = db_.QueryOne("SELECT referrer FROM referrers WHERE referee = ?", {std::string(refereeId)});
+    if (!kept || kept->Text(0) != referrerId) return false;
+    db_.Execute("UPDATE referrers SET asked = 1 WHERE referee = ?", {std::string(refereeId)});
+    const bool counted = CountReferral(refereeId);
+    transaction.Commit();
+    return counted;
+}
+
+bool Progression::CountReferral(std::string_view refereeId) {
+    if (records_.IntField(refereeId, "matchesPlayed") < 1) return false;
+    const auto kept =
+        db_.QueryOne("SELECT referrer FROM referrers WHERE referee = ? AND asked = 1", {std::string(refereeId)});
+    if (!kept) return false;
+    const auto referrer = kept->Text(0);
+    db_.Execute("DELETE FROM referrers WHERE referee = ?", {std::string(refereeId)});
+    if (!records_.Field(referrer, "experience")) return false;
     if (db_.Execute("INSERT OR IGNORE INTO referrals (referee, referrer, seq) VALUES (?, ?, "
                     "(SELECT COALESCE(MAX(seq), 0) + 1 FROM referrals))",
-                    {std::string(refereeId), std::string(referrerId)}) == 0)
+                    {std::string(refereeId), referrer}) == 0)
         return false;
-    records_.SetField(referrerId, "hasReferredAnotherPlayer", "True");
-    transaction.Commit();
+    records_.SetField(referrer, "hasReferredAnotherPlayer", "True");
     return true;
 }
 
@@ -223,6 +252,7 @@ void Progression::DeleteUser(std::string_view userId) {
     db_.Execute("DELETE FROM inventory WHERE user_id = ?", id);
     db_.Execute("DELETE FROM rewards WHERE user_id = ?", id);
     db_.Execute("DELETE FROM onboarding WHERE user_id = ?", id);
+    db_.Execute("DELETE FROM referrers WHERE referee = ? OR referrer = ?", {std::string(userId), std::string(userId)});
 }
 
 } // namespace server

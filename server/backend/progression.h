@@ -67,8 +67,12 @@ public:
     void AddMedals(std::string_view userId, std::int64_t amount);
     MatchResult CompleteMatch(std::string_view userId, const MatchReport& report);
 
-    /// Records that `refereeId` was referred by `referrerId`; counts once per referee and never for oneself.
-    /// False when it did not count.
+    /// The player stored a referrer in the record: it is kept as the account's referrer while the account is new
+    /// (has played no match), and ignored afterwards.
+    void ReferrerStored(std::string_view userId);
+    /// The referee says its referral is complete: it counts when `referrerId` is the referrer the account kept
+    /// while new, once per referee, as soon as the referee has played a match (now, or with its first match
+    /// report). True when it counted now.
     bool CompleteReferral(std::string_view refereeId, std::string_view referrerId);
 
     /// Onboarding flags as a JSON object of booleans, and the change of one of them.
@@ -78,6 +82,8 @@ public:
     void DeleteUser(std::string_view userId);
 
 private:
+    /// Counts the referral that `refereeId` asked for once the account has played a match; inside a transaction.
+    bool CountReferral(std::string_view refereeId);
     void AddItemInside(std::string_view userId, std::string_view itemGuid, std::int64_t count);
     std::int64_t Count(std::string_view userId, std::string_view itemGuid);
 

@@ -1,6 +1,7 @@
 #include "server/backend/server.h"
 
 #include "server/backend/api.h"
+#include "server/backend/api_error.h"
 #include "server/backend/backend.h"
 #include "server/backend/http_server.h"
 #include "server/rooms/enet_relay.h"
@@ -18,18 +19,66 @@
 namespace server {
 
 Backend::Backend(const std::filesystem::path& folder, Clock clockSource,
-                 const std::optional<std::filesystem::path>& catalogueFile)
-    : dataDir(folder), clock(std::move(clockSource)), secrets(ServerSecrets::LoadOrCreate(folder)),
+                 const std::optional<std::filesystem::path>& catalogueFile, Limits bounds)
+    : dataDir(folder), clock(std::move(clockSource)), limits(bounds), secrets(ServerSecrets::LoadOrCreate(folder)),
       tokens(secrets.tokenSecret),
       catalogue(catalogueFile ? Catalogue::LoadFile(*catalogueFile) : Catalogue::LoadFile(folder / "catalogue.json")),
       db(folder / "skirlane.db"), records(db), accounts(db, records, secrets.deviceKey),
       progression(db, records, *catalogue), hub(db, accounts, clock), friends(db, accounts, hub),
-      parties(accounts, records, hub), matchmaker(parties, hub, clock),
-      procedures({db, accounts, records, progression, friends, parties, matchmaker, hub, clock}) {
+      parties(accounts, records, hub), matchmaker(parties, hub, clock), earnings(limits),
+      procedures({db, accounts, records, progression, friends, parties, matchmaker, hub, clock, *catalogue, earnings,
+                  limits, [this] { return RemoteConfig(); }}),
+      loginsByAddress(limits.loginsPerAddressPerMinute, 60'000),
+      loginsByConnection(limits.loginsPerConnectionPerMinute, 60'000),
+      accountsByAddress(limits.accountsPerAddressPerHour, 3'600'000) {
     hub.SetPartyCheck([this](std::string_view user, std::string_view party) { return parties.IsMember(user, party); });
+    hub.SetStoredLimit(limits.storedNotificationsPerUser);
+    // Presence is followed only between friends and between members of one party.
+    hub.SetFollowCheck([this](const std::string& follower, const std::string& followed) {
+        return friends.AreFriends(follower, followed) || parties.IsMember(followed, parties.PartyOf(follower));
+    });
+    parties.SetBlockCheck([this](const std::string& a, const std::string& b) { return friends.Blocked(a, b); });
+    friends.SetBlocked([this](const std::string& a, const std::string& b) {
+        hub.EndFollows(a, b);
+        parties.ForgetInvitations(a, b);
+    });
     parties.SetRosterChanged([this](const std::string& party) { matchmaker.RosterChanged(party); });
     hub.SetGoneOffline([this](const std::string& userId) { matchmaker.MemberWentOffline(userId); });
     if (!std::filesystem::exists(RemoteConfigFile())) std::ofstream(RemoteConfigFile()) << DefaultRemoteConfig();
+    SecureDataFolder(dataDir);
+}
+
+boost::json::object Backend::RemoteConfig() const {
+    std::ifstream in(RemoteConfigFile());
+    boost::system::error_code error;
+    auto value = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    if (error || !value.is_object()) return {};
+    return std::move(value.as_object());
+}
+
+namespace {
+
+/// The key of an address's bounds: an IPv6 peer's /64 network, which one subscriber usually holds whole.
+std::string AddressKey(std::string_view address) {
+    boost::system::error_code error;
+    auto parsed = boost::asio::ip::make_address(address, error);
+    if (error || !parsed.is_v6() || parsed.to_v6().is_v4_mapped()) return std::string(address);
+    auto bytes = parsed.to_v6().to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+} // namespace
+
+void Backend::AdmitLogin(std::string_view address, std::uint64_t connectionId, bool creates) {
+    const auto now = clock();
+    const auto key = AddressKey(address);
+    if (auto wait = loginsByConnection.Take(std::to_string(connectionId), now))
+        throw ApiError::TooMany("Too many logins on this connection", *wait);
+    if (auto wait = loginsByAddress.Take(key, now)) throw ApiError::TooMany("Too many logins from this address", *wait);
+    if (creates)
+        if (auto wait = accountsByAddress.Take(key, now))
+            throw ApiError::TooMany("Too many new accounts from this address", *wait);
 }
 
 std::optional<std::string> Backend::UserOfToken(std::string_view token) {
@@ -85,7 +134,8 @@ private:
 
 struct Server::Impl {
     explicit Impl(ServerOptions o)
-        : options(std::move(o)), backend(options.dataDir, SystemNowMs, options.catalogue), api(backend) {}
+        : options(std::move(o)), backend(options.dataDir, SystemNowMs, options.catalogue, options.limits),
+          api(backend) {}
 
     ServerOptions options;
     boost::asio::io_context io;

@@ -48,8 +48,27 @@ std::string LowercaseLetters(std::size_t count) {
 
 } // namespace
 
+void SecureDataFolder(const std::filesystem::path& dataDir) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dataDir);
+    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace);
+    for (const auto& entry : fs::directory_iterator(dataDir)) {
+        if (entry.is_symlink()) continue;
+        if (entry.is_directory())
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::replace);
+        else if (entry.is_regular_file())
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    }
+    // SQLite gives the journal files the database's own mode; a database made here starts private.
+    const auto database = dataDir / "skirlane.db";
+    if (!fs::exists(database)) {
+        const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+}
+
 ServerSecrets ServerSecrets::LoadOrCreate(const std::filesystem::path& dataDir) {
-    std::filesystem::create_directories(dataDir);
+    SecureDataFolder(dataDir);
     ServerSecrets secrets;
     secrets.serverKey = ReadOrCreateSecret(dataDir / "server.key", LowercaseLetters(10));
     secrets.tokenSecret = ReadOrCreateSecret(dataDir / "token.secret", RandomHex(32));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/backend/limits.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,7 +25,14 @@ struct ServerOptions {
     std::size_t relayPlacesPerAddress = 32;
     /// The most room sockets of one address that have not authenticated yet.
     std::size_t roomSocketsPerAddress = 16;
+    /// What one address, connection or account may do.
+    Limits limits;
 };
+
+/// Makes the data folder and everything in it private to the server's user: the folder 0700, its files 0600,
+/// also when they exist already. The database's write-ahead and shared-memory files take the database's mode
+/// when they are made. Throws when the folder cannot be made or changed.
+void SecureDataFolder(const std::filesystem::path& dataDir);
 
 /// The secrets of one server, generated into its data folder at first start (mode 0600) and read from it
 /// afterwards: the key that game clients present (`server.key`), the key that signs session tokens

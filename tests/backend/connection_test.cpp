@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 using namespace client;
 using backendtest::Await;
@@ -74,6 +75,30 @@ TEST(BackendConnection, AWrongServerKeyFailsTheLoginWithItsError) {
     // The guard is clear again, so the next step tries once more.
     EXPECT_FALSE(Await(*backend.world, connection.TryToLoginAndLoad()));
     EXPECT_FALSE(log.Contains("another login is in progress"));
+}
+
+TEST(BackendConnection, ALoginRefusedForNowWaitsAsLongAsTheServerAskedThenSucceeds) {
+    Backend backend;
+    // Other programs of this address, six connections of ten wrong guesses each, spend the address's sixty
+    // logins of the minute.
+    for (int other = 0; other < 6; ++other) {
+        BackendConnection guesser("127.0.0.1", backend.server.Port(), false,
+                                  [other] { return "device-guess-" + std::to_string(100 + other); }, nullptr, nullptr,
+                                  "wrongkeyxx", {});
+        for (int guess = 0; guess < 10; ++guess) EXPECT_FALSE(Await(*backend.world, guesser.TryToLoginAndLoad()));
+    }
+    backendtest::LogLines log;
+    auto connection = backendtest::Connect(backend.server, "device-honest-000001");
+    EXPECT_FALSE(Await(*backend.world, connection->TryToLoginAndLoad()));
+    EXPECT_TRUE(log.Contains("The backend asks to log in again in 1 s")) << "a transient refusal, not an error";
+    EXPECT_FALSE(log.Contains("Error logging in with device id"));
+    EXPECT_FALSE(connection->GetLoginError().has_value());
+    // Until then the connection does not ask again.
+    EXPECT_FALSE(Await(*backend.world, connection->TryToLoginAndLoad()));
+    EXPECT_EQ(log.Count("Creating a backend session from the device id"), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    BringUp(*backend.world, *connection);
+    EXPECT_TRUE(connection->Initialized());
 }
 
 TEST(BackendSingleton, PerFrameStepsBringTheBackendUpAndForward) {

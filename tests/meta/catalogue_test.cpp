@@ -148,4 +148,24 @@ TEST(Catalogue, ClientRefusesMalformedBakes) {
         EXPECT_THROW(client::MetaCatalogue::Parse(text), std::invalid_argument) << text;
 }
 
+TEST(Catalogue, TheMostOneMatchPaysComesFromEveryModesResultsWithItsKillBonus) {
+    std::random_device random;
+    const auto modes =
+        std::filesystem::temp_directory_path() / ("skirlane-modes-" + std::to_string(random()) + ".json");
+    std::ofstream(modes) << R"({
+      "Duel": {"experienceOnWin": 60, "experienceOnLoss": 30, "experienceMaxKillBonus": 25,
+               "medalsOnWin": 12, "medalsOnLoss": 6, "rankedPointsOnWin": 8, "rankedPointsOnLoss": -4},
+      "Royale": {"experienceOnPlacement": [70, 50], "experienceOnPlacement6OrMore": 20,
+                 "medalsOnPlacement": [18, 9], "medalsOnPlacement6OrMore": 3,
+                 "rankedPointsOnPlacement": [12, 4], "rankedPointsOnPlacement6OrMore": -6},
+      "Singleplayer": {"experienceOnWin": 500, "medalsOnWin": 500},
+      "gameEndWaitTime": 3})";
+    const auto root = boost::json::parse(bake::BakeCatalogue(bake::CatalogueSources(Authored), modes)).as_object();
+    std::filesystem::remove(modes);
+    EXPECT_EQ(boost::json::serialize(root.at("match")),
+              R"({"experience":85,"medals":18,"rankedPoints":12,"rankedPointsLoss":-6})");
+    EXPECT_FALSE(
+        boost::json::parse(bake::BakeCatalogue(bake::CatalogueSources(Authored))).as_object().contains("match"));
+}
+
 } // namespace

@@ -192,7 +192,8 @@ TEST(Hardening, DecodersSurviveRandomAndMutatedInput) {
 /// A server process of its own, so that it can be killed outright.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& dataDir) {
+    /// `matchesPerHour` is the server's bound of match reports per account an hour, "0" for none.
+    explicit ServerProcess(const std::filesystem::path& dataDir, const char* matchesPerHour = "30") {
         int pipeFds[2];
         if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
@@ -201,7 +202,8 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             dup2(pipeFds[1], STDOUT_FILENO);
             close(pipeFds[0]);
-            execl(SKIRLANE_SERVER_BINARY, SKIRLANE_SERVER_BINARY, "--data", dataDir.c_str(), "--port", "0", nullptr);
+            execl(SKIRLANE_SERVER_BINARY, SKIRLANE_SERVER_BINARY, "--data", dataDir.c_str(), "--port", "0",
+                  "--matches-per-hour", matchesPerHour, nullptr);
             _exit(127);
         }
         close(pipeFds[1]);
@@ -239,7 +241,8 @@ TEST(Durability, KillNineDuringConcurrentGrantsLosesNoAcknowledgedWriteAndHalves
     int acknowledged = 0;
     int sent = 0;
     {
-        ServerProcess process(dir.Path());
+        // Sixty reports in moments are past what an hour of matches holds; the point here is the writes.
+        ServerProcess process(dir.Path(), "0");
         online::Endpoint endpoint;
         endpoint.port = process.Port();
         std::vector<std::unique_ptr<online::BackendClient>> clients;

@@ -25,6 +25,14 @@ protected:
                                        .as_string());
         return {};
     }
+    /// Presence is followed only between friends (or members of one party).
+    void Befriend(Player& a, Player& b) {
+        for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}})
+            ASSERT_TRUE(loop.Await<online::Result<online::Done>>([&](auto done) {
+                                from->client.AddFriends(from->session, {to->session.userId}, {}, done);
+                            })
+                            .Ok());
+    }
     online::NotificationPage Stored(Player& p) {
         return ValueOf(loop.Await<online::Result<online::NotificationPage>>(
             [&](auto done) { p.client.ListNotifications(p.session, 100, "", done); }));
@@ -76,6 +84,7 @@ TEST_F(Live, NotificationPagesFollowTheirCursor) {
 TEST_F(Live, StatusChangeIsOneEventWithLeaveAndJoin) {
     Player a(loop, server, "device-live-0005");
     Player b(loop, server, "device-live-0006");
+    Befriend(a, b);
     a.ConnectSocket();
     b.ConnectSocket();
     const auto ack = [&](Player& p, const std::string& status) {
@@ -210,6 +219,7 @@ TEST_F(Live, APlayerWhoLeavesTheSocketLeavesThePoolAndNoMatchFormsAroundThem) {
     Player gone(loop, server, "device-live-0030");
     Player b(loop, server, "device-live-0031");
     Player c(loop, server, "device-live-0032");
+    Befriend(gone, b);
     for (auto* p : {&gone, &b, &c}) p->ConnectSocket();
     // b watches gone's presence, which tells when the server has seen the socket close.
     ASSERT_TRUE(
@@ -286,7 +296,12 @@ TEST(Scale, AThousandLiveSocketsInOneProcessShareOneIoThread) {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
     if (limit.rlim_cur < 5000) GTEST_SKIP() << "The process may not open enough files";
-    RunningServer server;
+    // A thousand accounts from one address in seconds is past the login bounds of an honest address.
+    server::Limits unbounded;
+    unbounded.loginsPerAddressPerMinute = 0;
+    unbounded.accountsPerAddressPerHour = 0;
+    unbounded.loginsPerConnectionPerMinute = 0;
+    RunningServer server(false, {}, std::nullopt, unbounded);
     TestLoop loop;
     online::BackendClient client(server.Endpoint(), server.ServerKey(), loop.Executor());
     constexpr int count = 1000;

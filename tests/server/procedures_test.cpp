@@ -125,7 +125,14 @@ TEST_F(Procedures, RewardsAreCheckedAgainstTheCatalogueAndGrantedOnce) {
     EXPECT_EQ(a.notifications.back().code, 8);
     EXPECT_EQ(a.notifications.back().content, "{\"inventory\":{\"rookie_box\":{\"count\":1}}}");
 
+    // A new account keeps its referrer, plays its first match and completes the referral, twice over.
     Player referee(loop, server, "device-rpc-00005");
+    referee.Write("referrerId", a.session.userId);
+    EXPECT_EQ(referee
+                  .Rpc("completed_match_rpc",
+                       "{\"won\":true,\"medals\":12,\"experience\":40,\"rankedPoints\":8,\"onlineMatch\":true}")
+                  .substr(0, 1),
+              "{");
     EXPECT_EQ(referee.Rpc("referral_completed", "{ \"referrerId\": \"" + a.session.userId + "\" }"), "{}");
     EXPECT_EQ(referee.Rpc("referral_completed", "{ \"referrerId\": \"" + a.session.userId + "\" }"), "{}");
     EXPECT_EQ(a.Rpc("get_referrals", "{}"), "[{\"user_id\":\"" + referee.session.userId + "\"}]");
@@ -187,7 +194,7 @@ TEST_F(Procedures, MatchReportsKeepRankedPointsNonNegativeAndRewardAThirdWin) {
     EXPECT_EQ(third.at("rankedPointsChange").as_int64(), 11);
     EXPECT_EQ(third.at("matchesPlayed").as_int64(), 4);
     EXPECT_EQ(a.Rpc("completed_match_rpc",
-                    "{\"won\":true,\"medals\":12,\"experience\":40,\"rankedPoints\":101,\"onlineMatch\":true}"),
+                    "{\"won\":true,\"medals\":12,\"experience\":40,\"rankedPoints\":13,\"onlineMatch\":true}"),
               "ERROR 400");
     EXPECT_EQ(a.Rpc("completed_match_rpc", "{\"won\":true}"), "ERROR 400");
 }

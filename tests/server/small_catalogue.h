@@ -7,7 +7,8 @@
 namespace servertest {
 
 /// A small progression table whose rewards the server's and the backend's tests know by name: a free rookie box,
-/// coins at 50 medals, a hero token at 150, a referral reward and one lootbox.
+/// coins at 50 medals, a hero token at 150, a referral reward and one lootbox; one match pays at most 80 experience,
+/// 20 medals and 12 ranked points, and takes at most 10.
 inline constexpr std::string_view smallCatalogue = R"({
   "items": ["coins", "rookie_box", "hero_token_mage", "hero_token_tank", "hero_token_rogue"],
   "rewards": [
@@ -23,7 +24,8 @@ inline constexpr std::string_view smallCatalogue = R"({
       {"item": "hero_token_tank", "count": 1, "weight": 2}
     ]}
   ],
-  "countdown": {"intervalMinutes": 240, "grants": [{"item": "rookie_box", "count": 1}]}
+  "countdown": {"intervalMinutes": 240, "grants": [{"item": "rookie_box", "count": 1}]},
+  "match": {"experience": 80, "medals": 20, "rankedPoints": 12, "rankedPointsLoss": -10}
 })";
 
 /// Puts the small table into `dataDir` as its `catalogue.json`, unless the folder has a table already.

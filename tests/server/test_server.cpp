@@ -1,5 +1,6 @@
 #include "tests/server/test_server.h"
 
+#include "server/backend/storage.h"
 #include "server/rooms/match_relay.h"
 #include "tests/server/small_catalogue.h"
 
@@ -43,7 +44,8 @@ void WriteTestCertificate(const std::filesystem::path& certificate, const std::f
     EVP_PKEY_free(pkey);
 }
 
-RunningServer::RunningServer(bool tls, std::filesystem::path dataDir, std::optional<kit::RelaySettings> relay)
+RunningServer::RunningServer(bool tls, std::filesystem::path dataDir, std::optional<kit::RelaySettings> relay,
+                             server::Limits limits)
     : tls_(tls) {
     if (dataDir.empty()) {
         temp_ = std::make_unique<TempDir>();
@@ -54,6 +56,7 @@ RunningServer::RunningServer(bool tls, std::filesystem::path dataDir, std::optio
     server::ServerOptions options;
     options.dataDir = dataDir_;
     options.port = 0;
+    options.limits = limits;
     if (tls) {
         WriteTestCertificate(dataDir_ / "test.crt", dataDir_ / "test.key");
         options.certificate = dataDir_ / "test.crt";
@@ -89,6 +92,11 @@ Player::Player(TestLoop& testLoop, const RunningServer& server, const std::strin
 std::string Player::Rpc(const std::string& name, const std::string& payload) {
     auto reply = loop.Await<online::Result<std::string>>([&](auto done) { client.Rpc(session, name, payload, done); });
     return reply.value ? *reply.value : "ERROR " + std::to_string(reply.status);
+}
+
+void Player::Write(const std::string& key, const std::string& text) {
+    const online::StorageObject object{session.userId, key, session.userId, server::PlayerRecords::Jsonify(text)};
+    ValueOf(loop.Await<online::Result<online::Done>>([&](auto done) { client.WriteStorage(session, {object}, done); }));
 }
 
 void Player::ConnectSocket() {

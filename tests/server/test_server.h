@@ -33,7 +33,7 @@ void WriteTestCertificate(const std::filesystem::path& certificate, const std::f
 class RunningServer {
 public:
     explicit RunningServer(bool tls = false, std::filesystem::path dataDir = {},
-                           std::optional<kit::RelaySettings> relay = std::nullopt);
+                           std::optional<kit::RelaySettings> relay = std::nullopt, server::Limits limits = {});
     ~RunningServer();
 
     online::Endpoint Endpoint() const;
@@ -54,6 +54,8 @@ struct Player {
 
     /// Calls a procedure and gives the reply text, or "ERROR <status>".
     std::string Rpc(const std::string& name, const std::string& payload);
+    /// Stores one field of the player's own record, as the game saves it; throws when refused.
+    void Write(const std::string& key, const std::string& text);
     /// Connects the live socket and records its notifications.
     void ConnectSocket();
 

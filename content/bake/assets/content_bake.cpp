@@ -314,7 +314,9 @@ private:
     void BakeProgression() {
         const fs::path folder = options_.contentDir / CatalogueFolder;
         if (!fs::is_directory(folder)) return;
-        WriteIfChanged(options_.outDir / BakedCatalogueFile, BakeCatalogue(CatalogueSources(folder)) + "\n");
+        const fs::path modes = options_.contentDir / "hud" / "modes.json";
+        WriteIfChanged(options_.outDir / BakedCatalogueFile,
+                       BakeCatalogue(CatalogueSources(folder), fs::exists(modes) ? modes : fs::path()) + "\n");
     }
 
     void CopyFiles() {

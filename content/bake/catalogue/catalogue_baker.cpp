@@ -4,6 +4,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -302,7 +303,55 @@ private:
 
 } // namespace
 
-std::string BakeCatalogue(const std::vector<std::filesystem::path>& files) {
+namespace {
+
+/// The most (and, for ranked points, the least) that one match of any mode pays before the live bonuses, read
+/// from the modes' reward tables: a result's base value plus the largest kill bonus. Single-player scenarios
+/// award through their own calls and are left out.
+boost::json::object MatchRewards(const std::filesystem::path& modesFile) {
+    std::ifstream in(modesFile);
+    if (!in) throw CatalogueError(modesFile.string() + ": cannot be read");
+    boost::system::error_code error;
+    const auto root = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    if (error || !root.is_object()) throw CatalogueError(modesFile.string() + ": not a JSON object");
+    std::int64_t experience = 0, medals = 0, ranked = 0, rankedLoss = 0;
+    const auto number = [&](const boost::json::value& value, const std::string& where) {
+        if (!value.is_int64()) throw CatalogueError(modesFile.string() + ": " + where + " is not a whole number");
+        return value.as_int64();
+    };
+    const auto values = [&](const boost::json::object& mode, std::string_view prefix, const std::string& name) {
+        std::vector<std::int64_t> found;
+        for (const auto& [key, value] : mode) {
+            if (!key.starts_with(prefix) || key.ends_with("MaxKillBonus")) continue;
+            if (value.is_array())
+                for (const auto& item : value.as_array()) found.push_back(number(item, name + "." + std::string(key)));
+            else
+                found.push_back(number(value, name + "." + std::string(key)));
+        }
+        return found;
+    };
+    for (const auto& [name, value] : root.as_object()) {
+        if (name == "Singleplayer" || !value.is_object()) continue;
+        const auto& mode = value.as_object();
+        const auto bonus = [&](const char* key) {
+            const auto* found = mode.if_contains(key);
+            return found ? number(*found, std::string(name) + "." + key) : 0;
+        };
+        for (auto xp : values(mode, "experienceOn", name))
+            experience = std::max(experience, xp + bonus("experienceMaxKillBonus"));
+        for (auto m : values(mode, "medalsOn", name)) medals = std::max(medals, m + bonus("medalsMaxKillBonus"));
+        for (auto r : values(mode, "rankedPointsOn", name)) {
+            ranked = std::max(ranked, r);
+            rankedLoss = std::min(rankedLoss, r);
+        }
+    }
+    if (experience == 0 && medals == 0) throw CatalogueError(modesFile.string() + ": no mode pays anything");
+    return {{"experience", experience}, {"medals", medals}, {"rankedPoints", ranked}, {"rankedPointsLoss", rankedLoss}};
+}
+
+} // namespace
+
+std::string BakeCatalogue(const std::vector<std::filesystem::path>& files, const std::filesystem::path& modesFile) {
     Baker baker;
     for (const auto& file : files) {
         YAML::Node root;
@@ -315,7 +364,11 @@ std::string BakeCatalogue(const std::vector<std::filesystem::path>& files) {
             throw CatalogueError(file.string() + ": no catalogue list");
         for (const YAML::Node& asset : root["catalogue"]) baker.Add({file.filename().string(), asset});
     }
-    return baker.Bake();
+    std::string baked = baker.Bake();
+    if (modesFile.empty()) return baked;
+    auto root = boost::json::parse(baked).as_object();
+    root["match"] = MatchRewards(modesFile);
+    return boost::json::serialize(root);
 }
 
 std::vector<std::filesystem::path> CatalogueSources(const std::filesystem::path& folder) {

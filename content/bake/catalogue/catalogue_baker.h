@@ -20,8 +20,10 @@ public:
 /// level of the output is the form the server reads (docs/protocol.md); the member "client" adds what only
 /// the game shows. The victory road comes out sorted by threshold, equal thresholds in authored order.
 /// Checks: unique guids, known items, a first reward of at most 50 medals that unlocks a hero outright, and
-/// every hero unlockable from the victory road alone. Throws `CatalogueError`.
-std::string BakeCatalogue(const std::vector<std::filesystem::path>& files);
+/// every hero unlockable from the victory road alone. With `modesFile` (the modes' JSON settings) the member
+/// "match" says the most experience, medals and ranked points and the least ranked points that one match's result
+/// pays before the live bonuses, which the server holds match reports to. Throws `CatalogueError`.
+std::string BakeCatalogue(const std::vector<std::filesystem::path>& files, const std::filesystem::path& modesFile = {});
 
 /// The `.yaml` files of `folder`, by name.
 std::vector<std::filesystem::path> CatalogueSources(const std::filesystem::path& folder);
