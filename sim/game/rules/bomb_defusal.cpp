@@ -97,8 +97,10 @@ bool BombDefusal::OnInit() {
     Validate();
     TeamModes::RequireTeamPoints(Rules::RequireMap().bombDefusalData, static_cast<int>(teams.size()), PointsName);
     const auto* extra = Rules::ExtraData<BombDefusalExtraData>();
-    Rules::RequireWaypointsForBots(Rules::F().PlayerCount() - Rules::JoinedPlayers() +
-                                   (extra != nullptr ? extra->addBots : 0));
+    const int joined = Rules::JoinedPlayers();
+    TeamModes::RequireMindRoom(joined, std::int64_t{Rules::F().PlayerCount()} - joined +
+                                           (extra != nullptr ? extra->addBots : 0));
+    Rules::RequireWaypointsForBots(Rules::F().PlayerCount() - joined + (extra != nullptr ? extra->addBots : 0));
     GameRulesData::OnInit();
     auto& state = State();
     state.teamScores = TeamScores{};

@@ -13,6 +13,7 @@
 #include "sim/state/frame.h"
 #include "sim/state/systems.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace sim {
@@ -211,7 +212,9 @@ Mind* CreateBotMind(const Alignment& alignment, const MindData* mindData) {
 
 const std::vector<kit::FPVector2>& RequireFreeForAll(int addBots, const MindData* botMind) {
     const int players = F().RuntimeConfig()->PlayerCount;
-    if (players + addBots >= Mind::MAX_COUNT)
+    // One slot short of the frame's: a free-for-all holds at most 15 minds. Counted in 64 bits, so that no count
+    // of bots that a configuration may hold wraps past the test.
+    if (std::int64_t{players} + addBots >= Mind::MAX_COUNT)
         throw std::runtime_error("This has been configured to allocate too many minds");
     const auto& points = RequireMap().deathmatchData.spawnPoints;
     if (points.empty()) throw std::runtime_error("The map has no deathmatch spawn points");

@@ -9,6 +9,7 @@
 #include "sim/state/errors.h"
 #include "sim/state/frame.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace sim {
@@ -27,6 +28,27 @@ std::string BotSettingsText(LastTeamStanding::BotSettings value) {
 
 void CreateBotMinds(int count) {
     for (int i = 0; i < count; ++i) Rules::CreateBotMind(Alignment::None);
+}
+
+/// The bots the mode will add at its start, in 64 bits: for the absent and the extra ones, or the configured count.
+std::int64_t BotsToAdd(LastTeamStanding::BotSettings settings) {
+    using BotSettings = LastTeamStanding::BotSettings;
+    switch (settings) {
+    case BotSettings::NoBots: {
+        const auto* extra = Rules::ExtraData<LastTeamStandingExtraData>();
+        return std::int64_t{Rules::F().RuntimeConfig()->PlayerCount} - Rules::JoinedPlayers() +
+               (extra != nullptr ? extra->addBots : 0);
+    }
+    case BotSettings::PlayersVsBots: {
+        const auto* extra = Rules::ExtraData<PlayersVsBotsExtraData>();
+        return extra != nullptr ? extra->botCount : 0;
+    }
+    case BotSettings::BotsVsBots: {
+        const auto* extra = Rules::ExtraData<BotsVsBotsExtraData>();
+        return extra != nullptr ? extra->botCount : 0;
+    }
+    }
+    return 0;
 }
 
 } // namespace
@@ -50,6 +72,8 @@ bool LastTeamStanding::OnInit() {
     if (!StartGate()) return false;
     Validate();
     TeamModes::RequireTeamPoints(Rules::RequireMap().lastTeamStandingData, static_cast<int>(teams.size()), PointsName);
+    TeamModes::RequireMindRoom(botSettings == BotSettings::BotsVsBots ? 0 : Rules::JoinedPlayers(),
+                               BotsToAdd(botSettings));
     Rules::RequireWaypointsForBots(BotCount());
     GameRulesData::OnInit();
     auto& state = State();
@@ -85,22 +109,7 @@ bool LastTeamStanding::OnInit() {
 }
 
 int LastTeamStanding::BotCount() const {
-    switch (botSettings) {
-    case BotSettings::NoBots: {
-        const auto* extra = Rules::ExtraData<LastTeamStandingExtraData>();
-        return Rules::F().RuntimeConfig()->PlayerCount - Rules::JoinedPlayers() +
-               (extra != nullptr ? extra->addBots : 0);
-    }
-    case BotSettings::PlayersVsBots: {
-        const auto* extra = Rules::ExtraData<PlayersVsBotsExtraData>();
-        return extra != nullptr ? extra->botCount : 0;
-    }
-    case BotSettings::BotsVsBots: {
-        const auto* extra = Rules::ExtraData<BotsVsBotsExtraData>();
-        return extra != nullptr ? extra->botCount : 0;
-    }
-    }
-    return 0;
+    return static_cast<int>(BotsToAdd(botSettings));
 }
 
 void LastTeamStanding::AssignTeams() const {

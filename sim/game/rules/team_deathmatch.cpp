@@ -50,7 +50,10 @@ bool TeamDeathmatch::OnInit() {
     TeamModes::RequireTeamPoints(Rules::RequireMap().teamDeathmatchData, teamCount, PointsName);
     const auto* extra = Rules::ExtraData<TeamDeathmatchExtraData>();
     const int addBots = extra != nullptr ? extra->addBots : 0;
-    Rules::RequireWaypointsForBots(Rules::F().PlayerCount() + addBots - Rules::JoinedPlayers());
+    // The absent players' places go to bots, and the configured bots come on top.
+    const int joined = Rules::JoinedPlayers();
+    TeamModes::RequireMindRoom(joined, std::int64_t{Rules::F().PlayerCount()} - joined + addBots);
+    Rules::RequireWaypointsForBots(Rules::F().PlayerCount() + addBots - joined);
     GameRulesData::OnInit();
     const int created = TeamModes::CreatePlayerMinds();
     AssignPlayerTeams();

@@ -106,6 +106,11 @@ const std::vector<kit::FPVector2>& TeamPoints(const MapExtraData::TeamMapData& d
     return data.spawnPoints[static_cast<std::size_t>(t)].data;
 }
 
+void RequireMindRoom(std::int64_t humans, std::int64_t bots) {
+    if (humans + std::max<std::int64_t>(bots, 0) > Mind::MAX_COUNT)
+        throw std::runtime_error("This has been configured to allocate too many minds");
+}
+
 void RequireTeamPoints(const MapExtraData::TeamMapData& data, int teamCount, const char* what) {
     for (int t = 0; t < teamCount; ++t) (void)TeamPoints(data, t, what);
 }

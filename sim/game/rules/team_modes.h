@@ -4,6 +4,7 @@
 
 #include <boost/container/static_vector.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -42,6 +43,10 @@ void SpawnTeam(kit::FP delay, int t, const std::vector<kit::FPVector2>& points, 
                                                             const char* what);
 /// Refuses a map whose spawn lists do not cover every team, before anything is created.
 void RequireTeamPoints(const MapExtraData::TeamMapData& data, int teamCount, const char* what);
+/// Refuses, before a mode creates anything, a set-up of `humans` minds and `bots` more (none when negative) that
+/// the frame cannot hold: throws std::runtime_error "This has been configured to allocate too many minds". Counted
+/// in 64 bits, so that no count a configuration may hold wraps.
+void RequireMindRoom(std::int64_t humans, std::int64_t bots);
 /// The start of a round of a team mode: every hero goes, and each team's minds are queued to spawn after `delay`
 /// on that team's points of `data`.
 void PrepareToSpawnEveryone(kit::FP delay, int teamCount, const MapExtraData::TeamMapData& data, const char* what);

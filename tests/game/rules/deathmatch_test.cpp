@@ -1,8 +1,13 @@
 #include "sim/game/rules/deathmatch.h"
+#include "sim/game/rules/last_man_standing.h"
 #include "sim/state/events.h"
 #include "tests/game/fixtures/match_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace sim {
 namespace {
@@ -89,18 +94,33 @@ TEST(Deathmatch, AbsentPlayersAreReplacedByBotsAfterTheTimeOut) {
     EXPECT_EQ(bots, 5);
 }
 
-TEST(Deathmatch, TooManyMindsAreRefusedBeforeAnythingIsCreated) {
-    DeathmatchMatch m;
-    m.mapData->spawnPermanents.push_back({});
-    m.config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(6);
-    m.Start(m.mode, 10);
-    m.JoinAll(10);
-    m.Ticks(3);
-    EXPECT_FALSE(m.F().Global()->GameRules.Initialized);
-    EXPECT_TRUE(m.Minds().empty());
-    EXPECT_EQ(m.F().GetAllActiveObjects().Next(), false) << "no permanent is spawned again and again";
-    ASSERT_FALSE(m.errors.empty());
-    EXPECT_NE(m.errors.back().find("This has been configured to allocate too many minds"), std::string::npos);
+TEST(FreeForAll, TooManyMindsAreRefusedBeforeAnythingIsCreatedHoweverManyBotsAreAskedFor) {
+    constexpr int Huge = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        bool lastManStanding;
+        int players, addBots;
+    } cases[] = {{false, 10, 6}, {false, 4, Huge}, {false, 1, Huge - 1}, {true, 12, 4}, {true, 4, Huge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.lastManStanding ? "last man standing, " : "deathmatch, ") + std::to_string(c.players) +
+                     " players and " + std::to_string(c.addBots) + " bots");
+        DeathmatchMatch m;
+        m.mapData->spawnPermanents.push_back({});
+        if (c.lastManStanding) {
+            m.config->gameRulesExtraData = std::make_shared<LastManStandingExtraData>(c.addBots);
+            m.Start(std::make_shared<LastManStanding>("lms"), c.players);
+        } else {
+            m.config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(c.addBots);
+            m.Start(m.mode, c.players);
+        }
+        m.JoinAll(c.players);
+        m.Ticks(3);
+        EXPECT_FALSE(m.F().Global()->GameRules.Initialized);
+        EXPECT_TRUE(m.Minds().empty());
+        EXPECT_EQ(m.F().GetAllActiveObjects().Next(), false) << "no permanent is spawned again and again";
+        ASSERT_FALSE(m.errors.empty());
+        EXPECT_NE(m.errors.back().find("This has been configured to allocate too many minds"), std::string::npos)
+            << m.errors.back();
+    }
 }
 
 TEST(Deathmatch, AMapWithoutWaypointsIsRefusedOnlyWhenTrainingBotsWouldPlay) {

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace sim {
@@ -121,6 +124,60 @@ TEST(TeamModes, EmptyTeamListsAndMissingSpawnPointsAreRefusedBeforeAnythingIsCre
         EXPECT_FALSE(m.F().GetAllActiveObjects().Next()) << c.name;
         ASSERT_FALSE(m.errors.empty()) << c.name;
         EXPECT_NE(m.errors.back().find(c.error), std::string::npos) << c.name << ": " << m.errors.back();
+    }
+}
+
+TEST(TeamModes, MoreMindsThanTheFrameHoldsAreRefusedBeforeAnythingIsCreated) {
+    constexpr int Huge = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<GameRulesData>(TwoTeams&)> make;
+        std::shared_ptr<GameRulesExtraData> extra;
+    };
+    const auto teamDeathmatch = [](TwoTeams& m) {
+        auto mode = std::make_shared<TeamDeathmatch>("mode");
+        mode->teams = {m.red, m.blue};
+        return mode;
+    };
+    const auto lastTeamStanding = [](LastTeamStanding::BotSettings bots) {
+        return [bots](TwoTeams& m) {
+            auto mode = std::make_shared<LastTeamStanding>("mode");
+            mode->teams = {m.red, m.blue};
+            mode->botSettings = bots;
+            return mode;
+        };
+    };
+    const auto bombDefusal = [](TwoTeams& m) {
+        auto mode = std::make_shared<BombDefusal>("mode");
+        mode->teams = {{BombDefusal::Side::Attacking, m.red, {}}, {BombDefusal::Side::Defending, m.blue, {}}};
+        mode->scoreGoal.value = 1;
+        return mode;
+    };
+    const std::vector<Case> cases = {
+        {"team deathmatch", teamDeathmatch, std::make_shared<TeamDeathmatchExtraData>(20)},
+        {"team deathmatch, a huge count", teamDeathmatch, std::make_shared<TeamDeathmatchExtraData>(Huge)},
+        {"last team standing", lastTeamStanding(LastTeamStanding::BotSettings::NoBots),
+         std::make_shared<LastTeamStandingExtraData>(20)},
+        {"last team standing, a huge count", lastTeamStanding(LastTeamStanding::BotSettings::NoBots),
+         std::make_shared<LastTeamStandingExtraData>(Huge)},
+        {"players against bots", lastTeamStanding(LastTeamStanding::BotSettings::PlayersVsBots),
+         std::make_shared<PlayersVsBotsExtraData>(13)},
+        {"bomb defusal", bombDefusal, std::make_shared<BombDefusalExtraData>(20)},
+        {"bomb defusal, a huge count", bombDefusal, std::make_shared<BombDefusalExtraData>(Huge)},
+    };
+    for (const auto& c : cases) {
+        TwoTeams m;
+        m.mapData->spawnPermanents.push_back({});
+        m.config->gameRulesExtraData = c.extra;
+        m.Start(c.make(m), 4);
+        m.JoinAll(4);
+        m.Ticks(3);
+        EXPECT_FALSE(m.F().Global()->GameRules.Initialized) << c.name;
+        EXPECT_TRUE(m.Minds().empty()) << c.name;
+        EXPECT_FALSE(m.F().GetAllActiveObjects().Next()) << c.name << ": a permanent a tick";
+        ASSERT_FALSE(m.errors.empty()) << c.name;
+        EXPECT_NE(m.errors.back().find("This has been configured to allocate too many minds"), std::string::npos)
+            << c.name << ": " << m.errors.back();
     }
 }
 
