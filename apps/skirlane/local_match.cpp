@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 std::optional<client::PracticeArena> LoadBakedArena(const std::optional<std::filesystem::path>& content) {
     if (content) client::AssetDB::SetContentFolder(*content);
@@ -44,8 +45,25 @@ int RunWithMatchRenderer(const engine::AppOptions& app, engine::World& world, co
     return code;
 }
 
+namespace {
+
+/// The modes whose opponents are the bots that `--bots` asks for; the single-player modes bring their own.
+bool PlaysAgainstBots(const std::string& mode) {
+    for (const char* online :
+         {"deathmatch", "team-deathmatch", "last-man-standing", "last-team-standing", "bomb-defusal"})
+        if (mode == online) return true;
+    return false;
+}
+
+} // namespace
+
 int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions& match,
                   const std::optional<std::filesystem::path>& content) {
+    // Alone, a match would be won before it began: it is not started at all.
+    if (match.bots == 0 && PlaysAgainstBots(match.mode)) {
+        std::fprintf(stderr, "A %s match needs someone to play against: give --bots 1 or more.\n", match.mode.c_str());
+        return 2;
+    }
     if (content && !std::filesystem::is_directory(*content)) {
         std::fprintf(stderr, "No content folder at %s\n", content->string().c_str());
         return 1;

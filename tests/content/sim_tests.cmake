@@ -9,3 +9,15 @@ if(TARGET skirlane-sim)
     SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
   add_dependencies(content_sim_tests skirlane-sim)
 endif()
+
+# Heroes played at the controls on the real content: every ability cast against the outer walls of every map, and
+# a beginner's first matches against the bots.
+skirlane_test(content_arena_bounds_tests LABEL content SOURCES
+  arena_bounds_test.cpp
+  first_matches_test.cpp
+  hero_match.cpp
+  DEPS skirlane_sim_matches)
+target_compile_definitions(content_arena_bounds_tests PRIVATE SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
+if(TARGET skirlane_content)
+  add_dependencies(content_arena_bounds_tests skirlane_content)
+endif()

@@ -1,5 +1,6 @@
 #include "client/modes/combat/cooldown_indicators.h"
 #include "client/modes/combat/powerup_views.h"
+#include "client/modes/hud/bomb_hint.h"
 #include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/name_text.h"
 #include "client/modes/hud/objective_text.h"
@@ -63,6 +64,32 @@ TEST(BombObjective, FollowsSideRoundAndBomb) {
     EXPECT_THROW((void)BombDefusalObjectiveText::ObjectiveText(bad), std::runtime_error);
     bad.roundType = 9;
     EXPECT_THROW((void)BombDefusalObjectiveText::ObjectiveText(bad), std::runtime_error);
+}
+
+// The help line names the key of the controls in use wherever the player has to plant or defuse, and says where
+// to stand; outside play, and where there is nothing to press, it stays empty.
+TEST(BombHint, NamesTheKeyAndWhereToStandForPlantingAndDefusing) {
+    using Situation = BombHint::Situation;
+    constexpr int Dropped = 0, Carried = 1, Planted = 2, Exploded = 4;
+    struct Case {
+        Situation situation;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{true, true, Carried, true, false}, "Stand on a bomb site (the yellow cross) and hold S to plant"},
+        {{true, true, Carried, true, true},
+         "Stand on a bomb site (the yellow cross) and hold the bomb button to plant"},
+        {{true, false, Planted, false, false}, "Stand by the bomb and hold S to defuse"},
+        {{true, false, Planted, false, true}, "Stand by the bomb and hold the bomb button to defuse"},
+        {{true, true, Dropped, false, false}, "Walk over the bomb to pick it up"},
+        {{true, false, Carried, false, false}, "Stop the carrier before a bomb site (the yellow cross)"},
+        {{true, true, Exploded, false, false}, ""},
+        {{false, true, Carried, true, false}, ""},
+        {{true, true, std::nullopt, false, false}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BombHint::HintText(c.situation), c.text)
+            << c.situation.attacking << " " << c.situation.bombState.value_or(-1) << " " << c.situation.touch;
 }
 
 TEST(BombRoundResult, TheWinningSideByReason) {

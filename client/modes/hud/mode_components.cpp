@@ -5,6 +5,7 @@
 #include "client/modes/combat/health_text.h"
 #include "client/modes/combat/kill_feed.h"
 #include "client/modes/combat/powerup_views.h"
+#include "client/modes/hud/bomb_hint.h"
 #include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/mode_hud.h"
@@ -54,6 +55,7 @@ void RegisterModeComponents() {
     ComponentTypes::Register<BombIndicatorForDefenders>();
     ComponentTypes::Register<BombSiteIndicators>();
     ComponentTypes::Register<BombView>();
+    ComponentTypes::Register<BombHint>();
     ComponentTypes::Register<TeamDeathmatchDeathScreen>();
     ComponentTypes::Register<LastManStandingDeathScreen>();
     ComponentTypes::Register<SingleplayerGameEndBanner>();

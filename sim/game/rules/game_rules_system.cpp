@@ -3,6 +3,7 @@
 #include "sim/game/minds/scripted_bots.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/game/rules/world_services.h"
+#include "sim/game/world/arena_bounds.h"
 #include "sim/game/world/linked_asset.h"
 #include "sim/state/frame.h"
 #include "sim/state/systems.h"
@@ -44,6 +45,8 @@ bool GameRulesSystem::Initialize() {
 void GameRulesSystem::Update() {
     Frame& f = Rules::F();
     auto& rules = f.Global()->GameRules;
+    // Whatever the characters' moves and abilities did this tick, nobody ends it beyond the outer walls.
+    KeepOnGround();
     if (!rules.Initialized) {
         if (!Initialize()) return;
         rules.Initialized = true;
