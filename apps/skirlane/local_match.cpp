@@ -1,6 +1,7 @@
 #include "apps/skirlane/local_match.h"
 
 #include "client/assets/asset_db.h"
+#include "client/flow/match_screens/settings_screen.h"
 #include "client/flow/match_start/local_match_end.h"
 #include "client/match/match_overlay.h"
 #include "client/match/sim_runner.h"
@@ -73,6 +74,7 @@ int RunLocalMatch(const engine::AppOptions& app, const client::LocalMatchOptions
     const std::optional<client::PracticeArena> arena = LoadBakedArena(content);
     if (!arena) return 1;
     engine::World world(engine::DesktopEnvironment(app));
+    client::UI::SettingsScreen::ApplySaved(world.Prefs());
     const client::LocalMatchEnd end(world);
     try {
         client::ModeHud::AddTo(world, content.value_or(client::ModeHud::DefaultContent()));

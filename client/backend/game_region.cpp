@@ -22,6 +22,16 @@ engine::Preferences& Prefs() {
     if (!world) throw std::logic_error("The game region needs a running world");
     return world->Prefs();
 }
+
+/// Writes the preferences out, so that the next start finds the region; a failure is logged and the region
+/// holds for this run only.
+void Keep(const engine::Preferences& prefs) {
+    try {
+        prefs.Save();
+    } catch (const std::exception& error) {
+        engine::Logger::Warn(std::string("The region could not be kept: ") + error.what());
+    }
+}
 } // namespace
 
 std::string_view GameRegion::TagName(Tag tag) {
@@ -41,11 +51,15 @@ std::optional<GameRegion::Tag> GameRegion::LoadFromPreferences() {
 }
 
 void GameRegion::SaveToPreferences(Tag region) {
-    Prefs().SetString(preferenceKey, TagName(region));
+    engine::Preferences& prefs = Prefs();
+    prefs.SetString(preferenceKey, TagName(region));
+    Keep(prefs);
 }
 
 void GameRegion::DeleteFromPreferences() {
-    Prefs().DeleteKey(preferenceKey);
+    engine::Preferences& prefs = Prefs();
+    prefs.DeleteKey(preferenceKey);
+    Keep(prefs);
 }
 
 GameRegion::Endpoint& GameRegion::EndpointOf(Tag tag) {

@@ -10,6 +10,7 @@
 #include "client/flow/lobby/selected_hero_card.h"
 #include "client/flow/lobby/singleplayer.h"
 #include "client/flow/match_screens/in_match_screens.h"
+#include "client/flow/match_screens/settings_screen.h"
 #include "client/flow/matchmaking/game_info.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_types.h"
@@ -59,6 +60,7 @@ void RegisterFlowTypes() {
     ComponentTypes::Register<UI::InGameMenu>();
     ComponentTypes::Register<UI::DisconnectedMenu>();
     ComponentTypes::Register<UI::RegionChanger>();
+    ComponentTypes::Register<UI::SettingsScreen>();
     ComponentTypes::Register<UI::CurrentRegionText>();
     ComponentTypes::Register<LeaveButton>();
     ComponentTypes::Register<InMatchHud>();

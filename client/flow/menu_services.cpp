@@ -5,6 +5,7 @@
 #include "client/backend/onboarding_state.h"
 #include "client/backend/remote_config_store.h"
 #include "client/flow/lobby/xp_bonus_window.h"
+#include "client/flow/match_screens/settings_screen.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/realtime_client.h"
@@ -71,6 +72,7 @@ BackendConnection::Surroundings Surroundings(const BackendSettings& settings) {
 void InstallMenuServices(engine::World& world, const MenuServicesOptions& options) {
     // Sounds are named by their file in the baked sounds folder, the music tracks beside it.
     engine::AudioDevice::Get().SetFolder(AssetDB::ContentFolder() / "sounds");
+    UI::SettingsScreen::ApplySaved(world.Prefs());
     engine::Object& root = world.CreateObject("Services");
     world.KeepAcrossScenes(root);
     world.CreateObject("Main thread", &root).AddComponent<MainThreadTaskQueue>();

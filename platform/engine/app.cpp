@@ -56,7 +56,7 @@ int RunGame(const AppOptions& options, World& world,
         AudioDevice::Get().Close();
         return 0;
     } catch (const NoDisplayError& error) {
-        std::fprintf(stderr, "No display to open the window on (%s)\n", error.what());
+        std::fprintf(stderr, "No display to open the window on: the game needs one to be played (%s)\n", error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -40,10 +43,40 @@ std::optional<MouseButton> ButtonOf(Uint8 button) {
     }
 }
 
+/// Whether the video driver in use shows nothing on a screen although nobody asked for such a driver.
+bool DrawsNowhereUnasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
+}
+
+/// The size to open at: as asked, or fitted to the usable area of the first screen.
+glm::ivec2 OpeningSize(const WindowOptions& options) {
+    const glm::ivec2 wanted(options.width, options.height);
+    SDL_Rect usable{};
+    if (!options.fitScreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+    return FitInside(wanted, {usable.w, usable.h});
+}
+
 } // namespace
+
+glm::ivec2 FitInside(glm::ivec2 wanted, glm::ivec2 usable) {
+    if (wanted.x <= 0 || wanted.y <= 0 || usable.x <= 0 || usable.y <= 0) return wanted;
+    if (wanted.x <= usable.x && wanted.y <= usable.y) return wanted;
+    const double scale = std::min(static_cast<double>(usable.x) / wanted.x, static_cast<double>(usable.y) / wanted.y);
+    return {std::max(1, static_cast<int>(wanted.x * scale)), std::max(1, static_cast<int>(wanted.y * scale))};
+}
 
 Window::Window(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplayError(SDL_GetError());
+    if (DrawsNowhereUnasked()) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw NoDisplayError("only the " + driver + " video driver, which shows nothing");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -52,8 +85,9 @@ Window::Window(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    const glm::ivec2 size = OpeningSize(options);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window_) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -24,14 +24,22 @@ struct WindowOptions {
     int height = 720;
     bool resizable = true;
     bool vsync = true;
+    /// Shrinks a window larger than the screen's usable area to fit inside it, keeping its shape; a size
+    /// asked for on the command line is kept as asked.
+    bool fitScreen = true;
 };
+
+/// The window size for `wanted` on a screen whose usable area is `usable` (both in points): `wanted` when it
+/// fits, else the largest size of the same shape inside `usable`.
+glm::ivec2 FitInside(glm::ivec2 wanted, glm::ivec2 usable);
 
 /// The game's window with its OpenGL ES 3.0 context, current on the main thread. It also turns the window
 /// system's events into input events, focus and quit for a world. Runs under Xvfb and with
 /// SDL_VIDEODRIVER=offscreen.
 class Window {
 public:
-    /// Opens the window; throws `NoDisplayError` without a display and `std::runtime_error` on other failures.
+    /// Opens the window; throws `NoDisplayError` without a display (a video driver that draws nowhere counts as
+    /// none unless SDL_VIDEODRIVER asked for it) and `std::runtime_error` on other failures.
     explicit Window(const WindowOptions& options = {});
     ~Window();
     Window(const Window&) = delete;

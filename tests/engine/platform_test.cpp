@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace engine;
@@ -221,20 +222,56 @@ TEST(App, SharedOptionsReadTheProfileAndPlatform) {
 }
 
 TEST(App, WithoutADisplayTheGameSaysSoAndFails) {
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    World world;
-    ::testing::internal::CaptureStderr();
-    const int result = RunGame(AppOptions{}, world, [](World&, Window&) -> FrameRenderer* { return nullptr; });
-    const std::string output = ::testing::internal::GetCapturedStderr();
-    if (previous)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_NE(output.find("No display"), std::string::npos) << output;
+    // A driver that cannot start, and none asked for at all where no display is named: the video layer then falls
+    // back to drawing nowhere, which would play on unseen.
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    for (const char* driver : {"no-such-driver", ""}) {
+        if (*driver) {
+            setenv("SDL_VIDEODRIVER", driver, 1);
+        } else {
+            for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+        }
+        World world;
+        ::testing::internal::CaptureStderr();
+        const int result = RunGame(AppOptions{}, world, [](World&, Window&) -> FrameRenderer* { return nullptr; });
+        const std::string output = ::testing::internal::GetCapturedStderr();
+        for (const Saved& each : saved) {
+            if (each.value)
+                setenv(each.name, each.value->c_str(), 1);
+            else
+                unsetenv(each.name);
+        }
+        EXPECT_EQ(result, 1) << driver;
+        // The video layer may say something of its own while it looks for a display; the game says one line.
+        if (*driver) EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_NE(output.find("No display"), std::string::npos) << output;
+        EXPECT_EQ(world.Clock().frameCount, 0) << "no frame ran unseen";
+    }
+}
+
+TEST(App, TheWindowFitsTheScreenUnlessItsSizeWasAsked) {
+    struct Case {
+        glm::ivec2 wanted, usable, opened;
+    };
+    for (const Case& c : {Case{{1280, 720}, {1920, 1050}, {1280, 720}}, Case{{1280, 720}, {1024, 740}, {1024, 576}},
+                          Case{{1280, 720}, {1280, 690}, {1226, 690}}, Case{{1280, 720}, {0, 0}, {1280, 720}}})
+        EXPECT_EQ(FitInside(c.wanted, c.usable), c.opened) << c.usable.x << "x" << c.usable.y;
+
+    CLI::App cli;
+    AppOptions options;
+    AddAppOptions(cli, options);
+    EXPECT_TRUE(options.window.fitScreen);
+    const char* argv[] = {"skirlane", "--width", "1280", "--height", "720"};
+    cli.parse(5, argv);
+    EXPECT_FALSE(options.window.fitScreen) << "a size from the command line is kept as given";
 }
 
 TEST(App, RunsFramesInAnOffscreenWindow) {

@@ -7,6 +7,7 @@
 #include "client/flow/lobby/lobby.h"
 #include "client/flow/lobby/singleplayer.h"
 #include "client/flow/match_screens/in_match_screens.h"
+#include "client/flow/match_screens/settings_screen.h"
 #include "client/flow/matchmaking/game_info.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/menu/menu_ui_sound_singleton.h"
@@ -23,12 +24,15 @@
 #include "client/services/social/in_app_user_feedback.h"
 #include "client/services/social/link_buttons.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/audio/audio_device.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
 #include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/platform/address_opener.h"
+#include "platform/engine/platform/preferences.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/slider.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/widgets/widget_types.h"
@@ -127,15 +131,15 @@ TEST(SettingsScreens, TellWhetherTheyWereOpenedInTheMenuOrDuringAMatch) {
         ASSERT_TRUE(inGame.has_value()) << name;
         sent.push_back(name + (std::get<bool>(*inGame) ? " in game" : " in menu"));
     };
-    for (const char* path : {"UI/Region", "In-match HUD/Canvas/Menu screen/Panel"}) {
+    for (const char* path : {"UI/Settings", "In-match HUD/Canvas/Menu screen/Panel"}) {
         auto* analytics = m.world.Find(path)->GetComponent<client::SettingsAnalytics>();
         ASSERT_NE(analytics, nullptr) << path;
         analytics->send = record;
     }
     m.Menu().SetLoaded(true);
     m.Frames(3);
-    m.Click("UI/Lobby/Panel/Top/Region");
-    m.Click("UI/Region/Window/Buttons/Cancel");
+    m.Click("UI/Lobby/Panel/Top/Settings");
+    m.Click("UI/Settings/Window/Done");
     m.Menu().Loading();
     m.Frames(1);
     m.Menu().GameStarted();
@@ -144,6 +148,84 @@ TEST(SettingsScreens, TellWhetherTheyWereOpenedInTheMenuOrDuringAMatch) {
     m.Click("In-match HUD/Canvas/Menu screen/Panel/Window/Resume");
     EXPECT_EQ(sent, (std::vector<std::string>{"settings_screen_shown in menu", "settings_screen_hidden in menu",
                                               "settings_screen_shown in game", "settings_screen_hidden in game"}));
+}
+
+// The settings screen, from the lobby and from the match menu: the volumes reach the sound output at once and
+// are in the profile's file once the screen closes; a region is only stored, and the game only closed, once
+// the player has read that it closes and agreed.
+TEST(SettingsScreens, KeepTheVolumesAndAskBeforeTheGameClosesForARegion) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "skirlane-settings-screen-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::Environment environment;
+    environment.preferences = std::make_shared<engine::Preferences>(folder / "preferences.json");
+    MenuScene m(glm::vec2(1280, 720), std::move(environment));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    engine::AudioDevice& device = engine::AudioDevice::Get();
+
+    struct Way {
+        const char* open;
+        const char* settings;
+    };
+    const Way ways[] = {
+        {"UI/Lobby/Panel/Top/Settings", "UI/Settings"},
+        {"In-match HUD/Canvas/Menu screen/Panel/Window/Settings", "In-match HUD/Canvas/Menu screen/Panel/Settings"}};
+    float sound = 0.25f;
+    for (const Way& way : ways) {
+        const std::string at(way.settings);
+        if (at.rfind("In-match", 0) == 0) {
+            m.Menu().Loading();
+            m.Frames(1);
+            m.Menu().GameStarted();
+            m.Frames(2);
+            m.Click("In-match HUD/Canvas/Menu");
+        }
+        m.Click(way.open);
+        ASSERT_TRUE(m.world.Find(at)->ActiveSelf()) << at;
+        const auto* controls = m.world.Find(at + "/Window/Controls")->GetComponent<engine::Text>();
+        EXPECT_NE(controls->text.find("Q, X or the right button casts ability 1."), std::string::npos)
+            << controls->text;
+        auto* slider = m.world.Find(at + "/Window/Sound/Slider")->GetComponent<engine::Slider>();
+        EXPECT_FLOAT_EQ(slider->value, device.GroupVolume(engine::SoundGroup::Sounds)) << "it opens at what plays";
+        slider->SetValue(sound);
+        m.world.Find(at + "/Window/Music/Slider")->GetComponent<engine::Slider>()->SetValue(0.5f);
+        m.Frames(1);
+        EXPECT_FLOAT_EQ(device.GroupVolume(engine::SoundGroup::Sounds), sound) << at;
+        EXPECT_FLOAT_EQ(device.GroupVolume(engine::SoundGroup::Music), 0.5f) << at;
+        EXPECT_EQ(m.world.Find(at + "/Window/Sound/Value")->GetComponent<engine::Text>()->text,
+                  std::to_string(static_cast<int>(sound * 100)) + "%");
+        m.Click(at + "/Window/Done");
+        EXPECT_FALSE(m.world.Find(at)->ActiveSelf()) << at;
+        const engine::Preferences kept(folder / "preferences.json");
+        EXPECT_FLOAT_EQ(kept.GetFloat(client::UI::SettingsScreen::SoundKey, -1), sound) << "in the file: " << at;
+        EXPECT_FLOAT_EQ(kept.GetFloat(client::UI::SettingsScreen::MusicKey, -1), 0.5f) << at;
+        sound += 0.25f;
+    }
+    // The next start plays at the kept volumes.
+    device.SetGroupVolume(engine::SoundGroup::Sounds, 1);
+    client::UI::SettingsScreen::ApplySaved(engine::Preferences(folder / "preferences.json"));
+    EXPECT_FLOAT_EQ(device.GroupVolume(engine::SoundGroup::Sounds), 0.5f);
+
+    const std::string at = ways[1].settings;
+    m.Click(ways[1].open);
+    m.Click(at + "/Window/Regions/SEA");
+    const engine::Object& confirm = *m.world.Find(at + "/Region confirm");
+    ASSERT_TRUE(confirm.ActiveSelf());
+    EXPECT_EQ(confirm.Find("Window/Body")->GetComponent<engine::Text>()->text,
+              "The game closes now to change the region. Start it again to play in SEA.");
+    m.Click(at + "/Region confirm/Window/Buttons/Cancel");
+    EXPECT_FALSE(confirm.ActiveSelf());
+    EXPECT_FALSE(m.world.QuitRequested()) << "nothing closes before the player agrees";
+    EXPECT_EQ(client::GameRegion::LoadFromPreferences(), std::nullopt);
+    m.Click(at + "/Window/Regions/SEA");
+    m.Click(at + "/Region confirm/Window/Buttons/Confirm");
+    EXPECT_TRUE(m.world.QuitRequested());
+    EXPECT_EQ(engine::Preferences(folder / "preferences.json").GetString("region"), "SEA")
+        << "the next start finds the region";
+    device.SetGroupVolume(engine::SoundGroup::Sounds, 1);
+    device.SetGroupVolume(engine::SoundGroup::Music, 1);
+    std::filesystem::remove_all(folder);
 }
 
 /// Keeps the addresses the game opens instead of handing them to the desktop.
@@ -324,10 +406,10 @@ TEST_P(MenuSceneAtEachShape, EveryScreenIsReachedAndLeftByItsOwnButtons) {
     m.Click("UI/Victory road/Panel/Close");
     ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
 
-    m.Click("UI/Lobby/Panel/Top/Region");
-    EXPECT_TRUE(m.world.Find("UI/Region")->ActiveSelf());
-    m.Click("UI/Region/Window/Buttons/Cancel");
-    EXPECT_FALSE(m.world.Find("UI/Region")->ActiveSelf());
+    m.Click("UI/Lobby/Panel/Top/Settings");
+    EXPECT_TRUE(m.world.Find("UI/Settings")->ActiveSelf());
+    m.Click("UI/Settings/Window/Done");
+    EXPECT_FALSE(m.world.Find("UI/Settings")->ActiveSelf());
 
     // Each box's info button, on its row, tells what the boxes hold.
     const engine::Object& boxInfo = *m.world.Find("UI/Lobby/Panel/Box info");

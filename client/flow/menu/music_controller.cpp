@@ -17,6 +17,7 @@ void MusicController::OnCreate() {
     PersistentSingleton<MusicController>::OnCreate();
     if (GetObject().IsDestroyed()) return;
     engine::SoundSource& source = sources_.For(GetObject(), menuMusic);
+    source.group = engine::SoundGroup::Music;
     source.loop = true;
     source.volume = MenuVolume;
     src = &source;
@@ -49,6 +50,7 @@ void MusicController::StartFadeOut() {
 
 void MusicController::StartFadeIn(const std::string& clip, float target) {
     engine::SoundSource& source = sources_.For(GetObject(), clip);
+    source.group = engine::SoundGroup::Music;
     source.loop = true;
     src = &source;
     fading = true;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace client {
 namespace {
@@ -36,7 +37,38 @@ std::string AbilityName(int slot) {
     return ability != nullptr ? ability->Guid() : std::to_string(slot);
 }
 
+std::string KeyName(engine::Key key) {
+    switch (key) {
+    case engine::Key::Space:
+        return "Space";
+    case engine::Key::LeftShift:
+        return "Left Shift";
+    default:
+        break;
+    }
+    const int code = static_cast<int>(key);
+    if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code - 'a' + 'A'));
+    if (code > ' ' && code < 127) return std::string(1, static_cast<char>(code));
+    return "?";
+}
+
 } // namespace
+
+std::string KeyboardMouseInput::KeysText() {
+    std::string text;
+    for (const SlotKeys& row : Table) {
+        std::vector<std::string> names{KeyName(row.keys[0])};
+        if (row.keys[1] != row.keys[0]) names.push_back(KeyName(row.keys[1]));
+        if (row.rightButton) names.emplace_back("the right button");
+        std::string keys = names.front();
+        for (std::size_t i = 1; i < names.size(); ++i) keys += (i + 1 == names.size() ? " or " : ", ") + names[i];
+        const std::string what =
+            row.slot < 4 ? "ability " + std::to_string(row.slot + 1) : "the hero's other action (the bomb)";
+        if (!text.empty()) text += ' ';
+        text += keys + " casts " + what + '.';
+    }
+    return text;
+}
 
 void KeyboardMouseInput::Update() {
     const bool firing = FiringStep();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace client {
 
@@ -18,6 +19,9 @@ public:
     [[nodiscard]] bool inUse() const override { return inUse_; }
 
     BOOST_DESCRIBE_CLASS(KeyboardMouseInput, (), (), (), ())
+
+    /// The casting keys as a player reads them, one sentence a slot, from the table that the input uses.
+    static std::string KeysText();
 
 protected:
     void Update() override;

@@ -432,4 +432,11 @@ void FriendInfoOverlay::CancelPressed() {
     GetObject().SetActive(false);
 }
 
+void FriendRequestBadge::Update() {
+    const std::size_t waiting =
+        BackendSingleton::InstanceInitialized() ? BackendSingleton::Instance()->GetFriendRequestsReceieved().size() : 0;
+    if (engine::Object* shown = badge.Get()) shown->SetActive(waiting > 0);
+    if (engine::Text* text = count.Get(); text && waiting > 0) text->text = std::to_string(waiting);
+}
+
 } // namespace client::UI

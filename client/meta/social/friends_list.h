@@ -224,4 +224,15 @@ private:
     engine::Handle<FriendEntry> entryUI_;
 };
 
+/// A badge on the lobby's friends button: shown with their number while friend requests wait for an answer.
+class FriendRequestBadge : public engine::Component {
+public:
+    engine::Handle<engine::Object> badge;
+    engine::Handle<engine::Text> count;
+    BOOST_DESCRIBE_CLASS(FriendRequestBadge, (), (badge, count), (), ())
+
+protected:
+    void Update() override;
+};
+
 } // namespace client::UI

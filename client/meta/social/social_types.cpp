@@ -32,6 +32,7 @@ void RegisterSocialTypes() {
     ComponentTypes::Register<UI::FriendEntry>();
     ComponentTypes::Register<UI::FriendRequestEntry>();
     ComponentTypes::Register<UI::FriendScrollView>();
+    ComponentTypes::Register<UI::FriendRequestBadge>();
     ComponentTypes::Register<UI::FriendInfoOverlay>();
     ComponentTypes::Register<UI::RemoveFriendOverlay>();
     ComponentTypes::Register<UI::AddFriendOverlay>();

@@ -1,9 +1,13 @@
 #include "platform/engine/audio/audio_device.h"
 
+#include "platform/engine/audio/sound_source.h"
 #include "platform/engine/platform/logger.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +56,21 @@ std::shared_ptr<const Sound> AudioDevice::Load(std::string_view name) {
     auto sound = std::make_shared<const Sound>(chunk);
     sounds_.emplace(std::string(name), sound);
     return sound;
+}
+
+void AudioDevice::SetGroupVolume(SoundGroup group, float volume) {
+    groupVolumes_[static_cast<std::size_t>(group)] = std::clamp(volume, 0.0f, 1.0f);
+    // A source may stop while it is told, so the set is walked over a copy.
+    const std::vector<SoundSource*> playing(playing_.begin(), playing_.end());
+    for (SoundSource* source : playing)
+        if (source->group == group) source->SetVolume(source->volume);
+}
+
+void AudioDevice::Playing(SoundSource& source, bool playing) {
+    if (playing)
+        playing_.insert(&source);
+    else
+        playing_.erase(&source);
 }
 
 } // namespace engine

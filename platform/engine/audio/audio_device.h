@@ -1,14 +1,28 @@
 #pragma once
 
+#include <boost/describe.hpp>
+
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
 struct Mix_Chunk;
 
 namespace engine {
+
+class SoundSource;
+
+/// Which of the player's two volumes a sound answers to.
+enum class SoundGroup : std::uint8_t {
+    Sounds, ///< Effects, voices and the menus' clicks.
+    Music,
+};
+BOOST_DESCRIBE_ENUM(SoundGroup, Sounds, Music)
 
 /// A decoded sound, shared by every source that plays it.
 class Sound {
@@ -42,12 +56,21 @@ public:
     int BytesPerSecond() const { return bytesPerSecond_; }
     int FrameBytes() const { return frameBytes_; }
 
+    /// The player's volume of `group`, 0 to 1, that every source of the group is scaled by.
+    float GroupVolume(SoundGroup group) const { return groupVolumes_[static_cast<std::size_t>(group)]; }
+    /// Sets the volume of `group` (clamped to 0 to 1); sounds that play now change at once.
+    void SetGroupVolume(SoundGroup group, float volume);
+    /// The sources that play, so that a changed group volume reaches them; sources add and remove themselves.
+    void Playing(SoundSource& source, bool playing);
+
 private:
     bool open_ = false;
     int bytesPerSecond_ = 0;
     int frameBytes_ = 0;
     std::filesystem::path folder_ = "sounds";
     std::map<std::string, std::shared_ptr<const Sound>, std::less<>> sounds_;
+    std::array<float, 2> groupVolumes_{1.0f, 1.0f};
+    std::set<SoundSource*> playing_;
 };
 
 } // namespace engine

@@ -35,11 +35,14 @@ void SoundSource::Play() {
         played = part_;
     }
     channel_ = Mix_PlayChannel(-1, played, loop ? -1 : 0);
-    if (channel_ >= 0) Mix_Volume(channel_, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (channel_ < 0) return;
+    Mix_Volume(channel_, MixerVolume(volume, group));
+    device.Playing(*this, true);
 }
 
 void SoundSource::Stop() {
     if (channel_ >= 0 && IsPlaying()) Mix_HaltChannel(channel_);
+    AudioDevice::Get().Playing(*this, false);
     channel_ = -1;
     if (part_) {
         Mix_FreeChunk(part_);
@@ -55,7 +58,12 @@ bool SoundSource::IsPlaying() const {
 
 void SoundSource::SetVolume(float value) {
     volume = value;
-    if (IsPlaying()) Mix_Volume(channel_, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (IsPlaying()) Mix_Volume(channel_, MixerVolume(volume, group));
+}
+
+int SoundSource::MixerVolume(float value, SoundGroup group) {
+    const float heard = std::clamp(value, 0.0f, 1.0f) * AudioDevice::Get().GroupVolume(group);
+    return static_cast<int>(std::lround(heard * MIX_MAX_VOLUME));
 }
 
 } // namespace engine

@@ -13,7 +13,8 @@ struct Mix_Chunk;
 namespace engine {
 
 /// Plays one sound on its object: at a volume, looping or once, from an offset into the sound. It stops
-/// when disabled or destroyed. A looping sound with an offset loops from that offset.
+/// when disabled or destroyed. A looping sound with an offset loops from that offset. What is heard is `volume`
+/// scaled by the player's volume of its `group`.
 class SoundSource : public Component {
 public:
     std::string clip; ///< Sound name for `AudioDevice::Load`.
@@ -21,7 +22,8 @@ public:
     bool loop = false;
     float offset = 0; ///< Seconds into the sound where playing starts.
     bool playOnStart = false;
-    BOOST_DESCRIBE_CLASS(SoundSource, (), (clip, volume, loop, offset, playOnStart, Play, Stop), (), ())
+    SoundGroup group = SoundGroup::Sounds;
+    BOOST_DESCRIBE_CLASS(SoundSource, (), (clip, volume, loop, offset, playOnStart, group, Play, Stop), (), ())
 
     SoundSource() = default;
     ~SoundSource() override;
@@ -32,6 +34,8 @@ public:
     bool IsPlaying() const;
     /// Applies a changed volume to the sound that plays.
     void SetVolume(float value);
+    /// The mixer's volume for `volume` in `group` (0 to the mixer's maximum).
+    static int MixerVolume(float volume, SoundGroup group);
 
 protected:
     void Start() override;

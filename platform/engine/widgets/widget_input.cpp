@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 
 #include <array>
+#include <utility>
 
 namespace engine {
 
@@ -28,6 +29,17 @@ WidgetInput& WidgetInput::Of(World& world) {
     Object& object = world.CreateObject("Widget input");
     world.KeepAcrossScenes(object);
     return object.AddComponent<WidgetInput>();
+}
+
+void WidgetInput::OnCreate() {
+    Listen(GetWorld().SceneLoaded(), [this](Scene*) { CancelPresses(); });
+}
+
+void WidgetInput::CancelPresses() {
+    for (auto& [id, press] : std::exchange(presses_, {})) {
+        if (Widget* target = press.target.Get()) target->OnPointerCancel();
+        if (Widget* drag = press.drag.Get(); drag && drag != press.target.Get()) drag->OnPointerCancel();
+    }
 }
 
 void WidgetInput::LayOut() {
@@ -178,7 +190,16 @@ void WidgetInput::Wheel(glm::vec2 point, glm::vec2 notches) {
     }
 }
 
+bool WidgetInput::AnyPopupOpen() const {
+    for (UiCanvas* canvas : CanvasesInOrder(GetWorld()))
+        for (const WidgetNode& node : canvas->Nodes())
+            if (const Widget* widget = node.widget.Get(); widget && widget->PopupRect()) return true;
+    return false;
+}
+
 void WidgetInput::Escape() {
+    // An open list (a drop-down's choices) closes first, as a press beside it would.
+    if (AnyPopupOpen()) return ClosePopupsExcept(nullptr);
     auto canvases = CanvasesInOrder(GetWorld());
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const std::vector<WidgetNode>& nodes = (*canvas)->Nodes();

@@ -19,9 +19,9 @@ struct WidgetNode;
 /// upward from the widget hit, unless a widget group makes it inert; a release on it clicks it. A press that
 /// moves further than `dragThreshold` inside a scroll view becomes the scroll view's drag instead. Open
 /// pop-ups take presses first, and a press elsewhere closes them. A press on a text field gives it the
-/// keyboard, a press elsewhere takes it away. Escape, when no text field has the keyboard, clicks the topmost
-/// shown button that `escapePresses`, unless a dialog drawn above it is open. The mouse (not on a phone) also tells
-/// widgets it hovers over them. One lives per world, made on first use and kept across scenes.
+/// keyboard, a press elsewhere takes it away. Escape, when no text field has the keyboard, closes the open pop-ups,
+/// or else clicks the topmost shown button that `escapePresses`, unless a dialog drawn above it is open. The mouse (not
+/// on a phone) also tells widgets it hovers over them. One lives per world, made on first use and kept across scenes.
 class WidgetInput : public Component {
 public:
     float dragThreshold = 10; ///< Reference units.
@@ -45,6 +45,7 @@ public:
     BOOST_DESCRIBE_CLASS(WidgetInput, (), (dragThreshold), (), ())
 
 protected:
+    void OnCreate() override;
     void Update() override;
 
 private:
@@ -62,6 +63,9 @@ private:
     void Hover(Widget* widget);
     bool PressPopup(glm::vec2 point);
     void ClosePopupsExcept(const Object* keep);
+    bool AnyPopupOpen() const;
+    /// Cancels every press held now: its release clicks nothing.
+    void CancelPresses();
     void Down(int id, glm::vec2 point);
     void Move(int id, glm::vec2 point);
     void Up(int id, glm::vec2 point, bool cancelled);

@@ -1,4 +1,5 @@
 #include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene/scene.h"
 #include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/button.h"
@@ -58,6 +59,26 @@ TEST_F(WidgetInputTest, AClickIsAPressAndReleaseOnTheSameButton) {
     play->button->interactable = false;
     Click({150, 130});
     EXPECT_EQ(play->clicks, 1);
+}
+
+// A pointer held down while one screen gives way to the next (the match ends into the menus) is let go over the
+// new screen: that release presses nothing there.
+TEST_F(WidgetInputTest, APressHeldAcrossASceneLoadClicksNothingOnTheNewScene) {
+    world.KeepAcrossScenes(*root);
+    world.Scenes().Add("Match", [](World&, Scene&) {});
+    world.Scenes().Add("Menu", [](World&, Scene&) {});
+    auto practice = MakeButton("Practice", {100, 100}, {200, 80});
+    MouseDown({150, 130});
+    Frame();
+    ASSERT_TRUE(practice->button->IsPressed());
+    world.LoadScene("Menu");
+    Frame();
+    EXPECT_FALSE(practice->button->IsPressed()) << "the press is cancelled";
+    MouseUp({150, 130});
+    Frame();
+    EXPECT_EQ(practice->clicks, 0);
+    Click({150, 130});
+    EXPECT_EQ(practice->clicks, 1) << "a press that starts on the new screen clicks";
 }
 
 TEST_F(WidgetInputTest, GroupsModalsAndOverlapsDecideWhoIsPressed) {
@@ -327,6 +348,15 @@ TEST_F(WidgetInputTest, DropDownsOpenOverEverythingAndPickAnOption) {
     Click({150, 125});
     Click({150, 125});
     EXPECT_FALSE(region.IsOpen()) << "a second click on the field closes it";
+
+    covered->button->escapePresses = true;
+    Click({150, 125});
+    world.GetInput().Push(KeyEvent{Key::Escape, true});
+    Frame();
+    world.GetInput().Push(KeyEvent{Key::Escape, false});
+    Frame();
+    EXPECT_FALSE(region.IsOpen()) << "Escape closes the open list";
+    EXPECT_EQ(covered->clicks, 0) << "and only the list";
 
     region.options.assign(40, "Somewhere");
     Click({150, 125});
