@@ -225,6 +225,7 @@ void PropertyFloodInARoom(ServerUnderAttack& server) {
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // A burst of 30, then 4 a second.
     EXPECT_LE(accepted, 31 + static_cast<int>(4 * seconds)) << "The flooder was not bounded";
+    EXPECT_FALSE(IsError(flooder->Call("leave", boost::json::object{}))) << "Leaving was refused";
     for (auto& member : members) {
         std::size_t bytes = 0;
         while (auto frame = member->Next(200ms)) bytes += frame->size();
