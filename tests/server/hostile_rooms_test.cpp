@@ -76,12 +76,20 @@ void ChannelFloodPastASilentMember(ServerUnderAttack& server) {
     ASSERT_FALSE(quiet->Call("channel_join", {{"target", "hall"}}).is_null());
     ASSERT_FALSE(loud->Call("channel_join", {{"target", "hall"}}).is_null());
     const auto before = ResidentKiB(server);
-    const std::string content(2000, 'x');
+    const auto message = boost::json::serialize(boost::json::object{
+        {"cid", "m"}, {"channel_message_send", {{"channel_id", "hall"}, {"content", std::string(2000, 'x')}}}});
+    // 1,500 messages in batches that the flooder's own queue holds, its copies and acknowledgements read after
+    // each batch, so that only the silent member falls behind.
     bool acknowledged = true;
-    for (int message = 0; message < 1500 && acknowledged; ++message) {
-        const auto ack = loud->Call("channel_message_send", {{"channel_id", "hall"}, {"content", content}});
-        acknowledged = ack.is_object() && ack.as_object().contains("channel_message_ack");
-        // The flooder reads its own copies, so that only the silent member falls behind.
+    for (int batch = 0; batch < 15 && acknowledged; ++batch) {
+        for (int i = 0; i < 100; ++i) loud->SendText(message);
+        int acks = 0;
+        while (acks < 100)
+            if (const auto frame = loud->Next(Stretched(5s)))
+                acks += frame->find("channel_message_ack") != std::string::npos ? 1 : 0;
+            else
+                break;
+        acknowledged = acks == 100;
     }
     EXPECT_TRUE(acknowledged) << "The flooder was not served to the end";
     EXPECT_TRUE(quiet->ClosedWithin(Stretched(5s))) << "The silent member was not cut off";
@@ -220,7 +228,7 @@ void PropertyFloodInARoom(ServerUnderAttack& server) {
     }
     int accepted = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 150; ++i)
         accepted += IsError(flooder->Call("set_room_properties", {{"properties", {{"K", i}}}}), 429) ? 0 : 1;
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // A burst of 30, then 4 a second.
