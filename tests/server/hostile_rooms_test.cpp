@@ -96,28 +96,36 @@ void ChannelFloodPastASilentMember(ServerUnderAttack& server) {
     EXPECT_LT(ResidentKiB(server), before + 64 * 1024) << "The server's memory grew";
 }
 
-// One account joins and leaves a room again and again, keeping every ticket it was handed; a victim then takes
-// a slot of that room at the relay. None of the old tickets admits, nor does a spent one a second time, and the
-// victim keeps its link.
+// While a keeper holds a room open, one account joins and leaves it again and again, keeping every ticket it was
+// handed; a victim then takes the slot that those tickets named. None of the old tickets admits, nor does a spent
+// one a second time, and the victim keeps its link.
 void OldTicketsStealNoSeat(ServerUnderAttack& server) {
+    const auto keeper = Login(server, "device-of-the-keeper-02");
     const auto thief = Login(server, "device-of-the-thief-01");
     const auto victim = Login(server, "device-of-the-victim-02");
+    auto keeperRooms = RoomSocket(server, keeper);
+    const auto keeperSeat = SeatOf(keeperRooms->Call("create", {{"name", "contested"}, {"max_players", 4}}));
+    RelayPeer master(keeperSeat.port);
+    ASSERT_TRUE(master.Connect());
+    master.Ticket(keeperSeat.ticket);
+    master.SetUp(2);
+    ASSERT_EQ(master.Admitted(), 0);
     auto thiefRooms = RoomSocket(server, thief);
     std::vector<std::string> kept;
     // Within the room's bound on a member's changes, which refuses a faster walk in and out.
     for (int round = 0; round < 12; ++round) {
-        const auto joined = thiefRooms->Call("join_or_create", {{"name", "contested"}, {"max_players", 4}});
-        kept.push_back(SeatOf(joined).ticket);
+        const auto seat = SeatOf(thiefRooms->Call("join", {{"name", "contested"}}));
+        EXPECT_EQ(seat.slot, 1);
+        kept.push_back(seat.ticket);
         thiefRooms->Call("leave", boost::json::object{});
     }
     auto victimRooms = RoomSocket(server, victim);
-    const auto seat = SeatOf(victimRooms->Call("join_or_create", {{"name", "contested"}, {"max_players", 4}}));
-    ASSERT_EQ(seat.slot, 0);
+    const auto seat = SeatOf(victimRooms->Call("join", {{"name", "contested"}}));
+    ASSERT_EQ(seat.slot, 1);
     RelayPeer link(seat.port);
     ASSERT_TRUE(link.Connect());
     link.Ticket(seat.ticket);
-    link.SetUp(2);
-    ASSERT_EQ(link.Admitted(), 0);
+    ASSERT_EQ(link.Admitted(), 1);
     for (std::size_t i = 0; i < kept.size(); i += 3) {
         RelayPeer stolen(seat.port);
         ASSERT_TRUE(stolen.Connect());
@@ -201,7 +209,8 @@ void OutOfDescriptors(ServerUnderAttack& server) {
     std::this_thread::sleep_for(300ms);
     const auto spent = server.CpuTime();
     std::this_thread::sleep_for(1s);
-    EXPECT_LT((server.CpuTime() - spent).count(), 300) << "The listener spun while out of descriptors";
+    // A listener that retries at once takes a whole core; one that waits between tries, next to nothing.
+    EXPECT_LT((server.CpuTime() - spent).count(), 100) << "The listener spun while out of descriptors";
     idle.clear();
 }
 
@@ -310,7 +319,7 @@ void IdleAndHalfSentConnections(ServerUnderAttack& server) {
 const Attack attacks[] = {
     {"bad tokens on HTTP, the live socket and the rooms", BadTokensRefused},
     {"a channel flood past a member that never reads", ChannelFloodPastASilentMember},
-    {"old relay tickets of a room left long ago", OldTicketsStealNoSeat},
+    {"old relay tickets of an account that left the room", OldTicketsStealNoSeat},
     {"a relay ticket for a slot whose live peer is another account's", ATicketDisplacesNoLivePeer},
     {"relay connects that never show a ticket", TicketlessConnectsHoldNoPlace},
     {"room sockets that never authenticate", UnauthenticatedRoomSockets},
