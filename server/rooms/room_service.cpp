@@ -160,12 +160,12 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
         if (!body->is_object()) throw ApiError::BadRequest("Bad room request");
         const auto& request = body->as_object();
         auto name = OptionalString(request, "name", 128);
+        CountChange(client);
         if (const auto& player = ObjectMember(request, "player_properties"); !player.empty()) {
             auto table = client.properties;
             Merge(table, player);
             client.properties = std::move(table);
         }
-        CountChange(client);
         if (client.room) LeaveRoom(id, client);
         auto found = name.empty() ? rooms_.end() : rooms_.find(name);
         if (found != rooms_.end()) {
@@ -196,7 +196,7 @@ boost::json::object RoomService::Dispatch(std::uint64_t id, Client& client, cons
         }
     }
     if (message.contains("leave")) {
-        if (client.room) CountChange(client);
+        // Leaving is never refused; the entry that brought the member in was counted.
         LeaveRoom(id, client);
         return {};
     }

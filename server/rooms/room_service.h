@@ -35,8 +35,8 @@ public:
     static constexpr std::size_t MaxProperties = 32;
     static constexpr std::size_t MaxPropertyBytes = 8 * 1024;
     static constexpr int MaxPlayersLimit = 16;
-    /// The changes a member may make at once (entries, leaves and writes of properties, nickname and state), and
-    /// how many more it gains each second.
+    /// The changes a member may make at once (entries and writes of properties, nickname and state; leaving is
+    /// never refused), and how many more it gains each second.
     static constexpr int ChangeBurst = 30;
     static constexpr int ChangesPerSecond = 4;
     /// A member's relay ticket is renewed once it is this old (the relay forgets unused tickets after a minute):

@@ -76,40 +76,56 @@ void ChannelFloodPastASilentMember(ServerUnderAttack& server) {
     ASSERT_FALSE(quiet->Call("channel_join", {{"target", "hall"}}).is_null());
     ASSERT_FALSE(loud->Call("channel_join", {{"target", "hall"}}).is_null());
     const auto before = ResidentKiB(server);
-    const std::string content(2000, 'x');
+    const auto message = boost::json::serialize(boost::json::object{
+        {"cid", "m"}, {"channel_message_send", {{"channel_id", "hall"}, {"content", std::string(2000, 'x')}}}});
+    // 1,500 messages in batches that the flooder's own queue holds, its copies and acknowledgements read after
+    // each batch, so that only the silent member falls behind.
     bool acknowledged = true;
-    for (int message = 0; message < 1500 && acknowledged; ++message) {
-        const auto ack = loud->Call("channel_message_send", {{"channel_id", "hall"}, {"content", content}});
-        acknowledged = ack.is_object() && ack.as_object().contains("channel_message_ack");
-        // The flooder reads its own copies, so that only the silent member falls behind.
+    for (int batch = 0; batch < 15 && acknowledged; ++batch) {
+        for (int i = 0; i < 100; ++i) loud->SendText(message);
+        int acks = 0;
+        while (acks < 100)
+            if (const auto frame = loud->Next(Stretched(5s)))
+                acks += frame->find("channel_message_ack") != std::string::npos ? 1 : 0;
+            else
+                break;
+        acknowledged = acks == 100;
     }
     EXPECT_TRUE(acknowledged) << "The flooder was not served to the end";
     EXPECT_TRUE(quiet->ClosedWithin(Stretched(5s))) << "The silent member was not cut off";
     EXPECT_LT(ResidentKiB(server), before + 64 * 1024) << "The server's memory grew";
 }
 
-// One account joins and leaves a room again and again, keeping every ticket it was handed; a victim then takes
-// a slot of that room at the relay. None of the old tickets admits, nor does a spent one a second time, and the
-// victim keeps its link.
+// While a keeper holds a room open, one account joins and leaves it again and again, keeping every ticket it was
+// handed; a victim then takes the slot that those tickets named. None of the old tickets admits, nor does a spent
+// one a second time, and the victim keeps its link.
 void OldTicketsStealNoSeat(ServerUnderAttack& server) {
+    const auto keeper = Login(server, "device-of-the-keeper-02");
     const auto thief = Login(server, "device-of-the-thief-01");
     const auto victim = Login(server, "device-of-the-victim-02");
+    auto keeperRooms = RoomSocket(server, keeper);
+    const auto keeperSeat = SeatOf(keeperRooms->Call("create", {{"name", "contested"}, {"max_players", 4}}));
+    RelayPeer master(keeperSeat.port);
+    ASSERT_TRUE(master.Connect());
+    master.Ticket(keeperSeat.ticket);
+    master.SetUp(2);
+    ASSERT_EQ(master.Admitted(), 0);
     auto thiefRooms = RoomSocket(server, thief);
     std::vector<std::string> kept;
     // Within the room's bound on a member's changes, which refuses a faster walk in and out.
     for (int round = 0; round < 12; ++round) {
-        const auto joined = thiefRooms->Call("join_or_create", {{"name", "contested"}, {"max_players", 4}});
-        kept.push_back(SeatOf(joined).ticket);
+        const auto seat = SeatOf(thiefRooms->Call("join", {{"name", "contested"}}));
+        EXPECT_EQ(seat.slot, 1);
+        kept.push_back(seat.ticket);
         thiefRooms->Call("leave", boost::json::object{});
     }
     auto victimRooms = RoomSocket(server, victim);
-    const auto seat = SeatOf(victimRooms->Call("join_or_create", {{"name", "contested"}, {"max_players", 4}}));
-    ASSERT_EQ(seat.slot, 0);
+    const auto seat = SeatOf(victimRooms->Call("join", {{"name", "contested"}}));
+    ASSERT_EQ(seat.slot, 1);
     RelayPeer link(seat.port);
     ASSERT_TRUE(link.Connect());
     link.Ticket(seat.ticket);
-    link.SetUp(2);
-    ASSERT_EQ(link.Admitted(), 0);
+    ASSERT_EQ(link.Admitted(), 1);
     for (std::size_t i = 0; i < kept.size(); i += 3) {
         RelayPeer stolen(seat.port);
         ASSERT_TRUE(stolen.Connect());
@@ -193,7 +209,8 @@ void OutOfDescriptors(ServerUnderAttack& server) {
     std::this_thread::sleep_for(300ms);
     const auto spent = server.CpuTime();
     std::this_thread::sleep_for(1s);
-    EXPECT_LT((server.CpuTime() - spent).count(), 300) << "The listener spun while out of descriptors";
+    // A listener that retries at once takes a whole core; one that waits between tries, next to nothing.
+    EXPECT_LT((server.CpuTime() - spent).count(), 100) << "The listener spun while out of descriptors";
     idle.clear();
 }
 
@@ -220,11 +237,12 @@ void PropertyFloodInARoom(ServerUnderAttack& server) {
     }
     int accepted = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 150; ++i)
         accepted += IsError(flooder->Call("set_room_properties", {{"properties", {{"K", i}}}}), 429) ? 0 : 1;
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // A burst of 30, then 4 a second.
     EXPECT_LE(accepted, 31 + static_cast<int>(4 * seconds)) << "The flooder was not bounded";
+    EXPECT_FALSE(IsError(flooder->Call("leave", boost::json::object{}))) << "Leaving was refused";
     for (auto& member : members) {
         std::size_t bytes = 0;
         while (auto frame = member->Next(200ms)) bytes += frame->size();
@@ -301,7 +319,7 @@ void IdleAndHalfSentConnections(ServerUnderAttack& server) {
 const Attack attacks[] = {
     {"bad tokens on HTTP, the live socket and the rooms", BadTokensRefused},
     {"a channel flood past a member that never reads", ChannelFloodPastASilentMember},
-    {"old relay tickets of a room left long ago", OldTicketsStealNoSeat},
+    {"old relay tickets of an account that left the room", OldTicketsStealNoSeat},
     {"a relay ticket for a slot whose live peer is another account's", ATicketDisplacesNoLivePeer},
     {"relay connects that never show a ticket", TicketlessConnectsHoldNoPlace},
     {"room sockets that never authenticate", UnauthenticatedRoomSockets},

@@ -117,6 +117,9 @@ TEST_P(Rooms, FullClosedAndMissingRoomsGiveTheirCodes) {
     ASSERT_TRUE(c.Wait([&] { return c.failures.size() == 3; }));
     EXPECT_EQ(c.failures, (std::vector<int>{server::RoomService::ErrorFull, server::RoomService::ErrorNoSuchRoom,
                                             server::RoomService::ErrorExists}));
+    // The master closes the room once it has seen the second player: it closes its own view at once, so the wait
+    // below would pass on a view that has not yet heard of the entry.
+    ASSERT_TRUE(a.Wait([&] { return a.rooms.Room()->players.size() == 2; }));
     EXPECT_TRUE(a.rooms.CloseRoom());
     b.rooms.LeaveRoom();
     ASSERT_TRUE(a.Wait([&] { return a.rooms.Room()->players.size() == 1 && !a.rooms.Room()->open; }));

@@ -135,10 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool shaped = length > 0 && (body[0] & 0x80) == 0;
             const auto kind = shaped ? Kinds[body[0] % std::size(Kinds)] : std::string_view();
             if (kind == "create" || kind == "join_or_create" || kind == "join") {
-                auto message = boost::json::parse(text).as_object();
-                if (auto* request = message.if_contains(kind); request && request->is_object())
-                    request->as_object()["name"] = Names[length % 2];
-                text = boost::json::serialize(message);
+                boost::system::error_code error;
+                auto message = boost::json::parse(text, error);
+                if (!error && message.is_object())
+                    if (auto* request = message.as_object().if_contains(kind); request && request->is_object()) {
+                        request->as_object()["name"] = Names[length % 2];
+                        text = boost::json::serialize(message);
+                    }
             }
             const auto held = connection.tickets.size();
             const bool seated = !connection.room.empty();
