@@ -566,6 +566,37 @@ TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {
     }
 }
 
+// A dialog over the lobby takes every press: the lobby's buttons beneath it cannot be reached.
+TEST(MenuSceneDialogs, ADialogOverTheLobbyTakesEveryPress) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    const engine::Object* practice = m.world.Find("UI/Lobby/Panel/Side/Practice");
+    ASSERT_NE(practice, nullptr);
+    const engine::Rect rect = practice->GetComponent<engine::RectTransform>()->LaidOut();
+    const glm::vec2 middle = rect.position + rect.size * 0.5f;
+    const auto onPractice = [&] {
+        const engine::Widget* hit = engine::WidgetInput::Of(m.world).WidgetAt(middle);
+        for (const engine::Object* o = hit ? &hit->GetObject() : nullptr; o; o = o->Parent())
+            if (o == practice) return true;
+        return false;
+    };
+    ASSERT_TRUE(onPractice());
+    for (const char* path : {"UI/Onboarding/Username", "UI/Level up/Panel", "UI/Rewards/Panel",
+                             "UI/Rewards summary/Panel", "UI/Referrer offer/Panel", "UI/Party invitation/Panel"}) {
+        engine::Object* dialog = m.world.Find(path);
+        ASSERT_NE(dialog, nullptr) << path;
+        std::vector<engine::Object*> opened;
+        for (engine::Object* o = dialog; o && !o->ActiveInHierarchy(); o = o->Parent())
+            if (!o->ActiveSelf()) opened.push_back(o);
+        for (engine::Object* o : opened) o->SetActive(true);
+        m.Frames(1);
+        EXPECT_FALSE(onPractice()) << path << " lets a press through to the lobby";
+        for (engine::Object* o : opened) o->SetActive(false);
+        m.Frames(1);
+    }
+}
+
 // Rooms that close in the same update as a new one opens keep the list in the order the rooms came.
 TEST(MenuSceneRooms, ANewRoomListsBelowTheRoomsThatStayWhenOthersCloseInTheSameUpdate) {
     MenuScene m(glm::vec2(960, 720));

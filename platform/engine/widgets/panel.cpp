@@ -11,8 +11,10 @@ void Panel::Draw(UiPainter& painter, const WidgetPlace& place) {
     const float radius = (cornerRadius >= 0 ? cornerRadius : painter.GetTheme().panelRadius) * place.scale;
     switch (look) {
     case PanelLook::Surface:
-        return painter.DrawPanel(place.rect, radius, colours.surface * colour, colours.surface * 0.85f * colour,
-                                 place.scale, shadow);
+        // The lower shade darkens the colour only: a panel is as opaque at its foot as at its head, so that
+        // nothing beneath a dialog shows through it.
+        return painter.DrawPanel(place.rect, radius, colours.surface * colour,
+                                 colours.surface * glm::vec4(0.85f, 0.85f, 0.85f, 1) * colour, place.scale, shadow);
     case PanelLook::Raised:
         return painter.DrawPanel(place.rect, radius, colours.surfaceRaised * colour,
                                  colours.surfaceRaised * glm::vec4(0.88f, 0.88f, 0.88f, 1) * colour, place.scale,
