@@ -22,7 +22,7 @@ Backend::Backend(const std::filesystem::path& folder, Clock clockSource,
       catalogue(catalogueFile ? Catalogue::LoadFile(*catalogueFile) : Catalogue::LoadFile(folder / "catalogue.json")),
       db(folder / "skirlane.db"), records(db), accounts(db, records, secrets.deviceKey),
       progression(db, records, *catalogue), hub(db, accounts, clock), friends(db, accounts, hub),
-      parties(accounts, records, hub), matchmaker(parties, hub, clock),
+      parties(accounts, records, hub, clock), matchmaker(parties, hub, clock),
       procedures({db, accounts, records, progression, friends, parties, matchmaker, hub, clock}) {
     hub.SetPartyCheck([this](std::string_view user, std::string_view party) { return parties.IsMember(user, party); });
     parties.SetRosterChanged([this](const std::string& party) { matchmaker.RosterChanged(party); });
