@@ -3,7 +3,9 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace client {
 
@@ -59,7 +61,9 @@ std::int64_t IntegerMember(const boost::json::object& object, std::string_view k
 }
 
 std::int32_t Narrow(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        throw std::invalid_argument("The number " + std::to_string(value) + " is out of range");
+    return static_cast<std::int32_t>(value);
 }
 
 std::optional<std::vector<std::string>> DeserializeSqlList(const std::optional<std::string>& reply) {

@@ -34,7 +34,7 @@ boost::json::object ReadJsonObject(std::string_view text);
 std::optional<std::string> TextMember(const boost::json::object& object, std::string_view key);
 /// The member as a 64-bit integer; throws std::invalid_argument when it is missing or not an integer.
 std::int64_t IntegerMember(const boost::json::object& object, std::string_view key);
-/// Narrows like a cast to a 32-bit int, with defined wrap-around.
+/// `value` as a 32-bit int; std::invalid_argument when it does not fit, so that no number from the wire wraps.
 std::int32_t Narrow(std::int64_t value);
 
 /// The list form of the reward and referral procedures: none for no or an empty reply, an empty list for

@@ -3,6 +3,7 @@
 #include "client/foundation/collection_extensions.h"
 #include "platform/engine/platform/logger.h"
 
+#include <exception>
 #include <fstream>
 #include <stdexcept>
 
@@ -56,6 +57,7 @@ void ConfigFile::LoadValues() {
         }
     } catch (const std::exception& error) {
         engine::Logger::Error(std::string("ConfigFile: ") + error.what());
+        engine::Logger::Exception("ConfigFile " + fileName_.string(), std::current_exception());
     }
 }
 

@@ -172,8 +172,8 @@ void MatchOverlay::DrawTouchControls(engine::World&, engine::Canvas& canvas, glm
         for (const TouchFeedback::Mark& mark : feedback->Marks()) {
             const float t = std::clamp(mark.age / TouchFeedback::MarkSeconds, 0.0f, 1.0f);
             const float ring = diameter * (0.6f + t);
-            canvas.DrawRoundedRect(Circle(mark.position, ring, size), ring / 2, {1, 1, 1, 0.8f * (1 - t)},
-                                   {.borderWidth = 3});
+            canvas.DrawRoundedRect(Circle(feedback->ScreenPosition(mark, size), ring, size), ring / 2,
+                                   {1, 1, 1, 0.8f * (1 - t)}, {.borderWidth = 3});
         }
     }
 }

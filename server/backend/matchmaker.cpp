@@ -20,7 +20,9 @@ boost::json::object Matchmaker::Start(const std::string& userId, bool instant, s
                                       std::int64_t maxCount) {
     if (maxCount < 1 || maxCount > 12 || (!instant && (minCount < 1 || minCount > maxCount))) return {{"error", 0}};
     const auto party = parties_.PartyOf(userId);
-    const auto members = parties_.Members(party);
+    // The ticket is for the members who can come: the caller and the others on the live socket.
+    std::vector<std::string> members = parties_.Members(party);
+    std::erase_if(members, [&](const std::string& member) { return member != userId && !hub_.IsOnline(member); });
     if (static_cast<std::int64_t>(members.size()) > maxCount) return {{"error", 0}};
     if (auto found = tickets_.find(party); found != tickets_.end()) {
         auto& ticket = found->second;

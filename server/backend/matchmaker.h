@@ -14,10 +14,11 @@
 
 namespace server {
 
-/// Matchmaking: one ticket a party. Parties stay together on team 0 or 1; a match forms when the waiting
-/// humans of one game size fill it, or at once when a member asks for an "instant" start, with whoever
-/// waits, even alone. A member who asks after the match formed gets the old ticket and no second match.
-/// Code 2 tells every member the ticket, code 3 the match, code 7 the cancellation of a live ticket.
+/// Matchmaking: one ticket a party, for the members who can come (the caller and the fellow members on the live
+/// socket); the match's player count counts them alone. Parties stay together on team 0 or 1; a match forms when the
+/// waiting humans of one game size fill it, or at once when a member asks for an "instant" start, with whoever waits,
+/// even alone. A member who asks after the match formed gets the old ticket and no second match. Code 2 tells the
+/// ticket's members the ticket, code 3 the match, code 7 the cancellation of a live ticket.
 class Matchmaker {
 public:
     /// How long a matched ticket answers late requests of its party.

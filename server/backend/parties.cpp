@@ -6,8 +6,8 @@
 
 namespace server {
 
-Parties::Parties(Accounts& accounts, PlayerRecords& records, LiveHub& hub)
-    : accounts_(accounts), records_(records), hub_(hub) {}
+Parties::Parties(Accounts& accounts, PlayerRecords& records, LiveHub& hub, Clock clock)
+    : accounts_(accounts), records_(records), hub_(hub), clock_(std::move(clock)) {}
 
 std::string Parties::NewParty(const std::string& userId) {
     auto id = RandomHex(12);
@@ -39,7 +39,7 @@ bool Parties::Invite(const std::string& senderId, const std::string& inviteeId) 
     if (senderId == inviteeId || !accounts_.Find(inviteeId)) return false;
     const auto party = PartyOf(senderId);
     if (BlockedInParty(inviteeId, party)) return false;
-    invitations_[inviteeId].insert(party);
+    invitations_[inviteeId][party] = clock_();
     hub_.Notify(inviteeId, 4, {{"party_id", party}, {"sender_id", senderId}});
     return true;
 }
@@ -49,7 +49,12 @@ Parties::JoinResult Parties::Join(const std::string& userId, const std::string& 
     auto found = members_.find(partyId);
     if (found == members_.end() || found->second.empty()) return JoinResult::PartyEmpty;
     auto& invited = invitations_[userId];
-    if (!invited.contains(partyId)) return JoinResult::InternalError;
+    const auto invitation = invited.find(partyId);
+    if (invitation == invited.end()) return JoinResult::InternalError;
+    if (clock_() - invitation->second >= InvitationLifetimeMs) {
+        invited.erase(invitation);
+        return JoinResult::InternalError;
+    }
     if (found->second.size() >= MaxMembers) return JoinResult::PartyFull;
     if (BlockedInParty(userId, partyId)) return JoinResult::InternalError;
     const auto mine = versions_.find(userId);
@@ -108,10 +113,10 @@ void Parties::Leave(const std::string& userId) {
 }
 
 bool Parties::Kick(const std::string& userId, const std::string& targetId) {
+    // A party has no leader: any member may move a fellow member out.
     if (userId == targetId) return false;
     const auto party = PartyOf(userId);
-    const auto members = Members(party);
-    if (members.empty() || members.front() != userId || !IsMember(targetId, party)) return false;
+    if (!IsMember(targetId, party)) return false;
     Leave(targetId);
     return true;
 }

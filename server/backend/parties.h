@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/backend/accounts.h"
+#include "server/backend/clock.h"
 #include "server/backend/live_hub.h"
 #include "server/backend/storage.h"
 
@@ -20,10 +21,12 @@ namespace server {
 class Parties {
 public:
     static constexpr std::size_t MaxMembers = 3;
+    /// An invitation this old is gone, as the client treats it: joining on it is refused.
+    static constexpr std::int64_t InvitationLifetimeMs = 30 * 60 * 1000;
 
     enum class JoinResult { Success = 0, PartyEmpty = 1, PartyFull = 2, InternalError = 3, VersionMismatch = 4 };
 
-    Parties(Accounts& accounts, PlayerRecords& records, LiveHub& hub);
+    Parties(Accounts& accounts, PlayerRecords& records, LiveHub& hub, Clock clock);
 
     /// Called with a party's id whenever its roster changes (the matchmaker cancels its ticket).
     void SetRosterChanged(std::function<void(const std::string&)> handler) { rosterChanged_ = std::move(handler); }
@@ -51,7 +54,7 @@ public:
     void Reject(const std::string& userId, const std::string& senderId, const std::string& partyId);
     /// Moves the caller into a party of their own.
     void Leave(const std::string& userId);
-    /// The first member may move another member out. False when not allowed.
+    /// Any member may move a fellow member out. False for oneself or someone outside the caller's party.
     bool Kick(const std::string& userId, const std::string& targetId);
 
     /// Sends code 6 to every member of `userId`'s party, or to the one player.
@@ -75,8 +78,9 @@ private:
     std::unordered_map<std::string, std::string> partyOf_;
     /// party id -> members, oldest first
     std::unordered_map<std::string, std::vector<std::string>> members_;
-    /// invitee -> parties invited to
-    std::unordered_map<std::string, std::set<std::string>> invitations_;
+    Clock clock_;
+    /// invitee -> parties invited to, with the time of the latest invitation to each
+    std::unordered_map<std::string, std::map<std::string, std::int64_t>> invitations_;
     std::unordered_map<std::string, std::string> versions_;
 };
 

@@ -12,6 +12,12 @@ using namespace client;
 
 namespace {
 
+/// A user property's value; an empty text when it is missing, which no expectation here takes for a value.
+sdk::PropertyValue PropertyOf(const sdk::PropertyMap& properties, std::string_view key) {
+    const auto found = properties.find(key);
+    return found != properties.end() ? found->second : sdk::PropertyValue{};
+}
+
 struct FixedClock : sdk::Clock {
     std::chrono::system_clock::time_point Now() const override { return {}; }
 };
@@ -92,8 +98,8 @@ TEST(AnalyticsSessions, GameRecordCountsDropsAndRounds) {
     EXPECT_TRUE(end.at("Won").as_bool());
     const auto round = hub.LastSent("round_start");
     EXPECT_EQ(round.at("Map").as_string(), "Harbour");
-    EXPECT_EQ(std::get<std::int64_t>(hub.sdk->UserProperties().at("games joined")), 2);
-    EXPECT_EQ(std::get<std::int64_t>(hub.sdk->UserProperties().at("games completed")), 2);
+    EXPECT_EQ(std::get<std::int64_t>(PropertyOf(hub.sdk->UserProperties(), "games joined")), 2);
+    EXPECT_EQ(std::get<std::int64_t>(PropertyOf(hub.sdk->UserProperties(), "games completed")), 2);
 }
 
 TEST(AnalyticsSessions, RoundWithoutAGameLeavesMissingValuesOut) {
@@ -146,10 +152,10 @@ TEST(AnalyticsHub, AttributionIsSetOnceAndUsernamesGoEverywhere) {
     hub.events.SetDeepLinkDataInAnalytics({{"~channel", "chat"}});
     hub.events.SetUsernameInAnalytics("alice");
     const auto properties = hub.sdk->UserProperties();
-    EXPECT_EQ(std::get<std::string>(properties.at("deeplink_Source")), "mail");
-    EXPECT_EQ(std::get<std::string>(properties.at("deeplink_Campaign")), "spring");
+    EXPECT_EQ(std::get<std::string>(PropertyOf(properties, "deeplink_Source")), "mail");
+    EXPECT_EQ(std::get<std::string>(PropertyOf(properties, "deeplink_Campaign")), "spring");
     EXPECT_FALSE(properties.contains("deeplink_Feature"));
-    EXPECT_EQ(std::get<std::string>(properties.at("username")), "alice");
+    EXPECT_EQ(std::get<std::string>(PropertyOf(properties, "username")), "alice");
     EXPECT_EQ(hub.LastSent("username_set").at("username").as_string(), "alice");
 }
 
@@ -162,5 +168,5 @@ TEST(AnalyticsHub, TheCohortIsSetOnceFromTheRemoteConfiguration) {
     hub.world->CreateObject("Config").AddComponent<RemoteConfigStore>(sdk);
     ASSERT_TRUE(backendtest::Pump(*hub.world, [] { return RemoteConfigStore::InstanceInitialized(); }));
     hub.world->RunFrame(0.02f);
-    EXPECT_EQ(std::get<std::string>(hub.sdk->UserProperties().at("cohort")), "spring-ads");
+    EXPECT_EQ(std::get<std::string>(PropertyOf(hub.sdk->UserProperties(), "cohort")), "spring-ads");
 }

@@ -141,11 +141,12 @@ TEST(Reconnection, StoredMatchmakingNotificationsKeepToTheirWindows) {
         return alice->GetPartySize() == 2 && bob->GetPartySize() == 2;
     }));
 
-    // Alice is away while her party is matched: the notifications are stored for her.
+    // Alice asks for a match while her live socket is down: the party is matched with her, and the notifications
+    // are stored for her.
     ASSERT_TRUE(Pump(world, [&] { return aliceSteps.step.Done(); }));
     alice->Dispose();
     ASSERT_TRUE(Pump(world, [&] { return !alice->WebsocketIsConnected(); }));
-    ASSERT_TRUE(std::holds_alternative<Ticket>(Await(world, bob->JoinMatchmakingPool(2, 2))));
+    ASSERT_TRUE(std::holds_alternative<Ticket>(Await(world, alice->JoinMatchmakingPool(2, 2))));
     ASSERT_TRUE(Pump(world, [&] {
         bobSteps.Tick();
         return bob->Status() == UserStatus::InParty && bobSteps.step.Done();

@@ -1,5 +1,6 @@
 #include "client/backend/backend_settings.h"
 #include "client/backend/backend_types.h"
+#include "client/backend/chat.h"
 #include "client/backend/inventory.h"
 #include "client/backend/iso_time.h"
 #include "client/backend/json_text.h"
@@ -146,7 +147,18 @@ TEST(ReplyForms, ErrorRecordsAndListsAreTold) {
     EXPECT_THROW(DeserializeSqlList(std::string("[{}]")), std::invalid_argument);
 
     EXPECT_EQ(HandBuiltPayload().Text("guid", "g").Number("count", 3).Build(), R"({ "guid": "g", "count": 3 })");
-    EXPECT_EQ(Narrow(std::int64_t{1} << 32 | 5), 5);
+}
+
+TEST(ReplyForms, ANumberThatDoesNotFitIsRefusedWhereItIsReadNeverWrapped) {
+    constexpr std::int64_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
+    for (const std::int64_t fits : {Min, std::int64_t{-1}, std::int64_t{0}, Max}) EXPECT_EQ(Narrow(fits), fits);
+    for (const std::int64_t wraps : {Max + 1, Min - 1, std::int64_t{1} << 32, std::int64_t{1} << 32 | 5})
+        EXPECT_THROW(static_cast<void>(Narrow(wraps)), std::invalid_argument) << wraps;
+    // Phrase 0 and a count of 1 once the high bits are cut off.
+    EXPECT_THROW(Chat::DictionaryMessage::Deserialize(R"({"messageIdx": 4294967296})"), std::invalid_argument);
+    EXPECT_THROW(Inventory::Parse(R"({"hero/a": {"count": 4294967297}})"), std::invalid_argument);
+    EXPECT_EQ(Inventory::Parse(R"({"hero/a": {"count": 2147483647}})").Count("hero/a"), Max);
 }
 
 TEST(Onboarding, FlagsReadByNameAndCountTowardsCompletion) {

@@ -17,6 +17,12 @@ using backendtest::Pump;
 
 namespace {
 
+/// A user property's value; an empty text when it is missing, which no expectation here takes for a value.
+sdk::PropertyValue PropertyOf(const sdk::PropertyMap& properties, std::string_view key) {
+    const auto found = properties.find(key);
+    return found != properties.end() ? found->second : sdk::PropertyValue{};
+}
+
 struct FixedClock : sdk::Clock {
     std::chrono::system_clock::time_point Now() const override { return {}; }
 };
@@ -166,15 +172,15 @@ TEST(AnalyticsHub, ThePeriodicRefreshReportsThePlayerAndLeavesAnUnsavedRegionOut
     PlayerEvents& hub = *PlayerEvents::Instance();
     Await(*game.world, hub.UpdateAsync());
     auto properties = game.sdk->UserProperties();
-    EXPECT_EQ(std::get<std::int64_t>(properties.at("experience")), 0);
-    EXPECT_EQ(std::get<std::string>(properties.at("username")), game.backend.GetUsername());
-    EXPECT_EQ(std::get<std::int64_t>(properties.at("friends")), 0);
+    EXPECT_EQ(std::get<std::int64_t>(PropertyOf(properties, "experience")), 0);
+    EXPECT_EQ(std::get<std::string>(PropertyOf(properties, "username")), game.backend.GetUsername());
+    EXPECT_EQ(std::get<std::int64_t>(PropertyOf(properties, "friends")), 0);
     EXPECT_TRUE(properties.contains("user_age_in_days"));
     EXPECT_FALSE(properties.contains("region"));
     EXPECT_GE(game.backend.GetPlayerData().userAgeInHours, 0);
     GameRegion::SaveToPreferences(GameRegion::Tag::SEA);
     Await(*game.world, hub.UpdateAsync());
-    EXPECT_EQ(std::get<std::string>(game.sdk->UserProperties().at("region")), "SEA");
+    EXPECT_EQ(std::get<std::string>(PropertyOf(game.sdk->UserProperties(), "region")), "SEA");
 }
 
 TEST(AnalyticsHub, OnboardingCompletionIsReportedOncePerAccount) {

@@ -4,10 +4,12 @@
 #include "platform/sdk/clock.h"
 #include "tests/flow/menu_fixture.h"
 
+#include <boost/json.hpp>
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 using namespace menu_test;
@@ -50,6 +52,28 @@ TEST_F(LoadingStageTest, ReportsAnOutcomeOnceUntilItChangesAndTimesTheLatestRepo
     for (double now : {13.0, 14.0, 16.0}) stage.Update(Loading::LoadingStageResult::Success(), now);
     EXPECT_EQ(Results(), 2) << "the change to success is reported once";
     EXPECT_EQ(stage.ElapsedBeforeCurrentResult(), 6.0) << "every report refreshes the result's time";
+}
+
+TEST_F(LoadingStageTest, AResultEventListsItsPropertiesInTheOrderTheyAreAdded) {
+    Loading::LoadingStage stage{"backend", 10, std::nullopt};
+    stage.Update(Loading::LoadingStageResult::Error("no"), 70);
+    stage.Update(Loading::LoadingStageResult::Success(), 130);
+    analytics->UploadOnPause();
+
+    std::vector<std::vector<std::string>> orders;
+    std::ifstream events(profile / "analytics" / "events.jsonl");
+    for (std::string line; std::getline(events, line);) {
+        const boost::json::object record = boost::json::parse(line).as_object();
+        if (record.at("type") != "event" || record.at("name") != "loading_stage_backend_result") continue;
+        std::vector<std::string>& keys = orders.emplace_back();
+        for (const auto& property : record.at("properties").as_object()) keys.emplace_back(property.key());
+    }
+    EXPECT_EQ(orders, (std::vector<std::vector<std::string>>{
+                          {"Success", "Message", "MinutesSinceStart"},
+                          {"Success", "MinutesSinceLastResult", "MinutesSinceStart"},
+                      }));
+    EXPECT_THAT(log.lines, testing::Contains(testing::HasSubstr("Success: true\nMinutesSinceLastResult: ")))
+        << "the hub's own line keeps that order too";
 }
 
 } // namespace

@@ -127,6 +127,23 @@ TEST(ConfigFile, ReadsKeyValueLinesExactlyAndWarnsAboutBadOnes) {
     EXPECT_THROW(ConfigFile("/nonexistent/dashboard.conf").LoadValues(), std::runtime_error);
 }
 
+TEST(ConfigFile, AReadThatFailsHalfWayLogsItsTextAndTheErrorItself) {
+    // A folder opens as a file but fails on the first read.
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "dashboard.conf.d";
+    std::filesystem::create_directories(folder);
+    std::vector<engine::LogMessage> lines;
+    engine::Subscription subscription =
+        engine::Logger::MessageLogged().Subscribe([&](const engine::LogMessage& m) { lines.push_back(m); });
+    ConfigFile config(folder);
+    EXPECT_NO_THROW(config.LoadValues());
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0].level, kit::LogLevel::Error);
+    EXPECT_TRUE(lines[0].text.starts_with("ConfigFile: ")) << lines[0].text;
+    EXPECT_FALSE(lines[0].exception);
+    EXPECT_TRUE(lines[1].exception) << "the error itself is logged as well";
+    EXPECT_NE(lines[1].text.find(lines[0].text.substr(12)), std::string::npos) << lines[1].text;
+}
+
 TEST(DictionaryConversions, KeysAreFieldNamesInOrderAndNoneIsLeftOut) {
     PlayerRecord record;
     EXPECT_EQ(boost::json::serialize(DictionaryConversions::ToDictionary(record)), R"({"wins":0,"admin":false})");

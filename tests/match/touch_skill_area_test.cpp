@@ -192,16 +192,36 @@ TEST(TouchFeedback, EveryNewTouchAndLeftPressLeavesAMarkForAMoment) {
     ASSERT_TRUE(phone.ready);
     client::TouchFeedback* feedback = client::TouchFeedback::Instance();
     ASSERT_NE(feedback, nullptr);
-    feedback->Place({}, false, {}, 10);
+    const glm::vec2 screen{1920, 1080};
+    feedback->Place({}, false, {}, 10, screen);
     feedback->Place({TouchAt(1, engine::TouchPhase::Began, {10, 20}), TouchAt(2, engine::TouchPhase::Moved, {30, 40}),
                      TouchAt(3, engine::TouchPhase::Ended, {50, 60})},
-                    true, {70, 80}, 0);
+                    true, {70, 80}, 0, screen);
     ASSERT_EQ(feedback->Marks().size(), 2U);
-    EXPECT_EQ(feedback->Marks()[0].position, glm::vec2(10, 20));
-    EXPECT_EQ(feedback->Marks()[1].position, glm::vec2(70, 80));
-    feedback->Place({}, false, {}, client::TouchFeedback::MarkSeconds);
+    // Under the whole screen, a mark is where the finger was.
+    const auto near = [](glm::vec2 a, glm::vec2 b) { return glm::length(a - b) < 1e-3f; };
+    EXPECT_TRUE(near(feedback->ScreenPosition(feedback->Marks()[0], screen), {10, 20}));
+    EXPECT_TRUE(near(feedback->ScreenPosition(feedback->Marks()[1], screen), {70, 80}));
+    feedback->Place({}, false, {}, client::TouchFeedback::MarkSeconds, screen);
     EXPECT_TRUE(feedback->Marks().empty());
-    EXPECT_THROW(feedback->Place({TouchAt(1, static_cast<engine::TouchPhase>(9), {})}, false, {}, 0), std::logic_error);
+    EXPECT_THROW(feedback->Place({TouchAt(1, static_cast<engine::TouchPhase>(9), {})}, false, {}, 0, screen),
+                 std::logic_error);
+}
+
+TEST(TouchFeedback, AMarkSitsUnderItsParentWhereTheTouchIsOnTheScreenScaledToTheParent) {
+    PhoneMatch phone;
+    ASSERT_TRUE(phone.ready);
+    client::TouchFeedback* feedback = client::TouchFeedback::Instance();
+    ASSERT_NE(feedback, nullptr);
+    const glm::vec2 screen{1920, 1080};
+    feedback->Place({}, false, {}, client::TouchFeedback::MarkSeconds, screen);
+    feedback->spawnUnder = client::ScreenArea::Around({1000, 600}, {800, 450});
+    feedback->Place({TouchAt(1, engine::TouchPhase::Began, {480, 810})}, true, {1920, 0}, 0, screen);
+    ASSERT_EQ(feedback->Marks().size(), 2U);
+    EXPECT_EQ(feedback->Marks()[0].localPosition, glm::vec3(-200, 112.5f, 0));
+    EXPECT_EQ(feedback->ScreenPosition(feedback->Marks()[0], screen), glm::vec2(800, 712.5f));
+    EXPECT_EQ(feedback->Marks()[1].localPosition, glm::vec3(400, -225, 0)) << "a screen corner is the parent's";
+    feedback->spawnUnder = {};
 }
 
 } // namespace

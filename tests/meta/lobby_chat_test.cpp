@@ -60,13 +60,14 @@ TEST(LobbyChat, ShowsPhrasesByIndexAndDropsAnythingElse) {
     const std::string me = player.backend->GetUID();
     const std::string name = player.backend->GetDisplayName();
     backendtest::LogLines lines;
-    for (const char* content : {R"({"messageIdx": 99})", R"({"messageIdx": -1})", "<b>hi</b>", R"({"text": "x"})"})
+    for (const char* content : {R"({"messageIdx": 99})", R"({"messageIdx": -1})", R"({"messageIdx": 4294967296})",
+                                "<b>hi</b>", R"({"text": "x"})"})
         chat.MessageReceived(me, content, player.world->UtcNow());
     chat.MessageReceived(me, R"({"messageIdx": 1})", player.world->UtcNow());
     ASSERT_TRUE(player.Pump([&] { return log.Lines().size() == 2; }));
     player.Frames(5);
     EXPECT_EQ(Texts(log).back(), name + ": Ready?");
-    EXPECT_EQ(lines.Count("Dropped a chat message that is not a phrase"), 4u);
+    EXPECT_EQ(lines.Count("Dropped a chat message that is not a phrase"), 5u);
     EXPECT_EQ(chat.myChatBubble.Get()->text.Get()->text, "Ready?");
     EXPECT_FALSE(chat.myChatBubble.Get()->text.Get()->markup);
 

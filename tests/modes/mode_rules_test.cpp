@@ -6,6 +6,7 @@
 #include "client/modes/rules/round_team_mode_asset.h"
 #include "client/modes/rules/singleplayer_asset.h"
 #include "client/modes/rules/team_deathmatch_asset.h"
+#include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "tests/modes/fake_host.h"
 
@@ -212,6 +213,48 @@ TEST(EndGameRecords, RankScreenIsSkippedWithoutAnOnlineReply) {
     ASSERT_TRUE(slot.has_value());
     EXPECT_EQ(slot.value_or(EndGameRewardsScreenInitInfo{}).rewards->Total(), (Rewards{10, 2, 1}));
     EndGameRecords::Clear();
+}
+
+TEST(EndGameRecords, NoneOfAMatchLeftEarlyReachesTheNextMatch) {
+    engine::World world;
+    modestest::FakeHost host;
+    EndGameRecords::Clear();
+    // Out of the running for now, with lives left and not first: leaving stores results but abandons the match.
+    sim::Mind local{};
+    local.Fields.GameRulesState.LastManStanding.livesRemaining = 2;
+    local.Fields.GameRulesState.LastManStanding.placement = 3;
+    host.localMind = &local;
+    LastManStandingAsset left(std::make_shared<sim::LastManStanding>("modes/lms", "LMS"));
+    left.LeaveGameEarly();
+    ASSERT_EQ(host.teardowns.size(), 1u);
+    EXPECT_FALSE(host.teardowns[0].gameCompleted);
+    ASSERT_TRUE(EndGameRecords::Results().has_value());
+    ASSERT_TRUE(EndGameRecords::RewardsSlot().has_value());
+    EndGameRecords::Rank() = EndGameRankScreenInitInfo{100, 120, 0, true};
+
+    host.match = 2;
+    DeathmatchAsset next(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
+    next.Init();
+    EXPECT_FALSE(EndGameRecords::Results().has_value()) << "the next match would end on the earlier results";
+    EXPECT_FALSE(EndGameRecords::RewardsSlot().has_value());
+    EXPECT_FALSE(EndGameRecords::Rank().has_value());
+    next.OnDestroy();
+    EndGameRecords::Clear();
+}
+
+TEST(BackendReport, WithoutABackendSaysThatNoCallWasMade) {
+    engine::World world;
+    modestest::FakeHost host;
+    std::vector<std::string> lines;
+    engine::Subscription subscription =
+        engine::Logger::MessageLogged().Subscribe([&](const engine::LogMessage& m) { lines.push_back(m.text); });
+    DeathmatchAsset mode(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
+    EndGameRecords::Rank() = EndGameRankScreenInitInfo{100, 120, 0, true};
+    auto report = mode.GiveBackendRewards(DetailedRewards(10, 2, 1, false, 0, 0, 0, true, 0));
+    world.RunFrame(0.05f);
+    EXPECT_TRUE(report.Done());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Not issuing rewards because there is no backend to report them to."}));
+    EXPECT_FALSE(EndGameRecords::Rank().has_value()) << "no earlier rank record stands for this match";
 }
 
 TEST(EndSequence, KeepsItsAwardsButLeavesTheNextMatchStanding) {

@@ -142,10 +142,12 @@ TEST_F(Live, PartiesNeedAnInvitationAndTheSameVersionAndSendTheWholeRoster) {
     EXPECT_NE(a.notifications.back().content.find("hero-2"), std::string::npos);
 
     EXPECT_EQ(c.Rpc("reject_party_invite", "{ \"sender_id\": \"x\", \"party_id\": \"y\" }"), "{}");
-    EXPECT_EQ(b.Rpc("kick_user", "{ \"user_id\": \"" + a.session.userId + "\" }"), "ERROR 403");
-    EXPECT_EQ(a.Rpc("kick_user", "{ \"user_id\": \"" + b.session.userId + "\" }"), "{}");
-    ASSERT_TRUE(loop.RunUntil([&] { return !PartyIdOf(b).empty() && PartyIdOf(b) != party; }));
-    EXPECT_EQ(b.Rpc("party_exists", "{ \"party_id\": \"" + PartyIdOf(b) + "\" }"), "true");
+    // No member leads: the one who joined last may kick the first.
+    EXPECT_EQ(b.Rpc("kick_user", "{ \"user_id\": \"" + a.session.userId + "\" }"), "{}");
+    ASSERT_TRUE(loop.RunUntil([&] { return !PartyIdOf(a).empty() && PartyIdOf(a) != party; }));
+    EXPECT_EQ(a.Rpc("party_exists", "{ \"party_id\": \"" + PartyIdOf(a) + "\" }"), "true");
+    EXPECT_EQ(a.Rpc("kick_user", "{ \"user_id\": \"" + b.session.userId + "\" }"), "ERROR 403")
+        << "no longer a fellow member";
 }
 
 TEST_F(Live, PartyChatPassesOnlyBetweenMembersAndEchoesToTheSender) {

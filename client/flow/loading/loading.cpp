@@ -411,7 +411,7 @@ protected:
         }
         if (advances_ == 2) {
             StartTracking();
-            if (AssetDB::Loaded()) AssetDB::Init(false);
+            AssetDB::Init(false);
             RoomCatalogue::EnsureLoaded();
             Colour(Green);
             return Report(Loading::LoadingStageResult::Success());

@@ -47,7 +47,7 @@ const char* const AbilityTriggers[] = {"ability0", "ability1", "ability2", "abil
 constexpr std::string_view AbilityStopped = "ability stopped";
 constexpr std::string_view NormalizedTime = "normalized time";
 /// The colour a hero is multiplied by at the height of its hit flash.
-constexpr glm::vec4 HitColour{1.0f, 0.25f, 0.2f, 1.0f};
+constexpr glm::vec4 HitColour{1.0f, 0.0f, 0.0f, 1.0f};
 
 sim::Mind* Viewer() {
     if (sim::Mind* focused = LocalPlayerQueries::GetFocusedMind()) return focused;

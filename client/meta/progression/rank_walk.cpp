@@ -70,16 +70,8 @@ void RankWalk::Announce(Changes& changes, std::string text, Step next, float del
 }
 
 void RankWalk::UpdateDisplayedRank(Changes& changes) {
+    // A rank-down that lands on the target ends there, on the lower rank's full row and with no hint.
     if (rankDisplayed.rawRankedPoints == rankTarget.rawRankedPoints) {
-        // A rank-down that lands on the target still shows the lower rank's full row: take the last trophy off
-        // before finishing, so the row ends on the real count.
-        if (rankDisplayed.pointsTowardsNextRank !=
-            ladder_.FromRankedPoints(rankDisplayed.rawRankedPoints).pointsTowardsNextRank) {
-            rankDisplayed = ladder_.FromRankedPoints(rankDisplayed.rawRankedPoints);
-            changes.trophies = true;
-            Transition(Step::DonePopIn, 1);
-            return;
-        }
         DonePopIn(changes);
         return;
     }

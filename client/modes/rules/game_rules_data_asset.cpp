@@ -63,6 +63,8 @@ std::string GameRulesDataAsset::ClassName() const {
 
 void GameRulesDataAsset::Init() {
     gameEnded = false;
+    // A match left early may have stored records that no screen showed; none of them belongs to this match.
+    EndGameRecords::Clear();
     SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) LeaveGameEarly();
@@ -171,7 +173,7 @@ std::string GameRulesDataAsset::ShortWinDescription() {
 engine::Task<> GameRulesDataAsset::GiveBackendRewards(DetailedRewards rewards) {
     EndGameRecords::Rank().reset();
     if (!BackendSingleton::InstanceInitialized()) {
-        engine::Logger::Warn("Not issuing rewards because CompletedMatch returned null.");
+        engine::Logger::Warn("Not issuing rewards because there is no backend to report them to.");
         co_return;
     }
     const Rewards total = rewards.Total();
