@@ -67,7 +67,7 @@ TEST(BombObjective, FollowsSideRoundAndBomb) {
 }
 
 // The help line names the key of the controls in use wherever the player has to plant or defuse, and says where
-// to stand; outside play, and where there is nothing to press, it stays empty.
+// to stand; before play it says what the round is about, and where there is nothing to do it stays empty.
 TEST(BombHint, NamesTheKeyAndWhereToStandForPlantingAndDefusing) {
     using Situation = BombHint::Situation;
     constexpr int Dropped = 0, Carried = 1, Planted = 2, Exploded = 4;
@@ -76,16 +76,18 @@ TEST(BombHint, NamesTheKeyAndWhereToStandForPlantingAndDefusing) {
         const char* text;
     };
     const Case cases[] = {
-        {{true, true, Carried, true, false}, "Stand on a bomb site (the yellow cross) and hold S to plant"},
-        {{true, true, Carried, true, true},
+        {{false, true, true, std::nullopt, false, false},
+         "Your team brings the bomb to a bomb site, a yellow cross, and plants it there"},
+        {{true, false, true, Carried, true, false}, "Stand on a bomb site (the yellow cross) and hold S to plant"},
+        {{true, false, true, Carried, true, true},
          "Stand on a bomb site (the yellow cross) and hold the bomb button to plant"},
-        {{true, false, Planted, false, false}, "Stand by the bomb and hold S to defuse"},
-        {{true, false, Planted, false, true}, "Stand by the bomb and hold the bomb button to defuse"},
-        {{true, true, Dropped, false, false}, "Walk over the bomb to pick it up"},
-        {{true, false, Carried, false, false}, "Stop the carrier before a bomb site (the yellow cross)"},
-        {{true, true, Exploded, false, false}, ""},
-        {{false, true, Carried, true, false}, ""},
-        {{true, true, std::nullopt, false, false}, ""},
+        {{true, false, false, Planted, false, false}, "Stand by the bomb and hold S to defuse"},
+        {{true, false, false, Planted, false, true}, "Stand by the bomb and hold the bomb button to defuse"},
+        {{true, false, true, Dropped, false, false}, "Walk over the bomb to pick it up"},
+        {{true, false, false, Carried, false, false}, "Stop the carrier before a bomb site (the yellow cross)"},
+        {{true, false, true, Exploded, false, false}, ""},
+        {{false, false, true, Carried, true, false}, ""},
+        {{true, false, true, std::nullopt, false, false}, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BombHint::HintText(c.situation), c.text)

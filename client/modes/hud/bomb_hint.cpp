@@ -10,6 +10,9 @@
 namespace client {
 
 std::string BombHint::HintText(const Situation& situation) {
+    if (situation.starting)
+        return situation.attacking ? "Your team brings the bomb to a bomb site, a yellow cross, and plants it there"
+                                   : "Keep the bomb off the bomb sites, the yellow crosses, or defuse it there";
     if (!situation.playing || !situation.bombState) return "";
     const std::string hold = situation.touch ? "hold the bomb button" : "hold S";
     using Bomb = sim::BombAccess::StateType;
@@ -38,6 +41,8 @@ void BombHint::Update() {
     const auto& roundState = MatchReads::State()->BombDefusal.roundState;
     now.playing =
         !rules->IsGameOver() && roundState.Playing.stateType == sim::GameRulesState_BombDefusalRoundStateType::Playing;
+    now.starting = !rules->IsGameOver() &&
+                   roundState.RoundStart.stateType == sim::GameRulesState_BombDefusalRoundStateType::RoundStart;
     if (now.playing) {
         sim::ActiveObject* bombObject = MatchReads::Frame()->GetActiveObject(roundState.Playing.bomb);
         sim::Behavior_Bomb* bomb = bombObject != nullptr ? sim::BombAccess::StateOf(&bombObject->_entity) : nullptr;

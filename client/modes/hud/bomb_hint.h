@@ -16,6 +16,8 @@ public:
     /// What the line depends on: the local player's side and part in the round, and the controls in use.
     struct Situation {
         bool playing = false;
+        /// The countdown before play: the line says what the round is about.
+        bool starting = false;
         bool attacking = false;
         /// The bomb's state while in play: 0 dropped, 1 carried, 2 planted, 3 defused, 4 exploded.
         std::optional<std::int32_t> bombState;
