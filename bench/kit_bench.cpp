@@ -48,4 +48,12 @@ void Crc64(benchmark::State& state) {
 }
 BENCHMARK(Crc64);
 
+/// The portable form of the same CRC, sixteen table bytes a step: what runs where carry-less multiply does not.
+void Crc64Tables(benchmark::State& state) {
+    const auto data = FrameSizedData();
+    for (auto _ : state) benchmark::DoNotOptimize(kit::Crc64In(kit::Crc64Form::Tables, data));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FrameBytes));
+}
+BENCHMARK(Crc64Tables);
+
 } // namespace

@@ -30,8 +30,8 @@ const sim::BakedContent* Content() {
     return content.get();
 }
 
-/// The mean tick of whole bot matches, physics and bots included, and the allocations of ticks once warm (ten
-/// seconds after the mode of each match has started).
+/// The mean tick of whole bot matches of 15 heroes, physics and bots included, and the allocations of ticks once warm
+/// (ten seconds after the mode of each match has started).
 void Tick(benchmark::State& state, const std::string& mode) {
     const sim::BakedContent* content = Content();
     if (content == nullptr) {
@@ -43,7 +43,7 @@ void Tick(benchmark::State& state, const std::string& mode) {
     std::int32_t seed = 1;
     std::unique_ptr<skirlane_sim::TickedMatch> match;
     try {
-        match = std::make_unique<skirlane_sim::TickedMatch>(*content, mode, seed, 10);
+        match = std::make_unique<skirlane_sim::TickedMatch>(*content, mode, seed, skirlane_sim::MostHeroes);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
@@ -53,7 +53,7 @@ void Tick(benchmark::State& state, const std::string& mode) {
     for (auto _ : state) {
         if (match->Over()) {
             state.PauseTiming();
-            match = std::make_unique<skirlane_sim::TickedMatch>(*content, mode, ++seed, 10);
+            match = std::make_unique<skirlane_sim::TickedMatch>(*content, mode, ++seed, skirlane_sim::MostHeroes);
             state.ResumeTiming();
         }
         const bool warm = match->Warm();

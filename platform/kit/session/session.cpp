@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -255,12 +254,11 @@ void Session::AdvanceVerified(const TickInputs& tick) {
             if (prediction == predictions_.end() || prediction->second.inputs != tick.Inputs) {
                 needRollback_ = true;
             } else {
-                // Only the last prediction of a tick is ever checksummed, and only when its inputs were right.
                 checksum = verified_->CalculateChecksum();
-                if (*checksum != prediction->second.frame->CalculateChecksum()) needRollback_ = true;
+                if (*checksum != prediction->second.checksum) needRollback_ = true;
             }
         }
-        ForgetPredictionsThrough(tick.Tick);
+        predictions_.erase(predictions_.begin(), predictions_.upper_bound(tick.Tick));
         localInputs_.erase(localInputs_.begin(), localInputs_.lower_bound(tick.Tick));
     }
     if (tick.Tick % config_.ChecksumInterval != 0) return;
@@ -320,38 +318,21 @@ void Session::AdvancePrediction() {
     previous_->CopyFrom(*predicted_);
     const TickInputs inputs = PredictInputs(tick);
     Simulate(*predicted_, inputs, false);
-    KeepPrediction(inputs);
-}
-
-void Session::KeepPrediction(const TickInputs& inputs) {
-    Prediction& kept = predictions_[inputs.Tick];
-    kept.inputs = inputs.Inputs;
-    if (!kept.frame && !spareFrames_.empty()) {
-        kept.frame = std::move(spareFrames_.back());
-        spareFrames_.pop_back();
-    }
-    if (!kept.frame) kept.frame = simulation_.CreateFrame();
-    kept.frame->CopyFrom(*predicted_);
-}
-
-void Session::ForgetPredictionsThrough(std::int32_t tick) {
-    const auto end = predictions_.upper_bound(tick);
-    for (auto it = predictions_.begin(); it != end; ++it) spareFrames_.push_back(std::move(it->second.frame));
-    predictions_.erase(predictions_.begin(), end);
+    predictions_[tick] = {inputs.Inputs, predicted_->CalculateChecksum()};
 }
 
 void Session::Rollback() {
     needRollback_ = false;
     ++stats_.Rollbacks;
     const std::int32_t last = std::max(predicted_->Number, verified_->Number);
-    ForgetPredictionsThrough(std::numeric_limits<std::int32_t>::max());
+    predictions_.clear();
     predicted_->CopyFrom(*verified_);
     previous_->CopyFrom(*verified_);
     for (std::int32_t tick = verified_->Number + 1; tick <= last; ++tick) {
         if (tick == last) previous_->CopyFrom(*predicted_);
         const TickInputs inputs = PredictInputs(tick);
         Simulate(*predicted_, inputs, false);
-        KeepPrediction(inputs);
+        predictions_[tick] = {inputs.Inputs, predicted_->CalculateChecksum()};
     }
 }
 

@@ -127,11 +127,9 @@ public:
     std::function<void(std::int32_t tick, std::uint64_t checksum)> OnVerifiedChecksum;
 
 private:
-    /// A predicted tick: the inputs it was simulated with and the frame it gave, kept to compare with the
-    /// verified frame of the same tick.
     struct Prediction {
         std::array<PlayerInput, MaxPlayers> inputs;
-        std::unique_ptr<FrameBase> frame;
+        std::uint64_t checksum = 0;
     };
 
     void Run(std::int64_t elapsedMicroseconds, bool oneTick);
@@ -143,8 +141,6 @@ private:
     void PollLocalInputs();
     void Rollback();
     void Simulate(FrameBase& frame, const TickInputs& tick, bool verified);
-    void KeepPrediction(const TickInputs& inputs);
-    void ForgetPredictionsThrough(std::int32_t tick);
     [[nodiscard]] TickInputs PredictInputs(std::int32_t tick) const;
     [[nodiscard]] bool IsLocal(std::int32_t player) const;
     void Report(Divergence divergence);
@@ -175,8 +171,6 @@ private:
     std::size_t replayNext_ = 0;
     std::map<std::int32_t, PlayerInput> localInputs_;
     std::map<std::int32_t, Prediction> predictions_;
-    /// Frames of forgotten predictions, for the next ones.
-    std::vector<std::unique_ptr<FrameBase>> spareFrames_;
     std::array<std::optional<std::vector<std::uint8_t>>, MaxPlayers> pendingPlayerData_{};
     std::optional<ReplayWriter> recording_;
     std::map<std::int32_t, std::uint64_t> recentChecksums_;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <functional>
 
 namespace {
 
@@ -260,8 +259,9 @@ TEST(MultiplayerSession, RollsBackOnlyWhenAPredictionOrAVerifiedOnlyChangeWasWro
     EXPECT_EQ(PlayReplay(debug.session->Recording()->Bytes(), nullptr, 0), debug.channel.checksums);
 }
 
-// A checksum of a real frame costs about as much as a tick, so one is taken only for what compares or keeps it:
-// the channel, a recording, a listener, a replay's own checksums, or a prediction whose inputs turned out right.
+// A checksum of a real frame costs a good part of a tick, so one is taken only for what compares or keeps it:
+// the channel, a recording, a listener or a replay's own checksums, and each prediction once, to compare with
+// the verified frame of its tick; the verified frame's one checksum serves the channel and that comparison.
 TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
     TestGame game(2);
     kit::SessionStart start;
@@ -274,23 +274,12 @@ TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
     recorded.Steps(100);
     EXPECT_EQ(recorded.game.ChecksumsTaken, 100);
 
-    struct Case {
-        const char* remote;
-        std::function<kit::PlayerInput(std::int32_t, std::int32_t)> input;
-        std::int64_t perVerifiedTick; // at most, once the first ticks are past
-    };
-    const Case cases[] = {
-        // Every prediction is wrong: only the verified frames are checksummed, never the predictions.
-        {"turning every tick", [](std::int32_t p, std::int32_t tick) { return SteeringInput(p, tick); }, 1},
-        // Every prediction is right: each is checksummed once, when its tick is verified.
-        {"steady", [](std::int32_t p, std::int32_t) { return SteeringInput(p, 0); }, 2},
-    };
-    for (const Case& c : cases) {
-        MultiplayerRun run(c.input, 0);
+    for (const bool steady : {false, true}) {
+        MultiplayerRun run([steady](std::int32_t p, std::int32_t tick) { return SteeringInput(p, steady ? 0 : tick); },
+                           0);
         run.Run(1000);
-        const std::int64_t verified = run.session->VerifiedTick();
-        EXPECT_LE(run.game.ChecksumsTaken, c.perVerifiedTick * verified + 8) << c.remote;
-        EXPECT_EQ(run.channel.checksums.size(), static_cast<std::size_t>(verified)) << c.remote;
+        EXPECT_LE(run.game.ChecksumsTaken, run.session->Stats().SimulatedTicks) << steady;
+        EXPECT_EQ(run.channel.checksums.size(), static_cast<std::size_t>(run.session->VerifiedTick())) << steady;
     }
 }
 
