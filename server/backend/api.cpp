@@ -113,10 +113,11 @@ HttpResponse Api::Route(const HttpRequest& request) {
         const auto deviceId = RequireString(body, "id", 256);
         const bool create = !body.contains("create") || RequireBool(body, "create");
         // Every attempt counts, right or wrong, so that guessing device ids or the key is as slow as the bounds.
-        backend_.AdmitLogin(request.peerAddress, request.connectionId,
-                            create && Accounts::IsValidDeviceId(deviceId) && !backend_.accounts.HasDevice(deviceId));
+        backend_.AdmitLogin(request.peerAddress, request.connectionId);
         if (!key || !ConstantTimeEquals(*key, backend_.secrets.serverKey))
             throw ApiError::Unauthorized("The server key is wrong");
+        if (create && Accounts::IsValidDeviceId(deviceId) && !backend_.accounts.HasDevice(deviceId))
+            backend_.AdmitAccount(request.peerAddress);
         const auto login = backend_.accounts.AuthenticateDevice(deviceId, create, backend_.clock());
         const auto now = backend_.clock() / 1000;
         const auto token = backend_.tokens.Issue(login.userId, now);

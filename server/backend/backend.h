@@ -54,9 +54,10 @@ struct Backend {
     [[nodiscard]] std::filesystem::path RemoteConfigFile() const { return dataDir / "remote_config.json"; }
     /// The remote configuration as it stands in its file; an empty object when it cannot be read.
     [[nodiscard]] boost::json::object RemoteConfig() const;
-    /// Refuses (429) a device login of `request`'s address or connection past its bound; `creates` counts an
-    /// account creation too.
-    void AdmitLogin(std::string_view address, std::uint64_t connectionId, bool creates);
+    /// Refuses (429) a device login from `address` over the connection `connectionId` past their bounds.
+    void AdmitLogin(std::string_view address, std::uint64_t connectionId);
+    /// Refuses (429) a new account made from `address` past its bound.
+    void AdmitAccount(std::string_view address);
 };
 
 } // namespace server

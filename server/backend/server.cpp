@@ -70,15 +70,17 @@ std::string AddressKey(std::string_view address) {
 
 } // namespace
 
-void Backend::AdmitLogin(std::string_view address, std::uint64_t connectionId, bool creates) {
+void Backend::AdmitLogin(std::string_view address, std::uint64_t connectionId) {
     const auto now = clock();
-    const auto key = AddressKey(address);
     if (auto wait = loginsByConnection.Take(std::to_string(connectionId), now))
         throw ApiError::TooMany("Too many logins on this connection", *wait);
-    if (auto wait = loginsByAddress.Take(key, now)) throw ApiError::TooMany("Too many logins from this address", *wait);
-    if (creates)
-        if (auto wait = accountsByAddress.Take(key, now))
-            throw ApiError::TooMany("Too many new accounts from this address", *wait);
+    if (auto wait = loginsByAddress.Take(AddressKey(address), now))
+        throw ApiError::TooMany("Too many logins from this address", *wait);
+}
+
+void Backend::AdmitAccount(std::string_view address) {
+    if (auto wait = accountsByAddress.Take(AddressKey(address), clock()))
+        throw ApiError::TooMany("Too many new accounts from this address", *wait);
 }
 
 std::optional<std::string> Backend::UserOfToken(std::string_view token) {

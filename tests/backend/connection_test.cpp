@@ -229,11 +229,15 @@ TEST(BackendConnection, RewardsLootboxesRanksAndReferralsGoRound) {
     EXPECT_EQ(referrer->GetMedals(), 5);
     EXPECT_EQ(BackendConnection::GetPreviousExperience(), 0);
 
-    auto report = Await(world, referrer->CompletedMatch(true, 12, 40, 30, true));
+    auto report = Await(world, referrer->CompletedMatch(true, 12, 40, 8, true));
     if (!report) FAIL() << "no report";
     EXPECT_EQ(report->rankedPoints - report->rankedPointsChange, 0);
     EXPECT_EQ(report->matchesPlayed, 1);
 
+    // The referred player's new account keeps its referrer, plays its first match and completes the referral.
+    referred->GetPlayerData().referrerId = referrer->GetUID();
+    EXPECT_TRUE(Await(world, referred->Save()));
+    EXPECT_TRUE(Await(world, referred->CompletedMatch(false, 6, 30, -3, true)).has_value());
     Await(world, referred->ReferralCompleted(referrer->GetUID()));
     auto ids = Await(world, referrer->GetReferralIds());
     if (!ids) FAIL() << "no ids";
