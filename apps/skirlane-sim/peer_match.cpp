@@ -135,6 +135,10 @@ PeerMatchReport PlayPeerMatch(const sim::BakedContent& content, const MatchSetup
     report.desyncs += DisagreeingTicks(peers) + static_cast<std::int64_t>(relay.Divergences().size());
     const double seconds = static_cast<double>(now) / 1e6;
     report.bytesPerSecond = seconds > 0 ? static_cast<double>(received) / seconds / players : 0;
+    report.sentBytesPerSecond =
+        seconds > 0 ? static_cast<double>(network.BytesReceived(RelayNode)) / seconds / players : 0;
+    report.confirmedInputs = relay.Stats().ConfirmedInputs;
+    report.lateInputs = relay.Stats().ReplacedInputs;
     report.errors = log.Errors();
     report.warnings = log.Warnings();
     return report;
@@ -146,6 +150,14 @@ std::string ReportLine(const PeerMatchReport& report) {
     line["ticks"] = report.ticks;
     line["desyncs"] = report.desyncs;
     line["bytesPerSecond"] = static_cast<std::int64_t>(std::llround(report.bytesPerSecond));
+    line["sentBytesPerSecond"] = static_cast<std::int64_t>(std::llround(report.sentBytesPerSecond));
+    line["inputs"] = report.confirmedInputs;
+    line["lateInputs"] = report.lateInputs;
+    // The share of inputs that came too late, in percent to two places.
+    const double late = report.confirmedInputs > 0 ? 100.0 * static_cast<double>(report.lateInputs) /
+                                                         static_cast<double>(report.confirmedInputs)
+                                                   : 0;
+    line["lateInputPercent"] = std::round(late * 100) / 100;
     line["errors"] = report.errors;
     line["warnings"] = report.warnings;
     return boost::json::serialize(line);
