@@ -14,6 +14,12 @@ constexpr std::size_t ConfigPieceBytes = 1024;
 /// Room left in a datagram of ticks for its header.
 constexpr std::size_t TicksHeaderBytes = 40;
 constexpr int MaxResendDatagramsPerUpdate = 4;
+/// Ticks beyond the newest that a peer holds that are sent again at most, within one resend time-out: a peer that
+/// catches up after a stall gets its backlog a window at a time, as it takes them in, rather than all of it again
+/// on every time-out while it is busy, which would overflow its queue of arrivals and throw the next ticks away.
+constexpr std::int32_t ResendWindowTicks = 1800;
+/// The longest gap between a peer's datagrams that counts toward how often it speaks; a stall is not a habit.
+constexpr std::int64_t MaxSpeakingGap = 1'000'000;
 /// Inputs further ahead of the confirmed tick than this are ignored.
 constexpr std::int32_t MaxInputLead = 512;
 /// A peer that was away plays again once it holds the confirmed ticks up to this many behind the newest, so that
@@ -149,6 +155,10 @@ void RelayServer::Receive(Peer& peer, const Datagram& datagram) {
 }
 
 void RelayServer::Handle(Peer& peer, const RelayClientPacket& packet) {
+    if (peer.heard) {
+        const std::int64_t gap = std::min(now_ - peer.lastHeard, MaxSpeakingGap);
+        peer.speakingGap = (7 * peer.speakingGap + gap) / 8;
+    }
     peer.heard = true;
     peer.lastHeard = now_;
     if (peer.away && !peer.back) {
@@ -342,17 +352,21 @@ void RelayServer::SendTicks(Peer& peer) {
         SendRange(peer, first, newest);
         peer.newestSent = newest;
     }
+    // A peer acknowledges with each datagram it sends: one that speaks seldom (a slow machine catching up) is not
+    // sent the same ticks again before it could have said that it has them.
     const std::int64_t timeout =
-        peer.srtt < 0 ? DefaultResendTimeout : peer.srtt + 4 * peer.rttVariation + TickMicroseconds(1);
+        std::max(peer.srtt < 0 ? DefaultResendTimeout : peer.srtt + 4 * peer.rttVariation + TickMicroseconds(1),
+                 2 * peer.speakingGap);
     int datagrams = 0;
-    for (std::int32_t tick = peer.ticksHeld + 1; tick < first && datagrams < MaxResendDatagramsPerUpdate;) {
+    const std::int32_t window = std::min(first, peer.ticksHeld + 1 + ResendWindowTicks);
+    for (std::int32_t tick = peer.ticksHeld + 1; tick < window && datagrams < MaxResendDatagramsPerUpdate;) {
         if (!NeedsResend(peer, tick, timeout)) {
             ++tick;
             continue;
         }
         std::int32_t last = tick;
         std::size_t size = Chunk(tick).size() + 2;
-        while (last + 1 < first && last - tick < 254 && NeedsResend(peer, last + 1, timeout) &&
+        while (last + 1 < window && last - tick < 254 && NeedsResend(peer, last + 1, timeout) &&
                size + Chunk(last + 1).size() + 2 <= room) {
             ++last;
             size += Chunk(last).size() + 2;

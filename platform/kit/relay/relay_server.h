@@ -102,6 +102,8 @@ private:
         std::string closeReason;
         std::int64_t closeSentAt = 0;
         std::int64_t lastHeard = 0;
+        /// The smoothed time between its datagrams.
+        std::int64_t speakingGap = 0;
         std::int64_t tokens = 0;
         std::int64_t refilledAt = 0;
         std::uint32_t echoTime = 0;
