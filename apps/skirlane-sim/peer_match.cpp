@@ -185,6 +185,10 @@ PeerMatchReport PeerMatch::Report() const {
     report.desyncs += DisagreeingTicks(s.peers) + static_cast<std::int64_t>(s.relay.Divergences().size());
     const double seconds = static_cast<double>(s.now) / 1e6;
     report.bytesPerSecond = seconds > 0 ? static_cast<double>(received) / seconds / Players() : 0;
+    report.sentBytesPerSecond =
+        seconds > 0 ? static_cast<double>(s.network.BytesReceived(RelayNode)) / seconds / Players() : 0;
+    report.confirmedInputs = s.relay.Stats().ConfirmedInputs;
+    report.lateInputs = s.relay.Stats().ReplacedInputs;
     report.errors = s.log.Errors();
     report.warnings = s.log.Warnings();
     const std::int64_t verified = VerifiedTicks();
@@ -210,6 +214,14 @@ std::string ReportLine(const PeerMatchReport& report) {
     line["ticks"] = report.ticks;
     line["desyncs"] = report.desyncs;
     line["bytesPerSecond"] = static_cast<std::int64_t>(std::llround(report.bytesPerSecond));
+    line["sentBytesPerSecond"] = static_cast<std::int64_t>(std::llround(report.sentBytesPerSecond));
+    line["inputs"] = report.confirmedInputs;
+    line["lateInputs"] = report.lateInputs;
+    // The share of inputs that came too late, in percent to two places.
+    const double late = report.confirmedInputs > 0 ? 100.0 * static_cast<double>(report.lateInputs) /
+                                                         static_cast<double>(report.confirmedInputs)
+                                                   : 0;
+    line["lateInputPercent"] = std::round(late * 100) / 100;
     line["errors"] = report.errors;
     line["warnings"] = report.warnings;
     line["processorMicrosecondsPerTickPerPeer"] =

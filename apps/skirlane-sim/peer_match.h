@@ -23,8 +23,13 @@ struct PeerMatchReport {
     std::int32_t ticks = 0;
     /// Verified ticks whose checksums differ between peers, and the divergences that the relay found.
     std::int64_t desyncs = 0;
-    /// Payload bytes that each peer received per second of match, on average.
+    /// Payload bytes that each peer received, and sent, per second of match, on average.
     double bytesPerSecond = 0;
+    double sentBytesPerSecond = 0;
+    /// Inputs of present players that the relay confirmed, and those of them that reached it too late and were
+    /// replaced.
+    std::int64_t confirmedInputs = 0;
+    std::int64_t lateInputs = 0;
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
     /// Processor time of the whole match (every peer, the relay and the network) per verified tick and peer.

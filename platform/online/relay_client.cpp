@@ -20,6 +20,10 @@ std::once_flag enetStarted;
 
 /// How often ENet's own timers (resends, pings, time-outs) run while no packet arrives.
 constexpr auto ServiceInterval = std::chrono::milliseconds(5);
+/// How long the link, once up, may go unanswered: longer than the relay keeps the slot of a silent peer (60 s), so
+/// that a player whose whole process stood still for most of that (a phone during a call) finds its link and its
+/// place as it left them, and it is the relay that says when the place is gone.
+constexpr enet_uint32 MatchLinkTimeoutMs = 75000;
 
 std::int64_t NowMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -105,6 +109,7 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
             case ENET_EVENT_TYPE_CONNECT:
                 // Inputs are small and a late one is useless: never slow this peer's unreliable traffic down.
                 enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
+                enet_peer_timeout(peer, 0, MatchLinkTimeoutMs, MatchLinkTimeoutMs);
                 SendReliable({ticket.begin(), ticket.end()});
                 connected = true;
                 if (auto pending = std::exchange(setup, std::nullopt)) SendReliable(*pending);

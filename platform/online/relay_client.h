@@ -49,9 +49,9 @@ public:
     RelayClient& operator=(const RelayClient&) = delete;
 
     /// Connects to `host`:`port` and presents `ticket`; `connected` follows, or `disconnected` within
-    /// `timeoutMs`, which is also how long the relay may leave the link unanswered later. The relay drops a peer
-    /// that is silent for 3 s and says why in its close. The link's own time-out is the looser one, so that after a
-    /// stall of the relay, of this process's io thread or of the path it is the relay that decides and tells: the
+    /// `timeoutMs`. Once up, the link waits 75 s for an unanswered relay. The relay keeps the slot of a silent
+    /// peer for 60 s and then drops it, saying why in its close. The link's own time-out is the looser one, so that
+    /// after a stall of the relay, of this whole process or of the path it is the relay that decides and tells: the
     /// transport judges its time-outs before it reads the answers that are already waiting.
     void Connect(std::string host, std::uint16_t port, std::string ticket, std::uint32_t timeoutMs = 15000);
     /// For the room's master: hands the relay the match set-up, reliably, as soon as the link is up. The relay

@@ -40,6 +40,10 @@ constexpr std::size_t MaxTicketBytes = 64;
 /// starved peer, it would drop peers whose answers are already waiting. It must be the looser of the two rules.
 constexpr enet_uint32 PeerTimeoutMinimumMs = 15000;
 constexpr enet_uint32 PeerTimeoutMaximumMs = 30000;
+/// The same for a peer admitted to a match, whose relay keeps the slot of a silent peer for 60 s: its link
+/// outlasts that, so that a player whose machine stood still for most of it comes back on the same link.
+constexpr enet_uint32 MatchPeerTimeoutMinimumMs = 75000;
+constexpr enet_uint32 MatchPeerTimeoutMaximumMs = 90000;
 
 } // namespace
 
@@ -223,6 +227,7 @@ void EnetRelay::Admit(ENetEvent& event) {
     data->room = admission->room;
     data->slot = admission->slot;
     data->userId = admission->userId;
+    enet_peer_timeout(event.peer, 0, MatchPeerTimeoutMinimumMs, MatchPeerTimeoutMaximumMs);
     // The same account coming back (a new link after a lost one) takes its slot over.
     if (old != impl_->peers.end()) {
         static_cast<PeerData*>(old->second->data)->closing = true;

@@ -176,6 +176,57 @@ TEST_F(Journey, AScenarioStartsFromItsListAndTheMenuLeadsBack) {
     EXPECT_TRUE(ada.WaitFor("Show Lobby", 20s, 2));
 }
 
+TEST_F(Journey, AFrozenPlayerGetsItsHeroBackFromTheBotAndPlaysTheMatchToItsEnd) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
+    journey::Game ada(folder.Path(), "ada", *server);
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
+    journey::Game bo(folder.Path(), "bo", *server);
+    ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
+    ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
+    ada.Click(BattleX, BattleY);
+    bo.Click(BattleX, BattleY);
+    MeetInAMatch(ada, bo);
+    // A match lasts little more than a minute and a half: the freezes begin as soon as both play.
+    std::this_thread::sleep_for(journey::Stretched(4s));
+
+    // Stopped as a phone is while its player takes a call, every thread of bo stands still; the relay keeps its
+    // place, and a bot steers its hero meanwhile. Running again, bo catches up and steers its own hero again.
+    for (const auto held : {10s, 45s}) {
+        const int taken = ada.Count("A bot takes over the hero of player");
+        const int given = ada.Count("has its hero back"), own = bo.Count("has its hero back");
+        bo.Freeze(held);
+        EXPECT_TRUE(ada.WaitFor("A bot takes over the hero of player", 10s, taken + 1)) << held.count() << " s";
+        EXPECT_TRUE(ada.WaitFor("has its hero back", 60s, given + 1)) << "the bot gives the hero back";
+        EXPECT_TRUE(bo.WaitFor("has its hero back", 60s, own + 1)) << "bo's own frames say the hero is bo's again";
+        EXPECT_EQ(bo.Count("The match's link to the relay ended"), 0);
+    }
+    EXPECT_EQ(ada.Count("A bot takes over the hero of player"), 2) << "only bo's hero, once each time";
+    PlayToTheEndAndComeBack(ada, bo);
+    EXPECT_EQ(bo.Count("Show DisconnectedMenu"), 0);
+}
+
+TEST_F(Journey, APlayerFrozenPastTheGraceLosesTheMatchAndTheDisconnectedMenuLeadsItToTheLobby) {
+    journey::FinishOnboarding(folder.Path(), "ada", *server);
+    journey::Game ada(folder.Path(), "ada", *server);
+    journey::FinishOnboarding(folder.Path(), "bo", *server);
+    journey::Game bo(folder.Path(), "bo", *server);
+    ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
+    ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
+    ada.Click(BattleX, BattleY);
+    bo.Click(BattleX, BattleY);
+    MeetInAMatch(ada, bo);
+
+    // Stopped for longer than the relay keeps a silent player's place, bo is dropped while a bot steers its hero;
+    // running again, it learns so and loses the match's connection, and the disconnected menu takes it back.
+    bo.Freeze(90s);
+    EXPECT_GE(ada.Count("A bot takes over the hero of player"), 1) << "a bot takes the silent player's hero";
+    EXPECT_EQ(ada.Count("has its hero back"), 0) << "and keeps it";
+    EXPECT_TRUE(bo.WaitFor("The match's link to the relay ended", 30s));
+    EXPECT_TRUE(bo.WaitFor("Show DisconnectedMenu", 30s));
+    EXPECT_TRUE(bo.ClickUntil(BackToMenusX, BackToMenusY, "Show Loading", 20s));
+    EXPECT_TRUE(bo.WaitFor("Show Lobby", 60s, 2)) << "the disconnected menu's button leads to the lobby";
+}
+
 TEST_F(Journey, ALostPlayersHeroGoesToABotAndKillingTheServerShowsTheDisconnectedMenuUntilItIsBack) {
     journey::FinishOnboarding(folder.Path(), "ada", *server);
     journey::Game ada(folder.Path(), "ada", *server);
@@ -189,11 +240,7 @@ TEST_F(Journey, ALostPlayersHeroGoesToABotAndKillingTheServerShowsTheDisconnecte
     ASSERT_TRUE(ada.WaitFor("Verified tick ", 60s)) << "the match runs";
     EachSteersItsOwnHero(ada, bo);
 
-    // Stopped for longer than the relay waits for a silent peer, bo is dropped; running again, it learns so and
-    // loses the match's connection, as when the connection drops.
-    bo.Freeze(5s);
-    EXPECT_TRUE(bo.WaitFor("The match's link to the relay ended: the relay closed it: timed out", 30s));
-    EXPECT_TRUE(bo.WaitFor("Show DisconnectedMenu", 30s));
+    // A player whose game is gone falls silent: the relay marks it absent, and a bot steers its hero.
     bo.Kill();
     EXPECT_TRUE(ada.WaitFor("A bot takes over the hero of player", 60s)) << "a bot takes the lost player's hero";
     const int before = ada.Count("Verified tick ");

@@ -4,6 +4,7 @@
 #include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/name_text.h"
 #include "client/modes/hud/objective_text.h"
+#include "client/modes/hud/score_hud.h"
 #include "client/modes/hud/scoreboard.h"
 #include "client/modes/room/botcount.h"
 #include "platform/engine/render/font.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/render/text_layout.h"
 #include "platform/engine/world.h"
 #include "platform/kit/utf8.h"
+#include "sim/state/frame.h"
 #include "tests/modes/fake_host.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +232,26 @@ TEST(ScoreRows, KeepOneSeparatorBetweenEachTwoRows) {
         EXPECT_EQ(names, expected) << step.count << " rows: row, separator, row, ... and nothing left over";
     }
     EXPECT_FALSE(rows.Resize(3, "not a row", "separator", parent)) << "a template without a row is refused";
+}
+
+TEST(ScoreHudClock, CountsTheTicksOfTheFrameWhateverTheFramesLasted) {
+    engine::World world;
+    sim::Frame frame;
+    frame.Number = 600;
+    sim::Frame* const previous = sim::Frame::Current;
+    sim::Frame::Current = &frame;
+    auto& bar = world.CreateObject("Bar").AddComponent<TeamDeathmatchScoreHUD>();
+    world.RunFrame(0.016f);
+    EXPECT_EQ(bar.elapsed, 0) << "the clock starts at the frame the bar first sees";
+    // A stall of the machine: the session caught up 150 ticks in one frame that the loop cut to 0.25 s.
+    frame.Number += 150;
+    world.RunFrame(0.25f);
+    EXPECT_FLOAT_EQ(bar.elapsed, 2.5f);
+    // Rendered frames without a new tick, as when the simulation waits, leave the clock alone.
+    for (int i = 0; i < 30; ++i) world.RunFrame(0.1f);
+    EXPECT_FLOAT_EQ(bar.elapsed, 2.5f);
+    EXPECT_DOUBLE_EQ(bar.Elapsed().count(), 2.5);
+    sim::Frame::Current = previous;
 }
 
 TEST(NameFit, LongNamesAreCutWithAnEllipsisThatFits) {

@@ -207,6 +207,8 @@ TEST(MatchRelay, ABusyPeerKeepsItsPlaceWhileItsLinkSpeaksForItAndAMerelySilentOn
     kit::RelaySettings timings;
     timings.LoadTimeoutMicroseconds = 1'000'000;
     timings.PeerTimeoutMicroseconds = 1'500'000;
+    // No grace: a silent peer is dropped as soon as it is missed.
+    timings.PeerGraceMicroseconds = timings.PeerTimeoutMicroseconds;
     Match match(3, "busy", timings);
     MatchPlayer& playing = match[0];
     MatchPlayer& busy = match[1];
@@ -267,7 +269,10 @@ TEST(MatchRelay, AStallOfTheOwnersThreadLongAfterTheStartIsCoveredByTheLinks) {
 }
 
 TEST(MatchRelay, LinksWhoseIoThreadStallsPastTheRelaysTimeOutLearnWhyTheyWereDropped) {
-    Match match(2, "io-stall");
+    // A relay that keeps a silent player's place no longer than it waits for it.
+    kit::RelaySettings timings;
+    timings.PeerGraceMicroseconds = timings.PeerTimeoutMicroseconds;
+    Match match(2, "io-stall", timings);
     ASSERT_TRUE(match.Run([&] { return match[0].linked && match[1].linked; }));
     match[0].link->SendMatchSetup({2, ThreePlayers.configuration});
     ASSERT_TRUE(match.Run([&] { return match[0].Verified() > 30 && match[1].Verified() > 30; }));

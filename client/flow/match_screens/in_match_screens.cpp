@@ -2,6 +2,7 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/backend/game_region.h"
+#include "client/flow/match_start/match_link_health.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/match_launcher.h"
 #include "client/flow/rooms/realtime_client.h"
@@ -118,17 +119,34 @@ void BadNetworkIndicator::OnCreate() {
 }
 
 bool BadNetworkIndicator::Bad() const {
+    if (const MatchLinkWatch* link = MatchLinkWatch::Current()) return link->Health().Bad(badPingThreshold);
     return RealtimeClient::PingMs() >= badPingThreshold;
+}
+
+std::int64_t BadNetworkIndicator::PingMs() const {
+    if (const MatchLinkWatch* link = MatchLinkWatch::Current()) return link->Health().roundTripMs;
+    return RealtimeClient::PingMs();
 }
 
 void BadNetworkIndicator::Update() {
     if (engine::ImageView* image = img.Get()) image->colour = glm::vec4(1, 1, 1, alpha);
+    const MatchLinkWatch* link = MatchLinkWatch::Current();
+    const bool beyond = link && link->Health().beyondReach;
+    if (beyond != beyondReach_) {
+        beyondReach_ = beyond;
+        if (beyond)
+            engine::Logger::Warn(
+                kit::Format("Bad network: a round trip of {0} ms is more than the match can cover", PingMs()));
+    }
+    if (engine::Text* text = message.Get()) text->text = beyond ? BeyondReachText : "";
 }
 
 engine::Task<> BadNetworkIndicator::Watch() {
     for (;;) {
         co_await engine::WaitUntil([this] { return Bad(); });
-        engine::Logger::Info(kit::Format("Bad network: a round trip of {0} ms", RealtimeClient::PingMs()));
+        const MatchLinkWatch* link = MatchLinkWatch::Current();
+        engine::Logger::Info(kit::Format("Bad network: a round trip of {0} ms{1}", PingMs(),
+                                         link && link->Health().inputsLate ? ", inputs late" : ""));
         while (alpha < 1) {
             alpha = std::min(alpha + GetWorld().Clock().deltaTime / secondsToFadeIn, 1.0f);
             co_await engine::NextFrame();

@@ -5,6 +5,7 @@
 #include "client/foundation/singleton.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/image_view.h"
+#include "platform/engine/widgets/text.h"
 
 #include <boost/describe.hpp>
 
@@ -90,16 +91,25 @@ public:
     void LeaveGame();
 };
 
-/// Fades a warning icon in while the realtime round trip is at least `badPingThreshold` milliseconds.
+/// Fades a warning icon in while the network is bad: during an online match, while the round trip of the link that
+/// carries it is at least `badPingThreshold` milliseconds or the relay lately had this player's inputs too late;
+/// otherwise while the rooms' round trip is. When the round trip is beyond what the match's inputs can cover,
+/// `message` says so too.
 class BadNetworkIndicator : public engine::Component {
 public:
+    /// What `message` says while the round trip is beyond reach.
+    static constexpr const char* BeyondReachText =
+        "Your connection is too slow for this match: your moves reach the others too late.";
+
     float secondsToFadeIn = 1;
     float secondsToFadeOut = 1;
     float minimumShowDuration = 1;
     std::int32_t badPingThreshold = 250;
     engine::Handle<engine::ImageView> img;
+    engine::Handle<engine::Text> message;
     BOOST_DESCRIBE_CLASS(BadNetworkIndicator, (),
-                         (secondsToFadeIn, secondsToFadeOut, minimumShowDuration, badPingThreshold, img), (), ())
+                         (secondsToFadeIn, secondsToFadeOut, minimumShowDuration, badPingThreshold, img, message), (),
+                         ())
 
     float alpha = 0;
 
@@ -110,6 +120,8 @@ protected:
 private:
     engine::Task<> Watch();
     bool Bad() const;
+    std::int64_t PingMs() const;
+    bool beyondReach_ = false;
 };
 
 } // namespace client

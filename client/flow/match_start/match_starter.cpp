@@ -421,6 +421,7 @@ void OnlineMatchStart::Update() {
             return;
         }
         WatchLink();
+        linkWatch_.Observe(link_->relay, runner->GameSession(), GetWorld().Clock().unscaledTime);
         WatchChecksums(*runner);
         WatchTakeovers(*runner);
         return;
@@ -439,6 +440,7 @@ void OnlineMatchStart::Update() {
         return;
     }
     started_ = true;
+    linkWatch_.MakeCurrent();
     // Every peer plays the configuration the relay adopted, whatever its own view of the room was.
     auto config = sim::RuntimeConfig::FromByteArray(link_->relay.Configuration());
     const auto scenery = OnlineScenery(*arena_, *config);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/flow/match_start/match_link_health.h"
 #include "client/flow/rooms/match_launcher.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/singleton.h"
@@ -51,6 +52,8 @@ private:
     /// Logs each player whose hero a bot takes over, and gives back, in the verified frames.
     void WatchTakeovers(SimRunner& runner);
     std::unique_ptr<Link> link_;
+    /// How the link does, for the bad-network icon, from the start of the match on.
+    MatchLinkWatch linkWatch_;
     const PracticeArena* arena_ = nullptr;
     MatchStartRequest request_;
     const kit::Session* watched_ = nullptr;

@@ -10,7 +10,9 @@
 #include "sim/game/rules/deathmatch.h"
 #include "sim/game/rules/last_team_standing.h"
 #include "sim/game/rules/team_deathmatch.h"
+#include "sim/state/frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace client {
@@ -57,7 +59,10 @@ void ShowTwoTeams(const std::vector<sim::TeamDataLink>& teams, const sim::TeamSc
 } // namespace
 
 void ScoreHUD::Update() {
-    elapsed += GetWorld().Clock().deltaTime;
+    if (const sim::Frame* frame = MatchReads::Frame()) {
+        if (!firstTick_) firstTick_ = frame->Number;
+        elapsed = static_cast<float>(std::max(0, frame->Number - *firstTick_)) / kit::SimulationRate;
+    }
     UpdateScores();
 }
 

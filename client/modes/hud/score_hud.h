@@ -27,7 +27,8 @@ public:
     engine::Handle<engine::Text> centerScore;
     engine::Handle<engine::ImageView> rightWing;
     engine::Handle<engine::Text> rightScore;
-    /// Seconds since the bar was created, in scaled frame time; never reset.
+    /// Seconds of the match since the bar was created, counted in ticks of the simulation's frame, so that a stall
+    /// of the machine or a slow frame leaves the clock where every peer's is; never reset.
     float elapsed = 0;
 
     [[nodiscard]] std::chrono::duration<double> Elapsed() const { return std::chrono::duration<double>(elapsed); }
@@ -39,6 +40,10 @@ protected:
     /// The mode's own part of the frame's update, after the clock has advanced.
     virtual void UpdateScores() = 0;
     void SetClock(std::int64_t seconds);
+
+private:
+    /// The tick of the frame in which the bar first saw the match.
+    std::optional<std::int32_t> firstTick_;
 };
 
 /// Two teams by team index: the bar removes itself in a mode with another number of teams.

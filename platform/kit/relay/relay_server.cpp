@@ -14,8 +14,17 @@ constexpr std::size_t ConfigPieceBytes = 1024;
 /// Room left in a datagram of ticks for its header.
 constexpr std::size_t TicksHeaderBytes = 40;
 constexpr int MaxResendDatagramsPerUpdate = 4;
+/// Ticks beyond the newest that a peer holds that are sent again at most, within one resend time-out: a peer that
+/// catches up after a stall gets its backlog a window at a time, as it takes them in, rather than all of it again
+/// on every time-out while it is busy, which would overflow its queue of arrivals and throw the next ticks away.
+constexpr std::int32_t ResendWindowTicks = 1800;
+/// The longest gap between a peer's datagrams that counts toward how often it speaks; a stall is not a habit.
+constexpr std::int64_t MaxSpeakingGap = 1'000'000;
 /// Inputs further ahead of the confirmed tick than this are ignored.
 constexpr std::int32_t MaxInputLead = 512;
+/// A peer that was away plays again once it holds the confirmed ticks up to this many behind the newest, so that
+/// its inputs come in time from then on.
+constexpr std::int32_t CaughtUpTicks = 60;
 /// Checksums that not every peer sent within this many ticks are compared among those that did.
 constexpr std::int32_t ChecksumPatienceTicks = 300;
 constexpr std::int64_t DefaultResendTimeout = 250'000;
@@ -50,7 +59,9 @@ RelayServer::RelayServer(DatagramLink& link, RelaySettings settings)
 
 bool RelayServer::Active(std::int32_t slot) const {
     const auto& s = slots_[static_cast<std::size_t>(slot)];
-    return s.peer && peers_[*s.peer].ready && !peers_[*s.peer].dropped;
+    if (!s.peer) return false;
+    const Peer& peer = peers_[*s.peer];
+    return peer.ready && !peer.dropped && !peer.away;
 }
 
 bool RelayServer::IsPresent(std::int32_t slot) const {
@@ -102,8 +113,19 @@ void RelayServer::Update(std::int64_t nowMicroseconds) {
             ConfirmTick(confirmed_ + 1);
         CompareChecksums();
     }
-    for (auto& peer : peers_)
-        if (!peer.dropped && now_ - peer.lastHeard > settings_.PeerTimeoutMicroseconds) Drop(peer, "timed out");
+    for (auto& peer : peers_) {
+        if (peer.dropped) continue;
+        const std::int64_t silence = now_ - peer.lastHeard;
+        if (silence > settings_.PeerGraceMicroseconds) {
+            Drop(peer, "timed out");
+        } else if (silence > settings_.PeerTimeoutMicroseconds && (!peer.away || peer.back)) {
+            peer.away = true;
+            peer.back = false;
+            peer.inputs.clear();
+            Log::Warn(Format("Relay: player {0} is silent; its slot is kept for {1} s", peer.slot,
+                             settings_.PeerGraceMicroseconds / Micro));
+        }
+    }
     if (started_)
         for (auto& peer : peers_) SendTicks(peer);
 }
@@ -133,8 +155,18 @@ void RelayServer::Receive(Peer& peer, const Datagram& datagram) {
 }
 
 void RelayServer::Handle(Peer& peer, const RelayClientPacket& packet) {
+    if (peer.heard) {
+        const std::int64_t gap = std::min(now_ - peer.lastHeard, MaxSpeakingGap);
+        peer.speakingGap = (7 * peer.speakingGap + gap) / 8;
+    }
     peer.heard = true;
     peer.lastHeard = now_;
+    if (peer.away && !peer.back) {
+        // It catches up from the ticks it holds; the bots' mind steers its hero until its inputs are in time.
+        peer.back = true;
+        Log::Info(
+            Format("Relay: player {0} speaks again, holding tick {1} of {2}", peer.slot, packet.TicksHeld, confirmed_));
+    }
     peer.echoTime = packet.Echo.SendTime;
     peer.echoReceivedAt = now_;
     if (packet.Echo.EchoTime != 0) {
@@ -176,6 +208,10 @@ void RelayServer::Handle(Peer& peer, const RelayClientPacket& packet) {
         }
         if (tick > confirmed_ + MaxInputLead) continue;
         peer.inputs.emplace(tick, packet.Inputs[i]);
+        if (peer.away && packet.TicksHeld >= confirmed_ - CaughtUpTicks) {
+            peer.away = peer.back = false;
+            Log::Info(Format("Relay: player {0} plays again from tick {1}", peer.slot, tick));
+        }
     }
     for (const auto& [tick, checksum] : packet.Checksums)
         if (tick > comparedThrough_ && tick <= confirmed_)
@@ -202,6 +238,7 @@ void RelayServer::ConfirmTick(std::int32_t tick) {
         auto& slot = slots_[static_cast<std::size_t>(p)];
         PlayerInput input;
         if (Active(p) && slot.peer) {
+            ++stats_.ConfirmedInputs;
             auto& peer = peers_[*slot.peer];
             const auto arrived = peer.inputs.find(tick);
             if (arrived != peer.inputs.end()) {
@@ -213,9 +250,12 @@ void RelayServer::ConfirmTick(std::int32_t tick) {
                 replaced[static_cast<std::size_t>(p)] = true;
                 ++stats_.ReplacedInputs;
             }
-            peer.inputs.erase(peer.inputs.begin(), peer.inputs.upper_bound(tick));
         } else {
             input.Flags = InputPlayerNotPresent;
+        }
+        if (slot.peer) {
+            auto& inputs = peers_[*slot.peer].inputs;
+            inputs.erase(inputs.begin(), inputs.upper_bound(tick));
         }
         slot.last = input;
         confirmed.Inputs[static_cast<std::size_t>(p)] = input;
@@ -294,7 +334,8 @@ bool RelayServer::NeedsResend(const Peer& peer, std::int32_t tick, std::int64_t 
 }
 
 void RelayServer::SendTicks(Peer& peer) {
-    if (peer.dropped || !peer.heard) return;
+    // A silent peer gets nothing until it speaks again; then it catches up from the ticks it holds.
+    if (peer.dropped || !peer.heard || now_ - peer.lastHeard > settings_.PeerTimeoutMicroseconds) return;
     // Several ticks share a datagram only up to a size that no path needs to split; a single tick may be larger.
     const std::size_t room = PackedDatagramBytes - TicksHeaderBytes;
     const std::int32_t newest = confirmed_;
@@ -311,17 +352,21 @@ void RelayServer::SendTicks(Peer& peer) {
         SendRange(peer, first, newest);
         peer.newestSent = newest;
     }
+    // A peer acknowledges with each datagram it sends: one that speaks seldom (a slow machine catching up) is not
+    // sent the same ticks again before it could have said that it has them.
     const std::int64_t timeout =
-        peer.srtt < 0 ? DefaultResendTimeout : peer.srtt + 4 * peer.rttVariation + TickMicroseconds(1);
+        std::max(peer.srtt < 0 ? DefaultResendTimeout : peer.srtt + 4 * peer.rttVariation + TickMicroseconds(1),
+                 2 * peer.speakingGap);
     int datagrams = 0;
-    for (std::int32_t tick = peer.ticksHeld + 1; tick < first && datagrams < MaxResendDatagramsPerUpdate;) {
+    const std::int32_t window = std::min(first, peer.ticksHeld + 1 + ResendWindowTicks);
+    for (std::int32_t tick = peer.ticksHeld + 1; tick < window && datagrams < MaxResendDatagramsPerUpdate;) {
         if (!NeedsResend(peer, tick, timeout)) {
             ++tick;
             continue;
         }
         std::int32_t last = tick;
         std::size_t size = Chunk(tick).size() + 2;
-        while (last + 1 < first && last - tick < 254 && NeedsResend(peer, last + 1, timeout) &&
+        while (last + 1 < window && last - tick < 254 && NeedsResend(peer, last + 1, timeout) &&
                size + Chunk(last + 1).size() + 2 <= room) {
             ++last;
             size += Chunk(last).size() + 2;

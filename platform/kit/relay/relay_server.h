@@ -25,8 +25,11 @@ struct RelaySettings {
     std::int64_t LoadTimeoutMicroseconds = 10'000'000;
     /// Time between the start and the first tick, so that every peer can set its clock.
     std::int64_t StartDelayMicroseconds = 200'000;
-    /// A peer not heard from for this long is dropped and its player marked absent.
+    /// A peer not heard from for this long counts as gone for now: its player is marked not present, so that
+    /// the bots' mind steers its hero, until the peer speaks again.
     std::int64_t PeerTimeoutMicroseconds = 3'000'000;
+    /// A silent peer keeps its slot this long, as a phone does while its player takes a call; then it is dropped.
+    std::int64_t PeerGraceMicroseconds = 60'000'000;
     /// Most datagrams a second that a peer may send on average; beyond the burst it is dropped as flooding.
     std::int32_t MaxDatagramsPerSecond = 250;
     std::int32_t MaxDatagramBurst = 120;
@@ -49,14 +52,17 @@ struct RelayDivergence {
 /// arrived in time, so that one slow or silent peer never holds up the others.
 ///
 /// A player whose input is late gets its last input, when that was repeatable, marked replaced by the server; a
-/// player without a loaded peer, or whose peer was dropped, is marked not present. The host admits peers to
-/// slots; a datagram from anyone else is ignored, and a peer only ever speaks for its own slot. A peer that sends
-/// a malformed datagram or floods is dropped. A dropped peer is told why in a close datagram, and told again when
-/// it still speaks, since the first may have been lost.
+/// player without a loaded peer, whose peer is silent or whose peer was dropped, is marked not present. A silent
+/// peer that speaks again within the grace gets the confirmed ticks that it missed and plays on. The host admits peers
+/// to slots; a datagram from anyone else is ignored, and a peer only ever speaks for its own slot. A peer that sends a
+/// malformed datagram or floods is dropped. A dropped peer is told why in a close datagram, and told again when it
+/// still speaks, since the first may have been lost.
 class RelayServer {
 public:
     struct Statistics {
         std::int64_t IgnoredDatagrams = 0;
+        /// Inputs of present players that the relay confirmed, and those of them that came too late.
+        std::int64_t ConfirmedInputs = 0;
         std::int64_t ReplacedInputs = 0;
         std::int64_t Retransmissions = 0;
     };
@@ -75,7 +81,7 @@ public:
     [[nodiscard]] std::int32_t ConfirmedTick() const { return confirmed_; }
     [[nodiscard]] const std::vector<RelayDivergence>& Divergences() const { return divergences_; }
     [[nodiscard]] const Statistics& Stats() const { return stats_; }
-    /// Whether `slot` has a loaded peer that is not dropped.
+    /// Whether `slot` has a loaded peer that is neither away nor dropped.
     [[nodiscard]] bool IsPresent(std::int32_t slot) const;
 
     std::function<void(const RelayDivergence&)> OnDivergence;
@@ -88,9 +94,16 @@ private:
         bool heard = false;
         bool ready = false;
         bool dropped = false;
+        /// Fell silent for longer than the peer time-out: its player is not present until its inputs come in
+        /// time again.
+        bool away = false;
+        /// Away, but speaking again: it is catching up.
+        bool back = false;
         std::string closeReason;
         std::int64_t closeSentAt = 0;
         std::int64_t lastHeard = 0;
+        /// The smoothed time between its datagrams.
+        std::int64_t speakingGap = 0;
         std::int64_t tokens = 0;
         std::int64_t refilledAt = 0;
         std::uint32_t echoTime = 0;

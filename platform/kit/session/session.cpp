@@ -302,8 +302,10 @@ void Session::PollLocalInputs() {
     // The local player's inputs follow the clock, also while prediction waits at the end of its window, so that
     // a late confirmation here does not make this player's inputs late at the relay too.
     const auto now = static_cast<std::int32_t>(TickAt(clock_));
-    const std::int32_t most = verified_->Number + 2 * config_.RollbackWindow + config_.InputDelayTicks;
+    const std::int32_t most = verified_->Number + MaxInputLeadTicks + config_.InputDelayTicks;
     polledThrough_ = std::max(polledThrough_, now - static_cast<std::int32_t>(MaxTicksPerUpdate));
+    // Beyond the lead the inputs wait for the verified frame, and reach the relay too late.
+    inputLeadShort_ = now > most;
     while (polledThrough_ < now && polledThrough_ < most) {
         const std::int32_t tick = ++polledThrough_;
         PlayerInput input;

@@ -32,6 +32,10 @@ struct Divergence {
     std::uint64_t Actual = 0;
 };
 
+/// Most ticks that a multiplayer session's local inputs run ahead of its verified frame: a round trip to the
+/// relay of up to a second and a half, the whole way of an input there and of its confirmation back.
+inline constexpr std::int32_t MaxInputLeadTicks = 90;
+
 /// Fills `input` (zero when called) with the 64 bytes and flags of one local player for one tick.
 using InputPoller = std::function<void(std::int32_t player, std::int32_t tick, PlayerInput& input)>;
 
@@ -111,6 +115,10 @@ public:
     [[nodiscard]] const SessionConfig& Config() const { return config_; }
     [[nodiscard]] const std::vector<std::uint8_t>& MatchConfig() const { return matchConfig_; }
     [[nodiscard]] const std::vector<std::int32_t>& LocalPlayers() const { return localPlayers_; }
+    /// Whether, at the last update, the input clock stood further ahead of the verified frame than
+    /// `MaxInputLeadTicks`: the round trip is more than the session can cover, and the local inputs reach the
+    /// relay too late to count.
+    [[nodiscard]] bool InputLeadShort() const { return inputLeadShort_; }
 
     /// True once the session stopped: a replay ran out, or the simulation threw (see `Failure`), in which case
     /// the frames stay as the failing tick left them.
@@ -166,6 +174,7 @@ private:
     std::int64_t ticksRun_ = 0;
     std::int32_t polledThrough_ = 0;
     bool clockSynced_ = false;
+    bool inputLeadShort_ = false;
     double interpolation_ = 0;
     bool needRollback_ = false;
     std::size_t replayNext_ = 0;

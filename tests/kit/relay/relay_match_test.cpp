@@ -183,6 +183,8 @@ TEST(RelayMatch, PeersThatNeverLoadAreAbsentAfterTheWait) {
 TEST(RelayMatch, APeerThatLoadsForLongerThanTheTimeOutKeepsItsPlaceWhileItsLinkKeepsItAlive) {
     kit::RelaySettings settings;
     settings.LoadTimeoutMicroseconds = 8'000'000;
+    // No grace: a silent peer is dropped as soon as it is missed.
+    settings.PeerGraceMicroseconds = settings.PeerTimeoutMicroseconds;
     RelayMatch match(3, 11, settings);
     std::vector<std::int32_t> dropped;
     match.relay->OnPeerDropped = [&dropped](std::int32_t slot, const std::string&) { dropped.push_back(slot); };
@@ -209,7 +211,10 @@ TEST(RelayMatch, APeerThatLoadsForLongerThanTheTimeOutKeepsItsPlaceWhileItsLinkK
 }
 
 TEST(RelayMatch, AnOwnerBusyLongAfterTheStartKeepsItsPlaceWhileItsLinkSpeaksAndOneThatHangsIsDropped) {
-    RelayMatch match(3, 17);
+    // No grace: a silent peer is dropped as soon as it is missed.
+    kit::RelaySettings settings;
+    settings.PeerGraceMicroseconds = settings.PeerTimeoutMicroseconds;
+    RelayMatch match(3, 17, settings);
     match.MakeRough(10);
     std::vector<std::int32_t> dropped;
     match.relay->OnPeerDropped = [&dropped](std::int32_t slot, const std::string&) { dropped.push_back(slot); };
@@ -248,8 +253,57 @@ TEST(RelayMatch, AnOwnerBusyLongAfterTheStartKeepsItsPlaceWhileItsLinkSpeaksAndO
     EXPECT_GT(compared, 60u * 60);
 }
 
+TEST(RelayMatch, APeerThatStallsWithinTheGraceCatchesUpAndPlaysOnAndOnePastItIsDropped) {
+    RelayMatch match(3, 29);
+    match.MakeRough(10);
+    std::vector<std::int32_t> dropped;
+    match.relay->OnPeerDropped = [&dropped](std::int32_t slot, const std::string&) { dropped.push_back(slot); };
+    match.RunFor(2'000'000);
+    // Whole processes stand still, links and all, as a phone does while its player takes a call: one for 45 s,
+    // the other for longer than the relay keeps a silent player's place.
+    const kit::RelaySettings settings;
+    auto& back = match.peers[1];
+    auto& gone = match.peers[2];
+    for (auto* peer : {&back, &gone}) peer->busyFrom = match.now;
+    back.busyUntil = match.now + 45'000'000;
+    gone.busyUntil = match.now + settings.PeerGraceMicroseconds + 5'000'000;
+    match.RunFor(settings.PeerTimeoutMicroseconds + 100'000);
+    EXPECT_FALSE(match.relay->IsPresent(1)) << "a bot steers the silent player's hero";
+    EXPECT_TRUE(dropped.empty()) << "but its place is kept";
+
+    match.RunFor(back.busyUntil - match.now + 3'000'000);
+    EXPECT_TRUE(match.relay->IsPresent(1)) << "back within the grace, it plays again";
+    ASSERT_TRUE(back.session);
+    EXPECT_FALSE(back.client->Closed());
+    EXPECT_GT(back.session->VerifiedTick(), match.peers[0].session->VerifiedTick() - 30) << "it caught up";
+    match.RunFor(settings.PeerGraceMicroseconds);
+    EXPECT_EQ(dropped, std::vector<std::int32_t>{2});
+    EXPECT_EQ(gone.client->Closed(), std::optional<std::string>("timed out"));
+
+    const auto& frame = AsTest(match.peers[0].session->Verified());
+    const auto absent = frame.AbsentTicks[1];
+    EXPECT_GT(absent, 60 * 40);
+    EXPECT_LT(absent, 60 * 45) << "absent from the time-out until its inputs came in time again";
+    // Replaced while it was missed, up to the time-out, and while the clocks settled at the start; once back, its
+    // inputs come in time.
+    EXPECT_LT(frame.ReplacedTicks[1], kit::TickAt(settings.PeerTimeoutMicroseconds) + 40);
+    EXPECT_EQ(AsTest(back.session->Verified()).AbsentTicks[1], absent) << "and it agrees, having caught up";
+    std::size_t compared = 0;
+    for (const auto& [tick, checksum] : back.checksums) {
+        const auto same = match.peers[0].checksums.find(tick);
+        if (same == match.peers[0].checksums.end()) continue;
+        ++compared;
+        ASSERT_EQ(checksum, same->second) << tick;
+    }
+    EXPECT_GT(compared, 60u * 100) << "including every tick that it missed";
+    EXPECT_TRUE(match.relay->Divergences().empty());
+}
+
 TEST(RelayMatch, ADroppedPeerLearnsWhyEvenWhenTheFirstCloseIsLostAndThenFallsSilent) {
-    RelayMatch match(3, 23);
+    // A relay that keeps a silent player's place no longer than it waits for it.
+    kit::RelaySettings settings;
+    settings.PeerGraceMicroseconds = settings.PeerTimeoutMicroseconds;
+    RelayMatch match(3, 23, settings);
     match.MakeRough(10);
     match.RunFor(2'000'000);
     auto& peer = match.peers[2];

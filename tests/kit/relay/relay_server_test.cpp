@@ -139,10 +139,15 @@ TEST(RelayServer, ConfirmsInTimeWhoeverIsLateOrGone) {
         EXPECT_EQ(input.Flags, c.flags) << c.tick << "/" << c.slot;
     }
     EXPECT_FALSE(f.relay->IsPresent(1));
-    EXPECT_EQ(f.link.CloseTo(11), "timed out");
+    EXPECT_FALSE(f.link.CloseTo(11)) << "a silent peer keeps its place through the grace";
     EXPECT_TRUE(f.relay->IsPresent(0));
     const auto later = f.link.TicksTo(10, 3);
     EXPECT_EQ(later.back().Inputs[1].Flags, kit::InputPlayerNotPresent);
+    f.now += kit::RelaySettings{}.PeerGraceMicroseconds;
+    f.link.From(10, Ready());
+    f.Update();
+    EXPECT_EQ(f.link.CloseTo(11), "timed out");
+    EXPECT_TRUE(f.relay->IsPresent(0));
 }
 
 TEST(RelayServer, DropsMalformedAndFloodingPeersAndIgnoresStrangers) {

@@ -290,12 +290,20 @@ TEST(MultiplayerSession, NeverPredictsBeyondTheRollbackWindow) {
     auto& channel = run.channel;
     channel.silent = true;
     const auto before = run.session->VerifiedTick();
-    run.Run(400);
+    EXPECT_FALSE(run.session->InputLeadShort());
+    run.Run(120);
+    EXPECT_FALSE(run.session->InputLeadShort()) << "over half a second of silence is still covered";
+    run.Run(280);
     const auto& config = run.session->Config();
     EXPECT_EQ(run.session->VerifiedTick(), before);
     EXPECT_EQ(run.session->PredictedTick() - before, config.RollbackWindow);
-    // The local player's inputs keep going out with the clock, for a while longer than prediction runs.
-    EXPECT_EQ(channel.newestSent, before + 2 * config.RollbackWindow + config.InputDelayTicks);
+    // The local player's inputs keep going out with the clock, for a round trip longer than prediction runs;
+    // beyond that the session says that its inputs can no longer be in time.
+    EXPECT_EQ(channel.newestSent, before + kit::MaxInputLeadTicks + config.InputDelayTicks);
+    EXPECT_TRUE(run.session->InputLeadShort());
+    channel.silent = false;
+    run.Run(10);
+    EXPECT_FALSE(run.session->InputLeadShort()) << "and stops saying so once ticks come in again";
 }
 
 } // namespace
