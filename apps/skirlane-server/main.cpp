@@ -11,12 +11,18 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
 int RunServer(const server::ServerOptions& options) {
     // A closed standard output or a peer gone mid-write must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    // Every player holds a socket or two: take all the open files this process is allowed.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     // The input relay's lines join the server's log.
     kit::Log::SetProcessSink([](kit::LogLevel level, std::string_view line) {
         spdlog::log(level == kit::LogLevel::Error     ? spdlog::level::err
@@ -81,6 +87,8 @@ int main(int argc, char** argv) {
                                            "Progression catalogue JSON (default: DATA/catalogue.json, else the baked "
                                            "content/catalogue.json beside the program)")
                                 ->check(CLI::ExistingFile);
+    app.add_option("--threads", options.threads, "Network threads (default: one per core, up to 8)")
+        ->check(CLI::Range(0, 256));
     std::string user;
     auto* grant = app.add_subcommand("grant-admin", "Allow a user (id or user name) the administrator view");
     grant->add_option("user", user)->required();

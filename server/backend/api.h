@@ -19,6 +19,8 @@ struct HttpResponse {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    /// Sent as Retry-After when above 0: the seconds a refused client should wait.
+    int retryAfterSeconds = 0;
 };
 
 /// The request/response side of the backend's protocol (docs/protocol.md): device login, account, users,

@@ -6,6 +6,9 @@
 #include <boost/asio/strand.hpp>
 #include <spdlog/spdlog.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace server {
 
 namespace asio = boost::asio;
@@ -15,6 +18,25 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr int MaxKernelSendBytes = 256 * 1024;
+
+/// Counts pieces of work down to none, across threads.
+class Countdown {
+public:
+    explicit Countdown(std::size_t count) : left_(count) {}
+    void Done() {
+        std::scoped_lock lock(mutex_);
+        if (left_ > 0 && --left_ == 0) done_.notify_all();
+    }
+    bool WaitFor(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return done_.wait_for(lock, limit, [this] { return left_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::size_t left_;
+};
 
 } // namespace
 
@@ -27,8 +49,6 @@ void HttpServer::Impl::Accept() {
             boost::system::error_code bounded;
             if (socket.set_option(asio::socket_base::send_buffer_size(MaxKernelSendBytes), bounded))
                 spdlog::warn("A connection's send buffer could not be bounded: {}", bounded.message());
-            for (auto it = self->open.begin(); it != self->open.end();)
-                it = it->expired() ? self->open.erase(it) : std::next(it);
             if (self->ssl)
                 StartHttpSession(TlsStream(PlainStream(std::move(socket)), *self->ssl), self);
             else
@@ -39,8 +59,8 @@ void HttpServer::Impl::Accept() {
 }
 
 HttpServer::HttpServer(asio::io_context& io, const std::string& address, std::uint16_t port, std::optional<Tls> tls,
-                       Handlers handlers)
-    : impl_(std::make_shared<Impl>(io, std::move(handlers))) {
+                       Handlers handlers, LogicQueue* logic)
+    : impl_(std::make_shared<Impl>(io, std::move(handlers), logic)) {
     if (tls) {
         asio::ssl::context& ssl = impl_->ssl.emplace(asio::ssl::context::tls_server);
         ssl.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
@@ -63,12 +83,23 @@ std::uint16_t HttpServer::Port() const {
 }
 
 void HttpServer::Stop() {
-    impl_->stopped = true;
-    beast::error_code closed;
-    if (impl_->acceptor.close(closed)) spdlog::warn("The listening socket did not close cleanly: {}", closed.message());
-    for (const auto& weak : impl_->open)
-        if (auto open = weak.lock()) open->Shutdown();
-    impl_->open.clear();
+    if (impl_->stopped.exchange(true)) return;
+    // Each connection closes on its own strand, the acceptor on its own; this waits (a little) until they did,
+    // so that the threads may stop after it.
+    auto all = impl_->open.TakeAll();
+    auto left = std::make_shared<Countdown>(all.size() + 1);
+    asio::post(impl_->acceptor.get_executor(), [impl = impl_, left] {
+        beast::error_code error;
+        if (impl->acceptor.close(error))
+            spdlog::warn("The listening socket did not close cleanly: {}", error.message());
+        left->Done();
+    });
+    for (const auto& open : all) open->Shutdown([left] { left->Done(); });
+    if (!left->WaitFor(std::chrono::seconds(2))) spdlog::warn("Some connections did not close in time");
+}
+
+std::size_t HttpServer::OpenCount() const {
+    return impl_->open.Count();
 }
 
 } // namespace server

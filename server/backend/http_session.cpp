@@ -6,6 +6,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <chrono>
 #include <type_traits>
 
 namespace server {
@@ -24,6 +25,8 @@ public:
     HttpSession(Stream&& stream, std::shared_ptr<HttpServer::Impl> server)
         : stream_(std::move(stream)), server_(std::move(server)) {}
 
+    void Register() { registration_.emplace(server_, this->weak_from_this()); }
+
     void Start() {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
             Read();
@@ -36,10 +39,13 @@ public:
         }
     }
 
-    void Shutdown() override {
-        beast::error_code ignored;
-        beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(stream_).cancel();
+    void Shutdown(std::function<void()> done) override {
+        asio::dispatch(stream_.get_executor(), [self = this->shared_from_this(), done = std::move(done)] {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(self->stream_).cancel();
+            done();
+        });
     }
 
 private:
@@ -76,17 +82,50 @@ private:
             StartWebSocketSession(std::move(stream_), request, path, query, server_);
             return;
         }
-        HttpRequest plain;
-        plain.method = std::string(request.method_string());
-        plain.path = path;
-        plain.authorization = std::string(request[http::field::authorization]);
-        plain.body = std::move(request.body());
-        const auto answer = server_->handlers.http(plain);
+        auto plain = std::make_shared<HttpRequest>();
+        plain->method = std::string(request.method_string());
+        plain->path = path;
+        plain->authorization = std::string(request[http::field::authorization]);
+        plain->body = std::move(request.body());
+        const bool keepAlive = request.keep_alive();
+        auto self = this->shared_from_this();
+        // A queue already this long would answer after the client gave up: say so now, and when to come back.
+        if (server_->logic && server_->logic->Waiting() >= LogicQueue::MaxWaiting) {
+            server_->logic->Refused();
+            return Answer(Busy(), keepAlive);
+        }
+        const auto arrived = std::chrono::steady_clock::now();
+        server_->RunLogic([self, plain, keepAlive, arrived] {
+            if (std::chrono::steady_clock::now() - arrived > LogicQueue::MaxWait) {
+                self->server_->logic->Refused();
+                asio::post(self->stream_.get_executor(), [self, keepAlive] { self->Answer(Busy(), keepAlive); });
+                return;
+            }
+            auto answer = std::make_shared<HttpResponse>(self->server_->handlers.http(*plain));
+            // The answer leaves once what the request wrote is stored; when that failed, nothing it said holds.
+            self->server_->AfterCommit([self, answer, keepAlive](bool committed) {
+                if (!committed) *answer = {500, R"({"error":"Internal error","code":500})"};
+                asio::post(self->stream_.get_executor(),
+                           [self, answer, keepAlive] { self->Answer(*answer, keepAlive); });
+            });
+        });
+    }
+
+    static HttpResponse Busy() {
+        HttpResponse busy{503, "{\"error\":\"The server is busy\",\"code\":503,\"retry_after\":" +
+                                   std::to_string(HttpServer::BusyRetrySeconds) + "}"};
+        busy.retryAfterSeconds = HttpServer::BusyRetrySeconds;
+        return busy;
+    }
+
+    void Answer(const HttpResponse& answer, bool keepAlive) {
         auto response =
             std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.status), 11);
         response->set(http::field::content_type, answer.contentType);
+        if (answer.retryAfterSeconds > 0)
+            response->set(http::field::retry_after, std::to_string(answer.retryAfterSeconds));
         response->body() = answer.body;
-        response->keep_alive(request.keep_alive());
+        response->keep_alive(keepAlive);
         response->prepare_payload();
         auto self = this->shared_from_this();
         http::async_write(stream_, *response, [self, response](beast::error_code ec, std::size_t) {
@@ -102,6 +141,7 @@ private:
 
     Stream stream_;
     std::shared_ptr<HttpServer::Impl> server_;
+    std::optional<Registration> registration_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
 };
@@ -110,13 +150,13 @@ private:
 
 void StartHttpSession(PlainStream stream, const std::shared_ptr<HttpServer::Impl>& server) {
     auto session = std::make_shared<HttpSession<PlainStream>>(std::move(stream), server);
-    server->open.insert(session);
+    session->Register();
     session->Start();
 }
 
 void StartHttpSession(TlsStream stream, const std::shared_ptr<HttpServer::Impl>& server) {
     auto session = std::make_shared<HttpSession<TlsStream>>(std::move(stream), server);
-    server->open.insert(session);
+    session->Register();
     session->Start();
 }
 

@@ -19,6 +19,8 @@ struct ServerOptions {
     std::optional<std::filesystem::path> privateKey;
     /// The progression catalogue to serve; none reads `catalogue.json` of the data folder.
     std::optional<std::filesystem::path> catalogue;
+    /// Network threads; 0 takes one per core, up to 8.
+    int threads = 0;
 };
 
 /// The secrets of one server, generated into its data folder at first start (mode 0600) and read from it

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <deque>
+#include <optional>
 
 // One open WebSocket over either transport. The template is instantiated once per transport, each in its own
 // file, because each instantiation is one of the longest compiles of the server.
@@ -31,6 +32,8 @@ public:
     WebSocketSession(Stream&& stream, std::shared_ptr<HttpServer::Impl> server)
         : ws_(std::move(stream)), server_(std::move(server)) {}
 
+    void Register() { registration_.emplace(server_, this->weak_from_this()); }
+
     void Start(const HttpMessage& request, std::string path, std::string query) {
         beast::get_lowest_layer(ws_).expires_never();
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
@@ -41,35 +44,63 @@ public:
         auto self = this->shared_from_this();
         ws_.async_accept(request, [self, path = std::move(path), query = std::move(query)](beast::error_code ec) {
             if (ec) return;
-            try {
-                self->handler_ = self->server_->handlers.openSocket(path, query, self);
-            } catch (const std::exception& error) {
-                spdlog::error("Opening a socket failed: {}", error.what());
-            }
-            if (!self->handler_) {
-                self->ws_.async_close(websocket::close_reason(websocket::close_code::policy_error, "unauthorized"),
-                                      [self](beast::error_code) {});
-                return;
-            }
-            self->Read();
+            // The handler is opened, fed and closed on the logic strand; the socket's own state stays on its strand.
+            self->server_->RunLogic([self, path, query] {
+                try {
+                    self->handler_ = self->server_->handlers.openSocket(path, query, self);
+                } catch (const std::exception& error) {
+                    spdlog::error("Opening a socket failed: {}", error.what());
+                }
+                const bool opened = self->handler_ != nullptr;
+                if (opened && self->closed_) return self->CloseHandler();
+                asio::post(self->ws_.get_executor(), [self, opened] {
+                    if (!opened) {
+                        self->ws_.async_close(
+                            websocket::close_reason(websocket::close_code::policy_error, "unauthorized"),
+                            [self](beast::error_code) {});
+                        return;
+                    }
+                    self->Read();
+                });
+            });
         });
     }
 
+    /// From the logic strand (or any thread): the frame is queued on the socket's strand once the round that
+    /// produced it is stored.
     void Send(std::string text) override {
+        auto self = this->shared_from_this();
+        server_->AfterCommit([self, text = std::move(text)](bool) mutable {
+            asio::post(self->ws_.get_executor(),
+                       [self, text = std::move(text)]() mutable { self->Queue(std::move(text)); });
+        });
+    }
+
+    void Close() override {
+        asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Cut(); });
+    }
+
+    void Shutdown(std::function<void()> done) override {
+        asio::dispatch(ws_.get_executor(), [self = this->shared_from_this(), done = std::move(done)] {
+            self->Cut();
+            done();
+        });
+    }
+
+private:
+    void Queue(std::string text) {
         if (closing_) return;
         queuedBytes_ += text.size();
         queue_.push_back(std::move(text));
         if (queue_.size() > HttpServer::MaxQueuedFrames || queuedBytes_ > HttpServer::MaxQueuedBytes) {
             spdlog::warn("Closing a socket whose reader fell behind");
-            Shutdown();
+            Cut();
             return;
         }
         if (queue_.size() == 1) Write();
     }
 
-    void Close() override { Shutdown(); }
-
-    void Shutdown() override {
+    void Cut() {
         if (closing_) return;
         closing_ = true;
         beast::get_lowest_layer(ws_).cancel();
@@ -78,28 +109,35 @@ public:
         Finish();
     }
 
-private:
     void Read() {
         auto self = this->shared_from_this();
         ws_.async_read(buffer_, [self](beast::error_code ec, std::size_t) {
             if (ec) return self->Finish();
-            if (!self->ws_.got_text()) return self->Shutdown();
-            const auto text = beast::buffers_to_string(self->buffer_.data());
+            if (!self->ws_.got_text()) return self->Cut();
+            auto text = beast::buffers_to_string(self->buffer_.data());
             self->buffer_.consume(self->buffer_.size());
-            try {
-                if (self->handler_) self->handler_->OnMessage(text);
-            } catch (const std::exception& error) {
-                spdlog::error("A socket message failed: {}", error.what());
-            }
+            self->server_->RunLogic([self, text = std::move(text)] {
+                if (self->closed_ || !self->handler_) return;
+                try {
+                    self->handler_->OnMessage(text);
+                } catch (const std::exception& error) {
+                    spdlog::error("A socket message failed: {}", error.what());
+                }
+            });
             if (!self->closing_) self->Read();
         });
+    }
+
+    /// On the logic strand: the handler hears of the close once, after every message that came before it.
+    void CloseHandler() {
+        if (auto handler = std::move(handler_)) handler->OnClose();
     }
 
     void Write() {
         auto self = this->shared_from_this();
         ws_.text(true);
         ws_.async_write(asio::buffer(queue_.front()), [self](beast::error_code ec, std::size_t) {
-            if (ec) return self->Shutdown();
+            if (ec) return self->Cut();
             if (self->queue_.empty()) return;
             self->queuedBytes_ -= self->queue_.front().size();
             self->queue_.pop_front();
@@ -111,15 +149,18 @@ private:
         if (finished_) return;
         finished_ = true;
         closing_ = true;
-        if (handler_) {
-            auto handler = std::move(handler_);
-            handler->OnClose();
-        }
+        server_->RunLogic([self = this->shared_from_this()] {
+            self->closed_ = true;
+            self->CloseHandler();
+        });
     }
 
     websocket::stream<Stream> ws_;
     std::shared_ptr<HttpServer::Impl> server_;
+    std::optional<Registration> registration_;
+    /// Touched on the logic strand only.
     std::shared_ptr<SocketHandler> handler_;
+    bool closed_ = false;
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
     std::size_t queuedBytes_ = 0;
@@ -131,7 +172,7 @@ template <class Stream>
 void Open(Stream stream, const HttpMessage& request, std::string path, std::string query,
           const std::shared_ptr<HttpServer::Impl>& server) {
     auto session = std::make_shared<WebSocketSession<Stream>>(std::move(stream), server);
-    server->open.insert(session);
+    session->Register();
     session->Start(request, std::move(path), std::move(query));
 }
 
