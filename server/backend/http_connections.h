@@ -40,6 +40,10 @@ using HttpMessage = boost::beast::http::request<boost::beast::http::string_body>
 
 /// How long a request may take to arrive whole (and a TLS handshake to finish).
 inline constexpr auto RequestTimeout = std::chrono::seconds(30);
+/// How long a kept-alive connection may stay idle between requests. Ten thousand players hold a socket each
+/// and come back for a request now and then: an idle connection gives its file back soon, and the client opens
+/// a new one when it needs it.
+inline constexpr auto KeepAliveIdle = std::chrono::seconds(5);
 
 /// The connections open now, for the listener to cut when it stops. Each connection adds itself once and
 /// removes itself when it goes, so that neither an accept nor a message costs anything in the number open.
@@ -85,6 +89,8 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     LogicQueue* logic;
     OpenConnections open;
     std::atomic<bool> stopped = false;
+    /// The last accept found no file left (touched on the acceptor's strand only).
+    bool outOfFiles = false;
 
     void Accept();
     /// Runs `work` where the handlers run.

@@ -3,11 +3,13 @@
 #include "server/backend/http_connections.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <spdlog/spdlog.h>
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace server {
 
@@ -44,6 +46,19 @@ void HttpServer::Impl::Accept() {
     auto self = shared_from_this();
     acceptor.async_accept(asio::make_strand(io), [self](beast::error_code ec, tcp::socket socket) {
         if (self->stopped) return;
+        if (ec == asio::error::no_descriptors) {
+            // Out of open files: the waiting connections stay in the kernel's queue until some close; trying
+            // again at once would only spin.
+            if (!std::exchange(self->outOfFiles, true))
+                spdlog::warn("No file is left for a new connection; {} are open", self->open.Count());
+            auto pause =
+                std::make_shared<asio::steady_timer>(self->acceptor.get_executor(), std::chrono::milliseconds(50));
+            pause->async_wait([self, pause](beast::error_code) {
+                if (!self->stopped) self->Accept();
+            });
+            return;
+        }
+        self->outOfFiles = false;
         if (!ec) {
             // A bounded kernel buffer too: a reader that stops reading fills it soon, and then its own queue.
             boost::system::error_code bounded;

@@ -53,7 +53,7 @@ private:
         parser_.emplace();
         parser_->body_limit(MaxBodyBytes);
         parser_->header_limit(16 * 1024);
-        beast::get_lowest_layer(stream_).expires_after(RequestTimeout);
+        beast::get_lowest_layer(stream_).expires_after(answered_ ? KeepAliveIdle : RequestTimeout);
         auto self = this->shared_from_this();
         http::async_read(stream_, buffer_, *parser_, [self](beast::error_code ec, std::size_t) {
             if (ec == http::error::body_limit || ec == http::error::header_limit) return self->Refuse(413);
@@ -130,6 +130,7 @@ private:
         auto self = this->shared_from_this();
         http::async_write(stream_, *response, [self, response](beast::error_code ec, std::size_t) {
             if (ec || !response->keep_alive()) return self->Close();
+            self->answered_ = true;
             self->Read();
         });
     }
@@ -142,6 +143,7 @@ private:
     Stream stream_;
     std::shared_ptr<HttpServer::Impl> server_;
     std::optional<Registration> registration_;
+    bool answered_ = false;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
 };

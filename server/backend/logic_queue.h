@@ -19,8 +19,9 @@ namespace server {
 /// an acknowledged write survives a killed process. Work may be posted from any thread.
 class LogicQueue {
 public:
-    /// Work posted but not yet started; above this a new request is refused at once.
-    static constexpr std::size_t MaxWaiting = 4096;
+    /// Work posted but not yet started; above this a new request is refused at once (a bound on the memory the
+    /// waiting requests hold: the age below is what refuses under a plain overload).
+    static constexpr std::size_t MaxWaiting = 65536;
     /// A request that waited longer than this was given up by its client (whose time-out is 10 s): it is
     /// answered with a refusal instead of being worked on.
     static constexpr std::chrono::milliseconds MaxWait{4000};

@@ -202,11 +202,17 @@ TEST(Reconnection, AStoppedServerIsTriedLessAndLessOftenAndFoundSoonAfterItRetur
         EXPECT_GT(fresh->LoginWait(), 0) << "between attempts the fresh client waits";
     }
     server = std::make_unique<backendtest::ServerProcess>(dir.Path(), port);
-    const double returned = frameSeconds();
-    ASSERT_TRUE(Pump(*world, [&] {
-        upSteps.Tick();
-        freshSteps.Tick();
-        return wasUp->WebsocketIsConnected() && fresh->Initialized();
-    }));
-    EXPECT_LE(frameSeconds() - returned, 8) << "the longest wait is a few seconds";
+    // From here the frames keep to real time, so that the waits are the ones a player would see.
+    const auto returned = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Pump(
+        *world,
+        [&] {
+            upSteps.Tick();
+            freshSteps.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return wasUp->WebsocketIsConnected() && fresh->Initialized();
+        },
+        std::chrono::seconds(30)));
+    EXPECT_LE(std::chrono::steady_clock::now() - returned, std::chrono::seconds(10))
+        << "the longest wait is a few seconds";
 }

@@ -23,7 +23,7 @@ struct ToolRun {
 };
 
 /// Runs `argv` and waits for it to end, with what it wrote on either output.
-ToolRun Run(std::vector<std::string> argv) {
+ToolRun RunTool(std::vector<std::string> argv) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     const pid_t pid = fork();
@@ -60,7 +60,7 @@ ToolRun RunLoadTest(const backendtest::ServerProcess& server, const fs::path& ke
                                      "--timeout",
                                      "120"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    return Run(std::move(argv));
+    return RunTool(std::move(argv));
 }
 
 /// The server as the game starts it serves the game's own catalogue, and the tool's default reward is one of it.
@@ -127,7 +127,7 @@ TEST(LoadTestAgainstTheServer, ARoundOf1200PlayersAndOneWithARestartFinishEveryO
                                          "--server-command",
                                          command};
         if (round.restart) argv.emplace_back("--restart");
-        const ToolRun run = Run(argv);
+        const ToolRun run = RunTool(argv);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("All objectives finished; 0 calls failed"), std::string::npos) << run.output;
         for (const char* objective : {"ConnectAll", "GiveMedals", "CollectRookie", "Matchmaking"})
