@@ -64,6 +64,9 @@ void HttpServer::Impl::Accept() {
             boost::system::error_code bounded;
             if (socket.set_option(asio::socket_base::send_buffer_size(MaxKernelSendBytes), bounded))
                 spdlog::warn("A connection's send buffer could not be bounded: {}", bounded.message());
+            // Answers and live frames are small and leave whole: none waits for the peer's delayed ACK.
+            boost::system::error_code immediate;
+            socket.set_option(tcp::no_delay(true), immediate);
             if (self->ssl)
                 StartHttpSession(TlsStream(PlainStream(std::move(socket)), *self->ssl), self);
             else
