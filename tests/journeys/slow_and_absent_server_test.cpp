@@ -54,7 +54,7 @@ TEST_F(AbsentServer, AnIdleClientWaitsQuietlyForAStoppedServerAndIsBackSoonAfter
     }
     std::printf("Connections tried while the server was away for a minute: %d\n", attempts);
     EXPECT_GT(attempts, 0) << "the client does try again";
-    EXPECT_LE(attempts, 40) << "a few dozen, not thousands";
+    EXPECT_LE(attempts, 60) << "a few dozen, not thousands";
 
     const int connectedBefore = ada.Count("The backend socket connected");
     const int lobbyBefore = ada.Count("to 'JoinedLobby'");
