@@ -15,6 +15,7 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,6 +47,11 @@ int RunServer(const server::ServerOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
     spdlog::set_default_logger(std::make_shared<spdlog::logger>(
         "", std::make_shared<OperatorSafeSink>(std::make_shared<spdlog::sinks::stdout_color_sink_mt>())));
+    // Every player holds a socket or two: take all the open files this process is allowed.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     // The input relay's lines join the server's log.
     kit::Log::SetProcessSink([](kit::LogLevel level, std::string_view line) {
         spdlog::log(level == kit::LogLevel::Error     ? spdlog::level::err
@@ -137,6 +143,8 @@ int main(int argc, char** argv) {
     app.add_option("--scheduled-pushes", limits.scheduledPushesPerUser,
                    "Push messages one player may have scheduled (0: no bound)")
         ->capture_default_str();
+    app.add_option("--threads", options.threads, "Network threads (default: one per core, up to 8)")
+        ->check(CLI::Range(0, 256));
     std::string user;
     auto* grant = app.add_subcommand("grant-admin", "Allow a user (id or user name) the administrator view");
     grant->add_option("user", user)->required();

@@ -13,6 +13,7 @@
 
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
@@ -34,6 +35,7 @@ BackendConnection::BackendConnection(std::string host, int port, bool useSsl, st
     endpoint.port = static_cast<std::uint16_t>(port);
     endpoint.tls = useSsl;
     endpoint.caFile = surroundings_.caFile;
+    if (surroundings_.httpConnections) endpoint.maxConnections = *surroundings_.httpConnections;
     client_ = std::make_unique<online::BackendClient>(endpoint, std::move(serverKey), RunInline);
 }
 
@@ -58,8 +60,18 @@ bool BackendConnection::IsSessionExpired(const std::optional<online::Session>& s
     return session->expiresAt - now <= 20;
 }
 
+namespace {
+
+engine::Task<bool> NotNow() {
+    co_return false;
+}
+
+} // namespace
+
 engine::Task<bool> BackendConnection::RenewSession() {
     if (currentRenewSession_.Valid() && !currentRenewSession_.Done()) return currentRenewSession_;
+    // Every call needs a session: while the wait after a failed sign-in runs, they fail here, off the network.
+    if (LoginWait() > 0) return NotNow();
     currentRenewSession_ = RenewSessionInner();
     return currentRenewSession_;
 }
@@ -96,6 +108,7 @@ engine::Task<bool> BackendConnection::RenewSessionInner() {
     if (!result.value) {
         SetLastError(result.error);
         engine::Logger::Error(kit::Format("Error logging in with device id: {0}", result.error));
+        LoginFailed();
         co_return false;
     }
     session_ = std::move(*result.value);
@@ -126,36 +139,65 @@ engine::Task<bool> BackendConnection::Login() {
     co_return true;
 }
 
+double BackendConnection::RealSeconds() {
+    if (engine::World* world = engine::World::Current()) return world->Clock().unscaledTime;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double BackendConnection::LoginWait() const {
+    return std::max(0.0, loginNotBefore_ - RealSeconds());
+}
+
+void BackendConnection::LoginFailed() {
+    const double wait = loginBackoff_.Failed();
+    loginNotBefore_ = RealSeconds() + wait;
+    engine::Logger::Info(kit::Format("Trying the backend login again in {0} seconds", wait));
+}
+
 engine::Task<bool> BackendConnection::TryToLoginAndLoad() {
     if (loginInProgress_) {
         engine::Logger::Info("Returning from LoginAndLoad immediately because another login is in progress");
         co_return false;
     }
+    // A server that is slow or away gets fewer attempts the longer it stays so, not one per update step.
+    if (LoginWait() > 0) co_return false;
     if (!webSocket_) {
         webSocket_ = client_->CreateSocket();
         AttachSocketHandlers();
     }
     loginInProgress_ = true;
+    ++loginAttempts_;
     bool loggedIn = false;
     try {
-        loggedIn = co_await Login();
+        // A call that failed after the login leaves the session good: only the missing pieces load again.
+        loggedIn = (account_ && !IsSessionExpired(session_)) || co_await Login();
     } catch (...) {
         loginInProgress_ = false;
         throw;
     }
     loginInProgress_ = false;
-    if (!loggedIn) co_return false;
+    if (!loggedIn) {
+        if (LoginWait() <= 0) LoginFailed();
+        co_return false;
+    }
     if (surroundings_.openingPartyInvite) {
         if (auto party = surroundings_.openingPartyInvite()) static_cast<void>(co_await JoinParty(*party));
     }
     lastError_.reset();
-    static_cast<void>(co_await Refresh());
+    if (co_await Refresh())
+        loginBackoff_.Succeeded();
+    else
+        LoginFailed();
     co_return true;
 }
 
-bool BackendConnection::Initialized() const {
+bool BackendConnection::Loaded() const {
     return client_ && session_ && account_ && playerData_ && readOnlyPlayerData_ && inventory_ && backendFriendEdges_ &&
-           rewardUUIDs_ && onboardingState_ && webSocketInitialized_;
+           rewardUUIDs_ && onboardingState_;
+}
+
+bool BackendConnection::Initialized() const {
+    return Loaded() && webSocketInitialized_;
 }
 
 void BackendConnection::Dispose() {
@@ -168,7 +210,8 @@ void BackendConnection::Dispose() {
 }
 
 engine::Task<> BackendConnection::Update() {
-    if (!Initialized() && !co_await TryToLoginAndLoad()) co_return;
+    // Only what is missing loads again: a socket that has not connected yet is the socket's own loop's to mend.
+    if (!Loaded() && !co_await TryToLoginAndLoad()) co_return;
     if (!co_await EnsureSessionIsValid()) co_return;
     if (webSocket_) co_await EnsureSocketIsOpen();
     co_await HandleQueuedNotifications();

@@ -8,6 +8,7 @@
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/tasks/task_owner.h"
 #include "platform/online/backend_types.h"
+#include "platform/online/backoff.h"
 #include "platform/online/session.h"
 
 #include <boost/json/object.hpp>
@@ -102,6 +103,8 @@ public:
         ItemCatalogue catalogue;
         /// The TLS authority to trust instead of the system's (a deployment's own, or a test's).
         std::optional<std::string> caFile;
+        /// HTTP connections open at once to the backend; none keeps the library's limit.
+        std::optional<std::size_t> httpConnections;
     };
 
     static constexpr float matchmakingStartedNotificationTtlBuffer = 10;
@@ -122,8 +125,14 @@ public:
     engine::TaskOwner& Tasks() { return tasks_; }
 
     // Session and login.
-    /// Logs in and reloads everything; false at once while another login runs.
+    /// Logs in and reloads everything; false at once while another login runs, or while the wait after a failed
+    /// one has not passed (it grows with each failure in a row, to a few seconds, and a success clears it). A
+    /// session that is still good is kept: only a lost or expired one signs in again.
     virtual engine::Task<bool> TryToLoginAndLoad();
+    /// Seconds of real time until a login may be tried again (0 when it may be now).
+    double LoginWait() const;
+    /// Login-and-load attempts that reached the network, since the connection was made.
+    std::int64_t LoginAttempts() const { return loginAttempts_; }
     engine::Task<bool> Login();
     /// One renewal at a time: callers during a renewal share it.
     engine::Task<bool> RenewSession();
@@ -133,6 +142,8 @@ public:
     engine::Task<bool> EnsureSessionIsValid();
     /// Logged in, every piece loaded and the socket connected once.
     bool Initialized() const;
+    /// Logged in and every piece loaded; the socket may not have connected yet.
+    bool Loaded() const;
     const std::optional<std::string>& GetLoginError() const { return lastError_; }
     bool CreatedNewAccount() const { return createdAccount_; }
     /// The held token without a session check; never log it.
@@ -334,6 +345,9 @@ public:
 
 private:
     Clock::time_point UtcNow() const;
+    /// Seconds of the frame clock's real time, or of the steady clock without a world.
+    static double RealSeconds();
+    void LoginFailed();
     void SetLastError(std::string text) { lastError_ = std::move(text); }
     void AttachSocketHandlers();
     engine::Task<> ReconnectLoop();
@@ -390,6 +404,10 @@ private:
     std::optional<Clock::time_point> userCreateTime_;
     std::optional<std::string> partyId_;
     bool loginInProgress_ = false;
+    online::Backoff loginBackoff_;
+    double loginNotBefore_ = 0;
+    std::int64_t loginAttempts_ = 0;
+    online::Backoff socketBackoff_;
     std::optional<std::string> lastError_;
     engine::Task<bool> currentRenewSession_;
     /// When the server last refused a login for now: no login is tried before this moment.

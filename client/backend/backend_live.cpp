@@ -107,8 +107,10 @@ engine::Task<> BackendConnection::ReconnectLoop() {
                 engine::Logger::Error(kit::Format("Error connecting websocket: {0}", error));
             }
         }
-        if (!WebsocketIsConnected()) co_await engine::DelayRealtime(1.0);
+        // Each failure in a row waits longer, up to a few seconds; the attempt itself ran to its own time-out.
+        if (!WebsocketIsConnected()) co_await engine::DelayRealtime(socketBackoff_.Failed());
     }
+    socketBackoff_.Succeeded();
 }
 
 void BackendConnection::OnWebsocketDisconnect() {
@@ -247,9 +249,10 @@ engine::Task<> BackendConnection::CatchUpOnNotifications() {
     std::optional<std::vector<online::Notification>> list;
     // A failed listing is tried again while the socket stays up; otherwise live notifications would wait
     // until some later connection.
+    online::Backoff listing;
     while (!(list = co_await ListNotifications())) {
         if (!WebsocketIsConnected()) co_return;
-        co_await engine::DelayRealtime(1.0);
+        co_await engine::DelayRealtime(listing.Failed());
     }
     for (auto& notification : *list) {
         if (!WebsocketIsConnected()) {

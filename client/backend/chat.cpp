@@ -67,9 +67,11 @@ engine::Task<> RoomHandleSingleton::JoinWithRetry() {
         const std::string wanted = *wantToJoinId_;
         if (co_await backend->JoinRoom(wanted)) {
             joinedId_ = wanted;
+            backoff_.Succeeded();
             co_return;
         }
-        co_await engine::NextFrame();
+        // The live socket may be down for a while: each refusal in a row waits longer.
+        co_await engine::DelayRealtime(backoff_.Failed());
     }
 }
 
@@ -82,9 +84,10 @@ engine::Task<> RoomHandleSingleton::LeaveWithRetry() {
         }
         if (co_await backend->LeaveRoom(*joinedId_)) {
             joinedId_.reset();
+            backoff_.Succeeded();
             co_return;
         }
-        co_await engine::NextFrame();
+        co_await engine::DelayRealtime(backoff_.Failed());
     }
 }
 

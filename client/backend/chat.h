@@ -4,6 +4,7 @@
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
+#include "platform/online/backoff.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +28,8 @@ struct MessageDictionary {
 };
 
 /// Keeps the player in the one chat room the screens want, leaving the old room before joining a new one and
-/// retrying each change every frame until the backend agrees. Its room changes run one at a time.
+/// retrying each change until the backend agrees, after a wait that grows with each refusal in a row (to a few
+/// seconds). Its room changes run one at a time.
 class RoomHandleSingleton : public engine::Component {
 public:
     static RoomHandleSingleton* Instance() { return instance_.Get(); }
@@ -53,6 +55,7 @@ private:
     std::optional<std::string> joinedId_;
     std::optional<std::string> wantToJoinId_;
     OneTaskAtATime<> throttle_;
+    online::Backoff backoff_;
     inline static engine::Handle<RoomHandleSingleton> instance_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/tasks/task_source.h"
+#include "platform/online/backoff.h"
 #include "platform/online/result.h"
 
 #include <functional>
@@ -9,13 +11,23 @@
 
 namespace client {
 
+/// A busy server refuses a request with 503 before working on it, so that it is safe to send again: it is, after
+/// a wait that grows with each refusal, this many times at most before the refusal is the call's result.
+inline constexpr int busyRetries = 5;
+
 /// Awaits one call of the backend client library: `call` gets the completion, which may run on any thread;
-/// the task finishes on the main thread with the call's result.
+/// the task finishes on the main thread with the call's result. A refusal of a busy server is sent again (see
+/// `busyRetries`); every other outcome is the result.
 template <class T, class Call>
 engine::Task<online::Result<T>> AwaitCall(Call call) {
-    engine::TaskSource<online::Result<T>> source;
-    call([source](online::Result<T> result) mutable { source.SetResult(std::move(result)); });
-    return source.GetTask();
+    online::Backoff backoff({1.0, 5.0});
+    for (int refused = 0;; ++refused) {
+        engine::TaskSource<online::Result<T>> source;
+        call([source](online::Result<T> result) mutable { source.SetResult(std::move(result)); });
+        online::Result<T> result = co_await source.GetTask();
+        if (result.status != 503 || refused >= busyRetries) co_return result;
+        co_await engine::DelayRealtime(backoff.Failed());
+    }
 }
 
 /// The library's executor for this client: completions run where they arrive, and tasks hand them on.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ struct Endpoint {
     std::optional<std::string> caFile;
     /// The time limit of every call.
     std::chrono::milliseconds timeout{10'000};
+    /// HTTP connections open at once to this server; more requests wait for one of them.
+    std::size_t maxConnections = 6;
 };
 
 } // namespace online

@@ -8,7 +8,10 @@
 #include <boost/beast.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -29,6 +32,7 @@ struct Job {
     http::request<http::string_body> request;
     HttpTransport::Callback callback;
     bool retried = false;
+    std::chrono::steady_clock::time_point queued = std::chrono::steady_clock::now();
 };
 
 class Connection {
@@ -126,6 +130,9 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
     Executor executor;
     std::shared_ptr<asio::ssl::context> tls;
     std::vector<std::shared_ptr<Connection>> idle;
+    /// Connections made and not yet closed, busy or idle; at the endpoint's limit a request waits for one.
+    std::size_t open = 0;
+    std::deque<std::shared_ptr<Job>> waiting;
     /// Cleared when the owner is destroyed, on the executor's thread: no callback is posted after that, and one
     /// posted before finds it cleared when it runs and does nothing.
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
@@ -139,15 +146,41 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
     }
 
     void Run(const std::shared_ptr<Job>& job) {
-        std::shared_ptr<Connection> connection;
-        bool reused = false;
         if (!idle.empty() && !job->retried) {
-            connection = idle.back();
+            auto connection = idle.back();
             idle.pop_back();
-            reused = true;
-        } else {
-            connection = NewConnection();
+            return Use(connection, job, true);
         }
+        if (open >= std::max<std::size_t>(endpoint.maxConnections, 1)) {
+            waiting.push_back(job);
+            return;
+        }
+        ++open;
+        Use(NewConnection(), job, false);
+    }
+
+    /// Starts the longest waiting request on `connection` (kept alive, or none for a new one); false when none
+    /// waits. One that waited past its time-out fails instead.
+    bool Next(const std::shared_ptr<Connection>& connection) {
+        while (!waiting.empty()) {
+            auto job = std::move(waiting.front());
+            waiting.pop_front();
+            if (std::chrono::steady_clock::now() - job->queued > endpoint.timeout) {
+                Post(job, Result<Reply>::Failure("Timed out waiting for a connection"));
+                continue;
+            }
+            if (connection) {
+                Use(connection, job, true);
+            } else {
+                ++open;
+                Use(NewConnection(), job, false);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    void Use(const std::shared_ptr<Connection>& connection, const std::shared_ptr<Job>& job, bool reused) {
         auto self = shared_from_this();
         // The connection keeps this callback until it answers, so it is held weakly here: a strong hold would be a
         // cycle that outlives an operation still pending when the io thread stops at exit.
@@ -155,16 +188,26 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
         connection->Send(job, [self, job, weak, reused](beast::error_code ec,
                                                         http::response<http::string_body> response, bool keep) {
             if (ec) {
+                --self->open;
                 if (reused && !job->retried) {
                     job->retried = true;
-                    return self->Run(job);
+                    self->Run(job);
+                } else {
+                    self->Post(job, Result<Reply>::Failure(ec.message()));
                 }
-                return self->Post(job, Result<Reply>::Failure(ec.message()));
+                self->Next(nullptr);
+                return;
             }
-            if (auto connection = weak.lock(); keep && connection && self->idle.size() < MaxIdleConnections)
-                self->idle.push_back(std::move(connection));
             Reply reply{static_cast<int>(response.result_int()), std::move(response.body())};
             self->Post(job, Result<Reply>::Success(std::move(reply)));
+            auto connection = weak.lock();
+            if (keep && connection && self->Next(connection)) return;
+            if (keep && connection && self->idle.size() < MaxIdleConnections) {
+                self->idle.push_back(std::move(connection));
+                return;
+            }
+            --self->open;
+            self->Next(nullptr);
         });
     }
 

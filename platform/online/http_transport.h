@@ -10,7 +10,8 @@
 
 namespace online {
 
-/// HTTP/1.1 requests to one server over kept-alive connections (TLS verified when the endpoint says so).
+/// HTTP/1.1 requests to one server over kept-alive connections, at most the endpoint's number of them at once
+/// (TLS verified when the endpoint says so).
 /// Calls return at once; the answer, or the error after the endpoint's time-out, is posted to the executor.
 /// A request that finds its kept-alive connection closed by the server is sent once more on a new one.
 class HttpTransport {

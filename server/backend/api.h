@@ -23,7 +23,7 @@ struct HttpResponse {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
-    /// Sent as `Retry-After` when not 0.
+    /// Sent as `Retry-After` when above 0: the seconds a refused client should wait.
     std::int64_t retryAfterSeconds = 0;
 };
 

@@ -34,13 +34,16 @@ Database::Database(const std::filesystem::path& file) {
 }
 
 Database::~Database() {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
 sqlite3_stmt* Database::Prepare(std::string_view sql) {
+    if (auto found = statements_.find(std::string(sql)); found != statements_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
+    statements_.emplace(std::string(sql), statement);
     return statement;
 }
 
@@ -73,9 +76,13 @@ DbValue Column(sqlite3_stmt* statement, int index) {
     }
 }
 
+/// Leaves a kept statement ready for its next use.
 struct StatementGuard {
     sqlite3_stmt* statement;
-    ~StatementGuard() { sqlite3_finalize(statement); }
+    ~StatementGuard() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
 };
 
 } // namespace
@@ -117,13 +124,35 @@ void Database::ExecuteScript(const char* sql) {
 }
 
 void Database::Begin() {
-    ExecuteScript("BEGIN IMMEDIATE");
+    if (inTransaction_) throw std::logic_error("A transaction is already open");
+    ExecuteScript(inBatch_ ? "SAVEPOINT request" : "BEGIN IMMEDIATE");
+    inTransaction_ = true;
 }
 void Database::Commit() {
-    ExecuteScript("COMMIT");
+    ExecuteScript(inBatch_ ? "RELEASE request" : "COMMIT");
+    inTransaction_ = false;
 }
 void Database::Rollback() {
-    ExecuteScript("ROLLBACK");
+    inTransaction_ = false;
+    ExecuteScript(inBatch_ ? "ROLLBACK TO request; RELEASE request" : "ROLLBACK");
+}
+
+void Database::BeginBatch() {
+    if (inBatch_ || inTransaction_) throw std::logic_error("A batch cannot start inside a transaction");
+    ExecuteScript("BEGIN IMMEDIATE");
+    inBatch_ = true;
+}
+void Database::CommitBatch() {
+    if (!inBatch_) return;
+    // A request that left its savepoint open (it threw past its guard) is undone, not committed half.
+    if (inTransaction_) Rollback();
+    ExecuteScript("COMMIT");
+    inBatch_ = false;
+}
+void Database::RollbackBatch() {
+    inBatch_ = false;
+    inTransaction_ = false;
+    if (!sqlite3_get_autocommit(db_)) ExecuteScript("ROLLBACK");
 }
 
 Transaction::~Transaction() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct DbRow {
 
 /// The server's one SQLite database, in write-ahead-log mode with full syncs, so that a write acknowledged
 /// to a client survives a killed process. Every statement binds its values; no outside text is ever spliced
-/// into SQL. Used from one thread.
+/// into SQL. Used from one thread (the server's logic strand).
 class Database {
 public:
     explicit Database(const std::filesystem::path& file);
@@ -43,15 +44,27 @@ public:
     /// Runs several statements without values (the schema).
     void ExecuteScript(const char* sql);
 
-    /// Starts an immediate transaction; nested transactions are an error.
+    /// Starts an immediate transaction; nested transactions are an error. Within a batch it is a savepoint of
+    /// the batch: its rollback undoes only its own writes, and its commit waits for the batch's.
     void Begin();
     void Commit();
     void Rollback();
+
+    /// Opens a batch: everything until `CommitBatch` is one transaction with one sync, so that the writes of
+    /// many requests share it. Statements outside a `Begin` in the batch keep their own atomicity.
+    void BeginBatch();
+    void CommitBatch();
+    void RollbackBatch();
+    [[nodiscard]] bool InBatch() const { return inBatch_; }
 
 private:
     sqlite3_stmt* Prepare(std::string_view sql);
 
     sqlite3* db_ = nullptr;
+    bool inBatch_ = false;
+    bool inTransaction_ = false;
+    /// Prepared statements by their text: the server runs the same few dozen again and again.
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 /// Runs the enclosing block as one transaction: it commits when `Commit` is called and rolls back when the

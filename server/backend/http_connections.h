@@ -1,19 +1,26 @@
 #pragma once
 
 #include "server/backend/http_server.h"
+#include "server/backend/logic_queue.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 // What the listener and its HTTP and WebSocket sessions share. Each kind of session lives in its own file and is
 // started through the functions below, so that the heavy stream templates of each are compiled once, apart.
@@ -23,7 +30,8 @@ namespace server {
 class Closable {
 public:
     virtual ~Closable() = default;
-    virtual void Shutdown() = 0;
+    /// Cuts the connection on its own strand, then calls `done`; callable from any thread.
+    virtual void Shutdown(std::function<void()> done) = 0;
 };
 
 using PlainStream = boost::beast::tcp_stream;
@@ -32,20 +40,94 @@ using HttpMessage = boost::beast::http::request<boost::beast::http::string_body>
 
 /// How long a request may take to arrive whole (and a TLS handshake to finish).
 inline constexpr auto RequestTimeout = std::chrono::seconds(30);
+/// How long a kept-alive connection may stay idle between requests. Ten thousand players hold a socket each
+/// and come back for a request now and then: an idle connection gives its file back soon, and the client opens
+/// a new one when it needs it.
+inline constexpr auto KeepAliveIdle = std::chrono::seconds(5);
+
+/// The connections open now, for the listener to cut when it stops. Each connection adds itself once and
+/// removes itself when it goes, so that neither an accept nor a message costs anything in the number open.
+class OpenConnections {
+public:
+    std::uint64_t Add(std::weak_ptr<Closable> connection) {
+        std::scoped_lock lock(mutex_);
+        open_.emplace(++next_, std::move(connection));
+        return next_;
+    }
+    void Remove(std::uint64_t id) {
+        std::scoped_lock lock(mutex_);
+        open_.erase(id);
+    }
+    std::vector<std::shared_ptr<Closable>> TakeAll() {
+        std::scoped_lock lock(mutex_);
+        std::vector<std::shared_ptr<Closable>> all;
+        for (auto& [id, weak] : open_)
+            if (auto connection = weak.lock()) all.push_back(std::move(connection));
+        open_.clear();
+        return all;
+    }
+    [[nodiscard]] std::size_t Count() const {
+        std::scoped_lock lock(mutex_);
+        return open_.size();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::uint64_t next_ = 0;
+    std::unordered_map<std::uint64_t, std::weak_ptr<Closable>> open_;
+};
 
 struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
-    Impl(boost::asio::io_context& ioContext, Handlers h) : io(ioContext), acceptor(ioContext), handlers(std::move(h)) {}
+    Impl(boost::asio::io_context& ioContext, Handlers h, LogicQueue* logicQueue)
+        : io(ioContext), acceptor(boost::asio::make_strand(ioContext)), handlers(std::move(h)), logic(logicQueue) {}
 
     boost::asio::io_context& io;
     boost::asio::ip::tcp::acceptor acceptor;
     std::optional<boost::asio::ssl::context> ssl;
     Handlers handlers;
-    std::set<std::weak_ptr<Closable>, std::owner_less<std::weak_ptr<Closable>>> open;
-    bool stopped = false;
-    /// The last accept failed (the process out of descriptors, mostly); the listener is waiting to try again.
+    /// Where the handlers run; none runs them on the connection's own strand.
+    LogicQueue* logic;
+    OpenConnections open;
+    std::atomic<bool> stopped = false;
+    /// The last accept failed (the process out of descriptors, mostly) and the listener waits to try again;
+    /// touched on the acceptor's strand only.
     bool acceptFailing = false;
 
     void Accept();
+    /// Runs `work` where the handlers run.
+    void RunLogic(std::function<void()> work) {
+        if (logic)
+            logic->Post(std::move(work));
+        else
+            work();
+    }
+    /// From handler work: runs `send` once what that work wrote is stored.
+    void AfterCommit(std::function<void(bool committed)> send) {
+        if (logic)
+            logic->AfterCommit(std::move(send));
+        else
+            send(true);
+    }
+};
+
+/// A connection's entry in the listener's open set, removed with the connection.
+class Registration {
+public:
+    Registration() = default;
+    Registration(std::shared_ptr<HttpServer::Impl> server, std::weak_ptr<Closable> connection)
+        : server_(std::move(server)), id_(server_->open.Add(std::move(connection))) {}
+    ~Registration() {
+        if (server_) server_->open.Remove(id_);
+    }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+    /// Tells the connection apart from every other of the listener's run.
+    [[nodiscard]] std::uint64_t Id() const { return id_; }
+
+private:
+    std::shared_ptr<HttpServer::Impl> server_;
+    std::uint64_t id_ = 0;
 };
 
 /// Serves HTTP requests on an accepted connection (after the TLS handshake for a TLS one) until it closes or

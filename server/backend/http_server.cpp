@@ -7,6 +7,10 @@
 #include <boost/asio/strand.hpp>
 #include <spdlog/spdlog.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
 namespace server {
 
 namespace asio = boost::asio;
@@ -19,6 +23,25 @@ constexpr int MaxKernelSendBytes = 256 * 1024;
 /// How long the listener waits before it accepts again after a failed accept.
 constexpr auto AcceptRetry = std::chrono::milliseconds(100);
 
+/// Counts pieces of work down to none, across threads.
+class Countdown {
+public:
+    explicit Countdown(std::size_t count) : left_(count) {}
+    void Done() {
+        std::scoped_lock lock(mutex_);
+        if (left_ > 0 && --left_ == 0) done_.notify_all();
+    }
+    bool WaitFor(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return done_.wait_for(lock, limit, [this] { return left_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::size_t left_;
+};
+
 } // namespace
 
 void HttpServer::Impl::Accept() {
@@ -26,29 +49,27 @@ void HttpServer::Impl::Accept() {
     acceptor.async_accept(asio::make_strand(io), [self](beast::error_code ec, tcp::socket socket) {
         if (self->stopped) return;
         if (ec && ec != asio::error::operation_aborted) {
-            // Mostly the process is out of descriptors: the waiting connection stays queued, and accepting again
-            // at once would only spin. Accepting resumes once connections have had time to close.
-            if (!self->acceptFailing)
-                spdlog::warn("Accepting connections failed ({}); trying again every {} ms", ec.message(),
-                             AcceptRetry.count());
-            self->acceptFailing = true;
-            auto timer = std::make_shared<asio::steady_timer>(self->io, AcceptRetry);
+            // Mostly the process is out of descriptors: the waiting connections stay in the kernel's queue until
+            // some close, and accepting again at once would only spin. Accepting resumes once connections have
+            // had time to close.
+            if (!std::exchange(self->acceptFailing, true))
+                spdlog::warn("Accepting connections failed ({}); trying again every {} ms; {} are open", ec.message(),
+                             AcceptRetry.count(), self->open.Count());
+            auto timer = std::make_shared<asio::steady_timer>(self->acceptor.get_executor(), AcceptRetry);
             timer->async_wait([self, timer](beast::error_code) {
                 if (!self->stopped) self->Accept();
             });
             return;
         }
-        if (!ec && self->acceptFailing) {
-            spdlog::info("Accepting connections again");
-            self->acceptFailing = false;
-        }
+        if (!ec && std::exchange(self->acceptFailing, false)) spdlog::info("Accepting connections again");
         if (!ec) {
             // A bounded kernel buffer too: a reader that stops reading fills it soon, and then its own queue.
             boost::system::error_code bounded;
             if (socket.set_option(asio::socket_base::send_buffer_size(MaxKernelSendBytes), bounded))
                 spdlog::warn("A connection's send buffer could not be bounded: {}", bounded.message());
-            for (auto it = self->open.begin(); it != self->open.end();)
-                it = it->expired() ? self->open.erase(it) : std::next(it);
+            // Answers and live frames are small and leave whole: none waits for the peer's delayed ACK.
+            boost::system::error_code immediate;
+            socket.set_option(tcp::no_delay(true), immediate);
             if (self->ssl)
                 StartHttpSession(TlsStream(PlainStream(std::move(socket)), *self->ssl), self);
             else
@@ -59,8 +80,8 @@ void HttpServer::Impl::Accept() {
 }
 
 HttpServer::HttpServer(asio::io_context& io, const std::string& address, std::uint16_t port, std::optional<Tls> tls,
-                       Handlers handlers)
-    : impl_(std::make_shared<Impl>(io, std::move(handlers))) {
+                       Handlers handlers, LogicQueue* logic)
+    : impl_(std::make_shared<Impl>(io, std::move(handlers), logic)) {
     if (tls) {
         asio::ssl::context& ssl = impl_->ssl.emplace(asio::ssl::context::tls_server);
         ssl.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
@@ -83,12 +104,23 @@ std::uint16_t HttpServer::Port() const {
 }
 
 void HttpServer::Stop() {
-    impl_->stopped = true;
-    beast::error_code closed;
-    if (impl_->acceptor.close(closed)) spdlog::warn("The listening socket did not close cleanly: {}", closed.message());
-    for (const auto& weak : impl_->open)
-        if (auto open = weak.lock()) open->Shutdown();
-    impl_->open.clear();
+    if (impl_->stopped.exchange(true)) return;
+    // Each connection closes on its own strand, the acceptor on its own; this waits (a little) until they did,
+    // so that the threads may stop after it.
+    auto all = impl_->open.TakeAll();
+    auto left = std::make_shared<Countdown>(all.size() + 1);
+    asio::post(impl_->acceptor.get_executor(), [impl = impl_, left] {
+        beast::error_code error;
+        if (impl->acceptor.close(error))
+            spdlog::warn("The listening socket did not close cleanly: {}", error.message());
+        left->Done();
+    });
+    for (const auto& open : all) open->Shutdown([left] { left->Done(); });
+    if (!left->WaitFor(std::chrono::seconds(2))) spdlog::warn("Some connections did not close in time");
+}
+
+std::size_t HttpServer::OpenCount() const {
+    return impl_->open.Count();
 }
 
 } // namespace server

@@ -15,6 +15,8 @@
 
 namespace server {
 
+class LogicQueue;
+
 /// What the server does with one open WebSocket's frames.
 class SocketHandler {
 public:
@@ -23,9 +25,12 @@ public:
     virtual void OnClose() = 0;
 };
 
-/// HTTP/1.1 with keep-alive and WebSocket upgrade, over TCP or TLS, on one io_context. Bodies and frames are
-/// bounded, half-sent requests time out, and each socket's outgoing queue is bounded: a reader too slow to
-/// drain it is disconnected rather than allowed to grow the server's memory.
+/// HTTP/1.1 with keep-alive and WebSocket upgrade, over TCP or TLS, on one io_context that any number of
+/// threads may run: each connection reads, parses, encrypts and writes on a strand of its own, and hands its
+/// requests and frames to the handlers on the logic queue (when given), whose answers come back to it. Bodies
+/// and frames are bounded, half-sent requests time out, and each socket's outgoing queue is bounded: a reader
+/// too slow to drain it is disconnected rather than allowed to grow the server's memory. Under overload a
+/// request is refused at once with 503 and a Retry-After rather than answered after its client gave up.
 class HttpServer {
 public:
     static constexpr std::size_t MaxQueuedFrames = 512;
@@ -44,16 +49,22 @@ public:
         std::filesystem::path privateKey;
     };
 
+    /// Seconds that a refused client is told to wait.
+    static constexpr int BusyRetrySeconds = 2;
+
+    /// The handlers run on `logic`'s strand, or on each connection's own when none is given.
     HttpServer(boost::asio::io_context& io, const std::string& address, std::uint16_t port, std::optional<Tls> tls,
-               Handlers handlers);
+               Handlers handlers, LogicQueue* logic = nullptr);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
     /// The port actually bound (useful with port 0).
     [[nodiscard]] std::uint16_t Port() const;
-    /// Stops accepting and closes every open connection; call on the io thread.
+    /// Stops accepting and closes every open connection.
     void Stop();
+    /// Connections open now (plain HTTP and sockets).
+    [[nodiscard]] std::size_t OpenCount() const;
 
     /// The shared state of the listener and its sessions.
     struct Impl;

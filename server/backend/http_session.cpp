@@ -6,7 +6,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
-#include <atomic>
+#include <chrono>
 #include <type_traits>
 
 namespace server {
@@ -19,16 +19,13 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-std::uint64_t NextConnectionId() {
-    static std::atomic<std::uint64_t> next{0};
-    return ++next;
-}
-
 template <class Stream>
 class HttpSession final : public Closable, public std::enable_shared_from_this<HttpSession<Stream>> {
 public:
     HttpSession(Stream&& stream, std::shared_ptr<HttpServer::Impl> server)
         : stream_(std::move(stream)), server_(std::move(server)) {}
+
+    void Register() { registration_.emplace(server_, this->weak_from_this()); }
 
     void Start() {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
@@ -42,10 +39,13 @@ public:
         }
     }
 
-    void Shutdown() override {
-        beast::error_code ignored;
-        beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(stream_).cancel();
+    void Shutdown(std::function<void()> done) override {
+        asio::dispatch(stream_.get_executor(), [self = this->shared_from_this(), done = std::move(done)] {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(self->stream_).cancel();
+            done();
+        });
     }
 
 private:
@@ -53,7 +53,7 @@ private:
         parser_.emplace();
         parser_->body_limit(MaxBodyBytes);
         parser_->header_limit(16 * 1024);
-        beast::get_lowest_layer(stream_).expires_after(RequestTimeout);
+        beast::get_lowest_layer(stream_).expires_after(answered_ ? KeepAliveIdle : RequestTimeout);
         auto self = this->shared_from_this();
         http::async_read(stream_, buffer_, *parser_, [self](beast::error_code ec, std::size_t) {
             if (ec == http::error::body_limit || ec == http::error::header_limit) return self->Refuse(413);
@@ -82,25 +82,57 @@ private:
             StartWebSocketSession(std::move(stream_), request, path, query, server_);
             return;
         }
-        HttpRequest plain;
-        plain.method = std::string(request.method_string());
-        plain.path = path;
-        plain.authorization = std::string(request[http::field::authorization]);
-        plain.body = std::move(request.body());
-        plain.peerAddress = PeerAddress();
-        plain.connectionId = connectionId_;
-        const auto answer = server_->handlers.http(plain);
+        auto plain = std::make_shared<HttpRequest>();
+        plain->method = std::string(request.method_string());
+        plain->path = path;
+        plain->authorization = std::string(request[http::field::authorization]);
+        plain->body = std::move(request.body());
+        plain->peerAddress = PeerAddress();
+        plain->connectionId = registration_->Id();
+        const bool keepAlive = request.keep_alive();
+        auto self = this->shared_from_this();
+        // A queue already this long would answer after the client gave up: say so now, and when to come back.
+        if (server_->logic && server_->logic->Waiting() >= LogicQueue::MaxWaiting) {
+            server_->logic->Refused();
+            return Answer(Busy(), keepAlive);
+        }
+        const auto arrived = std::chrono::steady_clock::now();
+        server_->RunLogic([self, plain, keepAlive, arrived] {
+            if (std::chrono::steady_clock::now() - arrived > LogicQueue::MaxWait) {
+                self->server_->logic->Refused();
+                asio::post(self->stream_.get_executor(), [self, keepAlive] { self->Answer(Busy(), keepAlive); });
+                return;
+            }
+            auto answer = std::make_shared<HttpResponse>(self->server_->handlers.http(*plain));
+            // The answer leaves once what the request wrote is stored; when that failed, nothing it said holds.
+            self->server_->AfterCommit([self, answer, keepAlive](bool committed) {
+                if (!committed) *answer = {500, R"({"error":"Internal error","code":500})"};
+                asio::post(self->stream_.get_executor(),
+                           [self, answer, keepAlive] { self->Answer(*answer, keepAlive); });
+            });
+        });
+    }
+
+    static HttpResponse Busy() {
+        HttpResponse busy{503, "{\"error\":\"The server is busy\",\"code\":503,\"retry_after\":" +
+                                   std::to_string(HttpServer::BusyRetrySeconds) + "}"};
+        busy.retryAfterSeconds = HttpServer::BusyRetrySeconds;
+        return busy;
+    }
+
+    void Answer(const HttpResponse& answer, bool keepAlive) {
         auto response =
             std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.status), 11);
         response->set(http::field::content_type, answer.contentType);
         if (answer.retryAfterSeconds > 0)
             response->set(http::field::retry_after, std::to_string(answer.retryAfterSeconds));
         response->body() = answer.body;
-        response->keep_alive(request.keep_alive());
+        response->keep_alive(keepAlive);
         response->prepare_payload();
         auto self = this->shared_from_this();
         http::async_write(stream_, *response, [self, response](beast::error_code ec, std::size_t) {
             if (ec || !response->keep_alive()) return self->Close();
+            self->answered_ = true;
             self->Read();
         });
     }
@@ -118,22 +150,23 @@ private:
 
     Stream stream_;
     std::shared_ptr<HttpServer::Impl> server_;
+    std::optional<Registration> registration_;
+    bool answered_ = false;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    std::uint64_t connectionId_ = NextConnectionId();
 };
 
 } // namespace
 
 void StartHttpSession(PlainStream stream, const std::shared_ptr<HttpServer::Impl>& server) {
     auto session = std::make_shared<HttpSession<PlainStream>>(std::move(stream), server);
-    server->open.insert(session);
+    session->Register();
     session->Start();
 }
 
 void StartHttpSession(TlsStream stream, const std::shared_ptr<HttpServer::Impl>& server) {
     auto session = std::make_shared<HttpSession<TlsStream>>(std::move(stream), server);
-    server->open.insert(session);
+    session->Register();
     session->Start();
 }
 

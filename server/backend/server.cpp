@@ -4,6 +4,7 @@
 #include "server/backend/api_error.h"
 #include "server/backend/backend.h"
 #include "server/backend/http_server.h"
+#include "server/backend/logic_queue.h"
 #include "server/rooms/enet_relay.h"
 #include "server/rooms/match_relay.h"
 #include "server/rooms/room_service.h"
@@ -11,10 +12,13 @@
 #include <boost/asio.hpp>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace server {
 
@@ -134,24 +138,59 @@ private:
 
 } // namespace
 
+namespace {
+
+int ThreadCount(int asked) {
+    if (asked > 0) return asked;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 8);
+}
+
+} // namespace
+
 struct Server::Impl {
     explicit Impl(ServerOptions o)
-        : options(std::move(o)), backend(options.dataDir, SystemNowMs, options.catalogue, options.limits),
-          api(backend) {}
+        : options(std::move(o)), io(ThreadCount(options.threads)),
+          backend(options.dataDir, SystemNowMs, options.catalogue, options.limits), api(backend),
+          logic(boost::asio::make_strand(io), &backend.db) {}
 
     ServerOptions options;
     boost::asio::io_context io;
     Backend backend;
     Api api;
+    /// The game logic: every handler runs here, one at a time, in rounds that share a database sync.
+    LogicQueue logic;
     std::unique_ptr<RelayHost> relayHost;
     std::unique_ptr<EnetRelay> relay;
     std::unique_ptr<RoomService> rooms;
     std::unique_ptr<HttpServer> http;
-    std::thread thread;
+    std::vector<std::thread> threads;
     std::uint64_t nextSocket = 0;
     /// address -> its room sockets that had not authenticated when last looked at
     std::map<std::string, std::set<std::uint64_t>> unauthenticatedRooms;
     bool stopped = false;
+    /// Reports the logic strand's load every ten seconds that it worked.
+    std::unique_ptr<boost::asio::steady_timer> reportTimer;
+    LogicQueue::Totals reported;
+
+    void ScheduleReport() {
+        reportTimer->expires_after(std::chrono::seconds(10));
+        reportTimer->async_wait([this](boost::system::error_code ec) {
+            if (ec) return;
+            const auto now = logic.Sum();
+            if (now.work != reported.work || now.refused != reported.refused) {
+                using Ms = std::chrono::milliseconds;
+                spdlog::info("Logic in the last 10 s: {} requests and frames in {} rounds, {} ms of work, {} ms of "
+                             "commits, {} refused; {} connections open",
+                             now.work - reported.work, now.rounds - reported.rounds,
+                             std::chrono::duration_cast<Ms>(now.working - reported.working).count(),
+                             std::chrono::duration_cast<Ms>(now.committing - reported.committing).count(),
+                             now.refused - reported.refused, http ? http->OpenCount() : 0);
+                reported = now;
+            }
+            ScheduleReport();
+        });
+    }
 };
 
 namespace {
@@ -172,27 +211,29 @@ std::shared_ptr<SocketHandler> OpenRoomSocket(Server::Impl& impl, const std::sha
     const auto id = ++impl.nextSocket;
     impl.rooms->Open(id, connection);
     waiting.insert(id);
-    auto timer = std::make_shared<boost::asio::steady_timer>(impl.io, RoomAuthenticationDeadline);
+    auto timer = std::make_shared<boost::asio::steady_timer>(impl.logic.Strand(), RoomAuthenticationDeadline);
     timer->async_wait([&impl, timer, id, address,
                        weak = std::weak_ptr<LiveConnection>(connection)](const boost::system::error_code& error) {
         if (error) return;
-        if (auto found = impl.unauthenticatedRooms.find(address); found != impl.unauthenticatedRooms.end()) {
-            found->second.erase(id);
-            if (found->second.empty()) impl.unauthenticatedRooms.erase(found);
-        }
-        if (!impl.rooms->AwaitingAuthentication(id)) return;
-        spdlog::info("Closing a room socket of {} that did not authenticate in time", address);
-        if (auto open = weak.lock()) open->Close();
+        impl.logic.Post([&impl, id, address, weak] {
+            if (auto found = impl.unauthenticatedRooms.find(address); found != impl.unauthenticatedRooms.end()) {
+                found->second.erase(id);
+                if (found->second.empty()) impl.unauthenticatedRooms.erase(found);
+            }
+            if (!impl.rooms->AwaitingAuthentication(id)) return;
+            spdlog::info("Closing a room socket of {} that did not authenticate in time", address);
+            if (auto open = weak.lock()) open->Close();
+        });
     });
     return std::make_shared<RoomSocketHandler>(*impl.rooms, id);
 }
 
 /// Renews the rooms' relay tickets before they lapse, every few seconds until the server stops.
 void RenewRelayTickets(Server::Impl& impl) {
-    auto timer = std::make_shared<boost::asio::steady_timer>(impl.io, std::chrono::seconds(5));
+    auto timer = std::make_shared<boost::asio::steady_timer>(impl.logic.Strand(), std::chrono::seconds(5));
     timer->async_wait([&impl, timer](const boost::system::error_code& error) {
         if (error) return;
-        impl.rooms->RenewTickets();
+        impl.logic.Post([&impl] { impl.rooms->RenewTickets(); });
         RenewRelayTickets(impl);
     });
 }
@@ -235,23 +276,32 @@ void Server::Start() {
         if (path == "/v1/rooms") return OpenRoomSocket(impl, connection);
         return nullptr;
     };
-    impl.http = std::make_unique<HttpServer>(impl.io, impl.options.listen, port, tls, std::move(handlers));
+    impl.http = std::make_unique<HttpServer>(impl.io, impl.options.listen, port, tls, std::move(handlers), &impl.logic);
+    impl.reportTimer = std::make_unique<boost::asio::steady_timer>(impl.logic.Strand());
+    impl.ScheduleReport();
     RenewRelayTickets(impl);
-    impl.thread = std::thread([&impl] {
-        auto guard = boost::asio::make_work_guard(impl.io);
-        impl.io.run();
-    });
+    // Network work (reading, parsing, encryption, writing) runs on all of these; the logic on its one strand.
+    const int count = ThreadCount(impl.options.threads);
+    for (int i = 0; i < count; ++i)
+        impl.threads.emplace_back([&impl] {
+            auto guard = boost::asio::make_work_guard(impl.io);
+            impl.io.run();
+        });
 }
 
 void Server::Stop() {
     auto& impl = *impl_;
-    if (impl.stopped || !impl.thread.joinable()) return;
+    if (impl.stopped || impl.threads.empty()) return;
     impl.stopped = true;
-    boost::asio::post(impl.io, [&impl] {
-        impl.http->Stop();
-        impl.io.stop();
-    });
-    impl.thread.join();
+    boost::asio::post(impl.logic.Strand(), [&impl] { impl.reportTimer->cancel(); });
+    impl.http->Stop();
+    // The last round still under way finishes before the threads stop.
+    auto drained = std::make_shared<std::promise<void>>();
+    impl.logic.Post([drained] { drained->set_value(); });
+    drained->get_future().wait_for(std::chrono::seconds(5));
+    impl.io.stop();
+    for (auto& thread : impl.threads) thread.join();
+    impl.threads.clear();
     impl.http.reset();
     impl.rooms.reset();
     impl.relay.reset();

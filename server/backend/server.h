@@ -9,7 +9,7 @@
 namespace server {
 
 /// One whole server (one region): the backend's HTTP and WebSocket endpoints, the rooms and the input relay,
-/// served by one logic thread plus the relay's thread.
+/// served by a pool of network threads around one logic strand, plus the relay's thread.
 class Server {
 public:
     /// `relayHost` is the input relay logic hosted over ENet; none takes the rooms' match relay.

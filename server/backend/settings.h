@@ -27,6 +27,8 @@ struct ServerOptions {
     std::size_t roomSocketsPerAddress = 16;
     /// What one address, connection or account may do.
     Limits limits;
+    /// Network threads; 0 takes one per core, up to 8.
+    int threads = 0;
 };
 
 /// Makes the data folder and everything in it private to the server's user: the folder 0700, its files 0600,

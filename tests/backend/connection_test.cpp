@@ -119,7 +119,8 @@ TEST(BackendSingleton, PerFrameStepsBringTheBackendUpAndForward) {
     EXPECT_EQ(device.size(), 12u);
     EXPECT_TRUE(std::all_of(device.begin(), device.end(), [](char c) { return c >= '0' && c <= '9'; }));
     EXPECT_EQ(facade.DeviceId(), device);
-    EXPECT_GE(log.Count("Signed into backend"), 2u);
+    // The steps that wait for the live socket keep the session they got: one sign-in, not one per step.
+    EXPECT_EQ(log.Count("Signed into backend"), 1u);
     EXPECT_TRUE(facade.WebsocketIsConnected());
     EXPECT_EQ(facade.Level(), 1);
 

@@ -167,3 +167,53 @@ TEST(Reconnection, StoredMatchmakingNotificationsKeepToTheirWindows) {
     EXPECT_EQ(matches, 0);
     EXPECT_EQ(abandoned, 1);
 }
+
+/// While the server is away, a client that was up and one that never got in both try again less and less often:
+/// a minute of absence costs each a few dozen connections at most, and both are up within seconds of the return.
+TEST(Reconnection, AStoppedServerIsTriedLessAndLessOftenAndFoundSoonAfterItReturns) {
+    backendtest::TempDir dir;
+    auto server = std::make_unique<backendtest::ServerProcess>(dir.Path());
+    const std::uint16_t port = server->Port();
+    auto world = backendtest::MakeWorld();
+    auto wasUp = backendtest::Connect(*server, "was-up-before-00001");
+    BringUp(*world, *wasUp);
+    // Made now, it first tries once the server is gone.
+    auto fresh = backendtest::Connect(*server, "fresh-while-away-001");
+    server->Stop(SIGKILL);
+    server.reset();
+    Stepper upSteps{*wasUp, {}};
+    Stepper freshSteps{*fresh, {}};
+    const auto frameSeconds = [&] { return world->Clock().unscaledTime; };
+    {
+        const backendtest::CountingListener absent(port);
+        const double awayUntil = frameSeconds() + 60;
+        // The frames pass quicker than real time; each attempt still runs to its own end before the next.
+        ASSERT_TRUE(Pump(
+            *world,
+            [&] {
+                upSteps.Tick();
+                freshSteps.Tick();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                return frameSeconds() >= awayUntil;
+            },
+            std::chrono::seconds(60)));
+        EXPECT_GE(absent.Accepted(), 4) << "both keep trying";
+        EXPECT_LE(absent.Accepted(), 40) << "a few dozen in a minute, not one per update step";
+        EXPECT_LE(fresh->LoginAttempts(), 20);
+        EXPECT_GT(fresh->LoginWait(), 0) << "between attempts the fresh client waits";
+    }
+    server = std::make_unique<backendtest::ServerProcess>(dir.Path(), port);
+    // From here the frames keep to real time, so that the waits are the ones a player would see.
+    const auto returned = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Pump(
+        *world,
+        [&] {
+            upSteps.Tick();
+            freshSteps.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return wasUp->WebsocketIsConnected() && fresh->Initialized();
+        },
+        std::chrono::seconds(30)));
+    EXPECT_LE(std::chrono::steady_clock::now() - returned, std::chrono::seconds(10))
+        << "the longest wait is a few seconds";
+}

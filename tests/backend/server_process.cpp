@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -73,6 +77,36 @@ int ServerProcess::Command(const std::string& arguments) const {
     const std::string command =
         std::string(SKIRLANE_SERVER_BINARY) + " --data " + dataDir_.string() + " " + arguments + " > /dev/null";
     return WEXITSTATUS(std::system(command.c_str()));
+}
+
+CountingListener::CountingListener(std::uint16_t port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 64) != 0) {
+        close(fd_);
+        throw std::runtime_error("The server's port could not be taken over");
+    }
+    thread_ = std::thread([this] {
+        pollfd waiting{fd_, POLLIN, 0};
+        while (!stop_) {
+            if (poll(&waiting, 1, 20) <= 0) continue;
+            if (const int client = accept(fd_, nullptr, nullptr); client >= 0) {
+                ++accepted_;
+                close(client);
+            }
+        }
+    });
+}
+
+CountingListener::~CountingListener() {
+    stop_ = true;
+    thread_.join();
+    close(fd_);
 }
 
 bool Pump(engine::World& world, const std::function<bool()>& done, std::chrono::milliseconds limit) {

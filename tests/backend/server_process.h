@@ -5,6 +5,7 @@
 #include "platform/engine/world.h"
 #include "tests/kit/temp_folder.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -46,6 +47,24 @@ private:
     std::uint16_t relayPort_ = 0;
     /// Copies the server's output to its log until the server has gone.
     std::thread drain_;
+};
+
+/// Stands where a stopped server was: it takes every connection on the server's loopback port and closes it at
+/// once, so that each attempt of a client is counted. It stops with the object.
+class CountingListener {
+public:
+    explicit CountingListener(std::uint16_t port);
+    ~CountingListener();
+    CountingListener(const CountingListener&) = delete;
+    CountingListener& operator=(const CountingListener&) = delete;
+
+    int Accepted() const { return accepted_; }
+
+private:
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
+    std::thread thread_;
 };
 
 /// Runs frames of `world` until `done` holds; false when ten seconds of real time passed first.

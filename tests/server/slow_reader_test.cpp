@@ -5,6 +5,9 @@
 #include <boost/beast/websocket.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace servertest {
 namespace {
 
@@ -32,7 +35,11 @@ TEST(SlowReader, AReaderThatStopsReadingIsDisconnectedWhileOthersGoOn) {
             [&](auto done) { sender.client.GetUsers(sender.session, {slow.session.userId}, done); });
         return users.Ok() && users.value->size() == 1 && users.value->at(0).online;
     };
-    ASSERT_TRUE(slowIsOnline());
+    // The server attaches a socket on its logic strand just after the handshake's answer: wait for it.
+    bool online = false;
+    for (int i = 0; i < 100 && !(online = slowIsOnline()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(online);
     const std::string invite = "{ \"user_id\": \"" + slow.session.userId + "\" }";
     int sent = 0;
     while (sent < 20000 && (sent % 500 != 0 || sent == 0 || slowIsOnline())) {

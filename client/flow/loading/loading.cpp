@@ -14,6 +14,7 @@
 #include "platform/engine/platform/address_opener.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/kit/log.h"
+#include "platform/online/backoff.h"
 
 #include <algorithm>
 #include <array>
@@ -109,6 +110,16 @@ protected:
     }
     void End() { ended_ = true; }
     float Retry() const { return screen_.retryInterval; }
+    /// The wait after a failed retry: the screen's interval at first, longer with each failure in a row, up to a
+    /// few seconds.
+    float RetryAfterFailure() {
+        if (!backoff_ || backoff_->Bounds().first != Retry())
+            backoff_.emplace(online::Backoff::Limits{Retry(), std::max(5.0, static_cast<double>(Retry()))});
+        return static_cast<float>(backoff_->Failed());
+    }
+    void RetrySucceeded() {
+        if (backoff_) backoff_->Succeeded();
+    }
 
     Loading& screen_;
 
@@ -118,6 +129,7 @@ private:
     std::optional<LoadingStage>& tracking_;
     std::optional<LoadingStageResult> current_;
     bool ended_ = false;
+    std::optional<online::Backoff> backoff_;
 };
 
 namespace {
@@ -263,7 +275,7 @@ protected:
         timer_ -= deltaSeconds;
         if (timer_ <= 0) {
             TaskExtensions::RaiseAnyExceptions(store->Refresh(false));
-            timer_ = Retry();
+            timer_ = RetryAfterFailure();
         }
         if (!store->LastError()) return std::nullopt;
         Colour(Red);
@@ -289,7 +301,7 @@ protected:
         timer_ -= deltaSeconds;
         if (timer_ <= 0) {
             TaskExtensions::RaiseAnyExceptions(BackendSingleton::Instance()->Refresh());
-            timer_ = Retry();
+            timer_ = RetryAfterFailure();
         }
         Colour(Red);
         return Report(Loading::LoadingStageResult::Error(ConnectError));
@@ -311,6 +323,7 @@ protected:
             task_ = BackendSingleton::Instance()->CheckClientVersion(BuildId::GetBuildId());
             TaskExtensions::RaiseAnyExceptions(task_);
             asked_ = true;
+            waiting_ = false;
             timer_ = Retry();
         }
         if (BackendSingleton::Instance()->GetPlayerData().viewAsAdmin) {
@@ -320,9 +333,12 @@ protected:
             // Without the live link the question got no answer, which is no refusal: ask again later.
             if (!task_.Result() && !BackendSingleton::Instance()->WebsocketIsConnected()) {
                 kept_.reset();
-                timer_ = std::min(timer_, 0.0f);
+                if (!waiting_) timer_ = RetryAfterFailure();
+                waiting_ = true;
                 return std::nullopt;
             }
+            waiting_ = false;
+            RetrySucceeded();
             if (task_.Result()) {
                 Colour(Green);
                 kept_ = Loading::LoadingStageResult::Success();
@@ -337,6 +353,7 @@ protected:
 private:
     float timer_ = 0;
     bool asked_ = false;
+    bool waiting_ = false; ///< The last question went unanswered and its wait runs.
     engine::Task<bool> task_;
     std::optional<Loading::LoadingStageResult> kept_;
 };
@@ -355,6 +372,9 @@ protected:
         if (!afterRetry_) {
             if (!AwaitBackend()) return std::nullopt;
             timer_ -= deltaSeconds;
+            // An attempt under way is left to its own time-out: on a slow network a connection takes longer than
+            // the interval, and cutting it would start over an attempt that never ends.
+            if (timer_ <= 0 && RealtimeClient::State() == RealtimeService::State::Connecting) timer_ = Retry();
             if (timer_ <= 0 && (!kept_ || kept_->IsError())) {
                 if (RealtimeService* service = RealtimeClient::Current()) service->Disconnect();
                 timer_ = Retry();

@@ -20,6 +20,7 @@ void RealtimeReconnector::Subscribe() {
         // A connection proves the token good again: a refusal before it no longer holds the loading back.
         lastError = Error::NoError;
         connected_ = true;
+        backoff_.Succeeded();
         RealtimeService* service = RealtimeClient::Current();
         engine::Logger::Info("RealtimeReconnector: connected to the realtime service as " +
                              (service ? service->Nickname() : std::string()));
@@ -28,6 +29,7 @@ void RealtimeReconnector::Subscribe() {
         attemptReconnection = true;
         // Only an attempt that never got through is a failed connection; a drop after it is a plain disconnection.
         const bool failedToConnect = !std::exchange(connected_, false);
+        if (failedToConnect) notBefore_ = GetWorld().Clock().unscaledTime + backoff_.Failed();
         if (PlayerEvents* hub = PlayerEvents::Instance(); hub && failedToConnect) {
             PlayerEventProperties properties;
             properties.AddProperty("DisconnectCause", cause);
@@ -59,6 +61,7 @@ void RealtimeReconnector::Update() {
 engine::Task<> RealtimeReconnector::UpdateStep() {
     if (!BackendSingleton::InstanceInitialized() || !RemoteConfigStore::InstanceInitialized() || !attemptReconnection)
         co_return;
+    if (GetWorld().Clock().unscaledTime < notBefore_) co_return;
     const std::string token = co_await BackendSingleton::Instance()->GetAuthToken();
     if (RealtimeClient::State() != RealtimeService::State::Disconnected || !RealtimeClient::Current()) co_return;
     engine::Logger::Info("RealtimeReconnector: trying to reconnect to the realtime service");

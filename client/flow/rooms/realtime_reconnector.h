@@ -3,6 +3,7 @@
 #include "client/flow/rooms/realtime_client.h"
 #include "client/foundation/singleton.h"
 #include "platform/engine/tasks/task.h"
+#include "platform/online/backoff.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,8 @@ private:
     bool hasTask_ = false;
     bool subscribed_ = false;
     bool connected_ = false; ///< The service has answered the latest attempt with a connection.
+    online::Backoff backoff_;
+    double notBefore_ = 0; ///< Real seconds of the frame clock before which no attempt starts.
 };
 
 /// Logs every change of the realtime connection's state and reports it to analytics.

@@ -36,37 +36,49 @@ HighCCUTest::ConnectionManager::ConnectionManager(const std::string& host, int p
     };
     BackendConnection::Surroundings around;
     around.caFile = caFile;
+    // One kept-alive connection per player: ten thousand players from one machine share its ports (about 28,000
+    // to one server address) and the server's open files.
+    around.httpConnections = 1;
     if (!reward.itemGuid.empty()) around.catalogue.items.push_back({reward.itemGuid, reward.itemGuid, {}, {}});
     connection = std::make_unique<BackendConnection>(
         host, port, useSsl, [this] { return deviceId; }, nullptr, nullptr, serverKey, std::move(handlers), around);
 }
 
 engine::Task<bool> HighCCUTest::ConnectionManager::ConnectionTest() {
+    outcome.reset();
     testStart = Clock::now();
     co_await engine::WaitUntil([this] { return connection->Initialized(); });
     testEnd = Clock::now();
+    outcome = true;
     co_return true;
 }
 
 engine::Task<bool> HighCCUTest::ConnectionManager::AddMedalsTest() {
+    outcome.reset();
     testStart = Clock::now();
     const bool ok = co_await connection->AddMedals(medalsGiven);
     testEnd = Clock::now();
+    medalsAcknowledged = ok;
+    outcome = ok;
     co_return ok;
 }
 
 engine::Task<bool> HighCCUTest::ConnectionManager::UnlockTest(Reward reward) {
+    outcome.reset();
     testStart = Clock::now();
     const auto changes = co_await connection->AddItemAndReward(reward.guid, reward.itemGuid, reward.count);
     testEnd = Clock::now();
+    outcome = changes.has_value();
     co_return changes.has_value();
 }
 
 engine::Task<bool> HighCCUTest::ConnectionManager::MatchmakingTest() {
+    outcome.reset();
     testStart = Clock::now();
     testDone = false;
     static_cast<void>(co_await connection->JoinMatchmakingPool(6, 6));
     co_await engine::WaitUntil([this] { return testDone; });
+    outcome = true;
     co_return true;
 }
 
@@ -88,6 +100,50 @@ void HighCCUTest::CreateConnections() {
         connections.push_back(
             std::make_unique<ConnectionManager>(host, port, useSsl, serverKey, caFile, rewardToClaim));
     engine::Logger::Info("Created " + std::to_string(connectionCount) + " connections to backend.");
+}
+
+std::int32_t HighCCUTest::Finished() const {
+    return static_cast<std::int32_t>(
+        std::ranges::count_if(connections, [](const auto& manager) { return manager->outcome.has_value(); }));
+}
+
+bool HighCCUTest::AllBack() const {
+    return std::ranges::all_of(connections, [](const auto& manager) {
+        return manager->connection->Loaded() && manager->connection->WebsocketIsConnected();
+    });
+}
+
+std::int64_t HighCCUTest::MostLoginAttempts() const {
+    std::int64_t most = 0;
+    for (const auto& manager : connections) most = std::max(most, manager->connection->LoginAttempts());
+    return most;
+}
+
+engine::Task<> HighCCUTest::VerifyGrants() {
+    verified = false;
+    missingGrants = 0;
+    regranted = 0;
+    std::vector<engine::Task<bool>> reads;
+    reads.reserve(connections.size());
+    for (auto& manager : connections) reads.push_back(manager->connection->RefreshReadOnlyPlayerData());
+    std::vector<engine::Task<bool>> grants;
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        auto& manager = *connections[i];
+        if (!co_await reads[i]) {
+            ++failedCalls;
+            continue;
+        }
+        if (manager.medalsAcknowledged) {
+            if (manager.connection->GetMedals() < medalsGiven) ++missingGrants;
+        } else {
+            // Its call was cut before an answer: whether it was stored or not, the player needs the medals.
+            grants.push_back(manager.connection->AddMedals(medalsGiven));
+            ++regranted;
+        }
+    }
+    for (auto& grant : grants)
+        if (!co_await grant) ++failedCalls;
+    verified = true;
 }
 
 void HighCCUTest::Update() {

@@ -56,6 +56,10 @@ public:
         Clock::time_point testStart;
         Clock::time_point testEnd;
         bool testDone = false;
+        /// How the current objective's call ended for this player; none while it runs.
+        std::optional<bool> outcome;
+        /// The backend acknowledged this player's medals.
+        bool medalsAcknowledged = false;
         std::unique_ptr<BackendConnection> connection;
 
     private:
@@ -82,6 +86,19 @@ public:
 
     /// Makes the connections; call once the settings are in.
     void CreateConnections();
+    /// Players whose call of the current objective has ended.
+    [[nodiscard]] std::int32_t Finished() const;
+    /// Every player is loaded with its live socket up.
+    [[nodiscard]] bool AllBack() const;
+    /// The most login-and-load attempts of any one player.
+    [[nodiscard]] std::int64_t MostLoginAttempts() const;
+    /// After a restart of the server: reads every player's medals back, counts those acknowledged before it
+    /// that are missing now, and gives the medals again to those whose call was cut before its answer.
+    engine::Task<> VerifyGrants();
+    /// Set by `VerifyGrants`.
+    std::int64_t missingGrants = 0;
+    std::int64_t regranted = 0;
+    bool verified = false;
     /// Starts `objective` when none runs; otherwise logs the refusal.
     void ChangeObjective(Objective objective);
     std::string GetStatsString() const;

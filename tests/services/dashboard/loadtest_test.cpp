@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -18,17 +22,8 @@ struct ToolRun {
     std::string output;
 };
 
-/// The load-test program against `server` with `extra` arguments; waits for it to end.
-ToolRun RunLoadTest(const backendtest::ServerProcess& server, const fs::path& keyFile,
-                    const std::vector<std::string>& extra) {
-    std::vector<std::string> argv = {SKIRLANE_LOADTEST_BINARY,
-                                     "--server",
-                                     "127.0.0.1:" + std::to_string(server.Port()),
-                                     "--server-key-file",
-                                     keyFile.string(),
-                                     "--timeout",
-                                     "120"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
+/// Runs `argv` and waits for it to end, with what it wrote on either output.
+ToolRun RunTool(std::vector<std::string> argv) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     const pid_t pid = fork();
@@ -54,6 +49,20 @@ ToolRun RunLoadTest(const backendtest::ServerProcess& server, const fs::path& ke
     return run;
 }
 
+/// The load-test program against `server` with `extra` arguments; waits for it to end.
+ToolRun RunLoadTest(const backendtest::ServerProcess& server, const fs::path& keyFile,
+                    const std::vector<std::string>& extra) {
+    std::vector<std::string> argv = {SKIRLANE_LOADTEST_BINARY,
+                                     "--server",
+                                     "127.0.0.1:" + std::to_string(server.Port()),
+                                     "--server-key-file",
+                                     keyFile.string(),
+                                     "--timeout",
+                                     "120"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return RunTool(std::move(argv));
+}
+
 /// The server as the game starts it serves the game's own catalogue, and the tool's default reward is one of it.
 TEST(LoadTestAgainstTheServer, DefaultsFinishEveryObjectiveAndAForeignRewardFails) {
     backendtest::TempDir data;
@@ -73,6 +82,62 @@ TEST(LoadTestAgainstTheServer, DefaultsFinishEveryObjectiveAndAForeignRewardFail
     const ToolRun halfNamed = RunLoadTest(server, keyFile, {"--reward", "road_01_yssolin"});
     EXPECT_NE(halfNamed.exitCode, 0);
     EXPECT_NE(halfNamed.output.find("--reward needs --reward-item"), std::string::npos) << halfNamed.output;
+}
+
+/// A loopback port that was free a moment ago, for a server that the load test starts itself.
+std::uint16_t FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+/// The load test starts the server from the command line given to it. A round of 1,200 players finishes every
+/// objective without a failed call; a smaller one, with the server killed and started again halfway through the
+/// grants, loses no acknowledged grant and brings every player back.
+TEST(LoadTestAgainstTheServer, ARoundOf1200PlayersAndOneWithARestartFinishEveryObjective) {
+    backendtest::TempDir data;
+    backendtest::ServerProcess keyMaker(data.Path() / "server");
+    const fs::path keyFile = data.Path() / "server.key";
+    std::ofstream(keyFile) << keyMaker.ServerKey() << "\n";
+    keyMaker.Stop(SIGTERM);
+
+    struct Round {
+        int players;
+        bool restart;
+    };
+    for (const Round round : {Round{1200, false}, Round{120, true}}) {
+        const std::uint16_t port = FreePort();
+        const std::string command = std::string(SKIRLANE_SERVER_BINARY) + " --data " +
+                                    (data.Path() / "server").string() + " --port " + std::to_string(port);
+        std::vector<std::string> argv = {SKIRLANE_LOADTEST_BINARY,
+                                         "--server",
+                                         "127.0.0.1:" + std::to_string(port),
+                                         "--server-key-file",
+                                         keyFile.string(),
+                                         "--timeout",
+                                         "120",
+                                         "--connections",
+                                         std::to_string(round.players),
+                                         "--server-command",
+                                         command};
+        if (round.restart) argv.emplace_back("--restart");
+        const ToolRun run = RunTool(argv);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("All objectives finished; 0 calls failed"), std::string::npos) << run.output;
+        for (const char* objective : {"ConnectAll", "GiveMedals", "CollectRookie", "Matchmaking"})
+            EXPECT_NE(run.output.find(std::string("Objective completed: ") + objective), std::string::npos)
+                << run.output;
+        if (!round.restart) continue;
+        EXPECT_NE(run.output.find("Back after the restart: all 120 players"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Grants acknowledged before the kill and missing after it: 0;"), std::string::npos)
+            << run.output;
+    }
 }
 
 } // namespace
