@@ -79,13 +79,13 @@ TEST(BackendConnection, AWrongServerKeyFailsTheLoginWithItsError) {
 
 TEST(BackendConnection, ALoginRefusedForNowWaitsAsLongAsTheServerAskedThenSucceeds) {
     Backend backend;
-    // Other programs of this address, six connections of ten wrong guesses each, spend the address's sixty
-    // logins of the minute.
-    for (int other = 0; other < 6; ++other) {
+    // Other programs of this address, sixty of them with one wrong guess each (a client backs off after its
+    // own failure), spend the address's sixty logins of the minute.
+    for (int other = 0; other < 60; ++other) {
         BackendConnection guesser("127.0.0.1", backend.server.Port(), false,
                                   [other] { return "device-guess-" + std::to_string(100 + other); }, nullptr, nullptr,
                                   "wrongkeyxx", {});
-        for (int guess = 0; guess < 10; ++guess) EXPECT_FALSE(Await(*backend.world, guesser.TryToLoginAndLoad()));
+        EXPECT_FALSE(Await(*backend.world, guesser.TryToLoginAndLoad()));
     }
     backendtest::LogLines log;
     auto connection = backendtest::Connect(backend.server, "device-honest-000001");

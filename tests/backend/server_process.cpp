@@ -19,18 +19,24 @@
 
 namespace backendtest {
 
-ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port) : dataDir_(dataDir) {
+ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port,
+                             const std::vector<std::string>& options)
+    : dataDir_(dataDir) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     const std::string portText = std::to_string(port);
+    std::vector<std::string> args = {SKIRLANE_SERVER_BINARY, "--data", dataDir.string(), "--port", portText};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         // The server goes with the test that started it, however that test ends.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
-        execl(SKIRLANE_SERVER_BINARY, SKIRLANE_SERVER_BINARY, "--data", dataDir.c_str(), "--port", portText.c_str(),
-              nullptr);
+        execv(SKIRLANE_SERVER_BINARY, argv.data());
         _exit(127);
     }
     close(pipeFds[1]);

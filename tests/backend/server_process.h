@@ -26,7 +26,9 @@ using TempDir = kittest::TempFolder;
 /// and stopped, or killed, by the test. What it prints goes to "server.log" in its data folder.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port = 0);
+    /// `options` go on the server's command line after the folder and the port.
+    explicit ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port = 0,
+                           const std::vector<std::string>& options = {});
     ~ServerProcess() { Stop(SIGTERM); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -175,7 +175,9 @@ TEST(Social, ARefusedInvitationCanBeSentAgain) {
 
 TEST(Friends, EdgesArePagedInTheirOrderAndBlocksAreToldApart) {
     backendtest::TempDir dir;
-    backendtest::ServerProcess server(dir.Path());
+    // The other accounts are all made from this one address and connection, far past an honest address's bounds.
+    backendtest::ServerProcess server(
+        dir.Path(), 0, {"--logins-per-minute", "0", "--logins-per-connection", "0", "--accounts-per-hour", "0"});
     auto world = backendtest::MakeWorld();
     Player alice(server, "alice-device-0003");
     BringUp(*world, *alice);

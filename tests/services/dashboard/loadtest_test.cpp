@@ -113,8 +113,10 @@ TEST(LoadTestAgainstTheServer, ARoundOf1200PlayersAndOneWithARestartFinishEveryO
     };
     for (const Round round : {Round{1200, false}, Round{120, true}}) {
         const std::uint16_t port = FreePort();
+        // Every player logs in from this one address, far past what the bounds of an honest address allow.
         const std::string command = std::string(SKIRLANE_SERVER_BINARY) + " --data " +
-                                    (data.Path() / "server").string() + " --port " + std::to_string(port);
+                                    (data.Path() / "server").string() + " --port " + std::to_string(port) +
+                                    " --logins-per-minute 0 --logins-per-connection 0 --accounts-per-hour 0";
         std::vector<std::string> argv = {SKIRLANE_LOADTEST_BINARY,
                                          "--server",
                                          "127.0.0.1:" + std::to_string(port),
