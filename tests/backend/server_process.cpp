@@ -15,7 +15,8 @@
 
 namespace backendtest {
 
-ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port) : dataDir_(dataDir) {
+ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port, bool boundLogins)
+    : dataDir_(dataDir) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     const std::string portText = std::to_string(port);
@@ -25,8 +26,12 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, std::uint16_t
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
-        execl(SKIRLANE_SERVER_BINARY, SKIRLANE_SERVER_BINARY, "--data", dataDir.c_str(), "--port", portText.c_str(),
-              nullptr);
+        if (boundLogins)
+            execl(SKIRLANE_SERVER_BINARY, SKIRLANE_SERVER_BINARY, "--data", dataDir.c_str(), "--port", portText.c_str(),
+                  nullptr);
+        else
+            execl(SKIRLANE_SERVER_BINARY, SKIRLANE_SERVER_BINARY, "--data", dataDir.c_str(), "--port", portText.c_str(),
+                  "--logins-per-connection", "0", "--logins-per-minute", "0", "--accounts-per-hour", "0", nullptr);
         _exit(127);
     }
     close(pipeFds[1]);

@@ -25,7 +25,8 @@ using TempDir = kittest::TempFolder;
 /// and stopped, or killed, by the test. What it prints goes to "server.log" in its data folder.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port = 0);
+    /// `boundLogins` false lifts the login bounds, for a test that makes hundreds of accounts at once.
+    explicit ServerProcess(const std::filesystem::path& dataDir, std::uint16_t port = 0, bool boundLogins = true);
     ~ServerProcess() { Stop(SIGTERM); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -175,7 +175,7 @@ TEST(Social, ARefusedInvitationCanBeSentAgain) {
 
 TEST(Friends, EdgesArePagedInTheirOrderAndBlocksAreToldApart) {
     backendtest::TempDir dir;
-    backendtest::ServerProcess server(dir.Path());
+    backendtest::ServerProcess server(dir.Path(), 0, false);
     auto world = backendtest::MakeWorld();
     Player alice(server, "alice-device-0003");
     BringUp(*world, *alice);
