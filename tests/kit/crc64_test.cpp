@@ -51,7 +51,7 @@ TEST(Crc64, EveryFormAgreesWithByteStepsAtEveryLengthAlignmentAndStart) {
     }
 }
 
-TEST(Crc64, ChecksummingInPiecesGivesTheWholeValue) {
+TEST(Crc64, ASplitRunCarriedOnGivesTheWholeValue) {
     const auto data = Noise(3000, 777);
     const std::span all(data.data(), data.size());
     for (const std::size_t split : {0u, 1u, 255u, 256u, 257u, 1500u, 2999u, 3000u})
