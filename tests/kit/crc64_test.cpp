@@ -26,8 +26,11 @@ TEST(Crc64, MatchesThePublishedCheckValueInEveryForm) {
     EXPECT_EQ(Crc64(bytes), 0xE9C6D914C4B8D9CAull);
     EXPECT_EQ(Crc64Bytewise(bytes), 0xE9C6D914C4B8D9CAull);
     EXPECT_EQ(Crc64({}), 0u);
-    for (const Crc64Form form : Forms)
-        if (Crc64Runs(form)) EXPECT_EQ(Crc64In(form, bytes), 0xE9C6D914C4B8D9CAull);
+    for (const Crc64Form form : Forms) {
+        if (Crc64Runs(form)) {
+            EXPECT_EQ(Crc64In(form, bytes), 0xE9C6D914C4B8D9CAull);
+        }
+    }
 }
 
 // Every length up to a few strides of the folded lanes, each at every alignment and with a running value carried
@@ -61,6 +64,7 @@ TEST(Crc64, ASplitRunCarriedOnGivesTheWholeValue) {
 TEST(Crc64, TheChosenFormIsTheCarrylessOneWhereItRuns) {
     EXPECT_EQ(Crc64Chosen(),
               Crc64Runs(Crc64Form::CarrylessMultiply) ? Crc64Form::CarrylessMultiply : Crc64Form::Tables);
-    if (!Crc64Runs(Crc64Form::CarrylessMultiply))
+    if (!Crc64Runs(Crc64Form::CarrylessMultiply)) {
         EXPECT_THROW((void)Crc64In(Crc64Form::CarrylessMultiply, {}), std::invalid_argument);
+    }
 }
