@@ -50,19 +50,33 @@ struct Player {
     BackendConnection* operator->() { return connection.get(); }
 };
 
+/// Runs every player's update step until `done` holds.
+bool RunAll(engine::World& world, std::vector<Player*> players, const std::function<bool()>& done,
+            std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return backendtest::Pump(
+        world,
+        [&] {
+            for (Player* player : players) player->Tick();
+            return done();
+        },
+        limit);
+}
+
+template <class T>
+T AwaitAll(engine::World& world, std::vector<Player*> players, const engine::Task<T>& task) {
+    if (!RunAll(world, players, [&] { return task.Done(); }))
+        throw std::runtime_error("The task did not finish in time");
+    return task.Result();
+}
+
 /// Runs both players' update steps until `done` holds.
 bool RunBoth(engine::World& world, Player& a, Player& b, const std::function<bool()>& done) {
-    return backendtest::Pump(world, [&] {
-        a.Tick();
-        b.Tick();
-        return done();
-    });
+    return RunAll(world, {&a, &b}, done);
 }
 
 template <class T>
 T AwaitBoth(engine::World& world, Player& a, Player& b, const engine::Task<T>& task) {
-    if (!RunBoth(world, a, b, [&] { return task.Done(); })) throw std::runtime_error("The task did not finish in time");
-    return task.Result();
+    return AwaitAll(world, {&a, &b}, task);
 }
 
 } // namespace
@@ -271,29 +285,6 @@ TEST(Presence, TheOwnStatusFollowsTheGameAndIsStoredBeforeItIsPublished) {
     EXPECT_FALSE(Await(*world, connection->SendStatus()));
     EXPECT_FALSE(log.Contains("Error updating status"));
 }
-
-namespace {
-
-/// Runs every player's update step until `done` holds.
-bool RunAll(engine::World& world, std::vector<Player*> players, const std::function<bool()>& done,
-            std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    return backendtest::Pump(
-        world,
-        [&] {
-            for (Player* player : players) player->Tick();
-            return done();
-        },
-        limit);
-}
-
-template <class T>
-T AwaitAll(engine::World& world, std::vector<Player*> players, const engine::Task<T>& task) {
-    if (!RunAll(world, players, [&] { return task.Done(); }))
-        throw std::runtime_error("The task did not finish in time");
-    return task.Result();
-}
-
-} // namespace
 
 // Honest play never meets the server's bounds: three friends make a party, chat at a human pace and play match
 // after match, each reporting what a real match pays.
