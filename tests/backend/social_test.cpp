@@ -50,19 +50,33 @@ struct Player {
     BackendConnection* operator->() { return connection.get(); }
 };
 
+/// Runs every player's update step until `done` holds.
+bool RunAll(engine::World& world, std::vector<Player*> players, const std::function<bool()>& done,
+            std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return backendtest::Pump(
+        world,
+        [&] {
+            for (Player* player : players) player->Tick();
+            return done();
+        },
+        limit);
+}
+
+template <class T>
+T AwaitAll(engine::World& world, std::vector<Player*> players, const engine::Task<T>& task) {
+    if (!RunAll(world, players, [&] { return task.Done(); }))
+        throw std::runtime_error("The task did not finish in time");
+    return task.Result();
+}
+
 /// Runs both players' update steps until `done` holds.
 bool RunBoth(engine::World& world, Player& a, Player& b, const std::function<bool()>& done) {
-    return backendtest::Pump(world, [&] {
-        a.Tick();
-        b.Tick();
-        return done();
-    });
+    return RunAll(world, {&a, &b}, done);
 }
 
 template <class T>
 T AwaitBoth(engine::World& world, Player& a, Player& b, const engine::Task<T>& task) {
-    if (!RunBoth(world, a, b, [&] { return task.Done(); })) throw std::runtime_error("The task did not finish in time");
-    return task.Result();
+    return AwaitAll(world, {&a, &b}, task);
 }
 
 } // namespace
@@ -272,4 +286,69 @@ TEST(Presence, TheOwnStatusFollowsTheGameAndIsStoredBeforeItIsPublished) {
     server.Stop(SIGKILL);
     EXPECT_FALSE(Await(*world, connection->SendStatus()));
     EXPECT_FALSE(log.Contains("Error updating status"));
+}
+
+// Honest play never meets the server's bounds: three friends make a party, chat at a human pace and play match
+// after match, each reporting what a real match pays.
+TEST(Social, APartyOfThreeChatsAndPlaysMatchAfterMatchWithinEveryBound) {
+    backendtest::TempDir dir;
+    backendtest::ServerProcess server(dir.Path());
+    auto world = backendtest::MakeWorld();
+    Player alice(server, "alice-device-0003");
+    Player bob(server, "bob-device-00003");
+    Player carol(server, "carol-device-003");
+    const std::vector<Player*> all{&alice, &bob, &carol};
+    for (Player* player : all) BringUp(*world, **player);
+
+    for (Player* other : {&bob, &carol}) {
+        ASSERT_TRUE(AwaitAll(*world, all, alice->AddFriendById((*other)->GetUID())));
+        ASSERT_TRUE(RunAll(*world, all, [&] { return !(*other)->GetFriendRequestsReceieved().empty(); }));
+        ASSERT_TRUE(AwaitAll(*world, all, (*other)->AcceptFriendRequest(alice->GetUsername())));
+        ASSERT_TRUE(AwaitAll(*world, all, alice->InviteToParty((*other)->GetUID())));
+        ASSERT_TRUE(RunAll(*world, all, [&] { return !other->invites.empty(); }));
+        const auto party = other->invites.back().first;
+        if (!party) FAIL() << "the invitation names no party";
+        ASSERT_EQ(AwaitAll(*world, all, (*other)->JoinParty(*party)), JoinPartyResult::Success);
+    }
+    ASSERT_TRUE(RunAll(*world, all, [&] {
+        return alice->GetPartySize() == 3 && bob->GetPartySize() == 3 && carol->GetPartySize() == 3;
+    }));
+
+    const auto partyId = alice->GetPartyId();
+    if (!partyId) FAIL() << "alice is in no party";
+    const std::string room = "party." + *partyId;
+    for (Player* player : all) ASSERT_TRUE(AwaitAll(*world, all, (*player)->JoinRoom(room)));
+    // A quick-chat phrase every second or so, in turn, as three people talk.
+    for (int line = 0; line < 9; ++line) {
+        Player& sender = *all[static_cast<std::size_t>(line) % all.size()];
+        ASSERT_TRUE(
+            AwaitAll(*world, all, sender->SendChatMessage(room, R"({"messageIdx":)" + std::to_string(line % 5) + "}")))
+            << "line " << line;
+        RunAll(*world, all, [] { return false; }, std::chrono::milliseconds(900));
+    }
+    ASSERT_TRUE(RunAll(*world, all, [&] {
+        return alice.messages.size() >= 6 && bob.messages.size() >= 6 && carol.messages.size() >= 6;
+    }));
+
+    for (int match = 0; match < 4; ++match) {
+        const auto before = alice.matches.size();
+        const auto started = AwaitAll(*world, all, alice->JoinMatchmakingPool(3, 3));
+        ASSERT_TRUE(std::holds_alternative<Ticket>(started)) << "match " << match;
+        ASSERT_TRUE(RunAll(*world, all,
+                           [&] {
+                               return alice.matches.size() > before && bob.matches.size() > before &&
+                                      carol.matches.size() > before;
+                           }))
+            << "match " << match;
+        EXPECT_EQ(alice.matches.back(), bob.matches.back());
+        EXPECT_EQ(alice.matches.back(), carol.matches.back());
+        for (Player* player : all) {
+            const auto report = AwaitAll(*world, all, (*player)->CompletedMatch(match % 2 == 0, 12, 60, 8, true));
+            ASSERT_TRUE(report.has_value()) << "match " << match << " was not counted";
+            EXPECT_EQ(report->matchesPlayed, match + 1);
+        }
+        // These matches take no time, and the server keeps a matched ticket for a minute so that a repeated
+        // request finds it: the party leaves the pool before it asks again.
+        ASSERT_TRUE(AwaitAll(*world, all, alice->StopMatchmaking()));
+    }
 }

@@ -56,7 +56,7 @@ TEST(BadNetworkIndicator, FollowsTheMatchLinkAndSaysWhenItsRoundTripIsBeyondReac
         bool icon;
         bool told;
     };
-    for (const Case c : {Case{40, false, false}, Case{600, true, false}, Case{2400, true, true}}) {
+    for (const Case c : {Case{40, false, false}, Case{600, true, false}, Case{3600, true, true}}) {
         flow_test::RealtimeWorld rt;
         // The rooms' round trip is fine: only the match link can make the icon show.
         client::RealtimeClient::Instance()->ReportPong(30);

@@ -186,8 +186,8 @@ TEST_F(Journey, AFrozenPlayerGetsItsHeroBackFromTheBotAndPlaysTheMatchToItsEnd) 
     ada.Click(BattleX, BattleY);
     bo.Click(BattleX, BattleY);
     MeetInAMatch(ada, bo);
-    // A match lasts little more than a minute and a half: the freezes begin as soon as both play.
-    std::this_thread::sleep_for(journey::Stretched(4s));
+    // A match lasts little more than a minute: the freezes begin as soon as both play, whatever the machine's load.
+    std::this_thread::sleep_for(3s);
 
     // Stopped as a phone is while its player takes a call, every thread of bo stands still; the relay keeps its
     // place, and a bot steers its hero meanwhile. Running again, bo catches up and steers its own hero again.

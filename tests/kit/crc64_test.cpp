@@ -26,8 +26,11 @@ TEST(Crc64, MatchesThePublishedCheckValueInEveryForm) {
     EXPECT_EQ(Crc64(bytes), 0xE9C6D914C4B8D9CAull);
     EXPECT_EQ(Crc64Bytewise(bytes), 0xE9C6D914C4B8D9CAull);
     EXPECT_EQ(Crc64({}), 0u);
-    for (const Crc64Form form : Forms)
-        if (Crc64Runs(form)) EXPECT_EQ(Crc64In(form, bytes), 0xE9C6D914C4B8D9CAull);
+    for (const Crc64Form form : Forms) {
+        if (Crc64Runs(form)) {
+            EXPECT_EQ(Crc64In(form, bytes), 0xE9C6D914C4B8D9CAull);
+        }
+    }
 }
 
 // Every length up to a few strides of the folded lanes, each at every alignment and with a running value carried
@@ -51,7 +54,7 @@ TEST(Crc64, EveryFormAgreesWithByteStepsAtEveryLengthAlignmentAndStart) {
     }
 }
 
-TEST(Crc64, ChecksummingInPiecesGivesTheWholeValue) {
+TEST(Crc64, ASplitRunCarriedOnGivesTheWholeValue) {
     const auto data = Noise(3000, 777);
     const std::span all(data.data(), data.size());
     for (const std::size_t split : {0u, 1u, 255u, 256u, 257u, 1500u, 2999u, 3000u})
@@ -61,6 +64,7 @@ TEST(Crc64, ChecksummingInPiecesGivesTheWholeValue) {
 TEST(Crc64, TheChosenFormIsTheCarrylessOneWhereItRuns) {
     EXPECT_EQ(Crc64Chosen(),
               Crc64Runs(Crc64Form::CarrylessMultiply) ? Crc64Form::CarrylessMultiply : Crc64Form::Tables);
-    if (!Crc64Runs(Crc64Form::CarrylessMultiply))
+    if (!Crc64Runs(Crc64Form::CarrylessMultiply)) {
         EXPECT_THROW((void)Crc64In(Crc64Form::CarrylessMultiply, {}), std::invalid_argument);
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 #include "platform/kit/log.h"
+#include "sim/game/characters/character.h"
 #include "sim/state/entity.h"
 #include "sim/state/frame.h"
 
@@ -192,9 +193,24 @@ void EntityViewUpdater::UpdateViews(const PublishedFrames& frames, float frameTi
         for (sim::EntityRef entity : removeEntities_) DestroyViewObject(entity);
         for (auto& [entity, view] : activeViews_)
             if (EntityViewRoot* root = view.root.Get()) Place(*root, frames, frameTime);
+        PlaceEffectsOnTheirHeroes(*frames.predicted);
         sim::Frame::Current = previous != nullptr ? previous : frames.predicted;
     }
     if (Interpolation == InterpolationBehaviour::TeleportOnce) Interpolation = InterpolationBehaviour::Interpolate;
+}
+
+void EntityViewUpdater::PlaceEffectsOnTheirHeroes(sim::Frame& frame) const {
+    sim::Frame::Current = &frame;
+    auto heroes = frame.GetAllCharacters();
+    while (heroes.Next()) {
+        const engine::Object* hero = GetViewObject(heroes.Current->_entity._ref);
+        if (hero == nullptr) continue;
+        for (const sim::Behavior* slot : sim::CharacterOps::ActiveEffects(heroes.Current))
+            if (engine::Object* effect = GetViewObject(slot->state)) {
+                effect->SetPosition(hero->Position());
+                effect->SetRotation(hero->Rotation());
+            }
+    }
 }
 
 void EntityViewUpdater::Place(EntityViewRoot& view, const PublishedFrames& frames, float frameTime) const {

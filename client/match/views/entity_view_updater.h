@@ -89,6 +89,10 @@ private:
     void CreateEntityIfNeeded(sim::Frame& frame, sim::Entity& entity, std::int32_t viewId,
                               EntityViewCreateBehaviour behaviour);
     void Place(EntityViewRoot& view, const PublishedFrames& frames, float frameTime) const;
+    /// A hero's effects share its pose in the simulation, but their views smooth differently (or not at all):
+    /// each effect's view takes the pose its hero's view was just given, so a mark over a running hero stays over
+    /// the hero as drawn.
+    void PlaceEffectsOnTheirHeroes(sim::Frame& frame) const;
     void DestroyAll();
 
     void RemoveCallback();

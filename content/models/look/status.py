@@ -142,13 +142,13 @@ def status_effects():
     # bomb rides high above the name and health bar, and the carrier stands in a ring of the sites' yellow, so that
     # who has it reads from across the arena.
     fx["bomb_carried"] = node("bomb_carried", None, [
-        node("CarrierRing", [glow([flat_ring(1.7, 0.09, c("#ffd23f"), y=0.04, segments=28),
-                                   disc(1.65, c("#ffd23f", 0.35), y=0.02, segments=28)], alpha=0.55)]),
         node("Lift", None, [node("Anim", [{"type": "Animator", "fields": {"controller": "effects/bob"}},
                                           solid(bomb, outline=0.025)])],
-             position=(0, 3.1, 0), scale=(1.1, 1.1, 1.1)),
+             position=(0, 2.7, 0), scale=(1.0, 1.0, 1.0)),
         node("Spark", [sparks(c("#ffd23f"), rate=20, size=(0.1, 0), speed=0.6, up=1.0, gravity=-2,
-                              life=(0.2, 0.4))], position=(0, 3.75, 0))])
+                              life=(0.2, 0.4))], position=(0, 3.3, 0)),
+        node("CarrierRing", [glow([flat_ring(1.7, 0.09, c("#ffd23f"), y=0.04, segments=28),
+                                   disc(1.65, c("#ffd23f", 0.35), y=0.02, segments=28)], alpha=0.55)])])
     fx["bomb_rooted"] = effect("bomb_rooted", [glow([flat_ring(1.5, 0.06, c("#ffd23f"), y=0.04)], alpha=0.8),
                                                glow([flat_ring(1.75, 0.03, c("#ffffff"), y=0.04)], alpha=0.5)],
                                "pulse", height=0.0)

@@ -32,9 +32,10 @@ struct Divergence {
     std::uint64_t Actual = 0;
 };
 
-/// Most ticks that a multiplayer session's local inputs run ahead of its verified frame: a round trip to the
-/// relay of up to a second and a half, the whole way of an input there and of its confirmation back.
-inline constexpr std::int32_t MaxInputLeadTicks = 90;
+/// Most ticks that a multiplayer session's local inputs run ahead of its verified frame: the whole way of an input
+/// to the relay and of its confirmation back, for a round trip of up to a second with its jitter, and the wait for
+/// confirmations that a lossy link delivers late, with room to spare.
+inline constexpr std::int32_t MaxInputLeadTicks = 150;
 
 /// Fills `input` (zero when called) with the 64 bytes and flags of one local player for one tick.
 using InputPoller = std::function<void(std::int32_t player, std::int32_t tick, PlayerInput& input)>;

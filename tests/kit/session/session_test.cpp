@@ -293,7 +293,7 @@ TEST(MultiplayerSession, NeverPredictsBeyondTheRollbackWindow) {
     EXPECT_FALSE(run.session->InputLeadShort());
     run.Run(120);
     EXPECT_FALSE(run.session->InputLeadShort()) << "over half a second of silence is still covered";
-    run.Run(280);
+    run.Run(580);
     const auto& config = run.session->Config();
     EXPECT_EQ(run.session->VerifiedTick(), before);
     EXPECT_EQ(run.session->PredictedTick() - before, config.RollbackWindow);

@@ -54,6 +54,9 @@ constexpr std::array<std::string_view, 40> Paths{"/v1/rpc/add_experience",
                                                  "/v1/auth/device"};
 
 std::string Session(server::Api& api, server::Backend& backend) {
+    // Sign-ins are bounded in time, and inputs that delete the account sign in again many times: an hour passes
+    // between two of them, so that the bounds never refuse the harness's own sign-in.
+    fuzzing::FuzzNow() += 3'600'000;
     const auto encoded = online::EncodeBase64Url(backend.secrets.serverKey + ":");
     const auto reply = api.Handle({"POST", "/v1/auth/device", "Basic " + encoded, R"({"id":"fuzz-device-0001"})"});
     const auto body = boost::json::parse(reply.body).as_object();
