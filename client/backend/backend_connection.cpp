@@ -55,7 +55,8 @@ BackendConnection::Clock::time_point BackendConnection::UtcNow() const {
 
 bool BackendConnection::IsSessionExpired(const std::optional<online::Session>& session) const {
     if (!session) return true;
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(UtcNow().time_since_epoch()).count();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(UtcNow().time_since_epoch()).count() + serverClockLead_;
     if (session->IsExpired(now)) return true;
     return session->expiresAt - now <= 20;
 }
@@ -92,17 +93,16 @@ engine::Task<bool> BackendConnection::RenewSessionInner() {
             co_return true;
         }
     }
-    if (loginRetryAt_ && std::chrono::steady_clock::now() < *loginRetryAt_) co_return false;
     const std::string id = deviceId_();
     engine::Logger::Info("Creating a backend session from the device id");
     auto result =
         co_await AwaitCall<online::Session>([&](auto done) { client_->AuthenticateDevice(id, true, std::move(done)); });
     if (!result.value && result.status == 429 && result.retryAfterSeconds > 0) {
-        // The server bounds how often an address logs in. Nothing is wrong with the account: wait as long as the
-        // server asked, then try again.
-        loginRetryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(result.retryAfterSeconds);
+        // The server bounds how often an address logs in. Nothing is wrong with the account: wait at least as long
+        // as the server asked, then try again.
         engine::Logger::Warn(
             kit::Format("The backend asks to log in again in {0} s: {1}", result.retryAfterSeconds, result.error));
+        LoginFailed(result.retryAfterSeconds);
         co_return false;
     }
     if (!result.value) {
@@ -112,6 +112,9 @@ engine::Task<bool> BackendConnection::RenewSessionInner() {
         co_return false;
     }
     session_ = std::move(*result.value);
+    if (const auto claims = online::Session::Restore(session_->token); claims && claims->issuedAt > 0)
+        serverClockLead_ =
+            claims->issuedAt - std::chrono::duration_cast<std::chrono::seconds>(UtcNow().time_since_epoch()).count();
     createdAccount_ = createdAccount_ || session_->created;
     if (handlers_.sessionRenewed) handlers_.sessionRenewed();
     co_return true;
@@ -148,8 +151,8 @@ double BackendConnection::LoginWait() const {
     return std::max(0.0, loginNotBefore_ - RealSeconds());
 }
 
-void BackendConnection::LoginFailed() {
-    const double wait = loginBackoff_.Failed();
+void BackendConnection::LoginFailed(double atLeast) {
+    const double wait = loginBackoff_.Failed(atLeast);
     loginNotBefore_ = RealSeconds() + wait;
     engine::Logger::Info(kit::Format("Trying the backend login again in {0} seconds", wait));
 }

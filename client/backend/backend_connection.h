@@ -347,7 +347,8 @@ private:
     Clock::time_point UtcNow() const;
     /// Seconds of the frame clock's real time, or of the steady clock without a world.
     static double RealSeconds();
-    void LoginFailed();
+    /// Starts the wait before the next login; `atLeast` is the wait a refusing server asked for.
+    void LoginFailed(double atLeast = 0);
     void SetLastError(std::string text) { lastError_ = std::move(text); }
     void AttachSocketHandlers();
     engine::Task<> ReconnectLoop();
@@ -410,8 +411,10 @@ private:
     online::Backoff socketBackoff_;
     std::optional<std::string> lastError_;
     engine::Task<bool> currentRenewSession_;
-    /// When the server last refused a login for now: no login is tried before this moment.
-    std::optional<std::chrono::steady_clock::time_point> loginRetryAt_;
+    /// Seconds by which the server's clock is ahead of this device's, as the last fresh session showed. A
+    /// session's life is judged by the server's clock: a device clock that is hours off would otherwise find each
+    /// new session expired at once and sign in again on every step.
+    std::int64_t serverClockLead_ = 0;
     std::chrono::steady_clock::time_point reconnectStart_{};
     engine::Task<> reconnectTask_;
     bool playerDataHeld_ = false;

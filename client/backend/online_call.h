@@ -12,7 +12,8 @@
 namespace client {
 
 /// A busy server refuses a request with 503 before working on it, so that it is safe to send again: it is, after
-/// a wait that grows with each refusal, this many times at most before the refusal is the call's result.
+/// a wait that grows with each refusal and is never shorter than the one the server asked for, this many times at most
+/// before the refusal is the call's result.
 inline constexpr int busyRetries = 5;
 
 /// Awaits one call of the backend client library: `call` gets the completion, which may run on any thread;
@@ -26,7 +27,7 @@ engine::Task<online::Result<T>> AwaitCall(Call call) {
         call([source](online::Result<T> result) mutable { source.SetResult(std::move(result)); });
         online::Result<T> result = co_await source.GetTask();
         if (result.status != 503 || refused >= busyRetries) co_return result;
-        co_await engine::DelayRealtime(backoff.Failed());
+        co_await engine::DelayRealtime(backoff.Failed(result.retryAfterSeconds));
     }
 }
 

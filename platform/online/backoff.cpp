@@ -22,13 +22,13 @@ Backoff::Backoff(Limits limits, std::uint64_t seed)
     limits_.longest = std::max(limits_.longest, limits_.first);
 }
 
-double Backoff::Failed() {
+double Backoff::Failed(double atLeast) {
     // Doubling stops growing once past the longest wait; the count itself goes on, for those who read it.
     const int doublings = std::min(failures_, 30);
     ++failures_;
     const double full = std::min(limits_.longest, limits_.first * std::ldexp(1.0, doublings));
     std::uniform_real_distribution<double> share(0.5, 1.0);
-    return full * share(random_);
+    return std::max(full * share(random_), atLeast);
 }
 
 } // namespace online

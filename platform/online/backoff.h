@@ -21,8 +21,9 @@ public:
     /// With a fixed seed, for tests that want the same draws each run.
     Backoff(Limits limits, std::uint64_t seed);
 
-    /// Counts one more failure in a row and gives the seconds to wait before the next attempt.
-    double Failed();
+    /// Counts one more failure in a row and gives the seconds to wait before the next attempt: never less than
+    /// `atLeast`, the wait a server asked for with its refusal (0 when it asked for none).
+    double Failed(double atLeast = 0);
     void Succeeded() { failures_ = 0; }
     [[nodiscard]] int Failures() const { return failures_; }
     [[nodiscard]] const Limits& Bounds() const { return limits_; }

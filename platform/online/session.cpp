@@ -18,7 +18,9 @@ std::optional<Session> Session::Restore(std::string_view token) {
     const auto* uid = object.if_contains("uid");
     const auto* exp = object.if_contains("exp");
     if (!uid || !uid->is_string() || !exp || !exp->is_int64()) return std::nullopt;
-    return Session{std::string(token), std::string(uid->as_string()), exp->as_int64(), false};
+    const auto* iat = object.if_contains("iat");
+    return Session{std::string(token), std::string(uid->as_string()), exp->as_int64(), false,
+                   iat && iat->is_int64() ? iat->as_int64() : 0};
 }
 
 } // namespace online

@@ -15,6 +15,8 @@ struct Session {
     std::int64_t expiresAt = 0;
     /// The login that made it created the account.
     bool created = false;
+    /// Unix seconds by the server's clock when it made the token; 0 when the token does not say.
+    std::int64_t issuedAt = 0;
 
     /// Reads a session back from its token text without a network call; none when the text is no token.
     static std::optional<Session> Restore(std::string_view token);

@@ -198,7 +198,8 @@ TEST(Reconnection, AStoppedServerIsTriedLessAndLessOftenAndFoundSoonAfterItRetur
             },
             std::chrono::seconds(60)));
         EXPECT_GE(absent.Accepted(), 4) << "both keep trying";
-        EXPECT_LE(absent.Accepted(), 40) << "a few dozen in a minute, not one per update step";
+        // Each client's waits settle between 2.5 and 5 s, some 16 attempts a minute each after the first few.
+        EXPECT_LE(absent.Accepted(), 50) << "a few dozen in a minute, not one per update step";
         EXPECT_LE(fresh->LoginAttempts(), 20);
         EXPECT_GT(fresh->LoginWait(), 0) << "between attempts the fresh client waits";
     }

@@ -24,6 +24,16 @@ TEST(Backoff, WaitsGrowToTheLongestWithJitterAndASuccessStartsThemAgain) {
     }
 }
 
+/// A wait a server asked for is the floor of the draw, and it does not change how the later waits grow.
+TEST(Backoff, AServersAskedWaitIsTheFloor) {
+    online::Backoff backoff({0.5, 5}, 11);
+    EXPECT_GE(backoff.Failed(3), 3);
+    const double second = backoff.Failed();
+    EXPECT_GE(second, 0.5);
+    EXPECT_LE(second, 1);
+    EXPECT_GE(backoff.Failed(30), 30) << "a server's ask may exceed the longest wait";
+}
+
 /// Clients that failed together do not come back together: the draws of different clients differ.
 TEST(Backoff, ClientsThatFailedTogetherSpreadTheirReturns) {
     std::vector<double> waits;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -89,6 +90,8 @@ std::vector<std::string> ListedPushes(const backendtest::TempDir& dir) {
         at.append(" ").append(title).append(" ").append(body);
         pushes.push_back(std::move(at));
     }
+    // The client schedules its reminders with calls that may overlap, so the server may store them in either order.
+    std::sort(pushes.begin(), pushes.end());
     return pushes;
 }
 
