@@ -35,6 +35,10 @@ public:
         server::ServerOptions options;
         options.dataDir = folder_;
         options.port = 0;
+        // Hundreds of accounts sign in from this one address and connection, past an honest address's bounds.
+        options.limits.loginsPerAddressPerMinute = 0;
+        options.limits.loginsPerConnectionPerMinute = 0;
+        options.limits.accountsPerAddressPerHour = 0;
         server_ = std::make_unique<server::Server>(options);
         server_->Start();
     }
