@@ -75,16 +75,6 @@ bool CanEnd(const sim::GameRulesData& rules) {
     return scenario == nullptr || !scenario->objectives.empty() || !scenario->failureConditions.empty();
 }
 
-/// The extra data that adds `bots` heroes to the players of a mode.
-std::shared_ptr<sim::GameRulesExtraData> BotsFor(const std::string& mode, std::int32_t bots) {
-    if (mode == "Deathmatch") return std::make_shared<sim::DeathmatchExtraData>(bots);
-    if (mode == "TeamDeathmatch") return std::make_shared<sim::TeamDeathmatchExtraData>(bots);
-    if (mode == "LastManStanding") return std::make_shared<sim::LastManStandingExtraData>(bots);
-    if (mode == "LastTeamStanding") return std::make_shared<sim::LastTeamStandingExtraData>(bots);
-    if (mode == "BombDefusal") return std::make_shared<sim::BombDefusalExtraData>(bots);
-    return nullptr;
-}
-
 /// Join data for a hero: the hero and its four abilities, on the first team.
 std::vector<std::uint8_t> JoinDataFor(const sim::CharacterData& hero, int slot) {
     sim::RuntimePlayer player;
@@ -114,6 +104,15 @@ void CollectViewNames(const boost::json::value& value, std::set<std::string>& na
 }
 
 } // namespace
+
+std::shared_ptr<sim::GameRulesExtraData> BotsFor(const std::string& mode, std::int32_t bots) {
+    if (mode == "Deathmatch") return std::make_shared<sim::DeathmatchExtraData>(bots);
+    if (mode == "TeamDeathmatch") return std::make_shared<sim::TeamDeathmatchExtraData>(bots);
+    if (mode == "LastManStanding") return std::make_shared<sim::LastManStandingExtraData>(bots);
+    if (mode == "LastTeamStanding") return std::make_shared<sim::LastTeamStandingExtraData>(bots);
+    if (mode == "BombDefusal") return std::make_shared<sim::BombDefusalExtraData>(bots);
+    return nullptr;
+}
 
 void AddViewStandIns(const sim::BakedContent& content, const std::filesystem::path& dir) {
     std::ifstream file(dir / sim::BakedAssetsFile, std::ios::binary);

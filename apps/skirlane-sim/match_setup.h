@@ -48,6 +48,10 @@ void AddViewStandIns(const sim::BakedContent& content, const std::filesystem::pa
 /// Every `MODE MAP` pair that content can play, in the order of the mode classes and then of the maps.
 [[nodiscard]] std::vector<std::pair<std::string, std::string>> PlayablePairs(const sim::BakedContent& content);
 
+/// The extra data that adds `bots` heroes to the players of a mode class such as "BombDefusal"; null for a mode
+/// that adds none (a scenario brings its own).
+[[nodiscard]] std::shared_ptr<sim::GameRulesExtraData> BotsFor(const std::string& mode, std::int32_t bots);
+
 /// Builds the match for the choice. Throws std::invalid_argument with one plain line for an unknown mode or
 /// map, a pair the map cannot play, free play (which never ends), or a hero count outside what the mode allows.
 [[nodiscard]] MatchSetup SetUpMatch(const sim::BakedContent& content, const MatchChoice& choice);

@@ -41,15 +41,6 @@ const sim::GameRulesData& ModeFor(const std::string& mode, const kit::Map& map) 
     throw std::invalid_argument("no mode " + mode);
 }
 
-std::shared_ptr<sim::GameRulesExtraData> BotsFor(const std::string& mode, std::int32_t bots) {
-    if (mode == "Deathmatch") return std::make_shared<sim::DeathmatchExtraData>(bots);
-    if (mode == "TeamDeathmatch") return std::make_shared<sim::TeamDeathmatchExtraData>(bots);
-    if (mode == "LastManStanding") return std::make_shared<sim::LastManStandingExtraData>(bots);
-    if (mode == "LastTeamStanding") return std::make_shared<sim::LastTeamStandingExtraData>(bots);
-    if (mode == "BombDefusal") return std::make_shared<sim::BombDefusalExtraData>(bots);
-    return nullptr;
-}
-
 /// The inside of the outer walls: around the points where heroes are meant to be (the waypoints and spawns), the
 /// nearest face of a solid box that spans all of them across.
 Ground GroundOf(const kit::Map& map, const sim::MapExtraData& data) {
@@ -98,7 +89,7 @@ HeroMatch::HeroMatch(const Choice& choice) : atControls_(choice.atControls) {
     config_ = std::make_shared<sim::RuntimeConfig>();
     config_->GameRules.Guid = mode.Guid();
     config_->constants.Guid = skirlane_sim::ConstantsGuid;
-    config_->gameRulesExtraData = BotsFor(choice.mode, choice.bots);
+    config_->gameRulesExtraData = skirlane_sim::BotsFor(choice.mode, choice.bots);
     config_->PlayerCount = 1;
     for (const auto* hero : Content().AllOf<sim::CharacterData>())
         if (!choice.botsPlayTheHero || hero->Name() == choice.hero) config_->botLoadouts.push_back({hero->Guid()});

@@ -10,10 +10,11 @@ if(TARGET skirlane-sim)
   add_dependencies(content_sim_tests skirlane-sim)
 endif()
 
-# Heroes played at the controls on the real content: every ability cast against the outer walls of every map, and
-# a beginner's first matches against the bots.
+# Heroes played at the controls on the real content: every ability cast against the outer walls of every map, a
+# beginner's first matches against the bots, and a crowd of rings within the table of first contacts.
 skirlane_test(content_arena_bounds_tests LABEL content SOURCES
   arena_bounds_test.cpp
+  crowded_contacts_test.cpp
   first_matches_test.cpp
   hero_match.cpp
   DEPS skirlane_sim_matches)
