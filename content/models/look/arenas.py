@@ -236,6 +236,20 @@ def map_tiles(theme, p):
     return result
 
 
+def site_letter(letter):
+    """The bars of a bomb site's letter, flat on the ground, upright on screen: the screen's up is the world's +x and
+    its right the world's +z."""
+    def bar(u0, v0, u1, v1, width=0.42):
+        length = math.hypot(u1 - u0, v1 - v0)
+        yaw = -math.degrees(math.atan2(u1 - u0, v1 - v0))
+        return box((length + width * 0.6, 0.06, width), ((v0 + v1) / 2, 0.05, (u0 + u1) / 2), "#ffd23f", 0.02,
+                   (0, yaw, 0))
+    if letter == "A":
+        return [bar(-0.9, -1.2, 0, 1.2), bar(0.9, -1.2, 0, 1.2), bar(-0.45, -0.2, 0.45, -0.2)]
+    return [bar(-0.7, -1.2, -0.7, 1.2), bar(-0.7, 1.2, 0.35, 1.2), bar(-0.7, 0, 0.4, 0), bar(-0.7, -1.2, 0.45, -1.2),
+            bar(0.35, 1.2, 0.75, 0.6), bar(0.75, 0.6, 0.4, 0), bar(0.4, 0, 0.8, -0.6), bar(0.8, -0.6, 0.45, -1.2)]
+
+
 def furniture():
     c = rgb
     items = {}
@@ -287,8 +301,9 @@ def furniture():
     items["bomb_site"] = node("bomb_site", None, [
         node("Ring", [glow([flat_ring(6.0, 0.12, c("#ffd23f"), y=0.04, segments=40),
                             disc(5.9, c("#ffd23f", 0.35), y=0.02, segments=40)], alpha=0.35)]),
-        node("Mark", [solid([box((0.5, 0.06, 2.4), (0, 0.04, 0), "#ffd23f", 0.02, (0, 45, 0)),
-                             box((0.5, 0.06, 2.4), (0, 0.04, 0), "#ffd23f", 0.02, (0, -45, 0))], outline=0.0)])])
+        # The site's letter, as its screen-edge arrow names it; the arena keeps the one its site is called by.
+        node("Mark A", [solid(site_letter("A"), outline=0.0)], active=False),
+        node("Mark B", [solid(site_letter("B"), outline=0.0)], active=False)])
     items["spawn_pad"] = node("spawn_pad", [renderer([disc(1.3, "#ffffff", y=0.03, height=0.06),
                                                       flat_ring(1.4, 0.06, "#ffffff", y=0.06)], outline=0.015,
                                                      tint=[0.9, 0.9, 0.9, 1])])
