@@ -23,6 +23,7 @@
 #include "platform/engine/widgets/ui_canvas.h"
 #include "sim/behaviours/bomb_roles.h"
 #include "sim/game/characters/character_data.h"
+#include "sim/game/rules/bomb_access.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/team_deathmatch.h"
 #include "tests/backend/server_process.h"
@@ -83,6 +84,11 @@ struct PlayedMatch {
     /// Frames in which a hero carried the bomb, and of those the ones whose carried-bomb view stood over the
     /// carrier's own view.
     int carriedFrames = 0, carriedMarkedFrames = 0;
+    /// Frames in which the bomb lay on the ground, of those the ones whose view showed its pick-up marker, and the
+    /// frames in which the marker showed while someone carried it.
+    int droppedFrames = 0, droppedMarkedFrames = 0, markedWhileCarriedFrames = 0;
+    /// The labels of the bomb sites' arrows.
+    std::set<std::string> siteArrowLabels;
     int frames = 0;
 
     explicit PlayedMatch(const ModeCase& played) {
@@ -147,6 +153,7 @@ struct PlayedMatch {
                 }
             NoteTheBombHudAfterTheWin();
             NoteCarriedBomb();
+            NoteBombOnTheGround();
             ++frames;
         }
         return completed.has_value();
@@ -181,6 +188,35 @@ struct PlayedMatch {
             const glm::vec3 at = body->GetObject().Position(), feet = hero->Position();
             if (at.y > feet.y + 2 && glm::distance(glm::vec2(at.x, at.z), glm::vec2(feet.x, feet.z)) < 1.0f)
                 ++carriedMarkedFrames;
+        }
+        sim::Frame::Current = previous;
+    }
+    void NoteBombOnTheGround() {
+        SimRunner* runner = SimRunner::Default();
+        sim::Frame* frame = runner != nullptr ? runner->Predicted() : nullptr;
+        EntityViewUpdater* views = EntityViewUpdater::Instance();
+        if (frame == nullptr || views == nullptr) return;
+        for (BombSiteIndicators* sites : world->FindAll<BombSiteIndicators>())
+            for (const auto& arrow : sites->indicators)
+                if (arrow)
+                    for (const engine::Text* label : arrow->GetObject().GetComponentsInChildren<engine::Text>(true))
+                        siteArrowLabels.insert(label->text);
+        sim::Frame* previous = sim::Frame::Current;
+        sim::Frame::Current = frame;
+        auto objects = frame->GetAllActiveObjects();
+        while (objects.Next()) {
+            const sim::Behavior_Bomb* bomb = sim::BombAccess::StateOf(&objects.Current->_entity);
+            const engine::Object* view = views->GetViewObject(objects.Current->_entity._ref);
+            const auto* marker = view != nullptr ? view->Find("Pickup") : nullptr;
+            // A view that is not drawn (the match is over) shows nothing either way.
+            if (bomb == nullptr || view == nullptr || !view->ActiveInHierarchy()) continue;
+            const bool marked = marker != nullptr && marker->ActiveInHierarchy();
+            const auto state = sim::BombAccess::Type(bomb);
+            if (state == sim::BombAccess::StateType::Dropped) {
+                ++droppedFrames;
+                droppedMarkedFrames += marked ? 1 : 0;
+            }
+            if (state == sim::BombAccess::StateType::Carried && marked) ++markedWhileCarriedFrames;
         }
         sim::Frame::Current = previous;
     }
@@ -244,6 +280,11 @@ TEST_P(MatchEnd, EndsByItsRulesWithItsRewardsOnTheAccount) {
         EXPECT_FALSE(match.siteArrowAfterTheWin) << "a won match still pointed at the bomb sites";
         ASSERT_GT(match.carriedFrames, 0) << "the bomb was carried";
         EXPECT_EQ(match.carriedMarkedFrames, match.carriedFrames) << "the carrier was marked while carrying it";
+        // The view follows the frame it was last updated with: a change of hands may show for one frame late.
+        ASSERT_GT(match.droppedFrames, 0) << "the bomb was dropped";
+        EXPECT_GE(match.droppedMarkedFrames, match.droppedFrames * 9 / 10) << "a bomb on the ground was marked";
+        EXPECT_LE(match.markedWhileCarriedFrames, match.carriedFrames / 10) << "a carried bomb kept its marker";
+        EXPECT_EQ(match.siteArrowLabels, (std::set<std::string>{"Site A", "Site B"})) << "each arrow names its site";
     }
     if (mode == "last-man-standing") {
         ASSERT_TRUE(match.ringWidest && match.ringNarrowest) << "the death circle was drawn";

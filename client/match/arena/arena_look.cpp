@@ -323,7 +323,12 @@ private:
         if (asset.ends_with("bomb/site") || collider.Name.starts_with("site")) {
             if (!markings.bombSites) return nullptr;
             const float scale = std::min(footprint->size.x, footprint->size.y) / 6.0f;
-            Place("models/furniture/bomb-site.json", *static_, Ground(footprint->centre), {scale, 1, scale});
+            engine::Object* site =
+                Place("models/furniture/bomb-site.json", *static_, Ground(footprint->centre), {scale, 1, scale});
+            if (site == nullptr) return nullptr;
+            const std::string letter = BombSiteLetter(collider.Name);
+            for (const char* mark : {"Mark A", "Mark B"})
+                if (engine::Object* drawn = site->Find(mark)) drawn->SetActive(letter == std::string_view(mark + 5));
             return nullptr;
         }
         if (asset.starts_with("furniture/") && Exists("models/" + asset + ".json"))
@@ -488,6 +493,14 @@ ArenaMarkings ArenaMarkings::For(const sim::GameRulesData* rules, const sim::Map
         markings.pads.push_back({{start.X.AsFloat(), start.Y.AsFloat()}, PaletteColour(1)});
     }
     return markings;
+}
+
+std::string BombSiteLetter(std::string_view colliderName) {
+    constexpr std::string_view prefix = "site ";
+    if (colliderName.size() != prefix.size() + 1 || !colliderName.starts_with(prefix)) return {};
+    const char letter = colliderName.back();
+    if (letter < 'a' || letter > 'z') return {};
+    return std::string(1, static_cast<char>(letter - 'a' + 'A'));
 }
 
 std::string ArenaTheme(const boost::json::object& client) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,9 @@ struct ArenaMarkings {
     /// team's spawns for the team modes, the player's start in single player. None for unknown rules.
     static ArenaMarkings For(const sim::GameRulesData* rules, const sim::MapExtraData& data);
 };
+
+/// The letter a bomb site goes by, from its collider's name ("site a" is "A"); empty for a name of another form.
+[[nodiscard]] std::string BombSiteLetter(std::string_view colliderName);
 
 /// The theme a map is drawn in ("quarry", "harbour", "orchard") from its baked client data: the `theme` key, else
 /// the theme of its first tile view ("quarry/floor"). Empty when neither is there.

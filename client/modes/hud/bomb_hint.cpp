@@ -11,8 +11,9 @@ namespace client {
 
 std::string BombHint::HintText(const Situation& situation) {
     if (situation.starting)
-        return situation.attacking ? "Your team brings the bomb to a bomb site, a yellow cross, and plants it there"
-                                   : "Keep the bomb off the bomb sites, the yellow crosses, or defuse it there";
+        return situation.attacking
+                   ? "Your team brings the bomb to a bomb site, a yellow ring marked A or B, and plants it there"
+                   : "Keep the bomb off the bomb sites, the yellow rings marked A and B, or defuse it there";
     if (!situation.playing || !situation.bombState) return "";
     const std::string hold = situation.touch ? "hold the bomb button" : "hold S";
     using Bomb = sim::BombAccess::StateType;
@@ -21,9 +22,9 @@ std::string BombHint::HintText(const Situation& situation) {
         return situation.attacking ? "Walk over the bomb to pick it up"
                                    : "The attackers want the bomb: keep them off it";
     case Bomb::Carried:
-        if (situation.carryingIt) return "Stand on a bomb site (the yellow cross) and " + hold + " to plant";
+        if (situation.carryingIt) return "Stand on a bomb site (a yellow ring marked A or B) and " + hold + " to plant";
         return situation.attacking ? "Keep your carrier alive on the way to a bomb site"
-                                   : "Stop the carrier before a bomb site (the yellow cross)";
+                                   : "Stop the carrier before a bomb site (a yellow ring marked A or B)";
     case Bomb::Planted:
         return situation.attacking ? "Keep the defenders off the bomb" : "Stand by the bomb and " + hold + " to defuse";
     case Bomb::Defused:

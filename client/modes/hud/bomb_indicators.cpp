@@ -1,7 +1,9 @@
 #include "client/modes/hud/bomb_indicators.h"
 
+#include "client/match/arena/arena_look.h"
 #include "client/match/controls/touch_input.h"
 #include "client/modes/rules/match_reads.h"
+#include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/map.h"
 #include "sim/behaviours/bomb_roles.h"
@@ -317,12 +319,17 @@ void BombSiteIndicators::Update() {
                 if (dynamic_cast<const sim::BombSite*>(asset) == nullptr) continue;
                 bombSites.emplace_back(collider.Collider.Position.X.AsFloat(), 0,
                                        collider.Collider.Position.Y.AsFloat());
+                siteLetters_.push_back(BombSiteLetter(collider.Name));
             }
         ModeHost* host = ModeHost::Instance();
         while (host != nullptr && indicators.size() < bombSites.size()) {
             engine::Object* arrow = host->Instantiate(indicatorView, &GetObject());
             auto* rect = arrow != nullptr ? arrow->GetComponentInChildren<engine::RectTransform>(true) : nullptr;
             if (rect == nullptr) break;
+            // Each arrow names the site it points at, as the site's mark on the ground does.
+            const std::string& letter = siteLetters_[indicators.size()];
+            if (auto* label = arrow->Find("Label"); label != nullptr && !letter.empty())
+                if (auto* text = label->GetComponent<engine::Text>()) text->text = "Site " + letter;
             indicators.emplace_back(rect);
         }
     }

@@ -104,6 +104,9 @@ protected:
 private:
     /// Keeps the shown arrows from covering each other.
     void SpreadShown(const std::vector<engine::RectTransform*>& shown) const;
+
+    /// The letter of site i, as its collider names it.
+    std::vector<std::string> siteLetters_;
 };
 
 /// The bomb's view: the pick-up marker while it lies on the ground, the model except while carried, and the

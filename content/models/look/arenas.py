@@ -82,6 +82,13 @@ def theme_tiles(theme, p):
                 box((1.03, 0.08, 1.03), (0, 0.78, 0), p["trim"], 0.03)]
         wall += [box((0.05, 1.0, 1.01), (x, 0.5, 0), "#54402f", 0.0) for x in (-0.17, 0.17)]
         wall += [box((1.01, 1.0, 0.05), (0, 0.5, z), "#54402f", 0.0) for z in (-0.17, 0.17)]
+        # The top is a deck of tarred planks, each of its own shade, butted end to end at staggered joints, so
+        # that the long tops of the outer walls read as a quay and not as a flat board.
+        wall += [box((0.3, 0.03, length), (x, 1.16, z), shade, 0.0)
+                 for x, shade, pieces in zip((-0.34, 0, 0.34), ("#7a5c44", "#94745a", "#846650"),
+                                             (((-0.26, 0.5), (0.25, 0.52)), ((-0.36, 0.3), (0.15, 0.72)),
+                                              ((-0.1, 0.82), (0.41, 0.2))))
+                 for z, length in pieces]
         prop = [lathe([(0, 0), (0.3, 0.0), (0.36, 0.35), (0.3, 0.7), (0, 0.7)], (0, 0, 0), p["prop"], 12),
                 part("Torus", (0.74, 0, 0), (0, 0.2, 0), p["prop_top"], rounding=0.03, segments=12),
                 part("Torus", (0.74, 0, 0), (0, 0.5, 0), p["prop_top"], rounding=0.03, segments=12)]
@@ -94,7 +101,14 @@ def theme_tiles(theme, p):
     else:
         wall = [box((1, 1.15, 1), (0, 0.575, 0), p["wall"], 0.06), box((1.02, 0.06, 1.02), (0, 0.6, 0), p["trim"],
                                                                        0.02),
-                box((0.96, 0.1, 0.96), (0, 1.15, 0), p["wall_top"], 0.05)]
+                box((0.96, 0.1, 0.96), (0, 1.15, 0), p["trim"], 0.05)]
+        # The top is laid of cut blocks of a few shades with dark joints between them, chipped here and there, so
+        # that the outer walls read as dressed stone and not as a flat slab.
+        wall += [box((0.46, 0.08, 0.46), (x, 1.2, z), shade, 0.03)
+                 for (x, z), shade in zip(((-0.24, -0.24), (0.24, -0.24), (-0.24, 0.24), (0.24, 0.24)),
+                                          (p["wall_top"], "#c99a6a", "#e2b486", "#d0a070"))]
+        wall += [ball(0.12, (0.3, 1.25, -0.32), p["prop"], 5, (1, 0.5, 1)),
+                 ball(0.08, (-0.12, 1.24, 0.36), p["prop_top"], 4, (1, 0.5, 1))]
         prop = [ball(0.8, (0, 0.3, 0), p["prop"], 7, (1, 0.8, 0.9)), ball(0.45, (0.25, 0.55, -0.1), p["prop_top"], 6)]
         blades = [cone((0.3 * math.cos(a) * r, 0, 0.3 * math.sin(a) * r),
                        (0.42 * math.cos(a) * r, 0.7 + 0.15 * ((i * 7) % 3), 0.42 * math.sin(a) * r), 0.36,
@@ -236,6 +250,20 @@ def map_tiles(theme, p):
     return result
 
 
+def site_letter(letter):
+    """The bars of a bomb site's letter, flat on the ground, upright on screen: the screen's up is the world's +x and
+    its right the world's +z."""
+    def bar(u0, v0, u1, v1, width=0.42):
+        length = math.hypot(u1 - u0, v1 - v0)
+        yaw = -math.degrees(math.atan2(u1 - u0, v1 - v0))
+        return box((length + width * 0.6, 0.06, width), ((v0 + v1) / 2, 0.05, (u0 + u1) / 2), "#ffd23f", 0.02,
+                   (0, yaw, 0))
+    if letter == "A":
+        return [bar(-0.9, -1.2, 0, 1.2), bar(0.9, -1.2, 0, 1.2), bar(-0.45, -0.2, 0.45, -0.2)]
+    return [bar(-0.7, -1.2, -0.7, 1.2), bar(-0.7, 1.2, 0.35, 1.2), bar(-0.7, 0, 0.4, 0), bar(-0.7, -1.2, 0.45, -1.2),
+            bar(0.35, 1.2, 0.75, 0.6), bar(0.75, 0.6, 0.4, 0), bar(0.4, 0, 0.8, -0.6), bar(0.8, -0.6, 0.45, -1.2)]
+
+
 def furniture():
     c = rgb
     items = {}
@@ -287,8 +315,9 @@ def furniture():
     items["bomb_site"] = node("bomb_site", None, [
         node("Ring", [glow([flat_ring(6.0, 0.12, c("#ffd23f"), y=0.04, segments=40),
                             disc(5.9, c("#ffd23f", 0.35), y=0.02, segments=40)], alpha=0.35)]),
-        node("Mark", [solid([box((0.5, 0.06, 2.4), (0, 0.04, 0), "#ffd23f", 0.02, (0, 45, 0)),
-                             box((0.5, 0.06, 2.4), (0, 0.04, 0), "#ffd23f", 0.02, (0, -45, 0))], outline=0.0)])])
+        # The site's letter, as its screen-edge arrow names it; the arena keeps the one its site is called by.
+        node("Mark A", [solid(site_letter("A"), outline=0.0)], active=False),
+        node("Mark B", [solid(site_letter("B"), outline=0.0)], active=False)])
     items["spawn_pad"] = node("spawn_pad", [renderer([disc(1.3, "#ffffff", y=0.03, height=0.06),
                                                       flat_ring(1.4, 0.06, "#ffffff", y=0.06)], outline=0.015,
                                                      tint=[0.9, 0.9, 0.9, 1])])

@@ -134,10 +134,24 @@ def status_effects():
                                                        segments=8),
             rod((0, 0.36, 0), (0.08, 0.55, 0.04), 0.04, "#c9a46a"),
             ball(0.14, (-0.14, 0.12, 0.24), "#6a6a78", 6)]
+    # A bomb on the ground stands in a pulsing yellow ring under a tall beam of light and a bobbing arrow, so that
+    # a dropped bomb reads from across the arena; the marker shows only while nobody carries it.
+    marker = node("Pickup", None, [
+        node("Ring", [{"type": "Animator", "fields": {"controller": "effects/pulse"}},
+                      glow([flat_ring(2.2, 0.1, c("#ffd23f"), y=0.05, segments=28),
+                            disc(2.1, c("#ffd23f", 0.3), y=0.03, segments=28)], alpha=0.7)]),
+        node("Beam", [glow([part("Cylinder", (0.5, 6.0, 0.5), (0, 3.0, 0), c("#ffe27a", 0.4), segments=12)],
+                           alpha=0.3)]),
+        node("Pointer", None, [node("Anim", [{"type": "Animator", "fields": {"controller": "effects/bob"}},
+                                             solid([cone((0, 0.5, 0), (0, -0.1, 0), 0.5, "#ffd23f", segments=4)],
+                                                   outline=0.03)])],
+             position=(0, 2.2, 0))])
     fx["bomb"] = node("bomb", [shadow(0.4), sparks(c("#ffd23f"), rate=25, size=(0.12, 0), speed=0.8, up=1.2,
-                                                   gravity=-2, life=(0.2, 0.4))],
+                                                   gravity=-2, life=(0.2, 0.4)),
+                               {"type": "BombView", "fields": {"defaultState": "Lift", "pickupIndicator": "Pickup"}}],
                       [node("Lift", None, [node("Anim", [solid(bomb, outline=0.03)])], position=(0, 0.36, 0)),
-                       node("Fuse", [glow([ball(0.18, (0.08, 0.92, 0.04), c("#fff3b0"), 6)], alpha=0.9)])])
+                       node("Fuse", [glow([ball(0.18, (0.08, 0.92, 0.04), c("#fff3b0"), 6)], alpha=0.9)]),
+                       marker])
     # The bob animates its own object's height, so the marker's lift over the carrier's head sits on a parent. The
     # bomb rides high above the name and health bar, and the carrier stands in a ring of the sites' yellow, so that
     # who has it reads from across the arena.
