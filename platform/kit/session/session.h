@@ -105,9 +105,11 @@ public:
 
     [[nodiscard]] FrameBase& Verified() { return *verified_; }
     /// The frame to draw; the verified frame itself when every tick is verified.
-    [[nodiscard]] FrameBase& Predicted() { return mode_ == SessionMode::Multiplayer ? *predicted_ : *verified_; }
+    [[nodiscard]] FrameBase& Predicted() {
+        return mode_ == SessionMode::Multiplayer && !predictionIsVerified_ ? *predicted_ : *verified_;
+    }
     /// The predicted frame of the tick before, to interpolate from.
-    [[nodiscard]] FrameBase& PredictedPrevious() { return *previous_; }
+    [[nodiscard]] FrameBase& PredictedPrevious() { return predictionIsVerified_ ? *verified_ : *previous_; }
     /// How far time has gone from the predicted frame toward the next one, 0 to 1.
     [[nodiscard]] double InterpolationFactor() const { return interpolation_; }
     [[nodiscard]] std::int32_t VerifiedTick() const { return verified_->Number; }
@@ -169,6 +171,9 @@ private:
     std::unique_ptr<FrameBase> predicted_;
     std::unique_ptr<FrameBase> previous_;
     std::unique_ptr<FrameBase> scratch_;
+    /// Nothing is predicted beyond the verified frame: the verified frame stands for the predicted frame and the one
+    /// before it, and the two copies are made only once prediction runs ahead again.
+    bool predictionIsVerified_ = false;
     EventFilter events_;
 
     std::int64_t clock_ = 0;
