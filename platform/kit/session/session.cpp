@@ -254,11 +254,19 @@ void Session::AdvanceVerified(const TickInputs& tick) {
         // Once a rollback is due, nothing predicted after it can be kept, so there is nothing left to compare.
         if (!needRollback_) {
             const auto prediction = predictions_.find(tick.Tick);
-            if (prediction == predictions_.end() || prediction->second.inputs != tick.Inputs) {
+            if (prediction == predictions_.end()) {
                 needRollback_ = true;
+            } else if (prediction->second.inputs != tick.Inputs) {
+                needRollback_ = true;
+                predictionsHeld_ = false;
             } else {
-                checksum = verified_->CalculateChecksum();
-                if (*checksum != prediction->second.checksum) needRollback_ = true;
+                predictionsHeld_ = true;
+                if (prediction->second.checksum) {
+                    checksum = verified_->CalculateChecksum();
+                    if (*checksum != *prediction->second.checksum) needRollback_ = true;
+                } else {
+                    needRollback_ = true;
+                }
             }
         }
         predictions_.erase(predictions_.begin(), predictions_.upper_bound(tick.Tick));
@@ -325,9 +333,16 @@ void Session::AdvancePrediction() {
         predictionIsVerified_ = false;
     }
     previous_->CopyFrom(*predicted_);
+    Predict(tick);
+}
+
+void Session::Predict(std::int32_t tick) {
     const TickInputs inputs = PredictInputs(tick);
     Simulate(*predicted_, inputs, false);
-    predictions_[tick] = {inputs.Inputs, predicted_->CalculateChecksum()};
+    Prediction& prediction = predictions_[tick];
+    prediction.inputs = inputs.Inputs;
+    prediction.checksum.reset();
+    if (predictionsHeld_) prediction.checksum = predicted_->CalculateChecksum();
 }
 
 void Session::Rollback() {
@@ -341,9 +356,7 @@ void Session::Rollback() {
     predicted_->CopyFrom(*verified_);
     for (std::int32_t tick = verified_->Number + 1; tick <= last; ++tick) {
         if (tick == last) previous_->CopyFrom(*predicted_);
-        const TickInputs inputs = PredictInputs(tick);
-        Simulate(*predicted_, inputs, false);
-        predictions_[tick] = {inputs.Inputs, predicted_->CalculateChecksum()};
+        Predict(tick);
     }
 }
 

@@ -140,7 +140,8 @@ public:
 private:
     struct Prediction {
         std::array<PlayerInput, MaxPlayers> inputs;
-        std::uint64_t checksum = 0;
+        /// Taken only while predictions have been proving right (see `predictionsHeld_`).
+        std::optional<std::uint64_t> checksum;
     };
 
     void Run(std::int64_t elapsedMicroseconds, bool oneTick);
@@ -152,6 +153,8 @@ private:
     void PollLocalInputs();
     void Rollback();
     void Simulate(FrameBase& frame, const TickInputs& tick, bool verified);
+    /// Simulates the predicted frame one tick on and keeps what the verified tick will be compared with.
+    void Predict(std::int32_t tick);
     [[nodiscard]] TickInputs PredictInputs(std::int32_t tick) const;
     [[nodiscard]] bool IsLocal(std::int32_t player) const;
     void Report(Divergence divergence);
@@ -183,6 +186,10 @@ private:
     bool inputLeadShort_ = false;
     double interpolation_ = 0;
     bool needRollback_ = false;
+    /// Whether the last prediction compared with a confirmed tick had that tick's inputs. A prediction's checksum is
+    /// read only when its inputs prove right, so while they prove wrong none is taken; the first prediction that
+    /// then proves right costs one rollback, since nothing can be compared, and the checksums resume.
+    bool predictionsHeld_ = true;
     std::size_t replayNext_ = 0;
     std::map<std::int32_t, PlayerInput> localInputs_;
     std::map<std::int32_t, Prediction> predictions_;

@@ -261,7 +261,8 @@ TEST(MultiplayerSession, RollsBackOnlyWhenAPredictionOrAVerifiedOnlyChangeWasWro
 
 // A checksum of a real frame costs a good part of a tick, so one is taken only for what compares or keeps it:
 // the channel, a recording, a listener or a replay's own checksums, and each prediction once, to compare with
-// the verified frame of its tick; the verified frame's one checksum serves the channel and that comparison.
+// the verified frame of its tick, while predictions prove right; the verified frame's one checksum serves the
+// channel and that comparison.
 TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
     TestGame game(2);
     kit::SessionStart start;
@@ -280,6 +281,9 @@ TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
         run.Run(1000);
         EXPECT_LE(run.game.ChecksumsTaken, run.session->Stats().SimulatedTicks) << steady;
         EXPECT_EQ(run.channel.checksums.size(), static_cast<std::size_t>(run.session->VerifiedTick())) << steady;
+        // Inputs that change every tick prove every prediction wrong, so none is checksummed: the verified frames
+        // are, for the channel and the recording (one checksum serves both).
+        if (!steady) EXPECT_LE(run.game.ChecksumsTaken, run.session->VerifiedTick() + 10) << steady;
     }
 }
 
