@@ -4,6 +4,8 @@
 #include "apps/skirlane-sim/peer_match.h"
 #include "apps/skirlane-sim/ticked_match.h"
 #include "platform/kit/log.h"
+#include "platform/kit/session/event_filter.h"
+#include "platform/kit/session/replay.h"
 #include "sim/content/baked_content.h"
 
 #include <benchmark/benchmark.h>
@@ -81,10 +83,47 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+/// The processor time of ticks `from` onward of a recorded match played again on one frame, each tick verified, as
+/// `TickedMatch` plays its own: the simulation's own work without a session's copies and checksums. Fills
+/// `seconds` and `ticks`; false when the frame's checksums differ from the recorded ones.
+bool PlayAgainOffline(const sim::BakedContent& content, const skirlane_sim::MatchSetup& setup,
+                      const kit::Replay& replay, std::int32_t from, double& seconds, std::int64_t& ticks) {
+    skirlane_sim::TallyingSimulation simulation(replay.Header.Config, setup.config, setup.simulationConfig, content);
+    const std::unique_ptr<kit::FrameBase> frame = simulation.CreateFrame();
+    kit::EventFilter events;
+    frame->Number = replay.Header.InitialTick;
+    frame->IsVerified = true;
+    simulation.InitializeFrame(*frame);
+    simulation.AfterTick(*frame, events);
+    events.ForgetThrough(frame->Number);
+    bool agrees = true;
+    for (const kit::TickInputs& tick : replay.Ticks) {
+        const bool timed = tick.Tick >= from;
+        const double began = timed ? ThreadSeconds() : 0;
+        frame->Number = tick.Tick;
+        frame->Inputs = tick.Inputs;
+        frame->DeliveredPlayerData = tick.PlayerData;
+        simulation.SimulateTick(*frame);
+        simulation.AfterTick(*frame, events);
+        events.ForgetThrough(tick.Tick);
+        if (timed) {
+            seconds += ThreadSeconds() - began;
+            ++ticks;
+        }
+        if (const auto recorded = replay.Checksums.find(tick.Tick); recorded != replay.Checksums.end())
+            agrees = agrees && recorded->second == frame->CalculateChecksum();
+    }
+    return agrees;
+}
+
 /// One tick of a whole 15-hero team deathmatch played online: a peer per player, each with its own multiplayer
 /// session, through the relay logic over a simulated network with the given round trip and 10% loss. The time
-/// is the processor time of the whole match (peers, relay and network) per verified tick of one peer; the counter is
-/// the ticks that the peers simulated per tick they verified (1 + the mean number simulated again).
+/// is the processor time of the whole match (peers, relay and network) per verified tick of one peer; the counter
+/// `SimulatedPerTick` is the ticks that the peers simulated per tick they verified (1 + the mean number simulated
+/// again). The peers steer their heroes by a pattern, not as the bots of `Tick/` do, so the same match is also
+/// played again offline from the first peer's recording: `SameMatchTick` is the processor time in microseconds of
+/// one of its ticks over the ticks that were timed online, and `PerSimulatedTick` is the time of this benchmark
+/// over `SimulatedPerTick` times `SameMatchTick`, what a peer costs beyond simulating its ticks.
 void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMilliseconds) {
     const sim::BakedContent* content = Content();
     if (content == nullptr) {
@@ -104,19 +143,32 @@ void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMillis
     options.latencyMilliseconds = latencyMilliseconds;
     options.lossPercent = 10;
     options.tickLimit = skirlane_sim::MatchTickLimit;
+    options.recordFirstPeer = true;
     std::int32_t seed = 1;
     skirlane_sim::MatchSetup setup;
     std::unique_ptr<skirlane_sim::PeerMatch> match;
+    std::int32_t timedFrom = 0;
+    double offlineSeconds = 0;
+    std::int64_t offlineTicks = 0;
+    bool agrees = true;
+    const auto playAgain = [&] {
+        if (!match) return;
+        if (const auto replay = match->FirstPeerRecording())
+            agrees = PlayAgainOffline(*content, setup, *replay, timedFrom, offlineSeconds, offlineTicks) && agrees;
+    };
     // A match of its own for each seed, past its first ten seconds: every peer has joined and the mode runs.
     const auto start = [&] {
+        playAgain();
         match.reset();
         setup = skirlane_sim::SetUpMatch(*content, {"TeamDeathmatch", *map, seed++, skirlane_sim::MostHeroes, players});
         match = std::make_unique<skirlane_sim::PeerMatch>(*content, setup, options);
         while (!match->Done() && match->SlowestVerifiedTick() < 10 * kit::SimulationRate) match->Step();
+        timedFrom = match->SlowestVerifiedTick() + 1;
     };
     start();
     std::int64_t simulated = 0;
     std::int64_t verified = 0;
+    double onlineSeconds = 0;
     for (auto _ : state) {
         if (match->Done()) start();
         const std::int64_t simulatedBefore = match->SimulatedTicks();
@@ -124,12 +176,23 @@ void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMillis
         const double began = ThreadSeconds();
         while (!match->Done() && match->VerifiedTicks() - verifiedBefore < players) match->Step();
         const std::int64_t ticks = match->VerifiedTicks() - verifiedBefore;
-        state.SetIterationTime((ThreadSeconds() - began) / static_cast<double>(std::max<std::int64_t>(1, ticks)));
+        const double spent = ThreadSeconds() - began;
+        state.SetIterationTime(spent / static_cast<double>(std::max<std::int64_t>(1, ticks)));
+        onlineSeconds += spent;
         simulated += match->SimulatedTicks() - simulatedBefore;
         verified += ticks;
     }
-    state.counters["SimulatedPerTick"] =
-        verified > 0 ? static_cast<double>(simulated) / static_cast<double>(verified) : 0.0;
+    playAgain();
+    if (!agrees) {
+        state.SkipWithError("the match played again offline differs from its recording");
+        return;
+    }
+    const double perSimulated = verified > 0 ? static_cast<double>(simulated) / static_cast<double>(verified) : 0.0;
+    const double sameMatchTick = offlineTicks > 0 ? offlineSeconds / static_cast<double>(offlineTicks) : 0.0;
+    const double onlineTick = verified > 0 ? onlineSeconds / static_cast<double>(verified) : 0.0;
+    state.counters["SimulatedPerTick"] = perSimulated;
+    state.counters["SameMatchTick"] = sameMatchTick * 1e6;
+    state.counters["PerSimulatedTick"] = sameMatchTick > 0 ? onlineTick / (perSimulated * sameMatchTick) : 0.0;
 }
 
 BENCHMARK_CAPTURE(OnlineTick, 6, 6, 150)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);

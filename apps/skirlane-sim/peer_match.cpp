@@ -46,7 +46,7 @@ struct Peer {
     std::map<std::int32_t, std::uint64_t> checksums;
 };
 
-void Join(Peer& peer, std::int32_t slot, const sim::BakedContent& content, const MatchSetup& setup) {
+void Join(Peer& peer, std::int32_t slot, const sim::BakedContent& content, const MatchSetup& setup, bool record) {
     kit::SessionStart start;
     start.Mode = kit::SessionMode::Multiplayer;
     start.Config.PlayerCount = peer.client->PlayerCount();
@@ -54,6 +54,7 @@ void Join(Peer& peer, std::int32_t slot, const sim::BakedContent& content, const
     start.Channel = peer.client.get();
     start.InitialTick = peer.client->InitialTick();
     start.PollInput = PatternInput;
+    start.Record = record;
     peer.simulation = std::make_unique<TallyingSimulation>(start.Config, setup.config, setup.simulationConfig, content);
     peer.session = std::make_unique<kit::Session>(*peer.simulation, std::move(start));
     peer.session->OnVerifiedChecksum = [&peer](std::int32_t tick, std::uint64_t sum) { peer.checksums[tick] = sum; };
@@ -146,7 +147,8 @@ void PeerMatch::Step() {
             continue;
         }
         peer.client->Advance(StepMicroseconds);
-        if (peer.client->HasConfiguration()) Join(peer, slot, s.content, s.setup);
+        if (peer.client->HasConfiguration())
+            Join(peer, slot, s.content, s.setup, slot == 0 && s.options.recordFirstPeer);
         peer.client->Flush();
     }
 }
@@ -169,6 +171,13 @@ std::int64_t PeerMatch::VerifiedTicks() const {
     for (const Peer& peer : state_->peers)
         if (peer.session) sum += peer.session->Stats().VerifiedTicks;
     return sum;
+}
+
+std::optional<kit::Replay> PeerMatch::FirstPeerRecording() const {
+    const Peer& first = state_->peers.front();
+    kit::ReplayWriter* recording = first.session ? first.session->Recording() : nullptr;
+    if (recording == nullptr) return std::nullopt;
+    return kit::Replay::Read(recording->Bytes());
 }
 
 PeerMatchReport PeerMatch::Report() const {

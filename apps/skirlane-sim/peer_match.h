@@ -1,9 +1,11 @@
 #pragma once
 
 #include "apps/skirlane-sim/match_setup.h"
+#include "platform/kit/session/replay.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace skirlane_sim {
@@ -15,6 +17,8 @@ struct PeerMatchOptions {
     std::int32_t lossPercent = 0;
     std::int32_t tickLimit = 0;
     bool echoLog = false;
+    /// Records the first peer's session, so that the same match can be played again offline.
+    bool recordFirstPeer = false;
 };
 
 /// How a match between peers went.
@@ -57,6 +61,8 @@ public:
     [[nodiscard]] std::int64_t SimulatedTicks() const;
     [[nodiscard]] std::int64_t VerifiedTicks() const;
     [[nodiscard]] std::int32_t Players() const;
+    /// The first peer's recording so far (every tick it verified), when `recordFirstPeer` is set and it has joined.
+    [[nodiscard]] std::optional<kit::Replay> FirstPeerRecording() const;
     /// What happened so far; the processor time is left to the caller, which knows what it measured.
     [[nodiscard]] PeerMatchReport Report() const;
 

@@ -77,14 +77,17 @@ Session::Session(Simulation& simulation, SessionStart start)
     predicted_ = simulation_.CreateFrame();
     previous_ = simulation_.CreateFrame();
     scratch_ = simulation_.CreateFrame();
-    predicted_->CopyFrom(*verified_);
-    previous_->CopyFrom(*verified_);
+    if (mode_ == SessionMode::Multiplayer) {
+        predictionIsVerified_ = true;
+    } else {
+        previous_->CopyFrom(*verified_);
+    }
     if (start.Record)
         recording_.emplace(ReplayHeader{config_, start.InitialTick, matchConfig_, std::move(start.Snapshot)});
 }
 
 std::int32_t Session::PredictedTick() const {
-    return mode_ == SessionMode::Multiplayer ? predicted_->Number : verified_->Number;
+    return mode_ == SessionMode::Multiplayer && !predictionIsVerified_ ? predicted_->Number : verified_->Number;
 }
 
 bool Session::IsLocal(std::int32_t player) const {
@@ -194,7 +197,7 @@ void Session::RunMultiplayer(std::int64_t elapsedMicroseconds) {
         AdvanceVerified(*tick);
         advanced = true;
     }
-    if (needRollback_ || (advanced && rollbackEveryTick_) || predicted_->Number < verified_->Number) Rollback();
+    if (needRollback_ || (advanced && rollbackEveryTick_) || PredictedTick() < verified_->Number) Rollback();
     if (const auto divergence = channel_->Divergence(); divergence && !divergenceReported_) {
         divergenceReported_ = true;
         const auto own = recentChecksums_.find(divergence->first);
@@ -215,8 +218,8 @@ void Session::RunMultiplayer(std::int64_t elapsedMicroseconds) {
         }
         PollLocalInputs();
         const std::int64_t wanted = TickAt(clock_) - config_.InputDelayTicks;
-        for (std::int64_t ran = 0; predicted_->Number < wanted && ran < MaxTicksPerUpdate &&
-                                   predicted_->Number - verified_->Number < config_.RollbackWindow;
+        for (std::int64_t ran = 0; PredictedTick() < wanted && ran < MaxTicksPerUpdate &&
+                                   PredictedTick() - verified_->Number < config_.RollbackWindow;
              ++ran)
             AdvancePrediction();
         const std::int64_t start = TickMicroseconds(TickAt(clock_));
@@ -251,11 +254,19 @@ void Session::AdvanceVerified(const TickInputs& tick) {
         // Once a rollback is due, nothing predicted after it can be kept, so there is nothing left to compare.
         if (!needRollback_) {
             const auto prediction = predictions_.find(tick.Tick);
-            if (prediction == predictions_.end() || prediction->second.inputs != tick.Inputs) {
+            if (prediction == predictions_.end()) {
                 needRollback_ = true;
+            } else if (prediction->second.inputs != tick.Inputs) {
+                needRollback_ = true;
+                predictionsHeld_ = false;
             } else {
-                checksum = verified_->CalculateChecksum();
-                if (*checksum != prediction->second.checksum) needRollback_ = true;
+                predictionsHeld_ = true;
+                if (prediction->second.checksum) {
+                    checksum = verified_->CalculateChecksum();
+                    if (*checksum != *prediction->second.checksum) needRollback_ = true;
+                } else {
+                    needRollback_ = true;
+                }
             }
         }
         predictions_.erase(predictions_.begin(), predictions_.upper_bound(tick.Tick));
@@ -316,25 +327,36 @@ void Session::PollLocalInputs() {
 }
 
 void Session::AdvancePrediction() {
-    const std::int32_t tick = predicted_->Number + 1;
+    const std::int32_t tick = PredictedTick() + 1;
+    if (predictionIsVerified_) {
+        predicted_->CopyFrom(*verified_);
+        predictionIsVerified_ = false;
+    }
     previous_->CopyFrom(*predicted_);
+    Predict(tick);
+}
+
+void Session::Predict(std::int32_t tick) {
     const TickInputs inputs = PredictInputs(tick);
     Simulate(*predicted_, inputs, false);
-    predictions_[tick] = {inputs.Inputs, predicted_->CalculateChecksum()};
+    Prediction& prediction = predictions_[tick];
+    prediction.inputs = inputs.Inputs;
+    prediction.checksum.reset();
+    if (predictionsHeld_) prediction.checksum = predicted_->CalculateChecksum();
 }
 
 void Session::Rollback() {
     needRollback_ = false;
     ++stats_.Rollbacks;
-    const std::int32_t last = std::max(predicted_->Number, verified_->Number);
+    const std::int32_t last = std::max(PredictedTick(), verified_->Number);
     predictions_.clear();
+    predictionIsVerified_ = last == verified_->Number;
+    if (predictionIsVerified_) return;
+    // Restoring the verified frame is one copy; the frame before the last prediction is copied on the way.
     predicted_->CopyFrom(*verified_);
-    previous_->CopyFrom(*verified_);
     for (std::int32_t tick = verified_->Number + 1; tick <= last; ++tick) {
         if (tick == last) previous_->CopyFrom(*predicted_);
-        const TickInputs inputs = PredictInputs(tick);
-        Simulate(*predicted_, inputs, false);
-        predictions_[tick] = {inputs.Inputs, predicted_->CalculateChecksum()};
+        Predict(tick);
     }
 }
 

@@ -105,9 +105,11 @@ public:
 
     [[nodiscard]] FrameBase& Verified() { return *verified_; }
     /// The frame to draw; the verified frame itself when every tick is verified.
-    [[nodiscard]] FrameBase& Predicted() { return mode_ == SessionMode::Multiplayer ? *predicted_ : *verified_; }
+    [[nodiscard]] FrameBase& Predicted() {
+        return mode_ == SessionMode::Multiplayer && !predictionIsVerified_ ? *predicted_ : *verified_;
+    }
     /// The predicted frame of the tick before, to interpolate from.
-    [[nodiscard]] FrameBase& PredictedPrevious() { return *previous_; }
+    [[nodiscard]] FrameBase& PredictedPrevious() { return predictionIsVerified_ ? *verified_ : *previous_; }
     /// How far time has gone from the predicted frame toward the next one, 0 to 1.
     [[nodiscard]] double InterpolationFactor() const { return interpolation_; }
     [[nodiscard]] std::int32_t VerifiedTick() const { return verified_->Number; }
@@ -138,7 +140,8 @@ public:
 private:
     struct Prediction {
         std::array<PlayerInput, MaxPlayers> inputs;
-        std::uint64_t checksum = 0;
+        /// Taken only while predictions have been proving right (see `predictionsHeld_`).
+        std::optional<std::uint64_t> checksum;
     };
 
     void Run(std::int64_t elapsedMicroseconds, bool oneTick);
@@ -150,6 +153,8 @@ private:
     void PollLocalInputs();
     void Rollback();
     void Simulate(FrameBase& frame, const TickInputs& tick, bool verified);
+    /// Simulates the predicted frame one tick on and keeps what the verified tick will be compared with.
+    void Predict(std::int32_t tick);
     [[nodiscard]] TickInputs PredictInputs(std::int32_t tick) const;
     [[nodiscard]] bool IsLocal(std::int32_t player) const;
     void Report(Divergence divergence);
@@ -169,6 +174,9 @@ private:
     std::unique_ptr<FrameBase> predicted_;
     std::unique_ptr<FrameBase> previous_;
     std::unique_ptr<FrameBase> scratch_;
+    /// Nothing is predicted beyond the verified frame: the verified frame stands for the predicted frame and the one
+    /// before it, and the two copies are made only once prediction runs ahead again.
+    bool predictionIsVerified_ = false;
     EventFilter events_;
 
     std::int64_t clock_ = 0;
@@ -178,6 +186,10 @@ private:
     bool inputLeadShort_ = false;
     double interpolation_ = 0;
     bool needRollback_ = false;
+    /// Whether the last prediction compared with a confirmed tick had that tick's inputs. A prediction's checksum is
+    /// read only when its inputs prove right, so while they prove wrong none is taken; the first prediction that
+    /// then proves right costs one rollback, since nothing can be compared, and the checksums resume.
+    bool predictionsHeld_ = true;
     std::size_t replayNext_ = 0;
     std::map<std::int32_t, PlayerInput> localInputs_;
     std::map<std::int32_t, Prediction> predictions_;

@@ -197,8 +197,8 @@ private:
 
 struct MultiplayerRun {
     MultiplayerRun(std::function<kit::PlayerInput(std::int32_t, std::int32_t)> remote, std::int32_t verifiedOnlyPeriod,
-                   bool rollbackEveryTick = false)
-        : game(3), channel(3, 8, std::move(remote)) {
+                   bool rollbackEveryTick = false, std::int32_t lag = 8)
+        : game(3), channel(3, lag, std::move(remote)) {
         game.VerifiedOnlyPeriod = verifiedOnlyPeriod;
         kit::SessionStart start;
         start.Mode = kit::SessionMode::Multiplayer;
@@ -261,7 +261,8 @@ TEST(MultiplayerSession, RollsBackOnlyWhenAPredictionOrAVerifiedOnlyChangeWasWro
 
 // A checksum of a real frame costs a good part of a tick, so one is taken only for what compares or keeps it:
 // the channel, a recording, a listener or a replay's own checksums, and each prediction once, to compare with
-// the verified frame of its tick; the verified frame's one checksum serves the channel and that comparison.
+// the verified frame of its tick, while predictions prove right; the verified frame's one checksum serves the
+// channel and that comparison.
 TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
     TestGame game(2);
     kit::SessionStart start;
@@ -280,6 +281,45 @@ TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
         run.Run(1000);
         EXPECT_LE(run.game.ChecksumsTaken, run.session->Stats().SimulatedTicks) << steady;
         EXPECT_EQ(run.channel.checksums.size(), static_cast<std::size_t>(run.session->VerifiedTick())) << steady;
+        // Inputs that change every tick prove every prediction wrong, so none is checksummed: the verified frames
+        // are, for the channel and the recording (one checksum serves both).
+        if (!steady) EXPECT_LE(run.game.ChecksumsTaken, run.session->VerifiedTick() + 10) << steady;
+    }
+}
+
+// A frame is as large as the caches, so a rollback restores the verified frame with one copy and keeps the frame
+// before its last prediction with one more; a prediction that moves on copies its frame once; and while nothing is
+// predicted beyond the verified frame, the verified frame is shown as it stands, without copies.
+TEST(MultiplayerSession, CopiesAFrameOnlyToRestoreOrToKeepTheOneBefore) {
+    const auto steady = [](std::int32_t p, std::int32_t) { return SteeringInput(p, 0); };
+    const auto changing = [](std::int32_t p, std::int32_t tick) { return SteeringInput(p, tick); };
+    struct Case {
+        const char* name;
+        std::function<kit::PlayerInput(std::int32_t, std::int32_t)> remote;
+        std::int32_t lag;
+    };
+    for (const auto& c :
+         {Case{"steady", steady, 8}, Case{"changing", changing, 8}, Case{"confirmed at once", changing, 1}}) {
+        MultiplayerRun run(c.remote, 0, false, c.lag);
+        run.Run(100);
+        const std::int64_t copiesBefore = run.game.FramesCopied;
+        const std::int64_t rollbacksBefore = run.session->Stats().Rollbacks;
+        const std::int32_t predictedBefore = run.session->PredictedTick();
+        run.Run(400);
+        const std::int64_t copies = run.game.FramesCopied - copiesBefore;
+        const std::int64_t rollbacks = run.session->Stats().Rollbacks - rollbacksBefore;
+        const std::int32_t advanced = run.session->PredictedTick() - predictedBefore;
+        if (c.lag <= run.session->Config().InputDelayTicks) {
+            EXPECT_EQ(copies, 0) << c.name;
+            EXPECT_EQ(&run.session->Predicted(), &run.session->Verified()) << c.name;
+            EXPECT_EQ(&run.session->PredictedPrevious(), &run.session->Verified()) << c.name;
+            continue;
+        }
+        EXPECT_GT(advanced, 100) << c.name;
+        EXPECT_LE(copies, advanced + 2 * rollbacks) << c.name;
+        if (c.remote.target<decltype(changing)>() != nullptr) EXPECT_GT(rollbacks, 50) << c.name;
+        // What the verified frames were does not depend on how the predictions were kept.
+        EXPECT_EQ(PlayReplay(run.session->Recording()->Bytes(), nullptr, 0), run.channel.checksums) << c.name;
     }
 }
 

@@ -28,6 +28,8 @@ struct TestFrame final : FrameBase {
     std::int64_t Seed = 0;
     /// Counts the checksums taken of this frame, when set; not part of the state.
     std::int64_t* ChecksumCount = nullptr;
+    /// Counts the copies made into this frame, when set; not part of the state.
+    std::int64_t* CopyCount = nullptr;
 
     std::uint64_t CalculateChecksum() override {
         if (ChecksumCount) ++*ChecksumCount;
@@ -36,6 +38,7 @@ struct TestFrame final : FrameBase {
     }
     void CopyFrom(const FrameBase& other) override {
         const auto& o = dynamic_cast<const TestFrame&>(other);
+        if (CopyCount) ++*CopyCount;
         CopyBaseFrom(o);
         X = o.X;
         Y = o.Y;
@@ -121,10 +124,13 @@ public:
     int InitializeCalls = 0;
     /// Checksums taken of any frame of this game.
     std::int64_t ChecksumsTaken = 0;
+    /// Copies made into any frame of this game.
+    std::int64_t FramesCopied = 0;
 
     std::unique_ptr<FrameBase> CreateFrame() override {
         auto frame = std::make_unique<TestFrame>();
         frame->ChecksumCount = &ChecksumsTaken;
+        frame->CopyCount = &FramesCopied;
         return frame;
     }
     void InitializeFrame(FrameBase& frame) override {
