@@ -33,7 +33,7 @@ namespace sim {
 #define SIM_SERIALIZE_DynamicBody SerializeComponent(stream, slot->DynamicBody);
 #define SIM_SERIALIZE_Duration SerializeComponent(stream, slot->Duration);
 #define SIM_SERIALIZE_BehaviorComponent SerializeComponent(stream, slot->BehaviorComponent);
-#define SIM_SERIALIZE_Fields decltype(slot->Fields)::Serialize(&slot->Fields, stream);
+#define SIM_SERIALIZE_Fields SerializeField(stream, slot->Fields);
 
 #pragma pack(push, 4)
 /// The slot record of each kind: the header, the kind's components in slot order, then its fields record.
