@@ -49,9 +49,7 @@ namespace sim {
             return Ref(_entity._ref._index, _entity._ref._version);                                                    \
         }                                                                                                              \
         /** The header, the components in slot order, then the fields. */                                              \
-        static void Serialize(Kind* slot, kit::BitStream& stream) {                                                    \
-            BOOST_PP_SEQ_FOR_EACH(SIM_SERIALIZE_MEMBER, Kind, members)                                                 \
-        }                                                                                                              \
+        static void Serialize(Kind* slot, kit::BitStream& stream);                                                     \
     };                                                                                                                 \
     static_assert(sizeof(Kind) == (bytes), #Kind " slot size");                                                        \
     static_assert(std::is_standard_layout_v<Kind> && offsetof(Kind, _entity) == 0);
