@@ -264,31 +264,4 @@ void BoostToCaster::Update(Behavior* slot, Behavior_BoostToCaster* state, Object
     body->Velocity = body->Velocity + (delta * scaleWithDistance.evaluate(dist)) / dist * Frame::Current->DeltaTime();
 }
 
-void Behavior_BoostSelfFields::Serialize(Behavior_BoostSelfFields* value, kit::BitStream& stream) {
-    stream.Serialize(value->dynamicDirection.X);
-    stream.Serialize(value->dynamicDirection.Y);
-}
-
-void Behavior_BoostDirectionOfObjectFields::Serialize(Behavior_BoostDirectionOfObjectFields* value,
-                                                      kit::BitStream& stream) {
-    stream.Serialize(value->dynamicDirection.X);
-    stream.Serialize(value->dynamicDirection.Y);
-    Object::Serialize(&value->objectRef, stream);
-}
-
-void Behavior_BoostToCasterFromCollisionFields::Serialize(Behavior_BoostToCasterFromCollisionFields* value,
-                                                          kit::BitStream& stream) {
-    stream.Serialize(value->dynamicDirection.X);
-    stream.Serialize(value->dynamicDirection.Y);
-    EntityRefCharacter::Serialize(&value->caster, stream);
-}
-
-void Behavior_BoostToObjectFromCollisionFields::Serialize(Behavior_BoostToObjectFromCollisionFields* value,
-                                                          kit::BitStream& stream) {
-    stream.Serialize(value->dynamicDirection.X);
-    stream.Serialize(value->dynamicDirection.Y);
-    stream.Serialize(value->collidedObjectPosition.X);
-    stream.Serialize(value->collidedObjectPosition.Y);
-}
-
 } // namespace sim

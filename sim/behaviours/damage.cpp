@@ -31,12 +31,6 @@ void CastAllFrom(const std::vector<AbilityEffectDataLink>& effects, const Behavi
 
 } // namespace
 
-void Behavior_DamageOnCollisionFields::Serialize(Behavior_DamageOnCollisionFields* value, kit::BitStream& stream) {
-    stream.Serialize(value->Damage);
-    stream.Serialize(value->multiplier);
-    for (Object& hit : value->collided) Object::Serialize(&hit, stream);
-}
-
 kit::FP ModifyDamageDealt(Entity* character, kit::FP damage) {
     if (character == nullptr) return damage;
     for (Behavior* slot : ActiveComponents(character))

@@ -129,17 +129,4 @@ void SavePosition::Update(Behavior* slot, Behavior_SavePosition* state, Object p
     if (state != nullptr && transform != nullptr) transform->Position = state->Fields.position;
 }
 
-void Behavior_SavePositionFields::Serialize(Behavior_SavePositionFields* value, kit::BitStream& stream) {
-    stream.Serialize(value->position.X);
-    stream.Serialize(value->position.Y);
-}
-
-void Behavior_SetTransformFromCasterFields::Serialize(Behavior_SetTransformFromCasterFields* value,
-                                                      kit::BitStream& stream) {
-    stream.Serialize(value->offset.X);
-    stream.Serialize(value->offset.Y);
-    stream.Serialize(value->initialCasterRotation);
-    stream.Serialize(value->rotationOffset);
-}
-
 } // namespace sim

@@ -53,9 +53,11 @@
 #include "sim/game/world/physics_material_data.h"
 #include "sim/game/world/variables.h"
 #include "sim/state/behavior.h"
+#include "sim/state/entity_kinds.h"
 #include "sim/state/extra_constants.h"
 #include "sim/state/simulation_config.h"
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace sim {
@@ -63,7 +65,8 @@ namespace sim {
 namespace {
 
 // clang-format off
-/// Every simulation asset class that content can name; the abstract ones are left out of the table.
+/// The simulation asset classes that content can name, besides the behaviours with state, which come from the
+/// entity kinds' table; the abstract ones are left out of the table.
 #define SIM_CONTENT_CLASSES(X) \
     X(AbilityActiveState) \
     X(AbilityData) \
@@ -71,126 +74,61 @@ namespace {
     X(AbilityGraphState) \
     X(AbilityGraphTransition) \
     X(AbilityInput) \
-    X(AddBehaviorOnCollision) \
     X(AddBehaviorToCaster) \
     X(AddBehaviorToStatic) \
-    X(AddComponentTimer) \
-    X(AddViewObject) \
     X(BehaviorTemplate) \
-    X(Bomb) \
-    X(BombAttacker) \
-    X(BombDefender) \
     X(BombDefusal) \
-    X(BombSite) \
-    X(BoostDirectionOfObject) \
-    X(BoostSelf) \
-    X(BoostToCaster) \
-    X(BoostToCasterFromCollision) \
-    X(BoostToObjectFromCollision) \
-    X(Callback) \
-    X(Carried) \
-    X(CarrierResource) \
-    X(CarryingBomb) \
     X(CarryingCapacity) \
-    X(CastAfter) \
-    X(CastOnCollision) \
     X(CastRandom) \
-    X(Caster) \
-    X(CasterCollisionOverrides) \
-    X(CasterLineOfSightOnly) \
-    X(ChangeInvisibilityOverTime) \
-    X(ChangeRadius) \
     X(CharacterData) \
     X(CharacterEffectPowerup) \
     X(CharacterInput) \
-    X(CharacterTeamCollisionOverrides) \
     X(CharacterTrait) \
     X(ClearTracker) \
     X(ClientStaticColliderBakedData) \
     X(CollectibleData) \
     X(ComponentTransition) \
     X(Condition) \
-    X(DamageOnCollision) \
-    X(DamageTakenModifier) \
     X(Deathmatch) \
     X(DefuseBomb) \
-    X(DestroyAfter) \
-    X(DestroyBehaviors) \
     X(DestroyComponent) \
-    X(DestroyIfCasterDies) \
-    X(DestroyOnCollision) \
     X(DestroyParent) \
-    X(DirectionCollisionOverrides) \
-    X(DisableInput) \
-    X(DoNothing) \
     X(DoneState) \
     X(DoneWithCooldown) \
     X(DropPowerupStack) \
     X(EntityView) \
-    X(EntityFilterCollisionOverrides) \
     X(ExtendLifetime) \
     X(ExtraConstants) \
-    X(FPResource) \
-    X(FPResourceRegenModifier) \
-    X(FPResourceTakesDamage) \
-    X(FaceMovementDirection) \
     X(GameRulesData) \
-    X(HasComponentCollisionOverrides) \
-    X(Health) \
-    X(HeatSeek) \
-    X(Hide) \
-    X(HideCharacters) \
-    X(Hook) \
-    X(IfHealthBelow) \
-    X(IgnoreCollisionWithLayer) \
-    X(IgnoreCollisions) \
     X(IncreaseStackSize) \
-    X(InvisibilityResource) \
-    X(Invisible) \
     X(InvokeCallback) \
-    X(KeepObjectSpawned) \
     X(LMSCastWithKillerCatchup) \
     X(LastManStanding) \
     X(LastTeamStanding) \
-    X(LoseFPResourceOverTime) \
-    X(MaintainSpeed) \
-    X(MakeChild) \
     X(MapAscii) \
     X(MapExtraData) \
     X(MapList) \
     X(MapTileAssetList) \
-    X(MaxSpeed) \
     X(MindData) \
     X(MindVariableTemplate) \
-    X(Mine) \
     X(ModifyDamage) \
     X(ModeList) \
     X(NewAbilityAttemptedTransition) \
     X(NewAbilityStartedTransition) \
     X(Not) \
-    X(ObjectCasterTeamCollisionOverrides) \
     X(ObjectDestroyed) \
     X(ObjectHasComponent) \
-    X(ObjectLineOfSightOnly) \
     X(ObjectVariableTemplate) \
-    X(OnDeath) \
     X(PhysicsMaterialData) \
     X(PlantBomb) \
     X(PlayerMind) \
-    X(PowerupStack) \
     X(PressTransition) \
-    X(ReflectProjectiles) \
-    X(Reflectable) \
     X(RegularFireBot) \
     X(RoomNameGenerator) \
     X(ReleaseTransition) \
-    X(ResourceChangeInstant) \
     X(ResourceTransition) \
-    X(SavePosition) \
     X(ScheduleSpawn) \
     X(ScriptedBot) \
-    X(SetSpeedFromChargeTime) \
-    X(SetTransformFromCaster) \
     X(SimulationConfig) \
     X(Singleplayer) \
     X(SingleplayerObjectiveTemplate) \
@@ -198,27 +136,14 @@ namespace {
     X(SingleplayerScenarios) \
     X(SingleplayerSetSpawn) \
     X(SpawnObject) \
-    X(SpawnObjectOnCollision) \
-    X(SpawnObjectOnTimer) \
     X(StandAndShootBot) \
     X(StaticColliderBakedData) \
-    X(TakeDamage) \
-    X(TakesDamageOverTime) \
     X(TeamData) \
     X(TeamDeathmatch) \
     X(TeamDies) \
-    X(Teleporter) \
-    X(ThisCharacterCantHide) \
-    X(ThisCharacterCantTeleport) \
-    X(ThisCharacterDamageDealtModifier) \
-    X(ThisCharacterHasMoveSpeedModifier) \
     X(TimeElapses) \
     X(TimeTransition) \
-    X(Track) \
     X(TrackTransition) \
-    X(Tracked) \
-    X(TrackerRecall) \
-    X(TrackerResource) \
     X(TrackerTransition) \
     X(TrainingAIMind) \
     X(VariableTemplate) \
@@ -253,6 +178,11 @@ std::vector<AssetClass> MakeClasses() {
 #define SIM_CONTENT_ADD(X) AddClass<X>(classes, #X);
     SIM_CONTENT_CLASSES(SIM_CONTENT_ADD)
 #undef SIM_CONTENT_ADD
+#define SIM_CONTENT_ADD_BEHAVIOR(Name, ...)                                                                            \
+    static_assert(std::is_base_of_v<Name##Base, Name>, #Name " derives from " #Name "Base");                           \
+    AddClass<Name>(classes, #Name);
+    SIM_BEHAVIOR_KINDS(SIM_CONTENT_ADD_BEHAVIOR)
+#undef SIM_CONTENT_ADD_BEHAVIOR
     AddClass<kit::Map>(classes, "Map");
     AddClass<kit::PolygonAsset>(classes, "PolygonAsset");
     classes.back().finish = FinishPolygon;

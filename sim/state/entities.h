@@ -33,7 +33,7 @@ namespace sim {
 #define SIM_SERIALIZE_DynamicBody SerializeComponent(stream, slot->DynamicBody);
 #define SIM_SERIALIZE_Duration SerializeComponent(stream, slot->Duration);
 #define SIM_SERIALIZE_BehaviorComponent SerializeComponent(stream, slot->BehaviorComponent);
-#define SIM_SERIALIZE_Fields decltype(slot->Fields)::Serialize(&slot->Fields, stream);
+#define SIM_SERIALIZE_Fields SerializeField(stream, slot->Fields);
 
 #pragma pack(push, 4)
 /// The slot record of each kind: the header, the kind's components in slot order, then its fields record.
@@ -49,9 +49,7 @@ namespace sim {
             return Ref(_entity._ref._index, _entity._ref._version);                                                    \
         }                                                                                                              \
         /** The header, the components in slot order, then the fields. */                                              \
-        static void Serialize(Kind* slot, kit::BitStream& stream) {                                                    \
-            BOOST_PP_SEQ_FOR_EACH(SIM_SERIALIZE_MEMBER, Kind, members)                                                 \
-        }                                                                                                              \
+        static void Serialize(Kind* slot, kit::BitStream& stream);                                                     \
     };                                                                                                                 \
     static_assert(sizeof(Kind) == (bytes), #Kind " slot size");                                                        \
     static_assert(std::is_standard_layout_v<Kind> && offsetof(Kind, _entity) == 0);
@@ -82,10 +80,18 @@ void ForEachKind(F&& f) {
 #undef SIM_KIND_CALL
 }
 
-inline constexpr int EntitySlotCount = 2673;
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
+#define SIM_KIND_SLOTS(Kind, id, capacity, bytes, members) +(capacity)
+#define SIM_KIND_BYTES(Kind, id, capacity, bytes, members) +(capacity) * (bytes)
+// NOLINTEND(bugprone-macro-parentheses)
+/// The slots of every kind, and the bytes of the entity block that holds them.
+inline constexpr int EntitySlotCount = 0 SIM_ENTITY_KINDS(SIM_KIND_SLOTS);
+inline constexpr std::size_t EntityBlockBytes = 0 SIM_ENTITY_KINDS(SIM_KIND_BYTES);
+#undef SIM_KIND_BYTES
+#undef SIM_KIND_SLOTS
 
 #pragma pack(push, 4)
-/// The frame's entity block: every kind's array of slots back to back in kind order, 223,348 bytes.
+/// The frame's entity block: every kind's array of slots back to back in kind order.
 struct entities_ {
 #define SIM_BLOCK_ARRAY(Kind, id, capacity, bytes, members) Kind Kind##_[capacity];
     SIM_ENTITY_KINDS(SIM_BLOCK_ARRAY)
@@ -115,7 +121,7 @@ struct entities_ {
 SIM_ENTITY_KINDS(SIM_BLOCK_SLOTS)
 #undef SIM_BLOCK_SLOTS
 
-static_assert(sizeof(entities_) == 223348);
+static_assert(sizeof(entities_) == EntityBlockBytes);
 static_assert(offsetof(entities_, AuxiliaryCollider_) == 32768 && offsetof(entities_, Mind_) == 83264);
 static_assert(offsetof(entities_, Behavior_CarryingBomb_) == 171376);
 static_assert(offsetof(entities_, Behavior_TrackerRecall_) == 222324);

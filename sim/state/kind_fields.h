@@ -1,13 +1,15 @@
 #pragma once
 
-#include "platform/kit/bit_stream.h"
 #include "sim/game/minds/mind_fields.h"
 #include "sim/game/rules/singleplayer_objective.h"
 #include "sim/state/alignment.h"
 #include "sim/state/asset_ref.h"
 #include "sim/state/behavior.h"
 #include "sim/state/entity_ref.h"
+#include "sim/state/field_list.h"
 #include "sim/state/object.h"
+
+#include <boost/describe/class.hpp>
 
 #include <array>
 #include <cstdint>
@@ -15,7 +17,8 @@
 /// The fields records of the 89 entity kinds, the last member of each slot.
 ///
 /// Each record keeps the size that its slot layout needs (the slot-size checks of the entity block keep the
-/// layout honest). Serializers write the plain members first, then the references.
+/// layout honest). Each record's field list (`BOOST_DESCRIBE_STRUCT` after it) names the members in the order
+/// the frame writes them, the plain members first, then the references; `SerializeField` writes them.
 namespace sim {
 
 class AbilityData;
@@ -29,16 +32,16 @@ class CollectibleData;
 /// The record of a kind without fields: one byte, never written.
 struct EmptyFields {
     std::uint8_t _unused = 0;
-    static void Serialize(EmptyFields*, kit::BitStream&) {}
 };
+BOOST_DESCRIBE_STRUCT(EmptyFields, (), ())
 static_assert(sizeof(EmptyFields) == 1);
 
 struct AuxiliaryColliderFields {
     EntityRefActiveObject parent;
     kit::FPVector2 offsetFromParentPosition;
     kit::FP offsetFromParentRotation;
-    static void Serialize(AuxiliaryColliderFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(AuxiliaryColliderFields, (), (offsetFromParentPosition, offsetFromParentRotation, parent))
 static_assert(sizeof(AuxiliaryColliderFields) == 32);
 
 struct ActiveObjectFields {
@@ -47,8 +50,8 @@ struct ActiveObjectFields {
     bool hasMultipleColliders = false;
     std::uint8_t _padding[3] = {};
     static constexpr int ComponentsSize = 16;
-    static void Serialize(ActiveObjectFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(ActiveObjectFields, (), (hasMultipleColliders, Template, Components))
 static_assert(sizeof(ActiveObjectFields) == 328);
 
 /// One of a character's four ability slots.
@@ -61,21 +64,26 @@ struct AbilityState {
     EntityRef behaviorsAddedWhileInState[16];
     kit::FP timeSinceEnteredState;
     static constexpr int behaviorsAddedWhileInStateSize = 16;
-    static void Serialize(AbilityState* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(AbilityState, (),
+                      (CooldownRemainingInSeconds, CooldownInitialValue, timeSinceEnteredState, template_,
+                       ChargeTimeInSeconds, graphState, behaviorsAddedWhileInState))
 static_assert(sizeof(AbilityState) == 236);
 
 struct Character_Input_State_Ability {
     std::int32_t abilityIdx = 0;
 };
+BOOST_DESCRIBE_STRUCT(Character_Input_State_Ability, (), (abilityIdx))
 struct Character_Input_State_PlantBomb {
     EntityRefActiveObject bomb;
     kit::NullableFP progressInSeconds;
 };
+BOOST_DESCRIBE_STRUCT(Character_Input_State_PlantBomb, (), (bomb, progressInSeconds))
 struct Character_Input_State_DefuseBomb {
     EntityRefActiveObject bomb;
     kit::NullableFP progressInSeconds;
 };
+BOOST_DESCRIBE_STRUCT(Character_Input_State_DefuseBomb, (), (bomb, progressInSeconds))
 /// The per-input state; zero it before writing a shorter member.
 union Character_Input_State {
     Character_Input_State_Ability ability;
@@ -83,6 +91,7 @@ union Character_Input_State {
     Character_Input_State_DefuseBomb defuseBomb;
     constexpr Character_Input_State() : plantBomb{} {}
 };
+BOOST_DESCRIBE_STRUCT(Character_Input_State, (), (ability, plantBomb, defuseBomb))
 
 /// One of a character's eight input slots.
 struct Character_Input {
@@ -90,8 +99,8 @@ struct Character_Input {
     std::uint8_t _padding[3] = {};
     AssetRef<CharacterInput> template_;
     Character_Input_State state;
-    static void Serialize(Character_Input* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Character_Input, (), (active, template_, state))
 static_assert(sizeof(Character_Input) == 28);
 
 struct CharacterFields {
@@ -105,15 +114,15 @@ struct CharacterFields {
     static constexpr int EffectsSize = 32;
     static constexpr int AbilitiesSize = 4;
     static constexpr int inputsSize = 8;
-    static void Serialize(CharacterFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(CharacterFields, (), (inBrush, Mind, Template, Effects, Abilities, inputs))
 static_assert(sizeof(CharacterFields) == 1824);
 
 struct CollectibleFields {
     AssetRef<CollectibleData> Template;
     EntityRefMind Owner;
-    static void Serialize(CollectibleFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(CollectibleFields, (), (Template, Owner))
 static_assert(sizeof(CollectibleFields) == 12);
 
 struct ImpendingSpawnFields {
@@ -121,8 +130,8 @@ struct ImpendingSpawnFields {
     EntityRefMind WhoToSpawn;
     AssetRef<BehaviorTemplate> addOnSpawn[4];
     static constexpr int addOnSpawnSize = 4;
-    static void Serialize(ImpendingSpawnFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(ImpendingSpawnFields, (), (SecondsUntilSpawn, WhoToSpawn, addOnSpawn))
 static_assert(sizeof(ImpendingSpawnFields) == 32);
 
 class VariableTemplate;
@@ -135,30 +144,31 @@ struct ResurrectionPointFields {
     std::uint8_t _padding[3] = {};
     kit::FP activatedForHowLong;
     static constexpr int whoIsActivatingThisSize = 8;
-    static void Serialize(ResurrectionPointFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(ResurrectionPointFields, (),
+                      (TimeUntilExpiry, whoIsActivatingThisCount, activatedForHowLong, WhoDied, whoIsActivatingThis))
 static_assert(sizeof(ResurrectionPointFields) == 92);
 
 struct ObjectVariableFields {
     AssetRef<VariableTemplate> _template;
     Object value;
-    static void Serialize(ObjectVariableFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(ObjectVariableFields, (), (_template, value))
 static_assert(sizeof(ObjectVariableFields) == 20);
 
 struct MindVariableFields {
     AssetRef<VariableTemplate> _template;
     EntityRefMind value;
-    static void Serialize(MindVariableFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(MindVariableFields, (), (_template, value))
 static_assert(sizeof(MindVariableFields) == 12);
 
 struct Behavior_HealthFields {
     kit::FP remaining;
     kit::FP max;
     EntityRefMind LastDamagedBy;
-    static void Serialize(Behavior_HealthFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_HealthFields, (), (remaining, max, LastDamagedBy))
 static_assert(sizeof(Behavior_HealthFields) == 24);
 
 /// The caster record: who cast, its mind and its side. Also the state of the `Caster` behaviour.
@@ -166,94 +176,80 @@ struct Behavior_CasterFields {
     EntityRef character;
     EntityRefMind mind;
     Alignment alignment;
-    static void Serialize(Behavior_CasterFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_CasterFields, (), (character, mind, alignment))
 static_assert(sizeof(Behavior_CasterFields) == 32);
 
 struct Behavior_HideCharactersFields {
     std::uint8_t collidingCharactersCount = 0;
     std::uint8_t _padding[3] = {};
     EntityRefCharacter collidingCharacters[16];
-    static void Serialize(Behavior_HideCharactersFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_HideCharactersFields, (), (collidingCharactersCount, collidingCharacters))
 static_assert(sizeof(Behavior_HideCharactersFields) == 132);
 
 struct Behavior_TrackerResourceFields {
     Object tracking;
     kit::FP secondsRemaining;
-    static void Serialize(Behavior_TrackerResourceFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_TrackerResourceFields, (), (secondsRemaining, tracking))
 static_assert(sizeof(Behavior_TrackerResourceFields) == 24);
 
 struct Behavior_PowerupStackFields {
     std::int32_t stackSize = 0;
-    static void Serialize(Behavior_PowerupStackFields* value, kit::BitStream& stream) {
-        stream.Serialize(value->stackSize);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_PowerupStackFields, (), (stackSize))
 
 struct Behavior_KeepObjectSpawnedFields {
     EntityRefActiveObject spawned;
-    static void Serialize(Behavior_KeepObjectSpawnedFields* value, kit::BitStream& stream) {
-        EntityRefActiveObject::Serialize(&value->spawned, stream);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_KeepObjectSpawnedFields, (), (spawned))
 
 enum class Behavior_Bomb_StateType : std::int32_t { Dropped = 0, Carried = 1, Planted = 2, Defused = 3, Exploded = 4 };
 
 struct Behavior_Bomb_Planted {
     kit::FP timeSincePlanted;
 };
+BOOST_DESCRIBE_STRUCT(Behavior_Bomb_Planted, (), (timeSincePlanted))
 struct Behavior_Bomb_Carried {
     EntityRefCharacter character;
 };
+BOOST_DESCRIBE_STRUCT(Behavior_Bomb_Carried, (), (character))
 /// Which member is meaningful follows from the bomb's state type; both share the same 8 bytes.
 union Behavior_Bomb_State {
     Behavior_Bomb_Planted planted;
     Behavior_Bomb_Carried carried;
     constexpr Behavior_Bomb_State() : planted{} {}
 };
+BOOST_DESCRIBE_STRUCT(Behavior_Bomb_State, (), (planted, carried))
 
 struct Behavior_BombFields {
     Behavior_Bomb_StateType stateType{};
     Behavior_Bomb_State state;
-    /// The state type, then the union as its planted member and again as its carried member.
-    static void Serialize(Behavior_BombFields* value, kit::BitStream& stream) {
-        auto type = static_cast<std::int32_t>(value->stateType);
-        stream.Serialize(type);
-        value->stateType = static_cast<Behavior_Bomb_StateType>(type);
-        stream.Serialize(value->state.planted.timeSincePlanted);
-        EntityRefCharacter::Serialize(&value->state.carried.character, stream);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_BombFields, (), (stateType, state))
 static_assert(sizeof(Behavior_BombFields) == 12);
 
 struct Behavior_BombAttackerFields {
     bool atBombSite = false;
-    static void Serialize(Behavior_BombAttackerFields* value, kit::BitStream& stream) {
-        stream.Serialize(value->atBombSite);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_BombAttackerFields, (), (atBombSite))
 
-/// A behaviour state whose one field is a reference to an active object.
-// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
-#define SIM_ONE_OBJECT_FIELDS(Record, field)                                                                           \
-    struct Record {                                                                                                    \
-        EntityRefActiveObject field;                                                                                   \
-        static void Serialize(Record* value, kit::BitStream& stream) {                                                 \
-            EntityRefActiveObject::Serialize(&value->field, stream);                                                   \
-        }                                                                                                              \
-    };
-// NOLINTEND(bugprone-macro-parentheses)
-SIM_ONE_OBJECT_FIELDS(Behavior_BombDefenderFields, collidingWithBomb)
-SIM_ONE_OBJECT_FIELDS(Behavior_CarryingBombFields, bomb)
-#undef SIM_ONE_OBJECT_FIELDS
+/// Behaviour states whose one field is a reference to an active object.
+struct Behavior_BombDefenderFields {
+    EntityRefActiveObject collidingWithBomb;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_BombDefenderFields, (), (collidingWithBomb))
+struct Behavior_CarryingBombFields {
+    EntityRefActiveObject bomb;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_CarryingBombFields, (), (bomb))
 
 struct Behavior_MineFields {
     /// Seconds flown so far; no value once landed.
     kit::NullableFP timeInFlight;
-    static void Serialize(Behavior_MineFields* value, kit::BitStream& stream) { stream.Serialize(value->timeInFlight); }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_MineFields, (), (timeInFlight))
 static_assert(sizeof(Behavior_MineFields) == 12);
 
 struct Behavior_CarrierResourceFields {
@@ -261,50 +257,52 @@ struct Behavior_CarrierResourceFields {
     std::uint8_t _padding[3] = {};
     EntityRefActiveObject carried[4];
     static constexpr int carriedSize = 4;
-    /// The byte, then the four places in order.
-    static void Serialize(Behavior_CarrierResourceFields* value, kit::BitStream& stream) {
-        stream.Serialize(value->nextIdxToSpawn);
-        for (auto& place : value->carried) EntityRefActiveObject::Serialize(&place, stream);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_CarrierResourceFields, (), (nextIdxToSpawn, carried))
 static_assert(sizeof(Behavior_CarrierResourceFields) == 36);
 
 struct Behavior_SpawnObjectOnTimerFields {
     bool Spawned = false;
     std::uint8_t _padding[3] = {};
     kit::FP Timer;
-    static void Serialize(Behavior_SpawnObjectOnTimerFields* value, kit::BitStream& stream) {
-        stream.Serialize(value->Spawned);
-        stream.Serialize(value->Timer);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_SpawnObjectOnTimerFields, (), (Spawned, Timer))
 static_assert(sizeof(Behavior_SpawnObjectOnTimerFields) == 12);
 
-/// A behaviour state whose one field is a countdown or a resource in FP.
-// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
-#define SIM_ONE_FP_FIELDS(Record, field)                                                                               \
-    struct Record {                                                                                                    \
-        kit::FP field;                                                                                                 \
-        static void Serialize(Record* value, kit::BitStream& stream) {                                                 \
-            stream.Serialize(value->field);                                                                            \
-        }                                                                                                              \
-    };
-// NOLINTEND(bugprone-macro-parentheses)
-SIM_ONE_FP_FIELDS(Behavior_DestroyAfterFields, Lifetime)
-SIM_ONE_FP_FIELDS(Behavior_CastAfterFields, remaining)
-SIM_ONE_FP_FIELDS(Behavior_MaintainSpeedFields, initialSpeed)
-SIM_ONE_FP_FIELDS(Behavior_FPResourceFields, remaining)
-SIM_ONE_FP_FIELDS(Behavior_InvisibilityResourceFields, remaining)
-SIM_ONE_FP_FIELDS(Behavior_TeleporterFields, timeSinceLastTeleport)
-SIM_ONE_FP_FIELDS(Behavior_AddComponentTimerFields, timeRemaining)
-#undef SIM_ONE_FP_FIELDS
+/// Behaviour states whose one field is a countdown or a resource in FP.
+struct Behavior_DestroyAfterFields {
+    kit::FP Lifetime;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_DestroyAfterFields, (), (Lifetime))
+struct Behavior_CastAfterFields {
+    kit::FP remaining;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_CastAfterFields, (), (remaining))
+struct Behavior_MaintainSpeedFields {
+    kit::FP initialSpeed;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_MaintainSpeedFields, (), (initialSpeed))
+struct Behavior_FPResourceFields {
+    kit::FP remaining;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_FPResourceFields, (), (remaining))
+struct Behavior_InvisibilityResourceFields {
+    kit::FP remaining;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_InvisibilityResourceFields, (), (remaining))
+struct Behavior_TeleporterFields {
+    kit::FP timeSinceLastTeleport;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_TeleporterFields, (), (timeSinceLastTeleport))
+struct Behavior_AddComponentTimerFields {
+    kit::FP timeRemaining;
+};
+BOOST_DESCRIBE_STRUCT(Behavior_AddComponentTimerFields, (), (timeRemaining))
 
 struct Behavior_IfHealthBelowFields {
     EntityRef healthRef;
-    static void Serialize(Behavior_IfHealthBelowFields* value, kit::BitStream& stream) {
-        EntityRef::Serialize(&value->healthRef, stream);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_IfHealthBelowFields, (), (healthRef))
 static_assert(sizeof(Behavior_IfHealthBelowFields) == 12);
 
 /// The damage of a contact-damage behaviour and the objects it has hit already.
@@ -313,8 +311,8 @@ struct Behavior_DamageOnCollisionFields {
     kit::FP multiplier;
     Object collided[16];
     static constexpr int collidedSize = 16;
-    static void Serialize(Behavior_DamageOnCollisionFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_DamageOnCollisionFields, (), (Damage, multiplier, collided))
 static_assert(sizeof(Behavior_DamageOnCollisionFields) == 272);
 
 enum class Hook_Direction : std::int32_t { PullCaster = 0, PullHooked = 1 };
@@ -327,61 +325,56 @@ struct Behavior_HookFields {
     Hook_Direction direction{};
     kit::FP timeInFlight;
     kit::FP timeHooked;
-    static void Serialize(Behavior_HookFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_HookFields, (), (isHooked, direction, timeInFlight, timeHooked, holder, hooked))
 static_assert(sizeof(Behavior_HookFields) == 48);
 
 struct Behavior_ReflectProjectilesFields {
     bool hasReflectedAnything = false;
-    static void Serialize(Behavior_ReflectProjectilesFields* value, kit::BitStream& stream) {
-        stream.Serialize(value->hasReflectedAnything);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_ReflectProjectilesFields, (), (hasReflectedAnything))
 static_assert(sizeof(Behavior_ReflectProjectilesFields) == 1);
 
 /// The push direction of a timed boost, of unit length or zero.
 struct Behavior_BoostSelfFields {
     kit::FPVector2 dynamicDirection;
-    static void Serialize(Behavior_BoostSelfFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_BoostSelfFields, (), (dynamicDirection))
 static_assert(sizeof(Behavior_BoostSelfFields) == 16);
 
 struct Behavior_BoostDirectionOfObjectFields {
     kit::FPVector2 dynamicDirection;
     /// The object whose facing the push follows.
     Object objectRef;
-    static void Serialize(Behavior_BoostDirectionOfObjectFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_BoostDirectionOfObjectFields, (), (dynamicDirection, objectRef))
 static_assert(sizeof(Behavior_BoostDirectionOfObjectFields) == 32);
 
 struct Behavior_BoostToCasterFromCollisionFields {
     kit::FPVector2 dynamicDirection;
     /// The hero who cast the object that started the boost.
     EntityRefCharacter caster;
-    static void Serialize(Behavior_BoostToCasterFromCollisionFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_BoostToCasterFromCollisionFields, (), (dynamicDirection, caster))
 static_assert(sizeof(Behavior_BoostToCasterFromCollisionFields) == 24);
 
 struct Behavior_BoostToObjectFromCollisionFields {
     kit::FPVector2 dynamicDirection;
     /// Where the object that started the boost stood at the collision.
     kit::FPVector2 collidedObjectPosition;
-    static void Serialize(Behavior_BoostToObjectFromCollisionFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_BoostToObjectFromCollisionFields, (), (dynamicDirection, collidedObjectPosition))
 static_assert(sizeof(Behavior_BoostToObjectFromCollisionFields) == 32);
 struct Behavior_CasterLineOfSightOnlyFields {
     kit::FPVector2 rootPosition;
-    static void Serialize(Behavior_CasterLineOfSightOnlyFields* value, kit::BitStream& stream) {
-        stream.Serialize(value->rootPosition.X);
-        stream.Serialize(value->rootPosition.Y);
-    }
 };
+BOOST_DESCRIBE_STRUCT(Behavior_CasterLineOfSightOnlyFields, (), (rootPosition))
 static_assert(sizeof(Behavior_CasterLineOfSightOnlyFields) == 16);
 /// The parent's position at the caster hand-over.
 struct Behavior_SavePositionFields {
     kit::FPVector2 position;
-    static void Serialize(Behavior_SavePositionFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_SavePositionFields, (), (position))
 static_assert(sizeof(Behavior_SavePositionFields) == 16);
 
 /// Where the parent stood and how it was turned relative to the caster at the hand-over.
@@ -389,8 +382,8 @@ struct Behavior_SetTransformFromCasterFields {
     kit::FPVector2 offset;
     kit::FP initialCasterRotation;
     kit::FP rotationOffset;
-    static void Serialize(Behavior_SetTransformFromCasterFields* value, kit::BitStream& stream);
 };
+BOOST_DESCRIBE_STRUCT(Behavior_SetTransformFromCasterFields, (), (offset, initialCasterRotation, rotationOffset))
 static_assert(sizeof(Behavior_SetTransformFromCasterFields) == 32);
 
 #define SIM_EMPTY_FIELDS(Kind) using Kind##Fields = EmptyFields;

@@ -139,7 +139,7 @@ TEST_F(AuthoredContent, UsesEveryBehaviour) {
     const sim::BakedContent& content = *client::AssetDB::Content();
 #define CONTENT_TEST_USED(Behaviour, ...)                                                                              \
     EXPECT_FALSE(content.AllOf<sim::Behaviour>().empty()) << #Behaviour " is in no content";
-    SIM_BEHAVIOR_BINDINGS(CONTENT_TEST_USED)
+    SIM_BEHAVIOR_KINDS(CONTENT_TEST_USED)
 #undef CONTENT_TEST_USED
 }
 
