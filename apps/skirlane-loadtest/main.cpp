@@ -465,9 +465,12 @@ int Steer(const Options& options, const std::string& host, int port) {
         }
         cutByRestart = objectiveFailed;
         if (!restarted) {
-            std::fprintf(stderr, "The grants ended before half of them were answered; no restart was made\n");
-            exitCode = 1;
-            break;
+            // On a quick server every grant may be answered between two progress lines: the kill then comes once
+            // all of them are, so that the restart is still measured and every grant must still be there.
+            server->Stop(SIGKILL);
+            std::fprintf(stderr, "Killed the server with all %d grants answered\n", options.connections);
+            server->Start(host, port);
+            restarted = SteadyClock::now();
         }
         Send(workers, "back");
         if (!AwaitAll(workers, "@back ", *restarted + timeout)) {
