@@ -19,7 +19,7 @@ constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 constexpr std::pair<int, int> Sweep[] = {{640, 80}, {200, 360}, {640, 650}, {1080, 360}};
 // The lobby, its onboarding panels and the user-name prompt.
 constexpr int KeepNameX = 640, KeepNameY = 490;
-constexpr int OnboardingButtonX = 640, OnboardingButtonY = 208;
+constexpr int OnboardingButtonX = 640, OnboardingButtonY = 160;
 constexpr int LevelUpOkX = 640, LevelUpOkY = 498;
 constexpr int BattleX = 1092, BattleY = 632;
 constexpr int VictoryRoadX = 174, VictoryRoadY = 590;
