@@ -436,7 +436,10 @@ TEST_F(MetaShots, HeroTutorialDrawsTheHerosCardAndMarksTheNextAbility) {
             << "the hint hides " << card->GetDisplayedHero()->name;
     }
     EXPECT_EQ(cards, 8);
+    // Gone back from the list, the hint and its card stand down with it.
     UI::HeroSelection::ShowScreen(false);
+    player.Frames(2);
+    EXPECT_FALSE(overlay.Find("Rookie/Pick card")->ActiveSelf());
     MenuStateSingleton::selectedHeroDescriptionHero = "hero/yssolin";
     UI::HeroDescription::ShowScreen();
     UI::HeroDescription::Instance()->DisplayHero();

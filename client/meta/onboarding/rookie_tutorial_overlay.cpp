@@ -225,6 +225,9 @@ void RookieTutorialOverlay::CoverListCard() {
     UI::HeroSelectable* copy = overlayCard.Get();
     UI::HeroSelection* list = UI::HeroSelection::Instance();
     if (copy == nullptr || list == nullptr) return;
+    // The hint and its card speak of the list: on another screen (the player went back) they stand down.
+    if (engine::Object* hint = copy->GetObject().Parent()) hint->SetActive(UI::HeroSelection::IsScreenVisible());
+    if (!UI::HeroSelection::IsScreenVisible()) return;
     const std::string hero = RookieHero();
     const UI::HeroSelectable* shown = nullptr;
     for (const UI::HeroSelectable* card : list->GetObject().GetComponentsInChildren<UI::HeroSelectable>())
