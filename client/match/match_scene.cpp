@@ -34,6 +34,7 @@
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/deathmatch.h"
 #include "sim/game/rules/last_team_standing.h"
+#include "sim/game/rules/singleplayer.h"
 #include "sim/game/rules/team_deathmatch.h"
 
 #include <cmath>
@@ -59,6 +60,9 @@ void AddPregameIntro(engine::World& world, const kit::Asset* rules) {
     engine::Object& intro =
         ContentTemplates().Instantiate(world, teams ? "match/pregame_team.json" : "match/pregame_ffa.json");
     auto* controller = intro.GetComponent<PregameCameraController>();
+    // A scenario sets the player's side against the foes: its left column is the player's side, not a free-for-all.
+    if (controller != nullptr && dynamic_cast<const sim::Singleplayer*>(rules) != nullptr)
+        controller->ffaTeam.teamName = "Your side";
     ModeHost* host = ModeHost::Instance();
     if (!teams || controller == nullptr || host == nullptr || teams->size() != 2) return;
     const auto left = host->Team((*teams)[0].Instance());

@@ -83,17 +83,17 @@ glm::vec4 DefaultModePresentation::PlayerColor(sim::EntityRefMind mindRef) const
     return PaletteColour(mind->Fields.alignment.state.team.teamIdx);
 }
 
-void ModePresentations::Set(const std::string& className, ModePresentation* presentation) {
+void ModePresentations::Set(const std::string& guid, ModePresentation* presentation) {
     if (presentation == nullptr)
-        Table().erase(className);
+        Table().erase(guid);
     else
-        Table()[className] = presentation;
+        Table()[guid] = presentation;
 }
 
 ModePresentation& ModePresentations::For(const sim::GameRulesData* rules) {
     static DefaultModePresentation fallback;
     if (rules == nullptr) return fallback;
-    const auto found = Table().find(rules->ClassName());
+    const auto found = Table().find(rules->Guid());
     if (found != Table().end()) return *found->second;
     // A host made before the match's assets were in use installed nothing; its container of the mode serves.
     ModeHost* host = ModeHost::Instance();

@@ -49,11 +49,12 @@ sim::GameRulesData* RunningRules();
 /// Entry `index` of a palette, wrapping around; white for a negative index or an empty palette.
 glm::vec4 PaletteColour(int index);
 
-/// The presentation of each mode class, by the simulation asset's class name.
+/// The presentation of each mode asset, by the simulation asset's GUID: the scenarios share one class, and each
+/// has its own name and texts.
 class ModePresentations {
 public:
-    /// Installs (or with null removes) the presentation of a mode class; the caller keeps it alive.
-    static void Set(const std::string& className, ModePresentation* presentation);
+    /// Installs (or with null removes) the presentation of a mode asset; the caller keeps it alive.
+    static void Set(const std::string& guid, ModePresentation* presentation);
     /// The presentation of the mode asset, the default one when none is installed; never null.
     static ModePresentation& For(const sim::GameRulesData* rules);
     /// That of the running match's rules in the current frame.

@@ -19,7 +19,7 @@ constexpr int LeaveMatchX = 640, LeaveMatchY = 430;
 constexpr std::pair<int, int> Sweep[] = {{640, 80}, {200, 360}, {640, 650}, {1080, 360}};
 // The lobby, its onboarding panels and the user-name prompt.
 constexpr int KeepNameX = 640, KeepNameY = 490;
-constexpr int OnboardingButtonX = 640, OnboardingButtonY = 208;
+constexpr int OnboardingButtonX = 640, OnboardingButtonY = 160;
 constexpr int LevelUpOkX = 640, LevelUpOkY = 498;
 constexpr int BattleX = 1092, BattleY = 632;
 constexpr int VictoryRoadX = 174, VictoryRoadY = 590;
@@ -31,7 +31,7 @@ constexpr int SecondCardX = 424, SecondCardY = 395;
 constexpr int RevealOkX = 640, RevealOkY = 530;
 constexpr int HeroRevealOkX = 922, HeroRevealOkY = 586;
 constexpr int RoadBackX = 48, RoadBackY = 36;
-constexpr int PickCardButtonX = 640, PickCardButtonY = 656;
+constexpr int PickCardButtonX = 872, PickCardButtonY = 37;
 constexpr int AbilitiesY = 478;
 constexpr int AbilityX[] = {588, 706, 824, 942};
 constexpr int SelectHeroX = 1095, SelectHeroY = 640;
@@ -108,6 +108,8 @@ void PlayOut(const journey::Game& ada, int nth) {
         ended = ada.WaitFor("Track event: tutorial_end", 15s, nth);
     }
     ASSERT_TRUE(ended) << "tutorial match " << nth << " ends";
+    // It ends on its banner, won or lost, before the menu comes back.
+    EXPECT_TRUE(ada.WaitFor("Match result: ", 5s, nth)) << "tutorial match " << nth << " shows its result";
 }
 
 /// The walkthrough and the practice match: the player walks up to the bots and is knocked out, which ends
@@ -159,6 +161,7 @@ void PlayTheFirstOnlineMatch(const journey::Game& ada) {
     ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 60s, 3));
     EXPECT_EQ(ada.Count("Mode: \"team-deathmatch\""), 1);
     ASSERT_TRUE(ada.WaitFor("Track event: game_end", 600s, 3)) << "the team match ends";
+    EXPECT_TRUE(ada.WaitFor("Match result: ", 10s, 3)) << "the team match shows its result";
     ASSERT_TRUE(ada.WaitFor("Show EndGameScreen", 60s));
     Press(ada, ResultsNextX, ResultsNextY, "Show EndGameRankScreen");
     Press(ada, RankDoneX, RankDoneY, "Show EndGameRewardsScreen", 40s);

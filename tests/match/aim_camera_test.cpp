@@ -36,6 +36,7 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -364,6 +365,27 @@ TEST(PregameIntro, TheTeamHeadersNameTheModesOwnTeamsOverTheirCards) {
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text, intro->Cards()[i].playerName);
         EXPECT_EQ(card->Parent(), (intro->Cards()[i].left ? intro->leftTeamCards : intro->rightTeamCards).Get());
+    }
+}
+
+// The scenarios share one mode class: each intro still names its own scenario, in the words of its row in the
+// list, and heads the player's column as the player's side.
+TEST(PregameIntro, EachScenarioIsIntroducedByItsOwnName) {
+    const std::pair<const char*, const char*> scenarios[] = {{"clear-the-yard", "Clear the Yard"},
+                                                             {"hold-the-lamp", "Hold the Lamp"},
+                                                             {"topple-the-captain", "Topple the Captain"}};
+    for (const auto& [mode, title] : scenarios) {
+        client::LocalMatchOptions options;
+        options.mode = mode;
+        options.hero = "tarvick";
+        match_test::LocalMatch match(options);
+        ASSERT_TRUE(match.UntilHeroStands()) << mode;
+        const client::PregameCameraController* intro = client::PregameCameraController::Running(*match.world);
+        ASSERT_NE(intro, nullptr) << mode;
+        for (int frame = 0; frame < 600 && intro->Title().empty(); ++frame) match.Frame();
+        EXPECT_EQ(intro->Title(), title);
+        EXPECT_FALSE(intro->Description().empty()) << mode;
+        EXPECT_EQ(intro->LeftTeamText(), "Your side") << mode;
     }
 }
 

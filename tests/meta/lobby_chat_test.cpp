@@ -214,3 +214,34 @@ TEST(LobbyChat, APhrasePressedWhileThePartysRoomIsBeingJoinedGoesOnceItIsJoined)
 }
 
 } // namespace
+
+namespace {
+
+// The server keeps parties in memory: when it restarts, the player finds itself alone and is told why, and a
+// party that forms again takes the notice down. A member who leaves while the server stays up brings no notice.
+TEST(PartyNotice, APartyLostToAServerRestartIsToldAndAPartyLeftIsNot) {
+    metatest::Server server;
+    metatest::Player player(server, "party-device-0001");
+    RegisterFlowTypes(); // The slots show heroes through the lobby's hero display.
+    engine::Object& panel = player.Screen("meta/screens/party_panel.json");
+    ASSERT_TRUE(player.BringUp());
+    engine::Object& notice = *panel.Find("Party ended");
+    const auto other = JoinPlayersParty(server, player, "party-device-0002");
+    static_cast<void>(player.Await(other->LeaveParty()));
+    ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().empty(); }));
+    player.Frames(5);
+    EXPECT_FALSE(notice.ActiveSelf()) << "a member who left is no news of the server";
+    ASSERT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
+    static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
+    ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
+    player.Frames(2);
+    const std::uint16_t port = server.process->Port();
+    server.process.reset();
+    ASSERT_TRUE(player.Pump([&] { return !player.backend->WebsocketIsConnected(); }));
+    player.Frames(2);
+    server.process = std::make_unique<backendtest::ServerProcess>(server.dir.Path(), port);
+    ASSERT_TRUE(player.Pump([&] { return notice.ActiveSelf(); })) << "the player hears that the party ended";
+    EXPECT_TRUE(player.backend->GetPartyMembers().empty());
+}
+
+} // namespace

@@ -35,7 +35,9 @@
 #include "tests/engine/render/render_fixture.h"
 #include "tests/meta/meta_fixture.h"
 
+#include <cctype>
 #include <filesystem>
+#include <string>
 
 using namespace client;
 
@@ -393,23 +395,51 @@ TEST_F(MetaShots, HeroTutorialDrawsTheHerosCardAndMarksTheNextAbility) {
     RookieTutorialOverlay& rookie = *overlay.GetComponentInChildren<RookieTutorialOverlay>(true);
     ASSERT_TRUE(player.BringUp());
     RoomCatalogue heroes;
-    heroes.heroes = {{"yssolin", "hero/yssolin", "Yssolin", false}};
+    // The whole roster, with the taught hero neither first nor last, so that cards stand on both sides of it.
+    for (const char* name : {"tarvick", "oolmara", "pemmet", "yssolin", "krundle", "sivrel", "fennowy", "maudrin"}) {
+        std::string shown = name;
+        shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+        heroes.heroes.push_back({name, std::string("hero/") + name, shown, std::string(name) == "tarvick"});
+    }
     RoomCatalogue::Install(heroes);
     UI::HeroSelection::ShowScreen();
     overlay.SetActive(true);
     rookie.GetObject().SetActive(true);
     rookie.SetStage(RookieTutorialOverlay::Stage::SelectRookieCard);
-    Shot("rookie_card", 4, false);
-    // The hint and its card leave the list's tabs and its Back button free to see and press.
+    Shot("rookie_card", 6, false);
     const auto laidOut = [](const engine::Object& object) {
         return object.GetComponent<engine::RectTransform>()->LaidOut();
     };
+    const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        const engine::Rect both = a.Intersection(b);
+        return both.size.x > 0 && both.size.y > 0;
+    };
+    // The hint and its card leave the list's tabs and its Back button free to see and press.
     for (const char* hint : {"Rookie/Pick card", "Rookie/Pick card/Card"})
-        for (const char* button : {"Panel/All tab", "Panel/Class tab", "Panel/Back"}) {
-            const engine::Rect covered = laidOut(*overlay.Find(hint)).Intersection(laidOut(*list.Find(button)));
-            EXPECT_TRUE(covered.size.x <= 0 || covered.size.y <= 0) << hint << " covers " << button;
+        for (const char* button : {"Panel/All tab", "Panel/Class tab", "Panel/Back"})
+            EXPECT_FALSE(overlaps(laidOut(*overlay.Find(hint)), laidOut(*list.Find(button))))
+                << hint << " covers " << button;
+    // The overlay's card lies on the list's own card of the hero, and nothing of the hint hides another hero.
+    const engine::Rect copy = laidOut(*overlay.Find("Rookie/Pick card/Card"));
+    int cards = 0;
+    for (const auto* card : list.GetComponentsInChildren<UI::HeroSelectable>()) {
+        if (!card->GetDisplayedHero()) continue;
+        ++cards;
+        const engine::Rect own = laidOut(card->GetObject());
+        if (card->GetDisplayedHero()->guid == "hero/yssolin") {
+            EXPECT_NEAR(own.position.x, copy.position.x, 1.0f);
+            EXPECT_NEAR(own.position.y, copy.position.y, 1.0f);
+            continue;
         }
+        EXPECT_FALSE(overlaps(own, copy)) << "the overlay's card hides " << card->GetDisplayedHero()->name;
+        EXPECT_FALSE(overlaps(own, laidOut(*overlay.Find("Rookie/Pick card"))))
+            << "the hint hides " << card->GetDisplayedHero()->name;
+    }
+    EXPECT_EQ(cards, 8);
+    // Gone back from the list, the hint and its card stand down with it.
     UI::HeroSelection::ShowScreen(false);
+    player.Frames(2);
+    EXPECT_FALSE(overlay.Find("Rookie/Pick card")->ActiveSelf());
     MenuStateSingleton::selectedHeroDescriptionHero = "hero/yssolin";
     UI::HeroDescription::ShowScreen();
     UI::HeroDescription::Instance()->DisplayHero();

@@ -13,6 +13,7 @@
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/progression/victory_road.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/widgets/rect_transform.h"
 
 #include <algorithm>
 #include <array>
@@ -220,6 +221,31 @@ void RookieTutorialOverlay::ShowAbilityButtons() {
     }
 }
 
+void RookieTutorialOverlay::CoverListCard() {
+    UI::HeroSelectable* copy = overlayCard.Get();
+    UI::HeroSelection* list = UI::HeroSelection::Instance();
+    if (copy == nullptr || list == nullptr) return;
+    // The hint and its card speak of the list: on another screen (the player went back) they stand down.
+    if (engine::Object* hint = copy->GetObject().Parent()) hint->SetActive(UI::HeroSelection::IsScreenVisible());
+    if (!UI::HeroSelection::IsScreenVisible()) return;
+    const std::string hero = RookieHero();
+    const UI::HeroSelectable* shown = nullptr;
+    for (const UI::HeroSelectable* card : list->GetObject().GetComponentsInChildren<UI::HeroSelectable>())
+        if (const auto& displayed = card->GetDisplayedHero(); displayed && displayed->guid == hero) {
+            shown = card;
+            break;
+        }
+    auto* mine = copy->GetObject().GetComponent<engine::RectTransform>();
+    const auto* theirs = shown != nullptr ? shown->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (mine == nullptr || theirs == nullptr) return;
+    const engine::Rect& at = mine->LaidOut();
+    const engine::Rect& target = theirs->LaidOut();
+    if (at.size.x <= 0 || mine->size.x <= 0 || target.size.x <= 0) return;
+    // Laid-out pixels over authored units: the canvas's scale on this screen.
+    const float scale = at.size.x / mine->size.x;
+    mine->offset += (target.position - at.position) / scale;
+}
+
 void RookieTutorialOverlay::TryRookie() {
     if (currentStage_ == Stage::None || currentStage_ == Stage::Complete) return;
     inTryRookie = true;
@@ -251,6 +277,7 @@ void RookieTutorialOverlay::Update() {
     for (const auto& mapping : disableInState)
         if (engine::Object* object = mapping.obj.Get()) object->SetActive(!Contains(mapping.stages, currentStage_));
     if (currentStage_ == Stage::SelectRookieAbilities) ShowAbilityButtons();
+    if (currentStage_ == Stage::SelectRookieCard) CoverListCard();
     const bool lobby = UI::Lobby::IsScreenVisible();
     for (const auto& mapping : overlays)
         if (engine::Object* object = mapping.obj.Get(); object && mapping.onlyOverLobby)

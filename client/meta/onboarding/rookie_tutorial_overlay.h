@@ -96,6 +96,9 @@ protected:
 private:
     bool RewardCollected() const;
     void ShowAbilityButtons();
+    /// Lays the overlay's card of the hero exactly over the list's own card of it, so that the list shows the
+    /// hero once, lit above the dimming, and every other card stays in sight.
+    void CoverListCard();
     Stage currentStage_ = Stage::None;
     std::int32_t nextAbilityIndex_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/world.h"
 
 #include <exception>
 
@@ -106,8 +107,43 @@ void PartyMemberEntry::OnFriendsStatusUpdated() {
 void PartyUI::OnEnable() {
     BackendSingleton* backend = BackendSingleton::Instance();
     if (!backend) return;
-    partyUpdated_ = backend->partyUpdated.Subscribe([this] { RefreshPartyUI(); });
+    partyUpdated_ = backend->partyUpdated.Subscribe([this] { OnPartyUpdated(); });
     RefreshPartyUI();
+}
+
+void PartyUI::Update() {
+    const BackendSingleton* backend = ReadyBackend();
+    if (!backend) return;
+    const bool connected = backend->WebsocketIsConnected();
+    const bool party = !backend->GetPartyMembers().empty();
+    if (connected_ && !connected) awayWithParty_ = hadParty_;
+    if (!connected_ && connected) backSince_ = GetWorld().UtcNow();
+    if (connected) hadParty_ = party;
+    connected_ = connected;
+    // A party that the server still has after a while back is no news.
+    if (awayWithParty_ && connected && backSince_ && GetWorld().UtcNow() - *backSince_ >= noticeTime)
+        awayWithParty_ = false;
+    if (noticeSince_ && (party || GetWorld().UtcNow() - *noticeSince_ >= noticeTime)) ShowNotice(false);
+}
+
+void PartyUI::OnPartyUpdated() {
+    RefreshPartyUI();
+    const BackendSingleton* backend = ReadyBackend();
+    if (!backend || !awayWithParty_) return;
+    // The list kept from before may be raised again first; only the server's word that the player is alone
+    // tells that the party did not outlive the restart.
+    if (!backend->GetPartyMembers().empty()) return;
+    awayWithParty_ = false;
+    engine::Logger::Info("The party ended while the server was away");
+    ShowNotice(true);
+}
+
+void PartyUI::ShowNotice(bool shown) {
+    if (shown)
+        noticeSince_ = GetWorld().UtcNow();
+    else
+        noticeSince_.reset();
+    if (engine::Object* notice = partyEndedNotice.Get()) notice->SetActive(shown);
 }
 
 void PartyUI::OnDisable() {

@@ -12,6 +12,7 @@
 
 #include <boost/describe.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,17 +65,31 @@ private:
 class PartyUI : public engine::Component {
 public:
     std::vector<engine::Handle<PartyMemberEntry>> entries;
-    BOOST_DESCRIBE_CLASS(PartyUI, (), (entries, RefreshPartyUI), (), ())
+    /// Says that the party ended while the connection to the server was lost: the server keeps parties in
+    /// memory only, so one that restarts comes back with every player alone.
+    engine::Handle<engine::Object> partyEndedNotice;
+    BOOST_DESCRIBE_CLASS(PartyUI, (), (entries, partyEndedNotice, RefreshPartyUI), (), ())
 
     void RefreshPartyUI();
+    /// How long the notice stays up unless a new party forms first.
+    static constexpr std::chrono::seconds noticeTime{10};
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override { RefreshPartyUI(); }
+    void Update() override;
 
 private:
+    void OnPartyUpdated();
+    void ShowNotice(bool shown);
+
     engine::Subscription partyUpdated_;
+    bool connected_ = false;
+    bool hadParty_ = false;      ///< The party had other members in the last frame with a connection.
+    bool awayWithParty_ = false; ///< The connection went while the party had other members.
+    std::optional<std::chrono::system_clock::time_point> backSince_; ///< When the connection last came back.
+    std::optional<std::chrono::system_clock::time_point> noticeSince_;
 };
 
 /// The member dialogue: kick (confirmed in a second step) and, for members who are not friends yet, a friend

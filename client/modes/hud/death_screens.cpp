@@ -158,6 +158,7 @@ void LastManStandingTopCanvasStockDisplay::Update() {
 
 void GameEndBanner::ShowPanel() {
     if (auto* object = panel.Get()) object->SetActive(true);
+    if (const engine::Text* text = winningOrLosing.Get()) engine::Logger::Info("Match result: " + text->text);
 }
 
 void TeamDeathmatchGameEndBanner::OnEnable() {

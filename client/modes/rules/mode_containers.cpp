@@ -223,12 +223,12 @@ void ModeContainers::Install(const kit::AssetRegistry& registry, const boost::js
         if (asset == nullptr || dynamic_cast<sim::GameRulesData*>(asset) == nullptr) continue;
         if (AssetDB::Loaded())
             if (auto* loaded = AssetDB::FindAsset<GameRulesDataAsset>(std::string_view(asset->Guid()))) {
-                ModePresentations::Set(asset->ClassName(), loaded);
+                ModePresentations::Set(asset->Guid(), loaded);
                 continue;
             }
         // A container serves the asset it was made for; reloaded assets get new ones.
         if (GameRulesDataAsset* held = For(asset); held != nullptr && &held->AssetObject() == asset) {
-            ModePresentations::Set(asset->ClassName(), held);
+            ModePresentations::Set(asset->Guid(), held);
             continue;
         }
         std::erase_if(Entries(), [asset](const Entry& entry) { return entry.guid == asset->Guid(); });
@@ -236,7 +236,7 @@ void ModeContainers::Install(const kit::AssetRegistry& registry, const boost::js
         const boost::json::value* own = Member(settings, className);
         auto container = Make(registry.Shared(id), own != nullptr ? *own : boost::json::value());
         if (container == nullptr) continue;
-        ModePresentations::Set(className, container.get());
+        ModePresentations::Set(asset->Guid(), container.get());
         Entries().push_back({asset->Guid(), std::move(container)});
     }
 }
@@ -249,7 +249,7 @@ GameRulesDataAsset* ModeContainers::For(const kit::Asset* rules) {
 }
 
 void ModeContainers::Clear() {
-    for (const auto& entry : Entries()) ModePresentations::Set(entry.container->AssetObject().ClassName(), nullptr);
+    for (const auto& entry : Entries()) ModePresentations::Set(entry.guid, nullptr);
     Entries().clear();
 }
 

@@ -23,6 +23,25 @@ void SingleplayerAsset::SpawnObjects() {
     if (ClaimSpawn()) SpawnViews(spawnViews);
 }
 
+namespace {
+
+std::string ClientText(const boost::json::object& client, const char* key) {
+    const boost::json::value* text = client.if_contains(key);
+    return text != nullptr && text->is_string() ? std::string(text->as_string()) : std::string();
+}
+
+} // namespace
+
+std::string SingleplayerAsset::FriendlyName() const {
+    const std::string name = ClientText(ClientJson(), "displayName");
+    return name.empty() ? GameRulesDataAsset::FriendlyName() : name;
+}
+
+std::string SingleplayerAsset::MenuDescription() const {
+    const std::string description = ClientText(ClientJson(), "description");
+    return description.empty() ? GameRulesDataAsset::MenuDescription() : description;
+}
+
 glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) const {
     const sim::Mind* m = MatchReads::MindOf(mind);
     if (m == nullptr) return {1, 1, 1, 1};

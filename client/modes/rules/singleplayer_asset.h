@@ -32,6 +32,10 @@ public:
     void Init() override;
     void SpawnObjects() override;
     [[nodiscard]] float GetTimeUntilGameStart() const override { return 0; }
+    /// The scenario's own name and words, as its row in the list shows them; every scenario shares the mode's
+    /// class, so the class's name would call them all alike.
+    [[nodiscard]] std::string FriendlyName() const override;
+    [[nodiscard]] std::string MenuDescription() const override;
     /// Friend or foe; another side is an error.
     [[nodiscard]] glm::vec4 PlayerColor(sim::EntityRefMind mind) const override;
     [[nodiscard]] std::string Headline() override { return {}; }
