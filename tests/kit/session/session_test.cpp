@@ -283,7 +283,9 @@ TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
         EXPECT_EQ(run.channel.checksums.size(), static_cast<std::size_t>(run.session->VerifiedTick())) << steady;
         // Inputs that change every tick prove every prediction wrong, so none is checksummed: the verified frames
         // are, for the channel and the recording (one checksum serves both).
-        if (!steady) EXPECT_LE(run.game.ChecksumsTaken, run.session->VerifiedTick() + 10) << steady;
+        if (!steady) {
+            EXPECT_LE(run.game.ChecksumsTaken, run.session->VerifiedTick() + 10) << steady;
+        }
     }
 }
 
@@ -317,7 +319,9 @@ TEST(MultiplayerSession, CopiesAFrameOnlyToRestoreOrToKeepTheOneBefore) {
         }
         EXPECT_GT(advanced, 100) << c.name;
         EXPECT_LE(copies, advanced + 2 * rollbacks) << c.name;
-        if (c.remote.target<decltype(changing)>() != nullptr) EXPECT_GT(rollbacks, 50) << c.name;
+        if (c.remote.target<decltype(changing)>() != nullptr) {
+            EXPECT_GT(rollbacks, 50) << c.name;
+        }
         // What the verified frames were does not depend on how the predictions were kept.
         EXPECT_EQ(PlayReplay(run.session->Recording()->Bytes(), nullptr, 0), run.channel.checksums) << c.name;
     }
