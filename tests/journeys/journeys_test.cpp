@@ -215,6 +215,8 @@ TEST_F(Journey, APlayerFrozenPastTheGraceLosesTheMatchAndTheDisconnectedMenuLead
     ada.Click(BattleX, BattleY);
     bo.Click(BattleX, BattleY);
     MeetInAMatch(ada, bo);
+    // The freeze starts once both players play, whatever the machine's load.
+    EachSteersItsOwnHero(ada, bo);
 
     // Stopped for longer than the relay keeps a silent player's place, bo is dropped while a bot steers its hero;
     // running again, it learns so and loses the match's connection, and the disconnected menu takes it back.
