@@ -34,14 +34,21 @@ using Clock = std::chrono::steady_clock;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int BuildStretch = 3;
+constexpr bool AddressSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
 constexpr int BuildStretch = 3;
 #else
 constexpr int BuildStretch = 1;
 #endif
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
 #else
 constexpr int BuildStretch = 1;
+constexpr bool AddressSanitized = false;
 #endif
 
 int Remaining(Clock::time_point deadline) {
@@ -55,6 +62,11 @@ std::once_flag enetStarted;
 
 std::chrono::milliseconds Stretched(std::chrono::milliseconds limit) {
     return limit * BuildStretch;
+}
+
+std::size_t QuarantineKiB() {
+    // The address sanitizer's default quarantine: 256 MB.
+    return AddressSanitized ? std::size_t{256} * 1024 : 0;
 }
 
 // ---- the server -------------------------------------------------------------------------------------------------

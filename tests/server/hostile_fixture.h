@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,10 @@ using namespace std::chrono_literals;
 
 /// A wait written for a release build, stretched under the sanitizers, which run the server a few times slower.
 std::chrono::milliseconds Stretched(std::chrono::milliseconds limit);
+
+/// What a server's resident memory may grow by with no leak at all: under the address sanitizer, freed memory waits
+/// in a quarantine before it is used again, so a server that churns through messages grows by up to its size.
+std::size_t QuarantineKiB();
 
 /// How the server under attack starts: more options for its command line, and the most descriptors it may hold
 /// (0 keeps the test's own limit).

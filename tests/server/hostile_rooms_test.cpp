@@ -93,7 +93,7 @@ void ChannelFloodPastASilentMember(ServerUnderAttack& server) {
     }
     EXPECT_TRUE(acknowledged) << "The flooder was not served to the end";
     EXPECT_TRUE(quiet->ClosedWithin(Stretched(5s))) << "The silent member was not cut off";
-    EXPECT_LT(ResidentKiB(server), before + 64 * 1024) << "The server's memory grew";
+    EXPECT_LT(ResidentKiB(server), before + 64 * 1024 + QuarantineKiB()) << "The server's memory grew";
 }
 
 // While a keeper holds a room open, one account joins and leaves it again and again, keeping every ticket it was
