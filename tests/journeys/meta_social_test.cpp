@@ -35,7 +35,7 @@ constexpr int CloseSheetX = 528, CloseSheetY = 488;
 constexpr int ReferBackX = 52, ReferBackY = 45;
 constexpr int AddReferrerX = 510, AddReferrerY = 484;
 constexpr int ReferrerAddedOkX = 640, ReferrerAddedOkY = 448;
-constexpr int QuickChatX = 1167, QuickChatY = 214;
+constexpr int QuickChatX = 1167, QuickChatY = 134;
 constexpr int FirstPhraseX = 435, FirstPhraseY = 480;
 constexpr int BattleX = 1092, BattleY = 632;
 constexpr int ResultsNextX = 640, ResultsNextY = 642;
