@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdk/clock.h"
+#include "platform/sdk/property_value.h"
 #include "tests/kit/temp_folder.h"
 
 #include <boost/json/parse.hpp>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sdk::test {
@@ -23,6 +25,12 @@ public:
         std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours{9} + std::chrono::minutes{7};
     [[nodiscard]] std::chrono::system_clock::time_point Now() const override { return now; }
 };
+
+/// A property's value; an empty text when it is missing, which no expectation takes for a value.
+inline PropertyValue PropertyOf(const PropertyMap& properties, std::string_view key) {
+    const auto found = properties.find(key);
+    return found != properties.end() ? found->second : PropertyValue{};
+}
 
 using kittest::ReadText;
 using kittest::WriteText;

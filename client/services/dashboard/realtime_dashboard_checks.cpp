@@ -1,4 +1,4 @@
-#include "client/services/dashboard/realtime_service_tests.h"
+#include "client/services/dashboard/realtime_dashboard_checks.h"
 
 #include "client/backend/backend_singleton.h"
 #include "client/flow/rooms/match_launcher.h"
