@@ -70,7 +70,7 @@ std::string KeyboardMouseInput::KeysText() {
     return text;
 }
 
-void KeyboardMouseInput::Update() {
+void KeyboardMouseInput::ReadInput() {
     const bool firing = FiringStep();
     const bool moving = MovementStep();
     inUse_ = firing || moving;
