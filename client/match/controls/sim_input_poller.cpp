@@ -46,7 +46,7 @@ SimInputPoller::InputWithFlags SimInputPoller::ProduceInput(const InputState&, c
 
 kit::PlayerInput SimInputPoller::PollInput(std::int32_t) {
     ++polls_;
-    if (LocalPlayerQueries::LocalCharacter() == nullptr) {
+    if (LocalPlayerQueries::LocalPlayerViewObject() == nullptr) {
         sim::Input empty;
         empty.Data = EmptyInput();
         return {empty.ToBytes(), kit::InputRepeatable};

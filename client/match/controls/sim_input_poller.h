@@ -29,13 +29,11 @@ public:
 
     /// The registered poller, or null.
     static SimInputPoller* Instance();
-    /// The local player's input of this tick, made from the active control scheme while the predicted frame holds
-    /// the local hero; the player slot is unused (the client has one local player).
+    /// The local player's input of this tick; the player slot is unused (the client has one local player).
     kit::PlayerInput PollInput(std::int32_t player) override;
     /// The input for the state `next` (the previous state is not looked at).
     [[nodiscard]] InputWithFlags ProduceInput(const InputState& previous, const InputState& next) const;
-    /// What is sent while the local player has no hero in the predicted frame (no game, no hero yet, the hero
-    /// dead and removed): only the caught-up flag.
+    /// What is sent while the local hero has no view: only the caught-up flag.
     [[nodiscard]] sim::InputStruct EmptyInput() const;
     /// How many ticks have taken the local input so far; a press is seen by the game once this has grown.
     [[nodiscard]] std::uint64_t Polls() const { return polls_; }
