@@ -38,6 +38,9 @@ public:
 
     struct Handlers {
         std::function<HttpResponse(const HttpRequest&)> http;
+        /// When given, runs on the connection's own strand before a request goes to `http`: the request's work
+        /// that needs no shared state, kept off the logic strand.
+        std::function<void(HttpRequest&)> prepare;
         /// Opens a socket at `path` with the query text `query`; none refuses it (401).
         std::function<std::shared_ptr<SocketHandler>(std::string_view path, std::string_view query,
                                                      std::shared_ptr<LiveConnection> connection)>

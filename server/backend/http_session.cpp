@@ -100,6 +100,7 @@ private:
             server_->logic->Refused();
             return Answer(Busy(), keepAlive);
         }
+        if (server_->handlers.prepare) server_->handlers.prepare(*plain);
         const auto arrived = std::chrono::steady_clock::now();
         server_->RunLogic([self, plain, keepAlive, arrived] {
             if (std::chrono::steady_clock::now() - arrived > LogicQueue::MaxWait) {
