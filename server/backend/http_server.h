@@ -30,7 +30,9 @@ public:
 /// requests and frames to the handlers on the logic queue (when given), whose answers come back to it. Bodies
 /// and frames are bounded, half-sent requests time out, and each socket's outgoing queue is bounded: a reader
 /// too slow to drain it is disconnected rather than allowed to grow the server's memory. Under overload a
-/// request is refused at once with 503 and a Retry-After rather than answered after its client gave up.
+/// request is refused at once with 503 and a Retry-After rather than answered after its client gave up. Near the
+/// process's limit of open files its answers close their connection, and a new connection closes the kept-alive
+/// one that waited longest, so that live sockets always find a file.
 class HttpServer {
 public:
     static constexpr std::size_t MaxQueuedFrames = 512;
