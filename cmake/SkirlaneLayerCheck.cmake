@@ -2,6 +2,8 @@
 # Reports every include that leaves the layers its file may use, then fails; touches STAMP when there is none.
 cmake_minimum_required(VERSION 3.25)
 include(${MANIFEST})
+# A failed check leaves no stamp behind, so that the next build checks again.
+file(REMOVE ${STAMP})
 
 # The folder nearest to `path` (a file or folder under the root) that declares targets; empty for none.
 function(skirlane_owner_folder path out)
@@ -58,7 +60,11 @@ endforeach()
 if(problems)
   list(LENGTH problems count)
   list(JOIN problems "\n" text)
-  message(FATAL_ERROR "${count} includes go up a layer or around in a circle:\n${text}\n"
+  set(what "${count} includes go")
+  if(count EQUAL 1)
+    set(what "1 include goes")
+  endif()
+  message(FATAL_ERROR "${what} up a layer or around in a circle:\n${text}\n"
                       "Move the code to the layer where it belongs, or let the lower layer declare what it needs and "
                       "the upper one provide it.")
 endif()
