@@ -1,7 +1,7 @@
 #include "client/assets/asset_base.h"
 #include "client/assets/asset_db.h"
 #include "client/match/arena/arena_look.h"
-#include "client/match/arena/practice_arena.h"
+#include "client/modes/arena/practice_arena.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/particle_emitter.h"

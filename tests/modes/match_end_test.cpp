@@ -1,12 +1,11 @@
 // Whole local matches of the baked content with the real HUD, played by bots to the end against the real server.
 
 #include "client/backend/backend_singleton.h"
-#include "client/match/arena/practice_arena.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/game_manager.h"
-#include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/modes/arena/practice_arena.h"
 #include "client/modes/combat/cooldown_indicators.h"
 #include "client/modes/combat/kill_feed.h"
 #include "client/modes/combat/powerup_views.h"
@@ -17,6 +16,7 @@
 #include "client/modes/hud/mode_hud.h"
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/scenario_objective_text.h"
+#include "client/modes/match_scene.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/graphics/mesh_renderer.h"

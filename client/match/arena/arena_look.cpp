@@ -2,11 +2,11 @@
 
 #include "client/assets/asset_base.h"
 #include "client/assets/asset_db.h"
-#include "client/assets/teleporter_view.h"
 #include "client/match/arena/map_tiles.h"
 #include "client/match/arena/solid_views.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/views/entity_bound_views.h"
+#include "client/match/views/teleporter_view.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/mesh_renderer.h"

@@ -2,8 +2,8 @@
 
 namespace client {
 
-/// The one implementation of a seam interface that another part of the client installed, or null. The match
-/// works without any: each caller skips what the missing side would do.
+/// The one implementation of a seam interface that a higher layer of the client installed, or null. The lower
+/// layer works without any: each caller skips what the missing side would do.
 template <class Interface>
 class SeamSlot {
 public:
