@@ -334,11 +334,32 @@ private:
         if (asset.starts_with("furniture/") && Exists("models/" + asset + ".json"))
             return Furniture(asset, *footprint, index);
         if (collider.Collider.IsTrigger || CoveredByTiles(*footprint)) return nullptr;
-        // A solid collider that no tile draws: a block of the theme's wall (round ones as its pillar).
-        const std::string piece = footprint->round ? "/pillar" : "/wall";
-        Place(TileFile(theme_ + piece), *static_, Ground(footprint->centre),
-              {footprint->size.x / 2.0f, 1, footprint->size.y / 2.0f}, footprint->yawDegrees);
+        // A solid collider that no tile draws: the theme's pillar over a round one, and the theme's wall over any
+        // other.
+        if (footprint->round) {
+            Place(TileFile(theme_ + "/pillar"), *static_, Ground(footprint->centre),
+                  {footprint->size.x / 2.0f, 1, footprint->size.y / 2.0f}, footprint->yawDegrees);
+            return nullptr;
+        }
+        WallRun(*footprint);
         return nullptr;
+    }
+
+    /// Whole wall tiles over a wall's footprint, stretched a little to cover it exactly and turned about at random,
+    /// so that a long run of the outer walls carries the same dressed top as the tiled walls instead of one tile
+    /// drawn out into streaks.
+    void WallRun(const Footprint& footprint) {
+        engine::Object& run = world_.CreateObject("wall run", static_);
+        run.local.position = Ground(footprint.centre);
+        if (footprint.yawDegrees != 0)
+            run.local.rotation = engine::RotationFromEulerDegrees({0, footprint.yawDegrees, 0});
+        auto& tiler = run.AddComponent<ViewTiler>();
+        tiler.view = TileFile(theme_ + "/wall");
+        tiler.viewDimensions = glm::vec2(2.0f);
+        tiler.randomizeRotation = true;
+        const auto cell = CellOf(footprint.centre);
+        tiler.Tile(footprint.size, MakeCopy(),
+                   [&](int x, int y) { return CellNoise(cell.first + x, cell.second - y); });
     }
 
     /// A teleporter's pad shows how long ago it last sent someone.
