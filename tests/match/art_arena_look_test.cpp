@@ -282,6 +282,25 @@ TEST(ArenaLook, AWallRunThatNoTileDrawsIsLaidWithWholeWallTiles) {
     EXPECT_GE(ten, 9 * one);
 }
 
+TEST(ArenaLook, TheLandOutsideLiesAroundTheGridAndNeverUnderIt) {
+    const client::PracticeArena arena = LoadBaked();
+    // A floor of ten by ten tiles whose centres sit at odd metres, as the bake lays them, in the theme whose land
+    // outside has posts that would stand up through the floor.
+    boost::json::array tiles;
+    for (int x = -9; x <= 9; x += 2)
+        for (int y = -9; y <= 9; y += 2) tiles.push_back({{"view", "harbour/floor"}, {"position", {x, y}}});
+    const boost::json::object client{{"theme", "harbour"}, {"scene", {{"tileSize", 2}, {"tiles", tiles}}}};
+    engine::World world;
+    const engine::Object& look = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, kit::Map{}, client, {});
+    const HeightField ground(Group(look, "Static"));
+    for (float x = -9.5f; x <= 9.5f; x += 1)
+        for (float y = -9.5f; y <= 9.5f; y += 1)
+            EXPECT_LT(ground.TopNear({x, y}).value_or(1), 0.3f)
+                << "something stands on the floor at " << x << ", " << y;
+    // Right past the floor's edge the land outside begins, lower than the floor.
+    EXPECT_LT(ground.At({11, 0}).value_or(1), -0.1f);
+}
+
 TEST(ArenaLook, TilesOfNoKnownFormAreSkippedAndTheRestIsBuilt) {
     const client::PracticeArena arena = LoadBaked();
     const auto client = boost::json::parse(R"({"theme": "quarry", "scene": {"tileSize": 2, "tiles": [
