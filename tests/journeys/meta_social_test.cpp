@@ -231,6 +231,7 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
 
     // The party leader starts the search; both land in one match, on one team.
     const int levelUps = ada.Count("Show LevelUpPopup");
+    int boLevelUps = bo.Count("Show LevelUpPopup");
     ASSERT_TRUE(Until(ada, [&] { ada.Click(BattleX, BattleY); }, "Track event: matchmaking_start"));
     ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 90s));
     ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 90s, 2));
@@ -246,7 +247,17 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
         ASSERT_TRUE(game->ClickUntil(RewardsDoneX, RewardsDoneY, "Show Lobby", 40s));
     }
 
-    ASSERT_TRUE(LeaveParty(bo));
+    // The match's experience may have raised Bo's level too: its popup takes every click until it is closed.
+    ASSERT_TRUE(Until(
+        bo,
+        [&] {
+            if (bo.Count("Show LevelUpPopup") > boLevelUps) {
+                bo.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s);
+                boLevelUps = bo.Count("Show LevelUpPopup");
+            }
+            bo.Click(LeavePartyX, LeavePartyY);
+        },
+        "Send rpc leave_party"));
 
     // Ada's record now says she brought someone: the referral reward opens by itself, and collecting it shows it.
     ASSERT_TRUE(ada.WaitFor("Show ReferralRewardScreen", 60s));
