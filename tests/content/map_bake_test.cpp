@@ -5,6 +5,7 @@
 #include "platform/kit/assets/map.h"
 #include "sim/content/authored_data.h"
 #include "sim/game/rules/game_rules_data.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,8 @@ TEST(MapBake, BadMarkersFailWithTheirPlace) {
 }
 
 TEST(MapBake, APermanentLiesOnItsViewsLayerOrElseOnItsOwn) {
-    const auto folder = std::filesystem::temp_directory_path() / "skirlane-permanent-layers";
+    const kittest::TempFolder temp;
+    const auto& folder = temp.Path();
     std::filesystem::create_directories(folder / "effects");
     std::ofstream(folder / "effects/crate.json") << R"({"name": "crate", "layer": 3})";
     bake::ViewCatalog views(folder);
@@ -262,7 +264,6 @@ TEST(MapBake, APermanentLiesOnItsViewsLayerOrElseOnItsOwn) {
     bake::AuthoredDocument document("maps/test.yaml", MapText("....\n....\n", permanents));
     const auto assets = bake::BakeMapFile(document, nullptr, &views);
     const auto& placed = dynamic_cast<sim::MapExtraData&>(*assets.at(1).asset).spawnPermanents;
-    std::filesystem::remove_all(folder);
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0].collisionLayer, 3);
     EXPECT_EQ(placed[1].collisionLayer, 5);

@@ -1,6 +1,8 @@
 // Whole bot matches of the real content through the skirlane-sim program: a sample of every mode, verified
 // against rollbacks and a midway snapshot, recorded and replayed, and played between peers over a rough network.
 
+#include "tests/kit/temp_folder.h"
+
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
@@ -49,10 +51,6 @@ std::string MapFor(const std::string& mode) {
     for (std::string m, map; lines >> m >> map;)
         if (m == mode) return map;
     return {};
-}
-
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("skirlane-sim-test-" + name)).string();
 }
 
 /// The online modes, which every arena plays.
@@ -107,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, SimMatch,
 
 TEST(SimMatches, TheSameMatchGivesTheSameChecksumAndItsRecordingReplays) {
     const std::string map = MapFor("Deathmatch");
-    const std::string recording = TempPath("deathmatch.rec");
+    const kittest::TempFolder folder;
+    const std::string recording = (folder.Path() / "deathmatch.rec").string();
     const Outcome first = Sim("run --mode Deathmatch --map " + map + " --seed 7 --minutes 2 --record " + recording);
     const Outcome second = Sim("run --mode Deathmatch --map " + map + " --seed 7 --minutes 2");
     ASSERT_EQ(first.status, 0) << first.out;
@@ -118,13 +117,14 @@ TEST(SimMatches, TheSameMatchGivesTheSameChecksumAndItsRecordingReplays) {
     EXPECT_EQ(Report(replay).at("checksum"), Report(first).at("checksum"));
 
     std::fstream file(recording, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(40);
+    const char byte = static_cast<char>(file.get());
     file.seekp(40);
-    file.put('\x5a');
+    file.put(static_cast<char>(byte ^ 0x5a));
     file.close();
     const Outcome damaged = Sim("replay " + recording);
     EXPECT_NE(damaged.status, 0);
     EXPECT_NE(damaged.out.find("damaged recording"), std::string::npos) << damaged.out;
-    std::filesystem::remove(recording);
 }
 
 TEST(SimMatches, PeersOverARoughNetworkStayInStep) {

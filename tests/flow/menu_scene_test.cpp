@@ -37,6 +37,7 @@
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "tests/flow/flow_fixture.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -154,9 +155,8 @@ TEST(SettingsScreens, TellWhetherTheyWereOpenedInTheMenuOrDuringAMatch) {
 // are in the profile's file once the screen closes; a region is only stored, and the game only closed, once
 // the player has read that it closes and agreed.
 TEST(SettingsScreens, KeepTheVolumesAndAskBeforeTheGameClosesForARegion) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "skirlane-settings-screen-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const kittest::TempFolder temp;
+    const std::filesystem::path& folder = temp.Path();
     engine::Environment environment;
     environment.preferences = std::make_shared<engine::Preferences>(folder / "preferences.json");
     MenuScene m(glm::vec2(1280, 720), std::move(environment));
@@ -225,7 +225,6 @@ TEST(SettingsScreens, KeepTheVolumesAndAskBeforeTheGameClosesForARegion) {
         << "the next start finds the region";
     device.SetGroupVolume(engine::SoundGroup::Sounds, 1);
     device.SetGroupVolume(engine::SoundGroup::Music, 1);
-    std::filesystem::remove_all(folder);
 }
 
 /// Keeps the addresses the game opens instead of handing them to the desktop.

@@ -1,4 +1,5 @@
 #include "platform/engine/render/image.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ TEST(Image, PngRoundTripKeepsEveryPixel) {
             image.Set(x, y,
                       {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7,
                        static_cast<std::uint8_t>(255 - x * 40)});
-    const std::string path = (std::filesystem::temp_directory_path() / "skirlane_image_round_trip.png").string();
+    const kittest::TempFolder folder;
+    const std::string path = (folder.Path() / "round_trip.png").string();
     image.SavePng(path);
     const Image fromFile = Image::LoadFile(path);
     std::filesystem::remove(path);

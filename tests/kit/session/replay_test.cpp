@@ -1,6 +1,7 @@
 #include "platform/kit/log.h"
 #include "platform/kit/session/replay.h"
 #include "tests/kit/session/session_harness.h"
+#include "tests/kit/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,8 @@ TEST(Replay, EveryFlippedBitOrCutIsAReplayError) {
 TEST(Replay, SurvivesTheFileSystem) {
     LocalRun run(3);
     run.Steps(50);
-    const auto path = std::filesystem::temp_directory_path() / "skirlane_replay_test.skrl";
+    const kittest::TempFolder folder;
+    const auto path = folder.Path() / "replay.skrl";
     run.session->Recording()->WriteFile(path.string());
     const auto read = kit::Replay::ReadFile(path.string());
     std::filesystem::remove(path);
