@@ -54,7 +54,7 @@ public:
     std::vector<LogMessage> lines;
 
 private:
-    Subscription subscription_;
+    kit::Subscription subscription_;
 };
 
 } // namespace engine::testing

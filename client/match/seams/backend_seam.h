@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/match/seams/seam_slot.h"
+#include "client/foundation/seam_slot.h"
 
 namespace client {
 
