@@ -4,10 +4,10 @@
 // hero is in, then frames timed in processor time, split into the game's part and the drawing's.
 
 #include "apps/skirlane-sim/allocation_counter.h"
-#include "client/match/arena/practice_arena.h"
 #include "client/match/match_overlay.h"
-#include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
+#include "client/modes/arena/practice_arena.h"
+#include "client/modes/match_scene.h"
 #include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/render/frame_stats.h"
 #include "platform/engine/render/gl_context.h"

@@ -43,6 +43,12 @@ endfunction()
 foreach(target skirlane_sim state_tests game_tests behaviours_tests)
   skirlane_precompile(${target} ${skirlane_sim_headers})
 endforeach()
-foreach(target skirlane_client flow_tests match_tests modes_tests meta_tests)
+# The client's foundation stands below its backend, so its header leaves out the backend's.
+set(skirlane_client_foundation_headers ${skirlane_client_headers})
+list(REMOVE_ITEM skirlane_client_foundation_headers "${PROJECT_SOURCE_DIR}/client/backend/backend_singleton.h")
+skirlane_precompile(skirlane_client_foundation ${skirlane_client_foundation_headers})
+foreach(target skirlane_client_backend skirlane_client_assets skirlane_client_match skirlane_client_modes
+               skirlane_client_flow skirlane_client_meta skirlane_client_services flow_tests match_tests modes_tests
+               meta_tests)
   skirlane_precompile(${target} ${skirlane_client_headers})
 endforeach()

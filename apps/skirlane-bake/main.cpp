@@ -3,7 +3,6 @@
 #include "content/bake/assets/bake_error.h"
 #include "content/bake/assets/content_bake.h"
 #include "content/bake/audio/recipe_error.h"
-#include "sim/content/content_error.h"
 
 #include <CLI/CLI.hpp>
 

@@ -5,9 +5,9 @@
 #include "apps/skirlane-sim/command_line.h"
 #include "apps/skirlane-sim/match_setup.h"
 #include "apps/skirlane-sim/peer_match.h"
+#include "platform/kit/fields/field_context.h"
 #include "platform/kit/session/replay.h"
 #include "sim/content/baked_content.h"
-#include "sim/content/content_error.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     } catch (const skirlane_sim::UsageError& error) {
         std::cerr << "skirlane-sim: " << error.what() << '\n';
         return 2;
-    } catch (const sim::ContentError& error) {
+    } catch (const kit::FieldError& error) {
         std::cerr << "skirlane-sim: bad content: " << error.what() << '\n';
         return 1;
     } catch (const std::exception& error) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/match/match_scene.h"
+#include "client/modes/match_scene.h"
 #include "platform/engine/app.h"
 
 #include <filesystem>

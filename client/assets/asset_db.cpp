@@ -7,9 +7,9 @@
 #include "client/backend/remote_config_store.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/kit/ascii_case.h"
+#include "platform/kit/fields/field_context.h"
 #include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
-#include "sim/content/content_error.h"
 #include "sim/content/entity_view.h"
 #include "sim/content/entity_views_list.h"
 
@@ -300,7 +300,7 @@ bool AssetDB::SetValue(AssetBase& container, const std::vector<std::string>& pat
             return true;
         }
         if (container.SetClientField(path, value)) return true;
-    } catch (const sim::ContentError& error) {
+    } catch (const kit::FieldError& error) {
         engine::Logger::Warn(error.Reason());
     } catch (const std::exception& error) {
         engine::Logger::Warn(error.what());

@@ -48,7 +48,7 @@ public:
     [[nodiscard]] static std::shared_ptr<void> OnAssetLoad(LoadHandler handler);
 
     /// Loads the database when it is not loaded or `force`; otherwise only applies the remote configuration's
-    /// overrides again. Throws sim::ContentError when the content folder cannot be loaded.
+    /// overrides again. Throws kit::FieldError when the content folder cannot be loaded.
     static void Init(bool force = false);
     /// Notifies every container, empties the database and ends the kit registry.
     static void Dispose();

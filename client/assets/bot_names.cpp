@@ -2,7 +2,7 @@
 
 #include "client/assets/asset_db.h"
 #include "client/assets/client_asset.h"
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 #include "platform/engine/platform/logger.h"
 #include "sim/content/authored_data.h"
 #include "sim/game/rules/singleplayer.h"

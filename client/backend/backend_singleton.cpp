@@ -1,5 +1,6 @@
 #include "client/backend/backend_singleton.h"
 
+#include "client/backend/backend_analytics.h"
 #include "client/backend/remote_config_store.h"
 #include "client/foundation/build_identity.h"
 #include "client/foundation/task_extensions.h"
@@ -9,6 +10,9 @@
 #include "platform/kit/log.h"
 
 namespace client {
+
+// Every program with a backend answers the analytics hub below it through the seam.
+[[maybe_unused]] const bool analyticsPlayerInstalled = (InstallAnalyticsPlayer(), true);
 
 std::string BackendSingleton::DeviceId() {
     if (cachedDeviceId_) return *cachedDeviceId_;

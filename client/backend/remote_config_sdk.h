@@ -26,7 +26,6 @@ public:
     /// "available" when the service can be used.
     std::string CheckAndFixDependencies() const { return fetcher_ ? "available" : "unavailable"; }
     void SetDefaults(std::map<std::string, std::string> defaults);
-    bool developerMode = false;
     /// Fetches the newest values; fails with std::runtime_error when the fetch fails or gives no object of
     /// texts. A cache age of zero always fetches.
     engine::Task<> FetchAsync(int cacheAgeSeconds);

@@ -100,7 +100,6 @@ engine::Task<> RemoteConfigStore::Refresh(bool evenIfAlreadyRefreshing) {
 
 engine::Task<> RemoteConfigStore::RefreshInner() {
     if (!co_await DependencyCheck()) co_return;
-    sdk_->developerMode = true;
     engine::Task<> fetch = sdk_->FetchAsync(0);
     LogExns(fetch);
     co_await fetch;

@@ -15,9 +15,7 @@
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_types.h"
 #include "client/match/views/entity_bound_views.h"
-#include "client/meta/meta_types.h"
 #include "client/modes/room/botcount.h"
-#include "client/services/services_types.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/controller.h"
 #include "platform/engine/data/component_type.h"
@@ -35,12 +33,10 @@ public:
     void OnStateExit(engine::Animator&, const engine::StateInfo&, int) override { InMatchHud::SetShown(false); }
 };
 
-void RegisterFlowTypes() {
+void RegisterFlowComponents() {
     static bool registered = false;
     if (std::exchange(registered, true)) return;
     RegisterMenuTypes();
-    RegisterMetaTypes();
-    RegisterServicesTypes();
     // Hero models and ability demos shown in the menus carry the match's view components.
     RegisterEntityBoundViews();
     using engine::ComponentTypes;

@@ -4,8 +4,13 @@
 
 namespace client {
 
-/// Registers the application flow's components and state behaviours by name (the menu framework's and the
-/// progression and social screens' too), for the menu scene and its navigation graph. Safe to call more than once.
+/// Registers the application flow's own components and state behaviours by name, the menu framework's among them.
+/// Safe to call more than once.
+void RegisterFlowComponents();
+
+/// Registers every component and state behaviour that the menu scene and its navigation graph name: the flow's,
+/// and those of the progression, social and service screens above it. Defined by the top layer of the client
+/// (`client/services/services_types.cpp`), which sees them all. Safe to call more than once.
 void RegisterFlowTypes();
 
 /// Registers the menus' animator controllers from the authored content folder `contentFolder`: the navigation

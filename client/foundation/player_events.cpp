@@ -1,8 +1,6 @@
 #include "client/foundation/player_events.h"
 
-#include "client/backend/backend_singleton.h"
-#include "client/backend/game_region.h"
-#include "client/backend/remote_config_store.h"
+#include "client/foundation/analytics_player.h"
 #include "client/foundation/build_identity.h"
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
@@ -11,11 +9,26 @@
 #include <boost/json/serialize.hpp>
 
 namespace client {
+namespace {
+
+/// The backend's answers, when it is initialised.
+AnalyticsPlayer* Backend() {
+    AnalyticsPlayer* player = AnalyticsPlayer::Get();
+    return player != nullptr && player->Initialized() ? player : nullptr;
+}
+
+/// The remote configuration's answers, when it has been fetched.
+AnalyticsPlayer* RemoteConfig() {
+    AnalyticsPlayer* player = AnalyticsPlayer::Get();
+    return player != nullptr && player->RemoteConfigInitialized() ? player : nullptr;
+}
+
+} // namespace
 
 PlayerEvents::PlayerEvents(std::shared_ptr<sdk::AnalyticsSdk> sdk) : sdk_(std::move(sdk)) {}
 
 bool PlayerEvents::Initialized() {
-    return InstanceExists() && BackendSingleton::InstanceInitialized();
+    return InstanceExists() && Backend() != nullptr;
 }
 
 std::string PlayerEvents::GetAnalyticsAPIKey() const {
@@ -136,24 +149,24 @@ void PlayerEvents::HasPausedApp() {
 
 void PlayerEvents::Update() {
     SetCohort();
-    if (hasSetTutorialComplete_ || !BackendSingleton::InstanceInitialized()) return;
+    AnalyticsPlayer* backend = Backend();
+    if (hasSetTutorialComplete_ || backend == nullptr) return;
     // Completion goes to the deep-link service too; without it the report waits, as that service would.
     if (!deepLinkEvent) return;
-    BackendSingleton& backend = *BackendSingleton::Instance();
-    const OnboardingState state = backend.GetOnboardingState();
-    if (state.hasTrackedCompletion) {
+    if (backend->TutorialCompletionTracked()) {
         hasSetTutorialComplete_ = true;
         return;
     }
-    if (!state.IsTutorialComplete()) return;
+    if (!backend->TutorialComplete()) return;
     hasSetTutorialComplete_ = true;
     SendTutorialCompleteEvents();
-    TaskExtensions::DontWaitForCompletion(backend.SetOnboardingState("hasTrackedCompletion", true));
+    TaskExtensions::DontWaitForCompletion(backend->SetTutorialCompletionTracked());
 }
 
 void PlayerEvents::SetCohort() {
-    if (hasSetCohort_ || !RemoteConfigStore::InstanceInitialized()) return;
-    const auto& cohort = RemoteConfigStore::Instance()->GetData()->cohort;
+    AnalyticsPlayer* config = RemoteConfig();
+    if (hasSetCohort_ || config == nullptr) return;
+    const std::optional<std::string> cohort = config->Cohort();
     if (!cohort || cohort->empty()) return;
     const std::string value = *cohort + customAttribution;
     engine::Logger::Info("Setting cohort to " + value + " if one doesn't already exist");
@@ -162,36 +175,36 @@ void PlayerEvents::SetCohort() {
 }
 
 void PlayerEvents::SendTutorialCompleteEvents() {
-    SendDeepLink("COMPLETE_TUTORIAL", {{"username", BackendSingleton::Instance()->GetUsername()}});
+    SendDeepLink("COMPLETE_TUTORIAL", {{"username", AnalyticsPlayer::Get()->Username()}});
     SetAnalyticsPlayerProperty("all_onboarding_complete", true);
     TrackPlayerEvent("all_onboarding_complete");
 }
 
 engine::Task<> PlayerEvents::RefreshPeriodically() {
-    co_await TaskExtensions::WaitUntil([] { return BackendSingleton::InstanceInitialized(); });
+    co_await TaskExtensions::WaitUntil([] { return Backend() != nullptr; });
     engine::Handle<PlayerEvents> self(this);
     co_await TaskExtensions::RunEvery([this] { return UpdateAsync(); }, std::chrono::minutes(5),
                                       [self] { return !self.Get() || !self.Get()->IsActiveAndEnabled(); });
 }
 
 engine::Task<> PlayerEvents::UpdateAsync() {
-    if (!BackendSingleton::InstanceInitialized()) co_return;
-    BackendSingleton& backend = *BackendSingleton::Instance();
-    if (auto created = co_await backend.GetUserCreateTime()) {
-        const double old = backend.GetPlayerData().userAgeInHours;
+    AnalyticsPlayer* player = Backend();
+    if (player == nullptr) co_return;
+    AnalyticsPlayer& backend = *player;
+    if (auto created = co_await backend.UserCreateTime()) {
+        const double old = backend.UserAgeInHours();
         const auto now = GetWorld().UtcNow();
         const double hours = std::chrono::duration<double, std::ratio<3600>>(now - *created).count();
         CheckUserRetention(hours, old);
         backend.SetUserAgeInHours(hours);
         SetAnalyticsPlayerProperty("user_age_in_days", hours / 24.0);
     }
-    SetAnalyticsPlayerProperty("experience", static_cast<std::int64_t>(backend.Experience()));
-    SetAnalyticsPlayerProperty("medals", static_cast<std::int64_t>(backend.GetMedals()));
-    SetAnalyticsPlayerProperty("username", backend.GetUsername());
-    SetAnalyticsPlayerProperty("friends", static_cast<std::int64_t>(backend.GetFriends().size()));
+    SetAnalyticsPlayerProperty("experience", backend.Experience());
+    SetAnalyticsPlayerProperty("medals", backend.Medals());
+    SetAnalyticsPlayerProperty("username", backend.Username());
+    SetAnalyticsPlayerProperty("friends", backend.FriendCount());
     // Without a saved region there is no name to report; the other properties still go out.
-    if (auto region = GameRegion::LoadFromPreferences())
-        SetAnalyticsPlayerProperty("region", std::string(GameRegion::TagName(*region)));
+    if (auto region = backend.Region()) SetAnalyticsPlayerProperty("region", *region);
 }
 
 void PlayerEvents::CheckUserRetention(double userHours, double oldUserAgeInHours) {
@@ -204,9 +217,9 @@ void PlayerEvents::CheckUserRetention(double userHours, double oldUserAgeInHours
 }
 
 void PlayerEvents::SetOrganicAttribution() {
-    if (!RemoteConfigStore::InstanceInitialized()) return;
-    TaskExtensions::DontWaitForCompletion(
-        InternalSetDeepLinkAnalytics(RemoteConfigStore::Instance()->GetData()->organicAttribution.GetAttribution()));
+    AnalyticsPlayer* config = RemoteConfig();
+    if (config == nullptr) return;
+    TaskExtensions::DontWaitForCompletion(InternalSetDeepLinkAnalytics(config->OrganicAttribution()));
 }
 
 void PlayerEvents::SetDeepLinkDataInAnalytics(const std::map<std::string, std::string>& metadata) {
@@ -222,10 +235,10 @@ engine::Task<> PlayerEvents::InternalSetDeepLinkAnalytics(std::map<std::string, 
         engine::Logger::Info(std::string("Setting analytics: ") + name + " to: " + found->second);
         SetOnce(std::string("deeplink_") + name, found->second);
     }
-    co_await TaskExtensions::WaitUntil([] { return BackendSingleton::InstanceInitialized(); });
-    const std::string referrerId = BackendSingleton::Instance()->GetPlayerData().referrerId;
+    co_await TaskExtensions::WaitUntil([] { return Backend() != nullptr; });
+    const std::string referrerId = Backend()->ReferrerId();
     if (referrerId.empty()) co_return;
-    auto name = co_await BackendSingleton::Instance()->GetUsernameFromId(referrerId);
+    auto name = co_await Backend()->UsernameFromId(referrerId);
     if (!name) {
         engine::Logger::Warn("Referring player does not exist: " + referrerId);
         co_return;

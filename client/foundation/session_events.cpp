@@ -1,6 +1,6 @@
 #include "client/foundation/session_events.h"
 
-#include "client/backend/backend_singleton.h"
+#include "client/foundation/analytics_player.h"
 #include "client/foundation/player_events.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/kit/log.h"
@@ -133,9 +133,8 @@ void RoundSession::EndSession(bool completed) {
 
 void MatchmakingSession::StartSession(bool forceStart) {
     SessionEvent::StartSession(forceStart);
-    const int partySize = BackendSingleton::Instance() && BackendSingleton::Instance()->HasConnection()
-                              ? BackendSingleton::Instance()->GetPartySize()
-                              : 1;
+    const AnalyticsPlayer* player = AnalyticsPlayer::Get();
+    const int partySize = player != nullptr ? player->PartySize().value_or(1) : 1;
     properties_.AddProperty("PartySize", partySize);
     Send("_start", properties_);
 }

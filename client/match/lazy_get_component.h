@@ -12,7 +12,7 @@ namespace client {
 /// Where a lazy lookup searches from its starting component's object.
 enum class LazyLookupMode : std::int32_t {
     Children = 0, ///< The object itself and its descendants.
-    Siblings = 1, ///< The object itself only.
+    Siblings = 1, ///< The components beside it on the object itself; no other object.
     Parent = 2,   ///< The object itself and its ancestors.
 };
 

@@ -10,7 +10,6 @@
 #include "client/match/sim_runner.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/spawn_views.h"
-#include "client/modes/hud/name_text.h"
 #include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/render/font.h"

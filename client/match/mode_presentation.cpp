@@ -2,7 +2,7 @@
 
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
-#include "client/modes/rules/game_rules_data_asset.h"
+#include "client/match/mode_host.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "sim/game/rules/game_rules_data.h"
 #include "sim/state/frame.h"
@@ -97,7 +97,7 @@ ModePresentation& ModePresentations::For(const sim::GameRulesData* rules) {
     if (found != Table().end()) return *found->second;
     // A host made before the match's assets were in use installed nothing; its container of the mode serves.
     ModeHost* host = ModeHost::Get();
-    GameRulesDataAsset* container = host != nullptr ? host->RulesAsset(rules) : nullptr;
+    ModePresentation* container = host != nullptr ? host->Presentation(rules) : nullptr;
     return container != nullptr ? *container : static_cast<ModePresentation&>(fallback);
 }
 

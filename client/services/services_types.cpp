@@ -1,5 +1,7 @@
 #include "client/services/services_types.h"
 
+#include "client/flow/flow_types.h"
+#include "client/meta/meta_types.h"
 #include "client/services/admin/ability_selection.h"
 #include "client/services/admin/admin_ui.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
@@ -18,6 +20,12 @@
 #include <utility>
 
 namespace client {
+
+void RegisterFlowTypes() {
+    RegisterFlowComponents();
+    RegisterMetaTypes();
+    RegisterServicesTypes();
+}
 
 void RegisterServicesTypes() {
     static bool registered = false;

@@ -99,6 +99,7 @@ void World::RunFrame(float seconds) {
         component.started_ = true;
         Call(component, "Start", [](Component& c) { c.Start(); });
     }
+    ForEachStarted("ReadInput", [](Component& c) { c.ReadInput(); });
     if (clock_.fixedDeltaTime > 0) {
         while (clock_.fixedTime + clock_.fixedDeltaTime <= clock_.time) {
             clock_.fixedTime += clock_.fixedDeltaTime;

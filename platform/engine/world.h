@@ -20,8 +20,9 @@ namespace engine {
 class FrameRenderer;
 
 /// The scene tree and the frame loop around it. One world runs per thread at a time; it is the current
-/// scheduler of its thread while it lives. A frame runs input, starts, fixed steps, updates, tasks,
-/// animators, late updates, cameras, drawing, end of frame, destruction, and then a requested scene load.
+/// scheduler of its thread while it lives. A frame runs input, starts, the reading of input, fixed steps,
+/// updates, tasks, animators, late updates, cameras, drawing, end of frame, destruction, and then a requested
+/// scene load.
 class World {
 public:
     explicit World(Environment environment = {});

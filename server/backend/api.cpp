@@ -66,10 +66,28 @@ std::string_view DefaultRemoteConfig() {
     return defaultRemoteConfig;
 }
 
+namespace {
+
+constexpr std::string_view Bearer = "Bearer ";
+
+} // namespace
+
+void Api::Prepare(HttpRequest& request) const {
+    if (!request.authorization.starts_with(Bearer)) return;
+    try {
+        request.signedClaims = backend_.SignedClaims(std::string_view(request.authorization).substr(Bearer.size()));
+        request.tokenChecked = true;
+    } catch (const std::exception&) {
+        // Left to `Handle`, which checks the token again and answers the failure as every other.
+    }
+}
+
 std::string Api::RequireSession(const HttpRequest& request) {
-    constexpr std::string_view bearer = "Bearer ";
-    if (!request.authorization.starts_with(bearer)) throw ApiError::Unauthorized("A session is needed");
-    auto user = backend_.UserOfToken(std::string_view(request.authorization).substr(bearer.size()));
+    if (!request.authorization.starts_with(Bearer)) throw ApiError::Unauthorized("A session is needed");
+    auto user = !request.tokenChecked
+                    ? backend_.UserOfToken(std::string_view(request.authorization).substr(Bearer.size()))
+                : request.signedClaims ? backend_.UserOfClaims(*request.signedClaims)
+                                       : std::nullopt;
     if (!user) throw ApiError::Unauthorized("The session is not valid");
     return *user;
 }

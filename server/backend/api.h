@@ -3,6 +3,7 @@
 #include "server/backend/backend.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace server {
@@ -17,6 +18,9 @@ struct HttpRequest {
     /// The peer's address as text, and a number that tells the connection apart from the others of the run.
     std::string peerAddress = {};
     std::uint64_t connectionId = 0;
+    /// Whether `Api::Prepare` checked the bearer token's signature, and the token's claims when it was valid.
+    bool tokenChecked = false;
+    std::optional<SessionClaims> signedClaims = {};
 };
 
 struct HttpResponse {
@@ -35,6 +39,9 @@ public:
     explicit Api(Backend& backend) : backend_(backend) {}
 
     HttpResponse Handle(const HttpRequest& request);
+    /// What of `request` needs no shared state, done before it reaches `Handle` and on any thread: checks the
+    /// signature of its bearer token, which `Handle` then trusts.
+    void Prepare(HttpRequest& request) const;
 
 private:
     HttpResponse Route(const HttpRequest& request);

@@ -50,6 +50,11 @@ struct Backend {
 
     /// The user id of a valid session token, or none.
     [[nodiscard]] std::optional<std::string> UserOfToken(std::string_view token);
+    /// The claims of a well-signed session token that has not expired; none otherwise. Reads no shared state, so
+    /// any thread may call it.
+    [[nodiscard]] std::optional<SessionClaims> SignedClaims(std::string_view token) const;
+    /// The user id of a signed token's `claims`, while they have not expired and the account is there.
+    [[nodiscard]] std::optional<std::string> UserOfClaims(const SessionClaims& claims);
     /// The remote configuration file, written with playable defaults at first start.
     [[nodiscard]] std::filesystem::path RemoteConfigFile() const { return dataDir / "remote_config.json"; }
     /// The remote configuration as it stands in its file; an empty object when it cannot be read.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,10 +46,34 @@ inline constexpr auto RequestTimeout = std::chrono::seconds(30);
 /// a new one when it needs it.
 inline constexpr auto KeepAliveIdle = std::chrono::seconds(5);
 
-/// The connections open now, for the listener to cut when it stops. Each connection adds itself once and
-/// removes itself when it goes, so that neither an accept nor a message costs anything in the number open.
+/// The connections open now, for the listener to cut when it stops, and those of them kept alive between two
+/// requests, oldest first, for the listener to close when it runs short of files. Each connection adds itself
+/// once and removes itself when it goes, so that neither an accept nor a message costs anything in the number
+/// open.
 class OpenConnections {
 public:
+    /// A kept-alive connection now waits for its next request; gives the key that `Busy` takes.
+    std::uint64_t Idle(std::weak_ptr<Closable> connection) {
+        std::scoped_lock lock(mutex_);
+        idle_.emplace(++nextIdle_, std::move(connection));
+        return nextIdle_;
+    }
+    /// The connection of `key` no longer waits (its request came, or it closed).
+    void Busy(std::uint64_t key) {
+        std::scoped_lock lock(mutex_);
+        idle_.erase(key);
+    }
+    /// The kept-alive connection that has waited longest, taken off the idle ones; none when none waits.
+    std::shared_ptr<Closable> TakeOldestIdle() {
+        std::scoped_lock lock(mutex_);
+        while (!idle_.empty()) {
+            auto connection = idle_.begin()->second.lock();
+            idle_.erase(idle_.begin());
+            if (connection) return connection;
+        }
+        return nullptr;
+    }
+
     std::uint64_t Add(std::weak_ptr<Closable> connection) {
         std::scoped_lock lock(mutex_);
         open_.emplace(++next_, std::move(connection));
@@ -64,6 +89,7 @@ public:
         for (auto& [id, weak] : open_)
             if (auto connection = weak.lock()) all.push_back(std::move(connection));
         open_.clear();
+        idle_.clear();
         return all;
     }
     [[nodiscard]] std::size_t Count() const {
@@ -75,7 +101,13 @@ private:
     mutable std::mutex mutex_;
     std::uint64_t next_ = 0;
     std::unordered_map<std::uint64_t, std::weak_ptr<Closable>> open_;
+    std::uint64_t nextIdle_ = 0;
+    std::map<std::uint64_t, std::weak_ptr<Closable>> idle_;
 };
+
+/// How many connections may be open before the listener makes room: the process's limit of open files less a
+/// share kept for the database, the logs, the relay and the connections that arrive meanwhile.
+std::size_t ConnectionRoom();
 
 struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     Impl(boost::asio::io_context& ioContext, Handlers h, LogicQueue* logicQueue)
@@ -89,11 +121,25 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     LogicQueue* logic;
     OpenConnections open;
     std::atomic<bool> stopped = false;
+    /// At this many open connections each new one closes the kept-alive connection that waited longest, so that
+    /// live sockets always find a file.
+    std::size_t room = ConnectionRoom();
+    /// At this many, a little below `room`, answers close their connection: the kept-alive ones go before any
+    /// has to be cut.
+    std::size_t keepAliveRoom = room - room / 8;
     /// The last accept failed (the process out of descriptors, mostly) and the listener waits to try again;
     /// touched on the acceptor's strand only.
     bool acceptFailing = false;
 
     void Accept();
+    /// Whether the connections open have reached `keepAliveRoom`, and so no answer keeps its connection.
+    [[nodiscard]] bool Crowded() const { return open.Count() >= keepAliveRoom; }
+    /// Closes the kept-alive connection that waited longest, if any; true when there was one.
+    bool CloseOldestIdle() {
+        auto idle = open.TakeOldestIdle();
+        if (idle) idle->Shutdown([] {});
+        return idle != nullptr;
+    }
     /// Runs `work` where the handlers run.
     void RunLogic(std::function<void()> work) {
         if (logic)

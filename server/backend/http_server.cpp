@@ -7,8 +7,12 @@
 #include <boost/asio/strand.hpp>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <limits>
 #include <mutex>
+#include <sys/resource.h>
 #include <utility>
 
 namespace server {
@@ -22,6 +26,8 @@ namespace {
 constexpr int MaxKernelSendBytes = 256 * 1024;
 /// How long the listener waits before it accepts again after a failed accept.
 constexpr auto AcceptRetry = std::chrono::milliseconds(100);
+/// How many kept-alive connections a failed accept closes, so that the next one finds files.
+constexpr int ClosedPerFailedAccept = 16;
 
 /// Counts pieces of work down to none, across threads.
 class Countdown {
@@ -55,6 +61,8 @@ void HttpServer::Impl::Accept() {
             if (!std::exchange(self->acceptFailing, true))
                 spdlog::warn("Accepting connections failed ({}); trying again every {} ms; {} are open", ec.message(),
                              AcceptRetry.count(), self->open.Count());
+            for (int i = 0; i < ClosedPerFailedAccept; ++i)
+                if (!self->CloseOldestIdle()) break;
             auto timer = std::make_shared<asio::steady_timer>(self->acceptor.get_executor(), AcceptRetry);
             timer->async_wait([self, timer](beast::error_code) {
                 if (!self->stopped) self->Accept();
@@ -70,6 +78,9 @@ void HttpServer::Impl::Accept() {
             // Answers and live frames are small and leave whole: none waits for the peer's delayed ACK.
             boost::system::error_code immediate;
             socket.set_option(tcp::no_delay(true), immediate);
+            // Near the limit of open files a kept-alive connection between two requests gives its file to the
+            // new one: a client opens another when it calls again, and a live socket has nowhere else to go.
+            if (self->open.Count() >= self->room) self->CloseOldestIdle();
             if (self->ssl)
                 StartHttpSession(TlsStream(PlainStream(std::move(socket)), *self->ssl), self);
             else
@@ -77,6 +88,15 @@ void HttpServer::Impl::Accept() {
         }
         self->Accept();
     });
+}
+
+std::size_t ConnectionRoom() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<std::size_t>::max();
+    const auto limit = static_cast<std::size_t>(files.rlim_cur);
+    const std::size_t kept = std::max<std::size_t>(limit / 8, 32);
+    return limit > 2 * kept ? limit - kept : limit / 2;
 }
 
 HttpServer::HttpServer(asio::io_context& io, const std::string& address, std::uint16_t port, std::optional<Tls> tls,

@@ -30,7 +30,9 @@ public:
 /// requests and frames to the handlers on the logic queue (when given), whose answers come back to it. Bodies
 /// and frames are bounded, half-sent requests time out, and each socket's outgoing queue is bounded: a reader
 /// too slow to drain it is disconnected rather than allowed to grow the server's memory. Under overload a
-/// request is refused at once with 503 and a Retry-After rather than answered after its client gave up.
+/// request is refused at once with 503 and a Retry-After rather than answered after its client gave up. Near the
+/// process's limit of open files its answers close their connection, and a new connection closes the kept-alive
+/// one that waited longest, so that live sockets always find a file.
 class HttpServer {
 public:
     static constexpr std::size_t MaxQueuedFrames = 512;
@@ -38,6 +40,9 @@ public:
 
     struct Handlers {
         std::function<HttpResponse(const HttpRequest&)> http;
+        /// When given, runs on the connection's own strand before a request goes to `http`: the request's work
+        /// that needs no shared state, kept off the logic strand.
+        std::function<void(HttpRequest&)> prepare;
         /// Opens a socket at `path` with the query text `query`; none refuses it (401).
         std::function<std::shared_ptr<SocketHandler>(std::string_view path, std::string_view query,
                                                      std::shared_ptr<LiveConnection> connection)>

@@ -7,7 +7,9 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 
 #include <chrono>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace server {
 
@@ -54,8 +56,10 @@ private:
         parser_->body_limit(MaxBodyBytes);
         parser_->header_limit(16 * 1024);
         beast::get_lowest_layer(stream_).expires_after(answered_ ? KeepAliveIdle : RequestTimeout);
+        if (answered_) idleKey_ = server_->open.Idle(this->weak_from_this());
         auto self = this->shared_from_this();
         http::async_read(stream_, buffer_, *parser_, [self](beast::error_code ec, std::size_t) {
+            if (self->idleKey_) self->server_->open.Busy(*std::exchange(self->idleKey_, std::nullopt));
             if (ec == http::error::body_limit || ec == http::error::header_limit) return self->Refuse(413);
             if (ec) return self->Close();
             self->Dispatch(self->parser_->release());
@@ -96,6 +100,7 @@ private:
             server_->logic->Refused();
             return Answer(Busy(), keepAlive);
         }
+        if (server_->handlers.prepare) server_->handlers.prepare(*plain);
         const auto arrived = std::chrono::steady_clock::now();
         server_->RunLogic([self, plain, keepAlive, arrived] {
             if (std::chrono::steady_clock::now() - arrived > LogicQueue::MaxWait) {
@@ -127,7 +132,8 @@ private:
         if (answer.retryAfterSeconds > 0)
             response->set(http::field::retry_after, std::to_string(answer.retryAfterSeconds));
         response->body() = answer.body;
-        response->keep_alive(keepAlive);
+        // Near the limit of open files the connection goes with its answer, and the client opens a new one.
+        response->keep_alive(keepAlive && !server_->Crowded());
         response->prepare_payload();
         auto self = this->shared_from_this();
         http::async_write(stream_, *response, [self, response](beast::error_code ec, std::size_t) {
@@ -152,6 +158,8 @@ private:
     std::shared_ptr<HttpServer::Impl> server_;
     std::optional<Registration> registration_;
     bool answered_ = false;
+    /// Set while the connection is kept alive between two requests.
+    std::optional<std::uint64_t> idleKey_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
 };

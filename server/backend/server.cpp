@@ -88,11 +88,21 @@ void Backend::AdmitAccount(std::string_view address) {
 }
 
 std::optional<std::string> Backend::UserOfToken(std::string_view token) {
-    auto claims = tokens.Verify(token, clock() / 1000);
+    auto claims = SignedClaims(token);
     if (!claims) return std::nullopt;
+    return UserOfClaims(*claims);
+}
+
+std::optional<SessionClaims> Backend::SignedClaims(std::string_view token) const {
+    return tokens.Verify(token, clock() / 1000);
+}
+
+std::optional<std::string> Backend::UserOfClaims(const SessionClaims& claims) {
+    // Checked again: the token may have expired while its request waited.
+    if (claims.expiresAt <= clock() / 1000) return std::nullopt;
     // A deleted account's tokens die with it.
-    if (!accounts.Find(claims->userId)) return std::nullopt;
-    return claims->userId;
+    if (!accounts.Find(claims.userId)) return std::nullopt;
+    return claims.userId;
 }
 
 namespace {
@@ -265,6 +275,7 @@ void Server::Start() {
     const std::uint16_t port = impl.options.port.value_or(tls ? 22222 : 7350);
     HttpServer::Handlers handlers;
     handlers.http = [&impl](const HttpRequest& request) { return impl.api.Handle(request); };
+    handlers.prepare = [&impl](HttpRequest& request) { impl.api.Prepare(request); };
     handlers.openSocket = [&impl](std::string_view path, std::string_view query,
                                   const std::shared_ptr<LiveConnection>& connection) -> std::shared_ptr<SocketHandler> {
         if (path == "/v1/socket") {

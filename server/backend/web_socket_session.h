@@ -48,10 +48,11 @@ public:
         ws_.set_option(timeouts);
         ws_.read_message_max(MaxFrameBytes);
         auto self = this->shared_from_this();
-        ws_.async_accept(request, [self, path = std::move(path), query = std::move(query)](beast::error_code ec) {
-            if (ec) return;
-            // The handler is opened, fed and closed on the logic strand; the socket's own state stays on its strand.
-            self->server_->RunLogic([self, path, query] {
+        // The handler opens on the logic strand before the upgrade is answered: a client that has heard the answer
+        // may at once ask another connection for something meant for this socket, and that must find it open.
+        // Frames the handler sends meanwhile wait in the queue. The socket's own state stays on its strand.
+        self->server_->RunLogic(
+            [self, request = std::make_shared<HttpMessage>(request), path = std::move(path), query = std::move(query)] {
                 try {
                     self->handler_ = self->server_->handlers.openSocket(path, query, self);
                 } catch (const std::exception& error) {
@@ -59,17 +60,22 @@ public:
                 }
                 const bool opened = self->handler_ != nullptr;
                 if (opened && self->closed_) return self->CloseHandler();
-                asio::post(self->ws_.get_executor(), [self, opened] {
-                    if (!opened) {
-                        self->ws_.async_close(
-                            websocket::close_reason(websocket::close_code::policy_error, "unauthorized"),
-                            [self](beast::error_code) {});
-                        return;
-                    }
-                    self->Read();
+                asio::post(self->ws_.get_executor(), [self, request, opened] {
+                    if (self->closing_) return;
+                    self->ws_.async_accept(*request, [self, opened](beast::error_code ec) {
+                        if (ec) return self->Finish();
+                        if (!opened) {
+                            self->ws_.async_close(
+                                websocket::close_reason(websocket::close_code::policy_error, "unauthorized"),
+                                [self](beast::error_code) {});
+                            return;
+                        }
+                        self->accepted_ = true;
+                        if (!self->queue_.empty() && !self->closing_) self->Write();
+                        self->Read();
+                    });
                 });
             });
-        });
     }
 
     /// From the logic strand (or any thread): the frame is queued on the socket's strand once the round that
@@ -106,7 +112,7 @@ private:
             Cut();
             return;
         }
-        if (queue_.size() == 1) Write();
+        if (accepted_ && queue_.size() == 1) Write();
     }
 
     /// Ends the connection at once, but lets its handler hear of it only once what runs now is done: a send that
@@ -177,6 +183,8 @@ private:
     std::deque<std::string> queue_;
     std::size_t queuedBytes_ = 0;
     std::string remoteAddress_;
+    /// The upgrade is answered: frames may be written.
+    bool accepted_ = false;
     bool closing_ = false;
     bool finished_ = false;
 };

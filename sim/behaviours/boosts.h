@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/behaviours/typed_behavior.h"
+#include "sim/behaviours/framework/behavior_binding.h"
 #include "sim/state/quadratic.h"
 
 #include <boost/describe.hpp>

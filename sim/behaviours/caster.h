@@ -1,7 +1,7 @@
 #pragma once
 
+#include "sim/behaviours/framework/behavior_binding.h"
 #include "sim/behaviours/neighbours.h"
-#include "sim/behaviours/typed_behavior.h"
 #include "sim/game/characters/effect_hooks.h"
 
 #include <boost/describe.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sim/behaviours/entity_collision_filter.h"
-#include "sim/behaviours/typed_behavior.h"
+#include "sim/behaviours/framework/behavior_binding.h"
 #include "sim/state/asset_types.h"
 #include "sim/state/quadratic.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "sim/behaviours/caster.h"
+#include "sim/behaviours/framework/behavior_binding.h"
 #include "sim/behaviours/health.h"
-#include "sim/behaviours/typed_behavior.h"
 
 #include <boost/describe.hpp>
 

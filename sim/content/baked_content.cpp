@@ -2,9 +2,9 @@
 
 #include "platform/kit/assets/map.h"
 #include "platform/kit/atomic_file.h"
+#include "platform/kit/fields/field_context.h"
 #include "platform/kit/log.h"
 #include "sim/content/asset_classes.h"
-#include "sim/content/content_error.h"
 #include "sim/content/content_validation.h"
 
 #include <algorithm>
@@ -20,10 +20,10 @@ constexpr std::size_t MaxBakedBytes = std::size_t{256} << 20;
 
 std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), "", "cannot be read");
+    if (!in) throw kit::FieldError(file.string(), "", "cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    if (text.str().size() > MaxBakedBytes) throw ContentError(file.string(), "", "is too large");
+    if (text.str().size() > MaxBakedBytes) throw kit::FieldError(file.string(), "", "is too large");
     return text.str();
 }
 

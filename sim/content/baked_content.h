@@ -32,7 +32,7 @@ struct ContentEntry {
 
 /// How a load treats assets whose GUID cannot name them.
 struct BakedLoadOptions {
-    /// Unset: an invalid or repeated GUID is a ContentError. Set: such assets are left out and this receives one
+    /// Unset: an invalid or repeated GUID is a kit::FieldError. Set: such assets are left out and this receives one
     /// line for each invalid GUID and one for each group of assets that share a GUID (none of which is loaded).
     std::function<void(const std::string& error)> leaveOut;
 };
@@ -76,7 +76,7 @@ private:
 };
 
 /// Loads `dir`/assets.json: makes every asset, gives ids in GUID order, reads the fields and checks the assets as
-/// the simulation needs them. Throws ContentError (file, place, reason) for a missing or damaged file, an unknown
+/// the simulation needs them. Throws kit::FieldError (file, place, reason) for a missing or damaged file, an unknown
 /// class, an invalid or repeated GUID, a bad field, or an asset that the simulation refuses.
 [[nodiscard]] BakedContent LoadBakedContent(const std::filesystem::path& dir);
 

@@ -1,7 +1,7 @@
 #include "sim/content/content_validation.h"
 
+#include "platform/kit/fields/field_context.h"
 #include "sim/content/baked_content.h"
-#include "sim/content/content_error.h"
 #include "sim/game/asset_validation.h"
 
 namespace sim {
@@ -25,7 +25,7 @@ void ValidateContent(const BakedContent& content, const std::string& file) {
         ValidateAssets(content.Registry());
     } catch (const std::invalid_argument& error) {
         const std::string guid = RefusedGuid(content, error.what());
-        throw ContentError(file, guid.empty() ? std::string() : "/" + guid, error.what());
+        throw kit::FieldError(file, guid.empty() ? std::string() : "/" + guid, error.what());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/kit/fields/field_context.h"
 #include "platform/kit/fields/field_table.h"
-#include "sim/content/content_error.h"
 #include "sim/state/asset_ref.h"
 
 #include <optional>
@@ -10,7 +10,7 @@
 
 /// The simulation's assets are read and written through the kit's field tables: the loader, the bake and the
 /// client's overrides all take one non-template path. This adds what only the simulation has: the links between
-/// assets by GUID. A fault in content is a `ContentError`, the kit's field error.
+/// assets by GUID. A fault in content is a `kit::FieldError`.
 namespace sim {
 
 using kit::ContentForm;

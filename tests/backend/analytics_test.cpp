@@ -1,6 +1,7 @@
 #include "client/backend/remote_config_store.h"
 #include "client/foundation/player_events.h"
 #include "tests/backend/server_process.h"
+#include "tests/services/sdk/sdk_test_support.h"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
@@ -12,15 +13,9 @@ using namespace client;
 
 namespace {
 
-/// A user property's value; an empty text when it is missing, which no expectation here takes for a value.
-sdk::PropertyValue PropertyOf(const sdk::PropertyMap& properties, std::string_view key) {
-    const auto found = properties.find(key);
-    return found != properties.end() ? found->second : sdk::PropertyValue{};
-}
+using sdk::test::PropertyOf;
 
-struct FixedClock : sdk::Clock {
-    std::chrono::system_clock::time_point Now() const override { return {}; }
-};
+using sdk::test::FixedClock;
 
 /// A hub over an analytics SDK writing to a temporary profile, with a steady clock the test moves.
 struct Hub {

@@ -1,5 +1,5 @@
 #include "client/backend/backend_settings.h"
-#include "client/backend/remote_config_service_test.h"
+#include "client/backend/remote_config_dashboard_check.h"
 #include "client/backend/remote_config_store.h"
 #include "client/foundation/dictionary_conversions.h"
 #include "platform/engine/platform/preferences.h"

@@ -6,6 +6,7 @@
 #include "client/foundation/player_events.h"
 #include "tests/backend/server_process.h"
 #include "tests/server/small_catalogue.h"
+#include "tests/services/sdk/sdk_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,9 @@ using backendtest::Pump;
 
 namespace {
 
-/// A user property's value; an empty text when it is missing, which no expectation here takes for a value.
-sdk::PropertyValue PropertyOf(const sdk::PropertyMap& properties, std::string_view key) {
-    const auto found = properties.find(key);
-    return found != properties.end() ? found->second : sdk::PropertyValue{};
-}
+using sdk::test::PropertyOf;
 
-struct FixedClock : sdk::Clock {
-    std::chrono::system_clock::time_point Now() const override { return {}; }
-};
+using sdk::test::FixedClock;
 
 /// A running server and a world whose backend facade is up.
 struct Game {

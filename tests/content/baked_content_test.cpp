@@ -1,8 +1,8 @@
 #include "platform/kit/assets/map.h"
+#include "platform/kit/fields/field_context.h"
 #include "sim/behaviours/health.h"
 #include "sim/content/asset_classes.h"
 #include "sim/content/baked_content.h"
-#include "sim/content/content_error.h"
 #include "sim/game/characters/character_data.h"
 #include "sim/game/rules/deathmatch.h"
 #include "sim/game/rules/game_rules_data.h"
@@ -189,7 +189,7 @@ TEST(BakedContent, RefusesDamagedContentNamingThePlace) {
         try {
             (void)sim::LoadBakedContent(dir);
             ADD_FAILURE() << c.what << ": loaded";
-        } catch (const sim::ContentError& error) {
+        } catch (const kit::FieldError& error) {
             EXPECT_EQ(error.Place(), c.place) << c.what;
             EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << c.what << ": " << error.Reason();
             EXPECT_EQ(error.File(), (dir / "assets.json").string()) << c.what;
@@ -238,9 +238,9 @@ TEST(BakedContent, IdsFollowTheGuidsBytesNotTheirLettersCase) {
         EXPECT_EQ(content.Find(guid)->Id(), id) << guid;
 }
 
-TEST(BakedContent, AMissingFolderIsAContentError) {
+TEST(BakedContent, AMissingFolderIsAFieldError) {
     const ScratchFolder scratch("empty");
-    EXPECT_THROW((void)sim::LoadBakedContent(scratch.path / "none"), sim::ContentError);
+    EXPECT_THROW((void)sim::LoadBakedContent(scratch.path / "none"), kit::FieldError);
 }
 
 TEST(BakedContent, RefusedAssetsNameTheirGuid) {
@@ -252,7 +252,7 @@ TEST(BakedContent, RefusedAssetsNameTheirGuid) {
     try {
         (void)sim::LoadBakedContent(dir);
         ADD_FAILURE() << "loaded";
-    } catch (const sim::ContentError& error) {
+    } catch (const kit::FieldError& error) {
         EXPECT_EQ(error.Place(), "/m");
     }
 }

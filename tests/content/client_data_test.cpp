@@ -1,7 +1,7 @@
 #include "client/assets/bot_names.h"
-#include "client/assets/extra_data_holders.h"
 #include "client/assets/hero_client_data.h"
 #include "client/assets/name_generators.h"
+#include "client/match/extra_data_holders.h"
 #include "platform/engine/world.h"
 #include "sim/game/rules/deathmatch.h"
 #include "sim/game/rules/last_team_standing.h"

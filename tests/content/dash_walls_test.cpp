@@ -20,6 +20,7 @@ namespace {
 
 using local_hero::Flat;
 using local_hero::Hero;
+using local_hero::PullFor;
 using match_test::LocalMatch;
 
 struct Wall {
@@ -67,15 +68,6 @@ std::vector<Spot> SpotsBeside(const std::vector<Wall>& walls, float radius) {
 
 void Finger(LocalMatch& match, engine::TouchPhase phase, glm::vec2 at) {
     match.world->GetInput().Push(engine::TouchEvent{7, phase, at});
-}
-
-/// The screen pull whose world aim is `world`: the touch pad's screen-to-world turn is linear, so it is undone.
-glm::vec2 PullFor(glm::vec2 world) {
-    auto* touch = client::TouchInput::Instance();
-    const glm::vec2 x = touch->WorldCoordinates({1, 0});
-    const glm::vec2 y = touch->WorldCoordinates({0, 1});
-    const float det = x.x * y.y - y.x * x.y;
-    return glm::normalize(glm::vec2{(world.x * y.y - y.x * world.y) / det, (x.x * world.y - world.x * x.y) / det});
 }
 
 glm::vec2 Turned(glm::vec2 v, float degrees) {

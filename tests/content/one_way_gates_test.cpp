@@ -22,6 +22,7 @@ namespace {
 
 using local_hero::Flat;
 using local_hero::Hero;
+using local_hero::PullFor;
 using local_hero::Verified;
 using match_test::LocalMatch;
 
@@ -57,15 +58,6 @@ std::vector<Gate> GatesOf(const kit::Map& map) {
 
 void Finger(LocalMatch& match, int id, engine::TouchPhase phase, glm::vec2 at) {
     match.world->GetInput().Push(engine::TouchEvent{id, phase, at});
-}
-
-/// The screen pull whose world direction is `world`: the touch controls' screen-to-world turn is linear.
-glm::vec2 PullFor(glm::vec2 world) {
-    auto* touch = client::TouchInput::Instance();
-    const glm::vec2 x = touch->WorldCoordinates({1, 0});
-    const glm::vec2 y = touch->WorldCoordinates({0, 1});
-    const float det = x.x * y.y - y.x * x.y;
-    return glm::normalize(glm::vec2{(world.x * y.y - y.x * world.y) / det, (x.x * world.y - world.x * x.y) / det});
 }
 
 /// Puts the hero down, standing still, `distance` before the gate's centre on the way `heading`.

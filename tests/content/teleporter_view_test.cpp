@@ -1,4 +1,4 @@
-#include "client/assets/teleporter_view.h"
+#include "client/match/views/teleporter_view.h"
 #include "platform/engine/world.h"
 #include "sim/behaviours/input_lock.h"
 #include "tests/behaviours/fixtures/effects_arena.h"

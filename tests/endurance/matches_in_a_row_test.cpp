@@ -1,6 +1,6 @@
-#include "client/match/arena/practice_arena.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/sim_runner.h"
+#include "client/modes/arena/practice_arena.h"
 #include "tests/endurance/endurance_scale.h"
 #include "tests/match/local_match_fixture.h"
 

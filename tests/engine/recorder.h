@@ -24,6 +24,7 @@ protected:
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void Start() override { Note("start"); }
+    void ReadInput() override { Note("input"); }
     void FixedUpdate() override { Note("fixed"); }
     void Update() override { Note("update"); }
     void Animate(float) override { Note("animate"); }

@@ -47,11 +47,27 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a.create", "a.enable"})) << "start waits for the first frame";
     calls.clear();
     world.RunFrame(0.1f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.start", "a.fixed", "a.update", "a.animate", "a.late", "a.cameras",
-                                               "draw", "a.endofframe"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.start", "a.input", "a.fixed", "a.update", "a.animate", "a.late",
+                                               "a.cameras", "draw", "a.endofframe"}));
     calls.clear();
     world.RunFrame(0.05f);
-    EXPECT_EQ(calls.front(), "a.update") << "no fixed step before a whole fixed interval has passed";
+    EXPECT_EQ(calls.at(1), "a.update") << "no fixed step before a whole fixed interval has passed";
+}
+
+TEST(Lifecycle, EveryComponentReadsInputBeforeAnyUpdates) {
+    std::vector<std::string> calls;
+    World world;
+    world.Clock().fixedDeltaTime = 0;
+    AddRecorder(world.CreateObject("Runner"), calls, "runner");
+    AddRecorder(world.CreateObject("Controls"), calls, "controls");
+    world.RunFrame(0.016f);
+    calls.clear();
+    world.RunFrame(0.016f);
+    ASSERT_GE(calls.size(), 4U);
+    const std::vector<std::string> firstFour(calls.begin(), calls.begin() + 4);
+    EXPECT_EQ(firstFour,
+              (std::vector<std::string>{"runner.input", "controls.input", "runner.update", "controls.update"}))
+        << "a component added after another still reads its input before the other updates";
 }
 
 TEST(Lifecycle, ActivationDrivesCreateEnableAndDisable) {
@@ -94,7 +110,8 @@ TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameButStopsUpdatesAtOnce) {
     destroyer.victim = &victim;
     Handle<Object> handle = &child;
     world.RunFrame(0.016f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"v.disable", "v.destroy", "c.disable", "c.destroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"v.input", "c.input", "v.disable", "v.destroy", "c.disable", "c.destroy"}));
     EXPECT_FALSE(handle);
     EXPECT_THROW(handle->Name(), MissingObjectError);
     EXPECT_EQ(world.Find("Victim"), nullptr);
@@ -114,7 +131,7 @@ TEST(Lifecycle, AComponentDestroyedByAnEarlierOneGetsNoUpdateThatFrame) {
     destroyer.victimComponent = &victim;
     Handle<Recorder> handle = &victim;
     world.RunFrame(0.016f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"v.disable", "v.destroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"v.input", "v.disable", "v.destroy"}));
     EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
     EXPECT_FALSE(handle);
 }
@@ -225,7 +242,7 @@ TEST(Scenes, LoadByNameOrIndexAndKeepSurvivors) {
     auto& loader = keeper.AddComponent<Loader>();
     world.RunFrame(0.016f);
     EXPECT_TRUE(loader.menuStayed) << "inside a frame the load waits for its end";
-    EXPECT_EQ(calls, (std::vector<std::string>{"menu.update", "menu.animate", "menu.late", "menu.cameras",
+    EXPECT_EQ(calls, (std::vector<std::string>{"menu.input", "menu.update", "menu.animate", "menu.late", "menu.cameras",
                                                "menu.endofframe", "menu.disable", "menu.destroy"}));
     EXPECT_EQ(world.ActiveScene().Name(), "Match");
     EXPECT_EQ(world.ActiveScene().BuildIndex(), 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 
 #include <optional>
 #include <stdexcept>

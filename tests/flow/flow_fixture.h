@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "platform/engine/world.h"
 #include "tests/flow/fake_realtime.h"

@@ -1,8 +1,8 @@
 #include "client/flow/loading/loading.h"
 #include "client/foundation/player_events.h"
 #include "platform/sdk/analytics_sdk.h"
-#include "platform/sdk/clock.h"
 #include "tests/flow/menu_fixture.h"
+#include "tests/services/sdk/sdk_test_support.h"
 
 #include <boost/json.hpp>
 #include <gmock/gmock.h>
@@ -17,9 +17,7 @@ using client::UI::Loading;
 
 namespace {
 
-struct FixedClock : sdk::Clock {
-    std::chrono::system_clock::time_point Now() const override { return {}; }
-};
+using sdk::test::FixedClock;
 
 class LoadingStageTest : public testing::Test {
 protected:

@@ -1,7 +1,7 @@
 #include "client/assets/asset_db.h"
 #include "client/flow/match_start/match_starter.h"
-#include "client/match/arena/practice_arena.h"
 #include "client/match/sim_runner.h"
+#include "client/modes/arena/practice_arena.h"
 #include "platform/engine/world.h"
 #include "server/backend/api.h"
 #include "sim/game/rules/team_deathmatch.h"

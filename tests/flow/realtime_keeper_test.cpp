@@ -1,9 +1,9 @@
 #include "client/flow/rooms/realtime_reconnector.h"
 #include "client/foundation/player_events.h"
 #include "platform/sdk/analytics_sdk.h"
-#include "platform/sdk/clock.h"
 #include "tests/flow/flow_fixture.h"
 #include "tests/flow/menu_fixture.h"
+#include "tests/services/sdk/sdk_test_support.h"
 
 #include <gmock/gmock.h>
 
@@ -15,9 +15,7 @@ using client::RealtimeReconnector;
 
 namespace {
 
-struct FixedClock : sdk::Clock {
-    std::chrono::system_clock::time_point Now() const override { return {}; }
-};
+using sdk::test::FixedClock;
 
 /// The keeper and the state logger over the fake realtime service, with the analytics hub; no backend, so the
 /// keeper's own attempts wait and the test plays the service's callbacks.

@@ -1,6 +1,6 @@
-#include "client/flow/menu/show_hide.h"
 #include "client/flow/menu/show_hide_overlay.h"
 #include "client/flow/menu/tabbed_pages.h"
+#include "client/foundation/show_hide.h"
 #include "tests/flow/menu_fixture.h"
 
 #include <gmock/gmock.h>

@@ -75,6 +75,15 @@ void MeetInAMatch(const journey::Game& ada, const journey::Game& bo) {
     ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 30s));
 }
 
+/// Both reach the lobby within `lobbyWait`, press battle and start a match through the relay.
+void BattleTogether(const journey::Game& ada, const journey::Game& bo, std::chrono::seconds lobbyWait = 30s) {
+    ASSERT_TRUE(ada.WaitFor("Show Lobby", lobbyWait));
+    ASSERT_TRUE(bo.WaitFor("Show Lobby", lobbyWait));
+    ada.Click(BattleX, BattleY);
+    bo.Click(BattleX, BattleY);
+    MeetInAMatch(ada, bo);
+}
+
 /// Once the match runs, both players steer their own heroes: a bot takes a hero only from a player who is gone.
 void EachSteersItsOwnHero(const journey::Game& ada, const journey::Game& bo) {
     ASSERT_TRUE(ada.WaitFor("Verified tick ", 60s));
@@ -181,11 +190,7 @@ TEST_F(Journey, AFrozenPlayerGetsItsHeroBackFromTheBotAndPlaysTheMatchToItsEnd) 
     journey::Game ada(folder.Path(), "ada", *server);
     journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
-    ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
-    ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
-    ada.Click(BattleX, BattleY);
-    bo.Click(BattleX, BattleY);
-    MeetInAMatch(ada, bo);
+    ASSERT_NO_FATAL_FAILURE(BattleTogether(ada, bo));
     // A match lasts little more than a minute: the freezes begin as soon as both play, whatever the machine's load.
     std::this_thread::sleep_for(3s);
 
@@ -210,11 +215,7 @@ TEST_F(Journey, APlayerFrozenPastTheGraceLosesTheMatchAndTheDisconnectedMenuLead
     journey::Game ada(folder.Path(), "ada", *server);
     journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
-    ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
-    ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
-    ada.Click(BattleX, BattleY);
-    bo.Click(BattleX, BattleY);
-    MeetInAMatch(ada, bo);
+    ASSERT_NO_FATAL_FAILURE(BattleTogether(ada, bo));
     // The freeze starts once both players play, whatever the machine's load.
     EachSteersItsOwnHero(ada, bo);
 
@@ -234,11 +235,7 @@ TEST_F(Journey, ALostPlayersHeroGoesToABotAndKillingTheServerShowsTheDisconnecte
     journey::Game ada(folder.Path(), "ada", *server);
     journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server);
-    ASSERT_TRUE(ada.WaitFor("Show Lobby", 30s));
-    ASSERT_TRUE(bo.WaitFor("Show Lobby", 30s));
-    ada.Click(BattleX, BattleY);
-    bo.Click(BattleX, BattleY);
-    MeetInAMatch(ada, bo);
+    ASSERT_NO_FATAL_FAILURE(BattleTogether(ada, bo));
     ASSERT_TRUE(ada.WaitFor("Verified tick ", 60s)) << "the match runs";
     EachSteersItsOwnHero(ada, bo);
 
@@ -266,11 +263,7 @@ TEST_F(Journey, AMatchOverALaggyLossyNetworkEndsInAgreementAndShowsTheBadNetwork
     journey::Game ada(folder.Path(), "ada", *server, "127.0.0.2");
     journey::FinishOnboarding(folder.Path(), "bo", *server);
     journey::Game bo(folder.Path(), "bo", *server, "127.0.0.2");
-    ASSERT_TRUE(ada.WaitFor("Show Lobby", 60s));
-    ASSERT_TRUE(bo.WaitFor("Show Lobby", 60s));
-    ada.Click(BattleX, BattleY);
-    bo.Click(BattleX, BattleY);
-    MeetInAMatch(ada, bo);
+    ASSERT_NO_FATAL_FAILURE(BattleTogether(ada, bo, 60s));
     EXPECT_TRUE(ada.WaitFor("Bad network: a round trip of", 60s)) << "the icon shows above the authored 250 ms";
     EXPECT_TRUE(bo.WaitFor("Bad network: a round trip of", 60s));
     PlayToTheEndAndComeBack(ada, bo);

@@ -35,7 +35,7 @@ constexpr int CloseSheetX = 528, CloseSheetY = 488;
 constexpr int ReferBackX = 52, ReferBackY = 45;
 constexpr int AddReferrerX = 510, AddReferrerY = 484;
 constexpr int ReferrerAddedOkX = 640, ReferrerAddedOkY = 448;
-constexpr int QuickChatX = 1167, QuickChatY = 214;
+constexpr int QuickChatX = 1167, QuickChatY = 134;
 constexpr int FirstPhraseX = 435, FirstPhraseY = 480;
 constexpr int BattleX = 1092, BattleY = 632;
 constexpr int ResultsNextX = 640, ResultsNextY = 642;
@@ -231,6 +231,7 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
 
     // The party leader starts the search; both land in one match, on one team.
     const int levelUps = ada.Count("Show LevelUpPopup");
+    int boLevelUps = bo.Count("Show LevelUpPopup");
     ASSERT_TRUE(Until(ada, [&] { ada.Click(BattleX, BattleY); }, "Track event: matchmaking_start"));
     ASSERT_TRUE(ada.WaitFor("Loaded scene Match", 90s));
     ASSERT_TRUE(bo.WaitFor("Loaded scene Match", 90s, 2));
@@ -246,7 +247,17 @@ TEST_F(ReferredFriend, ComesByTheLinkPlaysOnTheSameTeamAndEarnsTheReferrerHerRew
         ASSERT_TRUE(game->ClickUntil(RewardsDoneX, RewardsDoneY, "Show Lobby", 40s));
     }
 
-    ASSERT_TRUE(LeaveParty(bo));
+    // The match's experience may have raised Bo's level too: its popup takes every click until it is closed.
+    ASSERT_TRUE(Until(
+        bo,
+        [&] {
+            if (bo.Count("Show LevelUpPopup") > boLevelUps) {
+                bo.ClickUntil(LevelUpOkX, LevelUpOkY, "Hide LevelUpPopup", 20s);
+                boLevelUps = bo.Count("Show LevelUpPopup");
+            }
+            bo.Click(LeavePartyX, LeavePartyY);
+        },
+        "Send rpc leave_party"));
 
     // Ada's record now says she brought someone: the referral reward opens by itself, and collecting it shows it.
     ASSERT_TRUE(ada.WaitFor("Show ReferralRewardScreen", 60s));

@@ -1,7 +1,7 @@
 #include "client/assets/asset_base.h"
 #include "client/assets/asset_db.h"
 #include "client/match/arena/arena_look.h"
-#include "client/match/arena/practice_arena.h"
+#include "client/modes/arena/practice_arena.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/particle_emitter.h"
@@ -241,6 +241,64 @@ TEST(ArenaLook, EachModeMarksItsOwnSpawnsAndOnlyTheBombModeItsSites) {
     const engine::Object& plain = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *map, ClientOf(*map), free);
     const engine::Object& marked = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, *map, ClientOf(*map), bomb);
     EXPECT_GT(Draws(Group(marked, "Static")), Draws(Group(plain, "Static")));
+}
+
+int Triangles(const engine::Object& root) {
+    std::size_t indices = 0;
+    for (const auto* renderer : root.GetComponentsInChildren<engine::MeshRenderer>())
+        if (renderer->IsEnabled() && !renderer->GetObject().IsDestroyed() && renderer->Data() != nullptr)
+            indices += renderer->Data()->indices.size();
+    return static_cast<int>(indices / 3);
+}
+
+TEST(ArenaLook, AWallRunThatNoTileDrawsIsLaidWithWholeWallTiles) {
+    const client::PracticeArena arena = LoadBaked();
+    const auto client = boost::json::parse(R"({"theme": "quarry", "scene": {"tileSize": 2, "tiles": [
+            {"view": "quarry/floor", "position": [1, 1]}]}})")
+                            .as_object();
+    // The triangles that a solid run of `length` metres, two wide, adds to the arena's drawing.
+    auto added = [&](float length) {
+        kit::Map map;
+        if (length > 0) {
+            kit::Map::StaticCollider wall;
+            wall.Name = "outer wall";
+            wall.Collider.Position = {kit::FP(30), kit::FP(1)};
+            wall.Collider.Shape = kit::Shape2D::Box({kit::FP::FromDouble(length / 2), kit::FP(1)});
+            map.StaticColliders = {wall};
+        }
+        engine::World world;
+        const engine::Object& look = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, map, client, {});
+        const HeightField ground(Group(look, "Static"));
+        if (length > 0) {
+            EXPECT_GT(ground.At({30 + length / 2 - 0.5f, 1}).value_or(0), 0.6f) << "the run stands up to its end";
+        }
+        return Triangles(Group(look, "Static"));
+    };
+    const int none = added(0);
+    const int one = added(2) - none;
+    const int ten = added(20) - none;
+    ASSERT_GT(one, 0);
+    // Ten tiles' worth of dressed top, not one tile drawn out ten times as long.
+    EXPECT_GE(ten, 9 * one);
+}
+
+TEST(ArenaLook, TheLandOutsideLiesAroundTheGridAndNeverUnderIt) {
+    const client::PracticeArena arena = LoadBaked();
+    // A floor of ten by ten tiles whose centres sit at odd metres, as the bake lays them, in the theme whose land
+    // outside has posts that would stand up through the floor.
+    boost::json::array tiles;
+    for (int x = -9; x <= 9; x += 2)
+        for (int y = -9; y <= 9; y += 2) tiles.push_back({{"view", "harbour/floor"}, {"position", {x, y}}});
+    const boost::json::object client{{"theme", "harbour"}, {"scene", {{"tileSize", 2}, {"tiles", tiles}}}};
+    engine::World world;
+    const engine::Object& look = client::BuildArenaLook(world, SKIRLANE_BAKED_CONTENT, kit::Map{}, client, {});
+    const HeightField ground(Group(look, "Static"));
+    for (float x = -9.5f; x <= 9.5f; x += 1)
+        for (float y = -9.5f; y <= 9.5f; y += 1)
+            EXPECT_LT(ground.TopNear({x, y}).value_or(1), 0.3f)
+                << "something stands on the floor at " << x << ", " << y;
+    // Right past the floor's edge the land outside begins, lower than the floor.
+    EXPECT_LT(ground.At({11, 0}).value_or(1), -0.1f);
 }
 
 TEST(ArenaLook, TilesOfNoKnownFormAreSkippedAndTheRestIsBuilt) {

@@ -88,14 +88,26 @@ void Finger(LocalMatch& match, int id, engine::TouchPhase phase, glm::vec2 at) {
     match.world->GetInput().Push(engine::TouchEvent{id, phase, at});
 }
 
-TEST(TouchControls, TwoFingersWalkAndAimAtOnce) {
-    client::LocalMatchOptions options;
-    options.phone = true;
-    LocalMatch match(options);
-    ASSERT_TRUE(match.UntilHeroStands());
-    auto* touch = client::TouchInput::Instance();
-    ASSERT_NE(touch, nullptr);
-    match.Frame();
+/// A phone match whose hero stands, one frame after its touch controls came up.
+struct TouchControls : ::testing::Test {
+    static client::LocalMatchOptions OnAPhone() {
+        client::LocalMatchOptions options;
+        options.phone = true;
+        return options;
+    }
+
+    LocalMatch match{OnAPhone()};
+    client::TouchInput* touch = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(match.UntilHeroStands());
+        touch = client::TouchInput::Instance();
+        ASSERT_NE(touch, nullptr);
+        match.Frame();
+    }
+};
+
+TEST_F(TouchControls, TwoFingersWalkAndAimAtOnce) {
     ASSERT_TRUE(touch->ControlsShown());
     ASSERT_TRUE(touch->Buttons()[1].active);
 
@@ -127,13 +139,7 @@ TEST(TouchControls, TwoFingersWalkAndAimAtOnce) {
     EXPECT_TRUE(after.Rotation_RadiansFromY.HasValue()) << "and keeps its facing";
 }
 
-TEST(TouchControls, ATapInsideTheDeadZoneCastsUnaimedAndASecondPadFingerIsIgnored) {
-    client::LocalMatchOptions options;
-    options.phone = true;
-    LocalMatch match(options);
-    ASSERT_TRUE(match.UntilHeroStands());
-    auto* touch = client::TouchInput::Instance();
-    match.Frame();
+TEST_F(TouchControls, ATapInsideTheDeadZoneCastsUnaimedAndASecondPadFingerIsIgnored) {
     const glm::vec2 button = touch->Buttons()[1].rectTransform.Centre();
     Finger(match, 3, engine::TouchPhase::Began, button);
     match.Frame();
@@ -151,13 +157,7 @@ TEST(TouchControls, ATapInsideTheDeadZoneCastsUnaimedAndASecondPadFingerIsIgnore
     EXPECT_EQ(touch->MovementPad().centre, held) << "one finger owns the pad";
 }
 
-TEST(TouchControls, APadGrabbedAtTheEdgeStaysInsideItsBounds) {
-    client::LocalMatchOptions options;
-    options.phone = true;
-    LocalMatch match(options);
-    ASSERT_TRUE(match.UntilHeroStands());
-    auto* touch = client::TouchInput::Instance();
-    match.Frame();
+TEST_F(TouchControls, APadGrabbedAtTheEdgeStaysInsideItsBounds) {
     Finger(match, 0, engine::TouchPhase::Began, {1, 1});
     match.Frame();
     const float half = touch->MovementPad().size / 2;

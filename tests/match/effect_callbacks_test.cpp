@@ -7,6 +7,7 @@
 #include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
+#include "tests/match/baked_views.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ namespace {
 
 class EffectCallbacks : public ::testing::Test {
 protected:
-    void SetUp() override {
-        client::AssetDB::SetContentFolder(folder);
-        engine::RegisterGraphicsTypes();
-        engine::RegisterEngineComponents();
-        client::RegisterEntityBoundViews();
-        engine::AddControllerFiles(folder, "models/animations");
-    }
+    void SetUp() override { match_test::LoadBakedViews(folder); }
 
     /// The copies left in the world: roots named like the emitter.
     std::vector<engine::Object*> Afterimages() const {

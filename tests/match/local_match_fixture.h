@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/match/arena/practice_arena.h"
-#include "client/match/match_scene.h"
+#include "client/modes/arena/practice_arena.h"
+#include "client/modes/match_scene.h"
 #include "platform/engine/world.h"
 #include "sim/state/entities.h"
 #include "sim/state/input.h"

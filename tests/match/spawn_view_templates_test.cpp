@@ -12,6 +12,7 @@
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"
+#include "tests/match/baked_views.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,7 @@ namespace {
 /// The baked spawn and revive templates, built in a world of their own.
 class SpawnViewTemplates : public ::testing::Test {
 protected:
-    void SetUp() override {
-        client::AssetDB::SetContentFolder(folder);
-        engine::RegisterGraphicsTypes();
-        engine::RegisterEngineComponents();
-        client::RegisterEntityBoundViews();
-        engine::AddControllerFiles(folder, "models/animations");
-    }
+    void SetUp() override { match_test::LoadBakedViews(folder); }
 
     const std::filesystem::path folder = SKIRLANE_BAKED_CONTENT;
     engine::World world;

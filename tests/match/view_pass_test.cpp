@@ -1,6 +1,6 @@
-#include "client/match/arena/practice_arena.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/modes/arena/practice_arena.h"
 #include "platform/engine/world.h"
 #include "tests/match/local_match_fixture.h"
 

@@ -1,5 +1,5 @@
+#include "client/backend/realtime_client.h"
 #include "client/flow/lobby/lobby.h"
-#include "client/flow/rooms/realtime_client.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/text_input.h"
 #include "tests/flow/fake_realtime.h"

@@ -123,15 +123,20 @@ TEST(Lootbox, TheLobbyOffersEveryBoxKindAndAnimatesTheFreeOne) {
     auto& free = *boxes.Find("Free")->GetComponent<UI::LootboxCountdownButton>();
     engine::Animator& look = *free.animator.Get();
     EXPECT_TRUE(look.GetBool("Reward available")) << "a new account's free box is due";
+    engine::Object& gain = *boxes.Find("Free/Gain");
+    EXPECT_FALSE(gain.ActiveSelf());
     free.Pressed();
-    bool collecting = false, collected = false;
+    bool collecting = false, collected = false, gainShown = false;
     ASSERT_TRUE(player.Pump([&] {
         collecting = collecting || look.CurrentState(0).name == "Collecting";
         collected = collected || look.CurrentState(0).name == "Collected";
+        gainShown = gainShown || gain.ActiveSelf();
         return !free.IsBeingCollected();
     }));
     EXPECT_TRUE(collecting && collected);
+    EXPECT_TRUE(gainShown) << "the collected box shows where it went";
     ASSERT_TRUE(player.Pump([&] { return !look.GetBool("Reward available"); }));
+    ASSERT_TRUE(player.Pump([&] { return !gain.ActiveSelf(); })) << "and the sign goes again";
 
     auto& grand = *boxes.Find("Grand")->GetComponent<UI::LootboxButton>();
     EXPECT_TRUE(boxes.Find("Grand/None")->ActiveSelf());

@@ -14,6 +14,7 @@
 #include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "tests/backend/server_process.h"
+#include "tests/services/sdk/sdk_test_support.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,7 @@ namespace metatest {
 inline const std::filesystem::path Source = SKIRLANE_SOURCE_DIR;
 inline const std::filesystem::path Baked = SKIRLANE_BAKED_CATALOGUE;
 
-struct FixedClock : sdk::Clock {
-    std::chrono::system_clock::time_point Now() const override { return {}; }
-};
+using sdk::test::FixedClock;
 
 /// The real server serving the game's baked catalogue, in a data folder of its own.
 struct Server {

@@ -1,4 +1,5 @@
 #include "client/flow/lobby/lobby.h"
+#include "client/flow/lobby/user_names.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/match/controls/touch_input.h"
@@ -7,7 +8,6 @@
 #include "client/meta/onboarding/tutorial_objective_text.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/unlock_progress_bar.h"
-#include "client/meta/social/user_names.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"

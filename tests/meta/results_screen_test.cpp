@@ -74,6 +74,11 @@ TEST(ResultsScreen, TwoTeamsWithScoresNamesShownAsTypedAndBotsBefriendedLocally)
     ASSERT_EQ(rebuilt.size(), 3u);
     EXPECT_EQ(rebuilt[1]->addFriendButton.Get()->text.Get()->text, "sent");
 
+    // A placement's result breaks into its headline and the line under it.
+    record.localMatchResult = "YOU PLACED 3RD<br>You're on track to greatness!";
+    screen.Refresh(record);
+    EXPECT_EQ(screen.result.Get()->text, "YOU PLACED 3RD\nYou're on track to greatness!");
+
     record.isOnlineGame = false;
     screen.Refresh(record);
     for (auto* entry : screen.addTeamsUnder.Get()->GetComponentsInChildren<UI::EndGameEntry>(true))

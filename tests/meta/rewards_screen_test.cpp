@@ -155,6 +155,9 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_EQ(screen.partyBonusHeaderText.Get()->text, "3 player party bonus!");
     EXPECT_EQ(screen.partyBonusExperienceText.Get()->text, "+12");
     EXPECT_EQ(screen.partyBonusMedalsText.Get()->text, "+5");
+    // The total row is the sum of the rows above it: 40 + 12 experience, 25 + 5 medals.
+    EXPECT_EQ(screen.totalExperienceText.Get()->text, "+52");
+    EXPECT_EQ(screen.totalMedalsText.Get()->text, "+30");
 }
 
 // A login that the server refused leaves no player record: the screen fills all the same, without its hero.

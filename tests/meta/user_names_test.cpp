@@ -1,5 +1,5 @@
-#include "client/flow/rooms/realtime_client.h"
-#include "client/meta/social/user_names.h"
+#include "client/backend/realtime_client.h"
+#include "client/flow/lobby/user_names.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/text_input.h"
 #include "tests/flow/fake_realtime.h"

@@ -1,4 +1,4 @@
-#include "client/flow/menu/show_hide.h"
+#include "client/foundation/show_hide.h"
 #include "client/modes/combat/health_bar.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/widgets/rect_transform.h"

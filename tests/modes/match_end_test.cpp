@@ -1,12 +1,12 @@
 // Whole local matches of the baked content with the real HUD, played by bots to the end against the real server.
 
 #include "client/backend/backend_singleton.h"
-#include "client/match/arena/practice_arena.h"
 #include "client/match/cameras/pregame_camera_controller.h"
 #include "client/match/game_manager.h"
-#include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_updater.h"
+#include "client/modes/arena/practice_arena.h"
+#include "client/modes/combat/cooldown_indicators.h"
 #include "client/modes/combat/kill_feed.h"
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/end/end_game_records.h"
@@ -16,6 +16,7 @@
 #include "client/modes/hud/mode_hud.h"
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/hud/scenario_objective_text.h"
+#include "client/modes/match_scene.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/graphics/mesh_renderer.h"
@@ -49,6 +50,7 @@ struct ModeCase {
     const char* mode;
     const char* map;
     bool hudFirst = false;
+    bool phone = false;
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out) {
@@ -109,6 +111,7 @@ struct PlayedMatch {
         options.mode = played.mode;
         options.map = played.map;
         options.bots = 5;
+        options.phone = played.phone;
         if (played.hudFirst) ModeHud::AddTo(*world, SKIRLANE_BAKED_CONTENT);
         BuildLocalMatchScene(*world, *arena, options);
         GameManager::AfterGame([this](bool gameCompleted) { completed = gameCompleted; });
@@ -324,6 +327,31 @@ TEST(MatchHud, ComesUpForADifferentModeAfterAnEarlierMatch) {
         EXPECT_EQ(rules->Guid(), std::string("mode/") + played.mode);
         ASSERT_NE(GameManager::Assets(), nullptr);
         EXPECT_EQ(GameManager::Assets().get(), kit::AssetRegistry::Active()) << "the match plays the loaded content";
+    }
+}
+
+/// How many slots of the cooldown row under the score are shown; -1 without the row.
+int ShownCooldownSlots(const engine::World& world) {
+    const auto* row = world.FindFirst<CooldownIndicators>(true);
+    if (row == nullptr) return -1;
+    int shown = 0;
+    for (const engine::Object* slot : row->GetObject().Children()) shown += slot->ActiveInHierarchy() ? 1 : 0;
+    return shown;
+}
+
+TEST(MatchHud, TheTouchButtonsTakeThePlaceOfTheCooldownRow) {
+    for (const bool phone : {false, true}) {
+        PlayedMatch match(ModeCase{"team-deathmatch", "", false, phone});
+        for (int frame = 0; frame < 300 && !MatchReads::LocalIsAlive(); ++frame) match.world->RunFrame(1.0f / 30);
+        // The row comes with the HUD, once the match's opening is over.
+        for (int frame = 0; frame < 600 && ShownCooldownSlots(*match.world) < 0; ++frame)
+            match.world->RunFrame(1.0f / 30);
+        for (int frame = 0; frame < 10; ++frame) match.world->RunFrame(1.0f / 30);
+        ASSERT_TRUE(MatchReads::LocalIsAlive());
+        if (phone)
+            EXPECT_EQ(ShownCooldownSlots(*match.world), 0) << "the buttons already show the same icons";
+        else
+            EXPECT_GT(ShownCooldownSlots(*match.world), 0) << "keys and mouse: the row shows each ability";
     }
 }
 

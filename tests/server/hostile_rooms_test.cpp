@@ -214,6 +214,47 @@ void OutOfDescriptors(ServerUnderAttack& server) {
     idle.clear();
 }
 
+// The server has 128 descriptors, and players hold more kept-alive connections and live sockets than that between
+// them: near its limit it closes the kept-alive connections that wait, oldest first, and tells a client it answers
+// to go, so that every live socket finds a descriptor and no accept fails.
+void KeptAliveConnectionsMakeRoomForLiveSockets(ServerUnderAttack& server) {
+    constexpr int Players = 64;
+    std::vector<Account> accounts;
+    for (int i = 0; i < Players; ++i) accounts.push_back(Login(server, "device-near-the-limit-" + std::to_string(i)));
+    const std::string ping = "GET /v1/ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<Tcp>> keptAlive;
+    for (int i = 0; i < 60; ++i) {
+        keptAlive.push_back(std::make_unique<Tcp>(server.Port()));
+        ASSERT_TRUE(keptAlive.back()->Send(ping));
+        ASSERT_NE(keptAlive.back()->Receive(Stretched(3s), "{}").find("200 OK"), std::string::npos);
+    }
+    std::vector<std::unique_ptr<WebSocket>> live;
+    for (const auto& account : accounts) {
+        live.push_back(LiveSocket(server, account));
+        ASSERT_EQ(live.back()->Status(), 101) << "Live socket " << live.size() << " found no descriptor";
+    }
+    // A request near the limit is answered, and its connection closed with the answer.
+    Tcp late(server.Port());
+    ASSERT_TRUE(late.Send(ping));
+    const auto answer = late.Receive(Stretched(3s));
+    EXPECT_NE(answer.find("200 OK"), std::string::npos);
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+    EXPECT_TRUE(late.Closed());
+    for (auto& socket : live) {
+        const auto pong = socket->Call("ping", boost::json::object{});
+        EXPECT_TRUE(pong.is_object() && pong.as_object().contains("pong")) << "A live socket was cut for room";
+    }
+    EXPECT_LT(server.OpenDescriptors(), 128u);
+    int closed = 0;
+    for (auto& connection : keptAlive) {
+        connection->Receive(1ms);
+        closed += connection->Closed() ? 1 : 0;
+    }
+    // Well within the 5 s that a kept-alive connection may idle: these were closed for room.
+    EXPECT_GE(closed, 20) << "The kept-alive connections kept their descriptors";
+    EXPECT_EQ(server.Log().find("Accepting connections failed"), std::string::npos) << server.Log();
+}
+
 // A deleted account's token opens no room, and its room socket that authenticated before gets no seat.
 void DeletedAccountEntersNoRoom(ServerUnderAttack& server) {
     const auto gone = Login(server, "device-of-the-deleted-1");
@@ -324,6 +365,9 @@ const Attack attacks[] = {
     {"relay connects that never show a ticket", TicketlessConnectsHoldNoPlace},
     {"room sockets that never authenticate", UnauthenticatedRoomSockets},
     {"idle connections on a server out of descriptors", OutOfDescriptors, {{}, 64}},
+    {"kept-alive connections and live sockets past the server's descriptors",
+     KeptAliveConnectionsMakeRoomForLiveSockets,
+     {{"--logins-per-minute", "0", "--accounts-per-hour", "0"}, 128}},
     {"a deleted account in the rooms", DeletedAccountEntersNoRoom},
     {"a flood of room property changes", PropertyFloodInARoom},
     {"an unmatched player at a match room", UnmatchedPlayerEntersNoMatchRoom},

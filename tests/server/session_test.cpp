@@ -1,12 +1,16 @@
 #include "platform/kit/ascii_case.h"
 #include "platform/online/session.h"
+#include "server/backend/api.h"
+#include "server/backend/backend.h"
 #include "server/backend/storage.h"
+#include "tests/server/small_catalogue.h"
 #include "tests/server/test_server.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 // NOLINTBEGIN(bugprone-unchecked-optional-access): each optional is ASSERTed first; the check cannot see it.
 // follow.
@@ -73,6 +77,41 @@ TEST(Login, WrongServerKeyOrBadDeviceIdIsRefused) {
     auto missing = loop.Await<online::Result<online::Session>>(
         [&](auto done) { client.AuthenticateDevice("device-never-seen", false, done); });
     EXPECT_EQ(missing.status, 404);
+}
+
+// A request's token is checked by signature before the request waits for the logic: what it waited through
+// still counts, so that a token that expired or whose account was deleted meanwhile opens nothing.
+TEST(Sessions, ATokenCheckedBeforeItsRequestWaitedHoldsOnlyWhatStillHoldsWhenItIsHandled) {
+    TempDir dir;
+    std::int64_t now = 1'800'000'000'000;
+    server::Backend backend(WithSmallCatalogue(dir.Path()), [&now] { return now; });
+    server::Api api(backend);
+    const auto login = backend.accounts.AuthenticateDevice("device-prepared-001", true, now);
+    const auto token = backend.tokens.Issue(login.userId, now / 1000);
+    const auto forged = token.substr(0, token.find('.') + 1) + "AAAA";
+    struct Case {
+        const char* what;
+        std::string token;
+        std::function<void()> whileWaiting;
+        int status;
+    } const cases[] = {
+        {"a valid token", token, [] {}, 200},
+        {"a forged signature", forged, [] {}, 401},
+        {"a token that expired while its request waited", token, [&] { now += 3601'000; }, 401},
+        {"a token whose account was deleted while its request waited", token,
+         [&] {
+             now -= 3601'000;
+             backend.accounts.Delete(login.userId);
+         },
+         401},
+    };
+    for (const auto& c : cases) {
+        server::HttpRequest request{"POST", "/v1/account", "Bearer " + c.token, "{}"};
+        api.Prepare(request);
+        EXPECT_TRUE(request.tokenChecked) << c.what;
+        c.whileWaiting();
+        EXPECT_EQ(api.Handle(request).status, c.status) << c.what;
+    }
 }
 
 TEST(Accounts, NewAccountHasUniqueNamesAndBothRecordsSeeded) {

@@ -1,10 +1,10 @@
 #include "client/flow/custom_rooms/custom_games_viewer.h"
 
+#include "client/backend/realtime_client.h"
 #include "client/backend/remote_config_store.h"
+#include "client/flow/custom_rooms/room_word_lists.h"
 #include "client/flow/menu/menu_ui_animator.h"
-#include "client/flow/rooms/realtime_client.h"
 #include "client/flow/rooms/room_properties.h"
-#include "client/meta/progression/meta_content.h"
 #include "platform/engine/data/instantiate.h"
 #include "platform/kit/log.h"
 
@@ -84,11 +84,10 @@ void CustomGamesViewer::CreateRoom() {
 RoomNameGenerator CustomGamesViewer::RoomNames() {
     if (auto authored = RoomNameGenerator::Authored()) return *std::move(authored);
     RoomNameGenerator names{"{0} of {1}", {}};
-    const MetaCatalogue* catalogue = MetaContent::Catalogue();
+    const RoomWordLists* catalogue = RoomWordLists::Get();
     if (!catalogue) return names;
     for (const char* list : {"room_name_places", "room_name_things"})
-        if (const auto words = catalogue->wordLists.find(list); words != catalogue->wordLists.end())
-            names.lists.push_back(words->second);
+        if (const std::vector<std::string>* words = catalogue->WordList(list)) names.lists.push_back(*words);
     return names;
 }
 

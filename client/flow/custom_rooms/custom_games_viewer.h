@@ -1,9 +1,9 @@
 #pragma once
 
 #include "client/assets/name_generators.h"
+#include "client/backend/realtime_client.h"
 #include "client/flow/menu/menu_screen_behavior.h"
 #include "client/flow/menu/screen.h"
-#include "client/flow/rooms/realtime_client.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/online/room_client.h"

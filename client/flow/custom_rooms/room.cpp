@@ -1,7 +1,7 @@
 #include "client/flow/custom_rooms/room.h"
 
+#include "client/backend/realtime_client.h"
 #include "client/backend/remote_config_store.h"
-#include "client/flow/rooms/realtime_client.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/flow/rooms/room_properties.h"
 #include "client/foundation/player_events.h"

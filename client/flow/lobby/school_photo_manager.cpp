@@ -1,6 +1,6 @@
 #include "client/flow/lobby/school_photo_manager.h"
 
-#include "client/flow/lobby/hero_looks.h"
+#include "client/match/views/hero_looks.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"

@@ -2,10 +2,10 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/backend/game_region.h"
+#include "client/backend/realtime_client.h"
 #include "client/flow/match_start/match_link_health.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/rooms/match_launcher.h"
-#include "client/flow/rooms/realtime_client.h"
 #include "client/foundation/player_events.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/awaitables.h"

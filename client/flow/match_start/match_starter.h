@@ -4,7 +4,7 @@
 #include "client/flow/rooms/match_launcher.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/foundation/singleton.h"
-#include "client/match/match_scene.h"
+#include "client/modes/match_scene.h"
 #include "platform/engine/world.h"
 
 #include <array>

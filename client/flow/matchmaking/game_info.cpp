@@ -1,8 +1,8 @@
 #include "client/flow/matchmaking/game_info.h"
 
+#include "client/backend/realtime_client.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_ui_animator.h"
-#include "client/flow/rooms/realtime_client.h"
 #include "client/flow/rooms/room_properties.h"
 #include "client/flow/rooms/room_start_game.h"
 #include "client/foundation/player_events.h"

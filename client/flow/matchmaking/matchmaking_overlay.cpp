@@ -2,8 +2,8 @@
 
 #include "client/backend/backend_singleton.h"
 #include "client/backend/estimated_matchmaking_time.h"
+#include "client/backend/realtime_client.h"
 #include "client/backend/remote_config_store.h"
-#include "client/flow/rooms/realtime_client.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/flow/rooms/room_properties.h"
 #include "client/foundation/collection_extensions.h"

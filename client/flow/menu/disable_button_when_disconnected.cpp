@@ -1,6 +1,6 @@
 #include "client/flow/menu/disable_button_when_disconnected.h"
 
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 
 namespace client::UI {
 

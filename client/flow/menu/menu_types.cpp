@@ -12,10 +12,10 @@
 #include "client/flow/menu/popup_dialog.h"
 #include "client/flow/menu/random_audio_clip.h"
 #include "client/flow/menu/scroll_view_button.h"
-#include "client/flow/menu/show_hide.h"
 #include "client/flow/menu/show_hide_overlay.h"
 #include "client/flow/menu/style_variants.h"
 #include "client/flow/menu/tabbed_pages.h"
+#include "client/foundation/show_hide.h"
 #include "platform/engine/data/component_type.h"
 
 #include <utility>

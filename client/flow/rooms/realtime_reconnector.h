@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 #include "client/foundation/singleton.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/online/backoff.h"

@@ -1,6 +1,6 @@
 #include "client/flow/rooms/room_properties.h"
 
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "client/match/aim/hide_in_deadzone.h"
 
-#include "client/flow/menu/show_hide.h"
+#include "client/foundation/show_hide.h"
 #include "client/match/controls/input_module.h"
 #include "client/match/views/show_and_hide_drawables.h"
 #include "platform/engine/scene/object.h"

@@ -2,11 +2,11 @@
 
 #include "client/assets/asset_base.h"
 #include "client/assets/asset_db.h"
-#include "client/assets/teleporter_view.h"
 #include "client/match/arena/map_tiles.h"
 #include "client/match/arena/solid_views.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/views/entity_bound_views.h"
+#include "client/match/views/teleporter_view.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/mesh_renderer.h"
@@ -168,6 +168,11 @@ public:
         generated_ = &world_.CreateObject(GeneratedTilesName, static_);
         brushes_ = &world_.CreateObject("Brushes", root_);
         furniture_ = &world_.CreateObject("Furniture", root_);
+        for (const auto& entry : tiles->as_array())
+            if (const auto tile = TileOf(entry)) {
+                origin_ = tile->at;
+                break;
+            }
         LayTiles(tiles->as_array());
         if (skipped_ > 0)
             engine::Logger::Warn(kit::Format("The map {0} has {1} tiles of no known form", map.Name(), skipped_));
@@ -210,8 +215,15 @@ private:
         return &object;
     }
 
+    /// The grid cell of a map position, counted from the first tile's cell. The bake puts tile centres at odd
+    /// metres, halfway between two multiples of the tile size, so cells are counted from a tile's centre rather
+    /// than from the map's origin, where rounding would fold two cells into one and leave a row without a cell.
     std::pair<int, int> CellOf(glm::vec2 at) const {
-        return {static_cast<int>(std::lround(at.x / tileSize_)), static_cast<int>(std::lround(at.y / tileSize_))};
+        const glm::vec2 cell = (at - origin_) / tileSize_;
+        return {static_cast<int>(std::lround(cell.x)), static_cast<int>(std::lround(cell.y))};
+    }
+    glm::vec2 CentreOf(int x, int y) const {
+        return origin_ + glm::vec2(static_cast<float>(x), static_cast<float>(y)) * tileSize_;
     }
 
     static bool IsSolidView(const std::string& view) { return view.ends_with("/wall") || view.ends_with("/pillar"); }
@@ -286,7 +298,7 @@ private:
         const std::string file = TileFile(theme_ + "/outside");
         const float scale = tileSize_ / 2.0f;
         // One wide, plain piece of the same land lies under the border and reaches to the horizon.
-        const glm::vec2 middle = glm::vec2(lowX + highX, lowY + highY) * (tileSize_ / 2.0f);
+        const glm::vec2 middle = (CentreOf(lowX, lowY) + CentreOf(highX, highY)) / 2.0f;
         if (engine::Object* horizon =
                 Place(file, *static_, Ground(middle, -0.02f), {HorizonWidth / 2.0f, 1, HorizonWidth / 2.0f})) {
             if (engine::Object* dressing = horizon->Find("Dressing")) dressing->SetActive(false);
@@ -294,7 +306,7 @@ private:
         for (int x = lowX - OutsideBorder; x <= highX + OutsideBorder; ++x) {
             for (int y = lowY - OutsideBorder; y <= highY + OutsideBorder; ++y) {
                 if (cells_.contains({x, y})) continue;
-                engine::Object* tile = Place(file, *static_, Ground(glm::vec2(x, y) * tileSize_), {scale, 1, scale},
+                engine::Object* tile = Place(file, *static_, Ground(CentreOf(x, y)), {scale, 1, scale},
                                              90.0f * static_cast<float>(static_cast<int>(CellNoise(y, x) * 4)));
                 if (tile == nullptr) return;
                 // Dress only some of the land, so that it reads as ground and not as a pattern.
@@ -334,11 +346,32 @@ private:
         if (asset.starts_with("furniture/") && Exists("models/" + asset + ".json"))
             return Furniture(asset, *footprint, index);
         if (collider.Collider.IsTrigger || CoveredByTiles(*footprint)) return nullptr;
-        // A solid collider that no tile draws: a block of the theme's wall (round ones as its pillar).
-        const std::string piece = footprint->round ? "/pillar" : "/wall";
-        Place(TileFile(theme_ + piece), *static_, Ground(footprint->centre),
-              {footprint->size.x / 2.0f, 1, footprint->size.y / 2.0f}, footprint->yawDegrees);
+        // A solid collider that no tile draws: the theme's pillar over a round one, and the theme's wall over any
+        // other.
+        if (footprint->round) {
+            Place(TileFile(theme_ + "/pillar"), *static_, Ground(footprint->centre),
+                  {footprint->size.x / 2.0f, 1, footprint->size.y / 2.0f}, footprint->yawDegrees);
+            return nullptr;
+        }
+        WallRun(*footprint);
         return nullptr;
+    }
+
+    /// Whole wall tiles over a wall's footprint, stretched a little to cover it exactly and turned about at random,
+    /// so that a long run of the outer walls carries the same dressed top as the tiled walls instead of one tile
+    /// drawn out into streaks.
+    void WallRun(const Footprint& footprint) {
+        engine::Object& run = world_.CreateObject("wall run", static_);
+        run.local.position = Ground(footprint.centre);
+        if (footprint.yawDegrees != 0)
+            run.local.rotation = engine::RotationFromEulerDegrees({0, footprint.yawDegrees, 0});
+        auto& tiler = run.AddComponent<ViewTiler>();
+        tiler.view = TileFile(theme_ + "/wall");
+        tiler.viewDimensions = glm::vec2(2.0f);
+        tiler.randomizeRotation = true;
+        const auto cell = CellOf(footprint.centre);
+        tiler.Tile(footprint.size, MakeCopy(),
+                   [&](int x, int y) { return CellNoise(cell.first + x, cell.second - y); });
     }
 
     /// A teleporter's pad shows how long ago it last sent someone.
@@ -433,6 +466,7 @@ private:
     engine::TemplateLibrary library_;
     std::string theme_;
     float tileSize_ = 2;
+    glm::vec2 origin_{0.0f};
     engine::Object* root_ = nullptr;
     engine::Object* static_ = nullptr;
     engine::Object* generated_ = nullptr;

@@ -47,9 +47,6 @@ public:
     void SweepToLookAtLivingPlayers(float minimumDistance, float heightIncrease, float heightOffset, float zoomTime,
                                     glm::vec2 edgeBuffer, glm::vec3 heightOfPlayers);
 
-    [[nodiscard]] float ZoomTimeInSeconds() const { return zoomTimeInSeconds; }
-    [[nodiscard]] float ZoomTimeElapsed() const { return zoomTimeElapsed; }
-
     /// True when some hero of the current frame has health left.
     static bool AnyPlayersAlive();
     /// The mean position and the mean facing (not normalised) of the views of the living heroes; none when no

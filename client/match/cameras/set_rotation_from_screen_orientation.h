@@ -29,7 +29,6 @@ public:
                                                          float landscapeSize);
     /// The yaw (degrees) and lens height of a desktop window of this size, from the landscape lens height.
     static std::pair<float, float> DesktopRotationAndSize(glm::ivec2 screen, float landscapeSize);
-    [[nodiscard]] float LandscapeOrthographicSize() const { return landscapeOrthographicSize_; }
     /// The lens height a portrait screen of this size needs.
     [[nodiscard]] float PortraitOrthographicSize(glm::ivec2 screen) const;
     /// Turns the camera to `yaw` degrees about the vertical axis (90 is the authored look).

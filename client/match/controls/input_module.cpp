@@ -27,7 +27,7 @@ void InputModule::ActivateThis() {
     OnBecomesActive();
 }
 
-void InputModule::Update() {
+void InputModule::ReadInput() {
     ModuleStep();
 }
 

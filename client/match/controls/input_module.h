@@ -21,7 +21,9 @@ public:
     InputState localInputState;
 
 protected:
-    void Update() override;
+    /// The scheme's step runs in the engine's input step, before every update, so that the runner's ticks of
+    /// this frame take what the player did before it.
+    void ReadInput() override;
     /// The base step: activates this module when it is in use.
     void ModuleStep();
     virtual void OnBecomesActive() {}

@@ -65,12 +65,12 @@ std::string KeyboardMouseInput::KeysText() {
         const std::string what =
             row.slot < 4 ? "ability " + std::to_string(row.slot + 1) : "the hero's other action (the bomb)";
         if (!text.empty()) text += ' ';
-        text += keys + " casts " + what + '.';
+        text.append(keys).append(" casts ").append(what).append(1, '.');
     }
     return text;
 }
 
-void KeyboardMouseInput::Update() {
+void KeyboardMouseInput::ReadInput() {
     const bool firing = FiringStep();
     const bool moving = MovementStep();
     inUse_ = firing || moving;

@@ -24,7 +24,7 @@ public:
     static std::string KeysText();
 
 protected:
-    void Update() override;
+    void ReadInput() override;
 
 private:
     bool FiringStep();

@@ -119,7 +119,7 @@ glm::vec2 TouchInput::WorldCoordinates(glm::vec2 screen) const {
     return CirclePadInput::WorldCoordinates(GetWorld(), screen);
 }
 
-void TouchInput::Update() {
+void TouchInput::ReadInput() {
     ModuleStep();
     Layout();
     const sim::Character* hero = LocalPlayerQueries::LocalCharacter();

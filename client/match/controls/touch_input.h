@@ -55,7 +55,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void Start() override;
-    void Update() override;
+    void ReadInput() override;
 
 private:
     void Layout();

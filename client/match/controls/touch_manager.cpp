@@ -32,7 +32,7 @@ void TouchManager::WhenTouchEnds(const engine::Touch& touch, Callback callback) 
     touchEndCallback_[touch.id].push_back(std::move(callback));
 }
 
-void TouchManager::Update() {
+void TouchManager::ReadInput() {
     Dispatch(GetWorld().GetInput().Touches());
 }
 

@@ -27,7 +27,8 @@ public:
     void Dispatch(const std::vector<engine::Touch>& touches);
 
 protected:
-    void Update() override;
+    /// Hands the frame's touches on in the engine's input step, before the touch controls read their pads.
+    void ReadInput() override;
 
 private:
     std::vector<std::pair<std::uint64_t, Callback>> onTouchStart_;

@@ -1,7 +1,7 @@
 #include "client/match/views/character_animation_tester.h"
 
-#include "client/flow/lobby/hero_looks.h"
 #include "client/match/views/character_material_swapper.h"
+#include "client/match/views/hero_looks.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/world.h"

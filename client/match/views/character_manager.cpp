@@ -1,21 +1,21 @@
 #include "client/match/views/character_manager.h"
 
 #include "client/assets/asset_db.h"
-#include "client/flow/menu/show_hide.h"
+#include "client/foundation/show_hide.h"
 #include "client/match/aim/ability_indicator_factory.h"
 #include "client/match/aim/local_ability_indicator.h"
 #include "client/match/game_manager.h"
 #include "client/match/local_player_queries.h"
+#include "client/match/mode_host.h"
 #include "client/match/mode_presentation.h"
 #include "client/match/views/ability_animation_data.h"
 #include "client/match/views/character_indicator.h"
 #include "client/match/views/character_material_swapper.h"
+#include "client/match/views/character_overlay.h"
 #include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/show_and_hide_drawables.h"
 #include "client/match/views/spawn_views.h"
-#include "client/modes/combat/character_top_canvas.h"
-#include "client/modes/rules/mode_host.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/graphics/mesh_renderer.h"
@@ -438,7 +438,7 @@ void CharacterManager::ColorStep(sim::Character* hero) {
 }
 
 void CharacterManager::OverlayStep(sim::Character* hero) {
-    CharacterTopCanvasUpdater* overlay = topCanvasUpdater.Get(*this);
+    CharacterOverlay* overlay = topCanvasUpdater.Get(*this);
     if (overlay == nullptr) return;
     sim::Mind* viewer = LocalPlayerQueries::LocalMind();
     if (viewer == nullptr) viewer = LocalPlayerQueries::GetFocusedMind();

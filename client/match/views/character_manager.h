@@ -34,7 +34,7 @@ namespace client {
 
 class AbilityAnimationData;
 class CharacterIndicator;
-class CharacterTopCanvasUpdater;
+class CharacterOverlay;
 class EntityViewRoot;
 class LocalAbilityIndicator;
 class ShowHide;
@@ -116,8 +116,7 @@ private:
     /// Names, colours and places the world UI over a living hero that the viewer can see; hides it otherwise.
     void OverlayStep(sim::Character* hero);
 
-    LazyGetComponent<CharacterTopCanvasUpdater> topCanvasUpdater =
-        LazyGetComponent<CharacterTopCanvasUpdater>::InChildren(true);
+    LazyGetComponent<CharacterOverlay> topCanvasUpdater = LazyGetComponent<CharacterOverlay>::InChildren(true);
     LazyGetComponent<CharacterIndicator> indicator = LazyGetComponent<CharacterIndicator>::InChildren(true);
     LazyGetComponent<EntityViewRoot> entityViewRoot = LazyGetComponent<EntityViewRoot>::InSiblings();
     LazyGetComponent<ShowHide> showHide = LazyGetComponent<ShowHide>::InSiblings();

@@ -1,6 +1,6 @@
 #include "client/match/views/resource_views.h"
 
-#include "client/flow/menu/show_hide.h"
+#include "client/foundation/show_hide.h"
 #include "client/match/views/canvas_face_camera.h"
 #include "client/match/views/entity_bound_views.h"
 #include "client/match/views/hsv.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/flow/menu/show_hide.h"
+#include "client/foundation/show_hide.h"
 
 #include <boost/describe.hpp>
 

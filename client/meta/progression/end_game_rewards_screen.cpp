@@ -102,6 +102,9 @@ void EndGameRewardsScreen::Refresh(const EndGameRewardsScreenInitInfo& record) {
         SetText(partyBonusExperienceText, Plus(rewards.PartyBonus().xp));
         SetText(partyBonusMedalsText, Plus(rewards.PartyBonus().medals));
     }
+    const Rewards total = rewards.Total();
+    SetText(totalExperienceText, Plus(total.xp));
+    SetText(totalMedalsText, Plus(total.medals));
     if (engine::Object* party = confetti.Get()) party->SetActive(rewards.victory);
     for (EndGameRewardsScreenElement* element : GetObject().GetComponentsInChildren<EndGameRewardsScreenElement>(true))
         element->Apply(rewards.online);

@@ -62,6 +62,9 @@ public:
     engine::Handle<engine::Text> happyHourMedalsText;
     engine::Handle<engine::Text> onboardBonusMedalsText;
     engine::Handle<engine::Text> partyBonusMedalsText;
+    /// What the match brought in all, base and every bonus together, so that the rows add up on screen.
+    engine::Handle<engine::Text> totalExperienceText;
+    engine::Handle<engine::Text> totalMedalsText;
     /// The road whose thresholds segment the medal bar; the run's own road when nothing else was set by the
     /// time of a refresh.
     RewardsList victoryRoadRewards;
@@ -73,8 +76,8 @@ public:
                           levelUpObjects, levelupAnimators, levelUpAudio, heroManager, happyHourHeaderText,
                           onboardBonusHeaderText, partyBonusHeaderText, baseExperienceText, gainedExperienceText,
                           happyHourExperienceText, partyBonusExperienceText, baseMedalsText, gainedMedalsText,
-                          happyHourMedalsText, onboardBonusMedalsText, partyBonusMedalsText, DonePressed, PlayAgain,
-                          NextSliderState),
+                          happyHourMedalsText, onboardBonusMedalsText, partyBonusMedalsText, totalExperienceText,
+                          totalMedalsText, DonePressed, PlayAgain, NextSliderState),
                          (), ())
 
     void Refresh(const EndGameRewardsScreenInitInfo& record);

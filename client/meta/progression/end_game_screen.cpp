@@ -268,7 +268,8 @@ void EndGameScreen::RefreshInner() {
     } else {
         SetText(duration, "");
     }
-    SetText(result, info_->localMatchResult);
+    // The modes break their result into a headline and a line under it.
+    SetText(result, MatchReads::WithLineBreaks(info_->localMatchResult));
     rows_ = 0;
     engine::Object* columns = addTeamsUnder.Get();
     if (!columns || !teamView.Get() || !entryView.Get()) return;

@@ -1,3 +1,4 @@
+#include "client/flow/lobby/user_names.h"
 #include "client/meta/meta_types.h"
 #include "client/meta/social/add_friend_overlays.h"
 #include "client/meta/social/chat_bubble.h"
@@ -8,7 +9,6 @@
 #include "client/meta/social/party_panel.h"
 #include "client/meta/social/referral_screens.h"
 #include "client/meta/social/share_sheet_screen.h"
-#include "client/meta/social/user_names.h"
 #include "platform/engine/data/component_type.h"
 
 namespace client {

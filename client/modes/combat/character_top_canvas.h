@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/match/lazy_get_component.h"
+#include "client/match/views/character_overlay.h"
 #include "client/match/views/circle_fill_indicator.h"
 #include "client/match/views/entity_view_root.h"
 #include "client/modes/combat/health_bar.h"
@@ -37,7 +38,7 @@ class Bomb;
 /// clamping or not.
 namespace client {
 
-class CharacterTopCanvasUpdater final : public engine::Component {
+class CharacterTopCanvasUpdater final : public CharacterOverlay {
 public:
     engine::Handle<CircleFillIndicator> reviveIndicator;
     engine::Handle<CircleFillIndicator> bombPlantIndicator;
@@ -58,13 +59,13 @@ public:
     static constexpr glm::vec2 viewportMin{0, 0};
     static constexpr glm::vec2 viewportMax{1, 1};
 
-    void UpdateName(const std::string& name);
+    void UpdateName(const std::string& name) override;
     /// Tints the three rings and the health bar.
-    void UpdateColor(glm::vec4 colour);
+    void UpdateColor(glm::vec4 colour) override;
     /// Places, scales and fades the canvas so that it stays on screen; nothing before it started.
-    void ClampToScreen();
+    void ClampToScreen() override;
     /// Undoes the clamping: the canvas back over its hero at full size; nothing before it started.
-    void ResetPosition();
+    void ResetPosition() override;
 
     /// The largest revive ratio among the resurrection points this hero is activating; none when it activates none.
     [[nodiscard]] std::optional<float> ReviveProgress();

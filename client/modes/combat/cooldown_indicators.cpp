@@ -1,5 +1,6 @@
 #include "client/modes/combat/cooldown_indicators.h"
 
+#include "client/match/controls/touch_input.h"
 #include "client/match/ui_skill.h"
 #include "client/modes/rules/match_reads.h"
 #include "platform/engine/world.h"
@@ -64,13 +65,19 @@ void CooldownIndicators::Show() {
 void CooldownIndicators::Hide() {
     for (const auto& spinner : cooldownSpinners)
         if (auto* s = spinner.Get()) s->GetObject().SetActive(false);
+    // Before the first showing the slots are not sorted out yet: the whole row goes.
+    if (!cachedChildren)
+        for (engine::Object* child : GetObject().Children()) child->SetActive(false);
 }
 
 void CooldownIndicators::Update() {
     ModeHost* host = ModeHost::Get();
     if (host == nullptr || !host->HasLocalPlayer()) return;
     sim::Character* character = MatchReads::LocalCharacter();
-    if (character == nullptr || !MatchReads::IsAlive(character) || roundEnd) {
+    // The touch buttons show each ability with its cooldown already: a second row would only repeat them.
+    const TouchInput* touch = TouchInput::Instance();
+    const bool touchShown = touch != nullptr && touch->ControlsShown();
+    if (character == nullptr || !MatchReads::IsAlive(character) || roundEnd || touchShown) {
         Hide();
         return;
     }

@@ -13,7 +13,8 @@
 #include <vector>
 
 /// One cooldown indicator per ability of the local hero: the ability's icon, a radial fill and the seconds
-/// left with one decimal. The row is hidden while the local hero is dead or absent, and between rounds.
+/// left with one decimal. The row is hidden while the local hero is dead or absent, between rounds, and while the
+/// touch controls are shown, whose buttons carry the same icons and cooldowns.
 namespace client {
 
 class CooldownIndicator final : public engine::Component {

@@ -1,8 +1,8 @@
 #include "client/modes/combat/health_bar.h"
 
-#include "client/flow/menu/show_hide.h"
+#include "client/foundation/show_hide.h"
+#include "client/match/mode_host.h"
 #include "client/modes/rules/match_reads.h"
-#include "client/modes/rules/mode_host.h"
 #include "platform/engine/render/canvas.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/widgets/rect_transform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/modes/rules/mode_host.h"
+#include "client/match/mode_host.h"
 #include "platform/engine/scene/component.h"
 
 #include <glm/glm.hpp>

@@ -1,4 +1,4 @@
-#include "client/flow/menu/show_hide.h"
+#include "client/foundation/show_hide.h"
 #include "client/modes/combat/character_top_canvas.h"
 #include "client/modes/combat/cooldown_indicators.h"
 #include "client/modes/combat/health_bar.h"

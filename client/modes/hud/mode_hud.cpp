@@ -234,6 +234,10 @@ GameRulesDataAsset* ModeHud::RulesAsset(const sim::GameRulesData* rules) const {
     return ModeContainers::For(rules);
 }
 
+ModePresentation* ModeHud::Presentation(const sim::GameRulesData* rules) const {
+    return RulesAsset(rules);
+}
+
 std::string ModeHud::MindName(const sim::Mind& mind) const {
     sim::Frame* frame = sim::Frame::Current;
     if (frame != nullptr && sim::MindOps::TemplateIs<sim::PlayerMind>(&mind)) {

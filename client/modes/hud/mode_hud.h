@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/modes/rules/mode_host.h"
+#include "client/match/mode_host.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/scene/component.h"
 
@@ -55,6 +55,7 @@ public:
     void TeardownGame(bool gameCompleted, bool winner) override;
     bool OnlineGame() const override;
     GameRulesDataAsset* RulesAsset(const sim::GameRulesData* rules) const override;
+    ModePresentation* Presentation(const sim::GameRulesData* rules) const override;
     std::string MindName(const sim::Mind& mind) const override;
     std::optional<TeamLook> Team(const sim::TeamData* team) const override;
     std::optional<HeroLook> Hero(const sim::CharacterData* hero) const override;

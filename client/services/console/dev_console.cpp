@@ -1,7 +1,7 @@
 #include "client/services/console/dev_console.h"
 
+#include "client/foundation/dev_console_log.h"
 #include "client/services/analytics/utf8_prefix.h"
-#include "client/services/console/dev_console_log.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"

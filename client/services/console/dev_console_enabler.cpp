@@ -1,7 +1,7 @@
 #include "client/services/console/dev_console_enabler.h"
 
+#include "client/foundation/dev_console_log.h"
 #include "client/services/admin/admin_ui.h"
-#include "client/services/console/dev_console_log.h"
 #include "platform/engine/world.h"
 
 namespace client {

@@ -1,7 +1,7 @@
 #include "client/services/diagnostics/display_gcs.h"
 
 #include "client/backend/backend_singleton.h"
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 #include "client/foundation/player_events.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"

@@ -1,6 +1,6 @@
 #include "client/services/social/social_sdk_singleton.h"
 
-#include "client/services/console/dev_console_log.h"
+#include "client/foundation/dev_console_log.h"
 #include "platform/sdk/social_sdk.h"
 
 namespace client {

@@ -8,12 +8,12 @@
 #include "content/bake/maps/map_bake.h"
 #include "platform/kit/assets/map.h"
 #include "platform/kit/atomic_file.h"
+#include "platform/kit/fields/field_context.h"
 #include "platform/kit/log.h"
 #include "platform/kit/session/frame_base.h"
 #include "sim/behaviours/bomb_roles.h"
 #include "sim/behaviours/brushes.h"
 #include "sim/content/baked_content.h"
-#include "sim/content/content_error.h"
 #include "sim/content/entity_view.h"
 #include "sim/content/entity_views_list.h"
 #include "sim/game/rules/game_rules_data.h"
@@ -159,7 +159,7 @@ private:
             try {
                 asset.assetClass->fields->Read(asset.assetClass->object(*asset.asset), asset.fields, context);
                 if (asset.assetClass->finish) asset.assetClass->finish(*asset.asset, sim::ContentForm::Authored);
-            } catch (const sim::ContentError& error) {
+            } catch (const kit::FieldError& error) {
                 asset.document->Fail(error.Place(), error.Reason());
             } catch (const std::invalid_argument& error) {
                 asset.document->Fail(asset.place, error.what());
@@ -299,7 +299,7 @@ private:
         std::string text = sim::WriteBakedText(std::move(entries));
         try {
             (void)sim::ParseBakedContent(text, (options_.outDir / sim::BakedAssetsFile).string());
-        } catch (const sim::ContentError& error) {
+        } catch (const kit::FieldError& error) {
             const std::string guid = error.Place().size() > 1 ? error.Place().substr(1) : "";
             const auto found = byGuid_.find(guid);
             if (found == byGuid_.end()) throw;

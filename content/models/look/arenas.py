@@ -39,7 +39,14 @@ def outside_parts(theme, p, alt=False):
     if theme == "harbour":
         parts = [box((1, 0.2, 1), (0, -0.45, 0), "#3f9fd0", 0.0)]
         if alt:
-            parts += [ball(0.5, (0.15, -0.34, 0.1), "#8fd6f0", 6, (1, 0.1, 0.3))]
+            # Foam, a pair of tarred mooring posts standing out of the water, and a buoy bobbing beside them, so
+            # that the open water past the quay reads as a harbour and not as a blue floor.
+            parts += [ball(0.5, (0.15, -0.34, 0.1), "#8fd6f0", 6, (1, 0.1, 0.3)),
+                      part("Cylinder", (0.2, 1.1, 0.2), (-0.3, -0.0, -0.25), "#5a4030", segments=8),
+                      part("Cylinder", (0.16, 0.8, 0.16), (-0.08, -0.15, -0.38), "#6a5040", segments=8),
+                      part("Cylinder", (0.24, 0.04, 0.24), (-0.3, 0.56, -0.25), "#8a6a50", segments=8),
+                      ball(0.3, (0.3, -0.3, 0.3), "#e8463a", 8),
+                      part("Cylinder", (0.3, 0.06, 0.3), (0.3, -0.24, 0.3), "#ffffff", segments=10)]
         return parts
     parts = [box((1, 0.2, 1), (0, -0.3, 0), "#c8a878", 0.0)]
     if alt:

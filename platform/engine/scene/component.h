@@ -73,6 +73,10 @@ protected:
     virtual void OnEnable() {}
     /// Runs once, before the first fixed step or update, never inside the frame step that created it.
     virtual void Start() {}
+    /// Runs once per frame after the starts, before the fixed steps and the updates: control schemes turn the
+    /// frame's input into their state here, so that every update (the simulation's runner among them) sees it
+    /// in the frame in which it was given, whatever the order of the components.
+    virtual void ReadInput() {}
     virtual void FixedUpdate() {}
     virtual void Update() {}
     /// The animators step; the animator overrides it.

@@ -197,15 +197,10 @@ void Session::RunMultiplayer(std::int64_t elapsedMicroseconds) {
         AdvanceVerified(*tick);
         advanced = true;
     }
-    if (needRollback_ || (advanced && rollbackEveryTick_) || PredictedTick() < verified_->Number) Rollback();
-    if (const auto divergence = channel_->Divergence(); divergence && !divergenceReported_) {
-        divergenceReported_ = true;
-        const auto own = recentChecksums_.find(divergence->first);
-        Report({divergence->first, channel_->LocalPlayer(), divergence->second,
-                own != recentChecksums_.end() ? own->second : 0});
-    }
+    const bool rollback = needRollback_ || (advanced && rollbackEveryTick_) || PredictedTick() < verified_->Number;
 
-    if (const auto target = channel_->InputClock()) {
+    const auto target = channel_->InputClock();
+    if (target) {
         if (!clockSynced_) {
             clock_ = *target;
             clockSynced_ = true;
@@ -216,17 +211,32 @@ void Session::RunMultiplayer(std::int64_t elapsedMicroseconds) {
             const std::int64_t drift = elapsedMicroseconds / ClockDriftDivisor;
             clock_ = std::abs(gap) > ClockSnapMicroseconds ? *target : clock_ + std::clamp(gap, -drift, drift);
         }
+    }
+    // Known before the rollback, so that the frame before the last prediction is copied once in this update.
+    const std::int64_t due =
+        target ? PredictionsDue(rollback ? std::max(PredictedTick(), verified_->Number) : PredictedTick()) : 0;
+    if (rollback) Rollback(due == 0);
+    if (const auto divergence = channel_->Divergence(); divergence && !divergenceReported_) {
+        divergenceReported_ = true;
+        const auto own = recentChecksums_.find(divergence->first);
+        Report({divergence->first, channel_->LocalPlayer(), divergence->second,
+                own != recentChecksums_.end() ? own->second : 0});
+    }
+
+    if (target) {
         PollLocalInputs();
-        const std::int64_t wanted = TickAt(clock_) - config_.InputDelayTicks;
-        for (std::int64_t ran = 0; PredictedTick() < wanted && ran < MaxTicksPerUpdate &&
-                                   PredictedTick() - verified_->Number < config_.RollbackWindow;
-             ++ran)
-            AdvancePrediction();
+        for (std::int64_t ran = 0; ran < due; ++ran) AdvancePrediction(ran + 1 == due);
         const std::int64_t start = TickMicroseconds(TickAt(clock_));
         interpolation_ =
             static_cast<double>(clock_ - start) / static_cast<double>(TickMicroseconds(TickAt(clock_) + 1) - start);
     }
     channel_->Flush();
+}
+
+std::int64_t Session::PredictionsDue(std::int32_t from) const {
+    const std::int64_t wanted = TickAt(clock_) - config_.InputDelayTicks;
+    const std::int64_t room = config_.RollbackWindow - (from - verified_->Number);
+    return std::max<std::int64_t>(0, std::min({wanted - from, room, MaxTicksPerUpdate}));
 }
 
 void Session::Simulate(FrameBase& frame, const TickInputs& tick, bool verified) {
@@ -326,13 +336,13 @@ void Session::PollLocalInputs() {
     }
 }
 
-void Session::AdvancePrediction() {
+void Session::AdvancePrediction(bool last) {
     const std::int32_t tick = PredictedTick() + 1;
     if (predictionIsVerified_) {
         predicted_->CopyFrom(*verified_);
         predictionIsVerified_ = false;
     }
-    previous_->CopyFrom(*predicted_);
+    if (last) previous_->CopyFrom(*predicted_);
     Predict(tick);
 }
 
@@ -345,17 +355,18 @@ void Session::Predict(std::int32_t tick) {
     if (predictionsHeld_) prediction.checksum = predicted_->CalculateChecksum();
 }
 
-void Session::Rollback() {
+void Session::Rollback(bool keepPrevious) {
     needRollback_ = false;
     ++stats_.Rollbacks;
     const std::int32_t last = std::max(PredictedTick(), verified_->Number);
     predictions_.clear();
     predictionIsVerified_ = last == verified_->Number;
     if (predictionIsVerified_) return;
-    // Restoring the verified frame is one copy; the frame before the last prediction is copied on the way.
+    // Restoring the verified frame is one copy; the frame before the last prediction is copied on the way, unless
+    // prediction runs on in the same update and keeps a later one.
     predicted_->CopyFrom(*verified_);
     for (std::int32_t tick = verified_->Number + 1; tick <= last; ++tick) {
-        if (tick == last) previous_->CopyFrom(*predicted_);
+        if (tick == last && keepPrevious) previous_->CopyFrom(*predicted_);
         Predict(tick);
     }
 }

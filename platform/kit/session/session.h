@@ -149,9 +149,16 @@ private:
     void RunLocalTick();
     void RunMultiplayer(std::int64_t elapsedMicroseconds);
     void AdvanceVerified(const TickInputs& tick);
-    void AdvancePrediction();
+    /// Simulates the predicted frame one tick on; `last` when it is the last prediction of this update, the one
+    /// whose frame before it is kept for the view.
+    void AdvancePrediction(bool last);
+    /// The ticks that prediction runs on in this update from the predicted tick `from`: up to the input clock less the
+    /// input delay, within the rollback window and the most ticks of one update.
+    [[nodiscard]] std::int64_t PredictionsDue(std::int32_t from) const;
     void PollLocalInputs();
-    void Rollback();
+    /// Simulates the predicted ticks again from the verified frame; `keepPrevious` copies the frame before the last
+    /// one for the view, which a prediction later in the same update does instead.
+    void Rollback(bool keepPrevious);
     void Simulate(FrameBase& frame, const TickInputs& tick, bool verified);
     /// Simulates the predicted frame one tick on and keeps what the verified tick will be compared with.
     void Predict(std::int32_t tick);

@@ -41,6 +41,19 @@ struct TwoTeams : MatchFixture {
         const TeamModes::TeamCounts counts = TeamModes::PlayersPerTeam(2);
         return {counts.begin(), counts.end()};
     }
+    /// Last team standing over the two teams, played to 5, with `bots` told by `extra`; all `players` join and
+    /// one tick passes.
+    void StartLastTeamStandingWithBots(LastTeamStanding::BotSettings bots, std::shared_ptr<GameRulesExtraData> extra,
+                                       int players) {
+        auto mode = std::make_shared<LastTeamStanding>("lts");
+        mode->teams = {red, blue};
+        mode->playToScore = 5;
+        mode->botSettings = bots;
+        config->gameRulesExtraData = std::move(extra);
+        Start(mode, players);
+        JoinAll(players);
+        Tick();
+    }
 };
 
 TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
@@ -245,27 +258,15 @@ TEST(LastTeamStanding, RoundsEndWhenOneTeamIsLeftAndTheFirstToTheTargetWins) {
 TEST(LastTeamStanding, PlayersAgainstBotsAndBotsAgainstBots) {
     {
         TwoTeams m;
-        auto mode = std::make_shared<LastTeamStanding>("lts");
-        mode->teams = {m.red, m.blue};
-        mode->playToScore = 5;
-        mode->botSettings = LastTeamStanding::BotSettings::PlayersVsBots;
-        m.config->gameRulesExtraData = std::make_shared<PlayersVsBotsExtraData>(4);
-        m.Start(mode, 3);
-        m.JoinAll(3);
-        m.Tick();
+        m.StartLastTeamStandingWithBots(LastTeamStanding::BotSettings::PlayersVsBots,
+                                        std::make_shared<PlayersVsBotsExtraData>(4), 3);
         for (Mind* mind : m.Minds()) EXPECT_EQ(TeamModes::TeamOf(mind), MindOps::TemplateIs<PlayerMind>(mind) ? 0 : 1);
         EXPECT_EQ(m.TeamSizes(), (std::vector<int>{3, 4}));
     }
     {
         TwoTeams m;
-        auto mode = std::make_shared<LastTeamStanding>("lts");
-        mode->teams = {m.red, m.blue};
-        mode->playToScore = 5;
-        mode->botSettings = LastTeamStanding::BotSettings::BotsVsBots;
-        m.config->gameRulesExtraData = std::make_shared<BotsVsBotsExtraData>(5);
-        m.Start(mode, 2);
-        m.JoinAll(2);
-        m.Tick();
+        m.StartLastTeamStandingWithBots(LastTeamStanding::BotSettings::BotsVsBots,
+                                        std::make_shared<BotsVsBotsExtraData>(5), 2);
         std::vector<std::int32_t> teams;
         for (Mind* mind : m.Minds()) teams.push_back(TeamModes::TeamOf(mind).value_or(-1));
         EXPECT_EQ(teams, (std::vector<std::int32_t>{0, 1, 0, 1, 0}));

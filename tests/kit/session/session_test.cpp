@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -289,9 +290,9 @@ TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
     }
 }
 
-// A frame is as large as the caches, so a rollback restores the verified frame with one copy and keeps the frame
-// before its last prediction with one more; a prediction that moves on copies its frame once; and while nothing is
-// predicted beyond the verified frame, the verified frame is shown as it stands, without copies.
+// A frame is as large as the caches, so an update copies at most two: one to restore the verified frame for a
+// rollback, and one to keep the frame before the last prediction of the update, however many ticks it predicts;
+// while nothing is predicted beyond the verified frame, the verified frame is shown as it stands, without copies.
 TEST(MultiplayerSession, CopiesAFrameOnlyToRestoreOrToKeepTheOneBefore) {
     const auto steady = [](std::int32_t p, std::int32_t) { return SteeringInput(p, 0); };
     const auto changing = [](std::int32_t p, std::int32_t tick) { return SteeringInput(p, tick); };
@@ -307,7 +308,17 @@ TEST(MultiplayerSession, CopiesAFrameOnlyToRestoreOrToKeepTheOneBefore) {
         const std::int64_t copiesBefore = run.game.FramesCopied;
         const std::int64_t rollbacksBefore = run.session->Stats().Rollbacks;
         const std::int32_t predictedBefore = run.session->PredictedTick();
-        run.Run(400);
+        std::int64_t mostInOneUpdate = 0;
+        for (int update = 0; update < 400; ++update) {
+            const std::int64_t copied = run.game.FramesCopied;
+            // Now and then a late update, in which several ticks fall due at once.
+            if (update % 50 == 49) {
+                run.session->UpdateMicroseconds(60'000);
+            } else {
+                run.Run(1);
+            }
+            mostInOneUpdate = std::max(mostInOneUpdate, run.game.FramesCopied - copied);
+        }
         const std::int64_t copies = run.game.FramesCopied - copiesBefore;
         const std::int64_t rollbacks = run.session->Stats().Rollbacks - rollbacksBefore;
         const std::int32_t advanced = run.session->PredictedTick() - predictedBefore;
@@ -318,6 +329,7 @@ TEST(MultiplayerSession, CopiesAFrameOnlyToRestoreOrToKeepTheOneBefore) {
             continue;
         }
         EXPECT_GT(advanced, 100) << c.name;
+        EXPECT_LE(mostInOneUpdate, 2) << c.name;
         EXPECT_LE(copies, advanced + 2 * rollbacks) << c.name;
         if (c.remote.target<decltype(changing)>() != nullptr) {
             EXPECT_GT(rollbacks, 50) << c.name;

@@ -1,3 +1,4 @@
+#include "client/foundation/dev_console_log.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "client/services/admin/onboarding_admin_toggle.h"
@@ -7,7 +8,6 @@
 #include "client/services/analytics/pause_manager.h"
 #include "client/services/analytics/submit_crash_reports.h"
 #include "client/services/analytics/utf8_prefix.h"
-#include "client/services/console/dev_console_log.h"
 #include "client/services/dashboard/pacific_time.h"
 #include "client/services/dashboard/service_dashboard.h"
 #include "client/services/diagnostics/fps_counter.h"

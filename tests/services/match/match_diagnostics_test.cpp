@@ -1,6 +1,6 @@
-#include "client/match/arena/practice_arena.h"
-#include "client/match/match_scene.h"
 #include "client/match/sim_runner.h"
+#include "client/modes/arena/practice_arena.h"
+#include "client/modes/match_scene.h"
 #include "client/services/diagnostics/display_gcs.h"
 #include "client/services/diagnostics/fps_counter.h"
 #include "client/services/diagnostics/match_diagnostics.h"

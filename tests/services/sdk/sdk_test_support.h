@@ -2,6 +2,7 @@
 
 #include "platform/kit/executor.h"
 #include "platform/sdk/clock.h"
+#include "platform/sdk/property_value.h"
 #include "tests/kit/temp_folder.h"
 
 #include <boost/json/parse.hpp>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sdk::test {
@@ -52,6 +54,12 @@ private:
     std::mutex mutex_;
     std::vector<std::function<void()>> posted_;
 };
+
+/// A property's value; an empty text when it is missing, which no expectation takes for a value.
+inline PropertyValue PropertyOf(const PropertyMap& properties, std::string_view key) {
+    const auto found = properties.find(key);
+    return found != properties.end() ? found->second : PropertyValue{};
+}
 
 using kittest::ReadText;
 using kittest::WriteText;

@@ -1,7 +1,7 @@
-#include "client/meta/social/user_names.h"
+#include "client/flow/lobby/user_names.h"
 
 #include "client/backend/backend_singleton.h"
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"

@@ -1,8 +1,8 @@
-#include "client/services/dashboard/realtime_service_tests.h"
+#include "client/services/dashboard/realtime_dashboard_checks.h"
 
 #include "client/backend/backend_singleton.h"
+#include "client/backend/realtime_client.h"
 #include "client/flow/rooms/match_launcher.h"
-#include "client/flow/rooms/realtime_client.h"
 #include "client/flow/rooms/realtime_reconnector.h"
 #include "client/flow/rooms/room_catalogue.h"
 #include "client/flow/rooms/room_start_game.h"

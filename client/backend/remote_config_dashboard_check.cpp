@@ -1,4 +1,4 @@
-#include "client/backend/remote_config_service_test.h"
+#include "client/backend/remote_config_dashboard_check.h"
 
 #include "platform/engine/tasks/awaitables.h"
 

@@ -1,4 +1,4 @@
-#include "client/match/arena/practice_arena.h"
+#include "client/modes/arena/practice_arena.h"
 
 #include <cctype>
 

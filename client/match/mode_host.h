@@ -26,11 +26,13 @@ class TeamData;
 } // namespace sim
 
 /// What the mode presentation needs of the running match and of the client's asset data, behind one narrow
-/// interface: the match client registers the host of the running match, tests register their own. Without a host
-/// the mode code runs as if no match were on screen (no local mind, no views, no teardown).
+/// interface that the match declares and the modes above it implement: the mode HUD registers the host of the
+/// running match, tests register their own. Without a host the mode code runs as if no match were on screen (no
+/// local mind, no views, no teardown).
 namespace client {
 
-class GameRulesDataAsset;
+class GameRulesDataAsset; // The modes' container of a mode asset, defined above the match.
+class ModePresentation;
 
 /// The settings of the fireworks spawned at the end of a match.
 struct FireworkSpawnerConfig {
@@ -106,6 +108,8 @@ public:
 
     /// The client container of a mode asset, or null.
     virtual GameRulesDataAsset* RulesAsset(const sim::GameRulesData* rules) const = 0;
+    /// The same container seen as the mode's presentation, for the match; null without one.
+    virtual ModePresentation* Presentation(const sim::GameRulesData* /*rules*/) const { return nullptr; }
     /// The display name of a mind (a bot's generated name, a player's name).
     virtual std::string MindName(const sim::Mind& mind) const = 0;
     /// A team's display data; none for an unknown team.

@@ -1,4 +1,4 @@
-#include "client/flow/rooms/realtime_client.h"
+#include "client/backend/realtime_client.h"
 
 namespace client {
 

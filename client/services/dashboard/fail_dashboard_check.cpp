@@ -1,4 +1,4 @@
-#include "client/services/dashboard/fail_service_test.h"
+#include "client/services/dashboard/fail_dashboard_check.h"
 
 #include "platform/engine/tasks/awaitables.h"
 

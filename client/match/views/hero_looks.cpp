@@ -1,4 +1,4 @@
-#include "client/flow/lobby/hero_looks.h"
+#include "client/match/views/hero_looks.h"
 
 #include "client/match/views/character_material_swapper.h"
 #include "platform/engine/animation/animator.h"

@@ -1,4 +1,4 @@
-#include "client/assets/extra_data_holders.h"
+#include "client/match/extra_data_holders.h"
 
 #include "platform/engine/scene/object.h"
 #include "sim/game/rules/bomb_defusal.h"

@@ -1,7 +1,6 @@
-#include "client/match/match_scene.h"
+#include "client/modes/match_scene.h"
 
 #include "client/assets/asset_db.h"
-#include "client/assets/extra_data_holders.h"
 #include "client/match/aim/local_ability_indicator.h"
 #include "client/match/arena/arena_look.h"
 #include "client/match/cameras/camera_copy.h"
@@ -20,6 +19,7 @@
 #include "client/match/controls/touch_feedback.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/controls/touch_manager.h"
+#include "client/match/extra_data_holders.h"
 #include "client/match/game_manager.h"
 #include "client/match/views/content_views.h"
 #include "client/match/views/entity_view_updater.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/match/arena/practice_arena.h"
+#include "client/modes/arena/practice_arena.h"
 
 #include <optional>
 #include <string>

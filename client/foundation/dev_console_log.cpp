@@ -1,4 +1,4 @@
-#include "client/services/console/dev_console_log.h"
+#include "client/foundation/dev_console_log.h"
 
 #include "platform/engine/platform/logger.h"
 

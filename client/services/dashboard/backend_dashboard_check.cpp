@@ -1,4 +1,4 @@
-#include "client/services/dashboard/backend_service_test.h"
+#include "client/services/dashboard/backend_dashboard_check.h"
 
 #include "client/backend/backend_singleton.h"
 #include "client/foundation/task_extensions.h"

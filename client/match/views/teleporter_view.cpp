@@ -1,4 +1,4 @@
-#include "client/assets/teleporter_view.h"
+#include "client/match/views/teleporter_view.h"
 
 #include "client/match/sim_runner.h"
 #include "platform/engine/scene/object.h"

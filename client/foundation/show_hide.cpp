@@ -1,4 +1,4 @@
-#include "client/flow/menu/show_hide.h"
+#include "client/foundation/show_hide.h"
 
 #include "platform/engine/scene/object.h"
 
