@@ -310,6 +310,8 @@ public:
     UserStatus OnlineStatus(const std::string& followedUserId) const;
     UserStatus ComputeStatus() const;
     bool UpdateCachedStatus();
+    /// Sends the status to the backend and the socket once every send before it has finished, so that the
+    /// status last computed is the one that stays, whichever way the requests would have crossed.
     engine::Task<bool> SendStatus();
     engine::Task<bool> UpdatePartyStatusRpc(UserStatus status);
     engine::Task<bool> SetInGameStatus(bool inGame);
@@ -344,6 +346,8 @@ public:
     bool HasJoinedRoom(const std::string& channelName) const { return joinedChatChannels_.contains(channelName); }
 
 private:
+    /// One send of the status as it is now; only `SendStatus` starts it.
+    engine::Task<bool> SendCurrentStatus();
     Clock::time_point UtcNow() const;
     /// Seconds of the frame clock's real time, or of the steady clock without a world.
     static double RealSeconds();
@@ -422,6 +426,7 @@ private:
     OneTaskAtATime<bool> saveThrottle_;
     OneTaskAtATime<bool> refreshFriendsThrottle_;
     engine::Task<> updateFollowTask_;
+    OneTaskAtATime<bool> statusSends_;
     std::map<std::string, std::string> joinedChatChannels_;
     /// Whether the connection still exists, for work handed over from the socket's thread.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,7 +2,7 @@
 
 #include "client/backend/backend_connection.h"
 #include "client/foundation/singleton.h"
-#include "platform/engine/event.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <map>
 #include <memory>
@@ -37,20 +37,20 @@ public:
     /// What the connection asks of the rest of the client.
     BackendConnection::Surroundings surroundings;
 
-    engine::Event<> friendsUpdated;
-    engine::Event<> friendsStatusUpdated;
-    engine::Event<std::optional<std::string>, std::optional<std::string>> partyInviteReceived;
-    engine::Event<std::optional<std::string>, std::optional<std::string>> partyInviteRejected;
-    engine::Event<> partyUpdated;
-    engine::Event<std::optional<std::string>, std::optional<std::string>> youChangedParties;
-    engine::Event<std::string> partyMemberJoined;
-    engine::Event<std::string> partyMemberLeft;
-    engine::Event<> partyChanged;
-    engine::Event<std::optional<std::string>> matchmakingStarted;
-    engine::Event<std::optional<std::string>, std::int32_t, std::int32_t> matchmakingSucceeded;
-    engine::Event<> matchmakingCanceled;
-    engine::Event<Inventory> inventoryChanged;
-    engine::Event<std::string, std::string, BackendConnection::Clock::time_point> onMessageReceived;
+    kit::HandlerList<> friendsUpdated;
+    kit::HandlerList<> friendsStatusUpdated;
+    kit::HandlerList<std::optional<std::string>, std::optional<std::string>> partyInviteReceived;
+    kit::HandlerList<std::optional<std::string>, std::optional<std::string>> partyInviteRejected;
+    kit::HandlerList<> partyUpdated;
+    kit::HandlerList<std::optional<std::string>, std::optional<std::string>> youChangedParties;
+    kit::HandlerList<std::string> partyMemberJoined;
+    kit::HandlerList<std::string> partyMemberLeft;
+    kit::HandlerList<> partyChanged;
+    kit::HandlerList<std::optional<std::string>> matchmakingStarted;
+    kit::HandlerList<std::optional<std::string>, std::int32_t, std::int32_t> matchmakingSucceeded;
+    kit::HandlerList<> matchmakingCanceled;
+    kit::HandlerList<Inventory> inventoryChanged;
+    kit::HandlerList<std::string, std::string, BackendConnection::Clock::time_point> onMessageReceived;
 
     /// The device id, decided once per run; throws std::invalid_argument for an undefined source.
     std::string DeviceId();

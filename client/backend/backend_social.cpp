@@ -349,6 +349,10 @@ bool BackendConnection::UpdateCachedStatus() {
 }
 
 engine::Task<bool> BackendConnection::SendStatus() {
+    return statusSends_.Enqueue([this] { return SendCurrentStatus(); });
+}
+
+engine::Task<bool> BackendConnection::SendCurrentStatus() {
     if (!co_await UpdatePartyStatusRpc(status_)) co_return false;
     co_await EnsureSocketIsOpen();
     auto result = co_await AwaitCall<online::Done>([&](auto done) {

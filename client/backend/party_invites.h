@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/foundation/singleton.h"
-#include "platform/engine/event.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <deque>
 #include <functional>
@@ -40,7 +40,7 @@ protected:
 
 private:
     std::deque<PartyInvite> invites_;
-    engine::Subscription subscription_;
+    kit::Subscription subscription_;
 };
 
 } // namespace client

@@ -7,7 +7,7 @@ namespace {
 /// The room client behind the flow's service interface.
 class RoomServiceLink final : public RealtimeService {
 public:
-    RoomServiceLink(online::Endpoint endpoint, online::Executor executor)
+    RoomServiceLink(online::Endpoint endpoint, kit::Executor executor)
         : client_(std::move(endpoint), std::move(executor), Callbacks()) {}
 
     void Connect(std::string token, bool autoJoinLobby) override { client_.Connect(std::move(token), autoJoinLobby); }
@@ -89,7 +89,7 @@ std::int64_t RealtimeClient::PingMs() {
     return client ? client->pingMs_ : 0;
 }
 
-std::unique_ptr<RealtimeService> RealtimeClient::Connecting(online::Endpoint endpoint, online::Executor executor) {
+std::unique_ptr<RealtimeService> RealtimeClient::Connecting(online::Endpoint endpoint, kit::Executor executor) {
     return std::make_unique<RoomServiceLink>(std::move(endpoint), std::move(executor));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/foundation/singleton.h"
-#include "platform/engine/event.h"
+#include "platform/kit/events/handler_list.h"
 #include "platform/online/room_client.h"
 
 #include <cstdint>
@@ -42,13 +42,13 @@ public:
 
 /// The realtime room service's callbacks, raised on the main thread.
 struct RealtimeEvents {
-    engine::Event<> connected;
-    engine::Event<std::string> disconnected;
-    engine::Event<std::string> customAuthenticationFailed; ///< With the service's message.
-    engine::Event<> joinedRoom;
-    engine::Event<int, std::string> joinFailed;
-    engine::Event<int, std::string> createFailed;
-    engine::Event<> roomChanged;
+    kit::HandlerList<> connected;
+    kit::HandlerList<std::string> disconnected;
+    kit::HandlerList<std::string> customAuthenticationFailed; ///< With the service's message.
+    kit::HandlerList<> joinedRoom;
+    kit::HandlerList<int, std::string> joinFailed;
+    kit::HandlerList<int, std::string> createFailed;
+    kit::HandlerList<> roomChanged;
 };
 
 /// The one realtime room client of the run, with the service's callbacks as events and the latest round trip.
@@ -80,7 +80,7 @@ public:
     void ReportPong(std::int64_t milliseconds) { pingMs_ = milliseconds; }
 
     /// The live link over the room client at `endpoint`, whose callbacks reach this instance's events.
-    static std::unique_ptr<RealtimeService> Connecting(online::Endpoint endpoint, online::Executor executor);
+    static std::unique_ptr<RealtimeService> Connecting(online::Endpoint endpoint, kit::Executor executor);
 
 protected:
     void Update() override;

@@ -111,9 +111,7 @@ void InstallMenuServices(engine::World& world, const MenuServicesOptions& option
     rooms.tls = options.settings.tls;
     rooms.caFile = options.settings.caFile;
     realtime.serviceHost = rooms.host;
-    auto mailbox = world.Tasks().Mailbox();
-    realtime.SetService(
-        RealtimeClient::Connecting(rooms, [mailbox](std::function<void()> work) { mailbox->Post(std::move(work)); }));
+    realtime.SetService(RealtimeClient::Connecting(rooms, MainThreadTaskQueue::Executor()));
     world.CreateObject("Realtime keeper", &root).AddComponent<RealtimeReconnector>();
     world.CreateObject("Realtime log", &root).AddComponent<LogWhenRealtimeConnectionChanges>();
 

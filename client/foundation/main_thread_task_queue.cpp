@@ -3,32 +3,43 @@
 #include "client/foundation/task_extensions.h"
 
 namespace client {
+namespace {
+
+engine::Task<> RunNow(std::function<void()> work) {
+    work();
+    co_return;
+}
+
+} // namespace
 
 std::mutex MainThreadTaskQueue::mutex_;
-MainThreadTaskQueue* MainThreadTaskQueue::registered_ = nullptr;
 
 void MainThreadTaskQueue::EnqueueTask(Factory factory) {
     {
         std::scoped_lock lock(mutex_);
-        if (registered_) {
-            registered_->list_.push_back(std::move(factory));
+        if (MainThreadTaskQueue* queue = Get()) {
+            queue->list_.push_back(std::move(factory));
             return;
         }
     }
     engine::Logger::Error("TaskExecution: No singleton in the scene.");
 }
 
+kit::Executor MainThreadTaskQueue::Executor() {
+    return [](std::function<void()> work) { EnqueueTask([work = std::move(work)] { return RunNow(work); }); };
+}
+
 void MainThreadTaskQueue::OnCreate() {
     Singleton::OnCreate();
     if (Instance() != this) return;
     std::scoped_lock lock(mutex_);
-    registered_ = this;
+    Set(this);
 }
 
 void MainThreadTaskQueue::OnDestroy() {
     {
         std::scoped_lock lock(mutex_);
-        if (registered_ == this) registered_ = nullptr;
+        Remove(this);
     }
     Singleton::OnDestroy();
 }

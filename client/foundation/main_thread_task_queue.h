@@ -1,7 +1,9 @@
 #pragma once
 
+#include "client/foundation/seam_slot.h"
 #include "client/foundation/singleton.h"
 #include "platform/engine/tasks/task.h"
+#include "platform/kit/executor.h"
 
 #include <functional>
 #include <mutex>
@@ -9,17 +11,23 @@
 
 namespace client {
 
-/// Hands work from other threads to the main thread. Factories queued from any thread run in order at the
-/// next update of the registered queue; each starts an operation and gives its task, which is not waited
-/// for. The list is swapped out under the lock and run outside it, so a factory may queue more work (it runs
-/// a frame later) and one that fails is reported while the others still run.
-class MainThreadTaskQueue : public Singleton<MainThreadTaskQueue> {
+/// The client's one way to hand work from other threads to the main thread: the backend socket's callbacks,
+/// the remote configuration, and (through `Executor`) every completion of the online and SDK libraries. Factories
+/// queued from any thread run in order at the next update of the installed queue; each starts an operation and
+/// gives its task, which is not waited for. The list is swapped out under the lock and run outside it, so a
+/// factory may queue more work (it runs a frame later) and one that fails is reported while the others still run.
+///
+/// Work is never dropped in silence: queueing while no queue is installed (before the services are made, or once
+/// they are gone) is a programming fault, reported on the log as the error "TaskExecution: No singleton in the
+/// scene." without running the work.
+class MainThreadTaskQueue : public Singleton<MainThreadTaskQueue>, public SeamSlot<MainThreadTaskQueue> {
 public:
     using Factory = std::function<engine::Task<>()>;
 
-    /// Queues `factory`; without a registered queue logs "TaskExecution: No singleton in the scene." and
-    /// drops it. Callable from any thread.
+    /// Queues `factory`. Callable from any thread.
     static void EnqueueTask(Factory factory);
+    /// The executor that queues each completion it is given as a factory that runs it.
+    static kit::Executor Executor();
 
 protected:
     void OnCreate() override;
@@ -27,8 +35,8 @@ protected:
     void Update() override;
 
 private:
+    /// Guards the installed queue's list and its installing and taking out.
     static std::mutex mutex_;
-    static MainThreadTaskQueue* registered_;
     std::vector<Factory> list_;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/event.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
+#include "platform/kit/events/handler_list.h"
 #include "platform/kit/log.h"
 
 namespace client {
@@ -21,8 +21,8 @@ public:
     static T* Instance() { return instance_.Get(); }
     static bool InstanceExists() { return instance_.Get() != nullptr; }
     /// Raised on the main thread after a component registers; subscribing is safe from any thread.
-    static engine::Event<>& InstanceSet() {
-        static engine::Event<> event;
+    static kit::HandlerList<>& InstanceSet() {
+        static kit::HandlerList<> event;
         return event;
     }
 

@@ -133,11 +133,11 @@ void GameManager::AfterGame(std::function<void(bool gameCompleted)> callback) {
 void GameManager::OnCreate() {
     Singleton<GameManager>::OnCreate();
     if (GetObject().IsDestroyed()) return;
-    rounds_.push_back(sim::EventRoundStarted::OnRaised.Add([this](const sim::EventRoundStarted&) {
+    rounds_.push_back(sim::EventRoundStarted::OnRaised.Subscribe([this](const sim::EventRoundStarted&) {
         if (AnalyticsSeam* analytics = AnalyticsSeam::Get(); analytics != nullptr && IsActiveAndEnabled())
             analytics->RoundStarted();
     }));
-    rounds_.push_back(sim::EventRoundEnded::OnRaised.Add([this](const sim::EventRoundEnded&) {
+    rounds_.push_back(sim::EventRoundEnded::OnRaised.Subscribe([this](const sim::EventRoundEnded&) {
         if (AnalyticsSeam* analytics = AnalyticsSeam::Get(); analytics != nullptr && IsActiveAndEnabled())
             analytics->RoundEnded();
     }));
@@ -151,7 +151,7 @@ void GameManager::Update() {
         return;
     gameRules_ = &ModePresentations::Running();
     gameRules_->Init();
-    gameEnded_ = sim::EventGameEnded::OnRaised.Add([this](const sim::EventGameEnded&) { OnGameEnded(); });
+    gameEnded_ = sim::EventGameEnded::OnRaised.Subscribe([this](const sim::EventGameEnded&) { OnGameEnded(); });
     initialized_ = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/foundation/seam_slot.h"
 #include "sim/state/entities.h"
 
 #include <glm/vec2.hpp>
@@ -59,14 +60,9 @@ struct HeroLook {
 /// The three animator bools of a hero's view that the end sequences drive.
 enum class HeroPose { Jumping, IdleBob, Lost };
 
-class ModeHost {
+class ModeHost : public SeamSlot<ModeHost> {
 public:
     virtual ~ModeHost() = default;
-
-    /// The registered host, or null. Main thread only.
-    static ModeHost* Instance();
-    /// Registers `host` (null clears); the caller keeps it alive while registered.
-    static void Register(ModeHost* host);
 
     /// A local player slot is known for the running match.
     virtual bool HasLocalPlayer() const = 0;

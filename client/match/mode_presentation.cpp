@@ -96,7 +96,7 @@ ModePresentation& ModePresentations::For(const sim::GameRulesData* rules) {
     const auto found = Table().find(rules->Guid());
     if (found != Table().end()) return *found->second;
     // A host made before the match's assets were in use installed nothing; its container of the mode serves.
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     ModePresentation* container = host != nullptr ? host->Presentation(rules) : nullptr;
     return container != nullptr ? *container : static_cast<ModePresentation&>(fallback);
 }

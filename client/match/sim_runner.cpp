@@ -13,16 +13,6 @@
 namespace client {
 namespace {
 
-engine::Handle<SimRunner>& DefaultHandle() {
-    static engine::Handle<SimRunner> runner;
-    return runner;
-}
-
-SimInputHook*& HookSlot() {
-    static SimInputHook* hook = nullptr;
-    return hook;
-}
-
 struct ReplayShelf {
     std::filesystem::path folder;
     int keep = 5;
@@ -56,7 +46,9 @@ const sim::SimulationConfig* FirstSimulationConfig(const kit::AssetRegistry& reg
 SimRunner::~SimRunner() = default;
 
 SimRunner* SimRunner::Default() {
-    return DefaultHandle().Get();
+    SimRunnerSingleton* holder = SimRunnerSingleton::Instance();
+    SimRunner* runner = holder != nullptr ? holder->GetComponent<SimRunner>() : nullptr;
+    return runner != nullptr && runner->session_ ? runner : nullptr;
 }
 
 void SimRunner::ShutdownAll() {
@@ -66,14 +58,6 @@ void SimRunner::ShutdownAll() {
 SimCallbacks& SimRunner::Callbacks() {
     static SimCallbacks callbacks;
     return callbacks;
-}
-
-void SimRunner::SetInputHook(SimInputHook* hook) {
-    HookSlot() = hook;
-}
-
-SimInputHook* SimRunner::InputHook() {
-    return HookSlot();
 }
 
 void SimRunner::SetReplayFolder(std::filesystem::path folder, int keep) {
@@ -114,14 +98,13 @@ SimRunner& SimRunner::Start(engine::World& world, std::string clientId, std::int
     start.Channel = parameters.channel;
     start.Record = !Shelf().folder.empty();
     start.PollInput = [](std::int32_t player, std::int32_t, kit::PlayerInput& input) {
-        if (SimInputHook* hook = HookSlot()) input = hook->PollInput(player);
+        if (SimInputHook* hook = SimInputHook::Get()) input = hook->PollInput(player);
     };
     if (parameters.mode == kit::SessionMode::Multiplayer) start.LocalPlayers = {0};
     runner.session_ = std::make_unique<kit::Session>(*runner.simulation_, std::move(start));
     runner.localPlayers_ = runner.session_->LocalPlayers();
     if (runner.localPlayers_.empty())
         for (std::int32_t p = 0; p < parameters.session.PlayerCount; ++p) runner.localPlayers_.push_back(p);
-    DefaultHandle() = &runner;
     runner.Publish();
     Callbacks().gameStarted.Raise(runner);
     return runner;
@@ -189,7 +172,6 @@ void SimRunner::Shutdown() {
     session_.reset();
     simulation_.reset();
     sim::Frame::Current = nullptr;
-    if (DefaultHandle().Address() == this) DefaultHandle() = nullptr;
     GetWorld().Destroy(GetObject());
 }
 
@@ -201,7 +183,6 @@ void SimCallbackBehaviour::OnCreate() {
     SimCallbacks& callbacks = SimRunner::Callbacks();
     Listen(callbacks.gameStarted, [this](SimRunner& runner) { OnGameStarted(runner); });
     Listen(callbacks.gameDestroyed, [this](SimRunner& runner) { OnGameDestroyed(runner); });
-    Listen(callbacks.updateView, [this](SimRunner& runner) { OnUpdateView(runner); });
     Listen(callbacks.simulateFinished, [this](SimRunner& runner) { OnSimulateFinished(runner); });
     Listen(callbacks.sceneLoadBegin, [this](SimRunner& runner) { OnSceneLoadBegin(runner); });
     Listen(callbacks.sceneLoadDone, [this](SimRunner& runner) { OnSceneLoadDone(runner); });

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "client/foundation/seam_slot.h"
 #include "client/foundation/singleton.h"
-#include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
 #include "platform/kit/assets/asset_registry.h"
+#include "platform/kit/events/handler_list.h"
 #include "platform/kit/session/session.h"
 #include "sim/state/frame.h"
 #include "sim/state/match_simulation.h"
@@ -32,8 +33,9 @@ struct SimStartParameters {
     kit::InputChannel* channel = nullptr;
 };
 
-/// The local player's input for one tick: the 64 bytes and the session's flags.
-class SimInputHook {
+/// The local player's input for one tick: the 64 bytes and the session's flags. The runner polls the installed
+/// hook; without one the input is zero.
+class SimInputHook : public SeamSlot<SimInputHook> {
 public:
     virtual ~SimInputHook() = default;
     /// Called once per tick for each local player slot.
@@ -43,14 +45,16 @@ public:
 /// The game callbacks of the runner, raised for every runner of the process. Components that want them
 /// derive from `SimCallbackBehaviour`.
 struct SimCallbacks {
-    engine::Event<SimRunner&> gameStarted;
-    engine::Event<SimRunner&> gameDestroyed;
-    /// Once per rendered frame, after the frames are published and the current frame is the predicted one.
-    engine::Event<SimRunner&> updateView;
+    kit::HandlerList<SimRunner&> gameStarted;
+    kit::HandlerList<SimRunner&> gameDestroyed;
+    /// Once per rendered frame, after the frames are published and the current frame is the predicted one. Heard
+    /// only by the view passes that subscribe to it (`EntityViewUpdater::AddCallback`), not by every
+    /// `SimCallbackBehaviour`.
+    kit::HandlerList<SimRunner&> updateView;
     /// After each rendered frame's ticks.
-    engine::Event<SimRunner&> simulateFinished;
-    engine::Event<SimRunner&> sceneLoadBegin;
-    engine::Event<SimRunner&> sceneLoadDone;
+    kit::HandlerList<SimRunner&> simulateFinished;
+    kit::HandlerList<SimRunner&> sceneLoadBegin;
+    kit::HandlerList<SimRunner&> sceneLoadDone;
 };
 
 /// The client runner of the simulation kit: it owns the session of one match on a scene object, steps it with
@@ -61,14 +65,12 @@ class SimRunner : public engine::Component {
 public:
     ~SimRunner() override;
 
-    /// The runner of the running game, or null.
+    /// The runner of the running game (the one on the `SimRunnerSingleton`'s object, from its start until its
+    /// shutdown), or null.
     static SimRunner* Default();
     /// Shuts every runner down.
     static void ShutdownAll();
     static SimCallbacks& Callbacks();
-    /// The hook that gives the local input; null gives zero input.
-    static void SetInputHook(SimInputHook* hook);
-    static SimInputHook* InputHook();
     /// Where replays go, and how many to keep; an empty folder records none.
     static void SetReplayFolder(std::filesystem::path folder, int keep = 5);
 
@@ -115,13 +117,12 @@ private:
 /// Marks the object that holds the runner, so that a second such object destroys itself.
 class SimRunnerSingleton : public Singleton<SimRunnerSingleton> {};
 
-/// A component that hears the runner's game callbacks while it is active and enabled.
+/// A component that hears the runner's game callbacks (all but `updateView`) while it is active and enabled.
 class SimCallbackBehaviour : public engine::Component {
 protected:
     void OnCreate() override;
     virtual void OnGameStarted(SimRunner& runner) { static_cast<void>(runner); }
     virtual void OnGameDestroyed(SimRunner& runner) { static_cast<void>(runner); }
-    virtual void OnUpdateView(SimRunner& runner) { static_cast<void>(runner); }
     virtual void OnSimulateFinished(SimRunner& runner) { static_cast<void>(runner); }
     virtual void OnSceneLoadBegin(SimRunner& runner) { static_cast<void>(runner); }
     virtual void OnSceneLoadDone(SimRunner& runner) { static_cast<void>(runner); }

@@ -4,6 +4,7 @@
 #include "client/backend/chat.h"
 #include "client/backend/party_invites.h"
 #include "client/flow/lobby/lobby.h"
+#include "client/foundation/main_thread_task_queue.h"
 #include "client/meta/progression/meta_content.h"
 #include "client/meta/social/deep_link_singleton.h"
 #include "client/meta/social/referral_screens.h"
@@ -12,7 +13,6 @@
 #include "platform/sdk/clipboard.h"
 #include "platform/sdk/clock.h"
 #include "platform/sdk/deep_link_sdk.h"
-#include "platform/sdk/executor.h"
 #include "platform/sdk/share_sheet.h"
 
 #include <memory>
@@ -24,7 +24,6 @@ namespace {
 /// The platform side of links and sharing, alive for the rest of the run once installed.
 struct MetaPlatform {
     sdk::SystemClock clock;
-    sdk::FrameExecutor executor;
     sdk::SdlClipboard clipboard;
     sdk::ShareSheet sheet{clipboard};
     std::unique_ptr<sdk::DeepLinkSdk> links;
@@ -46,7 +45,8 @@ void InstallMetaServices(engine::World& world, const std::filesystem::path& bake
 
     static MetaPlatform platform;
     try {
-        platform.links = std::make_unique<sdk::DeepLinkSdk>(profileFolder, platform.clock, platform.executor);
+        platform.links =
+            std::make_unique<sdk::DeepLinkSdk>(profileFolder, platform.clock, MainThreadTaskQueue::Executor());
         platform.links->OpenSession(launchArguments);
         if (const auto& error = platform.links->DeepLinkError())
             engine::Logger::Warn("The link the game was opened with was refused: " + *error);
@@ -54,7 +54,7 @@ void InstallMetaServices(engine::World& world, const std::filesystem::path& bake
         engine::Logger::Exception("Links are off for this run", std::current_exception());
         platform.links.reset();
     }
-    DeepLinkSingleton::SetPlatform(platform.links.get(), &platform.executor);
+    DeepLinkSingleton::SetPlatform(platform.links.get());
     world.CreateObject("Deep links", &root).AddComponent<DeepLinkSingleton>();
     world.CreateObject("Party invitations", &root).AddComponent<PartyInviteSingleton>();
     world.CreateObject("Chat room", &root).AddComponent<Chat::RoomHandleSingleton>();

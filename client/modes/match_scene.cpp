@@ -63,7 +63,7 @@ void AddPregameIntro(engine::World& world, const kit::Asset* rules) {
     // A scenario sets the player's side against the foes: its left column is the player's side, not a free-for-all.
     if (controller != nullptr && dynamic_cast<const sim::Singleplayer*>(rules) != nullptr)
         controller->ffaTeam.teamName = "Your side";
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (!teams || controller == nullptr || host == nullptr || teams->size() != 2) return;
     const auto left = host->Team((*teams)[0].Instance());
     const auto right = host->Team((*teams)[1].Instance());
@@ -143,7 +143,7 @@ void BuildLocalMatchScene(engine::World& world, const PracticeArena& arena, cons
         match.AddComponent<TouchInput>();
         if (!TouchFeedback::InstanceExists()) world.CreateObject("Touch Feedback").AddComponent<TouchFeedback>();
     }
-    if (ModeHost::Instance() == nullptr) ModeHud::AddTo(world, AssetDB::ContentFolder());
+    if (ModeHost::Get() == nullptr) ModeHud::AddTo(world, AssetDB::ContentFolder());
     RegisterContentViews(*arena.registry, AssetDB::ContentFolder());
     match.AddComponent<SpawnObjectEvents>().makeView = SpawnObjectEvents::ContentViews(AssetDB::ContentFolder());
     auto& cameras = match.AddComponent<CameraManager>();

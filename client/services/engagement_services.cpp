@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_db.h"
 #include "client/backend/backend_singleton.h"
+#include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
 #include "client/services/analytics/analytics_event_listener.h"
 #include "client/services/analytics/log_to_player_events.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/world.h"
 #include "platform/sdk/clock.h"
 #include "platform/sdk/crash_reports.h"
-#include "platform/sdk/executor.h"
 #include "platform/sdk/random_source.h"
 #include "platform/sdk/social_sdk.h"
 
@@ -29,25 +29,15 @@ namespace client {
 
 namespace {
 
-/// Runs the SDK's callbacks on the main thread, in a later frame.
-class MailboxExecutor final : public sdk::Executor {
-public:
-    explicit MailboxExecutor(std::shared_ptr<engine::MainThreadMailbox> mailbox) : mailbox_(std::move(mailbox)) {}
-    void Post(std::function<void()> task) override { mailbox_->Post(std::move(task)); }
-
-private:
-    std::shared_ptr<engine::MainThreadMailbox> mailbox_;
-};
-
 /// The run's push-message receiver and social SDK and what they need, kept for the whole run.
 struct PushPlatform {
     sdk::SystemRandomSource random;
     sdk::SystemClock clock;
-    MailboxExecutor executor;
     sdk::PushMessages messages;
     sdk::SocialSdk social;
-    PushPlatform(const std::filesystem::path& profile, std::shared_ptr<engine::MainThreadMailbox> mailbox)
-        : executor(std::move(mailbox)), messages(profile, random, executor), social(profile, clock, executor) {}
+    explicit PushPlatform(const std::filesystem::path& profile)
+        : messages(profile, random, MainThreadTaskQueue::Executor()),
+          social(profile, clock, MainThreadTaskQueue::Executor()) {}
 };
 
 void InstallBacktraceHandler(const std::filesystem::path& profileFolder) {
@@ -78,7 +68,7 @@ void InstallEngagementServices(engine::World& world, const std::filesystem::path
 
     static std::unique_ptr<PushPlatform> push;
     try {
-        push = std::make_unique<PushPlatform>(profileFolder, world.Tasks().Mailbox());
+        push = std::make_unique<PushPlatform>(profileFolder);
         push->messages.ReadLaunchArguments(launchArguments);
     } catch (...) {
         engine::Logger::Exception("Push messages are off for this run", std::current_exception());

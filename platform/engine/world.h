@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/engine/event.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/platform/environment.h"
 #include "platform/engine/platform/frame_clock.h"
@@ -8,6 +7,7 @@
 #include "platform/engine/scene/object.h"
 #include "platform/engine/scene/scene.h"
 #include "platform/engine/tasks/scheduler.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <memory>
 #include <optional>
@@ -60,7 +60,7 @@ public:
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
     /// Raised after a loaded scene's objects were made.
-    Event<Scene*>& SceneLoaded() { return sceneLoaded_; }
+    kit::HandlerList<Scene*>& SceneLoaded() { return sceneLoaded_; }
 
     /// The surviving roots, then the active scene's roots.
     std::vector<Object*> Roots() const;
@@ -167,7 +167,7 @@ private:
     std::vector<Object*> doomedObjects_;
     std::vector<Component*> doomedComponents_;
     std::optional<int> pendingLoad_;
-    Event<Scene*> sceneLoaded_;
+    kit::HandlerList<Scene*> sceneLoaded_;
     World* previous_ = nullptr;
     bool inFrame_ = false;
     int hookDepth_ = 0;

@@ -46,7 +46,7 @@ void Parsed(Result<std::string> reply, const std::function<void(Result<T>)>& don
 
 } // namespace
 
-BackendClient::BackendClient(Endpoint endpoint, std::string serverKey, Executor executor)
+BackendClient::BackendClient(Endpoint endpoint, std::string serverKey, kit::Executor executor)
     : endpoint_(std::move(endpoint)), serverKey_(std::move(serverKey)), executor_(std::move(executor)),
       http_(std::make_unique<HttpTransport>(endpoint_, executor_)) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/online/backend_types.h"
 #include "platform/online/endpoint.h"
-#include "platform/online/executor.h"
 #include "platform/online/result.h"
 #include "platform/online/session.h"
 
@@ -25,7 +25,7 @@ public:
     template <class T>
     using Callback = std::function<void(Result<T>)>;
 
-    BackendClient(Endpoint endpoint, std::string serverKey, Executor executor);
+    BackendClient(Endpoint endpoint, std::string serverKey, kit::Executor executor);
     ~BackendClient();
     BackendClient(const BackendClient&) = delete;
     BackendClient& operator=(const BackendClient&) = delete;
@@ -75,7 +75,7 @@ private:
 
     Endpoint endpoint_;
     std::string serverKey_;
-    Executor executor_;
+    kit::Executor executor_;
     std::unique_ptr<HttpTransport> http_;
 };
 

@@ -26,7 +26,7 @@ std::vector<UserPresence> Presences(const json::value* list) {
 
 } // namespace
 
-BackendSocket::BackendSocket(Endpoint endpoint, Executor executor)
+BackendSocket::BackendSocket(Endpoint endpoint, kit::Executor executor)
     : endpoint_(std::move(endpoint)), executor_(std::move(executor)),
       pending_(std::make_shared<std::map<std::string, std::function<void(Result<std::string>)>>>()) {
     owner_->socket = this;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/online/backend_types.h"
 #include "platform/online/endpoint.h"
-#include "platform/online/executor.h"
 #include "platform/online/result.h"
 #include "platform/online/session.h"
 
@@ -32,7 +32,7 @@ public:
         std::function<void(std::string)> error;
     };
 
-    BackendSocket(Endpoint endpoint, Executor executor);
+    BackendSocket(Endpoint endpoint, kit::Executor executor);
     ~BackendSocket();
     BackendSocket(const BackendSocket&) = delete;
     BackendSocket& operator=(const BackendSocket&) = delete;
@@ -63,7 +63,7 @@ private:
     void FailAll(const std::string& reason);
 
     Endpoint endpoint_;
-    Executor executor_;
+    kit::Executor executor_;
     Events events_;
     std::unique_ptr<SocketTransport> transport_;
     std::shared_ptr<std::mutex> mutex_ = std::make_shared<std::mutex>();

@@ -122,12 +122,12 @@ private:
 } // namespace
 
 struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
-    Impl(Endpoint e, Executor x) : endpoint(std::move(e)), executor(std::move(x)) {
+    Impl(Endpoint e, kit::Executor x) : endpoint(std::move(e)), executor(std::move(x)) {
         if (endpoint.tls) tls = MakeClientTlsContext(endpoint);
     }
 
     Endpoint endpoint;
-    Executor executor;
+    kit::Executor executor;
     std::shared_ptr<asio::ssl::context> tls;
     std::vector<std::shared_ptr<Connection>> idle;
     /// Connections made and not yet closed, busy or idle; at the endpoint's limit a request waits for one.
@@ -220,7 +220,7 @@ struct HttpTransport::Impl : std::enable_shared_from_this<HttpTransport::Impl> {
     }
 };
 
-HttpTransport::HttpTransport(Endpoint endpoint, Executor executor)
+HttpTransport::HttpTransport(Endpoint endpoint, kit::Executor executor)
     : impl_(std::make_shared<Impl>(std::move(endpoint), std::move(executor))) {}
 
 HttpTransport::~HttpTransport() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/online/endpoint.h"
-#include "platform/online/executor.h"
 #include "platform/online/result.h"
 
 #include <functional>
@@ -22,7 +22,7 @@ public:
     };
     using Callback = std::function<void(Result<Reply>)>;
 
-    HttpTransport(Endpoint endpoint, Executor executor);
+    HttpTransport(Endpoint endpoint, kit::Executor executor);
     /// Requests still in flight are dropped: their callbacks are not posted, and one already posted does nothing
     /// once it runs. Destroy it on the executor's thread.
     ~HttpTransport();

@@ -33,14 +33,15 @@ std::int64_t NowMicroseconds() {
 } // namespace
 
 struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
-    Impl(Executor x, Events e) : executor(std::move(x)), events(std::move(e)), timer(IoService::Shared().Context()) {}
+    Impl(kit::Executor x, Events e)
+        : executor(std::move(x)), events(std::move(e)), timer(IoService::Shared().Context()) {}
 
     ~Impl() {
         if (descriptor) descriptor->release();
         if (host) enet_host_destroy(host);
     }
 
-    Executor executor;
+    kit::Executor executor;
     Events events;
     /// Cleared by the owner's destructor, on the executor's thread: an event posted before then but run after
     /// finds it cleared and does nothing.
@@ -198,7 +199,7 @@ struct RelayClient::Impl : std::enable_shared_from_this<RelayClient::Impl> {
     }
 };
 
-RelayClient::RelayClient(Executor executor, Events events)
+RelayClient::RelayClient(kit::Executor executor, Events events)
     : impl_(std::make_shared<Impl>(std::move(executor), std::move(events))) {}
 
 RelayClient::~RelayClient() {

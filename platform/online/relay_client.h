@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/kit/relay/datagram_link.h"
 #include "platform/kit/relay/relay_keep_alive.h"
-#include "platform/online/executor.h"
 #include "platform/online/match_setup.h"
 
 #include <cstdint>
@@ -42,7 +42,7 @@ public:
         std::function<void()> disconnected;
     };
 
-    RelayClient(Executor executor, Events events);
+    RelayClient(kit::Executor executor, Events events);
     /// Drops the link; no event is posted after destruction begins.
     ~RelayClient() override;
     RelayClient(const RelayClient&) = delete;

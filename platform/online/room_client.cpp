@@ -116,7 +116,7 @@ RoomState ReadRoom(const json::object& object) {
 
 } // namespace
 
-RoomClient::RoomClient(Endpoint endpoint, Executor executor, Events events)
+RoomClient::RoomClient(Endpoint endpoint, kit::Executor executor, Events events)
     : endpoint_(std::move(endpoint)), executor_(std::move(executor)), events_(std::move(events)) {}
 
 RoomClient::~RoomClient() {

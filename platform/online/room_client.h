@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/online/endpoint.h"
-#include "platform/online/executor.h"
 
 #include <atomic>
 #include <cstdint>
@@ -85,7 +85,7 @@ public:
         std::function<void(std::int64_t)> pong;
     };
 
-    RoomClient(Endpoint endpoint, Executor executor, Events events);
+    RoomClient(Endpoint endpoint, kit::Executor executor, Events events);
     ~RoomClient();
     RoomClient(const RoomClient&) = delete;
     RoomClient& operator=(const RoomClient&) = delete;
@@ -124,7 +124,7 @@ private:
     void Deadline(std::uint64_t id, std::function<void()> expire);
 
     Endpoint endpoint_;
-    Executor executor_;
+    kit::Executor executor_;
     Events events_;
     std::unique_ptr<SocketTransport> transport_;
     mutable std::mutex mutex_;

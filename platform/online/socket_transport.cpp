@@ -114,12 +114,12 @@ private:
 } // namespace
 
 struct SocketTransport::Impl : std::enable_shared_from_this<SocketTransport::Impl> {
-    Impl(Endpoint e, Executor x, Events v) : endpoint(std::move(e)), executor(std::move(x)), events(std::move(v)) {
+    Impl(Endpoint e, kit::Executor x, Events v) : endpoint(std::move(e)), executor(std::move(x)), events(std::move(v)) {
         if (endpoint.tls) tls = MakeClientTlsContext(endpoint);
     }
 
     Endpoint endpoint;
-    Executor executor;
+    kit::Executor executor;
     Events events;
     std::shared_ptr<asio::ssl::context> tls;
     std::unique_ptr<Channel> channel;
@@ -202,7 +202,7 @@ struct SocketTransport::Impl : std::enable_shared_from_this<SocketTransport::Imp
     }
 };
 
-SocketTransport::SocketTransport(Endpoint endpoint, Executor executor, Events events)
+SocketTransport::SocketTransport(Endpoint endpoint, kit::Executor executor, Events events)
     : impl_(std::make_shared<Impl>(std::move(endpoint), std::move(executor), std::move(events))) {}
 
 SocketTransport::~SocketTransport() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/online/endpoint.h"
-#include "platform/online/executor.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ public:
         std::function<void(std::string reason)> closed;
     };
 
-    SocketTransport(Endpoint endpoint, Executor executor, Events events);
+    SocketTransport(Endpoint endpoint, kit::Executor executor, Events events);
     /// Closes the socket; no event is posted after destruction begins.
     ~SocketTransport();
     SocketTransport(const SocketTransport&) = delete;

@@ -81,9 +81,9 @@ std::string LinkProperties::ToJson() const {
                                                       {"controlParameters", ToObject(controlParameters)}});
 }
 
-DeepLinkSdk::DeepLinkSdk(const std::filesystem::path& profileFolder, const Clock& clock, Executor& executor,
+DeepLinkSdk::DeepLinkSdk(const std::filesystem::path& profileFolder, const Clock& clock, kit::Executor executor,
                          DeepLinkSettings settings)
-    : clock_(clock), executor_(executor), settings_(std::move(settings)),
+    : clock_(clock), executor_(std::move(executor)), settings_(std::move(settings)),
       events_(profileFolder / "deeplink" / "events.jsonl"), responder_(std::make_shared<ShareLinkResponder>()) {
     if (!IsHostName(settings_.shareLinkDomain)) throw std::invalid_argument("the share-link domain is not a host name");
 }
@@ -152,7 +152,7 @@ void DeepLinkSdk::GetShareLink(std::string_view requestJson) {
     } catch (const std::invalid_argument& error) {
         spdlog::error("Share link not built: {}", error.what());
     }
-    executor_.Post([weak = std::weak_ptr<ShareLinkResponder>(responder_), link = std::move(link)] {
+    executor_([weak = std::weak_ptr<ShareLinkResponder>(responder_), link = std::move(link)] {
         const auto responder = weak.lock();
         if (!responder || !*responder) {
             spdlog::warn("A share link was answered with nobody to take it");

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/sdk/clock.h"
-#include "platform/sdk/executor.h"
 #include "platform/sdk/json_lines_file.h"
 
 #include <filesystem>
@@ -79,7 +79,7 @@ public:
 
     /// Throws std::system_error when the event file cannot be opened and std::invalid_argument for a share
     /// domain that is not a plain host name.
-    DeepLinkSdk(const std::filesystem::path& profileFolder, const Clock& clock, Executor& executor,
+    DeepLinkSdk(const std::filesystem::path& profileFolder, const Clock& clock, kit::Executor executor,
                 DeepLinkSettings settings = {});
     ~DeepLinkSdk();
     DeepLinkSdk(const DeepLinkSdk&) = delete;
@@ -111,7 +111,7 @@ public:
 
 private:
     const Clock& clock_;
-    Executor& executor_;
+    kit::Executor executor_;
     DeepLinkSettings settings_;
     JsonLinesFile events_;
     std::optional<std::string> deepLinkResult_;

@@ -48,8 +48,8 @@ std::string LoadOrMakeToken(const std::filesystem::path& path, RandomSource& ran
 
 } // namespace
 
-PushMessages::PushMessages(const std::filesystem::path& profileFolder, RandomSource& random, Executor& executor)
-    : executor_(executor), handlers_(std::make_shared<Handlers>()) {
+PushMessages::PushMessages(const std::filesystem::path& profileFolder, RandomSource& random, kit::Executor executor)
+    : executor_(std::move(executor)), handlers_(std::make_shared<Handlers>()) {
     kit::EnsureFolder(profileFolder / "push");
     token_ = LoadOrMakeToken(profileFolder / "push" / "token", random);
 }
@@ -98,7 +98,7 @@ void PushMessages::ReadLaunchArguments(std::span<const std::string> launchArgume
 void PushMessages::Subscribe(TokenHandler onToken, MessageHandler onMessage) {
     handlers_->onToken = std::move(onToken);
     handlers_->onMessage = std::move(onMessage);
-    executor_.Post([weak = std::weak_ptr<Handlers>(handlers_), token = token_, opened = opened_] {
+    executor_([weak = std::weak_ptr<Handlers>(handlers_), token = token_, opened = opened_] {
         const auto handlers = weak.lock();
         if (!handlers) return;
         if (handlers->onToken) handlers->onToken(token);

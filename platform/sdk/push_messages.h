@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sdk/executor.h"
+#include "platform/kit/executor.h"
 #include "platform/sdk/random_source.h"
 
 #include <cstddef>
@@ -45,7 +45,7 @@ public:
     using MessageHandler = std::function<void(const PushMessage& message)>;
 
     /// Reads or makes the profile's token; throws std::system_error when it cannot be stored.
-    PushMessages(const std::filesystem::path& profileFolder, RandomSource& random, Executor& executor);
+    PushMessages(const std::filesystem::path& profileFolder, RandomSource& random, kit::Executor executor);
     ~PushMessages();
     PushMessages(const PushMessages&) = delete;
     PushMessages& operator=(const PushMessages&) = delete;
@@ -68,7 +68,7 @@ private:
         MessageHandler onMessage;
     };
 
-    Executor& executor_;
+    kit::Executor executor_;
     std::string token_;
     std::optional<PushMessage> opened_;
     std::shared_ptr<Handlers> handlers_;

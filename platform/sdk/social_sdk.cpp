@@ -10,16 +10,16 @@ std::string SocialSettings::AppId() const {
     return selectedAppIndex < appIds.size() ? appIds[selectedAppIndex] : std::string();
 }
 
-SocialSdk::SocialSdk(const std::filesystem::path& profileFolder, const Clock& clock, Executor& executor,
+SocialSdk::SocialSdk(const std::filesystem::path& profileFolder, const Clock& clock, kit::Executor executor,
                      SocialSettings settings)
-    : clock_(clock), executor_(executor), eventsPath_(profileFolder / "social" / "events.jsonl"),
+    : clock_(clock), executor_(std::move(executor)), eventsPath_(profileFolder / "social" / "events.jsonl"),
       settings_(std::move(settings)), state_(std::make_shared<State>()) {}
 
 SocialSdk::~SocialSdk() = default;
 
 void SocialSdk::Init(InitCallback callback) {
-    executor_.Post([weak = std::weak_ptr<State>(state_), path = eventsPath_, appId = settings_.AppId(),
-                    callback = std::move(callback)] {
+    executor_([weak = std::weak_ptr<State>(state_), path = eventsPath_, appId = settings_.AppId(),
+               callback = std::move(callback)] {
         const auto state = weak.lock();
         if (!state) return;
         if (!state->initialized && !appId.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/sdk/clock.h"
-#include "platform/sdk/executor.h"
 #include "platform/sdk/json_lines_file.h"
 #include "platform/sdk/property_value.h"
 
@@ -30,7 +30,7 @@ class SocialSdk {
 public:
     using InitCallback = std::function<void()>;
 
-    SocialSdk(const std::filesystem::path& profileFolder, const Clock& clock, Executor& executor,
+    SocialSdk(const std::filesystem::path& profileFolder, const Clock& clock, kit::Executor executor,
               SocialSettings settings = {});
     ~SocialSdk();
     SocialSdk(const SocialSdk&) = delete;
@@ -59,7 +59,7 @@ private:
     void Append(boost::json::object record);
 
     const Clock& clock_;
-    Executor& executor_;
+    kit::Executor executor_;
     std::filesystem::path eventsPath_;
     SocialSettings settings_;
     std::shared_ptr<State> state_;

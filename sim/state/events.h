@@ -65,8 +65,8 @@ public:
     }
     void Raise(kit::Game* game) override {
         Base::RaiseBase(game);
-        if (!OnRaised.Empty()) OnRaised.Invoke(static_cast<const Derived&>(*this));
-        if (!OnRaisedFromGame.Empty()) OnRaisedFromGame.Invoke(static_cast<const Derived&>(*this), game);
+        OnRaised.Raise(static_cast<const Derived&>(*this));
+        OnRaisedFromGame.Raise(static_cast<const Derived&>(*this), game);
     }
     void Release() override { kit::EventPool<Derived>::Release(static_cast<Derived*>(this)); }
 
@@ -90,8 +90,8 @@ public:
 
 protected:
     void RaiseBase(kit::Game* game) {
-        if (!EventGameEnded::OnRaised.Empty()) EventGameEnded::OnRaised.Invoke(*this);
-        if (!EventGameEnded::OnRaisedFromGame.Empty()) EventGameEnded::OnRaisedFromGame.Invoke(*this, game);
+        EventGameEnded::OnRaised.Raise(*this);
+        EventGameEnded::OnRaisedFromGame.Raise(*this, game);
     }
 };
 

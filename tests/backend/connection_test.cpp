@@ -101,6 +101,30 @@ TEST(BackendConnection, ALoginRefusedForNowWaitsAsLongAsTheServerAskedThenSuccee
     EXPECT_TRUE(connection->Initialized());
 }
 
+TEST(BackendConnection, StatusSendsTakeTurnsSoTheLastStatusStays) {
+    Backend backend;
+    auto connection = backendtest::Connect(backend.server, "status-device-0001");
+    BringUp(*backend.world, *connection);
+    backendtest::LogLines log;
+    // A match that starts and ends before the first send is answered: two sends asked for in one frame.
+    const engine::Task<bool> started = connection->SetInGameStatus(true);
+    const engine::Task<bool> ended = connection->SetInGameStatus(false);
+    EXPECT_TRUE(Await(*backend.world, started));
+    EXPECT_TRUE(Await(*backend.world, ended));
+    std::vector<std::string> order;
+    for (const std::string& line : log.Lines()) {
+        if (line.starts_with("Send rpc update_party_status")) order.push_back(line);
+        if (line.starts_with("Received rpc response")) order.emplace_back("reply");
+    }
+    const std::string inGame = std::to_string(static_cast<std::int32_t>(UserStatus::InGameSolo));
+    const std::string online = std::to_string(static_cast<std::int32_t>(UserStatus::Online));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Send rpc update_party_status { \"value\": \"" + inGame + "\" }", "reply",
+                                        "Send rpc update_party_status { \"value\": \"" + online + "\" }", "reply"}));
+    ASSERT_TRUE(Await(*backend.world, connection->RefreshReadOnlyPlayerData()));
+    EXPECT_EQ(connection->GetReadOnlyPlayerData().partyStatus, static_cast<std::int32_t>(UserStatus::Online));
+}
+
 TEST(BackendSingleton, PerFrameStepsBringTheBackendUpAndForward) {
     Backend backend;
     backendtest::LogLines log;

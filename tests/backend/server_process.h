@@ -84,7 +84,7 @@ T Await(engine::World& world, const engine::Task<T>& task) {
 struct LogLines {
     mutable std::mutex mutex;
     std::vector<std::string> lines;
-    engine::Subscription subscription =
+    kit::Subscription subscription =
         engine::Logger::MessageLogged().Subscribe([this](const engine::LogMessage& message) {
             std::scoped_lock lock(mutex);
             lines.push_back(message.text);

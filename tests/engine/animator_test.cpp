@@ -201,7 +201,7 @@ public:
     }
 
 private:
-    Subscription loaded_;
+    kit::Subscription loaded_;
 };
 
 } // namespace

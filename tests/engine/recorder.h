@@ -55,7 +55,7 @@ public:
     std::vector<LogMessage> lines;
 
 private:
-    Subscription subscription_;
+    kit::Subscription subscription_;
 };
 
 } // namespace engine::testing

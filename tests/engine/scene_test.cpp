@@ -224,7 +224,8 @@ TEST(Scenes, LoadByNameOrIndexAndKeepSurvivors) {
     world.Scenes().Add("Menu", [&](World& w, Scene&) { AddRecorder(w.CreateObject("MenuRoot"), calls, "menu"); });
     world.Scenes().Add("Match", [&](World& w, Scene&) { w.CreateObject("Arena"); });
     std::vector<std::string> loaded;
-    Subscription subscription = world.SceneLoaded().Subscribe([&](Scene* scene) { loaded.push_back(scene->Name()); });
+    kit::Subscription subscription =
+        world.SceneLoaded().Subscribe([&](Scene* scene) { loaded.push_back(scene->Name()); });
     world.LoadScene(0);
     Object& keeper = world.CreateObject("Keeper");
     world.KeepAcrossScenes(keeper);
@@ -254,12 +255,12 @@ TEST(Scenes, LoadByNameOrIndexAndKeepSurvivors) {
 
 TEST(Events, ComponentsHearEventsOnlyWhileActiveAndNotOnceDestroyed) {
     World world;
-    Event<int> hit;
+    kit::HandlerList<int> hit;
     struct Listener : Component {
-        Event<int>* event;
+        kit::HandlerList<int>* event;
         Handle<Object> victim;
         std::vector<int> heard;
-        explicit Listener(Event<int>* e) : event(e) {}
+        explicit Listener(kit::HandlerList<int>* e) : event(e) {}
         void OnCreate() override {
             Listen(*event, [this](int value) {
                 heard.push_back(value);
@@ -285,10 +286,10 @@ TEST(Events, ComponentsHearEventsOnlyWhileActiveAndNotOnceDestroyed) {
 }
 
 TEST(Events, SubscriptionsEndWithTheirObjectEvenDuringARaise) {
-    Event<int> event;
+    kit::HandlerList<int> event;
     std::vector<int> seen;
-    Subscription second;
-    Subscription first = event.Subscribe([&](int value) {
+    kit::Subscription second;
+    kit::Subscription first = event.Subscribe([&](int value) {
         seen.push_back(value);
         second.Reset();
     });
@@ -296,8 +297,8 @@ TEST(Events, SubscriptionsEndWithTheirObjectEvenDuringARaise) {
     event.Raise(1);
     event.Raise(2);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-    auto outlived = std::make_unique<Event<int>>();
-    Subscription late = outlived->Subscribe([](int) {});
+    auto outlived = std::make_unique<kit::HandlerList<int>>();
+    kit::Subscription late = outlived->Subscribe([](int) {});
     outlived.reset();
     late.Reset();
 }

@@ -93,7 +93,7 @@ public:
     std::vector<std::string> lines;
 
 private:
-    engine::Subscription subscription_;
+    kit::Subscription subscription_;
 };
 
 /// Reads a navigation graph from JSON text.

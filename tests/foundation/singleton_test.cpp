@@ -1,3 +1,4 @@
+#include "client/foundation/seam_slot.h"
 #include "client/foundation/singleton.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,14 @@ class Hub : public PersistentSingleton<Hub> {};
 class Queue : public Singleton<Queue> {};
 class Other : public Singleton<Other> {};
 
+struct Service : SeamSlot<Service> {
+    virtual ~Service() = default;
+};
+struct Implementation : Service {};
+
 struct LogLines {
     std::vector<std::string> lines;
-    engine::Subscription subscription =
+    kit::Subscription subscription =
         engine::Logger::MessageLogged().Subscribe([this](const engine::LogMessage& m) { lines.push_back(m.text); });
 };
 
@@ -22,7 +28,7 @@ TEST(Singletons, TheFirstRegistersAndADuplicateLosesItsWholeObject) {
     engine::World world;
     LogLines log;
     int raised = 0;
-    engine::Subscription subscription = Queue::InstanceSet().Subscribe([&] { ++raised; });
+    kit::Subscription subscription = Queue::InstanceSet().Subscribe([&] { ++raised; });
     auto& first = world.CreateObject("First").AddComponent<Queue>();
     engine::Object& second = world.CreateObject("Second");
     second.AddComponent<Queue>();
@@ -56,4 +62,17 @@ TEST(Singletons, SceneSingletonsEndWithTheirSceneAndPersistentOnesSurvive) {
     world.LoadScene("Menu");
     EXPECT_TRUE(Queue::InstanceExists()) << "the next scene's queue registers again";
     EXPECT_EQ(Hub::Instance(), hub);
+}
+
+TEST(SeamSlots, HoldTheLastInstalledImplementationUntilItIsTakenOut) {
+    Implementation first;
+    Implementation second;
+    EXPECT_EQ(Service::Get(), nullptr) << "callers work without one";
+    Service::Set(&first);
+    Service::Set(&second);
+    EXPECT_EQ(Service::Get(), &second);
+    Service::Remove(&first);
+    EXPECT_EQ(Service::Get(), &second) << "one that was replaced does not take out its successor";
+    Service::Remove(&second);
+    EXPECT_EQ(Service::Get(), nullptr);
 }

@@ -13,7 +13,7 @@ namespace {
 
 struct LogLines {
     std::vector<std::string> lines;
-    engine::Subscription subscription =
+    kit::Subscription subscription =
         engine::Logger::MessageLogged().Subscribe([this](const engine::LogMessage& m) { lines.push_back(m.text); });
     bool Contains(std::string_view text) const {
         return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(text) != l.npos; });
@@ -72,6 +72,28 @@ TEST(MainThreadTaskQueue, RunsQueuedFactoriesOnceInOrderAtTheNextFrame) {
     world.RunFrame(0.1f);
     EXPECT_EQ(ran.back(), "later");
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "A"), 1);
+}
+
+TEST(MainThreadTaskQueue, ItsExecutorRunsOtherThreadsCompletionsAtTheNextFrameAndReportsThoseWithoutAQueue) {
+    LogLines log;
+    std::vector<std::string> ran;
+    const kit::Executor post = MainThreadTaskQueue::Executor();
+    {
+        engine::World world;
+        world.CreateObject("Queue").AddComponent<MainThreadTaskQueue>();
+        std::thread other([&] { post([&ran] { ran.emplace_back("completion"); }); });
+        other.join();
+        post([] { throw std::runtime_error("completion broke"); });
+        EXPECT_TRUE(ran.empty()) << "never inside the call";
+        world.RunFrame(0.1f);
+        EXPECT_EQ(ran, std::vector<std::string>{"completion"});
+        world.RunFrame(0.1f);
+        EXPECT_TRUE(log.Contains("completion broke")) << "a failing completion is reported";
+    }
+    EXPECT_FALSE(log.Contains("No singleton"));
+    post([&ran] { ran.emplace_back("too late"); });
+    EXPECT_TRUE(log.Contains("TaskExecution: No singleton in the scene.")) << "the queue is gone with its world";
+    EXPECT_EQ(ran.size(), 1u);
 }
 
 TEST(TaskExtensions, RunEveryWaitsForTheLongerOfRunAndPeriodAndStopsOnAFault) {

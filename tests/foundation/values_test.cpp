@@ -111,7 +111,7 @@ TEST(ConfigFile, ReadsKeyValueLinesExactlyAndWarnsAboutBadOnes) {
     const auto file = std::filesystem::path(::testing::TempDir()) / "dashboard.conf";
     std::ofstream(file) << "# settings\n\nhost=example\nport = 80\nflag\nhost=other\nurl=a=b\n";
     std::vector<std::string> warnings;
-    engine::Subscription subscription =
+    kit::Subscription subscription =
         engine::Logger::MessageLogged().Subscribe([&](const engine::LogMessage& m) { warnings.push_back(m.text); });
     ConfigFile config(file);
     config.LoadValues();
@@ -132,7 +132,7 @@ TEST(ConfigFile, AReadThatFailsHalfWayLogsItsTextAndTheErrorItself) {
     const auto folder = std::filesystem::path(::testing::TempDir()) / "dashboard.conf.d";
     std::filesystem::create_directories(folder);
     std::vector<engine::LogMessage> lines;
-    engine::Subscription subscription =
+    kit::Subscription subscription =
         engine::Logger::MessageLogged().Subscribe([&](const engine::LogMessage& m) { lines.push_back(m); });
     ConfigFile config(folder);
     EXPECT_NO_THROW(config.LoadValues());

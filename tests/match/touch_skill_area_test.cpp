@@ -173,7 +173,7 @@ TEST(TouchSkillArea, NonInteractableButtonsAndHiddenControlsTakeNoPress) {
 TEST(TouchInput, TheControlsHideFromTheRoundsEndToTheNextRoundsStart) {
     PhoneMatch phone;
     ASSERT_TRUE(phone.ready);
-    sim::EventRoundEnded::OnRaised.Invoke(sim::EventRoundEnded{});
+    sim::EventRoundEnded::OnRaised.Raise(sim::EventRoundEnded{});
     phone.match.Frame();
     EXPECT_FALSE(phone.touch->ControlsShown());
     EXPECT_FALSE(phone.touch->MovementPad().visible);
@@ -181,7 +181,7 @@ TEST(TouchInput, TheControlsHideFromTheRoundsEndToTheNextRoundsStart) {
     client::TouchManager::Instance()->Dispatch({TouchAt(3, engine::TouchPhase::Began, at)});
     EXPECT_FALSE(phone.touch->skillArea.hasActiveTouch()) << "hidden buttons take no press";
     client::TouchManager::Instance()->Dispatch({TouchAt(3, engine::TouchPhase::Ended, at)});
-    sim::EventRoundStarted::OnRaised.Invoke(sim::EventRoundStarted{});
+    sim::EventRoundStarted::OnRaised.Raise(sim::EventRoundStarted{});
     phone.match.Frame();
     EXPECT_TRUE(phone.touch->ControlsShown()) << "the hero still lives";
     EXPECT_TRUE(phone.touch->MovementPad().visible);

@@ -42,4 +42,18 @@ TEST(ViewPass, PausesFromASceneLoadsBeginToItsEndAndStopsWithTheGame) {
     EXPECT_EQ(updater->Count(), 0u);
 }
 
+TEST(ViewPass, HearsTheRunnersViewCallbackOnceAndOnlyWhileAdded) {
+    engine::World world;
+    client::SimCallbacks& callbacks = client::SimRunner::Callbacks();
+    auto& updater = world.CreateObject("Views").AddComponent<client::EntityViewUpdater>();
+    EXPECT_FALSE(callbacks.updateView.HasSubscribers()) << "no game, no pass";
+
+    auto& runner = world.CreateObject("Runner").AddComponent<client::SimRunner>();
+    updater.AddCallback(runner);
+    updater.AddCallback(runner);
+    EXPECT_TRUE(callbacks.updateView.HasSubscribers());
+    updater.removeCallback();
+    EXPECT_FALSE(callbacks.updateView.HasSubscribers()) << "a second handler outlived the pass";
+}
+
 } // namespace

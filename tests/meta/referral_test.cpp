@@ -3,6 +3,7 @@
 #include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/rooms/room_catalogue.h"
+#include "client/foundation/main_thread_task_queue.h"
 #include "client/meta/onboarding/tutorial_overlay.h"
 #include "client/meta/progression/referral_reward_screen.h"
 #include "client/meta/social/deep_link_singleton.h"
@@ -29,19 +30,18 @@ struct LinkedGame {
     explicit LinkedGame(std::vector<std::string> launch, const std::string& device = "link-device-0001")
         : player(server, device) {
         links.OpenSession(launch);
-        DeepLinkSingleton::SetPlatform(&links, &executor);
+        DeepLinkSingleton::SetPlatform(&links);
         UI::AddFriendScreen::SetShareSheet(&sheet);
         singleton = &player.world->CreateObject("Deep links").AddComponent<DeepLinkSingleton>();
     }
     ~LinkedGame() {
-        DeepLinkSingleton::SetPlatform(nullptr, nullptr);
+        DeepLinkSingleton::SetPlatform(nullptr);
         UI::AddFriendScreen::SetShareSheet(nullptr);
     }
     metatest::Server server;
     metatest::Player player;
     backendtest::TempDir sdkFolder;
-    sdk::FrameExecutor executor;
-    sdk::DeepLinkSdk links{sdkFolder.Path(), player.clock, executor};
+    sdk::DeepLinkSdk links{sdkFolder.Path(), player.clock, MainThreadTaskQueue::Executor()};
     FakeClipboard clipboard;
     sdk::ShareSheet sheet{clipboard};
     DeepLinkSingleton* singleton = nullptr;

@@ -21,8 +21,8 @@ struct FakeHost : client::ModeHost {
     /// The entity every view object shows.
     sim::EntityRef viewEntity;
 
-    FakeHost() { Register(this); }
-    ~FakeHost() override { Register(nullptr); }
+    FakeHost() { Set(this); }
+    ~FakeHost() override { Remove(this); }
 
     bool HasLocalPlayer() const override { return localMind != nullptr; }
     sim::Mind* LocalMind() const override { return localMind; }

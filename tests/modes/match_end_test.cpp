@@ -358,7 +358,7 @@ TEST(MatchHud, TheTouchButtonsTakeThePlaceOfTheCooldownRow) {
 TEST(MatchHud, ShowsTheContentsTeamsAndHeroes) {
     PlayedMatch match(ModeCase{"team-deathmatch", "Orchard"});
     for (int frame = 0; frame < 60; ++frame) match.world->RunFrame(1.0f / 30);
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     ASSERT_NE(host, nullptr);
     const auto* rules = MatchReads::Rules<sim::TeamDeathmatch>();
     ASSERT_NE(rules, nullptr);

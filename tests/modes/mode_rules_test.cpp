@@ -246,7 +246,7 @@ TEST(BackendReport, WithoutABackendSaysThatNoCallWasMade) {
     engine::World world;
     modestest::FakeHost host;
     std::vector<std::string> lines;
-    engine::Subscription subscription =
+    kit::Subscription subscription =
         engine::Logger::MessageLogged().Subscribe([&](const engine::LogMessage& m) { lines.push_back(m.text); });
     DeathmatchAsset mode(std::make_shared<sim::Deathmatch>("modes/dm", "Deathmatch"));
     EndGameRecords::Rank() = EndGameRankScreenInitInfo{100, 120, 0, true};

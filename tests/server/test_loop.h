@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/online/executor.h"
+#include "platform/kit/executor.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -15,7 +15,7 @@ namespace servertest {
 /// which waits on the queue (never sleeps) and gives up after a deadline.
 class TestLoop {
 public:
-    online::Executor Executor() {
+    kit::Executor Executor() {
         return [this](std::function<void()> task) {
             // Notified under the lock, so that the destructor (which takes it) never ends mid-post.
             std::lock_guard lock(mutex_);

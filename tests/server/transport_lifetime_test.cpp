@@ -18,7 +18,7 @@ namespace {
 /// A main thread's queue that the test runs by hand, so that an owner can go between a completion's posting and
 /// its running.
 struct HeldQueue {
-    online::Executor Executor() {
+    kit::Executor Executor() {
         return [this](std::function<void()> task) {
             std::lock_guard lock(mutex);
             tasks.push_back(std::move(task));

@@ -27,9 +27,10 @@ struct EventsTest : ::testing::Test {
 };
 
 TEST_F(EventsTest, SyncedEventsComeOnlyFromVerifiedRunsAndOthersOnce) {
-    auto hits = EventTakeHit::OnRaised.Add(
+    auto hits = EventTakeHit::OnRaised.Subscribe(
         [this](const EventTakeHit& e) { seen.emplace_back(e.IsVerified() ? "hit verified" : "hit predicted"); });
-    auto rounds = EventRoundEnded::OnRaised.Add([this](const EventRoundEnded&) { seen.emplace_back("round ended"); });
+    auto rounds =
+        EventRoundEnded::OnRaised.Subscribe([this](const EventRoundEnded&) { seen.emplace_back("round ended"); });
     const auto raise = [](bool verified) {
         return [verified](FrameEvents& events) {
             events.TakeHit(verified, EntityRefCharacter(1, 2));
@@ -47,8 +48,8 @@ TEST_F(EventsTest, SyncedEventsComeOnlyFromVerifiedRunsAndOthersOnce) {
 TEST_F(EventsTest, AChainIsHandedOverNewestFirst) {
     testing::InTick(*frame, [this] { frame->CreateResurrectionPoint(); });
     auto plain =
-        EventReviveCompleted::OnRaised.Add([this](const EventReviveCompleted&) { seen.emplace_back("revive"); });
-    auto withInfo = EventReviveCompletedWithCharacterInfo::OnRaised.Add(
+        EventReviveCompleted::OnRaised.Subscribe([this](const EventReviveCompleted&) { seen.emplace_back("revive"); });
+    auto withInfo = EventReviveCompletedWithCharacterInfo::OnRaised.Subscribe(
         [this](const EventReviveCompletedWithCharacterInfo&) { seen.emplace_back("revive with info"); });
     Run(3, true, [this](FrameEvents& events) {
         events.ReviveCompleted(true, frame->Entities()->ResurrectionPoint_[0]);
@@ -58,8 +59,8 @@ TEST_F(EventsTest, AChainIsHandedOverNewestFirst) {
 }
 
 TEST_F(EventsTest, GameEndedHandlersHearEveryModeFirst) {
-    auto any = EventGameEnded::OnRaised.Add([this](const EventGameEnded&) { seen.emplace_back("any"); });
-    auto deathmatch = EventGameEnded_Deathmatch::OnRaised.Add([this](const EventGameEnded_Deathmatch& e) {
+    auto any = EventGameEnded::OnRaised.Subscribe([this](const EventGameEnded&) { seen.emplace_back("any"); });
+    auto deathmatch = EventGameEnded_Deathmatch::OnRaised.Subscribe([this](const EventGameEnded_Deathmatch& e) {
         seen.emplace_back("deathmatch " + std::to_string(e.winner()._index));
     });
     Run(4, true, [](FrameEvents& events) {
@@ -70,9 +71,10 @@ TEST_F(EventsTest, GameEndedHandlersHearEveryModeFirst) {
 }
 
 TEST_F(EventsTest, AFailingHandlerIsLoggedAndTheWalkGoesOn) {
-    auto failing = EventRoundStarted::OnRaised.Add([](const EventRoundStarted&) { throw std::runtime_error("view"); });
-    auto created =
-        EventCharacterCreated::OnRaised.Add([this](const EventCharacterCreated&) { seen.emplace_back("created"); });
+    auto failing =
+        EventRoundStarted::OnRaised.Subscribe([](const EventRoundStarted&) { throw std::runtime_error("view"); });
+    auto created = EventCharacterCreated::OnRaised.Subscribe(
+        [this](const EventCharacterCreated&) { seen.emplace_back("created"); });
     Run(5, false, [](FrameEvents& events) {
         events.CharacterCreated(EntityRefCharacter(0, 2));
         events.RoundStarted();
@@ -92,7 +94,7 @@ TEST_F(EventsTest, ReleasedEventsGoBackToTheirPool) {
 TEST_F(EventsTest, ADestroyedCharactersEventKeepsItsWholeRecord) {
     std::vector<EntityRefMind> minds;
     std::vector<bool> died;
-    auto destroyed = EventCharacterDestroyed::OnRaised.Add([&](const EventCharacterDestroyed& e) {
+    auto destroyed = EventCharacterDestroyed::OnRaised.Subscribe([&](const EventCharacterDestroyed& e) {
         minds.push_back(e.Character().Fields.Mind);
         died.push_back(e.Died());
     });

@@ -18,7 +18,8 @@ TEST(MatchSession, RunsTheMatchUnderTheKitsSession) {
     kit::Session session(simulation, start);
 
     int created = 0;
-    auto subscription = EventCharacterCreated::OnRaised.Add([&created](const EventCharacterCreated&) { ++created; });
+    auto subscription =
+        EventCharacterCreated::OnRaised.Subscribe([&created](const EventCharacterCreated&) { ++created; });
     RuntimePlayer player;
     player.name = "local";
     session.SetPlayerData(0, RuntimePlayer::ToByteArray(player));

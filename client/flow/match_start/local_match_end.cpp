@@ -10,7 +10,7 @@ LocalMatchEnd::LocalMatchEnd(engine::World& world) : world_(world) {
 }
 
 LocalMatchEnd::~LocalMatchEnd() {
-    if (MenuSeam::Get() == this) MenuSeam::Set(nullptr);
+    MenuSeam::Remove(this);
 }
 
 void LocalMatchEnd::GameEnded() {

@@ -5,6 +5,7 @@
 #include "client/backend/realtime_client.h"
 #include "client/flow/lobby/menu_hero_manager.h"
 #include "client/flow/menu/menu_ui_animator.h"
+#include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
 #include "client/foundation/task_extensions.h"
 #include "client/match/game_manager.h"
@@ -331,7 +332,7 @@ void InstallMatchStarter(engine::World& world, const PracticeArena& arena) {
 }
 
 struct OnlineMatchStart::Link {
-    explicit Link(online::Executor executor)
+    explicit Link(kit::Executor executor)
         : datagrams(std::move(executor), Events(lost)), relay(datagrams, online::RelayClient::Relay) {}
 
     static online::RelayClient::Events Events(const std::shared_ptr<bool>& lost) {
@@ -363,8 +364,7 @@ void OnlineMatchStart::Begin(engine::World& world, const PracticeArena& arena, c
     auto& start = object.AddComponent<OnlineMatchStart>();
     start.arena_ = &arena;
     start.request_ = request;
-    auto mailbox = world.Tasks().Mailbox();
-    start.link_ = std::make_unique<Link>([mailbox](std::function<void()> work) { mailbox->Post(std::move(work)); });
+    start.link_ = std::make_unique<Link>(MainThreadTaskQueue::Executor());
     if (!request.relay) throw std::invalid_argument("An online start needs its relay");
     const auto& relay = *request.relay;
     start.link_->datagrams.Connect(relay.host, relay.port, relay.ticket);

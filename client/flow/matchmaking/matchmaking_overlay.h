@@ -116,7 +116,7 @@ private:
     bool initialized_ = false;
     bool realtimeSubscribed_ = false;
     bool matchedBefore_ = false;
-    engine::Subscription started_, succeeded_, canceled_;
+    kit::Subscription started_, succeeded_, canceled_;
 };
 
 const char* StateName(MatchmakingOverlay::MatchmakingState state);

@@ -2,8 +2,8 @@
 
 #include "client/flow/menu/screen.h"
 #include "platform/engine/animation/animator.h"
-#include "platform/engine/event.h"
 #include "platform/engine/world.h"
+#include "platform/kit/events/handler_list.h"
 
 namespace client {
 
@@ -45,7 +45,7 @@ protected:
     virtual void ShowScreen() { UI::Screen<T>::ShowScreen(); }
 
 private:
-    engine::Subscription sceneLoaded_;
+    kit::Subscription sceneLoaded_;
 };
 
 } // namespace client

@@ -4,7 +4,7 @@
 #include "client/flow/menu/menu_sound_assets.h"
 #include "client/foundation/singleton.h"
 #include "platform/engine/audio/sound_source.h"
-#include "platform/engine/event.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -43,7 +43,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Subscription clicks_;
+    kit::Subscription clicks_;
 };
 
 /// Plays `key` through the menu sound player when it starts.

@@ -186,7 +186,7 @@ void PregameCameraController::SetupCards() {
     cards_.clear();
     sim::Frame* frame = sim::Frame::Current;
     if (frame == nullptr) return;
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     kit::AssetRegistry* registry = kit::AssetRegistry::Active();
     auto minds = frame->GetAllMinds();
     while (minds.Next()) {

@@ -9,17 +9,17 @@
 namespace client {
 
 SimInputPoller* SimInputPoller::Instance() {
-    return dynamic_cast<SimInputPoller*>(SimRunner::InputHook());
+    return dynamic_cast<SimInputPoller*>(SimInputHook::Get());
 }
 
 void SimInputPoller::OnCreate() {
     const RoomSeam* room = RoomSeam::Get();
     IsCaughtUp = room == nullptr || !room->IsConnected();
-    SimRunner::SetInputHook(this);
+    SimInputHook::Set(this);
 }
 
 void SimInputPoller::OnDestroy() {
-    if (SimRunner::InputHook() == this) SimRunner::SetInputHook(nullptr);
+    SimInputHook::Remove(this);
 }
 
 sim::InputStruct SimInputPoller::EmptyInput() const {

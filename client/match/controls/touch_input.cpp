@@ -68,8 +68,9 @@ void TouchInput::OnDestroy() {
 
 void TouchInput::OnEnable() {
     roundEnd_ = false;
-    events_.push_back(sim::EventRoundEnded::OnRaised.Add([this](const sim::EventRoundEnded&) { SetRoundEnd(); }));
-    events_.push_back(sim::EventRoundStarted::OnRaised.Add([this](const sim::EventRoundStarted&) { UnsetRoundEnd(); }));
+    events_.push_back(sim::EventRoundEnded::OnRaised.Subscribe([this](const sim::EventRoundEnded&) { SetRoundEnd(); }));
+    events_.push_back(
+        sim::EventRoundStarted::OnRaised.Subscribe([this](const sim::EventRoundStarted&) { UnsetRoundEnd(); }));
     Layout();
     movementArea.OnBecomesActive(GetWorld(), GetObject(), movementArea.RestingPlace());
     Layout();

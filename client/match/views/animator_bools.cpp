@@ -31,9 +31,9 @@ void SetAnimatorBool::Update() {
 }
 
 void SetAnimatorBoolWhenGameEnd::OnEnable() {
-    events_.push_back(sim::EventGameEnded_TeamDeathmatch::OnRaised.Add(
+    events_.push_back(sim::EventGameEnded_TeamDeathmatch::OnRaised.Subscribe(
         [this](const sim::EventGameEnded_TeamDeathmatch&) { Apply(); }));
-    events_.push_back(sim::EventGameEnded_LastManStanding::OnRaised.Add(
+    events_.push_back(sim::EventGameEnded_LastManStanding::OnRaised.Subscribe(
         [this](const sim::EventGameEnded_LastManStanding&) { Apply(); }));
 }
 

@@ -158,16 +158,16 @@ void CharacterManager::Start() {
 }
 
 void CharacterManager::OnEnable() {
-    events_.push_back(sim::EventCharacterDestroyed::OnRaised.Add(
+    events_.push_back(sim::EventCharacterDestroyed::OnRaised.Subscribe(
         [this](const sim::EventCharacterDestroyed& event) { OnDestroyedInSim(event); }));
-    events_.push_back(sim::EventTakeHit::OnRaised.Add([this](const sim::EventTakeHit& event) {
+    events_.push_back(sim::EventTakeHit::OnRaised.Subscribe([this](const sim::EventTakeHit& event) {
         if (!event.IsVerified() || Root() == nullptr || died) return;
         if (static_cast<sim::EntityRef>(event.who()) != Root()->EntityRef) return;
         animatorPauseTimeSeconds_ = hitStunTime;
         animatorFlashTimeSeconds_ = hitFlashTime;
         if (engine::Animator* playing = animator.Get()) playing->SetTrigger("hit");
     }));
-    events_.push_back(sim::EventRoundStarted::OnRaised.Add([this](const sim::EventRoundStarted&) {
+    events_.push_back(sim::EventRoundStarted::OnRaised.Subscribe([this](const sim::EventRoundStarted&) {
         EntityViewUpdater* updater = EntityViewUpdater::Instance();
         if (died && Root() != nullptr && (updater == nullptr || updater->GetViewObject(Root()->EntityRef) == nullptr))
             GetWorld().Destroy(GetObject());
@@ -450,7 +450,7 @@ void CharacterManager::OverlayStep(sim::Character* hero) {
     sim::Mind* mind = sim::Frame::Current->GetMind(hero->Fields.Mind);
     if (mind != nullptr && mind->GetRef() != overlayMind_) {
         overlayMind_ = mind->GetRef();
-        if (ModeHost* host = ModeHost::Instance()) overlay->UpdateName(host->MindName(*mind));
+        if (ModeHost* host = ModeHost::Get()) overlay->UpdateName(host->MindName(*mind));
     }
     overlay->UpdateColor(GetColor(hero));
     sim::GameRulesData* rules = Rules();

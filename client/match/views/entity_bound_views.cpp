@@ -277,7 +277,7 @@ void AoeParticleColor::Start() {
 
 void DisableOnGameEnd::OnEnable() {
     events_.push_back(
-        sim::EventGameEnded::OnRaised.Add([this](const sim::EventGameEnded&) { GetObject().SetActive(false); }));
+        sim::EventGameEnded::OnRaised.Subscribe([this](const sim::EventGameEnded&) { GetObject().SetActive(false); }));
 }
 
 void DisableOnGameEnd::OnDisable() {

@@ -75,14 +75,17 @@ void EntityViewUpdater::AddCallback(SimRunner& game) {
     RemoveCallback();
     engine::Handle<SimRunner> runner = &game;
     updateView_ = SimRunner::Callbacks().updateView.Subscribe([this, runner](SimRunner& raised) {
-        if (&raised != runner.Get()) return;
-        UpdateViews({raised.Verified(), raised.Predicted(), raised.PredictedPrevious(), raised.InterpolationFactor()},
-                    GetWorld().Clock().deltaTime);
+        if (&raised == runner.Get()) OnUpdateView(raised);
     });
     removeCallback = [this] {
         updateView_ = {};
         removeCallback = nullptr;
     };
+}
+
+void EntityViewUpdater::OnUpdateView(SimRunner& runner) {
+    UpdateViews({runner.Verified(), runner.Predicted(), runner.PredictedPrevious(), runner.InterpolationFactor()},
+                GetWorld().Clock().deltaTime);
 }
 
 void EntityViewUpdater::RemoveCallback() {

@@ -2,8 +2,8 @@
 
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_root.h"
-#include "platform/engine/event.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/kit/events/handler_list.h"
 #include "sim/state/entity_ref.h"
 
 #include <boost/describe.hpp>
@@ -95,6 +95,9 @@ private:
     void PlaceEffectsOnTheirHeroes(sim::Frame& frame) const;
     void DestroyAll();
 
+    /// The per-frame view pass over the runner's published frames; the one handler of `updateView` that
+    /// `AddCallback` adds.
+    void OnUpdateView(SimRunner& runner);
     void RemoveCallback();
 
     /// A registered view, with what it was made from: a view whose object someone else destroyed still counts as
@@ -105,7 +108,7 @@ private:
         std::string assetGuid;
     };
     std::unordered_map<sim::EntityRef, ActiveView, EntityRefHash> activeViews_;
-    engine::Subscription updateView_;
+    kit::Subscription updateView_;
     std::unordered_set<sim::EntityRef, EntityRefHash> activeEntities_;
     std::vector<sim::EntityRef> removeEntities_;
 };

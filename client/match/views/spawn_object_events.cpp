@@ -96,9 +96,9 @@ std::string SpawnObjectEvents::ImpactViewOf(const sim::SpawnObject& spawn) {
 }
 
 void SpawnObjectEvents::OnEnable() {
-    events_.push_back(sim::EventAbilityEnteredState::OnRaised.Add(
+    events_.push_back(sim::EventAbilityEnteredState::OnRaised.Subscribe(
         [this](const sim::EventAbilityEnteredState& event) { OnAbilityEnteredState(event); }));
-    events_.push_back(sim::EventActiveObjectDestroyed::OnRaised.Add(
+    events_.push_back(sim::EventActiveObjectDestroyed::OnRaised.Subscribe(
         [this](const sim::EventActiveObjectDestroyed& event) { OnActiveObjectDestroyed(event); }));
 }
 

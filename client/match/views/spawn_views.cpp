@@ -71,7 +71,7 @@ float ImpendingSpawnView::TimeSinceStartOfEffect() const {
 
 void ImpendingSpawnView::Start() {
     root_ = GetObject().GetComponent<EntityViewRoot>();
-    events_.push_back(sim::EventCharacterCreated::OnRaised.Add([this](const sim::EventCharacterCreated& event) {
+    events_.push_back(sim::EventCharacterCreated::OnRaised.Subscribe([this](const sim::EventCharacterCreated& event) {
         sim::Frame* frame = sim::Frame::Current;
         const sim::Character* hero = frame != nullptr ? frame->GetCharacter(event.Character()) : nullptr;
         if (hero != nullptr && hero->Fields.Mind == mind_ && !unregisteredView_) UnregisterFromViewUpdater();
@@ -145,7 +145,7 @@ ResurrectionPointView::ShouldShow ResurrectionPointView::ShouldShowAllySpecificP
 void ResurrectionPointView::OnEnable() {
     if (!globalInitialized) {
         // One handler for the run: the views come and go with their points, the effect outlives them.
-        static kit::Subscription revive = sim::EventReviveCompleted::OnRaised.Add(&OnReviveCompleted);
+        static kit::Subscription revive = sim::EventReviveCompleted::OnRaised.Subscribe(&OnReviveCompleted);
         globalSpawnEffectView = spawnEffectView;
         globalInitialized = true;
     }

@@ -10,8 +10,8 @@
 
 namespace client {
 
-engine::Subscription& TutorialMatchOverlay::Pending() {
-    static engine::Subscription pending;
+kit::Subscription& TutorialMatchOverlay::Pending() {
+    static kit::Subscription pending;
     return pending;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/event.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ public:
     static void OnNextMatch(engine::World& world, std::string templateFile);
 
 private:
-    static engine::Subscription& Pending();
+    static kit::Subscription& Pending();
 };
 
 } // namespace client

@@ -4,13 +4,13 @@
 #include "client/flow/menu/style_variants.h"
 #include "client/meta/progression/on_demand_screen_behavior.h"
 #include "client/modes/end/end_game_records.h"
-#include "platform/engine/event.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/toggle.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 #include <glm/vec4.hpp>
@@ -51,7 +51,7 @@ private:
     std::shared_ptr<EndGamePlayerInfo> playerInfo_;
     std::string friendUsername_;
     std::function<void()> press_;
-    engine::Subscription clicked_;
+    kit::Subscription clicked_;
 };
 
 /// One player's row: hero, name and numbers. Each stat's text sits in a parent object of its own, which is
@@ -138,8 +138,8 @@ public:
 private:
     void RefreshInner();
     std::optional<EndGameScreenInitInfo> info_;
-    engine::Subscription friendsUpdated_;
-    engine::Subscription toggled_;
+    kit::Subscription friendsUpdated_;
+    kit::Subscription toggled_;
     std::size_t rows_ = 0;
 };
 

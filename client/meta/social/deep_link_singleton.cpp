@@ -20,7 +20,6 @@ namespace client {
 namespace {
 
 sdk::DeepLinkSdk* platformSdk = nullptr;
-sdk::FrameExecutor* platformExecutor = nullptr;
 std::function<void(const std::string&)> shareLinkResponse;
 
 void DevLog(const std::string& line) {
@@ -33,9 +32,8 @@ bool BackendReady() {
 
 } // namespace
 
-void DeepLinkSingleton::SetPlatform(sdk::DeepLinkSdk* sdk, sdk::FrameExecutor* executor) {
+void DeepLinkSingleton::SetPlatform(sdk::DeepLinkSdk* sdk) {
     platformSdk = sdk;
-    platformExecutor = executor;
     shareLinkResponse = nullptr;
     if (sdk)
         sdk->SetShareLinkResponder([](const std::string& url) {
@@ -48,10 +46,6 @@ void DeepLinkSingleton::Start() {
     ReloadReferrers();
     DevLog("DeepLinkSingleton: deep-link wrapper initialised");
     CheckAndroidDeepLinkData();
-}
-
-void DeepLinkSingleton::Update() {
-    if (platformExecutor && Instance() == this) platformExecutor->RunPending();
 }
 
 void DeepLinkSingleton::OnDestroy() {

@@ -3,7 +3,6 @@
 #include "client/foundation/singleton.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/sdk/deep_link_sdk.h"
-#include "platform/sdk/executor.h"
 
 #include <functional>
 #include <optional>
@@ -22,8 +21,8 @@ public:
     /// The preference that holds the referrer set: a JSON array of user ids.
     static constexpr const char* referrerKeyName = "ReferralLinks";
 
-    /// The SDK and the executor that answers it, set by the program before the menu scene loads.
-    static void SetPlatform(sdk::DeepLinkSdk* sdk, sdk::FrameExecutor* executor);
+    /// The SDK, set by the program before the menu scene loads; it answers through the main-thread task queue.
+    static void SetPlatform(sdk::DeepLinkSdk* sdk);
 
     void ReloadReferrers();
     /// Reads the session result left by the platform side and feeds it to `DeepLinkCallback`.
@@ -62,7 +61,6 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:

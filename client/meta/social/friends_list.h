@@ -1,7 +1,6 @@
 #pragma once
 
 #include "client/backend/backend_types.h"
-#include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/scene/object.h"
@@ -9,6 +8,7 @@
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/scroll_view.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/kit/events/handler_list.h"
 #include "platform/online/backend_types.h"
 
 #include <boost/describe.hpp>
@@ -95,7 +95,7 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<engine::Subscription> subscriptions_;
+    std::vector<kit::Subscription> subscriptions_;
     std::optional<PartyMember> currentPartyMember_;
     std::optional<BackendFriend> friend_;
     engine::Handle<FriendInfoOverlay> onPressOverlay_;
@@ -176,7 +176,7 @@ private:
 
     std::vector<FriendRequestEntry*> friendRequestEntries_;
     std::vector<FriendEntry*> friendEntries_;
-    std::vector<engine::Subscription> subscriptions_;
+    std::vector<kit::Subscription> subscriptions_;
 };
 
 /// Removal of a friend, after a confirmation.
@@ -219,7 +219,7 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<engine::Subscription> subscriptions_;
+    std::vector<kit::Subscription> subscriptions_;
     BackendFriend friend_;
     engine::Handle<FriendEntry> entryUI_;
 };

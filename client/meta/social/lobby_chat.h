@@ -155,7 +155,7 @@ private:
     void SetChannel(const std::string& partyId);
     TimePoint Now() const;
     CachedString<std::string> roomNameCache_{nullptr, [](const std::string& id) { return "party." + id; }};
-    std::vector<engine::Subscription> subscriptions_;
+    std::vector<kit::Subscription> subscriptions_;
 };
 
 /// The run's quick-chat phrases (empty without a catalogue).

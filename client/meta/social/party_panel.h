@@ -5,10 +5,10 @@
 #include "client/meta/social/add_friend_overlays.h"
 #include "client/meta/social/chat_bubble.h"
 #include "client/meta/social/friends_list.h"
-#include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -58,7 +58,7 @@ protected:
 
 private:
     std::optional<PartyMember> partyMember_;
-    engine::Subscription presence_;
+    kit::Subscription presence_;
 };
 
 /// Owns the slots and fills them from the backend's party members.
@@ -84,7 +84,7 @@ private:
     void OnPartyUpdated();
     void ShowNotice(bool shown);
 
-    engine::Subscription partyUpdated_;
+    kit::Subscription partyUpdated_;
     bool connected_ = false;
     bool hadParty_ = false;      ///< The party had other members in the last frame with a connection.
     bool awayWithParty_ = false; ///< The connection went while the party had other members.
@@ -126,7 +126,7 @@ private:
     /// Closes both dialogues once the member they are about is no longer in the party.
     void CloseIfMemberLeft();
     std::optional<PartyMember> partyMember_;
-    std::vector<engine::Subscription> subscriptions_;
+    std::vector<kit::Subscription> subscriptions_;
 };
 
 /// Shown while the party has other members; leaves the party.
@@ -142,7 +142,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::vector<engine::Subscription> subscriptions_;
+    std::vector<kit::Subscription> subscriptions_;
 };
 
 BOOST_DESCRIBE_STRUCT(PartyMemberEntry::StatusTexts, (), (defaultText, offline, inGame, choosingHero))

@@ -48,8 +48,8 @@ void CooldownIndicator::SetOffCooldown() {
 
 void CooldownIndicators::OnEnable() {
     roundEnd = false;
-    roundEnded_ = sim::EventRoundEnded::OnRaised.Add([this](const auto&) { SetRoundEnd(); });
-    roundStarted_ = sim::EventRoundStarted::OnRaised.Add([this](const auto&) { UnsetRoundEnd(); });
+    roundEnded_ = sim::EventRoundEnded::OnRaised.Subscribe([this](const auto&) { SetRoundEnd(); });
+    roundStarted_ = sim::EventRoundStarted::OnRaised.Subscribe([this](const auto&) { UnsetRoundEnd(); });
 }
 
 void CooldownIndicators::OnDisable() {
@@ -71,7 +71,7 @@ void CooldownIndicators::Hide() {
 }
 
 void CooldownIndicators::Update() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (host == nullptr || !host->HasLocalPlayer()) return;
     sim::Character* character = MatchReads::LocalCharacter();
     // The touch buttons show each ability with its cooldown already: a second row would only repeat them.

@@ -79,7 +79,7 @@ void HealthBar::SetHealthDivisions(float maxHealth) {
         for (engine::Object* child : parent->Children())
             if (child != last) GetWorld().Destroy(*child);
     const auto size = static_cast<float>(divisionSize);
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     float left = maxHealth;
     if (size > 0 && parent != nullptr)
         // A runaway maximum must not build markers without end; past the cap the rest reads as one segment.
@@ -144,7 +144,7 @@ float SimHealthBar::MaxOf(const sim::Behavior_Health& state) {
 
 void SimHealthBar::Update() {
     sim::Frame* frame = MatchReads::Frame();
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (frame == nullptr || frame->Entities() == nullptr || host == nullptr) return;
     sim::Entity* entity = frame->GetEntity(host->EntityOfView(GetObject()));
     if (entity == nullptr) return;

@@ -99,7 +99,7 @@ void HealthText::Update() {
 }
 
 void HealthTextSpawner::Update() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     const std::optional<std::int32_t> health =
         host != nullptr ? HealthOf(host->EntityOfView(GetObject())) : std::optional<std::int32_t>();
     if (!health) {
@@ -137,7 +137,7 @@ void HealthTextSpawner::SpawnText(std::int32_t newHealthValue) {
         lastSpawnedInst = nullptr;
     }
     if (!lastSpawnedInst) {
-        ModeHost* host = ModeHost::Instance();
+        ModeHost* host = ModeHost::Get();
         engine::Object* number = host != nullptr ? host->Instantiate(healthTextView, &GetObject()) : nullptr;
         HealthText* view = number != nullptr ? number->GetComponentInChildren<HealthText>(true) : nullptr;
         if (view != nullptr) {

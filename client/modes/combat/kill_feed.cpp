@@ -9,7 +9,7 @@ namespace client {
 namespace {
 
 std::string IconOf(const sim::CharacterData* hero) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (host == nullptr) return {};
     const auto look = host->Hero(hero);
     return look ? look->icon : std::string();
@@ -50,7 +50,8 @@ void KillFeedManager::OnDisable() {
 
 void KillFeedManager::RegisterCallback() {
     if (MatchReads::RulesTemplate() == nullptr) return;
-    unregister_ = sim::EventCharacterDied::OnRaised.Add([this](const sim::EventCharacterDied& e) { CharacterDied(e); });
+    unregister_ =
+        sim::EventCharacterDied::OnRaised.Subscribe([this](const sim::EventCharacterDied& e) { CharacterDied(e); });
 }
 
 void KillFeedManager::CharacterDied(const sim::EventCharacterDied& e) {
@@ -58,7 +59,7 @@ void KillFeedManager::CharacterDied(const sim::EventCharacterDied& e) {
     const sim::Mind* killer = MatchReads::MindOf(e.killer());
     if (victim == nullptr || killer == nullptr || killer == victim) return;
     engine::Object* parent = spawnHierarchy.Get();
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (parent == nullptr || host == nullptr) return;
     const std::string victimName = MatchReads::MindName(*victim);
     const std::string victimIcon = IconOf(e.who().Fields.Template.Asset());

@@ -28,7 +28,7 @@ void PowerupTopcanvasDisplay::Start() {
 }
 
 void PowerupTopcanvasDisplay::Update() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Frame* f = MatchReads::Frame();
     if (host == nullptr || f == nullptr || f->Entities() == nullptr) return;
     const sim::EntityRef entity = host->EntityOfView(GetObject());
@@ -51,7 +51,7 @@ void PowerupTopcanvasDisplay::Update() {
 }
 
 void DamageBoostPowerup::Start() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Frame* f = MatchReads::Frame();
     GameRulesDataAsset* mode = MatchReads::RulesAsset();
     if (host == nullptr || f == nullptr || mode == nullptr || f->Entities() == nullptr) return;
@@ -92,7 +92,7 @@ void DeathCircleShader::Start() {
 }
 
 void DeathCircleShader::Update() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Frame* f = MatchReads::Frame();
     if (host == nullptr || f == nullptr || f->Entities() == nullptr) return;
     sim::Entity* entity = f->GetEntity(host->EntityOfView(GetObject()));

@@ -23,7 +23,7 @@ using BombState = sim::BombAccess::StateType;
 
 std::optional<sim::BombDefusal::Side> Side() {
     const auto* rules = MatchReads::Rules<sim::BombDefusal>();
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     const sim::Mind* focused = host != nullptr ? host->FocusedMind() : nullptr;
     if (rules == nullptr || focused == nullptr) return std::nullopt;
     const std::int32_t team = MatchReads::TeamIndex(*focused);
@@ -42,7 +42,7 @@ Round RoundType() {
 /// The bomb's state and its view during play; none when either is missing.
 std::optional<std::pair<BombState, engine::Object*>> BombAndView() {
     sim::Frame* f = MatchReads::Frame();
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (f == nullptr || host == nullptr) return std::nullopt;
     const auto ref = MatchReads::State()->BombDefusal.roundState.Playing.bomb;
     sim::ActiveObject* object = f->GetActiveObject(ref);
@@ -78,14 +78,14 @@ glm::vec2 CanvasSizeOf(const engine::RectTransform& rect) {
 }
 
 bool GameStarted() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     return host != nullptr && host->GameStarted();
 }
 
 } // namespace
 
 bool OffScreenIndicator::ViewportContainsWorldPosition(glm::vec3 worldPosition, float margin) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     const auto point = host != nullptr ? host->ViewportPoint(worldPosition) : std::nullopt;
     if (!point || !point->second) return false;
     const glm::vec2 p = point->first;
@@ -93,7 +93,7 @@ bool OffScreenIndicator::ViewportContainsWorldPosition(glm::vec3 worldPosition, 
 }
 
 void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 worldPosition) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     const auto point = host != nullptr ? host->ViewportPoint(worldPosition) : std::nullopt;
     if (!point) return;
     glm::vec2 p = point->first;
@@ -321,7 +321,7 @@ void BombSiteIndicators::Update() {
                                        collider.Collider.Position.Y.AsFloat());
                 siteLetters_.push_back(BombSiteLetter(collider.Name));
             }
-        ModeHost* host = ModeHost::Instance();
+        ModeHost* host = ModeHost::Get();
         while (host != nullptr && indicators.size() < bombSites.size()) {
             engine::Object* arrow = host->Instantiate(indicatorView, &GetObject());
             auto* rect = arrow != nullptr ? arrow->GetComponentInChildren<engine::RectTransform>(true) : nullptr;
@@ -365,7 +365,7 @@ void BombSiteIndicators::SpreadShown(const std::vector<engine::RectTransform*>& 
 }
 
 void BombView::Update() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Frame* f = MatchReads::Frame();
     if (host == nullptr || f == nullptr || f->Entities() == nullptr) return;
     const sim::EntityRef entity = host->EntityOfView(GetObject());

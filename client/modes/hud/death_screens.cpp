@@ -28,7 +28,7 @@ void DeathScreen::SetShow(bool show) {
 }
 
 bool DeathScreen::ShouldShow() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Frame* f = MatchReads::Frame();
     return host != nullptr && host->GameStarted() && f != nullptr && f->SystemIsEnabled<sim::GameRulesSystem>() &&
            MatchReads::LocalMind() != nullptr && !MatchReads::LocalIsAlive();
@@ -51,7 +51,7 @@ std::optional<std::int32_t> DeathScreen::LocalRespawnSeconds() {
 }
 
 void TeamDeathmatchDeathScreen::OnEnable() {
-    gameEnded_ = sim::EventGameEnded_TeamDeathmatch::OnRaised.Add([this](const auto&) { SetShow(false); });
+    gameEnded_ = sim::EventGameEnded_TeamDeathmatch::OnRaised.Subscribe([this](const auto&) { SetShow(false); });
 }
 
 void TeamDeathmatchDeathScreen::Update() {
@@ -75,7 +75,7 @@ void LastManStandingDeathScreen::OnCreate() {
 }
 
 void LastManStandingDeathScreen::OnEnable() {
-    gameEnded_ = sim::EventGameEnded_LastManStanding::OnRaised.Add([this](const auto&) { SetShow(false); });
+    gameEnded_ = sim::EventGameEnded_LastManStanding::OnRaised.Subscribe([this](const auto&) { SetShow(false); });
 }
 
 std::string LastManStandingDeathScreen::GetPlacementWithOrdinalIndicator(std::int32_t placement) {
@@ -147,7 +147,7 @@ void LastManStandingTopCanvasStockDisplay::Start() {
 }
 
 void LastManStandingTopCanvasStockDisplay::Update() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Frame* f = MatchReads::Frame();
     if (host == nullptr || f == nullptr || f->Entities() == nullptr) return;
     const sim::EntityRef entity = host->EntityOfView(GetObject());
@@ -162,7 +162,7 @@ void GameEndBanner::ShowPanel() {
 }
 
 void TeamDeathmatchGameEndBanner::OnEnable() {
-    gameEnded_ = sim::EventGameEnded_TeamDeathmatch::OnRaised.Add([this](const auto&) { ShowPanel(); });
+    gameEnded_ = sim::EventGameEnded_TeamDeathmatch::OnRaised.Subscribe([this](const auto&) { ShowPanel(); });
 }
 
 void TeamDeathmatchGameEndBanner::Update() {
@@ -177,7 +177,7 @@ void TeamDeathmatchGameEndBanner::Update() {
 }
 
 void LastManStandingGameEndBanner::OnEnable() {
-    gameEnded_ = sim::EventGameEnded_LastManStanding::OnRaised.Add([this](const auto& e) {
+    gameEnded_ = sim::EventGameEnded_LastManStanding::OnRaised.Subscribe([this](const auto& e) {
         const sim::Mind* viewer = MatchReads::Viewer();
         if (viewer == nullptr) return;
         SetText(winningOrLosing, MatchReads::RefOf(viewer) == e.winner() ? "Victory!" : "Defeat");
@@ -186,7 +186,7 @@ void LastManStandingGameEndBanner::OnEnable() {
 }
 
 void SingleplayerGameEndBanner::OnEnable() {
-    gameEnded_ = sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) {
+    gameEnded_ = sim::EventGameEnded_Singleplayer::OnRaised.Subscribe([this](const auto& e) {
         SetText(winningOrLosing, e.won() ? "Victory!" : "Defeat");
         ShowPanel();
     });

@@ -100,7 +100,7 @@ void ModeHud::OnCreate() {
     Settings() = ModeContainers::ReadSettingsFile(content / "hud" / "modes.json");
     if (auto registry = GameManager::Assets()) ModeContainers::Install(*registry, Settings());
     match_ = ++Generation();
-    ModeHost::Register(this);
+    ModeHost::Set(this);
 }
 
 void ModeHud::LateUpdate() {
@@ -115,7 +115,7 @@ void ModeHud::LateUpdate() {
 }
 
 void ModeHud::OnDestroy() {
-    if (ModeHost::Instance() == this) ModeHost::Register(nullptr);
+    ModeHost::Remove(this);
 }
 
 bool ModeHud::HasLocalPlayer() const {

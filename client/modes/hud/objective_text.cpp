@@ -135,7 +135,7 @@ void LastManStandingStockDisplay::Update(const sim::Mind& mind) {
     const std::int32_t lives = mind.Fields.GameRulesState.LastManStanding.livesRemaining;
     GameRulesDataAsset* mode = MatchReads::RulesAsset();
     const glm::vec4 color = mode != nullptr ? mode->PlayerColor(MatchReads::RefOf(&mind)) : glm::vec4(1);
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     engine::Object* parent = spawnUnder.Get();
     while (host != nullptr && parent != nullptr && static_cast<std::int32_t>(spawned.size()) < lives) {
         engine::Object* life = host->Instantiate(lifeView, parent);
@@ -154,7 +154,7 @@ void LastManStandingStockDisplay::Update(const sim::Mind& mind) {
 void LastManStandingObjectiveTextRemainingHero::UpdateUI(const sim::Mind& mind) {
     SetText(playerName, MatchReads::MindName(mind));
     if (auto* icon = heroIcon.Get())
-        if (ModeHost* host = ModeHost::Instance())
+        if (ModeHost* host = ModeHost::Get())
             if (auto look = host->Hero(mind.Fields._CharacterTemplate.Asset())) icon->source = look->icon;
     stockDisplay.Update(mind);
 }
@@ -167,7 +167,7 @@ void LastManStandingObjectiveText::PlayersRemaining::RemainingPlayers(std::vecto
 }
 
 void LastManStandingObjectiveText::PlayersRemaining::Update() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (host == nullptr || !host->GameStarted()) return;
     Update_remainingPlayers.clear();
     RemainingPlayers(Update_remainingPlayers);

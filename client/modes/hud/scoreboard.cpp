@@ -17,7 +17,7 @@ void SetText(const engine::Handle<engine::Text>& text, const std::string& value)
 }
 
 engine::Object* Make(const std::string& view, engine::Object& parent) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     return host != nullptr && !view.empty() ? host->Instantiate(view, &parent) : nullptr;
 }
 
@@ -118,7 +118,7 @@ void TeamScoreboard::Update() {
     const std::optional<ModeView> mode = Mode();
     if (!mode) return;
     engine::Object* parent = entryParent.Get() != nullptr ? entryParent.Get() : &GetObject();
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     while (scoreEntries.size() < mode->teams.size()) {
         engine::Object* block = host != nullptr ? host->Instantiate(scoreEntryView, parent) : nullptr;
         auto* entry = block != nullptr ? block->GetComponentInChildren<ScoreboardTeamEntry>(true) : nullptr;

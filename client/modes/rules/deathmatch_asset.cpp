@@ -17,7 +17,8 @@ void SpawnViews(const std::vector<std::string>& spawnViews) {
 
 void DeathmatchAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(sim::EventGameEnded_Deathmatch::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
+    matchHandlers.push_back(
+        sim::EventGameEnded_Deathmatch::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
 }
 
 void DeathmatchAsset::OnGameEnd(const sim::EventGameEnded_Deathmatch& e) {
@@ -27,24 +28,24 @@ void DeathmatchAsset::OnGameEnd(const sim::EventGameEnded_Deathmatch& e) {
 
 namespace {
 engine::Object* WinnerView() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Character* top = DeathmatchAsset::Winner();
     return top != nullptr && host != nullptr ? host->ViewObject(top->_entity._ref) : nullptr;
 }
 } // namespace
 
 void DeathmatchAsset::MakeWinnerJump() {
-    if (engine::Object* view = WinnerView()) ModeHost::Instance()->SetHeroPose(*view, HeroPose::Jumping, true);
+    if (engine::Object* view = WinnerView()) ModeHost::Get()->SetHeroPose(*view, HeroPose::Jumping, true);
 }
 
 void DeathmatchAsset::StartCameraZoom() const {
     if (engine::Object* view = WinnerView())
-        ModeHost::Instance()->SweepToLookAt(*view, gameEndCameraZoom.offsetsFromCentered,
-                                            gameEndCameraZoom.zoomTimeSeconds, gameEndCameraZoom.finalFovDegrees);
+        ModeHost::Get()->SweepToLookAt(*view, gameEndCameraZoom.offsetsFromCentered, gameEndCameraZoom.zoomTimeSeconds,
+                                       gameEndCameraZoom.finalFovDegrees);
 }
 
 void DeathmatchAsset::SpawnFireworks() const {
-    if (engine::Object* view = WinnerView()) ModeHost::Instance()->SpawnFireworks(view->Position(), fireworks);
+    if (engine::Object* view = WinnerView()) ModeHost::Get()->SpawnFireworks(view->Position(), fireworks);
 }
 
 void DeathmatchAsset::SpawnObjects() {
@@ -94,7 +95,7 @@ bool DeathmatchAsset::IsWinner(sim::EntityRefMind winner) {
 
 engine::Task<> DeathmatchAsset::OnGameEndRoutine(sim::EntityRefMind winner) {
     const std::uint64_t match = CurrentMatch();
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     const bool online = host != nullptr && host->OnlineGame();
     const bool won = IsWinner(winner);
     const DetailedRewards rewards =
@@ -114,7 +115,7 @@ engine::Task<> DeathmatchAsset::OnGameEndRoutine(sim::EntityRefMind winner) {
         if (StillRunning(match)) SpawnFireworks();
     }
     co_await EndWait(gameEndWaitTime);
-    if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
+    if (StillRunning(match)) ModeHost::Get()->TeardownGame(true, won);
 }
 
 } // namespace client

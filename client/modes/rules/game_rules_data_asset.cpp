@@ -16,15 +16,10 @@
 namespace client {
 namespace {
 
-ModeHost*& RegisteredHost() {
-    static ModeHost* host = nullptr;
-    return host;
-}
-
 /// Calls `act` with the view of every living hero of the current frame, in slot order.
 template <class Act>
 void ForEachLivingHeroView(Act act) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Frame* f = MatchReads::Frame();
     if (host == nullptr || f == nullptr || f->Entities() == nullptr) return;
     auto it = f->GetAllCharacters();
@@ -35,14 +30,6 @@ void ForEachLivingHeroView(Act act) {
 }
 
 } // namespace
-
-ModeHost* ModeHost::Instance() {
-    return RegisteredHost();
-}
-
-void ModeHost::Register(ModeHost* host) {
-    RegisteredHost() = host;
-}
 
 std::int64_t WaitMilliseconds(float seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
@@ -71,12 +58,12 @@ void GameRulesDataAsset::Init() {
 }
 
 void GameRulesDataAsset::SpawnObjectsUnlessIntroduced() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (host == nullptr || !host->IntroPlaying()) SpawnObjects();
 }
 
 engine::Object* GameRulesDataAsset::Spawn(const std::string& templateName) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     engine::Object* instance = host != nullptr ? host->Instantiate(templateName) : nullptr;
     if (instance != nullptr) instance->AddComponent<EmptyComponent>();
     return instance;
@@ -95,7 +82,7 @@ void GameRulesDataAsset::OnDestroy() {
 
 void GameRulesDataAsset::LeaveGameEarly() {
     if (!AcquireGameTeardownLock()) return;
-    if (ModeHost* host = ModeHost::Instance()) host->TeardownGame(false, false);
+    if (ModeHost* host = ModeHost::Get()) host->TeardownGame(false, false);
 }
 
 bool GameRulesDataAsset::AcquireGameTeardownLock() {
@@ -211,7 +198,7 @@ engine::Task<> GameRulesDataAsset::GiveBackendRewards(DetailedRewards rewards) {
             engine::Logger::Warn("Can't log analytics without a reference to the tiers data asset.");
         }
     }
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     EndGameRecords::Rank() = EndGameRankScreenInitInfo{before, result->rankedPoints, result->bonusTrophies,
                                                        host != nullptr && host->OnlineGame()};
 }
@@ -232,17 +219,19 @@ void GameRulesDataAsset::SpawnFireworks() const {
 }
 
 void GameRulesDataAsset::ListenForRoundEnds() {
-    matchHandlers.push_back(sim::EventRoundEnded::OnRaised.Add([this](const sim::EventRoundEnded&) { OnRoundEnd(); }));
+    matchHandlers.push_back(
+        sim::EventRoundEnded::OnRaised.Subscribe([this](const sim::EventRoundEnded&) { OnRoundEnd(); }));
 }
 
 void GameRulesDataAsset::OnRoundEnd() {
     MakeEmIdleBob(true);
     if (const CameraZoom* zoom = RoundEndZoom()) SweepOverLivingHeroes(*zoom);
-    roundRestart_ = sim::EventRoundStarted::OnRaised.Add([this](const sim::EventRoundStarted&) { OnRoundRestart(); });
+    roundRestart_ =
+        sim::EventRoundStarted::OnRaised.Subscribe([this](const sim::EventRoundStarted&) { OnRoundRestart(); });
 }
 
 void GameRulesDataAsset::SweepOverLivingHeroes(const CameraZoom& zoom) {
-    if (ModeHost* host = ModeHost::Instance())
+    if (ModeHost* host = ModeHost::Get())
         host->SweepToLookAtLivingPlayers(zoom.minimumDistanceFromPlayer, zoom.heightIncreaseOverDistance,
                                          zoom.heightOffset, zoom.zoomTimeInSeconds, zoom.finalFovInDegrees);
 }
@@ -250,7 +239,7 @@ void GameRulesDataAsset::SweepOverLivingHeroes(const CameraZoom& zoom) {
 void GameRulesDataAsset::OnRoundRestart() {
     roundRestart_.Reset();
     MakeEmIdleBob(false);
-    if (ModeHost* host = ModeHost::Instance()) host->ResetCamera();
+    if (ModeHost* host = ModeHost::Get()) host->ResetCamera();
 }
 
 engine::TaskOwner* GameRulesDataAsset::RunOwner() {
@@ -259,12 +248,12 @@ engine::TaskOwner* GameRulesDataAsset::RunOwner() {
 }
 
 std::uint64_t GameRulesDataAsset::CurrentMatch() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     return host != nullptr ? host->MatchId() : 0;
 }
 
 bool GameRulesDataAsset::StillRunning(std::uint64_t match) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     return match != 0 && host != nullptr && host->MatchId() == match && host->GameManagerExists();
 }
 

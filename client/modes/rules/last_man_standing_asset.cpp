@@ -12,7 +12,8 @@ namespace client {
 
 void LastManStandingAsset::Init() {
     gameEnded = false;
-    matchHandlers.push_back(sim::EventGameEnded_LastManStanding::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
+    matchHandlers.push_back(
+        sim::EventGameEnded_LastManStanding::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
     if (pregame.empty() || Spawn(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
@@ -71,7 +72,7 @@ std::optional<DetailedRewards> LastManStandingAsset::CurrentRewards() const {
         medals = medalsOnPlacement[i];
         ranked = rankedPointsOnPlacement[i];
     }
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     return DetailedRewards::UsingLiveSettings(xp, medals, ranked, p == 1, host != nullptr && host->OnlineGame());
 }
 
@@ -90,7 +91,7 @@ EndGameScreenInitInfo LastManStandingAsset::EndGameInfo() {
     const sim::Mind* local = MatchReads::LocalMind();
     EndGameScreenInitInfo info;
     info.localMatchResult = GetPlacementString(GetLocalMindPlacement());
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     info.isOnlineGame = host != nullptr && host->OnlineGame();
     info.teams.resize(2);
     for (std::size_t i = 0; i < minds.size(); ++i) {
@@ -130,12 +131,12 @@ engine::Task<> LastManStandingAsset::OnGameEndRoutine() {
     co_await EndWait(roundEndCameraZoom.zoomTimeInSeconds);
     if (StillRunning(match)) SpawnFireworks();
     co_await EndWait(gameEndWaitTime);
-    if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, winner);
+    if (StillRunning(match)) ModeHost::Get()->TeardownGame(true, winner);
 }
 
 void LastManStandingAsset::LeaveGameEarly() {
     if (!AcquireGameTeardownLock()) return;
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     const sim::Mind* local = MatchReads::LocalMind();
     if (local == nullptr) {
         if (host != nullptr) host->TeardownGame(false, false);

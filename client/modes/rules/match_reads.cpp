@@ -29,7 +29,7 @@ sim::GameRulesState* State() {
 }
 
 GameRulesDataAsset* RulesAsset() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::GameRulesData* rules = RulesTemplate();
     return host != nullptr && rules != nullptr ? host->RulesAsset(rules) : nullptr;
 }
@@ -71,13 +71,13 @@ std::int32_t TeamIndex(const sim::Mind& mind) {
 }
 
 sim::Mind* LocalMind() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     return host != nullptr ? host->LocalMind() : nullptr;
 }
 
 sim::Mind* Viewer() {
     if (sim::Mind* local = LocalMind()) return local;
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     return host != nullptr ? host->FocusedMind() : nullptr;
 }
 
@@ -95,12 +95,12 @@ sim::EntityRefMind RefOf(const sim::Mind* mind) {
 }
 
 std::string MindName(const sim::Mind& mind) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     return host != nullptr ? host->MindName(mind) : std::string();
 }
 
 TeamLook TeamAt(const std::vector<sim::TeamDataLink>& teams, std::int32_t index) {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (host == nullptr || index < 0 || static_cast<std::size_t>(index) >= teams.size()) return {};
     return host->Team(teams[static_cast<std::size_t>(index)].Instance()).value_or(TeamLook{});
 }

@@ -42,7 +42,7 @@ std::optional<std::string> RoundTeamModeAsset::LocalTeamGuid() const {
 
 engine::Task<> RoundTeamModeAsset::OnGameEndRoutine(bool won) {
     const std::uint64_t match = CurrentMatch();
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     const DetailedRewards rewards =
         DetailedRewards::UsingLiveSettings(Experience(won), Medals(won), won ? rankedPointsOnWin : rankedPointsOnLoss,
                                            won, host != nullptr && host->OnlineGame());
@@ -53,13 +53,13 @@ engine::Task<> RoundTeamModeAsset::OnGameEndRoutine(bool won) {
     co_await EndWait(roundEndCameraZoom.zoomTimeInSeconds);
     if (StillRunning(match)) SpawnFireworks();
     co_await EndWait(gameEndWaitTime);
-    if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
+    if (StillRunning(match)) ModeHost::Get()->TeardownGame(true, won);
 }
 
 void LastTeamStandingAsset::Init() {
     GameRulesDataAsset::Init();
     matchHandlers.push_back(
-        sim::EventGameEnded_LastTeamStanding::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
+        sim::EventGameEnded_LastTeamStanding::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
 }
 
@@ -116,7 +116,8 @@ void BombDefusalAsset::OnBeforeSerialize() {
 
 void BombDefusalAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(sim::EventGameEnded_BombDefusal::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
+    matchHandlers.push_back(
+        sim::EventGameEnded_BombDefusal::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
 }
 

@@ -14,7 +14,8 @@ namespace client {
 
 void SingleplayerAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(sim::EventGameEnded_Singleplayer::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
+    matchHandlers.push_back(
+        sim::EventGameEnded_Singleplayer::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
 }
 
 void SingleplayerAsset::SpawnObjects() {
@@ -58,7 +59,7 @@ glm::vec4 SingleplayerAsset::PlayerColor(sim::EntityRefMind mind) const {
 engine::Task<> SingleplayerAsset::OnGameEndRoutine(bool won) {
     const std::uint64_t match = CurrentMatch();
     MakeEmJump(true);
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (host != nullptr)
         if (engine::Object* view = host->ViewObject(static_cast<sim::EntityRef>(
                 MatchReads::LocalCharacter() != nullptr ? MatchReads::LocalCharacter()->_entity._ref
@@ -77,7 +78,7 @@ engine::Task<> SingleplayerAsset::OnGameEndRoutine(bool won) {
     } else {
         engine::Logger::Error("BackendSingleton doesn't exist, can't award experience!");
     }
-    if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
+    if (StillRunning(match)) ModeHost::Get()->TeardownGame(true, won);
 }
 
 } // namespace client

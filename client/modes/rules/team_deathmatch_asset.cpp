@@ -53,7 +53,7 @@ std::shared_ptr<EndGamePlayerInfo> PlayerInfoOf(const sim::Mind& mind) {
     auto info = std::make_shared<EndGamePlayerInfo>();
     info->displayName = MatchReads::MindName(mind);
     info->hero = mind.Fields._CharacterTemplate.Asset();
-    if (ModeHost* host = ModeHost::Instance())
+    if (ModeHost* host = ModeHost::Get())
         if (auto look = host->Hero(info->hero)) {
             info->heroName = look->displayName;
             info->heroIcon = look->icon;
@@ -64,7 +64,8 @@ std::shared_ptr<EndGamePlayerInfo> PlayerInfoOf(const sim::Mind& mind) {
 
 void TeamDeathmatchAsset::Init() {
     ClearGameTeardownLock();
-    matchHandlers.push_back(sim::EventGameEnded_TeamDeathmatch::OnRaised.Add([this](const auto& e) { OnGameEnd(e); }));
+    matchHandlers.push_back(
+        sim::EventGameEnded_TeamDeathmatch::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
     if (pregame.empty() || Spawn(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();
     if (MatchReads::LocalMind() == nullptr) GameRulesDataAsset::LeaveGameEarly();
@@ -82,7 +83,7 @@ std::string TeamDeathmatchAsset::MenuDescription() const {
 }
 
 void TeamDeathmatchAsset::SpawnObjects() {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     if (host == nullptr || !ClaimSpawn()) return;
     for (const auto& view : spawnViews) {
         engine::Object* instance = Spawn(view);
@@ -175,7 +176,7 @@ EndGameScreenInitInfo TeamDeathmatchAsset::EndGameInfo(bool isWinner) const {
         });
     if (auto* bar = spawnedScoreHud.Get()) info.duration = bar->Elapsed();
     info.localMatchResult = isWinner ? "VICTORY!" : "DEFEAT";
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     info.isOnlineGame = host != nullptr && host->OnlineGame();
     const sim::GameRulesState* state = MatchReads::State();
     for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -195,7 +196,7 @@ EndGameScreenInitInfo TeamDeathmatchAsset::EndGameInfo(bool isWinner) const {
 }
 
 void TeamDeathmatchAsset::MakeCharactersAnimateEndGame(const std::optional<std::string>& winningTeamGuid) const {
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     sim::Frame* f = MatchReads::Frame();
     if (host == nullptr || f == nullptr || f->Entities() == nullptr || Settings == nullptr) return;
     auto it = f->GetAllCharacters();
@@ -215,7 +216,7 @@ void TeamDeathmatchAsset::MakeCharactersAnimateEndGame(const std::optional<std::
 
 engine::Task<> TeamDeathmatchAsset::OnGameEndRoutine(std::optional<std::string> winningTeamGuid) {
     const std::uint64_t match = CurrentMatch();
-    ModeHost* host = ModeHost::Instance();
+    ModeHost* host = ModeHost::Get();
     const bool won = IsWinner(winningTeamGuid);
     const DetailedRewards rewards =
         DetailedRewards::UsingLiveSettings(Experience(won), Medals(won), won ? rankedPointsOnWin : rankedPointsOnLoss,
@@ -227,7 +228,7 @@ engine::Task<> TeamDeathmatchAsset::OnGameEndRoutine(std::optional<std::string> 
     SweepOverLivingHeroes(gameEndCameraZoom);
     co_await EndWait(gameEndCameraZoom.zoomTimeInSeconds);
     co_await EndWait(gameEndWaitTime);
-    if (StillRunning(match)) ModeHost::Instance()->TeardownGame(true, won);
+    if (StillRunning(match)) ModeHost::Get()->TeardownGame(true, won);
 }
 
 } // namespace client

@@ -2,9 +2,9 @@
 
 #include "client/flow/menu/screen.h"
 #include "client/services/admin/ability_list.h"
-#include "platform/engine/event.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/widgets/dropdown.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -58,7 +58,7 @@ protected:
 
 private:
     std::vector<std::string> choices_;
-    std::vector<engine::Subscription> choiceMade_;
+    std::vector<kit::Subscription> choiceMade_;
 };
 
 } // namespace client::UI

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/toggle.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -82,8 +82,8 @@ protected:
     void Update() override;
 
 private:
-    engine::Subscription adminChanged_;
-    engine::Subscription panelChanged_;
+    kit::Subscription adminChanged_;
+    kit::Subscription panelChanged_;
 };
 
 } // namespace client

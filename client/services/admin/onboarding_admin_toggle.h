@@ -1,11 +1,11 @@
 #pragma once
 
 #include "client/backend/onboarding_state.h"
-#include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/toggle.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -50,7 +50,7 @@ protected:
     void Update() override;
 
 private:
-    engine::Subscription changed_;
+    kit::Subscription changed_;
 };
 
 } // namespace client::UI

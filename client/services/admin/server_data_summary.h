@@ -1,11 +1,11 @@
 #pragma once
 
 #include "client/foundation/singleton.h"
-#include "platform/engine/event.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/dropdown.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -90,7 +90,7 @@ private:
     const Hero* SelectedHero() const;
     /// Takes the heroes and the victory road from the game's catalogue once it is there.
     void FillLists();
-    engine::Subscription heroPicked_;
+    kit::Subscription heroPicked_;
     bool listsFilled_ = false;
     bool readBakedCatalogue_ = false;
 };

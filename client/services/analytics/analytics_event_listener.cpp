@@ -17,7 +17,7 @@ AnalyticsEventListener::AbilityUsed(bool verified, const std::string* analyticsE
 }
 
 void AnalyticsEventListener::OnEnable() {
-    subscription_ = sim::EventAbilityEnteredState::OnRaised.Add(
+    subscription_ = sim::EventAbilityEnteredState::OnRaised.Subscribe(
         [this](const sim::EventAbilityEnteredState& event) { OnAbilityEnteredState(event); });
 }
 

@@ -2,8 +2,8 @@
 
 #include "client/foundation/singleton.h"
 #include "client/services/analytics/event_sink.h"
-#include "platform/engine/event.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -48,7 +48,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Subscription subscription_;
+    kit::Subscription subscription_;
     bool sending_ = false;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/event.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/kit/events/handler_list.h"
 #include "platform/kit/log.h"
 
 #include <boost/describe.hpp>
@@ -66,7 +66,7 @@ private:
     void Refresh();
 
     std::shared_ptr<Kept> kept_ = std::make_shared<Kept>();
-    engine::Subscription logged_;
+    kit::Subscription logged_;
     bool open_ = false;
 };
 

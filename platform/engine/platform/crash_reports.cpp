@@ -79,7 +79,7 @@ void CrashReports::Install() {
     const std::string path =
         (folder_ / ("crash-" + std::to_string(stamp) + "-" + std::to_string(getpid()) + ".txt")).string();
     std::strncpy(reportPath, path.c_str(), sizeof reportPath - 1);
-    static Subscription keeping = Logger::MessageLogged().Subscribe(Keep);
+    static kit::Subscription keeping = Logger::MessageLogged().Subscribe(Keep);
     for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) ::signal(signal, OnFatalSignal);
 }
 

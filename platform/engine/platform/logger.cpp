@@ -91,8 +91,8 @@ void Logger::Exception(std::string_view context, std::exception_ptr error) {
     }
 }
 
-Event<LogMessage>& Logger::MessageLogged() {
-    static Event<LogMessage> event;
+kit::HandlerList<LogMessage>& Logger::MessageLogged() {
+    static kit::HandlerList<LogMessage> event;
     return event;
 }
 

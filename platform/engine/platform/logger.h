@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/event.h"
+#include "platform/kit/events/handler_list.h"
 #include "platform/kit/log.h"
 
 #include <exception>
@@ -31,7 +31,7 @@ public:
     static void Exception(std::string_view context, std::exception_ptr error);
 
     /// Raised for every line written while the logger is on.
-    static Event<LogMessage>& MessageLogged();
+    static kit::HandlerList<LogMessage>& MessageLogged();
     static void SetEnabled(bool enabled);
     static bool Enabled();
     /// Sends the kit's log lines through this logger.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/event.h"
 #include "platform/engine/scene/handle.h"
 #include "platform/engine/tasks/task_owner.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <functional>
 #include <memory>
@@ -55,7 +55,7 @@ public:
     /// Calls `handler` for each raise of `event` while this component is active and enabled; the
     /// subscription ends with the component, and a destroyed component hears nothing more.
     template <class... Args, class Handler>
-    void Listen(Event<Args...>& event, Handler handler) {
+    void Listen(kit::HandlerList<Args...>& event, Handler handler) {
         subscriptions_.push_back(
             event.Subscribe([this, watch = Watch(), handler = std::move(handler)](const Args&... args) {
                 if (IsAlive(watch) && IsActiveAndEnabled()) handler(args...);
@@ -111,7 +111,7 @@ private:
     bool enableSent_ = false;
     bool tornDown_ = false;
     std::vector<std::weak_ptr<detail::Timer>> invokes_;
-    std::vector<Subscription> subscriptions_;
+    std::vector<kit::Subscription> subscriptions_;
 };
 
 } // namespace engine

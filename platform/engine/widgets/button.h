@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/data/field_table.h"
-#include "platform/engine/event.h"
 #include "platform/engine/widgets/widget.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -30,7 +30,7 @@ public:
     std::vector<Action> onClick;
     float cornerRadius = -1; ///< Reference units; -1 takes the theme's.
     bool escapePresses = false;
-    Event<> clicked;
+    kit::HandlerList<> clicked;
 
     /// Clicks the button as a pointer would, when interactable.
     void Click();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/data/field_table.h"
-#include "platform/engine/event.h"
 #include "platform/engine/widgets/widget.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -21,7 +21,7 @@ public:
     bool interactable = true;
     float fontSize = 22; ///< Reference units.
     std::vector<Action> onChanged;
-    Event<int> changed;
+    kit::HandlerList<int> changed;
 
     /// Picks option `index` (clamped into the options); with `notify` it reports a change.
     void Select(int index, bool notify = true);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/event.h"
 #include "platform/engine/widgets/widget.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -36,7 +36,7 @@ public:
 class Modal : public Widget {
 public:
     bool closeOnBackdrop = false;
-    Event<> closed;
+    kit::HandlerList<> closed;
 
     /// Shows the dialog (activates its object).
     void Open();

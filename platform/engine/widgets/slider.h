@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/data/field_table.h"
-#include "platform/engine/event.h"
 #include "platform/engine/widgets/widget.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -21,7 +21,7 @@ public:
     bool integerSteps = false;
     bool interactable = true;
     std::vector<Action> onChanged;
-    Event<float> changed;
+    kit::HandlerList<float> changed;
 
     /// Sets `value` as given (no clamping); with `notify` it reports a change.
     void SetValue(float newValue, bool notify = true);

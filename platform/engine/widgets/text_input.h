@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/engine/data/field_table.h"
-#include "platform/engine/event.h"
 #include "platform/engine/render/font_files.h"
 #include "platform/engine/widgets/widget.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -28,8 +28,8 @@ public:
     float minFontSize = 16; ///< Reference units; a long text at rest shrinks no further.
     bool interactable = true;
     std::vector<Action> onSubmit;
-    Event<std::string> changed;
-    Event<std::string> submitted;
+    kit::HandlerList<std::string> changed;
+    kit::HandlerList<std::string> submitted;
 
     /// Replaces the text (cleaned and cut to `maxLength`) with the caret at its end, reporting a change.
     void SetText(std::string_view newText);

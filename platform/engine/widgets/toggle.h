@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/data/field_table.h"
-#include "platform/engine/event.h"
 #include "platform/engine/widgets/widget.h"
+#include "platform/kit/events/handler_list.h"
 
 #include <boost/describe.hpp>
 
@@ -16,7 +16,7 @@ public:
     bool on = false;
     bool interactable = true;
     std::vector<Action> onChanged;
-    Event<bool> changed;
+    kit::HandlerList<bool> changed;
 
     /// Sets the state; with `notify` it runs `onChanged` and raises `changed` when the state changes.
     void SetOn(bool value, bool notify = true);

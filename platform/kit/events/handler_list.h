@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
 
+    /// Unsubscribes now; later calls do nothing.
     void Reset() {
         if (auto cancel = std::exchange(cancel_, {})) cancel();
     }
@@ -34,71 +36,65 @@ private:
     std::function<void()> cancel_;
 };
 
-/// An ordered list of callbacks, called in the order in which they were added.
+/// An ordered list of handlers, the one publish-subscribe list of every layer (the simulation's events, the
+/// engine's components and widgets, the client's callbacks), raised in the order the handlers subscribed.
 ///
-/// A callback may add or remove callbacks, itself included, while the list is being called: one removed before
-/// its turn is not called, and one added during a call waits for the next call.
+/// Subscribing and unsubscribing may happen from any thread and from inside a handler: a handler removed during a
+/// raise is not called afterwards, one added during a raise is called from the next raise on. A raise runs on the
+/// caller's thread, outside the list's lock. An exception from a handler stops the raise and reaches the raiser;
+/// the list stays as it was.
 template <class... Args>
 class HandlerList {
 public:
     using Handler = std::function<void(Args...)>;
 
-    HandlerList() : state_(std::make_shared<State>()) {}
+    HandlerList() = default;
+    HandlerList(const HandlerList&) = delete;
+    HandlerList& operator=(const HandlerList&) = delete;
 
-    /// Adds a callback; it stays until the returned subscription ends.
-    [[nodiscard]] Subscription Add(Handler handler) {
-        const std::uint64_t id = ++state_->nextId;
-        state_->entries.push_back({id, std::move(handler)});
-        std::weak_ptr<State> weak = state_;
-        return Subscription([weak, id] {
-            if (auto state = weak.lock()) Remove(*state, id);
+    /// Adds `handler`; it stays subscribed while the returned subscription lives.
+    [[nodiscard]] Subscription Subscribe(Handler handler) {
+        auto entry = std::make_shared<Entry>(std::move(handler));
+        {
+            std::scoped_lock lock(state_->mutex);
+            state_->entries.push_back(entry);
+        }
+        return Subscription([weakState = std::weak_ptr<State>(state_), entry] {
+            entry->removed = true;
+            if (auto state = weakState.lock()) {
+                std::scoped_lock lock(state->mutex);
+                std::erase(state->entries, entry);
+            }
         });
     }
-    [[nodiscard]] bool Empty() const {
-        for (const auto& entry : state_->entries)
-            if (entry.handler) return false;
-        return true;
-    }
-    /// Calls every callback that was in the list when the call began and has not been removed since. An exception
-    /// from a callback stops the call and reaches the caller.
-    void Invoke(Args... args) {
-        State& state = *state_;
-        const std::size_t count = state.entries.size();
-        ++state.depth;
-        struct DepthGuard {
-            State& state;
-            ~DepthGuard() {
-                if (--state.depth == 0) Compact(state);
-            }
-        } guard{state};
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!state.entries[i].handler) continue;
-            Handler handler = state.entries[i].handler;
-            handler(args...);
+
+    /// Calls every handler that was subscribed when the raise began and has not been removed since, with `args`.
+    void Raise(const Args&... args) const {
+        std::vector<std::shared_ptr<Entry>> entries;
+        {
+            std::scoped_lock lock(state_->mutex);
+            entries = state_->entries;
         }
+        for (const auto& entry : entries)
+            if (!entry->removed) entry->handler(args...);
+    }
+
+    [[nodiscard]] bool HasSubscribers() const {
+        std::scoped_lock lock(state_->mutex);
+        return !state_->entries.empty();
     }
 
 private:
     struct Entry {
-        std::uint64_t id;
+        explicit Entry(Handler h) : handler(std::move(h)) {}
         Handler handler;
+        std::atomic<bool> removed = false;
     };
     struct State {
-        std::vector<Entry> entries;
-        std::uint64_t nextId = 0;
-        int depth = 0;
+        std::mutex mutex;
+        std::vector<std::shared_ptr<Entry>> entries;
     };
-
-    static void Remove(State& state, std::uint64_t id) {
-        for (auto& entry : state.entries)
-            if (entry.id == id) entry.handler = nullptr;
-        if (state.depth == 0) Compact(state);
-    }
-    static void Compact(State& state) {
-        std::erase_if(state.entries, [](const Entry& e) { return !e.handler; });
-    }
-
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 } // namespace kit

@@ -21,7 +21,7 @@ namespace {
 struct Counted {
     Button* button = nullptr;
     int clicks = 0;
-    Subscription subscription;
+    kit::Subscription subscription;
 };
 
 class WidgetInputTest : public WidgetTest {

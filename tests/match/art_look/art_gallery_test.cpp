@@ -119,7 +119,7 @@ protected:
     std::unique_ptr<World> world;
     std::unique_ptr<TemplateLibrary> library;
     std::vector<std::string> logged;
-    Subscription warnings;
+    kit::Subscription warnings;
 };
 
 } // namespace

@@ -20,8 +20,8 @@
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"
+#include "platform/kit/executor.h"
 #include "platform/sdk/crash_reports.h"
-#include "platform/sdk/executor.h"
 #include "platform/sdk/social_sdk.h"
 #include "tests/services/sdk/sdk_test_support.h"
 
@@ -350,7 +350,7 @@ TEST(PushNotificationsTest, AnOpenedPartyInvitationGivesItsPartyAndIsReported) {
 /// The warnings and informational lines written while it lives.
 struct LoggedLines {
     std::vector<std::string> lines;
-    engine::Subscription subscription = engine::Logger::MessageLogged().Subscribe(
+    kit::Subscription subscription = engine::Logger::MessageLogged().Subscribe(
         [this](const engine::LogMessage& message) { lines.push_back(message.text); });
     bool Contains(const std::string& text) const { return std::ranges::find(lines, text) != lines.end(); }
 };
@@ -360,7 +360,7 @@ TEST(SocialSdkSingletonTest, InitialisesWhenCreatedAndDropsAppEventsUntilThen) {
     DevConsoleLog::EnableConsole();
     const sdk::test::TempFolder folder;
     const sdk::test::FixedClock clock;
-    sdk::FrameExecutor executor;
+    sdk::test::FrameQueue executor;
     sdk::SocialSdk social(folder.Path(), clock, executor);
     engine::World world;
     LoggedLines log;
@@ -390,7 +390,7 @@ TEST(SocialSdkSingletonTest, AFailedInitialisationIsTriedAgainAtTheNextActivatio
     DevConsoleLog::EnableConsole();
     const sdk::test::TempFolder folder;
     const sdk::test::FixedClock clock;
-    sdk::FrameExecutor executor;
+    sdk::test::FrameQueue executor;
     sdk::SocialSdk social(folder.Path(), clock, executor, {.appIds = {"only-test"}, .selectedAppIndex = 1});
     engine::World world;
     LoggedLines log;

@@ -27,7 +27,7 @@ TEST(AnalyticsEventListenerTest, AHumansFlickerIsReportedOnceAndNoBotAbilityIsRe
     };
     // What the bots enter, seen beside the listener: named active states that must not be reported.
     int namedBotStates = 0;
-    auto bots = sim::EventAbilityEnteredState::OnRaised.Add([&](const sim::EventAbilityEnteredState& event) {
+    auto bots = sim::EventAbilityEnteredState::OnRaised.Subscribe([&](const sim::EventAbilityEnteredState& event) {
         const auto* state = AssetDB::FindAsset<AbilityActiveStateAsset>(event.state()._id);
         const AssetBase* mind = AssetDB::FindAsset(event.Mind()._id);
         if (event.Verified() && state && !state->analyticsEventName.empty() && mind && mind->Name() != "PlayerMind")

@@ -64,7 +64,7 @@ namespace {
 struct DeepLinkSdkTest : ::testing::Test {
     TempFolder folder;
     FixedClock clock;
-    FrameExecutor executor;
+    test::FrameQueue executor;
     DeepLinkSdk sdk{folder.Path(), clock, executor};
 
     static std::string Request(std::string_view referrerId) {
@@ -133,7 +133,7 @@ TEST_F(DeepLinkSdkTest, AMalformedShareRequestIsAnsweredWithAnEmptyLink) {
 TEST(DeepLinkSdk, AnAnswerAfterTheSdkIsGoneReachesNobody) {
     const TempFolder folder;
     const FixedClock clock;
-    FrameExecutor executor;
+    test::FrameQueue executor;
     int answers = 0;
     {
         DeepLinkSdk sdk(folder.Path(), clock, executor);

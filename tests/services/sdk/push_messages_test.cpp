@@ -30,7 +30,7 @@ mode_t ModeOf(const std::filesystem::path& path) {
 struct PushTest : ::testing::Test {
     TempFolder folder;
     CountingRandom random;
-    FrameExecutor executor;
+    test::FrameQueue executor;
     std::filesystem::path TokenPath() const { return folder.Path() / "push" / "token"; }
 };
 

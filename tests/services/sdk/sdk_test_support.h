@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/executor.h"
 #include "platform/sdk/clock.h"
 #include "platform/sdk/property_value.h"
 #include "tests/kit/temp_folder.h"
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,32 @@ public:
     std::chrono::system_clock::time_point now =
         std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours{9} + std::chrono::minutes{7};
     [[nodiscard]] std::chrono::system_clock::time_point Now() const override { return now; }
+};
+
+/// The main-thread queue of a test without a world: holds the SDK's callbacks until the test runs them, as the
+/// game's queue would at its next frame. Converts to the executor that posts to it.
+class FrameQueue {
+public:
+    operator kit::Executor() {
+        return [this](std::function<void()> work) {
+            std::scoped_lock lock(mutex_);
+            posted_.push_back(std::move(work));
+        };
+    }
+    /// Runs what was posted before this call, in posting order; gives how many ran.
+    std::size_t RunPending() {
+        std::vector<std::function<void()>> due;
+        {
+            std::scoped_lock lock(mutex_);
+            due.swap(posted_);
+        }
+        for (auto& work : due) work();
+        return due.size();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> posted_;
 };
 
 /// A property's value; an empty text when it is missing, which no expectation takes for a value.

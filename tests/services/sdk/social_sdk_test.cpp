@@ -11,7 +11,7 @@ using sdk::test::TempFolder;
 TEST(SocialSdk, InitialisesInALaterFrameThenRecordsActivationsAndAppEvents) {
     const TempFolder folder;
     const FixedClock clock;
-    FrameExecutor executor;
+    test::FrameQueue executor;
     SocialSdk social(folder.Path(), clock, executor);
     EXPECT_THROW(social.ActivateApp(), std::logic_error);
     bool called = false;
@@ -35,7 +35,7 @@ TEST(SocialSdk, InitialisesInALaterFrameThenRecordsActivationsAndAppEvents) {
 TEST(SocialSdk, InitialisationFailsWithoutAnAppIdAndWhenTheFileCannotBeOpened) {
     const TempFolder folder;
     const FixedClock clock;
-    FrameExecutor executor;
+    test::FrameQueue executor;
     SocialSdk noApp(folder.Path(), clock, executor, {.appIds = {"only-test"}, .selectedAppIndex = 1});
     int calls = 0;
     noApp.Init([&] { ++calls; });
