@@ -257,6 +257,11 @@ std::optional<TrainingAIMind::Anchor> TrainingAIMind::AnchorOf(Context& c) const
     if (team < 0 || team >= static_cast<std::int32_t>(mode->teams.size())) return std::nullopt;
     const auto side = mode->teams[static_cast<std::size_t>(team)].side;
     if (side == BombDefusal::Team::Side::Defending && bombSiteHoldDistance > kit::FP::Zero) {
+        const auto& round = BombDefusal::State().roundState.Playing;
+        const bool holding = round.stateType != GameRulesState_BombDefusalRoundStateType::Playing ||
+                             !round.secondsRemaining.HasValue() ||
+                             mode->roundTimerInSeconds - round.secondsRemaining.Value() < bombSiteHoldSeconds;
+        if (!holding) return std::nullopt;
         const auto site = HeldSite(c);
         if (!site) return std::nullopt;
         return Anchor{*site, bombSiteHoldDistance, kit::FP::One, kit::FPVector2{}};

@@ -281,6 +281,7 @@ TEST(BombDefusalInPlay, BotsHoldTheirSiteAndWalkWithTheCarrierWhenTheirMindSaysS
     for (const Case c : {Case{4, 3, true}, Case{0, 0, false}}) {
         BombShootout m;
         m.botMind->bombSiteHoldDistance = kit::FP(c.hold);
+        m.botMind->bombSiteHoldSeconds = kit::FP(20);
         m.botMind->bombCarrierEscortDistance = kit::FP(c.escort);
         m.Begin(m.mode, 3);
         m.Tick();
