@@ -1,8 +1,10 @@
 // A new player's first matches against the bots: one hero played as a beginner plays (late to react, walking at the
-// nearest foe, tapping abilities without aiming) lives through its first half-minute in most deathmatches, and falls
-// in none of the first ten seconds of any match that the lobby's first battles bring.
+// nearest foe, tapping abilities without aiming) lives through its first half-minute in most deathmatches and bomb
+// defusals, and falls in none of the first ten seconds of any match that the lobby's first battles bring.
 
 #include "sim/game/characters/character.h"
+#include "sim/game/rules/game_rules_data.h"
+#include "sim/game/rules/team_modes.h"
 #include "tests/content/hero_match.h"
 
 #include <glm/geometric.hpp>
@@ -108,13 +110,40 @@ TEST_P(FirstMatches, ABeginnerLivesThroughTheFirstHalfMinute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OfEachKind, FirstMatches,
-                         // In a bomb defusal the foes move as one team and the beginner walks into all three:
-                         // there it only lives longer than it used to.
+                         // In a bomb defusal the beginner is its side's carrier: the defenders wait at their
+                         // sites and its teammates walk with it.
                          ::testing::Values(FirstMatch{"Deathmatch", 5, "a deathmatch of six", 3},
                                            FirstMatch{"Deathmatch", 1, "a deathmatch of two", 3},
-                                           FirstMatch{"BombDefusal", 5, "a bomb defusal of three against three", 0}),
+                                           FirstMatch{"BombDefusal", 5, "a bomb defusal of three against three", 3}),
                          [](const ::testing::TestParamInfo<FirstMatch>& info) {
                              return info.param.mode + std::to_string(info.param.bots + 1);
                          });
+
+/// A beginner's whole bomb defusals: its side, the attackers, for whom it carries the bomb, still wins rounds, and so
+/// do the defenders.
+TEST(FirstBombMatches, EitherSideWinsRounds) {
+    int rounds[2] = {0, 0};
+    int matches[2] = {0, 0};
+    for (const char* map : {"Quarry", "Harbour", "Orchard"})
+        for (std::int32_t seed = 1; seed <= 4; ++seed) {
+            HeroMatch match({"BombDefusal", map, "Tarvick", 5, seed});
+            ASSERT_TRUE(match.UntilHeroStands());
+            sim::Frame::Current = &match.Frame();
+            const sim::Mind* mind = match.Frame().GetMind(match.Frame().Global()->Players[0].Mind);
+            ASSERT_EQ(sim::TeamModes::TeamOf(mind), 0) << "the beginner plays for the attackers";
+            Beginner beginner(static_cast<std::uint32_t>(seed));
+            for (int tick = 0; tick < 15 * 60 * 60 && !match.Result().ended; ++tick)
+                match.Tick(beginner.Next(match, tick));
+            sim::Frame::Current = &match.Frame();
+            EXPECT_TRUE(match.Result().ended) << map << " " << seed;
+            const auto& scores = sim::Rules::State().BombDefusal.teamScores.Scores;
+            rounds[0] += scores[0], rounds[1] += scores[1];
+            matches[scores[0] > scores[1] ? 0 : 1] += 1;
+        }
+    std::cout << "the beginner's side won " << rounds[0] << " rounds and " << matches[0] << " matches, the defenders "
+              << rounds[1] << " rounds and " << matches[1] << " matches\n";
+    EXPECT_GE(rounds[0] * 5, rounds[0] + rounds[1]) << "the beginner's side wins a fifth of the rounds";
+    EXPECT_GE(rounds[1] * 5, rounds[0] + rounds[1]) << "the defenders win a fifth of the rounds";
+}
 
 } // namespace

@@ -11,8 +11,9 @@ if(TARGET skirlane-sim)
 endif()
 
 # Heroes played at the controls on the real content: every ability cast against the outer walls of every map, a
-# beginner's first matches against the bots, and a crowd of rings within the table of first contacts.
-skirlane_test(content_arena_bounds_tests LABEL content SOURCES
+# beginner's first matches against the bots, and a crowd of rings within the table of first contacts. The longest
+# case plays a beginner's twelve whole bomb defusals: eleven seconds in a release build.
+skirlane_test(content_arena_bounds_tests LABEL content LONGEST "FirstBombMatches.EitherSideWinsRounds" 120 SOURCES
   arena_bounds_test.cpp
   crowded_contacts_test.cpp
   first_matches_test.cpp

@@ -215,7 +215,73 @@ Entity* TrainingAIMind::LivingTarget(Context& c) const {
 
 bool TrainingAIMind::CanTarget(Context& c, sim::Character* other) const {
     if (other->Fields.inBrush && !Visibility::Instance().IsHidingButVisible(other->GetRef(), c.mind)) return false;
-    return Distance(c.me->Transform2D.Position, other->Transform2D.Position) < maxTargetingDistance;
+    return Distance(c.me->Transform2D.Position, other->Transform2D.Position) < maxTargetingDistance &&
+           WithinReach(c, other->Transform2D.Position);
+}
+
+std::optional<kit::FPVector2> TrainingAIMind::HeldSite(Context& c) const {
+    const BombAccess::Sites sites = BombAccess::AllSites();
+    if (sites.empty()) return std::nullopt;
+    for (const BombAccess::Site& site : sites)
+        if (c.s.bombSiteTarget == Object::Static(site.index)) return site.position;
+    // The site that the fewest teammates hold, the nearer of equals.
+    const std::int32_t team = c.mind->Fields.alignment.state.bombDefusal.TeamIdx;
+    const BombAccess::Site* choice = nullptr;
+    int fewest = 0;
+    for (const BombAccess::Site& site : sites) {
+        int holders = 0;
+        auto minds = c.f.GetAllMinds();
+        while (minds.Next()) {
+            const Mind* other = minds.Current;
+            if (other != c.mind && MindOps::TemplateIs<TrainingAIMind>(other) && other->Fields.alignment.hasValue &&
+                other->Fields.alignment.state.bombDefusal.TeamIdx == team &&
+                other->Fields.State.TrainingAIMind.bombSiteTarget == Object::Static(site.index))
+                ++holders;
+        }
+        const kit::FPVector2 here = c.me->Transform2D.Position;
+        if (choice == nullptr || holders < fewest ||
+            (holders == fewest && Distance(site.position, here) < Distance(choice->position, here))) {
+            choice = &site;
+            fewest = holders;
+        }
+    }
+    c.s.bombSiteTarget = Object::Static(choice->index);
+    return choice->position;
+}
+
+std::optional<TrainingAIMind::Anchor> TrainingAIMind::AnchorOf(Context& c) const {
+    const auto* mode = dynamic_cast<const BombDefusal*>(GameRulesData::Running());
+    const Alignment& alignment = c.mind->Fields.alignment;
+    if (mode == nullptr || !alignment.hasValue) return std::nullopt;
+    const std::int32_t team = alignment.state.bombDefusal.TeamIdx;
+    if (team < 0 || team >= static_cast<std::int32_t>(mode->teams.size())) return std::nullopt;
+    const auto side = mode->teams[static_cast<std::size_t>(team)].side;
+    if (side == BombDefusal::Team::Side::Defending && bombSiteHoldDistance > kit::FP::Zero) {
+        const auto& round = BombDefusal::State().roundState.Playing;
+        const bool holding = round.stateType != GameRulesState_BombDefusalRoundStateType::Playing ||
+                             !round.secondsRemaining.HasValue() ||
+                             mode->roundTimerInSeconds - round.secondsRemaining.Value() < bombSiteHoldSeconds;
+        if (!holding) return std::nullopt;
+        const auto site = HeldSite(c);
+        if (!site) return std::nullopt;
+        return Anchor{*site, bombSiteHoldDistance, kit::FP::One, kit::FPVector2{}};
+    }
+    if (side != BombDefusal::Team::Side::Attacking || !(bombCarrierEscortDistance > kit::FP::Zero)) return std::nullopt;
+    const kit::FP reach = bombCarrierEscortDistance * kit::FP(2);
+    auto objects = c.f.GetAllActiveObjects();
+    while (objects.Next()) {
+        const Behavior_Bomb* bomb = BombAccess::StateOf(&objects.Current->_entity);
+        if (bomb == nullptr) continue;
+        sim::Character* carrier = c.f.GetCharacter(BombAccess::Carrier(bomb));
+        if (carrier == nullptr || carrier == c.me || !CharacterOps::IsAlive(carrier)) return std::nullopt;
+        return Anchor{carrier->Transform2D.Position, reach, bombCarrierEscortDistance, carrier->DynamicBody.Velocity};
+    }
+    return std::nullopt;
+}
+
+bool TrainingAIMind::WithinReach(Context& c, kit::FPVector2 position) const {
+    const auto anchor = AnchorOf(c);
+    return !anchor || Distance(anchor->position, position) < anchor->reach;
 }
 
 Entity* TrainingAIMind::NearestTargetable(Context& c, std::optional<kit::FP> maxDistance) const {
@@ -243,7 +309,8 @@ Object TrainingAIMind::NearestPowerupThingy(Context& c, std::optional<kit::FP> m
 Object TrainingAIMind::PickTarget(Context& c) const {
     if (c.s.TargetingCooldown > kit::FP::Zero) return Object::none;
     Entity* living = LivingTarget(c);
-    if (living != nullptr && Distance(PositionOf(living), c.me->Transform2D.Position) <= maxTargetingDistance)
+    if (living != nullptr && Distance(PositionOf(living), c.me->Transform2D.Position) <= maxTargetingDistance &&
+        WithinReach(c, PositionOf(living)))
         return Object::Dynamic(living->_ref);
     Entity* enemy = NearestTargetable(c, std::nullopt);
     Entity* powerup = NearestPowerupThingy(c, std::nullopt).GetEntity();
@@ -451,6 +518,10 @@ void TrainingAIMind::UpdateMovement(Context& c) const {
     } else if (Entity* target = LivingTarget(c)) {
         direction = PositionOf(target) - here;
         factor = movementChangeDeviationFactorWithBadVisibility;
+    } else if (const auto anchor = AnchorOf(c)) {
+        direction = Distance(anchor->position, here) > anchor->stay
+                        ? kit::FPMath::ClampMagnitude(anchor->position - here, kit::FP::One)
+                        : kit::FPMath::ClampMagnitude(anchor->drift, kit::FP::One);
     } else {
         const MapExtraData* map = Rules::Map();
         const auto idx = static_cast<std::size_t>(c.s.WaypointIdx);

@@ -3,10 +3,12 @@
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if __has_include("sim/behaviours/bomb.h")
 #include "sim/behaviours/bomb.h"
+#include "sim/behaviours/bomb_roles.h"
 #define SIM_BOMB_TYPED 1
 #endif
 
@@ -59,6 +61,22 @@ void SetDefused(Behavior_Bomb* bomb) {
     Layout layout = Read(bomb);
     layout.stateType = static_cast<std::int32_t>(StateType::Defused);
     Write(bomb, layout);
+}
+
+Sites AllSites() {
+    Sites sites;
+#ifdef SIM_BOMB_TYPED
+    Frame* f = Frame::Current;
+    const kit::Map* map = f != nullptr ? f->Map() : nullptr;
+    if (map == nullptr) return sites;
+    const int count = std::min(f->StaticCount(), globals_::staticsSize);
+    for (int i = 0; i < count && sites.size() < sites.capacity(); ++i) {
+        const Behavior& slot = f->Global()->statics[i];
+        if (slot.active && dynamic_cast<BombSite*>(slot.Template()) != nullptr)
+            sites.push_back({i, map->StaticColliders[static_cast<std::size_t>(i)].Collider.Position});
+    }
+#endif
+    return sites;
 }
 
 std::optional<kit::FP> PlantTime(const Behavior_Bomb* bomb) {

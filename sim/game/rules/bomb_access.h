@@ -2,6 +2,8 @@
 
 #include "sim/state/entities.h"
 
+#include <boost/container/static_vector.hpp>
+
 #include <optional>
 
 /// What the bomb mode and the bots read and write of the bomb behaviour's state on the bomb object.
@@ -17,6 +19,14 @@ enum class StateType : std::int32_t { Dropped = 0, Carried = 1, Planted = 2, Def
 /// `Planted` with the time since planting 0.
 void SetPlanted(Behavior_Bomb* bomb);
 void SetDefused(Behavior_Bomb* bomb);
+/// A place on the map where the bomb may be planted: the static collider's index and its centre.
+struct Site {
+    std::int32_t index = -1;
+    kit::FPVector2 position;
+};
+using Sites = boost::container::static_vector<Site, 8>;
+/// The map's bomb sites in collider order, at most eight.
+[[nodiscard]] Sites AllSites();
 /// The bomb template's plant and defuse times in seconds; nothing when the template cannot be read.
 [[nodiscard]] std::optional<kit::FP> PlantTime(const Behavior_Bomb* bomb);
 [[nodiscard]] std::optional<kit::FP> DefuseTime(const Behavior_Bomb* bomb);

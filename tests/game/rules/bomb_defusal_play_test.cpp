@@ -1,8 +1,10 @@
 // Bomb defusal played by the players' own inputs: the carrier walks onto the site and holds the plant button, a
 // defender walks onto the planted bomb and holds the defuse button, or the fuse runs out; the mode scores, runs its
 // rounds and raises its events from what the bomb does.
+#include "platform/kit/fp_math.h"
 #include "sim/behaviours/bomb.h"
 #include "sim/behaviours/bomb_roles.h"
+#include "sim/game/minds/training_ai_mind.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "sim/game/rules/team_modes.h"
 #include "sim/game/world/linked_asset.h"
@@ -265,6 +267,54 @@ TEST(BombDefusalInPlay, AnExplosionScoresForEveryAttackingTeamAndBothMayWinToget
     EXPECT_EQ(m.winnerTeams[1]._id, LinkedAsset(m.green)->Id());
     EXPECT_EQ(m.Count(EventRoundEnded::EventId), 0);
     EXPECT_EQ(m.Count(EventGameEnded_BombDefusal::EventId), 1);
+}
+
+// The bots that a player's absence hands the other heroes: with a hold distance the defender stays at the site while
+// the carrier walks away from it, and with an escort distance the carrier's teammate keeps up with it; without
+// either the defender runs after the carrier and the teammate goes its own way.
+TEST(BombDefusalInPlay, BotsHoldTheirSiteAndWalkWithTheCarrierWhenTheirMindSaysSo) {
+    struct Case {
+        int hold;
+        int escort;
+        bool held;
+    };
+    for (const Case c : {Case{4, 3, true}, Case{0, 0, false}}) {
+        BombShootout m;
+        m.botMind->bombSiteHoldDistance = kit::FP(c.hold);
+        m.botMind->bombSiteHoldSeconds = kit::FP(20);
+        m.botMind->bombCarrierEscortDistance = kit::FP(c.escort);
+        m.Begin(m.mode, 3);
+        m.Tick();
+        m.UntilCarried();
+        const int carrier = m.Carrier(3);
+        ASSERT_GE(carrier, 0);
+        const int defending = m.PlayerOfTeam(1, 3);
+        const int escort = 3 - carrier - defending;
+        ASSERT_GE(defending, 0);
+        ASSERT_EQ(m.TeamOfPlayer(escort), 0) << "two attackers and one defender";
+        m.SetAbsent(defending, true);
+        m.SetAbsent(escort, true);
+        const kit::FPVector2 away{kit::FP(-6), kit::FP(-12)};
+        kit::FP farthestFromSite = kit::FP::Zero;
+        kit::FP farthestFromCarrier = kit::FP::Zero;
+        for (int tick = 0; tick < 10 * 60; ++tick) {
+            m.Walk(carrier, away);
+            m.Tick();
+            const kit::FPVector2 at = m.Hero(carrier)->Transform2D.Position;
+            // The defender spawned ten from the site and first walks to it.
+            if (tick < 4 * 60) continue;
+            farthestFromSite = kit::FPMath::Max(
+                farthestFromSite, kit::FPMath::Distance(m.Hero(defending)->Transform2D.Position, m.siteAt));
+            farthestFromCarrier =
+                kit::FPMath::Max(farthestFromCarrier, kit::FPMath::Distance(m.Hero(escort)->Transform2D.Position, at));
+        }
+        ASSERT_TRUE(m.Playing());
+        EXPECT_EQ(farthestFromSite < kit::FP(c.hold + 2), c.held)
+            << "hold " << c.hold << ": the defender strayed " << farthestFromSite.AsFloat() << " from the site";
+        EXPECT_EQ(farthestFromCarrier < kit::FP(2 * c.escort + 2), c.held)
+            << "escort " << c.escort << ": the teammate strayed " << farthestFromCarrier.AsFloat();
+        EXPECT_TRUE(m.errors.empty()) << m.errors.front();
+    }
 }
 
 } // namespace
