@@ -95,7 +95,7 @@ private:
 
 /// New players: a round of device logins that create their accounts, then a round of their games loading. Every
 /// second iteration signs the same players in again, as after a restart.
-void BM_StrandSignInAndLoad(benchmark::State& state) {
+void StrandSignInAndLoad(benchmark::State& state) {
     BenchBackend backend;
     std::vector<server::HttpResponse> answers;
     std::int64_t requests = 0;
@@ -126,6 +126,6 @@ void BM_StrandSignInAndLoad(benchmark::State& state) {
     }
     state.SetItemsProcessed(requests);
 }
-BENCHMARK(BM_StrandSignInAndLoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(StrandSignInAndLoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
