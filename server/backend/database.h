@@ -59,7 +59,8 @@ public:
     [[nodiscard]] bool InBatch() const { return inBatch_; }
 
     /// Runs `dropped` whenever what a cache holds of the database may have become wrong: a rollback undid
-    /// writes, or another process (an operator's command) committed some. The strand's caches clear on it.
+    /// writes, or another process (an operator's command) committed some. The strand's caches clear on it; what
+    /// `dropped` refers to must live as long as the database is used.
     void OnStale(std::function<void()> dropped);
     /// Before a cache answers from memory: outside a transaction, notices another process's commits since
     /// the last look. Inside one there is nothing to notice: its start looked, and it holds the write lock.
