@@ -29,6 +29,25 @@ Accounts::Accounts(Database& db, PlayerRecords& records, std::string deviceKey)
     : db_(db), records_(records), deviceKey_(std::move(deviceKey)) {
     db_.ExecuteScript("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, device_hash TEXT NOT NULL UNIQUE, "
                       "username TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL, create_time TEXT NOT NULL);");
+    db_.OnStale([this] {
+        byId_.clear();
+        byDevice_.clear();
+    });
+}
+
+std::optional<std::string> Accounts::UserOfDevice(const std::string& hash) {
+    db_.CheckOtherWriters();
+    if (auto found = byDevice_.find(hash); found != byDevice_.end()) return found->second;
+    auto row = db_.QueryOne("SELECT id FROM users WHERE device_hash = ?", {hash});
+    if (!row) return std::nullopt;
+    if (byDevice_.size() >= MaxCached) byDevice_.clear();
+    return byDevice_.emplace(hash, row->Text(0)).first->second;
+}
+
+void Accounts::Forget(std::string_view userId) {
+    const std::string id(userId);
+    byId_.erase(id);
+    if (auto row = db_.QueryOne("SELECT device_hash FROM users WHERE id = ?", {id})) byDevice_.erase(row->Text(0));
 }
 
 bool Accounts::IsValidName(std::string_view name) {
@@ -45,7 +64,7 @@ DeviceLogin Accounts::AuthenticateDevice(std::string_view deviceId, bool create,
     if (!IsValidDeviceId(deviceId)) throw ApiError::BadRequest("Invalid device id");
     if (deviceKey_.empty()) throw std::logic_error("Device logins need the device key");
     const auto hash = Sha256Hex(HmacSha256(deviceKey_, deviceId));
-    if (auto row = db_.QueryOne("SELECT id FROM users WHERE device_hash = ?", {hash})) return {row->Text(0), false};
+    if (auto known = UserOfDevice(hash)) return {*known, false};
     if (!create) throw ApiError::NotFound("No account for this device");
     Transaction transaction(db_);
     const auto id = NewUserId();
@@ -64,15 +83,17 @@ DeviceLogin Accounts::AuthenticateDevice(std::string_view deviceId, bool create,
 
 bool Accounts::HasDevice(std::string_view deviceId) {
     if (deviceKey_.empty()) throw std::logic_error("Device logins need the device key");
-    return db_.QueryOne("SELECT 1 FROM users WHERE device_hash = ?", {Sha256Hex(HmacSha256(deviceKey_, deviceId))})
-        .has_value();
+    return UserOfDevice(Sha256Hex(HmacSha256(deviceKey_, deviceId))).has_value();
 }
 
 std::optional<UserRecord> Accounts::Find(std::string_view userId) {
-    auto row =
-        db_.QueryOne("SELECT id, username, display_name, create_time FROM users WHERE id = ?", {std::string(userId)});
+    db_.CheckOtherWriters();
+    std::string id(userId);
+    if (auto found = byId_.find(id); found != byId_.end()) return found->second;
+    auto row = db_.QueryOne("SELECT id, username, display_name, create_time FROM users WHERE id = ?", {id});
     if (!row) return std::nullopt;
-    return ToUser(*row);
+    if (byId_.size() >= MaxCached) byId_.clear();
+    return byId_.emplace(std::move(id), ToUser(*row)).first->second;
 }
 
 std::optional<UserRecord> Accounts::FindByUsername(std::string_view username) {
@@ -100,6 +121,7 @@ void Accounts::UpdateNames(std::string_view userId, std::string_view username, s
     Transaction transaction(db_);
     if (auto other = FindByUsername(username); other && other->id != userId)
         throw ApiError::Conflict("This user name is taken");
+    byId_.erase(std::string(userId));
     if (db_.Execute("UPDATE users SET username = ?, display_name = ? WHERE id = ?",
                     {std::string(username), std::string(displayName), std::string(userId)}) == 0)
         throw ApiError::NotFound("No such user");
@@ -118,6 +140,7 @@ bool Accounts::SetCanBeAdmin(std::string_view userIdOrName, bool allowed) {
 }
 
 void Accounts::Delete(std::string_view userId) {
+    Forget(userId);
     db_.Execute("DELETE FROM users WHERE id = ?", {std::string(userId)});
     records_.DeleteUser(userId);
 }

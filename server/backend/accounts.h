@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace server {
@@ -29,8 +30,16 @@ struct DeviceLogin {
 /// server's, so that a copy of the database alone does not give away logins, even of short device ids. A new account
 /// gets a unique user name and a display name that lower-cases to it, and both player records are seeded in the same
 /// transaction, so that no account exists without them.
+///
+/// The accounts asked for are kept in memory, by id and by device. Every write of an account goes through this
+/// class, on the one logic strand, and drops what it changes before it writes, so that a kept account never
+/// outlives its change or its delete; a rollback or another process's commit drops them all.
 class Accounts {
 public:
+    /// Accounts kept at most; past this the cache starts again empty (a bound on memory, not an eviction policy:
+    /// a region's playing accounts fit).
+    static constexpr std::size_t MaxCached = 65536;
+
     /// `deviceKey` keys the stored hashes of device ids; tools that never log in may pass an empty one.
     Accounts(Database& db, PlayerRecords& records, std::string deviceKey = {});
 
@@ -60,9 +69,15 @@ public:
     void Delete(std::string_view userId);
 
 private:
+    [[nodiscard]] std::optional<std::string> UserOfDevice(const std::string& hash);
+    void Forget(std::string_view userId);
+
     Database& db_;
     PlayerRecords& records_;
     std::string deviceKey_;
+    std::unordered_map<std::string, UserRecord> byId_;
+    /// device hash -> user id
+    std::unordered_map<std::string, std::string> byDevice_;
 };
 
 } // namespace server

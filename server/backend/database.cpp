@@ -31,6 +31,7 @@ Database::Database(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(db_, 5000);
     ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    LookForOtherWriters();
 }
 
 Database::~Database() {
@@ -39,7 +40,7 @@ Database::~Database() {
 }
 
 sqlite3_stmt* Database::Prepare(std::string_view sql) {
-    if (auto found = statements_.find(std::string(sql)); found != statements_.end()) return found->second;
+    if (auto found = statements_.find(sql); found != statements_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
@@ -123,10 +124,35 @@ void Database::ExecuteScript(const char* sql) {
     }
 }
 
+void Database::OnStale(std::function<void()> dropped) {
+    staleListeners_.push_back(std::move(dropped));
+}
+
+void Database::Stale() {
+    for (auto& dropped : staleListeners_) dropped();
+}
+
+void Database::LookForOtherWriters() {
+    std::int64_t version = -1;
+    try {
+        version = Query("PRAGMA data_version").at(0).Int(0);
+    } catch (const std::exception& error) {
+        spdlog::error("The database's version could not be read: {}", error.what());
+    }
+    // A version that could not be read counts as changed.
+    if (version != dataVersion_ || version == -1) Stale();
+    dataVersion_ = version;
+}
+
+void Database::CheckOtherWriters() {
+    if (!inBatch_ && !inTransaction_) LookForOtherWriters();
+}
+
 void Database::Begin() {
     if (inTransaction_) throw std::logic_error("A transaction is already open");
     ExecuteScript(inBatch_ ? "SAVEPOINT request" : "BEGIN IMMEDIATE");
     inTransaction_ = true;
+    if (!inBatch_) LookForOtherWriters();
 }
 void Database::Commit() {
     ExecuteScript(inBatch_ ? "RELEASE request" : "COMMIT");
@@ -134,6 +160,7 @@ void Database::Commit() {
 }
 void Database::Rollback() {
     inTransaction_ = false;
+    Stale();
     ExecuteScript(inBatch_ ? "ROLLBACK TO request; RELEASE request" : "ROLLBACK");
 }
 
@@ -141,6 +168,7 @@ void Database::BeginBatch() {
     if (inBatch_ || inTransaction_) throw std::logic_error("A batch cannot start inside a transaction");
     ExecuteScript("BEGIN IMMEDIATE");
     inBatch_ = true;
+    LookForOtherWriters();
 }
 void Database::CommitBatch() {
     if (!inBatch_) return;
@@ -152,6 +180,7 @@ void Database::CommitBatch() {
 void Database::RollbackBatch() {
     inBatch_ = false;
     inTransaction_ = false;
+    Stale();
     if (!sqlite3_get_autocommit(db_)) ExecuteScript("ROLLBACK");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,14 +58,33 @@ public:
     void RollbackBatch();
     [[nodiscard]] bool InBatch() const { return inBatch_; }
 
+    /// Runs `dropped` whenever what a cache holds of the database may have become wrong: a rollback undid
+    /// writes, or another process (an operator's command) committed some. The strand's caches clear on it; what
+    /// `dropped` refers to must live as long as the database is used.
+    void OnStale(std::function<void()> dropped);
+    /// Before a cache answers from memory: outside a transaction, notices another process's commits since
+    /// the last look. Inside one there is nothing to notice: its start looked, and it holds the write lock.
+    void CheckOtherWriters();
+
 private:
     sqlite3_stmt* Prepare(std::string_view sql);
+    void Stale();
+    void LookForOtherWriters();
+
+    /// Lets the kept statements be found by a view of their text, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
 
     sqlite3* db_ = nullptr;
     bool inBatch_ = false;
     bool inTransaction_ = false;
     /// Prepared statements by their text: the server runs the same few dozen again and again.
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
+    std::vector<std::function<void()>> staleListeners_;
+    /// What `PRAGMA data_version` said at the last look; it changes when another connection commits.
+    std::int64_t dataVersion_ = -1;
 };
 
 /// Runs the enclosing block as one transaction: it commits when `Commit` is called and rolls back when the

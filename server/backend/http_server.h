@@ -25,6 +25,17 @@ public:
     virtual void OnClose() = 0;
 };
 
+/// A socket being opened, as its handler sees it.
+struct SocketRequest {
+    /// The path without the query, for example "/v1/socket", and the query's text.
+    std::string path;
+    std::string query;
+    /// Whether the socket's `prepareSocket` checked its token's signature, and the token's claims when it was
+    /// valid.
+    bool tokenChecked = false;
+    std::optional<SessionClaims> signedClaims = {};
+};
+
 /// HTTP/1.1 with keep-alive and WebSocket upgrade, over TCP or TLS, on one io_context that any number of
 /// threads may run: each connection reads, parses, encrypts and writes on a strand of its own, and hands its
 /// requests and frames to the handlers on the logic queue (when given), whose answers come back to it. Bodies
@@ -43,8 +54,11 @@ public:
         /// When given, runs on the connection's own strand before a request goes to `http`: the request's work
         /// that needs no shared state, kept off the logic strand.
         std::function<void(HttpRequest&)> prepare;
-        /// Opens a socket at `path` with the query text `query`; none refuses it (401).
-        std::function<std::shared_ptr<SocketHandler>(std::string_view path, std::string_view query,
+        /// When given, runs on the socket's own strand before `openSocket`: the opening's work that needs no
+        /// shared state, kept off the logic strand.
+        std::function<void(SocketRequest&)> prepareSocket;
+        /// Opens a socket; none refuses it (401).
+        std::function<std::shared_ptr<SocketHandler>(const SocketRequest& request,
                                                      std::shared_ptr<LiveConnection> connection)>
             openSocket;
     };

@@ -276,15 +276,27 @@ void Server::Start() {
     HttpServer::Handlers handlers;
     handlers.http = [&impl](const HttpRequest& request) { return impl.api.Handle(request); };
     handlers.prepare = [&impl](HttpRequest& request) { impl.api.Prepare(request); };
-    handlers.openSocket = [&impl](std::string_view path, std::string_view query,
+    // The live socket's token is checked by its signature on the socket's own thread, as a request's is.
+    handlers.prepareSocket = [&impl](SocketRequest& request) {
+        if (request.path != "/v1/socket") return;
+        try {
+            request.signedClaims = impl.backend.SignedClaims(QueryValue(request.query, "token"));
+            request.tokenChecked = true;
+        } catch (const std::exception&) {
+            // Left to `openSocket`, which checks the token again.
+        }
+    };
+    handlers.openSocket = [&impl](const SocketRequest& request,
                                   const std::shared_ptr<LiveConnection>& connection) -> std::shared_ptr<SocketHandler> {
-        if (path == "/v1/socket") {
-            auto user = impl.backend.UserOfToken(QueryValue(query, "token"));
+        if (request.path == "/v1/socket") {
+            auto user = !request.tokenChecked  ? impl.backend.UserOfToken(QueryValue(request.query, "token"))
+                        : request.signedClaims ? impl.backend.UserOfClaims(*request.signedClaims)
+                                               : std::nullopt;
             if (!user) return nullptr;
             impl.backend.hub.Attach(*user, connection);
             return std::make_shared<LiveSocketHandler>(impl.backend, *user, connection);
         }
-        if (path == "/v1/rooms") return OpenRoomSocket(impl, connection);
+        if (request.path == "/v1/rooms") return OpenRoomSocket(impl, connection);
         return nullptr;
     };
     impl.http = std::make_unique<HttpServer>(impl.io, impl.options.listen, port, tls, std::move(handlers), &impl.logic);

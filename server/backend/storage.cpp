@@ -64,6 +64,18 @@ bool TextIsTrue(std::string_view text) {
 PlayerRecords::PlayerRecords(Database& db) : db_(db) {
     db_.ExecuteScript("CREATE TABLE IF NOT EXISTS storage (user_id TEXT NOT NULL, key TEXT NOT NULL, "
                       "value TEXT NOT NULL, PRIMARY KEY (user_id, key)) WITHOUT ROWID;");
+    db_.OnStale([this] { byUser_.clear(); });
+}
+
+PlayerRecords::Record& PlayerRecords::Load(std::string_view userId) {
+    db_.CheckOtherWriters();
+    std::string id(userId);
+    if (auto found = byUser_.find(id); found != byUser_.end()) return found->second;
+    Record record;
+    for (const auto& row : db_.Query("SELECT key, value FROM storage WHERE user_id = ?", {id}))
+        record.emplace(row.Text(0), Stored{row.Text(1), std::nullopt});
+    if (byUser_.size() >= MaxCached) byUser_.clear();
+    return byUser_.emplace(std::move(id), std::move(record)).first->second;
 }
 
 const std::vector<std::string>& PlayerRecords::ClientFields() {
@@ -95,14 +107,17 @@ void PlayerRecords::Seed(std::string_view userId) {
 }
 
 void PlayerRecords::DeleteUser(std::string_view userId) {
+    byUser_.erase(std::string(userId));
     db_.Execute("DELETE FROM storage WHERE user_id = ?", {std::string(userId)});
 }
 
 std::optional<std::string> PlayerRecords::Field(std::string_view userId, std::string_view key) {
-    auto row = db_.QueryOne("SELECT value FROM storage WHERE user_id = ? AND key = ?",
-                            {std::string(userId), std::string(key)});
-    if (!row) return std::nullopt;
-    return ValueText(row->Text(0));
+    auto& record = Load(userId);
+    const auto found = record.find(std::string(key));
+    if (found == record.end()) return std::nullopt;
+    auto& stored = found->second;
+    if (!stored.text) stored.text = ValueText(stored.value);
+    return stored.text;
 }
 
 std::int64_t PlayerRecords::IntField(std::string_view userId, std::string_view key) {
@@ -121,9 +136,15 @@ bool PlayerRecords::BoolField(std::string_view userId, std::string_view key) {
 }
 
 void PlayerRecords::SetField(std::string_view userId, std::string_view key, std::string_view text) {
+    std::string id(userId);
+    auto value = Jsonify(text);
     db_.Execute("INSERT INTO storage (user_id, key, value) VALUES (?, ?, ?) "
                 "ON CONFLICT (user_id, key) DO UPDATE SET value = excluded.value",
-                {std::string(userId), std::string(key), Jsonify(text)});
+                {id, std::string(key), value});
+    // Kept records are whole: one that is not kept is read whole when next asked for. The text is read back from
+    // the stored value when asked for, as from the database.
+    if (auto found = byUser_.find(id); found != byUser_.end())
+        found->second.insert_or_assign(std::string(key), Stored{std::move(value), std::nullopt});
 }
 
 std::vector<StorageObject> PlayerRecords::Read(std::string_view callerId, const std::vector<StorageObjectId>& ids) {
@@ -131,9 +152,10 @@ std::vector<StorageObject> PlayerRecords::Read(std::string_view callerId, const 
     for (const auto& id : ids) {
         if (id.collection != id.userId) continue;
         if (id.userId != callerId && !IsPublic(id.key)) continue;
-        auto row = db_.QueryOne("SELECT value FROM storage WHERE user_id = ? AND key = ?", {id.userId, id.key});
-        if (!row) continue;
-        objects.push_back({id.collection, id.key, id.userId, row->Text(0)});
+        const auto& record = Load(id.userId);
+        const auto found = record.find(id.key);
+        if (found == record.end()) continue;
+        objects.push_back({id.collection, id.key, id.userId, found->second.value});
     }
     return objects;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace server {
@@ -19,9 +20,16 @@ using online::StorageObjectId;
 /// `{ "value": "text" }`, which the client reads back by dropping its first ten characters and the last one.
 /// Clients write only their own client-written fields and read only the public fields of others; the server
 /// writes the rest.
+///
+/// The records asked for are kept in memory whole, a player's every stored field at once. Every write of a record
+/// goes through this class, on the one logic strand, and changes or drops what it keeps in the same step, so that
+/// a kept field never outlives its change or its delete; a rollback or another process's commit drops them all.
 class PlayerRecords {
 public:
     static constexpr std::size_t MaxValueBytes = 4096;
+    /// Players whose records are kept at most; past this the cache starts again empty. A request may read the
+    /// public fields of 256 players who need not exist, and each of those is kept too.
+    static constexpr std::size_t MaxCached = 65536;
 
     explicit PlayerRecords(Database& db);
 
@@ -53,7 +61,18 @@ public:
     std::vector<std::string> Write(std::string_view callerId, const std::vector<StorageObject>& objects);
 
 private:
+    /// A stored value and, once asked for, its text.
+    struct Stored {
+        std::string value;
+        std::optional<std::string> text;
+    };
+    using Record = std::unordered_map<std::string, Stored>;
+
+    /// Every stored field of `userId` (none for a player without records).
+    Record& Load(std::string_view userId);
+
     Database& db_;
+    std::unordered_map<std::string, Record> byUser_;
 };
 
 } // namespace server

@@ -48,34 +48,37 @@ public:
         ws_.set_option(timeouts);
         ws_.read_message_max(MaxFrameBytes);
         auto self = this->shared_from_this();
+        auto opening = std::make_shared<SocketRequest>();
+        opening->path = std::move(path);
+        opening->query = std::move(query);
+        if (server_->handlers.prepareSocket) server_->handlers.prepareSocket(*opening);
         // The handler opens on the logic strand before the upgrade is answered: a client that has heard the answer
         // may at once ask another connection for something meant for this socket, and that must find it open.
         // Frames the handler sends meanwhile wait in the queue. The socket's own state stays on its strand.
-        self->server_->RunLogic(
-            [self, request = std::make_shared<HttpMessage>(request), path = std::move(path), query = std::move(query)] {
-                try {
-                    self->handler_ = self->server_->handlers.openSocket(path, query, self);
-                } catch (const std::exception& error) {
-                    spdlog::error("Opening a socket failed: {}", error.what());
-                }
-                const bool opened = self->handler_ != nullptr;
-                if (opened && self->closed_) return self->CloseHandler();
-                asio::post(self->ws_.get_executor(), [self, request, opened] {
-                    if (self->closing_) return;
-                    self->ws_.async_accept(*request, [self, opened](beast::error_code ec) {
-                        if (ec) return self->Finish();
-                        if (!opened) {
-                            self->ws_.async_close(
-                                websocket::close_reason(websocket::close_code::policy_error, "unauthorized"),
-                                [self](beast::error_code) {});
-                            return;
-                        }
-                        self->accepted_ = true;
-                        if (!self->queue_.empty() && !self->closing_) self->Write();
-                        self->Read();
-                    });
+        self->server_->RunLogic([self, request = std::make_shared<HttpMessage>(request), opening] {
+            try {
+                self->handler_ = self->server_->handlers.openSocket(*opening, self);
+            } catch (const std::exception& error) {
+                spdlog::error("Opening a socket failed: {}", error.what());
+            }
+            const bool opened = self->handler_ != nullptr;
+            if (opened && self->closed_) return self->CloseHandler();
+            asio::post(self->ws_.get_executor(), [self, request, opened] {
+                if (self->closing_) return;
+                self->ws_.async_accept(*request, [self, opened](beast::error_code ec) {
+                    if (ec) return self->Finish();
+                    if (!opened) {
+                        self->ws_.async_close(
+                            websocket::close_reason(websocket::close_code::policy_error, "unauthorized"),
+                            [self](beast::error_code) {});
+                        return;
+                    }
+                    self->accepted_ = true;
+                    if (!self->queue_.empty() && !self->closing_) self->Write();
+                    self->Read();
                 });
             });
+        });
     }
 
     /// From the logic strand (or any thread): the frame is queued on the socket's strand once the round that
