@@ -2,7 +2,7 @@
 
 #include "platform/engine/data/field_table.h"
 #include "platform/engine/event.h"
-#include "platform/engine/render/font_files.h"
+#include "platform/engine/gpu/font_files.h"
 #include "platform/engine/widgets/widget.h"
 
 #include <boost/describe.hpp>
