@@ -8,9 +8,9 @@
 #include "client/match/sim_runner.h"
 #include "client/modes/arena/practice_arena.h"
 #include "client/modes/match_scene.h"
-#include "platform/engine/graphics/scene_renderer.h"
-#include "platform/engine/render/frame_stats.h"
-#include "platform/engine/render/gl_context.h"
+#include "platform/engine/gpu/frame_stats.h"
+#include "platform/engine/gpu/gl_context.h"
+#include "platform/engine/scene_drawing/scene_renderer.h"
 #include "platform/engine/world.h"
 #include "sim/state/frame.h"
 

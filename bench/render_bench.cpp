@@ -1,11 +1,11 @@
-#include "platform/engine/render/canvas.h"
-#include "platform/engine/render/font_files.h"
-#include "platform/engine/render/frame_stats.h"
-#include "platform/engine/render/gl_context.h"
-#include "platform/engine/render/mesh_builder.h"
-#include "platform/engine/render/render_texture.h"
-#include "platform/engine/render/renderer.h"
-#include "platform/engine/render/solids.h"
+#include "platform/engine/gpu/canvas.h"
+#include "platform/engine/gpu/font_files.h"
+#include "platform/engine/gpu/frame_stats.h"
+#include "platform/engine/gpu/gl_context.h"
+#include "platform/engine/gpu/mesh_builder.h"
+#include "platform/engine/gpu/render_texture.h"
+#include "platform/engine/gpu/renderer.h"
+#include "platform/engine/gpu/solids.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>

@@ -2,7 +2,7 @@
 #include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/task_extensions.h"
 #include "client/meta/progression/meta_catalogue.h"
-#include "client/services/loadtest/high_ccu_test.h"
+#include "client/services/loadtest/high_ccu_load.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
 

@@ -8,8 +8,8 @@
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/graphics/graphics_types.h"
-#include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
+#include "platform/engine/scene_drawing/scene_renderer.h"
 #include "platform/engine/world.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "client/match/sim_runner.h"
 #include "client/modes/hud/mode_hud.h"
 #include "platform/engine/data/template_library.h"
-#include "platform/engine/graphics/scene_renderer.h"
 #include "platform/engine/platform/profile.h"
+#include "platform/engine/scene_drawing/scene_renderer.h"
 #include "platform/engine/widgets/ui_renderer.h"
 #include "platform/engine/world.h"
 

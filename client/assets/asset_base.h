@@ -36,7 +36,7 @@ public:
     [[nodiscard]] const boost::json::object& ClientJson() const { return client_; }
 
     /// Reads the container's own fields from its baked client data; keys that name no field are left alone, so
-    /// that authored extras do not stop the loading. Throws engine::DataError for a field of the wrong form.
+    /// that authored extras do not stop the loading. Throws kit::FieldError for a field of the wrong form.
     virtual void ReadClientData(const boost::json::object& client);
     /// Sets the client field at `path` (names and list indexes) from text, for remote overrides; logs a warning
     /// and answers false when the path names no field or the text does not fit it.

@@ -9,7 +9,7 @@
 namespace client {
 
 /// Reads the members of `client` that name fields of T into `container`, through T's field list; other members
-/// are left for whoever reads them. Throws engine::DataError naming the container and the field for a value of
+/// are left for whoever reads them. Throws kit::FieldError naming the container and the field for a value of
 /// the wrong form.
 template <class T>
 void ReadKnownFields(T& container, const boost::json::object& client, const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/backend/remote_config_store.h"
-#include "client/foundation/service_test.h"
+#include "client/foundation/dashboard_check.h"
 
 namespace client {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/match/views/entity_view_updater.h"
-#include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/scene_drawing/scene_renderer.h"
 
 #include <memory>
 #include <string>

@@ -16,7 +16,7 @@ void RegisterOnboardingTypes();
 void RegisterHeroTypes();
 
 /// Registers the animator controllers authored under `<content>/meta/animators` by file name ("meta_card_bob"),
-/// and makes the folder the one that screens built on demand come from. Throws engine::DataError for a
+/// and makes the folder the one that screens built on demand come from. Throws kit::FieldError for a
 /// malformed controller.
 void RegisterMetaAnimators(const std::filesystem::path& contentFolder);
 

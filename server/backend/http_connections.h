@@ -53,16 +53,9 @@ inline constexpr auto KeepAliveIdle = std::chrono::seconds(5);
 class OpenConnections {
 public:
     /// A kept-alive connection now waits for its next request; gives the key that `Busy` takes.
-    std::uint64_t Idle(std::weak_ptr<Closable> connection) {
-        std::scoped_lock lock(mutex_);
-        idle_.emplace(++nextIdle_, std::move(connection));
-        return nextIdle_;
-    }
+    std::uint64_t Idle(std::weak_ptr<Closable> connection) { return Insert(idle_, std::move(connection)); }
     /// The connection of `key` no longer waits (its request came, or it closed).
-    void Busy(std::uint64_t key) {
-        std::scoped_lock lock(mutex_);
-        idle_.erase(key);
-    }
+    void Busy(std::uint64_t key) { Erase(idle_, key); }
     /// The kept-alive connection that has waited longest, taken off the idle ones; none when none waits.
     std::shared_ptr<Closable> TakeOldestIdle() {
         std::scoped_lock lock(mutex_);
@@ -74,15 +67,8 @@ public:
         return nullptr;
     }
 
-    std::uint64_t Add(std::weak_ptr<Closable> connection) {
-        std::scoped_lock lock(mutex_);
-        open_.emplace(++next_, std::move(connection));
-        return next_;
-    }
-    void Remove(std::uint64_t id) {
-        std::scoped_lock lock(mutex_);
-        open_.erase(id);
-    }
+    std::uint64_t Add(std::weak_ptr<Closable> connection) { return Insert(open_, std::move(connection)); }
+    void Remove(std::uint64_t id) { Erase(open_, id); }
     std::vector<std::shared_ptr<Closable>> TakeAll() {
         std::scoped_lock lock(mutex_);
         std::vector<std::shared_ptr<Closable>> all;
@@ -98,10 +84,23 @@ public:
     }
 
 private:
+    /// Keys come from one counter for both lists: they only need to be unique and, for the idle ones, to rise
+    /// with the time a connection started to wait.
+    template <typename Map>
+    std::uint64_t Insert(Map& map, std::weak_ptr<Closable> connection) {
+        std::scoped_lock lock(mutex_);
+        map.emplace(++next_, std::move(connection));
+        return next_;
+    }
+    template <typename Map>
+    void Erase(Map& map, std::uint64_t key) {
+        std::scoped_lock lock(mutex_);
+        map.erase(key);
+    }
+
     mutable std::mutex mutex_;
     std::uint64_t next_ = 0;
     std::unordered_map<std::uint64_t, std::weak_ptr<Closable>> open_;
-    std::uint64_t nextIdle_ = 0;
     std::map<std::uint64_t, std::weak_ptr<Closable>> idle_;
 };
 

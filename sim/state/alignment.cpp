@@ -14,6 +14,14 @@ Alignment WithValue(Alignment_Union state) {
     return result;
 }
 
+/// An alignment whose payload has `value` written to `field` of the mode's case `mode`.
+template <class Case, class Field>
+Alignment WithCase(Case Alignment_Union::* mode, Field Case::* field, Field value) {
+    Alignment_Union state;
+    (state.*mode).*field = value;
+    return WithValue(state);
+}
+
 } // namespace
 
 std::int32_t Alignment_Union::GetHashCode() const {
@@ -39,34 +47,22 @@ void Alignment_Union::Serialize(Alignment_Union* value, kit::BitStream& stream) 
 }
 
 Alignment Alignment::Deathmatch(EntityRefMind loyalTo) {
-    Alignment_Union state;
-    state.deathmatch.loyalTo = loyalTo;
-    return WithValue(state);
+    return WithCase(&Alignment_Union::deathmatch, &Alignment_Union_Deathmatch::loyalTo, loyalTo);
 }
 Alignment Alignment::LastManStanding(EntityRefMind loyalTo) {
-    Alignment_Union state;
-    state.lastManStanding.loyalTo = loyalTo;
-    return WithValue(state);
+    return WithCase(&Alignment_Union::lastManStanding, &Alignment_Union_LastManStanding::loyalTo, loyalTo);
 }
 Alignment Alignment::LastTeamStanding(std::int32_t teamIdx) {
-    Alignment_Union state;
-    state.lastTeamStanding.TeamIdx = teamIdx;
-    return WithValue(state);
+    return WithCase(&Alignment_Union::lastTeamStanding, &Alignment_Union_LastTeamStanding::TeamIdx, teamIdx);
 }
 Alignment Alignment::BombDefusal(std::int32_t teamIdx) {
-    Alignment_Union state;
-    state.bombDefusal.TeamIdx = teamIdx;
-    return WithValue(state);
+    return WithCase(&Alignment_Union::bombDefusal, &Alignment_Union_BombDefusal::TeamIdx, teamIdx);
 }
 Alignment Alignment::Team(std::int32_t teamIdx) {
-    Alignment_Union state;
-    state.team.teamIdx = teamIdx;
-    return WithValue(state);
+    return WithCase(&Alignment_Union::team, &Alignment_Union_Team::teamIdx, teamIdx);
 }
 Alignment Alignment::Singleplayer(Alignment_Union_Singleplayer_Team team) {
-    Alignment_Union state;
-    state.singleplayer.Team = team;
-    return WithValue(state);
+    return WithCase(&Alignment_Union::singleplayer, &Alignment_Union_Singleplayer::Team, team);
 }
 
 std::int32_t Alignment::GetHashCode() const {

@@ -1,6 +1,24 @@
 #include "sim/state/runtime_config.h"
 
 namespace sim {
+namespace {
+
+/// A record's bytes as the session carries them, and a record read back from them.
+template <class Record>
+std::vector<std::uint8_t> ToBytes(Record& record) {
+    auto stream = kit::BitStream::ForWriting(RuntimeRecordCapacity);
+    record.Serialize(stream);
+    return stream.ToArray();
+}
+template <class Record>
+std::shared_ptr<Record> FromBytes(std::span<const std::uint8_t> data) {
+    auto stream = kit::BitStream::ForReading(data);
+    auto record = std::make_shared<Record>();
+    record->Serialize(stream);
+    return record;
+}
+
+} // namespace
 
 void RuntimeConfig::Serialize(kit::BitStream& stream) {
     stream.Serialize(Seed);
@@ -21,16 +39,11 @@ void RuntimeConfig::SerializeUserData(kit::BitStream& stream) {
 }
 
 std::vector<std::uint8_t> RuntimeConfig::ToByteArray(RuntimeConfig& config) {
-    auto stream = kit::BitStream::ForWriting(RuntimeRecordCapacity);
-    config.Serialize(stream);
-    return stream.ToArray();
+    return ToBytes(config);
 }
 
 std::shared_ptr<RuntimeConfig> RuntimeConfig::FromByteArray(std::span<const std::uint8_t> data) {
-    auto stream = kit::BitStream::ForReading(data);
-    auto config = std::make_shared<RuntimeConfig>();
-    config->Serialize(stream);
-    return config;
+    return FromBytes<RuntimeConfig>(data);
 }
 
 void RuntimePlayer::SerializeUserData(kit::BitStream& stream) {
@@ -49,16 +62,11 @@ void RuntimePlayer::SerializeUserData(kit::BitStream& stream) {
 }
 
 std::vector<std::uint8_t> RuntimePlayer::ToByteArray(RuntimePlayer& player) {
-    auto stream = kit::BitStream::ForWriting(RuntimeRecordCapacity);
-    player.Serialize(stream);
-    return stream.ToArray();
+    return ToBytes(player);
 }
 
 std::shared_ptr<RuntimePlayer> RuntimePlayer::FromByteArray(std::span<const std::uint8_t> data) {
-    auto stream = kit::BitStream::ForReading(data);
-    auto player = std::make_shared<RuntimePlayer>();
-    player->Serialize(stream);
-    return player;
+    return FromBytes<RuntimePlayer>(data);
 }
 
 } // namespace sim

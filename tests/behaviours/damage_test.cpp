@@ -142,11 +142,7 @@ class DamageWhenTest : public ::testing::TestWithParam<std::tuple<testing::Rollb
 TEST_P(DamageWhenTest, AShotRestingOnItsTargetDamagesAsItsModeSays) {
     const auto [rollback, c] = GetParam();
     Arena arena(rollback);
-    auto health = arena.Add(std::make_shared<Health>("health"));
-    health->max = FP(100);
-    auto caster = arena.Add(std::make_shared<Caster>("caster"));
-    auto damage = arena.Add(std::make_shared<DamageOnCollision>("damage"));
-    damage->damage = FP(10);
+    const auto [health, caster, damage] = testing::AddShot(arena);
     damage->when = c.when;
     Duel duel;
     arena.Start([&](Frame& f) { duel.Build(f, health.get(), caster.get(), damage.get(), {}, {FP(-1), FP(0)}); });

@@ -94,11 +94,7 @@ TEST_P(FilterTest, AFilteredShotTouchesItsTargetOrPassesThrough) {
         arena.Add(std::make_shared<TeamData>("red"));
         arena.Add(std::make_shared<TeamData>("blue"));
     }
-    auto health = arena.Add(std::make_shared<Health>("health"));
-    health->max = FP(100);
-    auto caster = arena.Add(std::make_shared<Caster>("caster"));
-    auto damage = arena.Add(std::make_shared<DamageOnCollision>("damage"));
-    damage->damage = FP(10);
+    const auto [health, caster, damage] = testing::AddShot(arena);
     auto filter = arena.Add(c.filter());
     EntityRef target;
     arena.Start([&](Frame& f) {
@@ -116,13 +112,7 @@ TEST_P(FilterTest, AFilteredShotTouchesItsTargetOrPassesThrough) {
     EXPECT_TRUE(arena.errors.empty()) << arena.errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, FilterTest,
-                         ::testing::Combine(::testing::Values(Rollback::Off, Rollback::EveryTick),
-                                            ::testing::ValuesIn(kCases)),
-                         [](const auto& test) {
-                             return std::string(std::get<1>(test.param).name) +
-                                    (std::get<0>(test.param) == Rollback::Off ? "Verified" : "RolledBack");
-                         });
+INSTANTIATE_TEST_SUITE_P(Filters, FilterTest, testing::EachCaseBothWays(kCases), testing::CaseName<FilterCase>);
 
 } // namespace
 } // namespace sim

@@ -35,11 +35,7 @@ class SightTest : public ::testing::TestWithParam<std::tuple<Rollback, SightCase
 TEST_P(SightTest, AShotTouchesOnlyWhatItsCasterSees) {
     const auto& [rollback, c] = GetParam();
     Arena arena(rollback);
-    auto health = arena.Add(std::make_shared<Health>("health"));
-    health->max = FP(100);
-    auto caster = arena.Add(std::make_shared<Caster>("caster"));
-    auto damage = arena.Add(std::make_shared<DamageOnCollision>("damage"));
-    damage->damage = FP(10);
+    const auto [health, caster, damage] = testing::AddShot(arena);
     auto sight = arena.Add(std::make_shared<CasterLineOfSightOnly>("sight"));
     sight->theseObjectsBlock.m_LayerIndex = 2;
     sight->includeTriggers = c.includeTriggers;
@@ -60,13 +56,7 @@ TEST_P(SightTest, AShotTouchesOnlyWhatItsCasterSees) {
     EXPECT_EQ(testing::HealthOf(arena.Verified(), target)->Fields.remaining, c.lands ? FP(90) : FP(100));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sight, SightTest,
-                         ::testing::Combine(::testing::Values(Rollback::Off, Rollback::EveryTick),
-                                            ::testing::ValuesIn(kSightCases)),
-                         [](const auto& test) {
-                             return std::string(std::get<1>(test.param).name) +
-                                    (std::get<0>(test.param) == Rollback::Off ? "Verified" : "RolledBack");
-                         });
+INSTANTIATE_TEST_SUITE_P(Sight, SightTest, testing::EachCaseBothWays(kSightCases), testing::CaseName<SightCase>);
 
 } // namespace
 } // namespace sim

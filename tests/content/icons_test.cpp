@@ -1,4 +1,4 @@
-#include "platform/engine/render/image.h"
+#include "platform/engine/gpu/image.h"
 
 #include <gtest/gtest.h>
 

@@ -132,7 +132,7 @@ TEST_F(DataFiles, FaultsNameTheFileAndThePlace) {
         try {
             library.Instantiate(world, "bad.json");
             ADD_FAILURE() << "no error for " << text;
-        } catch (const DataError& error) {
+        } catch (const kit::FieldError& error) {
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
         }
     }
@@ -218,11 +218,12 @@ TEST(FieldTables, OneFieldListGivesRecordsPathsTextAndDictionaries) {
     EXPECT_EQ(settings.offset, glm::vec2(5, 6)) << "animation curves drive single components";
 
     for (const char* path : {"rewards[4].amount", "nothing", "speed.x", "rewards[x]", "offset.z", "offset.q"})
-        EXPECT_THROW(SetFieldFromText(fields, &settings, path, "1"), DataError) << path;
-    EXPECT_THROW(SetFieldFromText(fields, &settings, "tier", "Platinum"), DataError);
+        EXPECT_THROW(SetFieldFromText(fields, &settings, path, "1"), kit::FieldError) << path;
+    EXPECT_THROW(SetFieldFromText(fields, &settings, "tier", "Platinum"), kit::FieldError);
     SetFieldFromText(fields, &settings, "slots", "[1, 2, 3]");
     SetFieldFromText(fields, &settings, "slots[1]", "5");
     EXPECT_EQ(settings.slots, (std::array<int, 3>{1, 5, 3}));
-    EXPECT_THROW(SetFieldFromText(fields, &settings, "slots", "[1, 2]"), DataError) << "a fixed array keeps its size";
-    EXPECT_THROW(ReadRecord<Settings>(json::parse(R"({"sped": 2})"), "remote"), DataError);
+    EXPECT_THROW(SetFieldFromText(fields, &settings, "slots", "[1, 2]"), kit::FieldError)
+        << "a fixed array keeps its size";
+    EXPECT_THROW(ReadRecord<Settings>(json::parse(R"({"sped": 2})"), "remote"), kit::FieldError);
 }

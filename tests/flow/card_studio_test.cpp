@@ -1,7 +1,7 @@
 #include "client/flow/lobby/school_photo_manager.h"
 #include "client/flow/lobby/selected_hero_card.h"
+#include "platform/engine/gpu/image.h"
 #include "platform/engine/input/input.h"
-#include "platform/engine/render/image.h"
 #include "platform/engine/world.h"
 #include "tests/flow/menu_fixture.h"
 

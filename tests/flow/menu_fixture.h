@@ -8,8 +8,8 @@
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "platform/engine/world.h"
 

@@ -1,10 +1,10 @@
-#include "platform/engine/graphics/scene_renderer.h"
-#include "platform/engine/render/image.h"
+#include "platform/engine/gpu/image.h"
+#include "platform/engine/scene_drawing/scene_renderer.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/theme.h"
 #include "platform/engine/widgets/ui_renderer.h"
-#include "tests/engine/render/render_fixture.h"
+#include "tests/engine/gpu/render_fixture.h"
 #include "tests/flow/menu_fixture.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "client/flow/menu/random_audio_clip.h"
 #include "client/flow/menu/scroll_view_button.h"
 #include "platform/engine/data/template_library.h"
-#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/image_view.h"
 #include "tests/flow/flow_fixture.h"
 #include "tests/flow/menu_fixture.h"

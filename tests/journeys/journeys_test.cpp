@@ -1,5 +1,6 @@
 #include "tests/journeys/impaired_link.h"
 #include "tests/journeys/journey_fixture.h"
+#include "tests/journeys/meta_server_folder.h"
 #include "tests/journeys/wait_limit.h"
 
 #include <gtest/gtest.h>
@@ -33,20 +34,11 @@ constexpr auto WholeMatch = 360s;
 
 /// The matchmaker's remote configuration for the journeys: the shortest of the modes, on one arena.
 void WriteQuickMatchConfiguration(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "remote_config.json") << R"({
-  "anyoneCanPlay": "true",
-  "enableTutorial": "true",
-  "enableSingleplayer": "true",
-  "customGamesEnabled": "true",
-  "matchmakingKit": "AllHeroes",
-  "matchmakingMaps": "[\"quarry\"]",
-  "matchmakingModeNames": "[\"last-man-standing\"]",
+    journey::WriteRemoteConfiguration(folder, R"("matchmakingModeNames": "[\"last-man-standing\"]",
   "matchmakingFillBots": "4",
   "fillRoomsWithBotsUntilThisManyPlayers": "4",
   "matchmakingMinTime": "8",
-  "matchmakingMaxTime": "14"
-})";
+  "matchmakingMaxTime": "14")");
 }
 
 struct Journey : ::testing::Test {

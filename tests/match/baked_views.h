@@ -4,7 +4,7 @@
 #include "client/match/views/entity_bound_views.h"
 #include "platform/engine/animation/controller_files.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
 
 #include <filesystem>
 

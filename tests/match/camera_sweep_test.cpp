@@ -6,8 +6,8 @@
 #include "client/match/cameras/post_game_camera.h"
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/cameras/transposer.h"
-#include "platform/engine/graphics/scene_camera.h"
-#include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>

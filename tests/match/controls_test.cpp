@@ -2,7 +2,7 @@
 #include "client/match/controls/keyboard_mouse_input.h"
 #include "client/match/controls/touch_input.h"
 #include "client/match/local_player_queries.h"
-#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "tests/match/local_match_fixture.h"
 
 #include <gtest/gtest.h>

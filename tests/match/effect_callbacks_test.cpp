@@ -4,8 +4,8 @@
 #include "platform/engine/animation/controller_files.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
 #include "platform/engine/world.h"
 #include "tests/match/baked_views.h"
 

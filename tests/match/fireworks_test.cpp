@@ -1,5 +1,5 @@
 #include "client/modes/end/firework_spawner.h"
-#include "platform/engine/graphics/particle_emitter.h"
+#include "platform/engine/scene_drawing/particle_emitter.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "client/modes/arena/practice_arena.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
-#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>

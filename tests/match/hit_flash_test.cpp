@@ -2,7 +2,7 @@
 
 #include "client/match/views/character_material_swapper.h"
 #include "client/match/views/entity_view_updater.h"
-#include "platform/engine/render/material.h"
+#include "platform/engine/gpu/material.h"
 #include "platform/kit/events/event_dispatcher.h"
 #include "sim/state/events.h"
 #include "sim/state/frame.h"

@@ -1,6 +1,6 @@
 #include "client/match/cameras/rotational_mixing_camera.h"
-#include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "client/match/views/hsv.h"
 #include "client/match/views/resource_views.h"
 #include "client/match/views/rotations.h"
-#include "platform/engine/graphics/mesh_renderer.h"
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/transform.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/world.h"
 

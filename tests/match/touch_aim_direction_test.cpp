@@ -1,5 +1,5 @@
 #include "client/match/controls/circle_pad_input.h"
-#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/world.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -3,7 +3,7 @@
 #include "client/meta/heroes/hero_screens.h"
 #include "client/meta/onboarding/lootbox_tutorial_overlay.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/world.h"
 #include "tests/meta/meta_fixture.h"

@@ -11,7 +11,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/graphics/graphics_types.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "tests/backend/server_process.h"
 #include "tests/services/sdk/sdk_test_support.h"

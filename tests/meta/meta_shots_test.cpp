@@ -21,9 +21,9 @@
 #include "client/meta/social/referral_screens.h"
 #include "client/meta/social/share_sheet_screen.h"
 #include "client/modes/arena/practice_arena.h"
-#include "platform/engine/graphics/scene_camera.h"
-#include "platform/engine/graphics/scene_renderer.h"
-#include "platform/engine/render/image.h"
+#include "platform/engine/gpu/image.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_renderer.h"
 #include "platform/engine/widgets/panel.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/text_input.h"
@@ -32,7 +32,7 @@
 #include "platform/engine/widgets/ui_renderer.h"
 #include "platform/sdk/clipboard.h"
 #include "platform/sdk/share_sheet.h"
-#include "tests/engine/render/render_fixture.h"
+#include "tests/engine/gpu/render_fixture.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <cctype>

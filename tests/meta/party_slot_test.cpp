@@ -1,7 +1,7 @@
 #include "client/flow/lobby/menu_hero_manager.h"
 #include "client/match/views/character_material_swapper.h"
 #include "client/meta/social/party_panel.h"
-#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 #include "platform/engine/world.h"
 #include "tests/meta/meta_fixture.h"
 

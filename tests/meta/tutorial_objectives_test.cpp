@@ -5,7 +5,7 @@
 #include "client/meta/meta_types.h"
 #include "client/meta/onboarding/tutorial_objective_text.h"
 #include "platform/engine/data/template_library.h"
-#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/text.h"
 #include "sim/game/characters/mind_access.h"
 #include "sim/state/collision.h"

@@ -19,7 +19,7 @@
 #include "client/modes/match_scene.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
-#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "sim/behaviours/bomb_roles.h"

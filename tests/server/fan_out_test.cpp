@@ -43,6 +43,22 @@ TEST(FanOut, SurvivesReceiversThatCloseUnderIt) {
     };
     server::RoomService rooms(backend.tokens, nullptr, [] { return std::time(nullptr); });
     std::uint64_t nextRoomSocket = 0;
+    // A room socket for each receiver, authenticated as its user; those from `firstToJoin` on join or create
+    // `room`. The second and third receivers close when first told anything, each taking its seat with it, and the
+    // first socket then sends `message`.
+    const auto inRoom = [&](auto& receivers, int firstToJoin, const std::string& room, const std::string& message) {
+        std::vector<std::uint64_t> ids;
+        for (int i = 0; i < 4; ++i) {
+            ids.push_back(++nextRoomSocket);
+            rooms.Open(ids[i], receivers[i]);
+            rooms.Message(ids[i], "{\"cid\":\"a\",\"authenticate\":{\"token\":\"" + token(i) + "\"}}");
+            if (i >= firstToJoin) rooms.Message(ids[i], R"({"cid":"j","join_or_create":{"name":")" + room + "\"}}");
+        }
+        for (int i = 1; i < 3; ++i) receivers[i]->close = [&, id = ids[i]] { rooms.Close(id); };
+        receivers[0]->received = 1;
+        receivers[3]->received = 0;
+        rooms.Message(ids[0], message);
+    };
     const Case cases[] = {
         {"a channel's message",
          [&](auto& receivers) {
@@ -73,33 +89,9 @@ TEST(FanOut, SurvivesReceiversThatCloseUnderIt) {
          }},
         {"a room's change",
          [&](auto& receivers) {
-             std::vector<std::uint64_t> ids;
-             for (int i = 0; i < 4; ++i) {
-                 ids.push_back(++nextRoomSocket);
-                 rooms.Open(ids[i], receivers[i]);
-                 rooms.Message(ids[i], "{\"cid\":\"a\",\"authenticate\":{\"token\":\"" + token(i) + "\"}}");
-                 rooms.Message(ids[i], R"({"cid":"j","join_or_create":{"name":"r"}})");
-             }
-             for (int i = 1; i < 3; ++i) receivers[i]->close = [&, id = ids[i]] { rooms.Close(id); };
-             receivers[0]->received = 1;
-             receivers[3]->received = 0;
-             rooms.Message(ids[0], R"({"set_room_properties":{"properties":{"MAP":"Arena"}}})");
+             inRoom(receivers, 0, "r", R"({"set_room_properties":{"properties":{"MAP":"Arena"}}})");
          }},
-        {"a room entry",
-         [&](auto& receivers) {
-             std::vector<std::uint64_t> ids;
-             for (int i = 0; i < 4; ++i) {
-                 ids.push_back(++nextRoomSocket);
-                 rooms.Open(ids[i], receivers[i]);
-                 rooms.Message(ids[i], "{\"cid\":\"a\",\"authenticate\":{\"token\":\"" + token(i) + "\"}}");
-             }
-             for (int i = 1; i < 4; ++i) rooms.Message(ids[i], R"({"cid":"j","join_or_create":{"name":"e"}})");
-             // The first two to be told close, each taking its seat with it.
-             for (int i = 1; i < 3; ++i) receivers[i]->close = [&, id = ids[i]] { rooms.Close(id); };
-             receivers[0]->received = 1;
-             receivers[3]->received = 0;
-             rooms.Message(ids[0], R"({"cid":"j","join":{"name":"e"}})");
-         }},
+        {"a room entry", [&](auto& receivers) { inRoom(receivers, 1, "e", R"({"cid":"j","join":{"name":"e"}})"); }},
     };
     for (const auto& c : cases) {
         std::vector<std::shared_ptr<ClosingConnection>> receivers;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace sim {
 namespace {
 
@@ -151,12 +153,19 @@ TEST(Pipeline, AThrowingSystemIsLoggedAndTheTickGoesOn) {
     EXPECT_TRUE(session.errors[0].ends_with("Thrower.Update failed: boom")) << session.errors[0];
 }
 
-TEST(Pipeline, TheSimulationRunsEveryTickWithItsOwnGuards) {
+/// The game's simulation over a test session, and its first frame, initialised.
+struct FirstFrame {
     testing::TestSession session;
-    MatchSimulation simulation(session.session, session.config, nullptr);
-    auto base = simulation.CreateFrame();
-    auto& frame = dynamic_cast<Frame&>(*base);
-    simulation.InitializeFrame(frame);
+    MatchSimulation simulation{session.session, session.config, nullptr};
+    std::unique_ptr<kit::FrameBase> base = simulation.CreateFrame();
+    Frame& frame = dynamic_cast<Frame&>(*base);
+
+    FirstFrame() { simulation.InitializeFrame(frame); }
+};
+
+TEST(Pipeline, TheSimulationRunsEveryTickWithItsOwnGuards) {
+    FirstFrame run;
+    auto& [session, simulation, base, frame] = run;
     const std::uint64_t seeded = frame.Global()->Rand.xx;
     EXPECT_NE(seeded, 0u);
     frame.Inputs[1].Bytes[59] = 7;
@@ -172,11 +181,8 @@ TEST(Pipeline, TheSimulationRunsEveryTickWithItsOwnGuards) {
 }
 
 TEST(Pipeline, AFrameOlderThanTheLastVerifiedOneIsRefused) {
-    testing::TestSession session;
-    MatchSimulation simulation(session.session, session.config, nullptr);
-    auto base = simulation.CreateFrame();
-    auto& frame = dynamic_cast<Frame&>(*base);
-    simulation.InitializeFrame(frame);
+    FirstFrame run;
+    auto& [session, simulation, base, frame] = run;
     const auto tick = [&](std::int32_t number, bool verified) {
         frame.Number = number;
         frame.IsVerified = verified;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/foundation/singleton.h"
-#include "platform/engine/render/image.h"
+#include "platform/engine/gpu/image.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 

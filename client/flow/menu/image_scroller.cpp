@@ -1,6 +1,6 @@
 #include "client/flow/menu/image_scroller.h"
 
-#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/world.h"
 
 namespace client {

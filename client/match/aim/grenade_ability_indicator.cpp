@@ -2,7 +2,7 @@
 
 #include "client/match/aim/projectile_ability_indicator.h"
 #include "client/match/views/entity_view_updater.h"
-#include "platform/engine/graphics/line_renderer.h"
+#include "platform/engine/scene_drawing/line_renderer.h"
 #include "platform/engine/world.h"
 #include "platform/kit/fp_math.h"
 #include "sim/behaviours/spawners.h"

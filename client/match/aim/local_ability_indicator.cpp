@@ -2,8 +2,8 @@
 
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_view_updater.h"
-#include "platform/engine/graphics/line_renderer.h"
-#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/scene_drawing/line_renderer.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 #include "platform/engine/world.h"
 #include "platform/kit/fp_math.h"
 #include "platform/kit/physics/physics_scene.h"

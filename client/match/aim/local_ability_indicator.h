@@ -2,6 +2,8 @@
 
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/scene_fwd.h"
+#include "platform/engine/scene_drawing/scene_drawing_fwd.h"
 #include "platform/kit/physics/hit_list.h"
 #include "sim/state/entities.h"
 
@@ -11,12 +13,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace engine {
-class LineRenderer;
-class Object;
-class World;
-} // namespace engine
 
 namespace sim {
 class SpawnObject;

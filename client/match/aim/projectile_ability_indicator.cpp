@@ -5,7 +5,7 @@
 #include "client/match/mode_presentation.h"
 #include "client/match/views/character_manager.h"
 #include "client/match/views/entity_view_updater.h"
-#include "platform/engine/graphics/line_renderer.h"
+#include "platform/engine/scene_drawing/line_renderer.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "platform/kit/fp_math.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/scene/scene_fwd.h"
 #include "platform/kit/assets/map.h"
 #include "sim/game/rules/game_rules_data.h"
 
@@ -10,11 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace engine {
-class Object;
-class World;
-} // namespace engine
 
 namespace client {
 

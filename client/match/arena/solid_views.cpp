@@ -1,6 +1,6 @@
 #include "client/match/arena/solid_views.h"
 
-#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 #include "platform/engine/world.h"
 
 #include <glm/glm.hpp>

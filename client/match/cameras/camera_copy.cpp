@@ -1,6 +1,6 @@
 #include "client/match/cameras/camera_copy.h"
 
-#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 
 namespace client {
 

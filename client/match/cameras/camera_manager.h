@@ -2,16 +2,12 @@
 
 #include "client/foundation/singleton.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/scene_fwd.h"
+#include "platform/engine/scene_drawing/scene_drawing_fwd.h"
 
 #include <glm/glm.hpp>
 
 #include <vector>
-
-namespace engine {
-class Object;
-class SceneCamera;
-class VirtualCamera;
-} // namespace engine
 
 namespace client {
 

@@ -3,7 +3,7 @@
 #include "client/match/cameras/rotational_mixing_camera.h"
 #include "client/match/local_player_queries.h"
 #include "client/match/views/entity_view_updater.h"
-#include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 #include "platform/engine/world.h"
 #include "sim/state/frame.h"
 

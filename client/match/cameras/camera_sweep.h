@@ -2,16 +2,13 @@
 
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/scene_fwd.h"
+#include "platform/engine/scene_drawing/scene_drawing_fwd.h"
 
 #include <glm/glm.hpp>
 
 #include <optional>
 #include <vector>
-
-namespace engine {
-class Object;
-class VirtualCamera;
-} // namespace engine
 
 namespace client {
 

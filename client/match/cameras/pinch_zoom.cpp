@@ -1,7 +1,7 @@
 #include "client/match/cameras/pinch_zoom.h"
 
-#include "platform/engine/graphics/scene_camera.h"
-#include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 #include "platform/engine/world.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "client/match/sim_runner.h"
 #include "client/match/views/entity_view_updater.h"
 #include "client/match/views/spawn_views.h"
-#include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 #include "platform/engine/world.h"
 #include "sim/state/frame.h"
 

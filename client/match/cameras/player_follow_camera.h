@@ -3,17 +3,13 @@
 #include "client/foundation/singleton.h"
 #include "client/match/views/entity_view_updater.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/scene_fwd.h"
+#include "platform/engine/scene_drawing/scene_drawing_fwd.h"
 #include "sim/state/entity_ref.h"
 
 #include <glm/glm.hpp>
 
 #include <unordered_map>
-
-namespace engine {
-class Object;
-class SceneCamera;
-class VirtualCamera;
-} // namespace engine
 
 namespace client {
 

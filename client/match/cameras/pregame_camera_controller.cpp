@@ -12,7 +12,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
-#include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/world.h"

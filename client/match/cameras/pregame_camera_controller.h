@@ -2,6 +2,8 @@
 
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/scene_fwd.h"
+#include "platform/engine/scene_drawing/scene_drawing_fwd.h"
 
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
@@ -12,9 +14,7 @@
 namespace engine {
 class Animator;
 class ImageView;
-class Object;
 class Text;
-class VirtualCamera;
 } // namespace engine
 
 namespace client {

@@ -1,8 +1,8 @@
 #include "client/match/cameras/rotational_mixing_camera.h"
 
-#include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 
 #include <glm/gtx/quaternion.hpp>
 

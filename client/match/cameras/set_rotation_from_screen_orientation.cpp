@@ -1,7 +1,7 @@
 #include "client/match/cameras/set_rotation_from_screen_orientation.h"
 
 #include "client/match/cameras/transposer.h"
-#include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 #include "platform/engine/world.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,7 +1,7 @@
 #include "client/match/cameras/transposer.h"
 
-#include "platform/engine/graphics/virtual_camera.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 
 #include <glm/gtc/quaternion.hpp>
 

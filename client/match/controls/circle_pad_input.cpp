@@ -1,6 +1,6 @@
 #include "client/match/controls/circle_pad_input.h"
 
-#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/world.h"
 
 namespace client {

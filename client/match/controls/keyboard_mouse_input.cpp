@@ -2,8 +2,8 @@
 
 #include "client/match/controls/sim_input_poller.h"
 #include "client/match/local_player_queries.h"
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/world.h"
 #include "platform/kit/assets/asset_registry.h"
 #include "sim/state/entities.h"

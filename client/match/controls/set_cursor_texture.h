@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/render/image.h"
+#include "platform/engine/gpu/image.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
 

@@ -5,13 +5,9 @@
 #include "client/match/controls/screen_area.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/scene_fwd.h"
 
 #include <cstdint>
-
-namespace engine {
-class Object;
-class World;
-} // namespace engine
 
 namespace client {
 

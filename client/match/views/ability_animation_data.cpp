@@ -1,9 +1,9 @@
 #include "client/match/views/ability_animation_data.h"
 
 #include "client/assets/asset_db.h"
-#include "platform/engine/data/data_error.h"
 #include "platform/engine/data/field_table.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/kit/fields/field_context.h"
 
 #include <boost/json.hpp>
 
@@ -55,12 +55,12 @@ void AbilityAnimationData::OnAfterDeserialize() {
 
 AbilityAnimationData AbilityAnimationData::Read(const std::filesystem::path& file) {
     std::ifstream in(file);
-    if (!in) throw engine::DataError(file.string(), "", "cannot be read");
+    if (!in) throw kit::FieldError(file.string(), "", "cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     boost::system::error_code error;
     const boost::json::value json = boost::json::parse(text.str(), error);
-    if (error) throw engine::DataError(file.string(), "", error.message());
+    if (error) throw kit::FieldError(file.string(), "", error.message());
     auto data = engine::ReadRecord<AbilityAnimationData>(json, file.string());
     data.OnAfterDeserialize();
     return data;

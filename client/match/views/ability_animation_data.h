@@ -103,7 +103,7 @@ public:
     /// Rebuilds both maps from their lists, after reading (the state map first).
     void OnAfterDeserialize();
 
-    /// Reads a table from its baked JSON file; throws engine::DataError for a malformed file.
+    /// Reads a table from its baked JSON file; throws kit::FieldError for a malformed file.
     static AbilityAnimationData Read(const std::filesystem::path& file);
     /// The table of a hero view (e.g. "heroes/tarvick"), read once from the content folder's
     /// "models/ability_animations/<hero>.json"; null when the hero has none.

@@ -1,7 +1,7 @@
 #include "client/match/views/canvas_face_camera.h"
 
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/world.h"
 
 #include <glm/gtc/quaternion.hpp>

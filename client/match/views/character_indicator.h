@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/match/lazy_get_component.h"
-#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>

@@ -5,6 +5,8 @@
 #include "client/match/sim_runner.h"
 #include "client/match/views/character_material_swapper.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/scene_fwd.h"
+#include "platform/engine/scene_drawing/scene_drawing_fwd.h"
 #include "platform/kit/events/handler_list.h"
 #include "sim/state/entities.h"
 
@@ -26,8 +28,6 @@ class Asset;
 
 namespace engine {
 class Animator;
-class MeshRenderer;
-class Object;
 } // namespace engine
 
 namespace client {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "client/match/views/hero_materials.h"
-#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>

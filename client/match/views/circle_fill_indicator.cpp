@@ -1,6 +1,6 @@
 #include "client/match/views/circle_fill_indicator.h"
 
-#include "platform/engine/render/canvas.h"
+#include "platform/engine/gpu/canvas.h"
 #include "platform/engine/scene/object.h"
 
 #include <algorithm>

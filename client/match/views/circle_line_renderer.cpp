@@ -2,9 +2,9 @@
 
 #include "client/match/mode_presentation.h"
 #include "client/match/views/entity_bound_views.h"
-#include "platform/engine/graphics/line_renderer.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/line_renderer.h"
 #include "sim/game/abilities/spawn_object.h"
 #include "sim/state/entity_behaviors.h"
 #include "sim/state/frame.h"

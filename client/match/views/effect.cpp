@@ -1,9 +1,9 @@
 #include "client/match/views/effect.h"
 
 #include "platform/engine/audio/sound_source.h"
-#include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/particle_emitter.h"
 #include "platform/engine/world.h"
 
 #include <algorithm>

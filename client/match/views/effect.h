@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 
 #include <glm/glm.hpp>
 

@@ -2,10 +2,10 @@
 
 #include "client/match/lazy_get_component.h"
 #include "client/match/views/entity_view_root.h"
-#include "platform/engine/graphics/mesh_renderer.h"
-#include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
+#include "platform/engine/scene_drawing/particle_emitter.h"
 #include "platform/kit/events/handler_list.h"
 #include "sim/state/entities.h"
 #include "sim/state/entity_ref.h"

@@ -2,6 +2,7 @@
 
 #include "client/match/views/entity_view_root.h"
 #include "client/match/views/quiet_asset_lookup.h"
+#include "platform/engine/scene/scene_fwd.h"
 #include "platform/kit/assets/asset.h"
 #include "platform/kit/assets/asset_registry.h"
 
@@ -9,11 +10,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-namespace engine {
-class Object;
-class World;
-} // namespace engine
 
 namespace client {
 

@@ -2,7 +2,7 @@
 
 #include "client/match/views/character_material_swapper.h"
 #include "platform/engine/animation/animator.h"
-#include "platform/engine/graphics/drawable.h"
+#include "platform/engine/scene_drawing/drawable.h"
 
 #include <vector>
 

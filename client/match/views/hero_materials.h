@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/graphics/render_fields.h"
-#include "platform/engine/render/material.h"
+#include "platform/engine/gpu/material.h"
+#include "platform/engine/scene_drawing/render_fields.h"
 
 #include <boost/describe.hpp>
 

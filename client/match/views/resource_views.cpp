@@ -5,7 +5,7 @@
 #include "client/match/views/entity_bound_views.h"
 #include "client/match/views/hsv.h"
 #include "platform/engine/data/component_type.h"
-#include "platform/engine/render/canvas.h"
+#include "platform/engine/gpu/canvas.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/widgets/image_view.h"
 #include "platform/engine/widgets/rect_transform.h"

@@ -1,9 +1,9 @@
 #include "client/match/views/rotations.h"
 
 #include "platform/engine/data/component_type.h"
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/scene/transform.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/world.h"
 
 #include <cmath>

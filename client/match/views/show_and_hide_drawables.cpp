@@ -1,8 +1,8 @@
 #include "client/match/views/show_and_hide_drawables.h"
 
 #include "platform/engine/data/component_type.h"
-#include "platform/engine/graphics/drawable.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/drawable.h"
 #include "platform/engine/widgets/ui_canvas.h"
 
 namespace client {

@@ -1,7 +1,7 @@
 #include "client/match/views/spawn_effect.h"
 
-#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 #include "platform/engine/world.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/graphics/mesh_renderer.h"
-#include "platform/engine/graphics/particle_emitter.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
+#include "platform/engine/scene_drawing/particle_emitter.h"
 
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>

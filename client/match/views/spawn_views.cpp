@@ -13,7 +13,7 @@
 #include "client/match/views/spawn_effect.h"
 #include "platform/engine/data/component_type.h"
 #include "platform/engine/data/template_library.h"
-#include "platform/engine/graphics/mesh_renderer.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"

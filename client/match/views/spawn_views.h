@@ -2,6 +2,8 @@
 
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene/scene_fwd.h"
+#include "platform/engine/scene_drawing/scene_drawing_fwd.h"
 #include "platform/kit/events/handler_list.h"
 #include "sim/state/entity_ref.h"
 #include "sim/state/events.h"
@@ -13,11 +15,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-namespace engine {
-class MeshRenderer;
-class Object;
-} // namespace engine
 
 namespace client {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 
 #include <boost/describe.hpp>
 

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/engine/scene/scene_fwd.h"
+
 #include <filesystem>
 #include <string_view>
 #include <utility>
-
-namespace engine {
-class Object;
-class World;
-} // namespace engine
 
 namespace client {
 

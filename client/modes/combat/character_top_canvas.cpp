@@ -2,8 +2,8 @@
 
 #include "client/match/local_player_queries.h"
 #include "client/match/views/spawn_views.h"
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/widgets/widget.h"

@@ -3,7 +3,7 @@
 #include "client/foundation/show_hide.h"
 #include "client/match/mode_host.h"
 #include "client/modes/rules/match_reads.h"
-#include "platform/engine/render/canvas.h"
+#include "platform/engine/gpu/canvas.h"
 #include "platform/engine/scene/object.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/world.h"

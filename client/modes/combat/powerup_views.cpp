@@ -3,7 +3,7 @@
 #include "client/modes/hud/objective_text.h"
 #include "client/modes/rules/game_rules_data_asset.h"
 #include "client/modes/rules/match_reads.h"
-#include "platform/engine/graphics/particle_emitter.h"
+#include "platform/engine/scene_drawing/particle_emitter.h"
 #include "platform/engine/world.h"
 #include "platform/kit/log.h"
 #include "sim/game/abilities/spawn_object.h"

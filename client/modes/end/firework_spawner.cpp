@@ -1,8 +1,8 @@
 #include "client/modes/end/firework_spawner.h"
 
 #include "client/match/views/spawn_effect.h"
-#include "platform/engine/graphics/particle_emitter.h"
-#include "platform/engine/graphics/scene_camera.h"
+#include "platform/engine/scene_drawing/particle_emitter.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/world.h"
 
 #include <algorithm>

@@ -2,13 +2,10 @@
 
 #include "client/match/mode_host.h"
 #include "platform/engine/scene/component.h"
+#include "platform/engine/scene/scene_fwd.h"
+#include "platform/engine/scene_drawing/scene_drawing_fwd.h"
 
 #include <glm/glm.hpp>
-
-namespace engine {
-class ParticleEmitter;
-class World;
-} // namespace engine
 
 namespace client {
 

@@ -1,6 +1,6 @@
 #include "client/modes/hud/name_text.h"
 
-#include "platform/engine/render/text_layout.h"
+#include "platform/engine/gpu/text_layout.h"
 #include "platform/kit/utf8.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/foundation/service_test.h"
+#include "client/foundation/dashboard_check.h"
 
 namespace client {
 

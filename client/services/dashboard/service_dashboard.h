@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/foundation/service_test.h"
+#include "client/foundation/dashboard_check.h"
 #include "client/foundation/singleton.h"
 #include "client/services/dashboard/pacific_time.h"
 #include "platform/engine/tasks/task.h"

@@ -1,8 +1,8 @@
 #include "platform/engine/animation/controller_files.h"
 
 #include "platform/engine/animation/animator.h"
-#include "platform/engine/data/data_error.h"
 #include "platform/engine/data/field_table.h"
+#include "platform/kit/fields/field_context.h"
 
 #include <boost/json.hpp>
 
@@ -16,12 +16,12 @@ namespace {
 
 boost::json::value ReadJson(const std::filesystem::path& path, const std::string& file) {
     std::ifstream stream(path, std::ios::binary);
-    if (!stream) throw DataError(file, "", "cannot read the file");
+    if (!stream) throw kit::FieldError(file, "", "cannot read the file");
     std::stringstream text;
     text << stream.rdbuf();
     boost::system::error_code error;
     boost::json::value parsed = boost::json::parse(text.str(), error);
-    if (error) throw DataError(file, "", "not JSON: " + error.message());
+    if (error) throw kit::FieldError(file, "", "not JSON: " + error.message());
     return parsed;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/data/data_error.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/kit/fields/field_context.h"
 #include "platform/kit/fields/field_table.h"
 
 #include <glm/glm.hpp>
@@ -67,7 +67,7 @@ struct Action {
     void Invoke() const;
 };
 
-/// The address and type of the field at dotted `path` inside `object` of table `fields`; throws `DataError` for
+/// The address and type of the field at dotted `path` inside `object` of table `fields`; throws `kit::FieldError` for
 /// a bad path.
 std::pair<void*, const FieldType*> LocateField(const FieldTable& fields, void* object, std::string_view path);
 /// Reads `value` into the field at `path`.

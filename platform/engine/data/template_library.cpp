@@ -23,12 +23,12 @@ bool IsObjectMember(std::string_view key) {
 const json::value& TemplateLibrary::Document(std::string_view file) {
     if (auto found = documents_.find(file); found != documents_.end()) return found->second;
     std::ifstream stream(folder_ / std::string(file), std::ios::binary);
-    if (!stream) throw DataError(file, "", "cannot read the file");
+    if (!stream) throw kit::FieldError(file, "", "cannot read the file");
     std::stringstream text;
     text << stream.rdbuf();
     boost::system::error_code error;
     json::value parsed = json::parse(text.str(), error);
-    if (error) throw DataError(file, "", "not JSON: " + error.message());
+    if (error) throw kit::FieldError(file, "", "not JSON: " + error.message());
     return documents_.emplace(std::string(file), std::move(parsed)).first->second;
 }
 

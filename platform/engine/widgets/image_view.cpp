@@ -1,8 +1,8 @@
 #include "platform/engine/widgets/image_view.h"
 
-#include "platform/engine/graphics/scene_camera.h"
-#include "platform/engine/render/render_texture.h"
-#include "platform/engine/render/texture.h"
+#include "platform/engine/gpu/render_texture.h"
+#include "platform/engine/gpu/texture.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/handle.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/widget.h"
 
 #include <boost/describe.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/render/canvas.h"
+#include "platform/engine/gpu/canvas.h"
 #include "platform/engine/scene/component.h"
 
 #include <boost/describe.hpp>

@@ -1,6 +1,6 @@
 #include "platform/engine/widgets/text.h"
 
-#include "platform/engine/render/font.h"
+#include "platform/engine/gpu/font.h"
 #include "platform/kit/utf8.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/render/font_files.h"
-#include "platform/engine/render/text_layout.h"
+#include "platform/engine/gpu/font_files.h"
+#include "platform/engine/gpu/text_layout.h"
 #include "platform/engine/widgets/widget.h"
 
 #include <boost/describe.hpp>

@@ -1,7 +1,7 @@
 #include "platform/engine/widgets/text_input.h"
 
-#include "platform/engine/render/font.h"
-#include "platform/engine/render/text_layout.h"
+#include "platform/engine/gpu/font.h"
+#include "platform/engine/gpu/text_layout.h"
 #include "platform/engine/widgets/text.h"
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/world.h"

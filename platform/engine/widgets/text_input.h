@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/data/field_table.h"
-#include "platform/engine/render/font_files.h"
+#include "platform/engine/gpu/font_files.h"
 #include "platform/engine/widgets/widget.h"
 #include "platform/kit/events/handler_list.h"
 

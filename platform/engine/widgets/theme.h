@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/render/font_files.h"
+#include "platform/engine/gpu/font_files.h"
 
 #include <glm/glm.hpp>
 

@@ -1,7 +1,7 @@
 #include "platform/engine/widgets/ui_canvas.h"
 
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/layout.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/scroll_view.h"

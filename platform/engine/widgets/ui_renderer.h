@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/graphics/scene_renderer.h"
+#include "platform/engine/scene_drawing/scene_renderer.h"
 #include "platform/engine/widgets/theme.h"
 #include "platform/engine/widgets/ui_resources.h"
 

@@ -1,7 +1,7 @@
 #include "platform/engine/widgets/ui_resources.h"
 
+#include "platform/engine/gpu/image.h"
 #include "platform/engine/platform/logger.h"
-#include "platform/engine/render/image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/render/font.h"
-#include "platform/engine/render/font_files.h"
-#include "platform/engine/render/texture.h"
+#include "platform/engine/gpu/font.h"
+#include "platform/engine/gpu/font_files.h"
+#include "platform/engine/gpu/texture.h"
 #include "platform/engine/widgets/theme.h"
 
 #include <glm/glm.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/engine/gpu/canvas.h"
+#include "platform/engine/gpu/font_files.h"
+#include "platform/engine/gpu/texture.h"
 #include "platform/engine/input/keys.h"
-#include "platform/engine/render/canvas.h"
-#include "platform/engine/render/font_files.h"
-#include "platform/engine/render/texture.h"
 #include "platform/engine/scene/component.h"
 #include "platform/engine/widgets/theme.h"
 

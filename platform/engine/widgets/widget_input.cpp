@@ -1,7 +1,7 @@
 #include "platform/engine/widgets/widget_input.h"
 
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/panel.h"
 #include "platform/engine/widgets/ui_canvas.h"

@@ -1,6 +1,6 @@
-#include "platform/engine/graphics/mesh_renderer.h"
-#include "platform/engine/graphics/scene_camera.h"
-#include "platform/engine/graphics/virtual_camera.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
+#include "platform/engine/scene_drawing/virtual_camera.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>

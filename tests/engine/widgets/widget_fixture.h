@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/widgets/widget_input.h"

@@ -1,5 +1,5 @@
-#include "platform/engine/graphics/scene_camera.h"
 #include "platform/engine/scene/scene.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/tasks/awaitables.h"
 #include "platform/engine/tasks/task.h"
 #include "platform/engine/widgets/button.h"

@@ -12,6 +12,15 @@ namespace {
 
 using testing::MatchFixture;
 
+/// A deathmatch for one player, played to a score that nobody reaches.
+struct LongDeathmatch : MatchFixture {
+    LongDeathmatch() {
+        auto mode = std::make_shared<Deathmatch>("deathmatch");
+        mode->playToScore = 100;
+        Start(mode, 1);
+    }
+};
+
 struct TakeOver : MatchFixture {
     std::shared_ptr<Deathmatch> mode = std::make_shared<Deathmatch>("deathmatch");
     InputStruct input;
@@ -70,10 +79,7 @@ TEST(PlayerMind, AnAbsentPlayerIsSteeredByTheBotsAndTakesOverOnReturn) {
 }
 
 TEST(PlayerMind, JoinDataAbilitiesFillOnlyFourSlotsAndUnknownLinksAreEmpty) {
-    MatchFixture m;
-    auto mode = std::make_shared<Deathmatch>("deathmatch");
-    mode->playToScore = 100;
-    m.Start(mode, 1);
+    LongDeathmatch m;
     RuntimePlayer data;
     data.abilities = {AbilityDataLink{"nothing-by-this-name"}, AbilityDataLink{std::string(m.constants->Guid())}};
     m.JoinBytes(0, RuntimePlayer::ToByteArray(data));
@@ -83,10 +89,7 @@ TEST(PlayerMind, JoinDataAbilitiesFillOnlyFourSlotsAndUnknownLinksAreEmpty) {
 }
 
 TEST(PlayerMind, JoinDataNamingAnUnknownOrWrongTypeHeroIsIgnoredAndTheEarlierRecordStays) {
-    MatchFixture m;
-    auto mode = std::make_shared<Deathmatch>("deathmatch");
-    mode->playToScore = 100;
-    m.Start(mode, 1);
+    LongDeathmatch m;
     RuntimePlayer first;
     first.name = "first";
     m.JoinWith(0, first);

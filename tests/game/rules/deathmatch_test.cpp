@@ -21,13 +21,17 @@ struct DeathmatchMatch : MatchFixture {
         mode->gameStartDelay = kit::FP(1);
         mode->respawnTime = kit::FP::Half;
     }
+    /// Starts the mode with `bots` bots added and `players` players, all of whom join.
+    void StartAndJoin(int bots, int players) {
+        config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(bots);
+        Start(mode, players);
+        JoinAll(players);
+    }
 };
 
 TEST(Deathmatch, IsPlayedToTheKillTargetWithRespawnsAndEndsOnce) {
     DeathmatchMatch m;
-    m.config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(1);
-    m.Start(m.mode, 2);
-    m.JoinAll(2);
+    m.StartAndJoin(1, 2);
     m.Tick();
     ASSERT_TRUE(m.F().Global()->GameRules.Initialized) << "everyone joined: the mode starts in the first frame";
     ASSERT_EQ(m.Minds().size(), 3u);
@@ -133,9 +137,7 @@ TEST(Deathmatch, AMapWithoutWaypointsIsRefusedOnlyWhenTrainingBotsWouldPlay) {
         SCOPED_TRACE(c.name);
         DeathmatchMatch m;
         m.mapData->waypoints.clear();
-        m.config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(c.addBots);
-        m.Start(m.mode, 2);
-        m.JoinAll(2);
+        m.StartAndJoin(c.addBots, 2);
         m.Ticks(2);
         EXPECT_EQ(m.F().Global()->GameRules.Initialized, c.started);
         EXPECT_EQ(m.Minds().size(), c.started ? 2u : 0u) << "nothing is created before the refusal";
@@ -148,9 +150,7 @@ TEST(Deathmatch, AMapWithoutWaypointsIsRefusedOnlyWhenTrainingBotsWouldPlay) {
 
 TEST(Deathmatch, FifteenMindsAreAccepted) {
     DeathmatchMatch m;
-    m.config->gameRulesExtraData = std::make_shared<DeathmatchExtraData>(5);
-    m.Start(m.mode, 10);
-    m.JoinAll(10);
+    m.StartAndJoin(5, 10);
     m.Tick();
     EXPECT_EQ(m.Minds().size(), 15u);
 }

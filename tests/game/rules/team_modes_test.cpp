@@ -41,13 +41,19 @@ struct TwoTeams : MatchFixture {
         const TeamModes::TeamCounts counts = TeamModes::PlayersPerTeam(2);
         return {counts.begin(), counts.end()};
     }
+    /// A mode of the two teams, played to `score`.
+    template <class Mode>
+    std::shared_ptr<Mode> Played(const char* guid, std::int32_t score) {
+        auto mode = std::make_shared<Mode>(guid);
+        mode->teams = {red, blue};
+        mode->playToScore = score;
+        return mode;
+    }
     /// Last team standing over the two teams, played to 5, with `bots` told by `extra`; all `players` join and
     /// one tick passes.
     void StartLastTeamStandingWithBots(LastTeamStanding::BotSettings bots, std::shared_ptr<GameRulesExtraData> extra,
                                        int players) {
-        auto mode = std::make_shared<LastTeamStanding>("lts");
-        mode->teams = {red, blue};
-        mode->playToScore = 5;
+        auto mode = Played<LastTeamStanding>("lts", 5);
         mode->botSettings = bots;
         config->gameRulesExtraData = std::move(extra);
         Start(mode, players);
@@ -58,9 +64,7 @@ struct TwoTeams : MatchFixture {
 
 TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
     TwoTeams m;
-    auto mode = std::make_shared<TeamDeathmatch>("tdm");
-    mode->teams = {m.red, m.blue};
-    mode->playToScore = 2;
+    auto mode = m.Played<TeamDeathmatch>("tdm", 2);
     mode->respawnTime = kit::FP::Half;
     m.Start(mode, 4);
     for (int p = 0; p < 4; ++p) m.Join(p, p < 2 ? 0 : 1);
@@ -88,9 +92,7 @@ TEST(TeamDeathmatch, PartiesStayTogetherAndKillsScoreUntilATeamWins) {
 
 TEST(TeamDeathmatch, APartyIdOutOfRangeCountsAsNoneAndBotsFillTheTeamsEvenly) {
     TwoTeams m;
-    auto mode = std::make_shared<TeamDeathmatch>("tdm");
-    mode->teams = {m.red, m.blue};
-    mode->playToScore = 50;
+    auto mode = m.Played<TeamDeathmatch>("tdm", 50);
     m.config->gameRulesExtraData = std::make_shared<TeamDeathmatchExtraData>(1);
     m.Start(mode, 3);
     m.Join(0, 0);
@@ -215,9 +217,7 @@ TEST(TeamModes, TeamsAtTheGoalComeInIndexOrderAndOnlyFourTeamsScore) {
 
 TEST(LastTeamStanding, RoundsEndWhenOneTeamIsLeftAndTheFirstToTheTargetWins) {
     TwoTeams m;
-    auto mode = std::make_shared<LastTeamStanding>("lts");
-    mode->teams = {m.red, m.blue};
-    mode->playToScore = 2;
+    auto mode = m.Played<LastTeamStanding>("lts", 2);
     mode->roundStartTime = kit::FP::Half;
     m.Start(mode, 4);
     m.JoinAll(4);
@@ -275,9 +275,7 @@ TEST(LastTeamStanding, PlayersAgainstBotsAndBotsAgainstBots) {
 
 TEST(LastTeamStanding, AbsentPlayersAreReplacedByBotsAfterTheTimeOut) {
     TwoTeams m;
-    auto mode = std::make_shared<LastTeamStanding>("lts");
-    mode->teams = {m.red, m.blue};
-    mode->playToScore = 5;
+    auto mode = m.Played<LastTeamStanding>("lts", 5);
     m.constants->gameStartTimeout = kit::FP::Zero;
     m.Start(mode, 4);
     m.Join(0);

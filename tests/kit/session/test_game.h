@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace kit::testing {
@@ -40,13 +41,7 @@ struct TestFrame final : FrameBase {
         const auto& o = dynamic_cast<const TestFrame&>(other);
         if (CopyCount) ++*CopyCount;
         CopyBaseFrom(o);
-        X = o.X;
-        Y = o.Y;
-        Joined = o.Joined;
-        AbsentTicks = o.AbsentTicks;
-        ReplacedTicks = o.ReplacedTicks;
-        VerifiedOnly = o.VerifiedOnly;
-        Seed = o.Seed;
+        CopyStateFrom(o);
     }
     std::vector<std::uint8_t> Serialize() override {
         auto stream = ByteStream::ForWriting();
@@ -58,16 +53,15 @@ struct TestFrame final : FrameBase {
         auto stream = ByteStream::ForReading(snapshot);
         SerializeState(stream, read);
         if (!stream.AtEnd()) throw std::invalid_argument("test frame: bytes after the snapshot");
-        X = read.X;
-        Y = read.Y;
-        Joined = read.Joined;
-        AbsentTicks = read.AbsentTicks;
-        ReplacedTicks = read.ReplacedTicks;
-        VerifiedOnly = read.VerifiedOnly;
-        Seed = read.Seed;
+        CopyStateFrom(read);
     }
 
 private:
+    /// Every member of the state, not the counters.
+    void CopyStateFrom(const TestFrame& o) {
+        std::tie(X, Y, Joined, AbsentTicks, ReplacedTicks, VerifiedOnly, Seed) =
+            std::tie(o.X, o.Y, o.Joined, o.AbsentTicks, o.ReplacedTicks, o.VerifiedOnly, o.Seed);
+    }
     static void SerializeState(ByteStream& stream, TestFrame& f) {
         for (std::size_t p = 0; p < MaxPlayers; ++p) {
             stream.Serialize(f.X[p]);

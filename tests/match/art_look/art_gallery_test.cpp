@@ -5,15 +5,15 @@
 #include "platform/engine/animation/controller_files.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/graphics/drawable.h"
-#include "platform/engine/graphics/graphics_types.h"
-#include "platform/engine/graphics/mesh_renderer.h"
-#include "platform/engine/graphics/scene_camera.h"
-#include "platform/engine/graphics/scene_renderer.h"
-#include "platform/engine/graphics/static_batch.h"
 #include "platform/engine/platform/logger.h"
+#include "platform/engine/scene_drawing/drawable.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
+#include "platform/engine/scene_drawing/mesh_renderer.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
+#include "platform/engine/scene_drawing/scene_renderer.h"
+#include "platform/engine/scene_drawing/static_batch.h"
 #include "platform/engine/world.h"
-#include "tests/engine/render/render_fixture.h"
+#include "tests/engine/gpu/render_fixture.h"
 
 #include <cmath>
 #include <filesystem>

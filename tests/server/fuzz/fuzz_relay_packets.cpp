@@ -1,9 +1,7 @@
-#include "platform/kit/log.h"
 #include "platform/kit/relay/relay_protocol.h"
 #include "platform/online/match_setup.h"
 #include "server/rooms/match_relay.h"
-
-#include <spdlog/spdlog.h>
+#include "tests/server/fuzz/fuzz_silence.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +24,7 @@ struct CheckedOutput final : server::RelayOutput {
 // decodes and encodes to the same bytes. The same bytes reach a room's relay from an admitted peer, and as a
 // match set-up, which the relay survives whatever they hold.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        spdlog::set_level(spdlog::level::off);
-        kit::Log::SetProcessSink([](kit::LogLevel, std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzzing::SilenceLogs();
     const std::span<const std::uint8_t> bytes(data, size);
     try {
         const auto encoded = kit::EncodeRelayPacket(kit::DecodeRelayPacket(bytes));

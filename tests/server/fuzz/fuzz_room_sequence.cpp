@@ -1,13 +1,12 @@
-#include "platform/kit/log.h"
 #include "platform/kit/relay/relay_protocol.h"
 #include "server/backend/tokens.h"
 #include "server/rooms/match_relay.h"
 #include "server/rooms/relay_tickets.h"
 #include "server/rooms/room_service.h"
 #include "tests/server/fuzz/fuzz_message.h"
+#include "tests/server/fuzz/fuzz_silence.h"
 
 #include <boost/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -93,12 +92,7 @@ struct Connection final : server::LiveConnection {
 // its own account that its holder has not given up by leaving the room, never after a minute, and never in place
 // of another account's live peer.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        spdlog::set_level(spdlog::level::off);
-        kit::Log::SetProcessSink([](kit::LogLevel, std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzzing::SilenceLogs();
     const server::TokenSigner signer("fuzz-secret");
     std::int64_t nowSeconds = Start;
     Desk desk;

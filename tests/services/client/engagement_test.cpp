@@ -11,7 +11,7 @@
 #include "client/services/dashboard/pacific_time.h"
 #include "client/services/dashboard/service_dashboard.h"
 #include "client/services/diagnostics/fps_counter.h"
-#include "client/services/loadtest/high_ccu_test.h"
+#include "client/services/loadtest/high_ccu_load.h"
 #include "client/services/push/push_notifications.h"
 #include "client/services/social/in_app_user_feedback.h"
 #include "client/services/social/social_sdk_singleton.h"

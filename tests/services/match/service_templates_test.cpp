@@ -2,8 +2,8 @@
 #include "client/services/admin/admin_ui.h"
 #include "platform/engine/data/template_library.h"
 #include "platform/engine/engine_components.h"
-#include "platform/engine/graphics/graphics_types.h"
 #include "platform/engine/scene/object.h"
+#include "platform/engine/scene_drawing/graphics_types.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "platform/engine/world.h"
 
