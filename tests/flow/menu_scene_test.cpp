@@ -596,6 +596,45 @@ TEST(MenuSceneDialogs, ADialogOverTheLobbyTakesEveryPress) {
     }
 }
 
+// The lobby's own dialogs (the Quick chat picker, the party member's dialogue, the box and friend choices) take
+// every press while open, on whatever lies around them, the party's slots that are authored after the picker
+// among them.
+TEST(MenuSceneDialogs, EachLobbyDialogTakesThePressesOnEverythingAroundIt) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    engine::Object* lobby = m.world.Find("UI/Lobby");
+    ASSERT_NE(lobby, nullptr);
+    const auto within = [](const engine::Object* object, const engine::Object& ancestor) {
+        for (; object; object = object->Parent())
+            if (object == &ancestor) return true;
+        return false;
+    };
+    for (const char* path : {"UI/Lobby/Panel/Chat/Phrases", "UI/Lobby/Panel/Party/Kick/Dialogue",
+                             "UI/Lobby/Panel/Add friend choice", "UI/Lobby/Panel/Box info"}) {
+        engine::Object* dialog = m.world.Find(path);
+        ASSERT_NE(dialog, nullptr) << path;
+        std::vector<const engine::Widget*> around;
+        for (const engine::Widget* widget : lobby->GetComponentsInChildren<engine::Widget>())
+            if (widget->TakesPointer() && !within(&widget->GetObject(), *dialog)) around.push_back(widget);
+        dialog->SetActive(true);
+        m.Frames(1);
+        int tried = 0;
+        for (const engine::Widget* widget : around) {
+            const engine::Rect rect = widget->GetObject().GetComponent<engine::RectTransform>()->LaidOut();
+            const glm::vec2 middle = rect.position + rect.size * 0.5f;
+            if (rect.size.x <= 0 || middle.x < 0 || middle.y < 0 || middle.x > 1280 || middle.y > 720) continue;
+            ++tried;
+            const engine::Widget* hit = engine::WidgetInput::Of(m.world).WidgetAt(middle);
+            EXPECT_TRUE(hit && within(&hit->GetObject(), *dialog))
+                << path << " lets a press through to " << widget->GetObject().Path();
+        }
+        EXPECT_GT(tried, 8) << path;
+        dialog->SetActive(false);
+        m.Frames(1);
+    }
+}
+
 // Rooms that close in the same update as a new one opens keep the list in the order the rooms came.
 TEST(MenuSceneRooms, ANewRoomListsBelowTheRoomsThatStayWhenOthersCloseInTheSameUpdate) {
     MenuScene m(glm::vec2(960, 720));

@@ -38,7 +38,7 @@ constexpr int SelectHeroX = 1095, SelectHeroY = 640;
 // The end-of-match screens.
 constexpr int ResultsNextX = 640, ResultsNextY = 642;
 constexpr int RankDoneX = 640, RankDoneY = 588;
-constexpr int RewardsDoneX = 770, RewardsDoneY = 540;
+constexpr int RewardsDoneX = 770, RewardsDoneY = 598;
 
 struct NewPlayer : ::testing::Test {
     backendtest::TempDir folder;

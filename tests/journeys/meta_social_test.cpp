@@ -40,7 +40,7 @@ constexpr int FirstPhraseX = 435, FirstPhraseY = 480;
 constexpr int BattleX = 1092, BattleY = 632;
 constexpr int ResultsNextX = 640, ResultsNextY = 642;
 constexpr int RankDoneX = 640, RankDoneY = 588;
-constexpr int RewardsDoneX = 770, RewardsDoneY = 540;
+constexpr int RewardsDoneX = 770, RewardsDoneY = 598;
 constexpr int CollectReferralRewardX = 922, CollectReferralRewardY = 532;
 constexpr int RevealOkX = 640, RevealOkY = 530;
 constexpr int LevelUpOkX = 640, LevelUpOkY = 498;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace client;
 using Step = UI::TutorialOverlay::Step;
 using Stage = RookieTutorialOverlay::Stage;
@@ -264,8 +267,19 @@ TEST(UnlockProgress, CountsHeldAgainstNeededAndCallsWhatNeedsNothingUnlocked) {
     }
 }
 
-// Every authored bar changes its fill's colour once the hero is complete, wherever the menus show one.
-TEST(UnlockProgress, EveryAuthoredBarColoursItsFillByCompletion) {
+/// The contrast ratio of two colours by their relative luminance: 1 for equal ones, 21 for black on white.
+float Contrast(glm::vec4 a, glm::vec4 b) {
+    const auto luminance = [](glm::vec4 c) {
+        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.x) + 0.7152f * linear(c.y) + 0.0722f * linear(c.z);
+    };
+    const float x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+
+// Every authored bar changes its fill's colour once the hero is complete, wherever the menus show one, and its
+// count reads on the fill of either state as on the empty track, since the count spans both ("1/2" half on each).
+TEST(UnlockProgress, EveryAuthoredBarColoursItsFillByCompletionAndItsCountReadsOnIt) {
     metatest::Server server;
     metatest::Player player(server, "bars-device-0001");
     engine::Object& hidden = player.world->CreateObject("Hidden");
@@ -282,6 +296,13 @@ TEST(UnlockProgress, EveryAuthoredBarColoursItsFillByCompletion) {
             EXPECT_EQ(fill->colour, bar->colorIfIncomplete) << file;
             bar->Set(2, 2);
             EXPECT_EQ(fill->colour, bar->colorIfComplete) << file;
+            const engine::Text* count = bar->unlockProgressText.Get();
+            ASSERT_NE(count, nullptr) << file;
+            const engine::ImageView* track = bar->unlockProgress.Get()->GetObject().GetComponent<engine::ImageView>();
+            ASSERT_NE(track, nullptr) << file;
+            for (const glm::vec4 under : {bar->colorIfIncomplete, bar->colorIfComplete, track->colour})
+                EXPECT_GE(Contrast(count->colour, under), 3.0f)
+                    << file << ": the count on " << under.x << ", " << under.y << ", " << under.z;
         }
     }
 }

@@ -2,9 +2,12 @@
 #include "client/meta/progression/end_game_rewards_screen_animation.h"
 #include "client/meta/progression/end_game_rewards_screen_tester.h"
 #include "client/meta/progression/progress_bonus_bar.h"
+#include "platform/engine/widgets/rect_transform.h"
 #include "tests/meta/meta_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace client;
 using Bar = UI::ProgressBonusBar;
@@ -161,6 +164,27 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
 }
 
 // A login that the server refused leaves no player record: the screen fills all the same, without its hero.
+// The last bonus row, the total under its rule and the Done button each keep their own band of the card: with
+// every bonus shown the total is not crossed by the rule nor crowded by the button.
+TEST(RewardsScreen, TheTotalSitsClearOfTheBonusRowsAndOfDone) {
+    metatest::Server server;
+    metatest::Player player(server, "rewards-device-0005");
+    engine::Object& screen = player.Screen("meta/screens/rewards_screen_end.json");
+    const auto transform = [&](const char* path) {
+        engine::Object* object = screen.Find(std::string("Panel/Card/") + path);
+        return object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+    };
+    const engine::RectTransform* last = transform("Happy hour");
+    const engine::RectTransform* total = transform("Total");
+    const engine::RectTransform* done = transform("Done");
+    ASSERT_TRUE(last && total && done);
+    ASSERT_EQ(done->anchorMin.y, 1.0f) << "Done keeps to the foot of the card";
+    const float cardHeight = 640;
+    const float doneTop = cardHeight + done->offset.y - done->size.y * done->pivot.y;
+    EXPECT_GE(total->offset.y, last->offset.y + last->size.y) << "the rule over the total crosses the last bonus";
+    EXPECT_GE(doneTop, total->offset.y + total->size.y + 16) << "Done crowds the total";
+}
+
 TEST(RewardsScreen, FillsBeforeThePlayerRecordIsLoaded) {
     metatest::Server server;
     metatest::Player player(server, "rewards-device-0003");

@@ -11,6 +11,7 @@
 #include "client/modes/combat/powerup_views.h"
 #include "client/modes/end/end_game_records.h"
 #include "client/modes/end/firework_spawner.h"
+#include "client/modes/hud/bomb_hint.h"
 #include "client/modes/hud/bomb_indicators.h"
 #include "client/modes/hud/death_screens.h"
 #include "client/modes/hud/mode_hud.h"
@@ -353,6 +354,29 @@ TEST(MatchHud, TheTouchButtonsTakeThePlaceOfTheCooldownRow) {
         else
             EXPECT_GT(ShownCooldownSlots(*match.world), 0) << "keys and mouse: the row shows each ability";
     }
+}
+
+// The bomb mode's goal and hint boxes show only with a line in them: through the match's opening, before the
+// rules have anything to say, no empty box stands in the corner.
+TEST(MatchHud, TheBombModesBoxesShowOnlyWithALineInThem) {
+    PlayedMatch match(ModeCase{"bomb-defusal", ""});
+    int lined = 0;
+    for (int frame = 0; frame < 900 && lined < 30; ++frame) {
+        match.world->RunFrame(1.0f / 30);
+        // The HUD comes up with the match's opening.
+        const auto* goal = match.world->FindFirst<BombDefusalObjectiveText>(true);
+        const auto* hint = match.world->FindFirst<BombHint>(true);
+        if (goal == nullptr || hint == nullptr) continue;
+        for (const auto& [box, text] : {std::pair{goal->objectiveBox.Get(), goal->objective.Get()},
+                                        std::pair{hint->box.Get(), hint->hint.Get()}}) {
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(text, nullptr);
+            if (!box->ActiveInHierarchy()) continue;
+            EXPECT_FALSE(text->text.empty()) << box->Name() << " is shown empty at frame " << frame;
+            ++lined;
+        }
+    }
+    EXPECT_GE(lined, 30) << "the boxes come up once the round has a goal";
 }
 
 TEST(MatchHud, ShowsTheContentsTeamsAndHeroes) {

@@ -21,8 +21,9 @@ public:
     engine::Handle<engine::Slider> unlockProgress;
     engine::Handle<engine::Text> unlockProgressText;
     engine::Handle<engine::ImageView> sliderFill;
-    glm::vec4 colorIfIncomplete{0.98f, 0.78f, 0.3f, 1};
-    glm::vec4 colorIfComplete{0.45f, 0.92f, 0.55f, 1};
+    // Deep enough that the light count reads where the fill runs under it, as it does on the dark track.
+    glm::vec4 colorIfIncomplete{0.85f, 0.42f, 0.05f, 1};
+    glm::vec4 colorIfComplete{0.15f, 0.58f, 0.3f, 1};
     BOOST_DESCRIBE_CLASS(UnlockProgressBar, (),
                          (unlockProgress, unlockProgressText, sliderFill, colorIfIncomplete, colorIfComplete), (), ())
 

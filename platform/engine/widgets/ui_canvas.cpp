@@ -3,6 +3,7 @@
 #include "platform/engine/scene/object.h"
 #include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/layout.h"
+#include "platform/engine/widgets/panel.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/scroll_view.h"
 #include "platform/engine/widgets/widget_input.h"
@@ -106,7 +107,26 @@ void UiCanvas::Layout(glm::vec2 screenSize, const SceneCamera* camera) {
     }
     if (auto* transform = root.GetComponent<RectTransform>()) transform->SetLaidOut(canvasRect_);
     depth_ = 0;
+    raised_.clear();
     Visit(root, canvasRect_, inherited);
+    RaiseDialogs();
+}
+
+void UiCanvas::RaiseDialogs() {
+    if (raised_.empty()) return;
+    // Each range is one open dialog with everything under it, in tree order and apart from the others: the rest
+    // keeps its order, and the dialogs follow it in theirs.
+    lifted_.clear();
+    std::size_t next = 0;
+    std::size_t kept = 0;
+    for (const auto& [first, end] : raised_) {
+        for (std::size_t i = next; i < first; ++i) nodes_[kept++] = std::move(nodes_[i]);
+        for (std::size_t i = first; i < end; ++i) lifted_.push_back(std::move(nodes_[i]));
+        next = end;
+    }
+    for (std::size_t i = next; i < nodes_.size(); ++i) nodes_[kept++] = std::move(nodes_[i]);
+    nodes_.resize(kept);
+    for (WidgetNode& node : lifted_) nodes_.push_back(std::move(node));
 }
 
 void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
@@ -119,6 +139,7 @@ void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
     Level& level = *levels_[depth_];
     // Most objects of a tree hold no widget: only those that do are asked for the list.
     level.widgets.clear();
+    const std::size_t first = nodes_.size();
     if (object.GetComponent<Widget>()) level.widgets = object.GetComponents<Widget>();
     for (Widget* widget : level.widgets) {
         if (!widget->IsEnabled()) continue;
@@ -132,6 +153,13 @@ void UiCanvas::Visit(Object& object, const Rect& rect, Inherited inherited) {
     ++depth_;
     PlaceChildren(object, rect, inherited, level);
     --depth_;
+    // An open dialog draws over the whole canvas and so takes every press, whatever its place among its siblings:
+    // a panel authored after it (the party's slots beside the lobby's chat) stays beneath it. A dialog within a
+    // dialog rises with it.
+    if (EnabledComponent<Modal>(object)) {
+        while (!raised_.empty() && raised_.back().first >= first) raised_.pop_back();
+        raised_.emplace_back(first, nodes_.size());
+    }
 }
 
 void UiCanvas::PlaceChildren(Object& object, const Rect& rect, const Inherited& inherited, Level& level) {

@@ -36,7 +36,8 @@ struct WidgetNode {
 /// `heightWeight` 0 and the height at 1, geometrically in between; with `fitReference` it is the larger factor
 /// that still keeps the whole reference area on the screen, so a narrow screen gains height rather than losing
 /// width. Canvases draw in `sortOrder`, lowest
-/// first, and the higher ones take pointers first. A world canvas is `RectTransform.size` units large,
+/// first, and the higher ones take pointers first. Within a canvas an open dialog (`Modal`) draws after
+/// everything else, so that it takes every press on its canvas. A world canvas is `RectTransform.size` units large,
 /// `metresPerUnit` each, centred on its object as the main camera sees it.
 class UiCanvas : public Component {
 public:
@@ -86,11 +87,15 @@ private:
     };
     void Visit(Object& object, const Rect& rect, Inherited inherited);
     void PlaceChildren(Object& object, const Rect& rect, const Inherited& inherited, Level& level);
+    /// Moves the open dialogs' nodes after all the others.
+    void RaiseDialogs();
 
     std::vector<WidgetNode> nodes_;
     Rect canvasRect_;
     std::vector<std::unique_ptr<Level>> levels_; ///< One per depth of the tree.
     std::size_t depth_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> raised_; ///< The open dialogs' nodes, as [first, end).
+    std::vector<WidgetNode> lifted_;
 };
 
 /// The canvases of `world` that are active, in drawing order: lowest `sortOrder` first, and within one the world's

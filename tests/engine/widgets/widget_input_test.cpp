@@ -121,6 +121,40 @@ TEST_F(WidgetInputTest, GroupsModalsAndOverlapsDecideWhoIsPressed) {
     EXPECT_TRUE(dialog.ActiveSelf()) << "a dialog that asks for an answer stays";
 }
 
+// An open dialog takes every press on its canvas, also over a panel authored after it (the party's slots after
+// the lobby's chat picker), and draws over that panel; a dialog opened within it rises with it.
+TEST_F(WidgetInputTest, AnOpenDialogTakesEveryPressOverWhatFollowsItAndDrawsOverIt) {
+    Object& picker = Box("Picker", {0, 0}, {0, 0});
+    picker.GetComponent<RectTransform>()->Stretch();
+    auto& modal = picker.AddComponent<Modal>();
+    modal.closeOnBackdrop = true;
+    auto phrase = MakeButton("Phrase", {500, 100}, {200, 80}, &picker);
+    Object& inner = Box("Inner", {0, 0}, {0, 0}, &picker);
+    inner.GetComponent<RectTransform>()->Stretch();
+    inner.AddComponent<Modal>();
+    auto confirm = MakeButton("Confirm", {500, 400}, {200, 80}, &inner);
+    inner.SetActive(false);
+    auto slot = MakeButton("Slot", {100, 500}, {200, 80});
+
+    Frame();
+    EXPECT_EQ(canvas->Nodes().back().widget.Get(), phrase->button) << "the dialog draws last";
+    Click({150, 530});
+    EXPECT_EQ(slot->clicks, 0) << "a press on the slot beneath the open dialog";
+    EXPECT_FALSE(picker.ActiveSelf()) << "it is a press on the dialog's backdrop";
+    Click({150, 530});
+    EXPECT_EQ(slot->clicks, 1) << "the slot is pressed once the dialog is closed";
+
+    picker.SetActive(true);
+    inner.SetActive(true);
+    Frame();
+    EXPECT_EQ(canvas->Nodes().back().widget.Get(), confirm->button) << "the inner dialog draws over the outer one";
+    Click({150, 530});
+    Click({550, 130});
+    EXPECT_EQ(slot->clicks + phrase->clicks, 1) << "the inner dialog takes the presses";
+    Click({550, 430});
+    EXPECT_EQ(confirm->clicks, 1);
+}
+
 TEST_F(WidgetInputTest, EscapeClicksTheTopmostBackButtonUnlessADialogOrTextFieldHasIt) {
     const auto escape = [this] {
         world.GetInput().Push(KeyEvent{Key::Escape, true});
