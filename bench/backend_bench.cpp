@@ -1,3 +1,4 @@
+#include "bench/bench_data_folder.h"
 #include "platform/online/base64.h"
 #include "server/backend/api.h"
 #include "server/backend/backend.h"
@@ -5,10 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,8 +15,6 @@
 // checked beforehand as the connections' threads check them.
 namespace {
 
-namespace fs = std::filesystem;
-
 /// Players in one round, as a busy strand takes them.
 constexpr int PlayersPerRound = 64;
 
@@ -26,25 +22,16 @@ constexpr int PlayersPerRound = 64;
 class BenchBackend {
 public:
     BenchBackend() {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() / ("skirlane-backend-bench-" + std::to_string(random()));
-        fs::create_directories(folder_);
-        std::ofstream(folder_ / "catalogue.json")
-            << R"({"items": ["coins"], "rewards": [], "lootboxes": [], "countdown": {"intervalMinutes": 240, "grants": []}})";
         server::Limits limits;
-        limits.loginsPerAddressPerMinute = 0;
-        limits.loginsPerConnectionPerMinute = 0;
-        limits.accountsPerAddressPerHour = 0;
+        benchdata::LetOneAddressSignInMany(limits);
         limits.matchesPerHour = 0;
-        backend_ = std::make_unique<server::Backend>(folder_, server::SystemNowMs, std::nullopt, limits);
+        backend_ = std::make_unique<server::Backend>(folder_.Path(), server::SystemNowMs, std::nullopt, limits);
         api_ = std::make_unique<server::Api>(*backend_);
         keyHeader_ = "Basic " + online::EncodeBase64(backend_->secrets.serverKey + ":");
     }
     ~BenchBackend() {
         api_.reset();
         backend_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     server::HttpRequest Login(const std::string& deviceId, bool create) const {
@@ -87,7 +74,7 @@ public:
     }
 
 private:
-    fs::path folder_;
+    benchdata::DataFolder folder_;
     std::unique_ptr<server::Backend> backend_;
     std::unique_ptr<server::Api> api_;
     std::string keyHeader_;

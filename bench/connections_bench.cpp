@@ -1,3 +1,4 @@
+#include "bench/bench_data_folder.h"
 #include "platform/online/backend_client.h"
 #include "platform/online/backend_socket.h"
 #include "server/backend/server.h"
@@ -5,13 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <random>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,38 +19,26 @@
 // flat however many are open, since a cost per open connection makes each new player slower than the last.
 namespace {
 
-namespace fs = std::filesystem;
-
 /// A server of its own on loopback, in a fresh data folder that goes with it.
 class BenchServer {
 public:
     BenchServer() {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() / ("skirlane-bench-" + std::to_string(random()));
-        fs::create_directories(folder_);
-        std::ofstream(folder_ / "catalogue.json")
-            << R"({"items": ["coins"], "rewards": [], "lootboxes": [], "countdown": {"intervalMinutes": 240, "grants": []}})";
         server::ServerOptions options;
-        options.dataDir = folder_;
+        options.dataDir = folder_.Path();
         options.port = 0;
-        // Hundreds of accounts sign in from this one address and connection, past an honest address's bounds.
-        options.limits.loginsPerAddressPerMinute = 0;
-        options.limits.loginsPerConnectionPerMinute = 0;
-        options.limits.accountsPerAddressPerHour = 0;
+        benchdata::LetOneAddressSignInMany(options.limits);
         server_ = std::make_unique<server::Server>(options);
         server_->Start();
     }
     ~BenchServer() {
         server_->Stop();
         server_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
     std::uint16_t Port() const { return server_->Port(); }
     const std::string& Key() const { return server_->ServerKey(); }
 
 private:
-    fs::path folder_;
+    benchdata::DataFolder folder_;
     std::unique_ptr<server::Server> server_;
 };
 
