@@ -97,6 +97,7 @@ void StrandSignInAndLoad(benchmark::State& state) {
         }
         ++generation;
         std::vector<server::HttpRequest> logins;
+        logins.reserve(devices.size());
         for (const auto& device : devices) logins.push_back(backend.Login(device, !again));
         backend.Round(logins, answers, state);
         state.PauseTiming();

@@ -73,6 +73,7 @@ bool Ping(int fd) {
 void AcceptWithOpenConnections(benchmark::State& state) {
     BenchServer server;
     std::vector<int> open;
+    open.reserve(static_cast<std::size_t>(state.range(0)));
     for (std::int64_t i = 0; i < state.range(0); ++i) open.push_back(Connect(server.Port()));
     // Each has been accepted once one more connection is answered after them.
     if (const int fd = Connect(server.Port()); fd >= 0) {
@@ -126,7 +127,7 @@ void ChatBroadcastWithOpenSockets(benchmark::State& state) {
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         others.push_back(SignIn(client, "bench-other-" + std::to_string(i)));
         std::promise<void> joined;
-        others.back().socket->JoinChat("room-" + std::to_string(i), [&](auto) { joined.set_value(); });
+        others.back().socket->JoinChat("room-" + std::to_string(i), [&](const auto&) { joined.set_value(); });
         joined.get_future().wait();
     }
     constexpr int RoomSize = 6;
@@ -138,14 +139,14 @@ void ChatBroadcastWithOpenSockets(benchmark::State& state) {
     for (int i = 0; i < RoomSize; ++i) {
         room.push_back(SignIn(client, "bench-member-" + std::to_string(i), listening));
         std::promise<std::string> joined;
-        room.back().socket->JoinChat("bench-room",
-                                     [&](online::Result<std::string> id) { joined.set_value(id.value.value_or("")); });
+        room.back().socket->JoinChat(
+            "bench-room", [&](const online::Result<std::string>& id) { joined.set_value(id.value.value_or("")); });
         channel = joined.get_future().get();
     }
     for (auto _ : state) {
         const int before = heard.load();
         std::promise<void> acknowledged;
-        room.front().socket->WriteChat(channel, "{\"messageIdx\":1}", [&](auto) { acknowledged.set_value(); });
+        room.front().socket->WriteChat(channel, "{\"messageIdx\":1}", [&](const auto&) { acknowledged.set_value(); });
         acknowledged.get_future().wait();
         while (heard.load() < before + RoomSize) std::this_thread::yield();
     }

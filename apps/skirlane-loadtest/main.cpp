@@ -248,6 +248,7 @@ Worker Spawn(const std::vector<std::string>& argv) {
         close(fromChild[0]);
         close(fromChild[1]);
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
         execv("/proc/self/exe", args.data());
@@ -274,6 +275,7 @@ bool AwaitAll(std::vector<Worker>& workers, const std::string& prefix, SteadyClo
         worker.progress = 0;
     }
     std::vector<pollfd> fds;
+    fds.reserve(workers.size());
     for (const Worker& worker : workers) fds.push_back({worker.reports, POLLIN, 0});
     while (true) {
         if (std::ranges::all_of(workers, [](const Worker& w) { return w.lastReport.has_value(); })) return true;
@@ -391,12 +393,12 @@ std::int64_t PrintObjective(Objective objective, SteadyClock::duration taken, co
     std::vector<client::HighCCUTest::Clock::duration> durations;
     std::int64_t failed = 0;
     for (const Worker& worker : workers) {
-        std::istringstream line(*worker.lastReport);
+        std::istringstream line(worker.lastReport.value_or(""));
         std::string name;
         std::int64_t workerFailed = 0;
         line >> name >> workerFailed;
         failed += workerFailed;
-        for (long long micros = 0; line >> micros;) durations.push_back(std::chrono::microseconds(micros));
+        for (long long micros = 0; line >> micros;) durations.emplace_back(std::chrono::microseconds(micros));
     }
     using client::HighCCUTest;
     if (failed > 0)
@@ -479,7 +481,8 @@ int Steer(const Options& options, const std::string& host, int port) {
             break;
         }
         long long mostLogins = 0;
-        for (const Worker& worker : workers) mostLogins = std::max(mostLogins, std::stoll(*worker.lastReport));
+        for (const Worker& worker : workers)
+            mostLogins = std::max(mostLogins, std::stoll(worker.lastReport.value_or("0")));
         std::fprintf(stderr,
                      "Back after the restart: all %d players signed in with their live sockets up in %.2f s; "
                      "the most logins one player tried: %lld\n",
@@ -493,7 +496,7 @@ int Steer(const Options& options, const std::string& host, int port) {
         }
         long long missing = 0, regranted = 0;
         for (const Worker& worker : workers) {
-            std::istringstream line(*worker.lastReport);
+            std::istringstream line(worker.lastReport.value_or(""));
             long long workerMissing = 0, workerRegranted = 0;
             line >> workerMissing >> workerRegranted;
             missing += workerMissing;
