@@ -57,6 +57,13 @@ protected:
         static_cast<void>(backend_.records.Field(who.userId, "canBeAdmin"));
     }
 
+    /// Opens a round in which the strand keeps everything of `owner`, and `reader` has read its experience.
+    void OpenRoundKeeping(const Player& owner, const Player& reader) {
+        backend_.db.BeginBatch();
+        Touch(owner);
+        ASSERT_EQ(Read(reader, owner.userId, "experience"), R"({ "value": "0" })");
+    }
+
     TempDir dir_;
     server::Backend backend_;
     server::Api api_;
@@ -65,9 +72,7 @@ protected:
 TEST_F(StrandCache, ADeletedAccountIsGoneInTheRoundThatDeletesIt) {
     const auto bo = LogIn("device-cache-bo-01");
     const auto ann = LogIn("device-cache-ann-1");
-    backend_.db.BeginBatch();
-    Touch(bo);
-    ASSERT_EQ(Read(ann, bo.userId, "experience"), R"({ "value": "0" })");
+    ASSERT_NO_FATAL_FAILURE(OpenRoundKeeping(bo, ann));
     ASSERT_EQ(Call(bo, "/v1/rpc/delete_user").status, 200);
     // Later in the same round every way in finds nothing of it.
     EXPECT_EQ(Call(bo, "/v1/account").status, 401);
@@ -85,9 +90,7 @@ TEST_F(StrandCache, ADeletedAccountIsGoneInTheRoundThatDeletesIt) {
 TEST_F(StrandCache, AChangeIsSeenLaterInTheSameRound) {
     const auto bo = LogIn("device-cache-bo-02");
     const auto ann = LogIn("device-cache-ann-2");
-    backend_.db.BeginBatch();
-    Touch(bo);
-    ASSERT_EQ(Read(ann, bo.userId, "experience"), R"({ "value": "0" })");
+    ASSERT_NO_FATAL_FAILURE(OpenRoundKeeping(bo, ann));
     ASSERT_EQ(Call(bo, "/v1/account/update", R"({"username":"bocache","display_name":"BoCache"})").status, 200);
     ASSERT_EQ(Call(bo, "/v1/rpc/add_medals", R"({"user_id":")" + bo.userId + R"(","amount":7})").status, 200);
     ASSERT_EQ(Call(bo, "/v1/rpc/add_experience", R"({"user_id":")" + bo.userId + R"(","amount":9})").status, 200);
