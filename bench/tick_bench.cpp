@@ -7,6 +7,10 @@
 #include "platform/kit/session/event_filter.h"
 #include "platform/kit/session/replay.h"
 #include "sim/content/baked_content.h"
+#include "sim/game/characters/mind_access.h"
+#include "sim/game/minds/mind_data.h"
+#include "sim/state/frame.h"
+#include "sim/state/input.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,14 +121,61 @@ bool PlayAgainOffline(const sim::BakedContent& content, const skirlane_sim::Matc
     return agrees;
 }
 
+/// What each player's hero was given to do in each tick of a match that the bots played offline: the match of `setup`
+/// on one verified frame, every player absent from the first tick, so that the bots' mind steers each player's hero
+/// through its player's mind. Indexed by tick, then by player.
+std::vector<std::vector<kit::PlayerInput>> BotInputs(const sim::BakedContent& content,
+                                                     const skirlane_sim::MatchSetup& setup, std::int32_t ticks) {
+    kit::SessionConfig config;
+    config.PlayerCount = setup.config->PlayerCount;
+    skirlane_sim::TallyingSimulation simulation(config, setup.config, setup.simulationConfig, content);
+    const std::unique_ptr<kit::FrameBase> base = simulation.CreateFrame();
+    auto& frame = dynamic_cast<sim::Frame&>(*base);
+    kit::EventFilter events;
+    frame.IsVerified = true;
+    simulation.InitializeFrame(frame);
+    const auto players = static_cast<std::size_t>(config.PlayerCount);
+    std::vector<std::vector<kit::PlayerInput>> inputs(1, std::vector<kit::PlayerInput>(players));
+    while (static_cast<std::int32_t>(inputs.size()) <= ticks && !simulation.Result().ended) {
+        frame.Number += 1;
+        for (std::size_t p = 0; p < players; ++p) {
+            frame.Inputs[p] = {};
+            frame.Inputs[p].Flags = kit::InputPlayerNotPresent;
+            frame.DeliveredPlayerData[p] = frame.Number == 1 ? setup.playerData[p] : std::nullopt;
+        }
+        simulation.SimulateTick(frame);
+        simulation.AfterTick(frame, events);
+        events.ForgetThrough(frame.Number);
+        std::vector<kit::PlayerInput>& tick = inputs.emplace_back(players);
+        sim::Frame* const current = sim::Frame::Current;
+        sim::Frame::Current = &frame;
+        auto minds = frame.GetAllMinds();
+        while (minds.Next()) {
+            const sim::Mind* mind = minds.Current;
+            if (!sim::MindAccess::IsPlayerMind(mind)) continue;
+            const auto player = static_cast<std::size_t>(mind->Fields.State.PlayerMind.Player);
+            if (player >= players) continue;
+            sim::Input steering;
+            steering.Data = sim::MindOps::GetInput(mind);
+            tick[player].Bytes = steering.ToBytes();
+            tick[player].Flags = kit::InputRepeatable;
+        }
+        sim::Frame::Current = current;
+    }
+    return inputs;
+}
+
 /// One tick of a whole 15-hero team deathmatch played online: a peer per player, each with its own multiplayer
 /// session, through the relay logic over a simulated network with the given round trip and 10% loss. The time
 /// is the processor time of the whole match (peers, relay and network) per verified tick of one peer; the counter
 /// `SimulatedPerTick` is the ticks that the peers simulated per tick they verified (1 + the mean number simulated
-/// again). The peers steer their heroes by a pattern, not as the bots of `Tick/` do, so the same match is also
-/// played again offline from the first peer's recording: `SameMatchTick` is the processor time in microseconds of
-/// one of its ticks over the ticks that were timed online, and `PerSimulatedTick` is the time of this benchmark
-/// over `SimulatedPerTick` times `SameMatchTick`, what a peer costs beyond simulating its ticks.
+/// again). Each peer presses in each tick what the bots' mind gave its hero in the same tick of the same match
+/// played offline by bots beforehand (`BotInputs`), untimed; the online match soon parts from that one (its bots draw
+/// on the frame's generator, which the players' minds do not, and the relay replaces late inputs), so the heroes move
+/// and press as bots do but do not follow their foes. The same online match is also played again offline from the
+/// first peer's recording: `SameMatchTick` is the processor time in microseconds of one of its ticks over the ticks
+/// that were timed online, and `PerSimulatedTick` is the time of this benchmark over `SimulatedPerTick` times
+/// `SameMatchTick`, what a peer costs beyond simulating its ticks.
 void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMilliseconds) {
     const sim::BakedContent* content = Content();
     if (content == nullptr) {
@@ -146,6 +198,12 @@ void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMillis
     options.recordFirstPeer = true;
     std::int32_t seed = 1;
     skirlane_sim::MatchSetup setup;
+    std::vector<std::vector<kit::PlayerInput>> bots;
+    // Past the offline match's end, its inputs from the start again.
+    options.input = [&bots](std::int32_t player, std::int32_t tick, kit::PlayerInput& input) {
+        if (bots.empty()) return;
+        input = bots[static_cast<std::size_t>(tick) % bots.size()][static_cast<std::size_t>(player)];
+    };
     std::unique_ptr<skirlane_sim::PeerMatch> match;
     std::int32_t timedFrom = 0;
     double offlineSeconds = 0;
@@ -161,6 +219,7 @@ void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMillis
         playAgain();
         match.reset();
         setup = skirlane_sim::SetUpMatch(*content, {"TeamDeathmatch", *map, seed++, skirlane_sim::MostHeroes, players});
+        bots = BotInputs(*content, setup, options.tickLimit);
         match = std::make_unique<skirlane_sim::PeerMatch>(*content, setup, options);
         while (!match->Done() && match->SlowestVerifiedTick() < 10 * kit::SimulationRate) match->Step();
         timedFrom = match->SlowestVerifiedTick() + 1;

@@ -46,15 +46,16 @@ struct Peer {
     std::map<std::int32_t, std::uint64_t> checksums;
 };
 
-void Join(Peer& peer, std::int32_t slot, const sim::BakedContent& content, const MatchSetup& setup, bool record) {
+void Join(Peer& peer, std::int32_t slot, const sim::BakedContent& content, const MatchSetup& setup,
+          const PeerMatchOptions& options) {
     kit::SessionStart start;
     start.Mode = kit::SessionMode::Multiplayer;
     start.Config.PlayerCount = peer.client->PlayerCount();
     start.MatchConfig = peer.client->Configuration();
     start.Channel = peer.client.get();
     start.InitialTick = peer.client->InitialTick();
-    start.PollInput = PatternInput;
-    start.Record = record;
+    start.PollInput = options.input ? options.input : kit::InputPoller(PatternInput);
+    start.Record = slot == 0 && options.recordFirstPeer;
     peer.simulation = std::make_unique<TallyingSimulation>(start.Config, setup.config, setup.simulationConfig, content);
     peer.session = std::make_unique<kit::Session>(*peer.simulation, std::move(start));
     peer.session->OnVerifiedChecksum = [&peer](std::int32_t tick, std::uint64_t sum) { peer.checksums[tick] = sum; };
@@ -147,8 +148,7 @@ void PeerMatch::Step() {
             continue;
         }
         peer.client->Advance(StepMicroseconds);
-        if (peer.client->HasConfiguration())
-            Join(peer, slot, s.content, s.setup, slot == 0 && s.options.recordFirstPeer);
+        if (peer.client->HasConfiguration()) Join(peer, slot, s.content, s.setup, s.options);
         peer.client->Flush();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "apps/skirlane-sim/match_setup.h"
 #include "platform/kit/session/replay.h"
+#include "platform/kit/session/session.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,8 @@ struct PeerMatchOptions {
     bool echoLog = false;
     /// Records the first peer's session, so that the same match can be played again offline.
     bool recordFirstPeer = false;
+    /// What each peer's player presses in each tick; empty for a fixed pattern of moves and presses.
+    kit::InputPoller input;
 };
 
 /// How a match between peers went.
@@ -43,7 +46,8 @@ struct PeerMatchReport {
 };
 
 /// A match with one peer per player slot through the relay logic over the simulated network, every peer running
-/// its own multiplayer session and steering its hero by a fixed pattern of moves and presses. One thread.
+/// its own multiplayer session and steering its hero by the options' input (a fixed pattern of moves and presses
+/// unless it is given). One thread.
 class PeerMatch {
 public:
     PeerMatch(const sim::BakedContent& content, const MatchSetup& setup, const PeerMatchOptions& options);

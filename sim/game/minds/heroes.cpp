@@ -13,9 +13,18 @@ namespace sim::Heroes {
 
 namespace {
 
-const kit::Asset* ByGuid(const std::optional<std::string>& guid) {
+kit::Asset* ByGuid(const std::optional<std::string>& guid) {
     if (!guid || kit::AssetRegistry::Active() == nullptr) return nullptr;
     return kit::AssetRegistry::Active()->ByGuid(*guid);
+}
+
+/// The asset as an ability, or null (also for null).
+const kit::Asset* AsAbility(kit::Asset* asset) {
+#ifdef SIM_ABILITIES_TYPED
+    return kit::AssetRegistry::As<AbilityData>(asset);
+#else
+    return asset;
+#endif
 }
 
 } // namespace
@@ -42,11 +51,19 @@ std::vector<AbilityDataLink> InitialAbilities(AssetRef<CharacterData> hero) {
 }
 
 std::int32_t AbilityId(const AbilityDataLink& link) {
-    const kit::Asset* asset = ByGuid(link.Guid);
-#ifdef SIM_ABILITIES_TYPED
-    asset = dynamic_cast<const AbilityData*>(asset);
-#endif
+    const kit::Asset* asset = AsAbility(ByGuid(link.Guid));
     return asset != nullptr ? asset->Id() : 0;
+}
+
+std::int32_t AbilityId(const AbilityDataLink& link, std::int32_t known) {
+    const kit::AssetRegistry* registry = kit::AssetRegistry::Active();
+    if (known != 0 && registry != nullptr && link.Guid && !link.Guid->empty()) {
+        // A registry gives each GUID to one asset only, so the asset that has the link's GUID is the one that a
+        // lookup of the GUID finds.
+        kit::Asset* asset = registry->ById(known);
+        if (asset != nullptr && asset->Guid() == *link.Guid) return AsAbility(asset) != nullptr ? known : 0;
+    }
+    return AbilityId(link);
 }
 
 } // namespace sim::Heroes

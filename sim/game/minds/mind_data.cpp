@@ -9,7 +9,8 @@ namespace sim {
 void MindData::InitializeAbilitiesFromList(Mind* mind, const std::vector<AbilityDataLink>& abilities) {
     for (int i = 0; i < MindFields::abilitiesOnSpawnSize; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        mind->Fields.abilitiesOnSpawnAt(i)->_id = index < abilities.size() ? Heroes::AbilityId(abilities[index]) : 0;
+        auto& slot = mind->Fields.abilitiesOnSpawnAt(i)->_id;
+        slot = index < abilities.size() ? Heroes::AbilityId(abilities[index], slot) : 0;
     }
 }
 

@@ -65,6 +65,9 @@ namespace Heroes {
 [[nodiscard]] std::vector<AbilityDataLink> InitialAbilities(AssetRef<CharacterData> hero);
 /// The ability asset id of a link; 0 for none or for an asset that is not an ability.
 [[nodiscard]] std::int32_t AbilityId(const AbilityDataLink& link);
+/// The same, checked first against `known`, the id that the link gave before: while the asset of that id has the
+/// link's GUID the answer is known without looking the GUID up (a player's mind sets its loadout in every tick).
+[[nodiscard]] std::int32_t AbilityId(const AbilityDataLink& link, std::int32_t known);
 } // namespace Heroes
 
 } // namespace sim

@@ -1,3 +1,4 @@
+#include "sim/game/abilities/ability_data.h"
 #include "sim/game/characters/character.h"
 #include "sim/game/minds/player_mind.h"
 #include "sim/game/rules/deathmatch.h"
@@ -86,6 +87,53 @@ TEST(PlayerMind, JoinDataAbilitiesFillOnlyFourSlotsAndUnknownLinksAreEmpty) {
     m.Ticks(2);
     ASSERT_EQ(m.Minds().size(), 1u);
     for (const auto& ability : m.Minds()[0]->Fields.abilitiesOnSpawn) EXPECT_EQ(ability._id, 0);
+}
+
+TEST(PlayerMind, AnAbilityIdCheckedAgainstTheSlotsIdIsTheOneItsGuidLooksUp) {
+    MatchFixture m;
+    const auto first = std::make_shared<AbilityData>("first-ability");
+    const auto second = std::make_shared<AbilityData>("second-ability");
+    const auto unnamed = std::make_shared<AbilityData>("");
+    m.Add(first);
+    m.Add(second);
+    m.Add(unnamed);
+    m.registry.Activate();
+    const std::vector<std::optional<std::string>> guids = {
+        "first-ability", "second-ability", "", std::nullopt, "nothing-by-this-name", std::string(m.constants->Guid())};
+    const std::vector<std::int32_t> knowns = {0, first->Id(), second->Id(), unnamed->Id(), m.constants->Id(), 9999};
+    for (const auto& guid : guids)
+        for (const std::int32_t known : knowns) {
+            SCOPED_TRACE(guid.value_or("(none)") + " with " + std::to_string(known));
+            const AbilityDataLink link{guid};
+            EXPECT_EQ(Heroes::AbilityId(link, known), Heroes::AbilityId(link));
+        }
+}
+
+TEST(PlayerMind, TheLoadoutFollowsJoinDataThatReordersItsAbilities) {
+    MatchFixture m;
+    auto mode = std::make_shared<Deathmatch>("deathmatch");
+    mode->playToScore = 100;
+    const auto first = std::make_shared<AbilityData>("first-ability");
+    const auto second = std::make_shared<AbilityData>("second-ability");
+    m.Add(first);
+    m.Add(second);
+    m.Start(mode, 1);
+    RuntimePlayer data;
+    data.abilities = {AbilityDataLink{"first-ability"}, AbilityDataLink{"second-ability"}};
+    m.JoinWith(0, data);
+    m.Ticks(2);
+    ASSERT_EQ(m.Minds().size(), 1u);
+    const auto slots = [&] {
+        std::vector<std::int32_t> ids;
+        for (const auto& ability : m.Minds()[0]->Fields.abilitiesOnSpawn) ids.push_back(ability._id);
+        return ids;
+    };
+    EXPECT_EQ(slots(), (std::vector<std::int32_t>{first->Id(), second->Id(), 0, 0}));
+    data.abilities = {AbilityDataLink{"second-ability"}, AbilityDataLink{"first-ability"},
+                      AbilityDataLink{std::string(m.constants->Guid())}};
+    m.JoinWith(0, data);
+    m.Ticks(2);
+    EXPECT_EQ(slots(), (std::vector<std::int32_t>{second->Id(), first->Id(), 0, 0}));
 }
 
 TEST(PlayerMind, JoinDataNamingAnUnknownOrWrongTypeHeroIsIgnoredAndTheEarlierRecordStays) {
