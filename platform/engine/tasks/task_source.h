@@ -44,7 +44,7 @@ private:
     };
 
     template <class Fill>
-    void Complete(Fill fill) {
+    void Complete(Fill&& fill) {
         if (std::this_thread::get_id() != shared_->thread) {
             Logger::Error("A task source was completed off the thread that made it; the completion is ignored.");
             return;
