@@ -24,7 +24,7 @@ std::string AbilityInputAsset::SkillIcon(const sim::CharacterFields& character,
                                          const sim::Character_Input_State& state) const {
     const std::int32_t slot = state.ability.abilityIdx;
     if (slot < 0 || slot >= 4) return {};
-    const auto* ability = ClientAsset(character.Abilities[slot].template_);
+    const auto* ability = ClientAsset(character.Abilities[slot]._template);
     return ability != nullptr ? ability->sprite : std::string();
 }
 

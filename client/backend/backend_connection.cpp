@@ -3,6 +3,7 @@
 #include "client/backend/iso_time.h"
 #include "client/backend/json_text.h"
 #include "client/backend/online_call.h"
+#include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/world.h"
@@ -36,15 +37,15 @@ BackendConnection::BackendConnection(std::string host, int port, bool useSsl, st
     endpoint.tls = useSsl;
     endpoint.caFile = surroundings_.caFile;
     if (surroundings_.httpConnections) endpoint.maxConnections = *surroundings_.httpConnections;
-    client_ = std::make_unique<online::BackendClient>(endpoint, std::move(serverKey), RunInline);
+    client_ = std::make_unique<online::BackendClient>(endpoint, std::move(serverKey), MainThreadTaskQueue::Executor());
 }
 
 BackendConnection::~BackendConnection() {
     *alive_ = false;
     tasks_.EndAll();
     Dispose();
-    // The socket delivers notifications on its own thread into members declared after it; destroying it first
-    // waits for a delivery under way, which would otherwise write into a queue already freed.
+    // The socket reaches this connection only through work it posts to the main-thread queue; once it is gone,
+    // work still queued finds it gone and does nothing.
     webSocket_.reset();
 }
 

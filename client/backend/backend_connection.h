@@ -428,7 +428,7 @@ private:
     engine::Task<> updateFollowTask_;
     OneTaskAtATime<bool> statusSends_;
     std::map<std::string, std::string> joinedChatChannels_;
-    /// Whether the connection still exists, for work handed over from the socket's thread.
+    /// Whether the connection still exists, for the socket's events that the main-thread queue still holds.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     engine::TaskOwner tasks_;
 };

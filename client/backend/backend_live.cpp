@@ -2,8 +2,8 @@
 #include "client/backend/iso_time.h"
 #include "client/backend/json_text.h"
 #include "client/backend/online_call.h"
-#include "client/foundation/main_thread_task_queue.h"
 #include "client/foundation/player_events.h"
+#include "client/foundation/task_extensions.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/awaitables.h"
 #include "platform/kit/log.h"
@@ -15,10 +15,6 @@
 namespace client {
 
 namespace {
-
-engine::Task<> Nothing() {
-    co_return;
-}
 
 /// Reads a creation or update time; throws std::invalid_argument when it is not one.
 BackendConnection::Clock::time_point ReadTime(const std::string& text) {
@@ -36,42 +32,33 @@ std::string Describe(const online::Notification& notification) {
 
 void BackendConnection::AttachSocketHandlers() {
     std::weak_ptr<bool> alive = alive_;
-    // The socket's events arrive on its own thread. Connections, presences, chat messages and errors are
-    // handed to the main thread; notifications go through the locked queue.
+    const auto living = [alive] {
+        auto flag = alive.lock();
+        return flag && *flag;
+    };
+    // The socket's events come through the main-thread queue, the executor its library was given, and start their
+    // work in the queue's run; notifications wait in the locked queue for the update step.
     online::BackendSocket::Events events;
-    events.connected = [this, alive] {
-        MainThreadTaskQueue::EnqueueTask([this, alive] {
-            auto living = alive.lock();
-            return living && *living ? OnWebsocketConnect() : Nothing();
-        });
+    events.connected = [this, living] {
+        if (living()) TaskExtensions::DontWaitForCompletion(OnWebsocketConnect());
     };
-    events.presence = [this, alive](online::PresenceEvent event) {
-        MainThreadTaskQueue::EnqueueTask([this, alive, event = std::move(event)] {
-            auto living = alive.lock();
-            return living && *living ? OnStatusUpdated(event) : Nothing();
-        });
+    events.presence = [this, living](online::PresenceEvent event) {
+        if (living()) TaskExtensions::DontWaitForCompletion(OnStatusUpdated(std::move(event)));
     };
-    events.channelMessage = [this, alive](online::ChannelMessage message) {
-        MainThreadTaskQueue::EnqueueTask([this, alive, message = std::move(message)] {
-            auto living = alive.lock();
-            if (living && *living && handlers_.onMessageReceived)
-                handlers_.onMessageReceived(message.senderId, message.content, ReadTime(message.updateTime));
-            return Nothing();
-        });
+    events.channelMessage = [this, living](const online::ChannelMessage& message) {
+        if (living() && handlers_.onMessageReceived)
+            handlers_.onMessageReceived(message.senderId, message.content, ReadTime(message.updateTime));
     };
     events.notification = [this](online::Notification notification) {
         SocketReceivedNotification(std::move(notification));
     };
-    events.error = [](std::string error) {
-        MainThreadTaskQueue::EnqueueTask([error = std::move(error)] {
-            engine::Logger::Error("WebSocket Exception: " + error);
-            if (PlayerEvents* hub = PlayerEvents::Instance()) {
-                PlayerEventProperties properties;
-                properties.AddProperty("name", error);
-                hub->TrackPlayerEvent("websocket_exception", properties);
-            }
-            return Nothing();
-        });
+    events.error = [](const std::string& error) {
+        engine::Logger::Error("WebSocket Exception: " + error);
+        if (PlayerEvents* hub = PlayerEvents::Instance()) {
+            PlayerEventProperties properties;
+            properties.AddProperty("name", error);
+            hub->TrackPlayerEvent("websocket_exception", properties);
+        }
     };
     webSocket_->SetEvents(std::move(events));
 }

@@ -4,6 +4,7 @@
 #include "client/backend/game_region.h"
 #include "client/backend/remote_config_sdk.h"
 #include "client/foundation/config_file.h"
+#include "client/foundation/main_thread_task_queue.h"
 #include "platform/online/backend_client.h"
 
 #include <charconv>
@@ -85,8 +86,7 @@ std::shared_ptr<RemoteConfigSdk> BackendSettings::ConfigService() const {
     endpoint.port = static_cast<std::uint16_t>(config.port);
     endpoint.tls = tls;
     endpoint.caFile = caFile;
-    auto client =
-        std::make_shared<online::BackendClient>(endpoint, serverKey, [](const std::function<void()>& work) { work(); });
+    auto client = std::make_shared<online::BackendClient>(endpoint, serverKey, MainThreadTaskQueue::Executor());
     return std::make_shared<RemoteConfigSdk>(
         [client](std::function<void(online::Result<std::string>)> done) { client->FetchConfig(std::move(done)); });
 }

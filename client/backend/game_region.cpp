@@ -1,5 +1,6 @@
 #include "client/backend/game_region.h"
 
+#include "client/foundation/main_thread_task_queue.h"
 #include "platform/engine/platform/host_lookup.h"
 #include "platform/engine/platform/logger.h"
 #include "platform/engine/platform/ping.h"
@@ -72,7 +73,7 @@ engine::Task<std::string> GameRegion::RegionServerIP(Tag tag) {
         std::vector<std::string> addresses;
         bool failed = false;
         try {
-            addresses = co_await engine::ResolveHost(EndpointOf(tag).host);
+            addresses = co_await engine::ResolveHost(EndpointOf(tag).host, MainThreadTaskQueue::Executor());
         } catch (const std::exception&) {
             failed = true;
         }

@@ -5,7 +5,6 @@
 #include "platform/online/backoff.h"
 #include "platform/online/result.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -16,8 +15,9 @@ namespace client {
 /// before the refusal is the call's result.
 inline constexpr int busyRetries = 5;
 
-/// Awaits one call of the backend client library: `call` gets the completion, which may run on any thread;
-/// the task finishes on the main thread with the call's result. A refusal of a busy server is sent again (see
+/// Awaits one call of the backend client library: `call` gets the completion, which the library runs on the main
+/// thread through the executor it was given (`MainThreadTaskQueue::Executor`), and which finishes the task with the
+/// call's result. A refusal of a busy server is sent again (see
 /// `busyRetries`); every other outcome is the result.
 template <class T, class Call>
 engine::Task<online::Result<T>> AwaitCall(Call call) {
@@ -29,11 +29,6 @@ engine::Task<online::Result<T>> AwaitCall(Call call) {
         if (result.status != 503 || refused >= busyRetries) co_return result;
         co_await engine::DelayRealtime(backoff.Failed(result.retryAfterSeconds));
     }
-}
-
-/// The library's executor for this client: completions run where they arrive, and tasks hand them on.
-inline void RunInline(const std::function<void()>& work) {
-    work();
 }
 
 } // namespace client

@@ -11,11 +11,13 @@
 
 namespace client {
 
-/// The client's one way to hand work from other threads to the main thread: the backend socket's callbacks,
-/// the remote configuration, and (through `Executor`) every completion of the online and SDK libraries. Factories
-/// queued from any thread run in order at the next update of the installed queue; each starts an operation and
-/// gives its task, which is not waited for. The list is swapped out under the lock and run outside it, so a
-/// factory may queue more work (it runs a frame later) and one that fails is reported while the others still run.
+/// The client's one way to hand work from other threads to the main thread. Every library that completes work on
+/// a thread of its own is given `Executor`: the backend client's replies and its socket's events, the remote
+/// configuration, rooms, the relay, the SDKs and host lookups; the engine's tasks take no work from other threads.
+/// Factories queued from any thread run in order at the next update of the installed queue; each starts an
+/// operation and gives its task, which is not waited for. The list is swapped out under the lock and run outside
+/// it, so a factory may queue more work (it runs a frame later) and one that fails is reported while the others
+/// still run.
 ///
 /// Work is never dropped in silence: queueing while no queue is installed (before the services are made, or once
 /// they are gone) is a programming fault, reported on the log as the error "TaskExecution: No singleton in the

@@ -54,7 +54,7 @@ const AbilityDataAsset* LocalPlayerQueries::CurrentAbility() {
     if (hero == nullptr) return nullptr;
     const int skill = InputModule::inputState().skill;
     if (skill < 0 || skill >= sim::CharacterFields::AbilitiesSize) return nullptr;
-    return AssetDB::ClientData<AbilityDataAsset>(hero->Fields.Abilities[skill].template_);
+    return AssetDB::ClientData<AbilityDataAsset>(hero->Fields.Abilities[skill]._template);
 }
 
 bool LocalPlayerQueries::IsAlive() {

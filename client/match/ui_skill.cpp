@@ -15,7 +15,7 @@ void FillSlots(std::array<std::int32_t, UISkill::Slots>& abilities) {
     abilities.fill(0);
     if (sim::Character* hero = LocalPlayerQueries::LocalCharacter(); LocalPlayerQueries::HasHealth(hero)) {
         for (int i = 0; i < UISkill::Slots; ++i)
-            abilities[static_cast<std::size_t>(i)] = hero->Fields.Abilities[i].template_._id;
+            abilities[static_cast<std::size_t>(i)] = hero->Fields.Abilities[i]._template._id;
         return;
     }
     if (sim::Mind* mind = LocalPlayerQueries::LocalMind())

@@ -11,7 +11,7 @@ namespace {
 template <class InputClass>
 Character_Input* FindInput(Character* character) {
     for (Character_Input& input : character->Fields.inputs)
-        if (input.active && dynamic_cast<InputClass*>(input.template_.Asset()) != nullptr) return &input;
+        if (input.active && dynamic_cast<InputClass*>(input._template.Asset()) != nullptr) return &input;
     return nullptr;
 }
 
@@ -32,7 +32,7 @@ template <class InputClass>
 void RemoveInputs(Character* character) {
     if (character == nullptr) return;
     for (Character_Input& input : character->Fields.inputs)
-        if (input.active && dynamic_cast<InputClass*>(input.template_.Asset()) != nullptr) input.active = false;
+        if (input.active && dynamic_cast<InputClass*>(input._template.Asset()) != nullptr) input.active = false;
 }
 
 void KeepEffects(Character* character, const std::vector<BehaviorTemplateLink>& effects) {

@@ -10,7 +10,7 @@ namespace sim {
 namespace {
 
 const AbilityState* AbilityDrivenBy(Character* character, const Character_Input& input) {
-    if (dynamic_cast<AbilityInput*>(input.template_.Asset()) == nullptr) return nullptr;
+    if (dynamic_cast<AbilityInput*>(input._template.Asset()) == nullptr) return nullptr;
     const std::int32_t index = input.state.ability.abilityIdx;
     if (index < 0 || index >= CharacterFields::AbilitiesSize) return nullptr;
     return &character->Fields.Abilities[index];
@@ -20,7 +20,7 @@ const AbilityState* AbilityDrivenBy(Character* character, const Character_Input&
 
 bool DisableInput::CanBeDisabled(const AbilityState& ability) const {
     if (!doNotDisableThese) return true;
-    const AbilityData* asset = ability.template_.Asset();
+    const AbilityData* asset = ability._template.Asset();
     if (asset == nullptr) return true;
     for (const AbilityDataLink& link : *doNotDisableThese)
         if (link.Guid && *link.Guid == asset->Guid()) return false;

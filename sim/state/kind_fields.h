@@ -56,18 +56,18 @@ static_assert(sizeof(ActiveObjectFields) == 328);
 
 /// One of a character's four ability slots.
 struct AbilityState {
-    AssetRef<AbilityData> template_;
+    AssetRef<AbilityData> _template;
     kit::NullableFP ChargeTimeInSeconds;
     kit::FP CooldownRemainingInSeconds;
     kit::FP CooldownInitialValue;
-    AssetRef<AbilityGraphState> graphState;
+    AssetRef<AbilityGraphState> _graphState;
     EntityRef behaviorsAddedWhileInState[16];
     kit::FP timeSinceEnteredState;
     static constexpr int behaviorsAddedWhileInStateSize = 16;
 };
 BOOST_DESCRIBE_STRUCT(AbilityState, (),
-                      (CooldownRemainingInSeconds, CooldownInitialValue, timeSinceEnteredState, template_,
-                       ChargeTimeInSeconds, graphState, behaviorsAddedWhileInState))
+                      (CooldownRemainingInSeconds, CooldownInitialValue, timeSinceEnteredState, _template,
+                       ChargeTimeInSeconds, _graphState, behaviorsAddedWhileInState))
 static_assert(sizeof(AbilityState) == 236);
 
 struct Character_Input_State_Ability {
@@ -97,10 +97,10 @@ BOOST_DESCRIBE_STRUCT(Character_Input_State, (), (ability, plantBomb, defuseBomb
 struct Character_Input {
     bool active = false;
     std::uint8_t _padding[3] = {};
-    AssetRef<CharacterInput> template_;
+    AssetRef<CharacterInput> _template;
     Character_Input_State state;
 };
-BOOST_DESCRIBE_STRUCT(Character_Input, (), (active, template_, state))
+BOOST_DESCRIBE_STRUCT(Character_Input, (), (active, _template, state))
 static_assert(sizeof(Character_Input) == 28);
 
 struct CharacterFields {

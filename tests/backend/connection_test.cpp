@@ -378,6 +378,25 @@ TEST(BackendConnection, FailedLoadsReportFailureAndKeepWhatIsHeld) {
     EXPECT_TRUE(connection->GetLoginError().has_value());
 }
 
+TEST(BackendConnection, RepliesAndSocketEventsFinishOnTheMainThread) {
+    Backend backend;
+    backendtest::LogLines log;
+    auto connection = backendtest::Connect(backend.server, "main-thread-device-0001");
+    std::vector<std::thread::id> resumedOn;
+    auto probe = [&]() -> engine::Task<> {
+        static_cast<void>(co_await connection->TryToLoginAndLoad());
+        resumedOn.push_back(std::this_thread::get_id());
+        static_cast<void>(co_await connection->Refresh());
+        resumedOn.push_back(std::this_thread::get_id());
+    };
+    engine::Task<> probing = probe();
+    ASSERT_TRUE(Pump(*backend.world, [&] { return probing.Done(); })) << "a reply finished off the main thread is lost";
+    EXPECT_EQ(resumedOn, std::vector<std::thread::id>(2, std::this_thread::get_id()));
+    BringUp(*backend.world, *connection);
+    EXPECT_TRUE(log.Contains("The backend socket connected"));
+    EXPECT_FALSE(log.Contains("completed off the thread that made it"));
+}
+
 TEST(BackendConnection, PushMessagesCarryTheirLocalTime) {
     backendtest::TempDir dir;
     backendtest::ServerProcess server(dir.Path());

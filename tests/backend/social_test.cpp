@@ -1,11 +1,11 @@
 #include "client/backend/backend_connection.h"
-#include "client/backend/online_call.h"
 #include "platform/online/backend_client.h"
 #include "tests/backend/server_process.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <future>
 
 using namespace client;
@@ -199,7 +199,8 @@ TEST(Friends, EdgesArePagedInTheirOrderAndBlocksAreToldApart) {
     // 230 other accounts, each asked by alice: three pages of 100, 100 and 30 edges.
     online::Endpoint endpoint;
     endpoint.port = server.Port();
-    online::BackendClient others(endpoint, server.ServerKey(), RunInline);
+    // The test waits on each answer itself, so the other accounts' replies run where they arrive.
+    online::BackendClient others(endpoint, server.ServerKey(), [](const std::function<void()>& work) { work(); });
     std::vector<std::string> ids;
     for (int i = 0; i < 230; ++i) {
         std::promise<online::Result<online::Session>> login;

@@ -64,7 +64,7 @@ public:
     int Inputs(Character* c) {
         int count = 0;
         for (const Character_Input& input : c->Fields.inputs)
-            count += input.active && dynamic_cast<InputClass*>(input.template_.Asset()) != nullptr ? 1 : 0;
+            count += input.active && dynamic_cast<InputClass*>(input._template.Asset()) != nullptr ? 1 : 0;
         return count;
     }
 };

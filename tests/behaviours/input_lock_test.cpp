@@ -22,16 +22,16 @@ public:
     Character* Hero(bool charging) {
         Character* c = AddCharacter({kit::FP(0), kit::FP(0)});
         c->Transform2D.Rotation = kit::FP::Half;
-        c->Fields.Abilities[0].template_.SetAsset(dash.get());
-        c->Fields.Abilities[1].template_.SetAsset(shot.get());
+        c->Fields.Abilities[0]._template.SetAsset(dash.get());
+        c->Fields.Abilities[1]._template.SetAsset(shot.get());
         if (charging) c->Fields.Abilities[1].ChargeTimeInSeconds = kit::FP::One;
         for (int i = 0; i < 2; ++i) {
             c->Fields.inputs[i].active = true;
-            c->Fields.inputs[i].template_.SetAsset(abilityInput.get());
+            c->Fields.inputs[i]._template.SetAsset(abilityInput.get());
             c->Fields.inputs[i].state.ability.abilityIdx = i;
         }
         c->Fields.inputs[2].active = true;
-        c->Fields.inputs[2].template_.SetAsset(plantInput.get());
+        c->Fields.inputs[2]._template.SetAsset(plantInput.get());
         return c;
     }
     static InputStruct AllPressed() {

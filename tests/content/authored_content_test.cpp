@@ -119,7 +119,7 @@ TEST_F(AuthoredContent, AnAbilityButtonShowsTheIconOfTheAbilityInItsSlot) {
     ASSERT_FALSE(abilities.empty());
     for (const auto* ability : abilities) EXPECT_FALSE(ability->sprite.empty()) << ability->Name();
     sim::CharacterFields character{};
-    character.Abilities[2].template_._id = abilities.front()->AssetObject().Id();
+    character.Abilities[2]._template._id = abilities.front()->AssetObject().Id();
     sim::Character_Input_State state;
     for (const auto& [slot, icon] : {std::pair{2, abilities.front()->sprite}, {1, std::string()}, {7, std::string()}}) {
         state.ability.abilityIdx = slot;

@@ -4,19 +4,45 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 
 namespace {
 
-/// Runs frames until `done` holds, yielding to the background work between them.
+/// The work that background threads hand to the main thread, run at the start of each frame of `RunUntil`.
+struct Posted {
+    std::mutex mutex;
+    std::vector<std::function<void()>> work;
+
+    /// Runs what was posted so far, in order.
+    void RunAll() {
+        std::unique_lock lock(mutex);
+        std::vector<std::function<void()>> due = std::exchange(work, {});
+        lock.unlock();
+        for (auto& each : due) each();
+    }
+};
+
+kit::Executor PostTo(Posted& posted) {
+    return [&posted](std::function<void()> work) {
+        const std::scoped_lock lock(posted.mutex);
+        posted.work.push_back(std::move(work));
+    };
+}
+
+/// Runs frames until `done` holds, yielding to the background work between them and running what it posted.
 template <class Done>
-bool RunUntil(World& world, Done done) {
+bool RunUntil(World& world, Done done, Posted* posted = nullptr) {
     for (int frame = 0; frame < 200000 && !done(); ++frame) {
+        if (posted) posted->RunAll();
         world.RunFrame(0.016f);
         std::this_thread::yield();
     }
@@ -46,11 +72,12 @@ TEST(Ping, MeasuresALoopbackAnswerAndReportsNothingForBadAddresses) {
     close(listener);
 }
 
-TEST(HostLookup, ResolvesOnTheMainThreadAndFailsForBadNames) {
+TEST(HostLookup, ResolvesThroughTheMainThreadsExecutorAndFailsForBadNames) {
     World world;
-    Task<std::vector<std::string>> local = ResolveHost("localhost");
-    Task<std::vector<std::string>> unknown = ResolveHost("");
-    ASSERT_TRUE(RunUntil(world, [&] { return local.Done() && unknown.Done(); }));
+    Posted posted;
+    Task<std::vector<std::string>> local = ResolveHost("localhost", PostTo(posted));
+    Task<std::vector<std::string>> unknown = ResolveHost("", PostTo(posted));
+    ASSERT_TRUE(RunUntil(world, [&] { return local.Done() && unknown.Done(); }, &posted));
     const auto addresses = local.Result();
     EXPECT_TRUE(std::find(addresses.begin(), addresses.end(), "127.0.0.1") != addresses.end() ||
                 std::find(addresses.begin(), addresses.end(), "::1") != addresses.end());

@@ -195,36 +195,26 @@ TEST(Tasks, UnobservedFailuresAreLogged) {
     EXPECT_TRUE(log.Contains("Unobserved task error: no luck"));
 }
 
-TEST(Tasks, OtherThreadsHandWorkToTheMainThread) {
-    World world;
-    std::vector<int> order;
-    auto mailbox = world.Tasks().Mailbox();
-    std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) mailbox->Post([&order, i] { order.push_back(i); });
-    });
-    worker.join();
-    EXPECT_TRUE(order.empty());
-    world.RunFrame(0.1f);
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
-}
-
-TEST(Tasks, ASourceCompletedOnAnotherThreadFinishesOnTheMainThread) {
+TEST(Tasks, ASourceFinishesOnlyOnItsOwnThreadAndAStrayCompletionIsReported) {
+    LogCapture log;
     World world;
     auto& worker = world.CreateObject("W").AddComponent<Worker>();
     TaskSource<int> reply;
     Task<> awaiting = worker.Await(reply.GetTask());
-    std::thread socket([&] {
-        reply.SetResult(7);
-        reply.SetResult(8);
-    });
+    std::thread socket([&] { reply.SetResult(7); });
     socket.join();
-    EXPECT_FALSE(awaiting.Done()) << "nothing runs off the main thread";
     world.RunFrame(0.1f);
-    EXPECT_EQ(worker.steps, std::vector<std::string>{"got 7"});
+    EXPECT_FALSE(awaiting.Done()) << "nothing finishes off the main thread, now or later";
+    EXPECT_TRUE(log.Contains("A task source was completed off the thread that made it"));
+
+    reply.SetResult(8);
+    reply.SetResult(9);
+    EXPECT_TRUE(awaiting.Done()) << "on the main thread it finishes at once";
+    EXPECT_EQ(worker.steps, std::vector<std::string>{"got 8"}) << "the refused completion did not count";
 
     TaskSource<int> failed;
     failed.SetError(std::make_exception_ptr(std::runtime_error("refused")));
-    EXPECT_TRUE(failed.GetTask().Failed()) << "on the main thread it finishes at once";
+    EXPECT_TRUE(failed.GetTask().Failed());
 }
 
 TEST(Tasks, ACoroutineThatDestroysItsOwnObjectStopsAtItsNextWait) {

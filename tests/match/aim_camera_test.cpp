@@ -171,12 +171,12 @@ TEST_F(BakedAim, EveryAbilityStartsInAStateThatNamesItsPreview) {
     sim::Character* hero = match->Hero();
     ASSERT_NE(hero, nullptr);
     for (const auto& slot : hero->Fields.Abilities) {
-        if (slot.template_._id == 0) continue;
-        const std::string view = EntryView(slot.template_._id);
-        ASSERT_FALSE(view.empty()) << slot.template_._id;
+        if (slot._template._id == 0) continue;
+        const std::string view = EntryView(slot._template._id);
+        ASSERT_FALSE(view.empty()) << slot._template._id;
         client::LocalAbilityIndicator* preview =
-            client::AbilityIndicatorFactory::Create(*match->world, view, slot.template_._id);
-        ASSERT_NE(preview, nullptr) << slot.template_._id;
+            client::AbilityIndicatorFactory::Create(*match->world, view, slot._template._id);
+        ASSERT_NE(preview, nullptr) << slot._template._id;
         preview->UpdateIndicator(hero);
         preview->IndicatorComplete(hero, 0);
     }
@@ -327,7 +327,7 @@ TEST_F(BakedAim, AShotThatEndsLeavesItsImpactAndThePreviewFollowsTheAbility) {
     ASSERT_NE(preview, nullptr) << "the needle is previewed as a shot while it is drawn";
     sim::Character* hero = match->Hero();
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(preview->State(), hero->Fields.Abilities[1].graphState._id) << "the preview is the drawing state's";
+    EXPECT_EQ(preview->State(), hero->Fields.Abilities[1]._graphState._id) << "the preview is the drawing state's";
     match->Key(engine::Key::W, false);
     bool previewEnded = false;
     for (int frame = 0; frame < 240 && (events->ViewsSpawned() == before || !previewEnded); ++frame) {

@@ -53,7 +53,7 @@ TEST(TouchSkillArea, ThePullBeyondTheDeadZoneSetsTheAimLength) {
     PhoneMatch phone;
     ASSERT_TRUE(phone.ready);
     sim::Character* hero = client::LocalPlayerQueries::LocalCharacter();
-    const kit::Asset* ability = kit::AssetRegistry::Active()->ById(hero->Fields.Abilities[1].template_._id);
+    const kit::Asset* ability = kit::AssetRegistry::Active()->ById(hero->Fields.Abilities[1]._template._id);
     ASSERT_NE(ability, nullptr);
     client::AbilityAim aim = *client::AbilityAim::Of(ability->Id());
     const client::AbilityAim kept = aim;
@@ -126,11 +126,11 @@ TEST(TouchSkillArea, ButtonsFollowTheFilledSlotsAndTheBombInputSitsAtTheBottomCe
 
     // Edits of the current frame stand until the next tick, long enough for one layout step.
     sim::Character* hero = client::LocalPlayerQueries::LocalCharacter();
-    hero->Fields.Abilities[2].template_ = {};
+    hero->Fields.Abilities[2]._template = {};
     const kit::Asset* plant = kit::AssetRegistry::Active()->ByGuid("input/plant");
     ASSERT_NE(plant, nullptr);
     hero->Fields.inputs[5].active = true;
-    hero->Fields.inputs[5].template_._id = plant->Id();
+    hero->Fields.inputs[5]._template._id = plant->Id();
     area.Step(*phone.match.world);
 
     std::vector<int> pressed;

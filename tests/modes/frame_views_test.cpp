@@ -46,7 +46,7 @@ protected:
         Between([&] {
             sim::Character_Input& held = Get<sim::Character>(heroRef)->Fields.inputs[slot];
             held.active = active;
-            held.template_.SetAsset(input);
+            held._template.SetAsset(input);
             held.state = {};
             held.state.plantBomb.bomb = bombRef;
             if (progress) held.state.plantBomb.progressInSeconds = kit::FP(*progress);

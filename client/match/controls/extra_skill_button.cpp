@@ -16,7 +16,7 @@ void ExtraSkillButton::Step() {
     for (int i = 0; i < sim::CharacterFields::inputsSize; ++i) {
         const sim::Character_Input& slot = hero->Fields.inputs[i];
         if (!slot.active) continue;
-        const auto* input = AssetDB::FindAsset<CharacterInputAsset>(slot.template_._id);
+        const auto* input = AssetDB::FindAsset<CharacterInputAsset>(slot._template._id);
         if (input == nullptr || input->buttonPlacement != ButtonPlacement::BottomCenter) continue;
         skillButton.active = true;
         skillButton.inputIdx = i;

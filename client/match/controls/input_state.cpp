@@ -18,7 +18,7 @@ const AbilityAim* LocalAbility(int skill) {
     if (skill < 0 || skill >= sim::CharacterFields::AbilitiesSize) return nullptr;
     sim::Character* hero = LocalPlayerQueries::LocalCharacter();
     if (hero == nullptr) return nullptr;
-    const std::int32_t ability = hero->Fields.Abilities[skill].template_._id;
+    const std::int32_t ability = hero->Fields.Abilities[skill]._template._id;
     return ability != 0 ? AbilityAim::Of(ability) : nullptr;
 }
 

@@ -33,7 +33,7 @@ std::string AbilityName(int slot) {
     sim::Character* hero = LocalPlayerQueries::LocalCharacter();
     kit::AssetRegistry* registry = kit::AssetRegistry::Active();
     const kit::Asset* ability =
-        hero != nullptr && registry != nullptr ? registry->ById(hero->Fields.Abilities[slot].template_._id) : nullptr;
+        hero != nullptr && registry != nullptr ? registry->ById(hero->Fields.Abilities[slot]._template._id) : nullptr;
     return ability != nullptr ? ability->Guid() : std::to_string(slot);
 }
 

@@ -15,7 +15,7 @@ std::optional<int> AbilitySlotOf(const sim::Character& hero, int input) {
     if (input < 0 || input >= sim::CharacterFields::inputsSize) return std::nullopt;
     const sim::Character_Input& slot = hero.Fields.inputs[input];
     kit::AssetRegistry* registry = kit::AssetRegistry::Active();
-    const kit::Asset* asset = registry != nullptr ? registry->ById(slot.template_._id) : nullptr;
+    const kit::Asset* asset = registry != nullptr ? registry->ById(slot._template._id) : nullptr;
     if (dynamic_cast<const sim::AbilityInput*>(asset) == nullptr) return std::nullopt;
     const int ability = slot.state.ability.abilityIdx;
     if (ability < 0 || ability >= sim::CharacterFields::AbilitiesSize) return std::nullopt;
@@ -80,7 +80,7 @@ void TouchSkillArea::OnTouch(const engine::Touch& touch) {
     if (const std::optional<int> slot = AbilitySlotOf(*hero, input)) {
         const sim::AbilityState& ability = hero->Fields.Abilities[*slot];
         if (ability.CooldownRemainingInSeconds > kit::FP::Zero) button->TriggerCooldownFeedback();
-        const AbilityAim* aim = AbilityAim::Of(ability.template_._id);
+        const AbilityAim* aim = AbilityAim::Of(ability._template._id);
         if (aim != nullptr && aim->CanBeAimed()) {
             button->icon = touch.position;
             StartAiming(touch, *aim, [button] { button->icon.reset(); });

@@ -307,7 +307,7 @@ void CharacterManager::AnimateAbilities(sim::Character* hero, float frameTime) {
     for (int i = 0; i < sim::CharacterFields::AbilitiesSize && registry != nullptr; ++i) {
         const sim::AbilityState& slot = hero->Fields.Abilities[i];
         if (!slot.ChargeTimeInSeconds.HasValue()) continue;
-        const auto* state = dynamic_cast<const sim::AbilityActiveState*>(registry->ById(slot.graphState._id));
+        const auto* state = dynamic_cast<const sim::AbilityActiveState*>(registry->ById(slot._graphState._id));
         if (state == nullptr) continue;
         auto entry = data.Get(state->Guid());
         if (!entry) continue;
@@ -390,10 +390,10 @@ void CharacterManager::AimingPreview(sim::Character* hero) {
     if (LocalPlayerQueries::HasHealth(hero))
         for (const sim::AbilityState& slot : hero->Fields.Abilities) {
             if (!slot.ChargeTimeInSeconds.HasValue()) continue;
-            view = AbilityIndicatorFactory::ViewOfState(slot.graphState._id);
+            view = AbilityIndicatorFactory::ViewOfState(slot._graphState._id);
             if (!view.empty()) {
-                state = slot.graphState._id;
-                ability = slot.template_._id;
+                state = slot._graphState._id;
+                ability = slot._template._id;
             }
             break;
         }

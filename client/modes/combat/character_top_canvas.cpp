@@ -195,7 +195,7 @@ std::optional<float> CharacterTopCanvasUpdater::BombInputRatio(bool plant) {
     if (character == nullptr) return std::nullopt;
     std::optional<float> best;
     for (const sim::Character_Input& input : character->Fields.inputs) {
-        if (!input.active || dynamic_cast<const Input*>(input.template_.Asset()) == nullptr) continue;
+        if (!input.active || dynamic_cast<const Input*>(input._template.Asset()) == nullptr) continue;
         const sim::EntityRefActiveObject bombRef = plant ? input.state.plantBomb.bomb : input.state.defuseBomb.bomb;
         const kit::NullableFP progress =
             plant ? input.state.plantBomb.progressInSeconds : input.state.defuseBomb.progressInSeconds;

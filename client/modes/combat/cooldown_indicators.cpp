@@ -114,7 +114,7 @@ void CooldownIndicators::Update() {
     }
     for (std::size_t k = 0; k < slots.size() && k < activeChildrenIcons.size(); ++k)
         if (auto* icon = activeChildrenIcons[k].Get()) {
-            icon->source = host->AbilityIcon(character->Fields.Abilities[slots[k]].template_.Asset());
+            icon->source = host->AbilityIcon(character->Fields.Abilities[slots[k]]._template.Asset());
             // A slot whose picture is not known yet shows its ring only.
             icon->colour.w = icon->source.empty() ? 0.0f : 1.0f;
         }

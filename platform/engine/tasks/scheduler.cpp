@@ -37,29 +37,12 @@ void ReportUnobservedError(std::exception_ptr error) {
 
 } // namespace detail
 
-void MainThreadMailbox::Post(std::function<void()> work) {
-    std::scoped_lock lock(mutex_);
-    if (!closed_) work_.push_back(std::move(work));
-}
-
-std::vector<std::function<void()>> MainThreadMailbox::Take() {
-    std::scoped_lock lock(mutex_);
-    return std::exchange(work_, {});
-}
-
-void MainThreadMailbox::Close() {
-    std::scoped_lock lock(mutex_);
-    closed_ = true;
-    work_.clear();
-}
-
 Scheduler::Scheduler(const FrameClock& clock) : clock_(clock), previous_(current) {
     current = this;
     TaskOwner::SetFallback(&root_);
 }
 
 Scheduler::~Scheduler() {
-    mailbox_->Close();
     root_.EndAll();
     soon_.clear();
     timed_.clear();
@@ -106,13 +89,6 @@ DelayedCall Scheduler::CallLater(double seconds, std::function<void()> function,
 }
 
 void Scheduler::RunStep() {
-    for (auto& work : mailbox_->Take()) {
-        try {
-            work();
-        } catch (...) {
-            Logger::Exception("Error in main-thread work", std::current_exception());
-        }
-    }
     for (auto& wakeup : std::exchange(soon_, {})) wakeup->Fire();
 
     std::vector<Timed> due;

@@ -6,28 +6,14 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace engine {
 
-/// Work handed to the main thread from any thread. It runs at the next task step; posts made after the
-/// scheduler is gone are dropped.
-class MainThreadMailbox {
-public:
-    void Post(std::function<void()> work);
-    std::vector<std::function<void()>> Take();
-    void Close();
-
-private:
-    std::mutex mutex_;
-    bool closed_ = false;
-    std::vector<std::function<void()>> work_;
-};
-
 /// Resumes coroutines and runs delayed calls on the main thread at the task step of each frame. One scheduler
-/// is current on a thread at a time (the world's); it owns the coroutines that no component owns.
+/// is current on a thread at a time (the world's); it owns the coroutines that no component owns. It takes no
+/// work from other threads: that reaches the main thread through the executor a library is given (the client's
+/// `MainThreadTaskQueue`).
 class Scheduler {
 public:
     explicit Scheduler(const FrameClock& clock);
@@ -51,10 +37,7 @@ public:
     /// Runs `function` after `seconds` of scaled time, unless cancelled or `ownerAlive` ends first.
     DelayedCall CallLater(double seconds, std::function<void()> function, std::weak_ptr<const bool> ownerAlive,
                           bool owned);
-    /// The mailbox through which other threads hand work to this one.
-    std::shared_ptr<MainThreadMailbox> Mailbox() const { return mailbox_; }
-
-    /// The task step: mailbox work, due coroutines and due delayed calls, in that order.
+    /// The task step: coroutines woken soon, then due coroutines and due delayed calls, in that order.
     void RunStep();
     TaskOwner& RootOwner() { return root_; }
     const FrameClock& Clock() const { return clock_; }
@@ -71,7 +54,6 @@ private:
     const FrameClock& clock_;
     Scheduler* previous_;
     TaskOwner root_;
-    std::shared_ptr<MainThreadMailbox> mailbox_ = std::make_shared<MainThreadMailbox>();
     std::vector<std::shared_ptr<detail::Wakeup>> soon_;
     std::vector<Timed> timed_;
     std::vector<std::shared_ptr<detail::Timer>> timers_;

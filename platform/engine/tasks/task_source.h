@@ -1,20 +1,23 @@
 #pragma once
 
-#include "platform/engine/tasks/scheduler.h"
+#include "platform/engine/platform/logger.h"
 #include "platform/engine/tasks/task.h"
 
-#include <atomic>
 #include <memory>
+#include <thread>
+#include <utility>
 
 namespace engine {
 
-/// The producing side of a task that another thread (a socket, a download) completes. Made on the main
-/// thread; `SetResult` and `SetError` may be called from any thread, and the task finishes on the main thread:
-/// at once when called there, else at the next task step. Only the first completion counts.
+/// The producing side of a task that the main thread finishes by hand: a completion callback, a test.
+/// `SetResult` and `SetError` finish the task at once, and only the first completion counts. They belong to the
+/// thread that made the source: work from another thread (a socket's reply, a lookup) reaches it only through
+/// the executor its library was given, which runs it on the main thread. A completion from another thread is a
+/// programming fault: it is reported on the log as an error and does not finish the task.
 template <class T = void>
 class TaskSource {
 public:
-    TaskSource() : shared_(std::make_shared<Shared>()) { shared_->mailbox = Scheduler::Require().Mailbox(); }
+    TaskSource() : shared_(std::make_shared<Shared>()) {}
 
     Task<T> GetTask() const { return Task<T>::FromState(shared_->state); }
 
@@ -36,23 +39,19 @@ public:
 private:
     struct Shared {
         std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
-        std::shared_ptr<MainThreadMailbox> mailbox;
-        std::atomic<bool> completed = false;
+        std::thread::id thread = std::this_thread::get_id();
+        bool completed = false;
     };
 
     template <class Fill>
-    void Complete(Fill fill) {
-        if (shared_->completed.exchange(true)) return;
-        auto finish = [state = shared_->state, fill = std::move(fill)]() mutable {
-            fill(*state);
-            state->Finish(false);
-        };
-        Scheduler* scheduler = Scheduler::Current();
-        if (scheduler && scheduler->Mailbox() == shared_->mailbox) {
-            finish();
-        } else {
-            shared_->mailbox->Post(std::move(finish));
+    void Complete(Fill&& fill) {
+        if (std::this_thread::get_id() != shared_->thread) {
+            Logger::Error("A task source was completed off the thread that made it; the completion is ignored.");
+            return;
         }
+        if (std::exchange(shared_->completed, true)) return;
+        fill(*shared_->state);
+        shared_->state->Finish(false);
     }
 
     std::shared_ptr<Shared> shared_;

@@ -14,7 +14,7 @@ namespace sim::AbilityStates {
 namespace {
 
 AbilityActiveState* CurrentActiveNode(const AbilityState* state) {
-    return ReferencedAsset(AssetRef<AbilityActiveState>(state->graphState._id));
+    return ReferencedAsset(AssetRef<AbilityActiveState>(state->_graphState._id));
 }
 
 void Reveal(const AbilityState* state, sim::Character* caster) {
@@ -77,7 +77,7 @@ void UpdateAlreadyActiveAbility(AbilityState* state, AbilityData* template_, sim
 void GoToState(AbilityState* state, AbilityData* template_, const AbilityGraphStateLink& node, sim::Character* caster,
                kit::FPVector2 castDirection, kit::FP castMagnitude) {
     AbilityGraphState* asset = LinkedAsset(node);
-    state->graphState = AssetRef<AbilityGraphState>(asset);
+    state->_graphState = AssetRef<AbilityGraphState>(asset);
     auto* active = dynamic_cast<AbilityActiveState*>(asset);
     if (active == nullptr) throw NullReferenceError("An ability run entered a node that is not an active state");
     active->Enter(caster, castDirection, castMagnitude, ChargeTime(state));
@@ -85,7 +85,7 @@ void GoToState(AbilityState* state, AbilityData* template_, const AbilityGraphSt
     Frame& f = *Frame::Current;
     Mind* mind = f.GetMind(caster->Fields.Mind);
     f.Events().AbilityEnteredState(f.IsVerified, caster->GetRef(), MindAccess::TemplateRefOf(mind),
-                                   AssetRef<AbilityData>(template_), state->graphState);
+                                   AssetRef<AbilityData>(template_), state->_graphState);
 }
 
 void ExitState(AbilityState* state, sim::Character* caster, kit::FPVector2 castDirection, kit::FP castMagnitude) {

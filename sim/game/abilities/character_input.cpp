@@ -24,11 +24,11 @@ void AbilityInput::Update(Character_Input_State& state, sim::Character* characte
         return;
     }
     AbilityState* slot = &character->Fields.Abilities[index];
-    AbilityStates::Update(slot, ReferencedAsset(slot->template_), character, direction, magnitude, pressed);
+    AbilityStates::Update(slot, ReferencedAsset(slot->_template), character, direction, magnitude, pressed);
 }
 
 void UpdateInputSlot(Character_Input* slot, sim::Character* character, bool pressed) {
-    CharacterInput* input = ReferencedAsset(slot->template_);
+    CharacterInput* input = ReferencedAsset(slot->_template);
     if (input == nullptr) throw NullReferenceError("An active input slot has no input asset");
     input->Update(slot->state, character, pressed);
 }

@@ -38,12 +38,12 @@ void SetUpAbilities(sim::Character* character, Mind* mind) {
         if (ability == nullptr) continue;
         Character_Input& input = character->Fields.inputs[i];
         input.active = true;
-        character->Fields.Abilities[i].template_ = AssetRef<AbilityData>(ability);
+        character->Fields.Abilities[i]._template = AssetRef<AbilityData>(ability);
         character->Fields.Abilities[i].CooldownRemainingInSeconds = kit::FP::Zero;
         auto* abilityInput =
             constants != nullptr ? dynamic_cast<AbilityInput*>(LinkedAsset(constants->abilityInput)) : nullptr;
         if (abilityInput == nullptr) throw NullReferenceError("The constants name no ability input");
-        input.template_ = AssetRef<CharacterInput>(abilityInput);
+        input._template = AssetRef<CharacterInput>(abilityInput);
         AbilityInput::Initialize(input.state, i);
     }
 }
@@ -108,7 +108,7 @@ sim::Character* Spawn(EntityRefMind mindRef, kit::FPVector2 position, kit::FP ro
     if (MindAccess::IsPlayerMind(mind)) AddWithCaster(character, MindAccess::ModeApplyOnSpawnToHumans(), caster);
     const Object parent = Object::Dynamic(character->_entity._ref);
     for (const AbilityState& ability : character->Fields.Abilities) {
-        const AbilityData* data = ReferencedAsset(ability.template_);
+        const AbilityData* data = ReferencedAsset(ability._template);
         if (data == nullptr) continue;
         for (const auto& link : data->resources) {
             BehaviorTemplate* resource = LinkedAsset(link);
@@ -150,7 +150,7 @@ Character_Input* AddInput(sim::Character* character, const CharacterInputLink& i
     for (Character_Input& slot : character->Fields.inputs) {
         if (slot.active) continue;
         slot.active = true;
-        slot.template_ = AssetRef<CharacterInput>(LinkedAsset(input));
+        slot._template = AssetRef<CharacterInput>(LinkedAsset(input));
         return &slot;
     }
     kit::Log::Warn("Ran out of spaces for character inputs");

@@ -45,7 +45,7 @@ void RegisterContactHooks() {
 /// The resources of the equipped abilities come back when they have gone; no caster hand-over.
 void RestoreAbilityResources(sim::Character* character) {
     for (const AbilityState& ability : character->Fields.Abilities) {
-        const AbilityData* data = ReferencedAsset(ability.template_);
+        const AbilityData* data = ReferencedAsset(ability._template);
         if (data == nullptr) continue;
         for (const auto& link : data->resources)
             if (BehaviorTemplate* resource = LinkedAsset(link))

@@ -50,10 +50,10 @@ enum class InputKind { None, Ability, Plant, Defuse };
 
 InputKind KindOf(const Character_Input& input) {
     const ExtraConstants* constants = MatchConstants();
-    if (constants == nullptr || input.template_._id == 0 || kit::AssetRegistry::Active() == nullptr)
+    if (constants == nullptr || input._template._id == 0 || kit::AssetRegistry::Active() == nullptr)
         return InputKind::None;
     // GUIDs are unique in the registry, so comparing the slot's GUID with a link's is finding the link's asset.
-    const kit::Asset* slot = kit::AssetRegistry::Active()->ById(input.template_._id);
+    const kit::Asset* slot = kit::AssetRegistry::Active()->ById(input._template._id);
     if (slot == nullptr) return InputKind::None;
     auto is = [&](const CharacterInputLink& link) { return link.Guid && *link.Guid == slot->Guid(); };
     if (is(constants->abilityInput)) return InputKind::Ability;

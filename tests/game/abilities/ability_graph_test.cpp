@@ -97,7 +97,7 @@ TEST(AbilityGraph, OnlyTheFirstFiringTransitionIsTaken) {
     m.Press(0, {0});
     m.Ticks(2);
     EXPECT_EQ(*m.log, std::vector<std::string>{"to-b@0"});
-    EXPECT_EQ(m.Hero(0)->Fields.Abilities[0].graphState._id, b->Id());
+    EXPECT_EQ(m.Hero(0)->Fields.Abilities[0]._graphState._id, b->Id());
 }
 
 TEST(AbilityGraph, WhileInStateBehavioursLastAsLongAsTheNode) {

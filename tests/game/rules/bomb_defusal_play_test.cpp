@@ -101,7 +101,7 @@ struct BombShootout : Shootout {
         if (character == nullptr) return std::nullopt;
         for (int i = 0; i < CharacterFields::inputsSize; ++i) {
             const Character_Input& input = character->Fields.inputs[i];
-            if (input.active && dynamic_cast<I*>(input.template_.Asset()) != nullptr) return i;
+            if (input.active && dynamic_cast<I*>(input._template.Asset()) != nullptr) return i;
         }
         return std::nullopt;
     }
