@@ -119,4 +119,30 @@ TEST(Nameplates, TheFartherOfTwoCrossingNamesGivesWay) {
     }
 }
 
+TEST(Nameplates, ANameOverTheBarOfANearerHeroGivesWay) {
+    using Place = CharacterTopCanvasUpdater::NameplatePlace;
+    // A plate as the canvas lays it out: the letters, and the bar 3 pixels under them.
+    const auto plate = [](float x, float y, float depth) {
+        const engine::Rect name{{x, y}, {80, 16}}, bar{{x - 5, y + 19}, {90, 10}};
+        return Place{CharacterTopCanvasUpdater::Spanning(name, bar), depth};
+    };
+    const struct {
+        const char* what;
+        std::vector<Place> plates;
+        std::vector<bool> yields;
+    } cases[] = {
+        // The names miss each other, but the farther hero's name lies on the nearer one's bar.
+        {"a name on a nearer bar", {plate(0, 0, 5), plate(10, 22, 9)}, {false, true}},
+        {"a bar on a nearer name", {plate(0, 30, 5), plate(10, 10, 9)}, {false, true}},
+        {"stacked clear of each other", {plate(0, 0, 5), plate(0, 32, 9)}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> yields;
+        CharacterTopCanvasUpdater::YieldingNameplates(c.plates, yields);
+        EXPECT_EQ(yields, c.yields) << c.what;
+    }
+    const engine::Rect name{{0, 0}, {80, 16}};
+    EXPECT_EQ(CharacterTopCanvasUpdater::Spanning(name, {}).size, name.size) << "a bar never laid out adds nothing";
+}
+
 } // namespace

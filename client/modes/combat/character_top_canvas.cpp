@@ -65,6 +65,11 @@ void CharacterTopCanvasUpdater::Start() {
         auto* group = name.GetComponent<engine::WidgetGroup>();
         nameplateGroup_ = group != nullptr ? group : &name.AddComponent<engine::WidgetGroup>();
     }
+    if (HealthBar* bar = healthBar.Get()) {
+        engine::Object& health = bar->GetObject();
+        auto* group = health.GetComponent<engine::WidgetGroup>();
+        healthBarGroup_ = group != nullptr ? group : &health.AddComponent<engine::WidgetGroup>();
+    }
 }
 
 void CharacterTopCanvasUpdater::OnEnable() {
@@ -115,7 +120,19 @@ CharacterTopCanvasUpdater::Nameplate(const engine::SceneCamera& camera) const {
     rect.position.x += (rect.size.x - width) / 2;
     rect.size.x = width;
     if (rect.size.x <= 0 || rect.size.y <= 0) return std::nullopt;
+    // The health bar under the name belongs to the plate: a name laid over another hero's bar is as hard to read.
+    if (const HealthBar* bar = healthBar.Get(); bar != nullptr && bar->GetObject().ActiveInHierarchy())
+        if (const auto* barRect = bar->GetObject().GetComponent<engine::RectTransform>())
+            rect = Spanning(rect, barRect->LaidOut());
     return NameplatePlace{rect, glm::distance(camera.GetObject().Position(), parent->Position())};
+}
+
+engine::Rect CharacterTopCanvasUpdater::Spanning(const engine::Rect& a, const engine::Rect& b) {
+    if (b.size.x <= 0 || b.size.y <= 0) return a;
+    if (a.size.x <= 0 || a.size.y <= 0) return b;
+    const glm::vec2 low = glm::min(a.position, b.position);
+    const glm::vec2 high = glm::max(a.position + a.size, b.position + b.size);
+    return {low, high - low};
 }
 
 void CharacterTopCanvasUpdater::YieldNameplate() {
@@ -138,13 +155,17 @@ void CharacterTopCanvasUpdater::YieldNameplate() {
         if (canvas == this) own = plates.size();
         plates.push_back(*place);
     }
+    engine::WidgetGroup* barGroup = healthBarGroup_.Get();
     if (!own) {
         group->alpha = 1;
+        if (barGroup != nullptr) barGroup->alpha = 1;
         return;
     }
     YieldingNameplates(plates, yields);
     const float step = GetWorld().Clock().deltaTime / nameplateFadeSeconds;
     group->alpha = std::clamp(group->alpha + (yields[*own] ? -step : step), 0.0f, 1.0f);
+    // The bar dims with the name but stays in sight: a hero's health counts in a fight.
+    if (barGroup != nullptr) barGroup->alpha = yieldedBarAlpha + (1 - yieldedBarAlpha) * group->alpha;
 }
 
 void CharacterTopCanvasUpdater::UpdateName(const std::string& name) {
