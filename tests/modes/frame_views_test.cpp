@@ -1,11 +1,19 @@
 #include "client/modes/combat/character_top_canvas.h"
+#include "client/modes/combat/health_bar.h"
 #include "client/modes/rules/deathmatch_asset.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
+#include "platform/engine/widgets/layout.h"
+#include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/ui_canvas.h"
+#include "platform/engine/widgets/widget.h"
 #include "platform/engine/world.h"
 #include "sim/behaviours/bomb.h"
 #include "sim/game/rules/bomb_defusal.h"
 #include "tests/behaviours/fixtures/effects_arena.h"
 #include "tests/modes/fake_host.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,30 +127,84 @@ TEST(Nameplates, TheFartherOfTwoCrossingNamesGivesWay) {
     }
 }
 
-TEST(Nameplates, ANameOverTheBarOfANearerHeroGivesWay) {
-    using Place = CharacterTopCanvasUpdater::NameplatePlace;
-    // A plate as the canvas lays it out: the letters, and the bar 3 pixels under them.
-    const auto plate = [](float x, float y, float depth) {
-        const engine::Rect name{{x, y}, {80, 16}}, bar{{x - 5, y + 19}, {90, 10}};
-        return Place{CharacterTopCanvasUpdater::Spanning(name, bar), depth};
+/// Two heroes with the canvas over their heads as the HUD lays it out (the name over the health bar), seen by a
+/// camera from above and behind, as in a match: the second hero stands a little farther back.
+struct TwoPlates {
+    engine::World world;
+    struct Plate {
+        engine::Object* hero = nullptr;
+        engine::RectTransform* name = nullptr;
+        engine::RectTransform* bar = nullptr;
+        engine::WidgetGroup* nameGroup = nullptr;
     };
-    const struct {
-        const char* what;
-        std::vector<Place> plates;
-        std::vector<bool> yields;
-    } cases[] = {
-        // The names miss each other, but the farther hero's name lies on the nearer one's bar.
-        {"a name on a nearer bar", {plate(0, 0, 5), plate(10, 22, 9)}, {false, true}},
-        {"a bar on a nearer name", {plate(0, 30, 5), plate(10, 10, 9)}, {false, true}},
-        {"stacked clear of each other", {plate(0, 0, 5), plate(0, 32, 9)}, {false, false}},
-    };
-    for (const auto& c : cases) {
-        std::vector<bool> yields;
-        CharacterTopCanvasUpdater::YieldingNameplates(c.plates, yields);
-        EXPECT_EQ(yields, c.yields) << c.what;
+    Plate plates[2];
+
+    explicit TwoPlates(glm::ivec2 screen) {
+        world.SetScreenSize(screen);
+        engine::Object& eye = world.CreateObject("Camera");
+        eye.AddComponent<engine::SceneCamera>();
+        eye.SetPosition({0, 18, -14});
+        eye.SetRotation(glm::quatLookAtLH(glm::normalize(-eye.Position()), glm::vec3(0, 1, 0)));
+        for (Plate& plate : plates) {
+            plate.hero = &world.CreateObject("Hero");
+            engine::Object& top = world.CreateObject("Top canvas", plate.hero);
+            top.local.position = {0, 3.4f, 0};
+            auto& canvas = top.AddComponent<engine::UiCanvas>();
+            canvas.space = engine::CanvasSpace::World;
+            canvas.metresPerUnit = 0.01f;
+            top.AddComponent<engine::RectTransform>().size = {200, 120};
+            auto& column = top.AddComponent<engine::ColumnLayout>();
+            column.spacing = 3;
+            column.mainAlign = engine::LayoutAlign::End;
+            column.crossAlign = engine::LayoutAlign::Centre;
+            engine::Object& name = world.CreateObject("Name", &top);
+            plate.name = &name.AddComponent<engine::RectTransform>();
+            plate.name->size = {200, 30};
+            auto& text = name.AddComponent<engine::Text>();
+            text.text = "Sunny Badger";
+            text.fontSize = 28;
+            engine::Object& health = world.CreateObject("Health", &top);
+            plate.bar = &health.AddComponent<engine::RectTransform>();
+            plate.bar->size = {170, 20};
+            auto& updater = top.AddComponent<CharacterTopCanvasUpdater>();
+            updater.nameplate = &text;
+            updater.healthBar = &health.AddComponent<client::HealthBar>();
+        }
+        Frames(2);
+        for (Plate& plate : plates) plate.nameGroup = plate.name->GetObject().GetComponent<engine::WidgetGroup>();
     }
-    const engine::Rect name{{0, 0}, {80, 16}};
-    EXPECT_EQ(CharacterTopCanvasUpdater::Spanning(name, {}).size, name.size) << "a bar never laid out adds nothing";
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world.RunFrame(0.05f);
+    }
+};
+
+bool Cross(const engine::Rect& a, const engine::Rect& b) {
+    const engine::Rect both = a.Intersection(b);
+    return both.size.x > 0 && both.size.y > 0;
+}
+
+TEST(Nameplates, TheFartherOfTwoHeroesStandingTogetherGivesWayWhereverItsPlateCrossesAtEverySize) {
+    for (const glm::ivec2 screen : {glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(2560, 1080)}) {
+        TwoPlates two(screen);
+        const TwoPlates::Plate& near = two.plates[0];
+        const TwoPlates::Plate& far = two.plates[1];
+        ASSERT_NE(far.nameGroup, nullptr) << "the name has a group of its own to fade";
+        int barOnly = 0;
+        for (int step = 0; step <= 40; ++step) {
+            // From side by side to a stride apart, a step farther back each time.
+            far.hero->SetPosition({0.3f, 0, 0.05f * static_cast<float>(step)});
+            two.Frames(6);
+            const bool names = Cross(far.name->LaidOut(), near.name->LaidOut());
+            const bool plates = names || Cross(far.name->LaidOut(), near.bar->LaidOut()) ||
+                                Cross(far.bar->LaidOut(), near.name->LaidOut()) ||
+                                Cross(far.bar->LaidOut(), near.bar->LaidOut());
+            barOnly += plates && !names;
+            EXPECT_EQ(far.nameGroup->alpha, plates ? 0.0f : 1.0f) << screen.x << "x" << screen.y << ", step " << step;
+            EXPECT_EQ(near.nameGroup->alpha, 1.0f) << "the nearer name never gives way";
+        }
+        EXPECT_GT(barOnly, 0) << screen.x << ": some steps cross a name with a bar alone";
+    }
 }
 
 } // namespace
