@@ -16,6 +16,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using client::CharacterTopCanvasUpdater;
@@ -127,15 +129,20 @@ TEST(Nameplates, TheFartherOfTwoCrossingNamesGivesWay) {
     }
 }
 
-/// Two heroes with the canvas over their heads as the HUD lays it out (the name over the health bar), seen by a
-/// camera from above and behind, as in a match: the second hero stands a little farther back.
+/// Two heroes with the canvas over their heads as the HUD lays it out (the name over the health bar) and the gauge
+/// that their views carry under it, seen by a camera from above and behind, as in a match: the second hero stands
+/// a little farther back.
 struct TwoPlates {
     engine::World world;
     struct Plate {
         engine::Object* hero = nullptr;
         engine::RectTransform* name = nullptr;
         engine::RectTransform* bar = nullptr;
+        engine::RectTransform* gauge = nullptr;
         engine::WidgetGroup* nameGroup = nullptr;
+        engine::WidgetGroup* gaugesGroup = nullptr;
+        /// Whether any of this plate's parts crosses any of `other`'s.
+        [[nodiscard]] bool Crosses(const Plate& other) const;
     };
     Plate plates[2];
 
@@ -169,9 +176,22 @@ struct TwoPlates {
             auto& updater = top.AddComponent<CharacterTopCanvasUpdater>();
             updater.nameplate = &text;
             updater.healthBar = &health.AddComponent<client::HealthBar>();
+            engine::Object& gauges = world.CreateObject(CharacterTopCanvasUpdater::gaugesName, plate.hero);
+            gauges.local.position = {0, 2.15f, 0};
+            auto& gaugeCanvas = gauges.AddComponent<engine::UiCanvas>();
+            gaugeCanvas.space = engine::CanvasSpace::World;
+            gaugeCanvas.metresPerUnit = 0.01f;
+            gauges.AddComponent<engine::RectTransform>().size = {140, 40};
+            engine::Object& guard = world.CreateObject("Guard gauge", &gauges);
+            plate.gauge = &guard.AddComponent<engine::RectTransform>();
+            plate.gauge->size = {120, 14};
+            world.CreateObject("Bar", &guard).AddComponent<engine::RectTransform>().size = {120, 14};
         }
         Frames(2);
-        for (Plate& plate : plates) plate.nameGroup = plate.name->GetObject().GetComponent<engine::WidgetGroup>();
+        for (Plate& plate : plates) {
+            plate.nameGroup = plate.name->GetObject().GetComponent<engine::WidgetGroup>();
+            plate.gaugesGroup = plate.gauge->GetObject().Parent()->GetComponent<engine::WidgetGroup>();
+        }
     }
 
     void Frames(int count) {
@@ -179,9 +199,13 @@ struct TwoPlates {
     }
 };
 
-bool Cross(const engine::Rect& a, const engine::Rect& b) {
-    const engine::Rect both = a.Intersection(b);
-    return both.size.x > 0 && both.size.y > 0;
+bool TwoPlates::Plate::Crosses(const Plate& other) const {
+    for (const auto* mine : {name, bar, gauge})
+        for (const auto* theirs : {other.name, other.bar, other.gauge}) {
+            const engine::Rect both = mine->LaidOut().Intersection(theirs->LaidOut());
+            if (both.size.x > 0 && both.size.y > 0) return true;
+        }
+    return false;
 }
 
 TEST(Nameplates, TheFartherOfTwoHeroesStandingTogetherGivesWayWhereverItsPlateCrossesAtEverySize) {
@@ -190,20 +214,26 @@ TEST(Nameplates, TheFartherOfTwoHeroesStandingTogetherGivesWayWhereverItsPlateCr
         const TwoPlates::Plate& near = two.plates[0];
         const TwoPlates::Plate& far = two.plates[1];
         ASSERT_NE(far.nameGroup, nullptr) << "the name has a group of its own to fade";
-        int barOnly = 0;
-        for (int step = 0; step <= 40; ++step) {
-            // From side by side to a stride apart, a step farther back each time.
+        int barsOnly = 0;
+        for (int step = 0; step <= 80; ++step) {
+            // From side by side to two strides apart, a step farther back each time.
             far.hero->SetPosition({0.3f, 0, 0.05f * static_cast<float>(step)});
             two.Frames(6);
-            const bool names = Cross(far.name->LaidOut(), near.name->LaidOut());
-            const bool plates = names || Cross(far.name->LaidOut(), near.bar->LaidOut()) ||
-                                Cross(far.bar->LaidOut(), near.name->LaidOut()) ||
-                                Cross(far.bar->LaidOut(), near.bar->LaidOut());
-            barOnly += plates && !names;
-            EXPECT_EQ(far.nameGroup->alpha, plates ? 0.0f : 1.0f) << screen.x << "x" << screen.y << ", step " << step;
-            EXPECT_EQ(near.nameGroup->alpha, 1.0f) << "the nearer name never gives way";
+            const std::string where =
+                std::to_string(screen.x) + "x" + std::to_string(screen.y) + ", step " + std::to_string(step);
+            const engine::Rect names = far.name->LaidOut().Intersection(near.name->LaidOut());
+            if (far.Crosses(near)) {
+                barsOnly += names.size.x <= 0 || names.size.y <= 0;
+                EXPECT_EQ(far.nameGroup->alpha, 0.0f) << where;
+                ASSERT_NE(far.gaugesGroup, nullptr) << where;
+                EXPECT_EQ(far.gaugesGroup->alpha, CharacterTopCanvasUpdater::yieldedBarAlpha) << where;
+            }
+            EXPECT_EQ(near.nameGroup->alpha, 1.0f) << where << ": the nearer name never gives way";
         }
-        EXPECT_GT(barOnly, 0) << screen.x << ": some steps cross a name with a bar alone";
+        EXPECT_FALSE(far.Crosses(near)) << screen.x << ": two strides back the plates are clear";
+        EXPECT_EQ(far.nameGroup->alpha, 1.0f) << screen.x << ": and the name is back";
+        EXPECT_EQ(far.gaugesGroup->alpha, 1.0f) << screen.x;
+        EXPECT_GT(barsOnly, 0) << screen.x << ": some steps cross a name with a bar alone";
     }
 }
 

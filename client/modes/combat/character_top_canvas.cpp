@@ -120,10 +120,19 @@ CharacterTopCanvasUpdater::Nameplate(const engine::SceneCamera& camera) const {
     rect.position.x += (rect.size.x - width) / 2;
     rect.size.x = width;
     if (rect.size.x <= 0 || rect.size.y <= 0) return std::nullopt;
-    // The health bar under the name belongs to the plate: a name laid over another hero's bar is as hard to read.
+    // The bars under the name belong to the plate: a name laid over another hero's bar is as hard to read. They
+    // are the health bar and the resource gauges that the hero's view carries under it.
     if (const HealthBar* bar = healthBar.Get(); bar != nullptr && bar->GetObject().ActiveInHierarchy())
         if (const auto* barRect = bar->GetObject().GetComponent<engine::RectTransform>())
             rect = Spanning(rect, barRect->LaidOut());
+    if (const engine::Object* gauges = parent->Find(gaugesName); gauges != nullptr && gauges->ActiveInHierarchy())
+        for (std::size_t i = 0; i < gauges->ChildCount(); ++i) {
+            const engine::Object& gauge = gauges->Child(i);
+            const engine::Object* drawn = gauge.Find("Bar");
+            const auto* gaugeRect = gauge.GetComponent<engine::RectTransform>();
+            if (drawn != nullptr && drawn->ActiveInHierarchy() && gaugeRect != nullptr)
+                rect = Spanning(rect, gaugeRect->LaidOut());
+        }
     return NameplatePlace{rect, glm::distance(camera.GetObject().Position(), parent->Position())};
 }
 
@@ -155,17 +164,22 @@ void CharacterTopCanvasUpdater::YieldNameplate() {
         if (canvas == this) own = plates.size();
         plates.push_back(*place);
     }
-    engine::WidgetGroup* barGroup = healthBarGroup_.Get();
-    if (!own) {
+    if (own) {
+        YieldingNameplates(plates, yields);
+        const float step = GetWorld().Clock().deltaTime / nameplateFadeSeconds;
+        group->alpha = std::clamp(group->alpha + (yields[*own] ? -step : step), 0.0f, 1.0f);
+    } else {
         group->alpha = 1;
-        if (barGroup != nullptr) barGroup->alpha = 1;
-        return;
     }
-    YieldingNameplates(plates, yields);
-    const float step = GetWorld().Clock().deltaTime / nameplateFadeSeconds;
-    group->alpha = std::clamp(group->alpha + (yields[*own] ? -step : step), 0.0f, 1.0f);
-    // The bar dims with the name but stays in sight: a hero's health counts in a fight.
-    if (barGroup != nullptr) barGroup->alpha = yieldedBarAlpha + (1 - yieldedBarAlpha) * group->alpha;
+    // The bars dim with the name but stay in sight: a hero's health counts in a fight.
+    const float bars = yieldedBarAlpha + (1 - yieldedBarAlpha) * group->alpha;
+    if (engine::WidgetGroup* barGroup = healthBarGroup_.Get()) barGroup->alpha = bars;
+    if (engine::Object* parent = GetObject().Parent())
+        if (engine::Object* gauges = parent->Find(gaugesName)) {
+            auto* gaugeGroup = gauges->GetComponent<engine::WidgetGroup>();
+            if (gaugeGroup == nullptr) gaugeGroup = &gauges->AddComponent<engine::WidgetGroup>();
+            gaugeGroup->alpha = bars;
+        }
 }
 
 void CharacterTopCanvasUpdater::UpdateName(const std::string& name) {

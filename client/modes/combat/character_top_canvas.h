@@ -86,8 +86,8 @@ public:
     [[nodiscard]] static std::optional<glm::vec3> ViewportPositionToWorldPosition(glm::vec2 viewport, float height);
     [[nodiscard]] static glm::vec2 Mul(glm::vec2 a, glm::vec2 b) { return a * b; }
 
-    /// Where a shown nameplate lies on the screen (pixels): its letters and the health bar under them, and how far
-    /// its hero is from the camera.
+    /// Where a shown nameplate lies on the screen (pixels): its letters and the bars under them, and how far its
+    /// hero is from the camera.
     struct NameplatePlace {
         engine::Rect rect;
         float depth = 0;
@@ -97,8 +97,10 @@ public:
     static void YieldingNameplates(const std::vector<NameplatePlace>& plates, std::vector<bool>& yields);
     /// Seconds a nameplate takes to fade out as it gives way, and to come back.
     static constexpr float nameplateFadeSeconds = 0.15f;
-    /// How much of the health bar stays while its plate gives way.
+    /// How much of the bars stays while their plate gives way.
     static constexpr float yieldedBarAlpha = 0.3f;
+    /// The canvas of resource gauges that a hero's view carries under this one, counted and dimmed with the plate.
+    static constexpr const char* gaugesName = "Gauges";
     /// The smallest rectangle holding both; an empty one adds nothing.
     [[nodiscard]] static engine::Rect Spanning(const engine::Rect& a, const engine::Rect& b);
 
@@ -114,11 +116,11 @@ protected:
     void Update() override;
 
 private:
-    /// The nameplate's letters and health bar on the screen as last laid out, and its hero's distance from
-    /// `camera`; none while the name is empty or was never laid out.
+    /// The nameplate's letters, health bar and shown gauges on the screen as last laid out, and its hero's
+    /// distance from `camera`; none while the name is empty or was never laid out.
     [[nodiscard]] std::optional<NameplatePlace> Nameplate(const engine::SceneCamera& camera) const;
-    /// Fades the name out and dims the bar while the plate overlaps the plate of a hero nearer the camera or of the
-    /// player's own hero, and brings them back after.
+    /// Fades the name out and dims the bars while the plate overlaps the plate of a hero nearer the camera or of
+    /// the player's own hero, and brings them back after.
     void YieldNameplate();
     /// The hero this canvas is over, from the view it stands in.
     [[nodiscard]] sim::EntityRef Hero();
