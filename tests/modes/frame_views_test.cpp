@@ -215,9 +215,11 @@ TEST(Nameplates, TheFartherOfTwoHeroesStandingTogetherGivesWayWhereverItsPlateCr
         const TwoPlates::Plate& far = two.plates[1];
         ASSERT_NE(far.nameGroup, nullptr) << "the name has a group of its own to fade";
         int barsOnly = 0;
+        // Off to the side of the view, the nearer hero a little farther from its middle than the farther one.
+        near.hero->SetPosition({8.3f, 0, 0});
         for (int step = 0; step <= 80; ++step) {
             // From side by side to two strides apart, a step farther back each time.
-            far.hero->SetPosition({0.3f, 0, 0.05f * static_cast<float>(step)});
+            far.hero->SetPosition({8, 0, 0.05f * static_cast<float>(step)});
             two.Frames(6);
             const std::string where =
                 std::to_string(screen.x) + "x" + std::to_string(screen.y) + ", step " + std::to_string(step);

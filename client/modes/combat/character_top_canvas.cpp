@@ -125,7 +125,8 @@ CharacterTopCanvasUpdater::Nameplate(const engine::SceneCamera& camera) const {
     if (const HealthBar* bar = healthBar.Get(); bar != nullptr && bar->GetObject().ActiveInHierarchy())
         if (const auto* barRect = bar->GetObject().GetComponent<engine::RectTransform>())
             rect = Spanning(rect, barRect->LaidOut());
-    if (const engine::Object* gauges = parent->Find(gaugesName); gauges != nullptr && gauges->ActiveInHierarchy())
+    const engine::Object* gauges = awayFromHero_ ? nullptr : parent->Find(gaugesName);
+    if (gauges != nullptr && gauges->ActiveInHierarchy())
         for (std::size_t i = 0; i < gauges->ChildCount(); ++i) {
             const engine::Object& gauge = gauges->Child(i);
             const engine::Object* drawn = gauge.Find("Bar");
@@ -133,7 +134,11 @@ CharacterTopCanvasUpdater::Nameplate(const engine::SceneCamera& camera) const {
             if (drawn != nullptr && drawn->ActiveInHierarchy() && gaugeRect != nullptr)
                 rect = Spanning(rect, gaugeRect->LaidOut());
         }
-    return NameplatePlace{rect, glm::distance(camera.GetObject().Position(), parent->Position())};
+    // The depth that the view itself gives, as the heroes are drawn: two heroes side by side on the screen stand
+    // at the same depth however far each is from the middle of the view.
+    const auto seen = camera.WorldToScreen(parent->Position(), ScreenSize());
+    if (!seen) return std::nullopt;
+    return NameplatePlace{rect, seen->z};
 }
 
 engine::Rect CharacterTopCanvasUpdater::Spanning(const engine::Rect& a, const engine::Rect& b) {
@@ -291,9 +296,12 @@ void CharacterTopCanvasUpdater::ClampToScreen() {
     const auto placed =
         ViewportPositionToWorldPosition(ClampedViewportPosition(GetObject(), wanted), initialLocalPosition->y);
     if (placed && !glm::any(glm::isnan(*placed))) GetObject().SetPosition(*placed);
+    // Held at the screen's edge, the canvas has left its hero's gauges behind.
+    awayFromHero_ = placed && glm::distance(*placed, wanted) > awayFromHeroMetres;
 }
 
 void CharacterTopCanvasUpdater::ResetPosition() {
+    awayFromHero_ = false;
     if (!initialLocalPosition) return;
     if (auto* canvas = GetObject().GetComponent<engine::UiCanvas>(); canvas != nullptr && metresPerUnit_)
         canvas->metresPerUnit = *metresPerUnit_;

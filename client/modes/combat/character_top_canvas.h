@@ -86,8 +86,8 @@ public:
     [[nodiscard]] static std::optional<glm::vec3> ViewportPositionToWorldPosition(glm::vec2 viewport, float height);
     [[nodiscard]] static glm::vec2 Mul(glm::vec2 a, glm::vec2 b) { return a * b; }
 
-    /// Where a shown nameplate lies on the screen (pixels): its letters and the bars under them, and how far its
-    /// hero is from the camera.
+    /// Where a shown nameplate lies on the screen (pixels): its letters and the bars under them, and how deep in
+    /// the view its hero stands (0 at the near plane to 1 at the far one).
     struct NameplatePlace {
         engine::Rect rect;
         float depth = 0;
@@ -116,8 +116,8 @@ protected:
     void Update() override;
 
 private:
-    /// The nameplate's letters, health bar and shown gauges on the screen as last laid out, and its hero's
-    /// distance from `camera`; none while the name is empty or was never laid out.
+    /// The nameplate's letters, health bar and shown gauges on the screen as last laid out, and its hero's depth
+    /// in the view of `camera`; none while the name is empty or was never laid out.
     [[nodiscard]] std::optional<NameplatePlace> Nameplate(const engine::SceneCamera& camera) const;
     /// Fades the name out and dims the bars while the plate overlaps the plate of a hero nearer the camera or of
     /// the player's own hero, and brings them back after.
@@ -128,6 +128,10 @@ private:
     template <class Input>
     [[nodiscard]] std::optional<float> BombInputRatio(bool plant);
     std::optional<float> metresPerUnit_;
+    /// Whether the last clamping moved the canvas away from over its hero, which its gauges do not follow.
+    bool awayFromHero_ = false;
+    /// How far the clamped canvas may stand from over its hero and still count its gauges.
+    static constexpr float awayFromHeroMetres = 0.1f;
     /// Fades the name alone when it gives way; the nameplate's own group, added when the template has none.
     engine::Handle<engine::WidgetGroup> nameplateGroup_;
     /// Dims the health bar with the name; the bar's own group, added when the template has none.
