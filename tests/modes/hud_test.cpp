@@ -10,6 +10,8 @@
 #include "platform/engine/gpu/font.h"
 #include "platform/engine/gpu/font_files.h"
 #include "platform/engine/gpu/text_layout.h"
+#include "platform/engine/widgets/rect_transform.h"
+#include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/world.h"
 #include "platform/kit/utf8.h"
 #include "sim/state/frame.h"
@@ -140,10 +142,13 @@ TEST(SiteArrows, ArrowsPointingTheSameWayLieSideBySide) {
     EXPECT_EQ(apart, (std::vector<glm::vec2>{{0.06f, 0.3f}, {0.06f, 0.7f}})) << "arrows apart stay where they are";
 }
 
-TEST(SiteArrows, StayClearOfTheTouchControls) {
+TEST(SiteArrows, StayClearOfTheTouchControlsAndThePanelsAtTheTopLeft) {
     using Area = OffScreenIndicator::Area;
-    const std::vector<Area> controls{
-        {{0.8f, 0.5f}, {0.95f, 0.7f}}, {{0.8f, 0.75f}, {0.95f, 0.95f}}, {{0.02f, 0.7f}, {0.25f, 0.95f}}};
+    const std::vector<Area> keepClear{{{0.8f, 0.5f}, {0.95f, 0.7f}},
+                                      {{0.8f, 0.75f}, {0.95f, 0.95f}},
+                                      {{0.02f, 0.7f}, {0.25f, 0.95f}},
+                                      {{0.01f, 0.02f}, {0.2f, 0.13f}},
+                                      {{0.01f, 0.14f}, {0.27f, 0.22f}}};
     const glm::vec2 half(0.025f, 0.04f);
     struct Case {
         glm::vec2 anchor;
@@ -154,13 +159,47 @@ TEST(SiteArrows, StayClearOfTheTouchControls) {
         {{0.06f, 0.94f}, {0.06f, 0.66f}}, // on the movement pad
         {{0.5f, 0.94f}, {0.5f, 0.94f}},   // between the controls
         {{0.94f, 0.3f}, {0.94f, 0.3f}},   // above them
+        {{0.06f, 0.2f}, {0.06f, 0.26f}},  // on the hint under the objective: below it
+        {{0.2f, 0.2f}, {0.2f, 0.26f}},    // along the top edge, over the hint
+        {{0.5f, 0.2f}, {0.5f, 0.2f}},     // beside the panels
     };
     for (const Case& c : cases) {
-        const glm::vec2 cleared = OffScreenIndicator::ClearOf(c.anchor, controls, half);
+        const glm::vec2 cleared = OffScreenIndicator::ClearOf(c.anchor, keepClear, half);
         EXPECT_NEAR(cleared.x, c.cleared.x, 1e-5f) << c.anchor.x << " " << c.anchor.y;
         EXPECT_NEAR(cleared.y, c.cleared.y, 1e-5f) << c.anchor.x << " " << c.anchor.y;
     }
+    // Two arrows on the left edge under the hint: the second goes below the first, not back onto the hint.
+    std::vector<glm::vec2> spread{{0.06f, 0.26f}, {0.06f, 0.25f}};
+    OffScreenIndicator::SpreadApart(spread, half * 2.0f, keepClear);
+    EXPECT_EQ(spread.front(), glm::vec2(0.06f, 0.26f));
+    EXPECT_NEAR(spread.back().y, 0.34f, 1e-5f);
     EXPECT_TRUE(OffScreenIndicator::TouchControls().empty()) << "no touch controls, nothing to keep clear";
+}
+
+TEST(SiteArrows, KeepOffTheShownPanelsAtEverySize) {
+    engine::World world;
+    engine::Object& root = world.CreateObject("HUD");
+    auto& canvas = root.AddComponent<engine::UiCanvas>();
+    root.AddComponent<engine::RectTransform>().Stretch();
+    // The objective's hint as the bomb mode's HUD places it, from the top left.
+    engine::Object& hint = world.CreateObject("Hint", &root);
+    auto& rect = hint.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0);
+    rect.offset = {16, 98};
+    rect.size = {330, 58};
+    hint.AddComponent<ArrowKeepOut>();
+    world.RunFrame(0);
+    for (const glm::ivec2 screen : {glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(2560, 1080)}) {
+        canvas.Layout(screen, nullptr);
+        const auto shown = ArrowKeepOut::Shown(world);
+        ASSERT_EQ(shown.size(), 1u) << screen.x;
+        // An arrow pinned to the left edge at the top of the arrows' band ends below the hint.
+        const glm::vec2 arrow = OffScreenIndicator::ClearOf({0.06f, 0.2f}, shown, OffScreenIndicator::clearHalfSize);
+        EXPECT_GE(arrow.y - OffScreenIndicator::clearHalfSize.y, shown[0].max.y - 1e-5f) << screen.x;
+        EXPECT_NEAR(shown[0].max.y, (98.0f + 58.0f) / 720, 1e-4f) << screen.x << ": the canvas scales with the height";
+    }
+    hint.SetActive(false);
+    EXPECT_TRUE(ArrowKeepOut::Shown(world).empty()) << "a hidden panel keeps nothing clear";
 }
 
 TEST(DeathCircleMask, ScalesToTheRadius) {

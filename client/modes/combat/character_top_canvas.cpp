@@ -65,6 +65,11 @@ void CharacterTopCanvasUpdater::Start() {
         auto* group = name.GetComponent<engine::WidgetGroup>();
         nameplateGroup_ = group != nullptr ? group : &name.AddComponent<engine::WidgetGroup>();
     }
+    if (HealthBar* bar = healthBar.Get()) {
+        engine::Object& health = bar->GetObject();
+        auto* group = health.GetComponent<engine::WidgetGroup>();
+        healthBarGroup_ = group != nullptr ? group : &health.AddComponent<engine::WidgetGroup>();
+    }
 }
 
 void CharacterTopCanvasUpdater::OnEnable() {
@@ -115,7 +120,33 @@ CharacterTopCanvasUpdater::Nameplate(const engine::SceneCamera& camera) const {
     rect.position.x += (rect.size.x - width) / 2;
     rect.size.x = width;
     if (rect.size.x <= 0 || rect.size.y <= 0) return std::nullopt;
-    return NameplatePlace{rect, glm::distance(camera.GetObject().Position(), parent->Position())};
+    // The bars under the name belong to the plate: a name laid over another hero's bar is as hard to read. They
+    // are the health bar and the resource gauges that the hero's view carries under it.
+    if (const HealthBar* bar = healthBar.Get(); bar != nullptr && bar->GetObject().ActiveInHierarchy())
+        if (const auto* barRect = bar->GetObject().GetComponent<engine::RectTransform>())
+            rect = Spanning(rect, barRect->LaidOut());
+    const engine::Object* gauges = awayFromHero_ ? nullptr : parent->Find(gaugesName);
+    if (gauges != nullptr && gauges->ActiveInHierarchy())
+        for (std::size_t i = 0; i < gauges->ChildCount(); ++i) {
+            const engine::Object& gauge = gauges->Child(i);
+            const engine::Object* drawn = gauge.Find("Bar");
+            const auto* gaugeRect = gauge.GetComponent<engine::RectTransform>();
+            if (drawn != nullptr && drawn->ActiveInHierarchy() && gaugeRect != nullptr)
+                rect = Spanning(rect, gaugeRect->LaidOut());
+        }
+    // The depth that the view itself gives, as the heroes are drawn: two heroes side by side on the screen stand
+    // at the same depth however far each is from the middle of the view.
+    const auto seen = camera.WorldToScreen(parent->Position(), ScreenSize());
+    if (!seen) return std::nullopt;
+    return NameplatePlace{rect, seen->z};
+}
+
+engine::Rect CharacterTopCanvasUpdater::Spanning(const engine::Rect& a, const engine::Rect& b) {
+    if (b.size.x <= 0 || b.size.y <= 0) return a;
+    if (a.size.x <= 0 || a.size.y <= 0) return b;
+    const glm::vec2 low = glm::min(a.position, b.position);
+    const glm::vec2 high = glm::max(a.position + a.size, b.position + b.size);
+    return {low, high - low};
 }
 
 void CharacterTopCanvasUpdater::YieldNameplate() {
@@ -138,13 +169,22 @@ void CharacterTopCanvasUpdater::YieldNameplate() {
         if (canvas == this) own = plates.size();
         plates.push_back(*place);
     }
-    if (!own) {
+    if (own) {
+        YieldingNameplates(plates, yields);
+        const float step = GetWorld().Clock().deltaTime / nameplateFadeSeconds;
+        group->alpha = std::clamp(group->alpha + (yields[*own] ? -step : step), 0.0f, 1.0f);
+    } else {
         group->alpha = 1;
-        return;
     }
-    YieldingNameplates(plates, yields);
-    const float step = GetWorld().Clock().deltaTime / nameplateFadeSeconds;
-    group->alpha = std::clamp(group->alpha + (yields[*own] ? -step : step), 0.0f, 1.0f);
+    // The bars dim with the name but stay in sight: a hero's health counts in a fight.
+    const float bars = yieldedBarAlpha + (1 - yieldedBarAlpha) * group->alpha;
+    if (engine::WidgetGroup* barGroup = healthBarGroup_.Get()) barGroup->alpha = bars;
+    if (engine::Object* parent = GetObject().Parent())
+        if (engine::Object* gauges = parent->Find(gaugesName)) {
+            auto* gaugeGroup = gauges->GetComponent<engine::WidgetGroup>();
+            if (gaugeGroup == nullptr) gaugeGroup = &gauges->AddComponent<engine::WidgetGroup>();
+            gaugeGroup->alpha = bars;
+        }
 }
 
 void CharacterTopCanvasUpdater::UpdateName(const std::string& name) {
@@ -256,9 +296,12 @@ void CharacterTopCanvasUpdater::ClampToScreen() {
     const auto placed =
         ViewportPositionToWorldPosition(ClampedViewportPosition(GetObject(), wanted), initialLocalPosition->y);
     if (placed && !glm::any(glm::isnan(*placed))) GetObject().SetPosition(*placed);
+    // Held at the screen's edge, the canvas has left its hero's gauges behind.
+    awayFromHero_ = placed && glm::distance(*placed, wanted) > awayFromHeroMetres;
 }
 
 void CharacterTopCanvasUpdater::ResetPosition() {
+    awayFromHero_ = false;
     if (!initialLocalPosition) return;
     if (auto* canvas = GetObject().GetComponent<engine::UiCanvas>(); canvas != nullptr && metresPerUnit_)
         canvas->metresPerUnit = *metresPerUnit_;

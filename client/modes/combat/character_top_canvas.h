@@ -86,7 +86,8 @@ public:
     [[nodiscard]] static std::optional<glm::vec3> ViewportPositionToWorldPosition(glm::vec2 viewport, float height);
     [[nodiscard]] static glm::vec2 Mul(glm::vec2 a, glm::vec2 b) { return a * b; }
 
-    /// Where a shown nameplate's letters lie on the screen (pixels), and how far its hero is from the camera.
+    /// Where a shown nameplate lies on the screen (pixels): its letters and the bars under them, and how deep in
+    /// the view its hero stands (0 at the near plane to 1 at the far one).
     struct NameplatePlace {
         engine::Rect rect;
         float depth = 0;
@@ -96,6 +97,12 @@ public:
     static void YieldingNameplates(const std::vector<NameplatePlace>& plates, std::vector<bool>& yields);
     /// Seconds a nameplate takes to fade out as it gives way, and to come back.
     static constexpr float nameplateFadeSeconds = 0.15f;
+    /// How much of the bars stays while their plate gives way.
+    static constexpr float yieldedBarAlpha = 0.3f;
+    /// The canvas of resource gauges that a hero's view carries under this one, counted and dimmed with the plate.
+    static constexpr const char* gaugesName = "Gauges";
+    /// The smallest rectangle holding both; an empty one adds nothing.
+    [[nodiscard]] static engine::Rect Spanning(const engine::Rect& a, const engine::Rect& b);
 
     BOOST_DESCRIBE_CLASS(CharacterTopCanvasUpdater, (),
                          (reviveIndicator, bombPlantIndicator, bombDefuseIndicator, nameplate, healthBar,
@@ -109,11 +116,11 @@ protected:
     void Update() override;
 
 private:
-    /// The nameplate's letters on the screen as last laid out, and its hero's distance from `camera`; none while
-    /// the name is empty or was never laid out.
+    /// The nameplate's letters, health bar and shown gauges on the screen as last laid out, and its hero's depth
+    /// in the view of `camera`; none while the name is empty or was never laid out.
     [[nodiscard]] std::optional<NameplatePlace> Nameplate(const engine::SceneCamera& camera) const;
-    /// Fades the nameplate out while it overlaps the name of a hero nearer the camera or of the player's own hero,
-    /// and back in after.
+    /// Fades the name out and dims the bars while the plate overlaps the plate of a hero nearer the camera or of
+    /// the player's own hero, and brings them back after.
     void YieldNameplate();
     /// The hero this canvas is over, from the view it stands in.
     [[nodiscard]] sim::EntityRef Hero();
@@ -121,8 +128,14 @@ private:
     template <class Input>
     [[nodiscard]] std::optional<float> BombInputRatio(bool plant);
     std::optional<float> metresPerUnit_;
+    /// Whether the last clamping moved the canvas away from over its hero, which its gauges do not follow.
+    bool awayFromHero_ = false;
+    /// How far the clamped canvas may stand from over its hero and still count its gauges.
+    static constexpr float awayFromHeroMetres = 0.1f;
     /// Fades the name alone when it gives way; the nameplate's own group, added when the template has none.
     engine::Handle<engine::WidgetGroup> nameplateGroup_;
+    /// Dims the health bar with the name; the bar's own group, added when the template has none.
+    engine::Handle<engine::WidgetGroup> healthBarGroup_;
     /// The canvases active now, whose names may cross; held weakly, as a world may go without disabling them.
     static std::vector<engine::Handle<CharacterTopCanvasUpdater>> active_;
 };

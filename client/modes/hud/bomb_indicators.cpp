@@ -65,6 +65,16 @@ const glm::vec2* Overlapped(glm::vec2 anchor, const std::vector<glm::vec2>& plac
     return nullptr;
 }
 
+/// The first of `areas` that an arrow of half size `half` at `anchor` covers, or null.
+const OffScreenIndicator::Area* Covered(glm::vec2 anchor, const std::vector<OffScreenIndicator::Area>& areas,
+                                        glm::vec2 half) {
+    for (const auto& area : areas)
+        if (anchor.x + half.x > area.min.x && anchor.x - half.x < area.max.x && anchor.y + half.y > area.min.y &&
+            anchor.y - half.y < area.max.y)
+            return &area;
+    return nullptr;
+}
+
 void SetShown(const engine::Handle<engine::RectTransform>& visuals, bool shown) {
     if (auto* rect = visuals.Get()) rect->GetObject().SetActive(shown);
 }
@@ -111,7 +121,7 @@ void OffScreenIndicator::OrientTowards(engine::RectTransform& arrow, glm::vec3 w
     const glm::vec2 half = screen.x > 0 && screen.y > 0 ? ScreenSpaceCanvasSize(arrow) / screen / 2.0f : glm::vec2(0);
     const glm::vec2 low = glm::max(ArrowsLow, glm::min(half, glm::vec2(0.5f)));
     const glm::vec2 high = glm::max(low, glm::min(ArrowsHigh, glm::vec2(1) - half));
-    const glm::vec2 clamped = ClearOf(glm::clamp(edge, low, high), TouchControls(), {0.025f, 0.045f});
+    const glm::vec2 clamped = ClearOf(glm::clamp(edge, low, high), KeepClear(), clearHalfSize);
     arrow.anchorMin = arrow.anchorMax = clamped;
     arrow.offset = {0, 0};
     if (inside) return;
@@ -154,8 +164,15 @@ void OffScreenIndicator::SetZRotation(engine::Object& object, float degrees) {
     for (auto* image : object.GetComponents<engine::ImageView>()) image->rotation = degrees;
 }
 
-void OffScreenIndicator::SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 size) {
+void OffScreenIndicator::SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 size,
+                                     const std::vector<Area>& keepClear) {
     if (size.x <= 0 || size.y <= 0) return;
+    const glm::vec2 half = size / 2.0f;
+    // A place is free inside the band and off the panels.
+    const auto free = [&](glm::vec2 anchor, int axis) {
+        return anchor[axis] >= ArrowsLow[axis] - 1e-4f && anchor[axis] <= ArrowsHigh[axis] + 1e-4f &&
+               Covered(anchor, keepClear, half) == nullptr;
+    };
     std::vector<glm::vec2> placed;
     for (glm::vec2& anchor : anchors) {
         // On the left or right edge arrows slide up and down; on the top or bottom edge sideways.
@@ -165,10 +182,12 @@ void OffScreenIndicator::SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 
             const glm::vec2* other = Overlapped(anchor, placed, size);
             if (other == nullptr) break;
             const float away = anchor[axis] >= (*other)[axis] ? 1.0f : -1.0f;
-            float moved = (*other)[axis] + away * size[axis];
-            // No room on that side of the band: take the other side of the arrow in the way.
-            if (moved < ArrowsLow[axis] || moved > ArrowsHigh[axis]) moved = (*other)[axis] - away * size[axis];
-            anchor[axis] = std::clamp(moved, ArrowsLow[axis], ArrowsHigh[axis]);
+            glm::vec2 moved = anchor;
+            moved[axis] = (*other)[axis] + away * size[axis];
+            // No room on that side: take the other side of the arrow in the way.
+            if (!free(moved, axis)) moved[axis] = (*other)[axis] - away * size[axis];
+            moved[axis] = std::clamp(moved[axis], ArrowsLow[axis], ArrowsHigh[axis]);
+            anchor = moved;
         }
         placed.push_back(anchor);
     }
@@ -176,12 +195,12 @@ void OffScreenIndicator::SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 
 
 glm::vec2 OffScreenIndicator::ClearOf(glm::vec2 anchor, const std::vector<Area>& keepClear, glm::vec2 halfSize) {
     for (std::size_t moves = 0; moves <= keepClear.size(); ++moves) {
-        const auto covered = std::find_if(keepClear.begin(), keepClear.end(), [&](const Area& area) {
-            return anchor.x + halfSize.x > area.min.x && anchor.x - halfSize.x < area.max.x &&
-                   anchor.y + halfSize.y > area.min.y && anchor.y - halfSize.y < area.max.y;
-        });
-        if (covered == keepClear.end()) break;
-        anchor.y = std::max(covered->min.y - halfSize.y, ArrowsLow.y);
+        const Area* covered = Covered(anchor, keepClear, halfSize);
+        if (covered == nullptr) break;
+        if (covered->min.y + covered->max.y < 1)
+            anchor.y = std::min(covered->max.y + halfSize.y, ArrowsHigh.y);
+        else
+            anchor.y = std::max(covered->min.y - halfSize.y, ArrowsLow.y);
     }
     return anchor;
 }
@@ -201,6 +220,41 @@ std::vector<OffScreenIndicator::Area> OffScreenIndicator::TouchControls() {
     areas.push_back(area(touch->ExtraButton().rectTransform));
     const CirclePad& pad = touch->MovementPad();
     areas.push_back(area(ScreenArea::Around(pad.centre, glm::vec2(pad.size))));
+    return areas;
+}
+
+std::vector<OffScreenIndicator::Area> OffScreenIndicator::KeepClear() {
+    std::vector<Area> areas = TouchControls();
+    if (const engine::World* world = engine::World::Current()) {
+        const auto panels = ArrowKeepOut::Shown(*world);
+        areas.insert(areas.end(), panels.begin(), panels.end());
+    }
+    return areas;
+}
+
+std::vector<engine::Handle<ArrowKeepOut>> ArrowKeepOut::active_;
+
+void ArrowKeepOut::OnEnable() {
+    std::erase_if(active_, [](const auto& panel) { return panel.Get() == nullptr; });
+    active_.emplace_back(this);
+}
+
+void ArrowKeepOut::OnDisable() {
+    std::erase_if(active_, [this](const auto& panel) { return panel.Get() == nullptr || panel.Get() == this; });
+}
+
+std::vector<OffScreenIndicator::Area> ArrowKeepOut::Shown(const engine::World& world) {
+    std::vector<OffScreenIndicator::Area> areas;
+    for (const auto& handle : active_) {
+        const ArrowKeepOut* panel = handle.Get();
+        if (panel == nullptr || &panel->GetWorld() != &world || !panel->GetObject().ActiveInHierarchy()) continue;
+        const auto* rect = panel->GetObject().GetComponent<engine::RectTransform>();
+        if (rect == nullptr) continue;
+        const glm::vec2 screen = CanvasSizeOf(*rect);
+        const engine::Rect& laidOut = rect->LaidOut();
+        if (screen.x <= 0 || screen.y <= 0 || laidOut.size.x <= 0 || laidOut.size.y <= 0) continue;
+        areas.push_back({laidOut.position / screen, (laidOut.position + laidOut.size) / screen});
+    }
     return areas;
 }
 
@@ -360,7 +414,7 @@ void BombSiteIndicators::SpreadShown(const std::vector<engine::RectTransform*>& 
     std::vector<glm::vec2> anchors;
     anchors.reserve(shown.size());
     for (const auto* rect : shown) anchors.push_back(rect->anchorMin);
-    OffScreenIndicator::SpreadApart(anchors, size);
+    OffScreenIndicator::SpreadApart(anchors, size, OffScreenIndicator::KeepClear());
     for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->anchorMin = shown[i]->anchorMax = anchors[i];
 }
 

@@ -33,20 +33,43 @@ public:
     /// Keeps the object's x and y Euler angles and sets its z angle (degrees, clockwise on screen); the pictures on
     /// the object are drawn at that angle.
     static void SetZRotation(engine::Object& object, float degrees);
-    /// Slides arrow anchors (viewport fractions) apart along the edge they sit on, so that arrows of `size`
-    /// (a fraction of the viewport) pointing the same way lie side by side instead of on top of each other.
-    /// Earlier arrows keep their place; an arrow is moved toward the free side, staying inside the arrows' band.
-    static void SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 size);
     /// A part of the viewport in fractions, (0, 0) top left.
     struct Area {
         glm::vec2 min{0};
         glm::vec2 max{0};
     };
-    /// Moves an arrow anchor up above every area it would cover with its half size `halfSize` (fractions), so
-    /// that arrows near the bottom edge stay clear of the touch controls.
+    /// Slides arrow anchors (viewport fractions) apart along the edge they sit on, so that arrows of `size`
+    /// (a fraction of the viewport) pointing the same way lie side by side instead of on top of each other.
+    /// Earlier arrows keep their place; an arrow is moved toward the free side, staying inside the arrows' band
+    /// and off the areas of `keepClear`.
+    static void SpreadApart(std::vector<glm::vec2>& anchors, glm::vec2 size, const std::vector<Area>& keepClear = {});
+    /// Moves an arrow anchor off every area it would cover with its half size `halfSize` (fractions): below an
+    /// area in the upper half of the screen (the objective and its hint), above one in the lower half (the touch
+    /// controls), staying inside the arrows' band.
     [[nodiscard]] static glm::vec2 ClearOf(glm::vec2 anchor, const std::vector<Area>& keepClear, glm::vec2 halfSize);
     /// The touch controls on screen, as areas; none without them.
     [[nodiscard]] static std::vector<Area> TouchControls();
+    /// What the arrows keep clear of: the touch controls and the HUD's panels shown now.
+    [[nodiscard]] static std::vector<Area> KeepClear();
+    /// The half size (fractions) that arrows are kept clear with.
+    static constexpr glm::vec2 clearHalfSize{0.025f, 0.045f};
+};
+
+/// A panel of the HUD that the edge arrows keep off while it is shown: the objective and its hint at the top left.
+class ArrowKeepOut final : public engine::Component {
+public:
+    /// The shown panels of `world` as parts of the viewport, from their last layout.
+    [[nodiscard]] static std::vector<OffScreenIndicator::Area> Shown(const engine::World& world);
+
+    BOOST_DESCRIBE_CLASS(ArrowKeepOut, (), (), (), ())
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// The panels enabled now, held weakly.
+    static std::vector<engine::Handle<ArrowKeepOut>> active_;
 };
 
 class BombIndicatorForAttackers final : public engine::Component {

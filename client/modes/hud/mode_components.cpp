@@ -54,6 +54,7 @@ void RegisterModeComponents() {
     ComponentTypes::Register<BombIndicatorForAttackers>();
     ComponentTypes::Register<BombIndicatorForDefenders>();
     ComponentTypes::Register<BombSiteIndicators>();
+    ComponentTypes::Register<ArrowKeepOut>();
     ComponentTypes::Register<BombView>();
     ComponentTypes::Register<BombHint>();
     ComponentTypes::Register<TeamDeathmatchDeathScreen>();
