@@ -1,3 +1,4 @@
+#include "client/assets/asset_db.h"
 #include "client/backend/game_region.h"
 #include "client/backend/remote_config_store.h"
 #include "client/flow/custom_rooms/custom_games_viewer.h"
@@ -17,7 +18,10 @@
 #include "client/foundation/player_events.h"
 #include "client/match/views/rotations.h"
 #include "client/meta/meta_types.h"
+#include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_rewards_screen_tester.h"
 #include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/screen_templates.h"
 #include "client/meta/progression/victory_road.h"
 #include "client/meta/social/referral_screens.h"
 #include "client/services/analytics/settings_analytics.h"
@@ -30,6 +34,7 @@
 #include "platform/engine/platform/address_opener.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/engine/scene_drawing/graphics_types.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/slider.h"
@@ -41,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -545,6 +551,67 @@ TEST_P(MenuSceneAtEachShape, AnArrowGlidesAtBattleWhileNothingCoversTheLobby) {
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape,
                          ::testing::Values(Shape{"FourByThree", {960, 720}}, Shape{"TwentyOneByNine", {1680, 720}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rewards screen's hero, seen by the menus' camera, stands whole on the screen beside the card at every shape,
+// with the level-up pop over it and clear of the card; the rewards tester puts the lobby away while its screen
+// stands, so nothing of the lobby is drawn over that hero, and brings it back afterwards.
+TEST(MenuSceneRewards, TheHeroAndItsLevelUpStandBesideTheCardAtEveryShape) {
+    const bool assetsLoaded = client::AssetDB::Loaded();
+    client::ScreenTemplates::SetFolder(Content);
+    for (const glm::vec2 size : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(2560, 1080)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + " x " + std::to_string(static_cast<int>(size.y)));
+        MenuScene m(size);
+        m.Menu().SetLoaded(true);
+        m.Frames(3);
+        ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+        auto& tester = m.world.CreateObject("Rewards tester").AddComponent<client::UI::EndGameRewardsScreenTester>();
+        tester.delay = 0;
+        m.Frames(3);
+        ASSERT_TRUE(tester.Shown());
+        client::UI::EndGameRewardsScreen* screen = client::UI::EndGameRewardsScreen::Instance();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(client::UI::Lobby::IsScreenVisible());
+        EXPECT_FALSE(m.world.Find("UI/Lobby/Panel/Side")->ActiveInHierarchy());
+
+        const engine::Object* stage = screen->GetObject().Find("Panel/Stage");
+        engine::Object* levelUp = screen->GetObject().Find("Panel/Level up");
+        const engine::Object* card = screen->GetObject().Find("Panel/Card");
+        ASSERT_TRUE(stage && levelUp && card);
+        const engine::SceneCamera* camera = engine::SceneCamera::Main(m.world);
+        ASSERT_NE(camera, nullptr);
+        // A hero's model: a little more than a metre wide and two metres tall, standing on the stage.
+        float left = size.x, right = 0, top = size.y, bottom = 0;
+        for (const glm::vec3 corner :
+             {glm::vec3(-0.6f, 0, 0), glm::vec3(0.6f, 0, 0), glm::vec3(-0.6f, 2.1f, 0), glm::vec3(0.6f, 2.1f, 0)}) {
+            const auto point = camera->WorldToScreen(stage->Position() + corner, size);
+            ASSERT_TRUE(point.has_value());
+            left = std::min(left, point->x), right = std::max(right, point->x);
+            top = std::min(top, point->y), bottom = std::max(bottom, point->y);
+        }
+        const engine::Rect cardRect = card->GetComponent<engine::RectTransform>()->LaidOut();
+        EXPECT_GE(left, 0) << "the hero is cut by the screen's left edge";
+        EXPECT_GE(top, 0);
+        EXPECT_LE(bottom, size.y);
+        EXPECT_LE(right, cardRect.position.x) << "the card covers the hero";
+
+        levelUp->SetActive(true);
+        m.Frames(1);
+        const engine::Rect pop = levelUp->GetComponent<engine::RectTransform>()->LaidOut();
+        const float middle = pop.position.x + pop.size.x / 2;
+        EXPECT_GE(pop.position.x, 0);
+        EXPECT_LE(pop.position.x + pop.size.x, cardRect.position.x) << "the level-up pop runs into the card";
+        EXPECT_TRUE(middle >= left && middle <= right) << "the level-up pop stands away from the hero";
+        EXPECT_LE(pop.position.y + pop.size.y, top + (bottom - top) * 0.25f) << "the pop covers the hero's body";
+
+        screen->DonePressed();
+        m.Frames(3);
+        EXPECT_EQ(client::UI::EndGameRewardsScreen::Instance(), nullptr);
+        EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "the lobby comes back once the screen has gone";
+    }
+    // The screen's hero lookup loads the game's assets; the tests after this one start without them.
+    if (!assetsLoaded) client::AssetDB::Dispose();
+    client::ScreenTemplates::SetFolder({});
+}
 
 // While the backend's socket reconnects the lobby says so, and the friends and the referral stay in reach.
 TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {
