@@ -23,6 +23,7 @@
 #include "client/meta/progression/reveal_screens.h"
 #include "client/meta/progression/screen_templates.h"
 #include "client/meta/progression/victory_road.h"
+#include "client/meta/social/lobby_chat.h"
 #include "client/meta/social/referral_screens.h"
 #include "client/services/analytics/settings_analytics.h"
 #include "client/services/social/in_app_user_feedback.h"
@@ -39,6 +40,7 @@
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/slider.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "tests/flow/flow_fixture.h"
@@ -611,6 +613,51 @@ TEST(MenuSceneRewards, TheHeroAndItsLevelUpStandBesideTheCardAtEveryShape) {
     // The screen's hero lookup loads the game's assets; the tests after this one start without them.
     if (!assetsLoaded) client::AssetDB::Dispose();
     client::ScreenTemplates::SetFolder({});
+}
+
+// A party's chat log keeps more lines than its panel holds: the older ones are cut at the panel's top edge, so that
+// none of them draws over the Quick chat button above it or outside the panel, at every shape.
+TEST(MenuSceneChat, TheLogsOlderLinesStayInsideItsPanel) {
+    for (const glm::vec2 size : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(2560, 1080)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + " x " + std::to_string(static_cast<int>(size.y)));
+        MenuScene m(size);
+        m.Menu().SetLoaded(true);
+        m.Frames(3);
+        engine::Object* chat = m.world.Find("UI/Lobby/Panel/Chat");
+        ASSERT_NE(chat, nullptr);
+        chat->SetActive(true);
+        engine::Object* button = chat->Find("Chat button");
+        ASSERT_NE(button, nullptr);
+        button->SetActive(true);
+        m.Frames(1);
+        auto* log = chat->Find("Log")->GetComponent<client::UI::Chat::ChatLog>();
+        ASSERT_NE(log, nullptr);
+        for (int i = 0; i < 8; ++i)
+            log->Add({"Bramble", "Line " + std::to_string(i), std::chrono::system_clock::now()});
+        m.Frames(1);
+        const auto* canvas = m.world.Find("UI")->GetComponent<engine::UiCanvas>();
+        ASSERT_NE(canvas, nullptr);
+        const engine::Rect panel = chat->Find("Log/Panel")->GetComponent<engine::RectTransform>()->LaidOut();
+        const engine::Rect quick = button->GetComponent<engine::RectTransform>()->LaidOut();
+        const engine::Object* lines = chat->Find("Log/Panel/Lines");
+        ASSERT_GE(lines->ChildCount(), 8u);
+        int seen = 0;
+        for (std::size_t i = 0; i < lines->ChildCount(); ++i) {
+            const engine::Object& line = lines->Child(i);
+            const engine::WidgetNode* node = canvas->NodeOf(*line.GetComponent<engine::Text>());
+            ASSERT_NE(node, nullptr);
+            const engine::Rect drawn = node->clip ? node->place.rect.Intersection(*node->clip) : node->place.rect;
+            if (drawn.size.x <= 0 || drawn.size.y <= 0) continue;
+            ++seen;
+            EXPECT_GE(drawn.position.y, panel.position.y - 0.5f) << "line " << i << " rises above the panel";
+            EXPECT_LE(drawn.position.y + drawn.size.y, panel.position.y + panel.size.y + 0.5f) << "line " << i;
+            const engine::Rect over = drawn.Intersection(quick);
+            EXPECT_TRUE(over.size.x <= 0 || over.size.y <= 0) << "line " << i << " draws over Quick chat";
+        }
+        EXPECT_GE(seen, 4) << "the newest lines show";
+        const engine::Object& newest = lines->Child(lines->ChildCount() - 1);
+        EXPECT_EQ(newest.GetComponent<engine::Text>()->text, "Bramble: Line 7");
+    }
 }
 
 // While the backend's socket reconnects the lobby says so, and the friends and the referral stay in reach.
