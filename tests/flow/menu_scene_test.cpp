@@ -37,6 +37,7 @@
 #include "platform/engine/scene_drawing/graphics_types.h"
 #include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/button.h"
+#include "platform/engine/widgets/dropdown.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/slider.h"
 #include "platform/engine/widgets/text.h"
@@ -613,6 +614,34 @@ TEST(MenuSceneRewards, TheHeroAndItsLevelUpStandBesideTheCardAtEveryShape) {
     // The screen's hero lookup loads the game's assets; the tests after this one start without them.
     if (!assetsLoaded) client::AssetDB::Dispose();
     client::ScreenTemplates::SetFolder({});
+}
+
+// In a custom room Escape first closes an open list, the mode list among them, and then leaves the room as its Leave
+// button does, the way Escape presses the Back of every other screen.
+TEST(MenuSceneRooms, EscapeClosesTheModeListThenLeavesTheRoom) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.fake->EnterRoom("Ada's room 123", 3);
+    m.Room().properties["CUSTOMROOM"] = true;
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::Room::IsScreenVisible());
+    const auto escape = [&m] {
+        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
+        m.Frames(1);
+        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
+        m.Frames(3);
+    };
+    m.Click("UI/Room/Panel/Window/Mode/Select");
+    const auto* modes = m.world.Find("UI/Room/Panel/Window/Mode/Select")->GetComponent<engine::Dropdown>();
+    ASSERT_NE(modes, nullptr);
+    ASSERT_TRUE(modes->IsOpen());
+    escape();
+    EXPECT_FALSE(modes->IsOpen());
+    EXPECT_TRUE(client::UI::Room::IsScreenVisible()) << "the first Escape only closes the list";
+    escape();
+    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "Escape leaves the room";
+    EXPECT_FALSE(m.fake->room.has_value());
 }
 
 // A party's chat log keeps more lines than its panel holds: the older ones are cut at the panel's top edge, so that
