@@ -1,3 +1,4 @@
+#include "client/assets/asset_db.h"
 #include "client/backend/game_region.h"
 #include "client/backend/remote_config_store.h"
 #include "client/flow/custom_rooms/custom_games_viewer.h"
@@ -17,8 +18,12 @@
 #include "client/foundation/player_events.h"
 #include "client/match/views/rotations.h"
 #include "client/meta/meta_types.h"
+#include "client/meta/progression/end_game_rewards_screen.h"
+#include "client/meta/progression/end_game_rewards_screen_tester.h"
 #include "client/meta/progression/reveal_screens.h"
+#include "client/meta/progression/screen_templates.h"
 #include "client/meta/progression/victory_road.h"
+#include "client/meta/social/lobby_chat.h"
 #include "client/meta/social/referral_screens.h"
 #include "client/services/analytics/settings_analytics.h"
 #include "client/services/social/in_app_user_feedback.h"
@@ -30,10 +35,13 @@
 #include "platform/engine/platform/address_opener.h"
 #include "platform/engine/platform/preferences.h"
 #include "platform/engine/scene_drawing/graphics_types.h"
+#include "platform/engine/scene_drawing/scene_camera.h"
 #include "platform/engine/widgets/button.h"
+#include "platform/engine/widgets/dropdown.h"
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/slider.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/widgets/widget_types.h"
 #include "tests/flow/flow_fixture.h"
@@ -41,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -545,6 +554,140 @@ TEST_P(MenuSceneAtEachShape, AnArrowGlidesAtBattleWhileNothingCoversTheLobby) {
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape,
                          ::testing::Values(Shape{"FourByThree", {960, 720}}, Shape{"TwentyOneByNine", {1680, 720}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rewards screen's hero, seen by the menus' camera, stands whole on the screen beside the card at every shape,
+// with the level-up pop over it and clear of the card; the rewards tester puts the lobby away while its screen
+// stands, so nothing of the lobby is drawn over that hero, and brings it back afterwards.
+TEST(MenuSceneRewards, TheHeroAndItsLevelUpStandBesideTheCardAtEveryShape) {
+    const bool assetsLoaded = client::AssetDB::Loaded();
+    client::ScreenTemplates::SetFolder(Content);
+    for (const glm::vec2 size : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(2560, 1080)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + " x " + std::to_string(static_cast<int>(size.y)));
+        MenuScene m(size);
+        m.Menu().SetLoaded(true);
+        m.Frames(3);
+        ASSERT_TRUE(client::UI::Lobby::IsScreenVisible());
+        auto& tester = m.world.CreateObject("Rewards tester").AddComponent<client::UI::EndGameRewardsScreenTester>();
+        tester.delay = 0;
+        m.Frames(3);
+        ASSERT_TRUE(tester.Shown());
+        client::UI::EndGameRewardsScreen* screen = client::UI::EndGameRewardsScreen::Instance();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(client::UI::Lobby::IsScreenVisible());
+        EXPECT_FALSE(m.world.Find("UI/Lobby/Panel/Side")->ActiveInHierarchy());
+
+        const engine::Object* stage = screen->GetObject().Find("Panel/Stage");
+        engine::Object* levelUp = screen->GetObject().Find("Panel/Level up");
+        const engine::Object* card = screen->GetObject().Find("Panel/Card");
+        ASSERT_TRUE(stage && levelUp && card);
+        const engine::SceneCamera* camera = engine::SceneCamera::Main(m.world);
+        ASSERT_NE(camera, nullptr);
+        // A hero's model: a little more than a metre wide and two metres tall, standing on the stage.
+        float left = size.x, right = 0, top = size.y, bottom = 0;
+        for (const glm::vec3 corner :
+             {glm::vec3(-0.6f, 0, 0), glm::vec3(0.6f, 0, 0), glm::vec3(-0.6f, 2.1f, 0), glm::vec3(0.6f, 2.1f, 0)}) {
+            const auto point = camera->WorldToScreen(stage->Position() + corner, size);
+            ASSERT_TRUE(point.has_value());
+            left = std::min(left, point->x), right = std::max(right, point->x);
+            top = std::min(top, point->y), bottom = std::max(bottom, point->y);
+        }
+        const engine::Rect cardRect = card->GetComponent<engine::RectTransform>()->LaidOut();
+        EXPECT_GE(left, 0) << "the hero is cut by the screen's left edge";
+        EXPECT_GE(top, 0);
+        EXPECT_LE(bottom, size.y);
+        EXPECT_LE(right, cardRect.position.x) << "the card covers the hero";
+
+        levelUp->SetActive(true);
+        m.Frames(1);
+        const engine::Rect pop = levelUp->GetComponent<engine::RectTransform>()->LaidOut();
+        const float middle = pop.position.x + pop.size.x / 2;
+        EXPECT_GE(pop.position.x, 0);
+        EXPECT_LE(pop.position.x + pop.size.x, cardRect.position.x) << "the level-up pop runs into the card";
+        EXPECT_TRUE(middle >= left && middle <= right) << "the level-up pop stands away from the hero";
+        EXPECT_LE(pop.position.y + pop.size.y, top + (bottom - top) * 0.25f) << "the pop covers the hero's body";
+
+        screen->DonePressed();
+        m.Frames(3);
+        EXPECT_EQ(client::UI::EndGameRewardsScreen::Instance(), nullptr);
+        EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "the lobby comes back once the screen has gone";
+    }
+    // The screen's hero lookup loads the game's assets; the tests after this one start without them.
+    if (!assetsLoaded) client::AssetDB::Dispose();
+    client::ScreenTemplates::SetFolder({});
+}
+
+// In a custom room Escape first closes an open list, the mode list among them, and then leaves the room as its Leave
+// button does, the way Escape presses the Back of every other screen.
+TEST(MenuSceneRooms, EscapeClosesTheModeListThenLeavesTheRoom) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.fake->EnterRoom("Ada's room 123", 3);
+    m.Room().properties["CUSTOMROOM"] = true;
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::Room::IsScreenVisible());
+    const auto escape = [&m] {
+        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
+        m.Frames(1);
+        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
+        m.Frames(3);
+    };
+    m.Click("UI/Room/Panel/Window/Mode/Select");
+    const auto* modes = m.world.Find("UI/Room/Panel/Window/Mode/Select")->GetComponent<engine::Dropdown>();
+    ASSERT_NE(modes, nullptr);
+    ASSERT_TRUE(modes->IsOpen());
+    escape();
+    EXPECT_FALSE(modes->IsOpen());
+    EXPECT_TRUE(client::UI::Room::IsScreenVisible()) << "the first Escape only closes the list";
+    escape();
+    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "Escape leaves the room";
+    EXPECT_FALSE(m.fake->room.has_value());
+}
+
+// A party's chat log keeps more lines than its panel holds: the older ones are cut at the panel's top edge, so that
+// none of them draws over the Quick chat button above it or outside the panel, at every shape.
+TEST(MenuSceneChat, TheLogsOlderLinesStayInsideItsPanel) {
+    for (const glm::vec2 size : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(2560, 1080)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + " x " + std::to_string(static_cast<int>(size.y)));
+        MenuScene m(size);
+        m.Menu().SetLoaded(true);
+        m.Frames(3);
+        engine::Object* chat = m.world.Find("UI/Lobby/Panel/Chat");
+        ASSERT_NE(chat, nullptr);
+        chat->SetActive(true);
+        engine::Object* button = chat->Find("Chat button");
+        ASSERT_NE(button, nullptr);
+        button->SetActive(true);
+        m.Frames(1);
+        auto* log = chat->Find("Log")->GetComponent<client::UI::Chat::ChatLog>();
+        ASSERT_NE(log, nullptr);
+        for (int i = 0; i < 8; ++i)
+            log->Add({"Bramble", "Line " + std::to_string(i), std::chrono::system_clock::now()});
+        m.Frames(1);
+        const auto* canvas = m.world.Find("UI")->GetComponent<engine::UiCanvas>();
+        ASSERT_NE(canvas, nullptr);
+        const engine::Rect panel = chat->Find("Log/Panel")->GetComponent<engine::RectTransform>()->LaidOut();
+        const engine::Rect quick = button->GetComponent<engine::RectTransform>()->LaidOut();
+        const engine::Object* lines = chat->Find("Log/Panel/Lines");
+        ASSERT_GE(lines->ChildCount(), 8u);
+        int seen = 0;
+        for (std::size_t i = 0; i < lines->ChildCount(); ++i) {
+            const engine::Object& line = lines->Child(i);
+            const engine::WidgetNode* node = canvas->NodeOf(*line.GetComponent<engine::Text>());
+            ASSERT_NE(node, nullptr);
+            const engine::Rect drawn = node->clip ? node->place.rect.Intersection(*node->clip) : node->place.rect;
+            if (drawn.size.x <= 0 || drawn.size.y <= 0) continue;
+            ++seen;
+            EXPECT_GE(drawn.position.y, panel.position.y - 0.5f) << "line " << i << " rises above the panel";
+            EXPECT_LE(drawn.position.y + drawn.size.y, panel.position.y + panel.size.y + 0.5f) << "line " << i;
+            const engine::Rect over = drawn.Intersection(quick);
+            EXPECT_TRUE(over.size.x <= 0 || over.size.y <= 0) << "line " << i << " draws over Quick chat";
+        }
+        EXPECT_GE(seen, 4) << "the newest lines show";
+        const engine::Object& newest = lines->Child(lines->ChildCount() - 1);
+        EXPECT_EQ(newest.GetComponent<engine::Text>()->text, "Bramble: Line 7");
+    }
+}
 
 // While the backend's socket reconnects the lobby says so, and the friends and the referral stay in reach.
 TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {

@@ -67,8 +67,21 @@ TEST(Lootbox, TheFreeBoxComesDueOpensItemByItemAndEndsOnTheSummary) {
 
     box.Pressed();
     ASSERT_TRUE(player.Pump([] { return UI::RewardsScreen::IsScreenVisible(); }));
-    EXPECT_EQ(UI::RewardsScreen::Instance()->title.Get()->text, "Common Box");
+    UI::RewardsScreen& reveal = *UI::RewardsScreen::Instance();
+    EXPECT_EQ(reveal.title.Get()->text, "Common Box");
     EXPECT_FALSE(box.button.Get()->interactable);
+    // The box arrives shut and waits to be opened, with no count of itself; what comes out bursts from it.
+    const engine::Animator& card = *reveal.animator.Get();
+    player.Frames(30);
+    EXPECT_EQ(card.CurrentState().name, "Wait");
+    EXPECT_EQ(reveal.dismissLabel.Get()->text, "Open!");
+    EXPECT_EQ(reveal.count.Get()->text, "");
+    reveal.Dismiss();
+    ASSERT_TRUE(player.Pump([&] { return reveal.IsShowing() && UI::RewardsScreen::IsScreenVisible(); }));
+    player.Frames(2);
+    EXPECT_EQ(card.CurrentState().name, "Open");
+    EXPECT_EQ(reveal.dismissLabel.Get()->text, "Great!");
+    EXPECT_EQ(reveal.count.Get()->text.substr(0, 1), "x");
     // Dismiss every reveal, item and hero alike, until the summary lists what came out.
     ASSERT_TRUE(player.Pump([] {
         if (auto* screen = UI::RewardsScreen::Instance(); screen->IsShowing() && UI::RewardsScreen::IsScreenVisible())
@@ -103,6 +116,8 @@ TEST(Lootbox, ARefusedOpeningClearsTheBusyFlag) {
     EXPECT_EQ(screen.failureText.Get()->text, "Try again later");
     EXPECT_EQ(screen.count.Get()->text, "");
     EXPECT_LT(screen.image.Get()->colour.w, 0.5f);
+    player.Frames(30);
+    EXPECT_EQ(screen.animator.Get()->CurrentState().name, "Idle") << "the faded box still waits to burst open";
     screen.Dismiss();
     // The next reveal cheers again.
     screen.DisplayItemRewardWithoutProgress("Common Box", "", Item{}, 1);

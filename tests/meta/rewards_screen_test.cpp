@@ -163,7 +163,6 @@ TEST(RewardsScreen, RevealsInOrderAndFillsBothBarsPartByPart) {
     EXPECT_EQ(screen.totalMedalsText.Get()->text, "+30");
 }
 
-// A login that the server refused leaves no player record: the screen fills all the same, without its hero.
 // The last bonus row, the total under its rule and the Done button each keep their own band of the card: with
 // every bonus shown the total is not crossed by the rule nor crowded by the button.
 TEST(RewardsScreen, TheTotalSitsClearOfTheBonusRowsAndOfDone) {
@@ -185,6 +184,7 @@ TEST(RewardsScreen, TheTotalSitsClearOfTheBonusRowsAndOfDone) {
     EXPECT_GE(doneTop, total->offset.y + total->size.y + 16) << "Done crowds the total";
 }
 
+// A login that the server refused leaves no player record: the screen fills all the same, without its hero.
 TEST(RewardsScreen, FillsBeforeThePlayerRecordIsLoaded) {
     metatest::Server server;
     metatest::Player player(server, "rewards-device-0003");

@@ -1,5 +1,6 @@
 #include "client/meta/progression/end_game_rewards_screen_tester.h"
 
+#include "client/flow/lobby/lobby.h"
 #include "client/meta/progression/end_game_rewards_screen.h"
 #include "client/meta/progression/end_game_rewards_screen_animation.h"
 #include "client/meta/progression/screen_templates.h"
@@ -11,7 +12,13 @@
 namespace client::UI {
 
 void EndGameRewardsScreenTester::Update() {
-    if (shown_) return;
+    if (shown_) {
+        if (lobbyPutAway_ && !EndGameRewardsScreen::Instance()) {
+            lobbyPutAway_ = false;
+            Lobby::ShowScreen();
+        }
+        return;
+    }
     waited_ += GetWorld().Clock().deltaTime;
     if (waited_ >= delay) ShowRewards();
 }
@@ -29,6 +36,11 @@ bool EndGameRewardsScreenTester::ShowRewards() {
     EndGameRewardsScreen* live = EndGameRewardsScreen::Instance();
     if (!live) return false;
     shown_ = true;
+    // After a match nothing of the lobby stands beside the screen's hero and its level-up pop.
+    if (Lobby::IsScreenVisible()) {
+        Lobby::HideScreen();
+        lobbyPutAway_ = true;
+    }
     EndGameRewardsScreen::ShowScreen();
     EndGameRewardsScreenInitInfo record;
     record.experienceBefore = expBefore;

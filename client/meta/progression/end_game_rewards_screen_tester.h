@@ -11,7 +11,8 @@ namespace client::UI {
 
 /// A development stage for the rewards screen: a while after it is created it builds the screen from
 /// `screen`, shows it and fills it with made-up gains, so that the reveal can be watched without playing a
-/// match. `skirlane --rewards-tester` places one in the menus.
+/// match. `skirlane --rewards-tester` places one in the menus. The screen opens over the lobby, which it puts
+/// away while it stands, as it stands after a match, and brings back once the screen has gone.
 class EndGameRewardsScreenTester : public engine::Component {
 public:
     bool victory = true;
@@ -43,6 +44,7 @@ private:
     float waited_ = 0;
     bool built_ = false;
     bool shown_ = false;
+    bool lobbyPutAway_ = false;
 };
 
 } // namespace client::UI

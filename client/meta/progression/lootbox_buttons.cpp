@@ -94,7 +94,7 @@ engine::Task<> LootboxButton::Open() {
     co_await Finally(
         [](BackendSingleton& connection, Item item) -> engine::Task<> {
             if (RewardsScreen* screen = RewardsScreen::Instance())
-                screen->DisplayItemRewardWithoutProgress(item.PrettyName(), ItemIcon(item.guid), item, 1);
+                screen->DisplayUnopened(item.PrettyName(), ItemIcon(item.guid), item);
             const Inventory inventoryBefore = connection.GetInventory().Copy();
             const auto contents = co_await connection.OpenLootbox(item.guid);
             if (!connection.GetOnboardingState().lootboxTutorialComplete)

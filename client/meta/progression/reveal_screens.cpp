@@ -101,10 +101,17 @@ void RewardsScreen::DisplayItemRewardWithoutProgress(const std::string& titleTex
     DisplayItemRewardInternal(titleText, imageSource, item, std::nullopt, receivedCount);
 }
 
+void RewardsScreen::DisplayUnopened(const std::string& titleText, const std::string& imageSource, const Item& item) {
+    DisplayItemRewardInternal(titleText, imageSource, item, std::nullopt, 1, true);
+    SetText(count, "");
+    SetText(dismissLabel, openLabel);
+}
+
 void RewardsScreen::DisplayItemRewardInternal(const std::string& titleText, const std::string& imageSource,
                                               const Item& item, std::optional<std::int32_t> beforeCount,
-                                              std::int32_t receivedCount) {
+                                              std::int32_t receivedCount, bool unopened) {
     showing_ = true;
+    unopened_ = unopened;
     if (MenuUIAnimator* menu = MenuUIAnimator::Instance()) menu->SetInReward(true);
     if (IsScreenInstanceVisible()) AnimateShow();
     SetText(title, titleText);
@@ -142,6 +149,9 @@ void RewardsScreen::DisplayFailure(const std::string& titleText, const std::stri
     SetText(count, "");
     SetText(failureText, detail);
     SetText(dismissLabel, "Close");
+    // A box that could not be opened stops waiting to burst.
+    unopened_ = false;
+    SetUnopened();
     if (engine::ImageView* picture = image.Get()) picture->colour.w = pictureColour_.w * 0.35f;
     if (AnimatedUnlockProgressBar* bar = progressBar.Get()) bar->GetObject().SetActive(false);
 }
@@ -164,7 +174,14 @@ void RewardsScreen::OnShowScreen(bool first) {
 }
 
 void RewardsScreen::AnimateShow() {
+    // Set as the show fires: the panel's animator starts afresh each time the panel is shown.
+    SetUnopened();
     FireAndEvaluate(animator, "Show");
+}
+
+void RewardsScreen::SetUnopened() {
+    if (engine::Animator* card = animator.Get(); card && card->HasParameter("Unopened"))
+        card->SetBool("Unopened", unopened_);
 }
 
 void RewardsScreen::AnimateHide() {

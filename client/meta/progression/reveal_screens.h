@@ -35,9 +35,10 @@ public:
     engine::Handle<AnimatedUnlockProgressBar> progressBar;
     engine::Handle<engine::Text> dismissLabel; ///< The button's label: the authored cheer, or "Close" on a failure.
     float animationTime = 1.2f;                ///< Seconds of the bar's run.
+    std::string openLabel = "Open!";           ///< The button's label under a box that is still shut.
     BOOST_DESCRIBE_CLASS(RewardsScreen, (Screen<RewardsScreen>),
                          (animator, title, image, count, failureText, progressBar, dismissLabel, animationTime,
-                          Dismiss),
+                          openLabel, Dismiss),
                          (), ())
 
     /// Shows `receivedCount` of `item`, with the hero bar from `beforeCount` held.
@@ -46,6 +47,10 @@ public:
     /// The same without a before count: no hero bar.
     void DisplayItemRewardWithoutProgress(const std::string& titleText, const std::string& imageSource,
                                           const Item& item, std::int32_t receivedCount);
+    /// Shows a box before it opens: its picture waits, wobbling now and then, with no count and `openLabel` on
+    /// the button; the next display bursts open with what came out. The animator's bool "Unopened" tells
+    /// the two apart.
+    void DisplayUnopened(const std::string& titleText, const std::string& imageSource, const Item& item);
     /// Turns the reveal under way into a report that nothing came: `titleText` and `detail`, the picture faded,
     /// no bar, and a plain "Close" in place of the cheer. The player still dismisses it.
     void DisplayFailure(const std::string& titleText, const std::string& detail);
@@ -63,8 +68,12 @@ protected:
 
 private:
     void DisplayItemRewardInternal(const std::string& titleText, const std::string& imageSource, const Item& item,
-                                   std::optional<std::int32_t> beforeCount, std::int32_t receivedCount);
+                                   std::optional<std::int32_t> beforeCount, std::int32_t receivedCount,
+                                   bool unopened = false);
+    /// The card's animator learns whether a shut box or what came out of one is shown.
+    void SetUnopened();
     bool showing_ = false;
+    bool unopened_ = false;         ///< A box that waits to be opened is shown.
     std::string cheer_;             ///< The button's authored label.
     glm::vec4 pictureColour_{1.0f}; ///< The picture's authored tint; a failure fades it.
 };

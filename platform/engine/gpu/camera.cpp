@@ -39,9 +39,13 @@ void Camera::LookAt(const glm::vec3& eye, const glm::vec3& target, const glm::ve
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    if (kind_ == Projection::Perspective)
-        return glm::perspective(glm::radians(fovYDegrees), aspect, nearPlane, farPlane);
-    const float halfHeight = orthographicHeight / 2, halfWidth = halfHeight * aspect;
+    // How much taller than authored the view is, so that a narrow viewport keeps the width of a `fitAspect` one.
+    const float taller = fitAspect > 0 && aspect > 0 && aspect < fitAspect ? fitAspect / aspect : 1.0f;
+    if (kind_ == Projection::Perspective) {
+        const float fovY = 2 * std::atan(std::tan(glm::radians(fovYDegrees) / 2) * taller);
+        return glm::perspective(fovY, aspect, nearPlane, farPlane);
+    }
+    const float halfHeight = orthographicHeight * taller / 2, halfWidth = halfHeight * aspect;
     return glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, farPlane);
 }
 

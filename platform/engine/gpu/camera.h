@@ -48,6 +48,9 @@ public:
     float orthographicHeight = 10; ///< Orthographic only; metres.
     float nearPlane = 0.1f;        ///< Metres.
     float farPlane = 200.0f;       ///< Metres.
+    /// A viewport narrower than this (width over height) sees as wide as one of this shape would, and taller:
+    /// the view keeps its width instead of its height, as a canvas that fits its reference area does. 0: never.
+    float fitAspect = 0;
 
 private:
     Projection kind_ = Projection::Perspective;

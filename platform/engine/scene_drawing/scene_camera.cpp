@@ -11,6 +11,7 @@ Camera SceneCamera::View() const {
     Camera camera = projection == Projection::Perspective
                         ? Camera::Perspective(fovY, nearPlane, farPlane)
                         : Camera::Orthographic(orthographicHeight, nearPlane, farPlane);
+    camera.fitAspect = fitAspect;
     const Object& object = GetObject();
     const glm::vec3 eye = object.Position();
     camera.LookAt(eye, eye + object.Forward(), object.Up());

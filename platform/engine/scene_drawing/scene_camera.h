@@ -32,6 +32,10 @@ public:
     int textureWidth = 0; ///< Pixels of the own render texture; 0 draws to the screen.
     int textureHeight = 0;
     int samples = 4; ///< Multisampling of the own render texture.
+    /// A screen narrower than this shape (width over height) sees the width that this shape would see, and more
+    /// height: a scene laid out with a canvas that keeps its reference area on the screen stays in step with it.
+    /// 0 keeps the vertical field at every shape.
+    float fitAspect = 0;
 
     /// The renderer's camera as this component stands now.
     Camera View() const;
@@ -50,7 +54,7 @@ public:
 
     BOOST_DESCRIBE_CLASS(SceneCamera, (),
                          (projection, fovY, orthographicHeight, nearPlane, farPlane, depth, clear, clearColour,
-                          cullingMask, textureWidth, textureHeight, samples),
+                          cullingMask, textureWidth, textureHeight, samples, fitAspect),
                          (), ())
 
 private:
