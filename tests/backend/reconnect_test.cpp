@@ -143,9 +143,15 @@ TEST(Reconnection, StoredMatchmakingNotificationsKeepToTheirWindows) {
 
     // Alice asks for a match while her live socket is down: the party is matched with her, and the notifications
     // are stored for her.
+    // The server must have seen her socket close, or it would still send her notifications live: Bob, who
+    // follows her presence, hears her leave.
     ASSERT_TRUE(Pump(world, [&] { return aliceSteps.step.Done(); }));
+    backendtest::LogLines log;
     alice->Dispose();
-    ASSERT_TRUE(Pump(world, [&] { return !alice->WebsocketIsConnected(); }));
+    ASSERT_TRUE(Pump(world, [&] {
+        bobSteps.Tick();
+        return !alice->WebsocketIsConnected() && log.Count(" is now offline.") >= 1;
+    }));
     ASSERT_TRUE(std::holds_alternative<Ticket>(Await(world, alice->JoinMatchmakingPool(2, 2))));
     ASSERT_TRUE(Pump(world, [&] {
         bobSteps.Tick();
