@@ -51,7 +51,7 @@ struct Player {
 };
 
 /// Runs every player's update step until `done` holds.
-bool RunAll(engine::World& world, std::vector<Player*> players, const std::function<bool()>& done,
+bool RunAll(engine::World& world, const std::vector<Player*>& players, const std::function<bool()>& done,
             std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     return backendtest::Pump(
         world,
@@ -63,7 +63,7 @@ bool RunAll(engine::World& world, std::vector<Player*> players, const std::funct
 }
 
 template <class T>
-T AwaitAll(engine::World& world, std::vector<Player*> players, const engine::Task<T>& task) {
+T AwaitAll(engine::World& world, const std::vector<Player*>& players, const engine::Task<T>& task) {
     if (!RunAll(world, players, [&] { return task.Done(); }))
         throw std::runtime_error("The task did not finish in time");
     return task.Result();
