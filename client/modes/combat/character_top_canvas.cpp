@@ -20,6 +20,12 @@
 namespace client {
 namespace {
 
+/// The object's own widget group, added when its template has none.
+engine::WidgetGroup& GroupOf(engine::Object& object) {
+    auto* group = object.GetComponent<engine::WidgetGroup>();
+    return group != nullptr ? *group : object.AddComponent<engine::WidgetGroup>();
+}
+
 const engine::SceneCamera* MainCamera() {
     engine::World* world = engine::World::Current();
     return world != nullptr ? engine::SceneCamera::Main(*world) : nullptr;
@@ -60,16 +66,8 @@ void CharacterTopCanvasUpdater::Start() {
     initialLocalPosition = GetObject().local.position;
     rectTransform = GetObject().GetComponent<engine::RectTransform>();
     canvasGroup = GetObject().GetComponent<engine::WidgetGroup>();
-    if (engine::Text* text = nameplate.Get()) {
-        engine::Object& name = text->GetObject();
-        auto* group = name.GetComponent<engine::WidgetGroup>();
-        nameplateGroup_ = group != nullptr ? group : &name.AddComponent<engine::WidgetGroup>();
-    }
-    if (HealthBar* bar = healthBar.Get()) {
-        engine::Object& health = bar->GetObject();
-        auto* group = health.GetComponent<engine::WidgetGroup>();
-        healthBarGroup_ = group != nullptr ? group : &health.AddComponent<engine::WidgetGroup>();
-    }
+    if (engine::Text* text = nameplate.Get()) nameplateGroup_ = &GroupOf(text->GetObject());
+    if (HealthBar* bar = healthBar.Get()) healthBarGroup_ = &GroupOf(bar->GetObject());
 }
 
 void CharacterTopCanvasUpdater::OnEnable() {
@@ -180,11 +178,7 @@ void CharacterTopCanvasUpdater::YieldNameplate() {
     const float bars = yieldedBarAlpha + (1 - yieldedBarAlpha) * group->alpha;
     if (engine::WidgetGroup* barGroup = healthBarGroup_.Get()) barGroup->alpha = bars;
     if (engine::Object* parent = GetObject().Parent())
-        if (engine::Object* gauges = parent->Find(gaugesName)) {
-            auto* gaugeGroup = gauges->GetComponent<engine::WidgetGroup>();
-            if (gaugeGroup == nullptr) gaugeGroup = &gauges->AddComponent<engine::WidgetGroup>();
-            gaugeGroup->alpha = bars;
-        }
+        if (engine::Object* gauges = parent->Find(gaugesName)) GroupOf(*gauges).alpha = bars;
 }
 
 void CharacterTopCanvasUpdater::UpdateName(const std::string& name) {
