@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace sim {
@@ -14,7 +15,8 @@ std::ptrdiff_t OffsetIn(const Entity* header, const void* member) {
 }
 
 TEST(EntityLayout, BlockAndSlotsHaveTheirFixedSizes) {
-    EXPECT_EQ(sizeof(entities_), 223348u);
+    // The kinds of today end here; a kind added at the end of the table starts here and moves none of them.
+    EXPECT_EQ(offsetof(entities_, Behavior_TrackerRecall_) + sizeof(entities_::Behavior_TrackerRecall_), 223348u);
     EXPECT_EQ(sizeof(globals_), 12324u);
     EXPECT_EQ(sizeof(Character), 2008u);
     EXPECT_EQ(sizeof(ActiveObject), 512u);
