@@ -10,6 +10,7 @@
 #include "client/flow/match_screens/in_match_screens.h"
 #include "client/flow/match_screens/settings_screen.h"
 #include "client/flow/matchmaking/game_info.h"
+#include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/menu/menu_ui_sound_singleton.h"
 #include "client/flow/menu/music_controller.h"
@@ -41,6 +42,7 @@
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/slider.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/text_input.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/widgets/widget_types.h"
@@ -118,6 +120,13 @@ struct MenuScene : flow_test::RealtimeWorld {
         world.GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, true, Window(middle)});
         Frames(1);
         world.GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, false, Window(middle)});
+        Frames(3);
+    }
+    /// Presses and releases Escape.
+    void Escape() {
+        world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
+        Frames(1);
+        world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
         Frames(3);
     }
     client::MenuUIAnimator& Menu() { return *client::MenuUIAnimator::Instance(); }
@@ -626,22 +635,75 @@ TEST(MenuSceneRooms, EscapeClosesTheModeListThenLeavesTheRoom) {
     m.Room().properties["CUSTOMROOM"] = true;
     m.Frames(3);
     ASSERT_TRUE(client::UI::Room::IsScreenVisible());
-    const auto escape = [&m] {
-        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
-        m.Frames(1);
-        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
-        m.Frames(3);
-    };
     m.Click("UI/Room/Panel/Window/Mode/Select");
     const auto* modes = m.world.Find("UI/Room/Panel/Window/Mode/Select")->GetComponent<engine::Dropdown>();
     ASSERT_NE(modes, nullptr);
     ASSERT_TRUE(modes->IsOpen());
-    escape();
+    m.Escape();
     EXPECT_FALSE(modes->IsOpen());
     EXPECT_TRUE(client::UI::Room::IsScreenVisible()) << "the first Escape only closes the list";
-    escape();
+    m.Escape();
     EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "Escape leaves the room";
     EXPECT_FALSE(m.fake->room.has_value());
+}
+
+// While the search runs Escape presses its Cancel, and on the pre-game screen it leaves the room as Leave does.
+TEST(MenuSceneEscape, TheSearchAndThePreGameScreenGoBackAsTheirButtonsDo) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    client::MatchmakingOverlay* search = client::MatchmakingOverlay::Instance();
+    ASSERT_NE(search, nullptr);
+    search->MatchmakingStarted(std::string("ticket-1"));
+    search->searching.ticket = "ticket-1";
+    m.Frames(2);
+    engine::Object* cancel = m.world.Find("UI/Matchmaking/Search/Cancel");
+    ASSERT_TRUE(cancel && cancel->ActiveInHierarchy());
+    int cancels = 0;
+    const kit::Subscription pressed =
+        cancel->GetComponent<engine::Button>()->clicked.Subscribe([&cancels] { ++cancels; });
+    m.Escape();
+    EXPECT_EQ(cancels, 1) << "Escape presses the search's Cancel";
+    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible());
+    // Without a backend nobody answers the cancel; the search stops as the backend's answer would stop it.
+    search->LeaveWithoutTicket();
+    m.Frames(2);
+
+    m.fake->EnterRoom("match-1", 2, 2);
+    m.Room().properties["PREGAME"] = true;
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::GameInfo::IsScreenVisible());
+    m.Escape();
+    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "Escape leaves the pre-game screen";
+    EXPECT_FALSE(m.fake->room.has_value());
+}
+
+// The Add a friend dialog gives its field the keyboard as it opens; one Escape still closes it, as Escape closes the
+// other dialogs, whether or not a name was typed, and the friends panel beneath it stays until the next press.
+TEST(MenuSceneEscape, OnePressClosesTheAddFriendDialogWhoseFieldHasTheKeyboard) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.Click("UI/Lobby/Panel/Side/Friends");
+    engine::Object* panel = m.world.Find("UI/Friends");
+    engine::Object* dialog = m.world.Find("UI/Friends/Add friend");
+    ASSERT_TRUE(panel && dialog);
+    const auto* field = m.world.Find("UI/Friends/Add friend/Card/Input")->GetComponent<engine::TextInput>();
+    for (const std::string typed : {"", "ada"}) {
+        SCOPED_TRACE("typed \"" + typed + "\"");
+        m.Click("UI/Friends/Window/Add");
+        ASSERT_TRUE(dialog->ActiveInHierarchy());
+        ASSERT_EQ(engine::WidgetInput::Of(m.world).Focused(), field);
+        m.world.GetInput().Push(engine::TextEvent{typed});
+        m.Frames(1);
+        EXPECT_EQ(field->text, typed);
+        m.Escape();
+        EXPECT_FALSE(dialog->ActiveSelf()) << "one press closes the dialog";
+        EXPECT_EQ(engine::WidgetInput::Of(m.world).Focused(), nullptr);
+        EXPECT_TRUE(panel->ActiveInHierarchy()) << "the press closes only the dialog";
+    }
+    m.Escape();
+    EXPECT_FALSE(panel->ActiveInHierarchy()) << "the next press closes the friends panel";
 }
 
 // A party's chat log keeps more lines than its panel holds: the older ones are cut at the panel's top edge, so that
