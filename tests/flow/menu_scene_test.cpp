@@ -551,7 +551,7 @@ TEST_P(MenuSceneAtEachShape, AnArrowGlidesAtBattleWhileNothingCoversTheLobby) {
     const float start = arrow->GetComponent<engine::RectTransform>()->offset.x;
     m.Frames(12);
     EXPECT_GT(arrow->GetComponent<engine::RectTransform>()->offset.x, start) << "it moves toward the button";
-    engine::Object* notice = m.world.Find("UI/Lobby/Panel/Reconnecting");
+    engine::Object* notice = m.world.Find("Notices/Reconnecting");
     notice->SetActive(true);
     m.Frames(1);
     EXPECT_FALSE(arrow->ActiveSelf()) << "no hint while the lobby waits for the servers";
@@ -756,7 +756,7 @@ TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {
     MenuScene m(glm::vec2(960, 720));
     m.Menu().SetLoaded(true);
     m.Frames(3);
-    m.world.Find("UI/Lobby/Panel/Reconnecting")->SetActive(true);
+    m.world.Find("Notices/Reconnecting")->SetActive(true);
     m.Frames(1);
     for (const char* path : {"UI/Lobby/Panel/Side/Friends", "UI/Lobby/Panel/Side/Add friend"}) {
         const engine::Object* target = m.world.Find(path);
@@ -768,6 +768,57 @@ TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {
         for (const engine::Object* o = &hit->GetObject(); o; o = o->Parent()) onTarget = onTarget || o == target;
         EXPECT_TRUE(onTarget) << path << " is covered by " << hit->GetObject().Name();
     }
+}
+
+// The reconnecting notice draws over every dialog, the name prompt's shade among them, so that a player in one can
+// read that the game is reconnecting; it takes none of their presses, and it goes with the lobby.
+TEST(MenuSceneReconnecting, TheNoticeDrawsOverEveryDialogAndTakesNoPress) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    engine::Object* notice = client::UI::Lobby::Instance()->reconnectingOverlay.Get();
+    ASSERT_NE(notice, nullptr);
+    notice->SetActive(true);
+    const engine::Text* message = notice->Find("Message")->GetComponent<engine::Text>();
+    // Where a widget comes in the order the canvases draw, or -1 for one not drawn.
+    const auto drawnAt = [&m](const engine::Widget* widget) {
+        long at = 0;
+        for (const engine::UiCanvas* canvas : engine::CanvasesInOrder(m.world))
+            for (const engine::WidgetNode& node : canvas->Nodes()) {
+                if (node.widget.Get() == widget) return at;
+                ++at;
+            }
+        return -1L;
+    };
+    for (const char* path : {"UI/Onboarding/Username", "UI/Onboarding/Username/Custom name", "UI/Friends",
+                             "UI/Friends/Add friend", "UI/Lobby/Panel/Box info"}) {
+        SCOPED_TRACE(path);
+        engine::Object* dialog = m.world.Find(path);
+        ASSERT_NE(dialog, nullptr);
+        std::vector<engine::Object*> opened;
+        for (engine::Object* o = dialog; o && !o->ActiveInHierarchy(); o = o->Parent())
+            if (!o->ActiveSelf()) opened.push_back(o);
+        for (engine::Object* o : opened) o->SetActive(true);
+        m.Frames(1);
+        const long noticeAt = drawnAt(message);
+        int beneath = 0;
+        for (const engine::Widget* widget : dialog->GetComponentsInChildren<engine::Widget>()) {
+            const long at = drawnAt(widget);
+            if (at < 0) continue;
+            ++beneath;
+            EXPECT_LT(at, noticeAt) << widget->GetObject().Path() << " draws over the notice";
+        }
+        EXPECT_GT(beneath, 2);
+        const engine::Rect rect = notice->GetComponent<engine::RectTransform>()->LaidOut();
+        const engine::Widget* hit = engine::WidgetInput::Of(m.world).WidgetAt(rect.position + rect.size * 0.5f);
+        for (const engine::Object* o = hit ? &hit->GetObject() : nullptr; o; o = o->Parent())
+            EXPECT_NE(o, notice) << "the notice takes a press";
+        for (engine::Object* o : opened) o->SetActive(false);
+        m.Frames(1);
+    }
+    m.Click("UI/Lobby/Panel/Side/Custom games");
+    ASSERT_TRUE(client::UI::CustomGamesViewer::IsScreenVisible());
+    EXPECT_FALSE(notice->ActiveInHierarchy()) << "the notice is the lobby's";
 }
 
 // A dialog over the lobby takes every press: the lobby's buttons beneath it cannot be reached.
