@@ -66,9 +66,21 @@ namespace {
 
 const std::filesystem::path Content = std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content";
 
+/// Leaves the client's asset database as it found it once the world is gone: the menu's loading screen loads it,
+/// and a database left loaded would answer the later tests of the run, with its room names among them.
+struct AssetsAsFound {
+    AssetsAsFound() : loaded(client::AssetDB::Loaded()) {}
+    ~AssetsAsFound() {
+        if (!loaded) client::AssetDB::Dispose();
+    }
+    AssetsAsFound(const AssetsAsFound&) = delete;
+    AssetsAsFound& operator=(const AssetsAsFound&) = delete;
+    bool loaded;
+};
+
 /// The authored menu scene and in-match interface, driven by a fake realtime service, on a screen of one size.
 /// Presses go through the window's input and the widgets' own hit-testing.
-struct MenuScene : flow_test::RealtimeWorld {
+struct MenuScene : AssetsAsFound, flow_test::RealtimeWorld {
     explicit MenuScene(glm::vec2 screenSize, engine::Environment environment = {})
         : RealtimeWorld(std::move(environment)), screen(screenSize), library(Content) {
         engine::RegisterEngineComponents();
@@ -568,7 +580,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape,
 // with the level-up pop over it and clear of the card; the rewards tester puts the lobby away while its screen
 // stands, so nothing of the lobby is drawn over that hero, and brings it back afterwards.
 TEST(MenuSceneRewards, TheHeroAndItsLevelUpStandBesideTheCardAtEveryShape) {
-    const bool assetsLoaded = client::AssetDB::Loaded();
     client::ScreenTemplates::SetFolder(Content);
     for (const glm::vec2 size : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(2560, 1080)}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + " x " + std::to_string(static_cast<int>(size.y)));
@@ -620,8 +631,6 @@ TEST(MenuSceneRewards, TheHeroAndItsLevelUpStandBesideTheCardAtEveryShape) {
         EXPECT_EQ(client::UI::EndGameRewardsScreen::Instance(), nullptr);
         EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "the lobby comes back once the screen has gone";
     }
-    // The screen's hero lookup loads the game's assets; the tests after this one start without them.
-    if (!assetsLoaded) client::AssetDB::Dispose();
     client::ScreenTemplates::SetFolder({});
 }
 
