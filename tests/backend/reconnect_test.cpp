@@ -1,10 +1,12 @@
 #include "client/backend/backend_connection.h"
 #include "client/backend/game_region.h"
 #include "client/foundation/main_thread_task_queue.h"
+#include "platform/online/backoff.h"
 #include "tests/backend/server_process.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace client;
@@ -21,6 +23,20 @@ struct Stepper {
         if (!step.Valid() || step.Done()) step = connection.Update();
     }
 };
+
+/// The most attempts that a client's backoff lets through in `seconds`: the first at once, then one after each
+/// wait, every wait drawn at its shortest, half of the full one. The waits are drawn afresh in each run, so that a
+/// count near the usual one (some twenty a minute) is passed now and then.
+int MostAttemptsIn(double seconds) {
+    const online::Backoff::Limits limits;
+    int attempts = 1;
+    double full = limits.first;
+    for (double spent = full / 2; spent <= seconds; spent += full / 2) {
+        ++attempts;
+        full = std::min(full * 2, limits.longest);
+    }
+    return attempts;
+}
 
 } // namespace
 
@@ -204,9 +220,10 @@ TEST(Reconnection, AStoppedServerIsTriedLessAndLessOftenAndFoundSoonAfterItRetur
             },
             std::chrono::seconds(60)));
         EXPECT_GE(absent.Accepted(), 4) << "both keep trying";
-        // Each client's waits settle between 2.5 and 5 s, some 16 attempts a minute each after the first few.
-        EXPECT_LE(absent.Accepted(), 50) << "a few dozen in a minute, not one per update step";
-        EXPECT_LE(fresh->LoginAttempts(), 20);
+        // Each client's waits settle between 2.5 and 5 s, some 16 attempts a minute each after the first few, and
+        // never more than the shortest waits let through.
+        EXPECT_LE(absent.Accepted(), 2 * MostAttemptsIn(60)) << "a few dozen in a minute, not one per update step";
+        EXPECT_LE(fresh->LoginAttempts(), MostAttemptsIn(60));
         EXPECT_GT(fresh->LoginWait(), 0) << "between attempts the fresh client waits";
     }
     server = std::make_unique<backendtest::ServerProcess>(dir.Path(), port);

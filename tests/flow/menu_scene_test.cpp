@@ -10,6 +10,7 @@
 #include "client/flow/match_screens/in_match_screens.h"
 #include "client/flow/match_screens/settings_screen.h"
 #include "client/flow/matchmaking/game_info.h"
+#include "client/flow/matchmaking/matchmaking_overlay.h"
 #include "client/flow/menu/menu_ui_animator.h"
 #include "client/flow/menu/menu_ui_sound_singleton.h"
 #include "client/flow/menu/music_controller.h"
@@ -41,6 +42,7 @@
 #include "platform/engine/widgets/rect_transform.h"
 #include "platform/engine/widgets/slider.h"
 #include "platform/engine/widgets/text.h"
+#include "platform/engine/widgets/text_input.h"
 #include "platform/engine/widgets/ui_canvas.h"
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/widgets/widget_types.h"
@@ -64,9 +66,21 @@ namespace {
 
 const std::filesystem::path Content = std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content";
 
+/// Leaves the client's asset database as it found it once the world is gone: the menu's loading screen loads it,
+/// and a database left loaded would answer the later tests of the run, with its room names among them.
+struct AssetsAsFound {
+    AssetsAsFound() : loaded(client::AssetDB::Loaded()) {}
+    ~AssetsAsFound() {
+        if (!loaded) client::AssetDB::Dispose();
+    }
+    AssetsAsFound(const AssetsAsFound&) = delete;
+    AssetsAsFound& operator=(const AssetsAsFound&) = delete;
+    bool loaded;
+};
+
 /// The authored menu scene and in-match interface, driven by a fake realtime service, on a screen of one size.
 /// Presses go through the window's input and the widgets' own hit-testing.
-struct MenuScene : flow_test::RealtimeWorld {
+struct MenuScene : AssetsAsFound, flow_test::RealtimeWorld {
     explicit MenuScene(glm::vec2 screenSize, engine::Environment environment = {})
         : RealtimeWorld(std::move(environment)), screen(screenSize), library(Content) {
         engine::RegisterEngineComponents();
@@ -118,6 +132,13 @@ struct MenuScene : flow_test::RealtimeWorld {
         world.GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, true, Window(middle)});
         Frames(1);
         world.GetInput().Push(engine::MouseButtonEvent{engine::MouseButton::Left, false, Window(middle)});
+        Frames(3);
+    }
+    /// Presses and releases Escape.
+    void Escape() {
+        world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
+        Frames(1);
+        world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
         Frames(3);
     }
     client::MenuUIAnimator& Menu() { return *client::MenuUIAnimator::Instance(); }
@@ -542,7 +563,7 @@ TEST_P(MenuSceneAtEachShape, AnArrowGlidesAtBattleWhileNothingCoversTheLobby) {
     const float start = arrow->GetComponent<engine::RectTransform>()->offset.x;
     m.Frames(12);
     EXPECT_GT(arrow->GetComponent<engine::RectTransform>()->offset.x, start) << "it moves toward the button";
-    engine::Object* notice = m.world.Find("UI/Lobby/Panel/Reconnecting");
+    engine::Object* notice = m.world.Find("Notices/Reconnecting");
     notice->SetActive(true);
     m.Frames(1);
     EXPECT_FALSE(arrow->ActiveSelf()) << "no hint while the lobby waits for the servers";
@@ -559,7 +580,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MenuSceneAtEachShape,
 // with the level-up pop over it and clear of the card; the rewards tester puts the lobby away while its screen
 // stands, so nothing of the lobby is drawn over that hero, and brings it back afterwards.
 TEST(MenuSceneRewards, TheHeroAndItsLevelUpStandBesideTheCardAtEveryShape) {
-    const bool assetsLoaded = client::AssetDB::Loaded();
     client::ScreenTemplates::SetFolder(Content);
     for (const glm::vec2 size : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(2560, 1080)}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + " x " + std::to_string(static_cast<int>(size.y)));
@@ -611,8 +631,6 @@ TEST(MenuSceneRewards, TheHeroAndItsLevelUpStandBesideTheCardAtEveryShape) {
         EXPECT_EQ(client::UI::EndGameRewardsScreen::Instance(), nullptr);
         EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "the lobby comes back once the screen has gone";
     }
-    // The screen's hero lookup loads the game's assets; the tests after this one start without them.
-    if (!assetsLoaded) client::AssetDB::Dispose();
     client::ScreenTemplates::SetFolder({});
 }
 
@@ -626,22 +644,75 @@ TEST(MenuSceneRooms, EscapeClosesTheModeListThenLeavesTheRoom) {
     m.Room().properties["CUSTOMROOM"] = true;
     m.Frames(3);
     ASSERT_TRUE(client::UI::Room::IsScreenVisible());
-    const auto escape = [&m] {
-        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, true});
-        m.Frames(1);
-        m.world.GetInput().Push(engine::KeyEvent{engine::Key::Escape, false});
-        m.Frames(3);
-    };
     m.Click("UI/Room/Panel/Window/Mode/Select");
     const auto* modes = m.world.Find("UI/Room/Panel/Window/Mode/Select")->GetComponent<engine::Dropdown>();
     ASSERT_NE(modes, nullptr);
     ASSERT_TRUE(modes->IsOpen());
-    escape();
+    m.Escape();
     EXPECT_FALSE(modes->IsOpen());
     EXPECT_TRUE(client::UI::Room::IsScreenVisible()) << "the first Escape only closes the list";
-    escape();
+    m.Escape();
     EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "Escape leaves the room";
     EXPECT_FALSE(m.fake->room.has_value());
+}
+
+// While the search runs Escape presses its Cancel, and on the pre-game screen it leaves the room as Leave does.
+TEST(MenuSceneEscape, TheSearchAndThePreGameScreenGoBackAsTheirButtonsDo) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    client::MatchmakingOverlay* search = client::MatchmakingOverlay::Instance();
+    ASSERT_NE(search, nullptr);
+    search->MatchmakingStarted(std::string("ticket-1"));
+    search->searching.ticket = "ticket-1";
+    m.Frames(2);
+    engine::Object* cancel = m.world.Find("UI/Matchmaking/Search/Cancel");
+    ASSERT_TRUE(cancel && cancel->ActiveInHierarchy());
+    int cancels = 0;
+    const kit::Subscription pressed =
+        cancel->GetComponent<engine::Button>()->clicked.Subscribe([&cancels] { ++cancels; });
+    m.Escape();
+    EXPECT_EQ(cancels, 1) << "Escape presses the search's Cancel";
+    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible());
+    // Without a backend nobody answers the cancel; the search stops as the backend's answer would stop it.
+    search->LeaveWithoutTicket();
+    m.Frames(2);
+
+    m.fake->EnterRoom("match-1", 2, 2);
+    m.Room().properties["PREGAME"] = true;
+    m.Frames(3);
+    ASSERT_TRUE(client::UI::GameInfo::IsScreenVisible());
+    m.Escape();
+    EXPECT_TRUE(client::UI::Lobby::IsScreenVisible()) << "Escape leaves the pre-game screen";
+    EXPECT_FALSE(m.fake->room.has_value());
+}
+
+// The Add a friend dialog gives its field the keyboard as it opens; one Escape still closes it, as Escape closes the
+// other dialogs, whether or not a name was typed, and the friends panel beneath it stays until the next press.
+TEST(MenuSceneEscape, OnePressClosesTheAddFriendDialogWhoseFieldHasTheKeyboard) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    m.Click("UI/Lobby/Panel/Side/Friends");
+    engine::Object* panel = m.world.Find("UI/Friends");
+    engine::Object* dialog = m.world.Find("UI/Friends/Add friend");
+    ASSERT_TRUE(panel && dialog);
+    const auto* field = m.world.Find("UI/Friends/Add friend/Card/Input")->GetComponent<engine::TextInput>();
+    for (const std::string typed : {"", "ada"}) {
+        SCOPED_TRACE("typed \"" + typed + "\"");
+        m.Click("UI/Friends/Window/Add");
+        ASSERT_TRUE(dialog->ActiveInHierarchy());
+        ASSERT_EQ(engine::WidgetInput::Of(m.world).Focused(), field);
+        m.world.GetInput().Push(engine::TextEvent{typed});
+        m.Frames(1);
+        EXPECT_EQ(field->text, typed);
+        m.Escape();
+        EXPECT_FALSE(dialog->ActiveSelf()) << "one press closes the dialog";
+        EXPECT_EQ(engine::WidgetInput::Of(m.world).Focused(), nullptr);
+        EXPECT_TRUE(panel->ActiveInHierarchy()) << "the press closes only the dialog";
+    }
+    m.Escape();
+    EXPECT_FALSE(panel->ActiveInHierarchy()) << "the next press closes the friends panel";
 }
 
 // A party's chat log keeps more lines than its panel holds: the older ones are cut at the panel's top edge, so that
@@ -694,7 +765,7 @@ TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {
     MenuScene m(glm::vec2(960, 720));
     m.Menu().SetLoaded(true);
     m.Frames(3);
-    m.world.Find("UI/Lobby/Panel/Reconnecting")->SetActive(true);
+    m.world.Find("Notices/Reconnecting")->SetActive(true);
     m.Frames(1);
     for (const char* path : {"UI/Lobby/Panel/Side/Friends", "UI/Lobby/Panel/Side/Add friend"}) {
         const engine::Object* target = m.world.Find(path);
@@ -706,6 +777,57 @@ TEST(MenuSceneReconnecting, TheNoticeLeavesTheSocialEntriesInReach) {
         for (const engine::Object* o = &hit->GetObject(); o; o = o->Parent()) onTarget = onTarget || o == target;
         EXPECT_TRUE(onTarget) << path << " is covered by " << hit->GetObject().Name();
     }
+}
+
+// The reconnecting notice draws over every dialog, the name prompt's shade among them, so that a player in one can
+// read that the game is reconnecting; it takes none of their presses, and it goes with the lobby.
+TEST(MenuSceneReconnecting, TheNoticeDrawsOverEveryDialogAndTakesNoPress) {
+    MenuScene m(glm::vec2(1280, 720));
+    m.Menu().SetLoaded(true);
+    m.Frames(3);
+    engine::Object* notice = client::UI::Lobby::Instance()->reconnectingOverlay.Get();
+    ASSERT_NE(notice, nullptr);
+    notice->SetActive(true);
+    const engine::Text* message = notice->Find("Message")->GetComponent<engine::Text>();
+    // Where a widget comes in the order the canvases draw, or -1 for one not drawn.
+    const auto drawnAt = [&m](const engine::Widget* widget) {
+        long at = 0;
+        for (const engine::UiCanvas* canvas : engine::CanvasesInOrder(m.world))
+            for (const engine::WidgetNode& node : canvas->Nodes()) {
+                if (node.widget.Get() == widget) return at;
+                ++at;
+            }
+        return -1L;
+    };
+    for (const char* path : {"UI/Onboarding/Username", "UI/Onboarding/Username/Custom name", "UI/Friends",
+                             "UI/Friends/Add friend", "UI/Lobby/Panel/Box info"}) {
+        SCOPED_TRACE(path);
+        engine::Object* dialog = m.world.Find(path);
+        ASSERT_NE(dialog, nullptr);
+        std::vector<engine::Object*> opened;
+        for (engine::Object* o = dialog; o && !o->ActiveInHierarchy(); o = o->Parent())
+            if (!o->ActiveSelf()) opened.push_back(o);
+        for (engine::Object* o : opened) o->SetActive(true);
+        m.Frames(1);
+        const long noticeAt = drawnAt(message);
+        int beneath = 0;
+        for (const engine::Widget* widget : dialog->GetComponentsInChildren<engine::Widget>()) {
+            const long at = drawnAt(widget);
+            if (at < 0) continue;
+            ++beneath;
+            EXPECT_LT(at, noticeAt) << widget->GetObject().Path() << " draws over the notice";
+        }
+        EXPECT_GT(beneath, 2);
+        const engine::Rect rect = notice->GetComponent<engine::RectTransform>()->LaidOut();
+        const engine::Widget* hit = engine::WidgetInput::Of(m.world).WidgetAt(rect.position + rect.size * 0.5f);
+        for (const engine::Object* o = hit ? &hit->GetObject() : nullptr; o; o = o->Parent())
+            EXPECT_NE(o, notice) << "the notice takes a press";
+        for (engine::Object* o : opened) o->SetActive(false);
+        m.Frames(1);
+    }
+    m.Click("UI/Lobby/Panel/Side/Custom games");
+    ASSERT_TRUE(client::UI::CustomGamesViewer::IsScreenVisible());
+    EXPECT_FALSE(notice->ActiveInHierarchy()) << "the notice is the lobby's";
 }
 
 // A dialog over the lobby takes every press: the lobby's buttons beneath it cannot be reached.

@@ -65,6 +65,8 @@ void Lobby::OnHideScreen(bool first) {
     if (MenuHeroManager* heroes = heroManager.Get()) heroes->HideHero();
     // A question left open when a match or another screen took over is not asked again on return.
     if (engine::Object* choice = addFriendChoiceOverlay.Get()) choice->SetActive(false);
+    // The notice draws over every dialog, on a canvas of its own, and so does not go with the lobby's panel.
+    if (engine::Object* overlay = reconnectingOverlay.Get()) overlay->SetActive(false);
 }
 
 void Lobby::Update() {

@@ -7,6 +7,8 @@
 #include "platform/engine/widgets/widget_input.h"
 #include "platform/engine/world.h"
 
+#include <utility>
+
 namespace client::UI {
 
 namespace {
@@ -58,6 +60,17 @@ void AddFriendOverlay::Activate() {
     PlayerEventProperties properties;
     properties.AddProperty("UISource", "AddFriendByUsername");
     Track("send_friend_request_considered", properties);
+}
+
+void AddFriendOverlay::ReadInput() {
+    const engine::TextInput* input = inputField.Get();
+    escapeWhileTyping_ = input && input->HasFocus() && GetWorld().GetInput().GetKeyDown(engine::Key::Escape);
+}
+
+void AddFriendOverlay::LateUpdate() {
+    // The field has the keyboard from the opening on, and takes Escape only to let the keyboard go: the dialog
+    // closes with that same press, as every other dialog closes on one.
+    if (std::exchange(escapeWhileTyping_, false)) CancelPressed();
 }
 
 void AddFriendOverlay::AddFriendPressed() {

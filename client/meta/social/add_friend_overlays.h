@@ -60,8 +60,14 @@ public:
     void CancelPressed() { GetObject().SetActive(false); }
     bool AddingFriend() const { return addingFriend_; }
 
+protected:
+    void ReadInput() override;
+    void LateUpdate() override;
+
 private:
     bool addingFriend_ = false;
+    /// Escape went down this frame while the field had the keyboard.
+    bool escapeWhileTyping_ = false;
     engine::DelayedCall errorDisplay_;
 };
 
