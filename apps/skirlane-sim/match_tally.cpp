@@ -29,9 +29,11 @@ TallyingSimulation::TallyingSimulation(const kit::SessionConfig& sessionConfig,
 void TallyingSimulation::AfterTick(kit::FrameBase& frame, kit::EventFilter& events) {
     sim::MatchSimulation::AfterTick(frame, events);
     auto* game = dynamic_cast<sim::Frame*>(&frame);
-    if (game == nullptr || !game->IsVerified) return;
-    Count(*game);
-    CountBombs(*game);
+    if (game != nullptr && game->IsVerified) {
+        Count(*game);
+        CountBombs(*game);
+    }
+    if (OnTick) OnTick(frame);
 }
 
 void TallyingSimulation::Count(sim::Frame& frame) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ public:
 
     void AfterTick(kit::FrameBase& frame, kit::EventFilter& events) override;
     [[nodiscard]] const Tally& Result() const { return tally_; }
+
+    /// Called after every tick, predicted or verified, once the tally has counted it.
+    std::function<void(kit::FrameBase& frame)> OnTick;
 
 private:
     void Count(sim::Frame& frame);

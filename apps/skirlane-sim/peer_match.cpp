@@ -57,6 +57,8 @@ void Join(Peer& peer, std::int32_t slot, const sim::BakedContent& content, const
     start.PollInput = options.input ? options.input : kit::InputPoller(PatternInput);
     start.Record = slot == 0 && options.recordFirstPeer;
     peer.simulation = std::make_unique<TallyingSimulation>(start.Config, setup.config, setup.simulationConfig, content);
+    if (options.onTick)
+        peer.simulation->OnTick = [slot, &options](kit::FrameBase& frame) { options.onTick(slot, frame); };
     peer.session = std::make_unique<kit::Session>(*peer.simulation, std::move(start));
     peer.session->OnVerifiedChecksum = [&peer](std::int32_t tick, std::uint64_t sum) { peer.checksums[tick] = sum; };
     if (const auto& data = setup.playerData[static_cast<std::size_t>(slot)])
@@ -143,8 +145,10 @@ void PeerMatch::Step() {
     for (std::int32_t slot = 0; slot < Players(); ++slot) {
         Peer& peer = s.peers[static_cast<std::size_t>(slot)];
         if (peer.session) {
-            if (!peer.simulation->Result().ended && peer.session->VerifiedTick() < s.options.tickLimit)
+            if (!peer.simulation->Result().ended && peer.session->VerifiedTick() < s.options.tickLimit) {
                 peer.session->UpdateMicroseconds(StepMicroseconds);
+                if (s.options.onUpdate) s.options.onUpdate(slot, *peer.session);
+            }
             continue;
         }
         peer.client->Advance(StepMicroseconds);

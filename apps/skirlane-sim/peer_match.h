@@ -5,6 +5,7 @@
 #include "platform/kit/session/session.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct PeerMatchOptions {
     bool recordFirstPeer = false;
     /// What each peer's player presses in each tick; empty for a fixed pattern of moves and presses.
     kit::InputPoller input;
+    /// For looking inside the peers: called after every tick that a peer simulates, predicted or verified, with its
+    /// slot and frame, and after every update of a peer's session.
+    std::function<void(std::int32_t slot, kit::FrameBase& frame)> onTick;
+    std::function<void(std::int32_t slot, const kit::Session& session)> onUpdate;
 };
 
 /// How a match between peers went.

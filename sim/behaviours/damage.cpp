@@ -90,10 +90,27 @@ void DamageOnCollision::Update(Behavior* slot, Behavior_DamageOnCollision* state
     state->Fields.Damage = kit::FPMath::Min(grown, maxDamage);
 }
 
+bool DamageOnCollision::WouldDamage(const Behavior_DamageOnCollision* state, const Object& collided,
+                                    IsFirstCollisionFrame firstCollisionFrame) const {
+    // An unknown answer makes the verified frame throw, which is a difference too.
+    const auto& first = firstCollisionFrame.value;
+    if (when != When::EveryCollisionFrame && first && !*first) return false;
+    if (!collided.IsDynamic() || Entity::FindState<Behavior_Health>(collided.GetEntity()) == nullptr) return false;
+    if (when == When::FirstCollisionFrameWithoutReEntering)
+        for (const Object& hit : state->Fields.collided)
+            if (hit == collided) return false;
+    return true;
+}
+
 void DamageOnCollision::Collision(Behavior* slot, Behavior_DamageOnCollision* state, Object parent, Object collided,
                                   IsFirstCollisionFrame firstCollisionFrame, bool isTrigger) {
     (void)slot, (void)isTrigger;
-    if (state == nullptr || Frame::Current == nullptr || !Frame::Current->IsVerified) return;
+    if (state == nullptr || Frame::Current == nullptr) return;
+    if (!Frame::Current->IsVerified) {
+        // Contact damage waits for the verified frame.
+        if (WouldDamage(state, collided, firstCollisionFrame)) Frame::Current->SkipVerifiedEffect();
+        return;
+    }
     if (when != When::EveryCollisionFrame && !firstCollisionFrame.Get()) return;
     if (!collided.IsDynamic() || Entity::FindState<Behavior_Health>(collided.GetEntity()) == nullptr) return;
     if (when == When::FirstCollisionFrameWithoutReEntering) {

@@ -64,6 +64,11 @@ protected:
     /// Damages a dynamic object with health, on verified frames only.
     void Collision(Behavior* slot, Behavior_DamageOnCollision* state, Object parent, Object collided,
                    IsFirstCollisionFrame firstCollisionFrame, bool isTrigger) override;
+
+private:
+    /// Whether a verified frame would go on to deal this contact's damage (or fail on it); reads only.
+    [[nodiscard]] bool WouldDamage(const Behavior_DamageOnCollision* state, const Object& collided,
+                                   IsFirstCollisionFrame firstCollisionFrame) const;
 };
 
 BOOST_DESCRIBE_ENUM(DamageOnCollision::Unit, PerFrame, PerSecond)

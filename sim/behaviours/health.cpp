@@ -50,8 +50,13 @@ Health::DamageResult Health::SetHealthClamped(Behavior_Health* state, const Obje
     const kit::FP old = state->Fields.remaining;
     state->Fields.remaining = kit::FPMath::Clamp(health, kit::FP::Zero, state->Fields.max);
     Frame* frame = Frame::Current;
-    if (frame == nullptr || !frame->IsVerified || old <= kit::FP::Zero || state->Fields.remaining > kit::FP::Zero)
+    if (frame == nullptr || old <= kit::FP::Zero || state->Fields.remaining > kit::FP::Zero)
         return DamageResult::NoKill;
+    if (!frame->IsVerified) {
+        // A death waits for the verified frame.
+        frame->SkipVerifiedEffect();
+        return DamageResult::NoKill;
+    }
     const Health* health_ = TemplateOf<Health>(state);
     const EntityRefMind killer = state->Fields.LastDamagedBy;
     const PublishedKiller published(health_ != nullptr ? health_->killerVariable : VariableTemplateLink{}, killer);

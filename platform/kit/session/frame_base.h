@@ -59,7 +59,17 @@ public:
     /// Join data that arrived for a player in this tick; empty for everyone else.
     std::array<std::optional<std::vector<std::uint8_t>>, MaxPlayers> DeliveredPlayerData{};
 
+    /// Set while a predicted tick is simulated when it reaches an effect that the game applies on verified frames
+    /// alone and that a verified frame would apply here (a death, say): the verified frame of the same tick may then
+    /// differ from this prediction even with the same inputs. The session clears it before every tick it simulates.
+    bool SkippedVerifiedEffect = false;
+
     [[nodiscard]] bool IsPredicted() const { return !IsVerified; }
+    /// Called by the game where a verified frame would apply an effect that this frame, being predicted, leaves out;
+    /// it changes no state.
+    void SkipVerifiedEffect() {
+        if (!IsVerified) SkippedVerifiedEffect = true;
+    }
 
     /// Checksum of the game state, equal on every peer that computed the same state.
     [[nodiscard]] virtual std::uint64_t CalculateChecksum() = 0;

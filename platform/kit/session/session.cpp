@@ -242,6 +242,7 @@ std::int64_t Session::PredictionsDue(std::int32_t from) const {
 void Session::Simulate(FrameBase& frame, const TickInputs& tick, bool verified) {
     frame.Number = tick.Tick;
     frame.IsVerified = verified;
+    frame.SkippedVerifiedEffect = false;
     frame.Inputs = tick.Inputs;
     if (verified) {
         frame.DeliveredPlayerData = tick.PlayerData;
@@ -259,25 +260,17 @@ void Session::AdvanceVerified(const TickInputs& tick) {
     ++stats_.VerifiedTicks;
     if (recording_) recording_->AddTick(tick);
 
-    std::optional<std::uint64_t> checksum;
     if (mode_ == SessionMode::Multiplayer) {
-        // Once a rollback is due, nothing predicted after it can be kept, so there is nothing left to compare.
+        // The prediction of this tick started from the state of the verified frame before it (it was kept, or
+        // simulated again from it), so with the confirmed inputs it is this frame, unless the tick did something
+        // that predicted frames leave out: an effect of verified frames alone, or join data, which arrives with
+        // verified ticks only. Once a rollback is due, nothing predicted after it can be kept.
         if (!needRollback_) {
             const auto prediction = predictions_.find(tick.Tick);
-            if (prediction == predictions_.end()) {
-                needRollback_ = true;
-            } else if (prediction->second.inputs != tick.Inputs) {
-                needRollback_ = true;
-                predictionsHeld_ = false;
-            } else {
-                predictionsHeld_ = true;
-                if (prediction->second.checksum) {
-                    checksum = verified_->CalculateChecksum();
-                    if (*checksum != *prediction->second.checksum) needRollback_ = true;
-                } else {
-                    needRollback_ = true;
-                }
-            }
+            needRollback_ = prediction == predictions_.end() || prediction->second.inputs != tick.Inputs ||
+                            prediction->second.skippedVerifiedEffect ||
+                            std::any_of(tick.PlayerData.begin(), tick.PlayerData.end(),
+                                        [](const auto& data) { return data.has_value(); });
         }
         predictions_.erase(predictions_.begin(), predictions_.upper_bound(tick.Tick));
         localInputs_.erase(localInputs_.begin(), localInputs_.lower_bound(tick.Tick));
@@ -286,18 +279,18 @@ void Session::AdvanceVerified(const TickInputs& tick) {
     // A checksum is taken only for someone who compares or keeps it.
     const bool replayed = mode_ == SessionMode::Replay && source_->Checksums.contains(tick.Tick);
     if (!OnVerifiedChecksum && !recording_ && !channel_ && !replayed) return;
-    if (!checksum) checksum = verified_->CalculateChecksum();
-    if (OnVerifiedChecksum) OnVerifiedChecksum(tick.Tick, *checksum);
-    if (recording_) recording_->AddChecksum(tick.Tick, *checksum);
+    const std::uint64_t checksum = verified_->CalculateChecksum();
+    if (OnVerifiedChecksum) OnVerifiedChecksum(tick.Tick, checksum);
+    if (recording_) recording_->AddChecksum(tick.Tick, checksum);
     if (channel_) {
-        channel_->SendChecksum(tick.Tick, *checksum);
-        recentChecksums_[tick.Tick] = *checksum;
+        channel_->SendChecksum(tick.Tick, checksum);
+        recentChecksums_[tick.Tick] = checksum;
         constexpr std::int32_t Kept = 600;
         recentChecksums_.erase(recentChecksums_.begin(), recentChecksums_.lower_bound(tick.Tick - Kept));
     }
     if (replayed) {
         const std::uint64_t recorded = source_->Checksums.at(tick.Tick);
-        if (recorded != *checksum) Report({tick.Tick, -1, recorded, *checksum});
+        if (recorded != checksum) Report({tick.Tick, -1, recorded, checksum});
     }
 }
 
@@ -351,8 +344,7 @@ void Session::Predict(std::int32_t tick) {
     Simulate(*predicted_, inputs, false);
     Prediction& prediction = predictions_[tick];
     prediction.inputs = inputs.Inputs;
-    prediction.checksum.reset();
-    if (predictionsHeld_) prediction.checksum = predicted_->CalculateChecksum();
+    prediction.skippedVerifiedEffect = predicted_->SkippedVerifiedEffect;
 }
 
 void Session::Rollback(bool keepPrevious) {

@@ -140,8 +140,8 @@ public:
 private:
     struct Prediction {
         std::array<PlayerInput, MaxPlayers> inputs;
-        /// Taken only while predictions have been proving right (see `predictionsHeld_`).
-        std::optional<std::uint64_t> checksum;
+        /// The prediction left out an effect that only verified frames apply (`FrameBase::SkippedVerifiedEffect`).
+        bool skippedVerifiedEffect = false;
     };
 
     void Run(std::int64_t elapsedMicroseconds, bool oneTick);
@@ -160,7 +160,7 @@ private:
     /// one for the view, which a prediction later in the same update does instead.
     void Rollback(bool keepPrevious);
     void Simulate(FrameBase& frame, const TickInputs& tick, bool verified);
-    /// Simulates the predicted frame one tick on and keeps what the verified tick will be compared with.
+    /// Simulates the predicted frame one tick on and keeps what its verified tick will be weighed against.
     void Predict(std::int32_t tick);
     [[nodiscard]] TickInputs PredictInputs(std::int32_t tick) const;
     [[nodiscard]] bool IsLocal(std::int32_t player) const;
@@ -193,10 +193,6 @@ private:
     bool inputLeadShort_ = false;
     double interpolation_ = 0;
     bool needRollback_ = false;
-    /// Whether the last prediction compared with a confirmed tick had that tick's inputs. A prediction's checksum is
-    /// read only when its inputs prove right, so while they prove wrong none is taken; the first prediction that
-    /// then proves right costs one rollback, since nothing can be compared, and the checksums resume.
-    bool predictionsHeld_ = true;
     std::size_t replayNext_ = 0;
     std::map<std::int32_t, PlayerInput> localInputs_;
     std::map<std::int32_t, Prediction> predictions_;

@@ -261,9 +261,8 @@ TEST(MultiplayerSession, RollsBackOnlyWhenAPredictionOrAVerifiedOnlyChangeWasWro
 }
 
 // A checksum of a real frame costs a good part of a tick, so one is taken only for what compares or keeps it:
-// the channel, a recording, a listener or a replay's own checksums, and each prediction once, to compare with
-// the verified frame of its tick, while predictions prove right; the verified frame's one checksum serves the
-// channel and that comparison.
+// the channel, a recording, a listener or a replay's own checksums. Predictions are never checksummed: whether one
+// is kept is decided by its inputs and by what its tick did that predicted frames leave out.
 TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
     TestGame game(2);
     kit::SessionStart start;
@@ -278,15 +277,61 @@ TEST(Session, ChecksumsOnlyWhatIsComparedOrSent) {
 
     for (const bool steady : {false, true}) {
         MultiplayerRun run([steady](std::int32_t p, std::int32_t tick) { return SteeringInput(p, steady ? 0 : tick); },
-                           0);
+                           25);
         run.Run(1000);
-        EXPECT_LE(run.game.ChecksumsTaken, run.session->Stats().SimulatedTicks) << steady;
+        // One checksum of each verified frame serves the channel and the recording.
         EXPECT_EQ(run.channel.checksums.size(), static_cast<std::size_t>(run.session->VerifiedTick())) << steady;
-        // Inputs that change every tick prove every prediction wrong, so none is checksummed: the verified frames
-        // are, for the channel and the recording (one checksum serves both).
-        if (!steady) {
-            EXPECT_LE(run.game.ChecksumsTaken, run.session->VerifiedTick() + 10) << steady;
+        EXPECT_EQ(run.game.ChecksumsTaken, run.session->VerifiedTick()) << steady;
+    }
+}
+
+// Whenever an update verifies ticks without rolling back, the predictions of those ticks are kept, and each must
+// be the frame that its verified tick computed; the test checksums both to see. A game that leaves a verified-only
+// change out of a prediction without saying so gets a wrong prediction kept, and so does a session that ignored
+// the mark or the join data that a confirmed tick brings.
+TEST(MultiplayerSession, KeepsOnlyPredictionsThatAreTheVerifiedFrames) {
+    const auto steady = [](std::int32_t p, std::int32_t tick) { return SteeringInput(p, tick / 40); };
+    struct Case {
+        const char* name;
+        bool leaveOutMark;
+        bool joinData;
+        bool keepsAWrongOne;
+    };
+    for (const auto& c : {Case{"marked", false, false, false}, Case{"join data", false, true, false},
+                          Case{"mark left out", true, false, true}}) {
+        MultiplayerRun run(steady, 25);
+        run.game.LeaveOutSkipMark = c.leaveOutMark;
+        std::map<std::int32_t, std::uint64_t> predicted;
+        std::vector<std::pair<std::int32_t, std::uint64_t>> verified;
+        run.game.OnTick = [&](TestFrame& frame) {
+            const std::uint64_t sum = kit::Crc64(frame.Serialize());
+            if (frame.IsVerified) {
+                verified.emplace_back(frame.Number, sum);
+            } else {
+                predicted[frame.Number] = sum;
+            }
+        };
+        std::int64_t kept = 0;
+        std::int64_t wrong = 0;
+        std::int64_t rollbacks = 0;
+        for (int update = 0; update < 1000; ++update) {
+            if (c.joinData && update % 100 == 50) run.session->SetPlayerData(0, {static_cast<std::uint8_t>(update)});
+            run.Run(1);
+            const bool rolledBack = run.session->Stats().Rollbacks != rollbacks;
+            rollbacks = run.session->Stats().Rollbacks;
+            for (const auto& [tick, sum] : verified) {
+                const auto prediction = predicted.find(tick);
+                if (rolledBack || prediction == predicted.end()) continue;
+                ++kept;
+                wrong += prediction->second != sum;
+            }
+            verified.clear();
+            predicted.erase(predicted.begin(), predicted.upper_bound(run.session->VerifiedTick()));
         }
+        EXPECT_GT(kept, run.session->VerifiedTick() / 2) << c.name;
+        EXPECT_EQ(wrong > 0, c.keepsAWrongOne) << c.name << ": " << wrong << " of " << kept;
+        // The verified frames are right whatever was kept.
+        EXPECT_EQ(PlayReplay(run.session->Recording()->Bytes(), nullptr, 25), run.channel.checksums) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -113,6 +114,8 @@ public:
     std::int32_t ThrowAtTick = -1;
     /// Every this many ticks a verified frame changes state that predicted frames leave alone; 0 for never.
     std::int32_t VerifiedOnlyPeriod = 25;
+    /// Makes predicted frames leave that change out without saying so, the fault of a game that forgets to mark it.
+    bool LeaveOutSkipMark = false;
 
     std::map<std::int32_t, int> RaisedById;
     int InitializeCalls = 0;
@@ -150,12 +153,21 @@ public:
             f.Y[p] += InputValue(input, 1) - InputValue(input, 3);
         }
         if (KeepHiddenState) f.X[0] += FP::FromRaw(++hidden_);
-        if (f.IsVerified && VerifiedOnlyPeriod > 0 && f.Number % VerifiedOnlyPeriod == 0)
-            f.VerifiedOnly = static_cast<std::int64_t>(static_cast<std::uint64_t>(f.VerifiedOnly) * 31 +
-                                                       static_cast<std::uint64_t>(f.X[0].RawValue + f.Number));
+        if (VerifiedOnlyPeriod > 0 && f.Number % VerifiedOnlyPeriod == 0) {
+            if (f.IsVerified) {
+                f.VerifiedOnly = static_cast<std::int64_t>(static_cast<std::uint64_t>(f.VerifiedOnly) * 31 +
+                                                           static_cast<std::uint64_t>(f.X[0].RawValue + f.Number));
+            } else if (!LeaveOutSkipMark) {
+                f.SkipVerifiedEffect();
+            }
+        }
     }
+    /// Called after every tick, predicted or verified.
+    std::function<void(TestFrame&)> OnTick;
+
     void AfterTick(FrameBase& frame, EventFilter& events) override {
-        const auto& f = dynamic_cast<const TestFrame&>(frame);
+        auto& f = dynamic_cast<TestFrame&>(frame);
+        if (OnTick) OnTick(f);
         const auto hash = static_cast<std::uint32_t>(f.X[0].RawValue ^ f.Number);
         if (events.ShouldRaise(frame, 1, false, hash)) ++RaisedById[1];
         if (f.Number % 10 == 0 && events.ShouldRaise(frame, 2, true, 0)) ++RaisedById[2];
