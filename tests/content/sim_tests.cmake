@@ -25,7 +25,7 @@ if(TARGET skirlane_content)
 endif()
 
 # Whole matches between peers over a slow, lossy network, looking inside every peer's session.
-skirlane_test(content_peer_tests LABEL content COST 100 SOURCES kept_predictions_test.cpp DEPS skirlane_sim_matches)
+skirlane_test(content_peer_tests LABEL content COST 100 SOURCES kept_predictions_test.cpp peer_alone_test.cpp DEPS skirlane_sim_matches)
 target_compile_definitions(content_peer_tests PRIVATE SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
 if(TARGET skirlane_content)
   add_dependencies(content_peer_tests skirlane_content)
