@@ -1,8 +1,9 @@
 # Whole matches of the real content through the skirlane-sim program, on the content that the build baked.
 if(TARGET skirlane-sim)
   # A rolled-back minute takes about a minute under the sanitizers; the peers over a rough network, the longest
-  # case of the sanitizer suite, two and a half.
-  skirlane_test(content_sim_tests LABEL content COST 100 LONGEST "SimMatches.PeersOverARoughNetworkStayInStep" 250
+  # case of the sanitizer suite, took two and a half before each peer was also played again alone for its processor
+  # time, which makes it 1.8 times as long in a release build.
+  skirlane_test(content_sim_tests LABEL content COST 100 LONGEST "SimMatches.PeersOverARoughNetworkStayInStep" 450
                 SOURCES sim_matches_test.cpp DEPS skirlane_sim)
   target_compile_definitions(content_sim_tests PRIVATE
     SKIRLANE_SIM="$<TARGET_FILE:skirlane-sim>"
