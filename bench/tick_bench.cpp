@@ -88,11 +88,12 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-/// The processor time of ticks `from` onward of a recorded match played again on one frame, each tick verified, as
-/// `TickedMatch` plays its own: the simulation's own work without a session's copies and checksums. Fills
+/// The processor time of ticks `from` through `through` of a recorded match played again on one frame, each tick
+/// verified, as `TickedMatch` plays its own: the simulation's own work without a session's copies and checksums. Fills
 /// `seconds` and `ticks`; false when the frame's checksums differ from the recorded ones.
 bool PlayAgainOffline(const sim::BakedContent& content, const skirlane_sim::MatchSetup& setup,
-                      const kit::Replay& replay, std::int32_t from, double& seconds, std::int64_t& ticks) {
+                      const kit::Replay& replay, std::int32_t from, std::int32_t through, double& seconds,
+                      std::int64_t& ticks) {
     skirlane_sim::TallyingSimulation simulation(replay.Header.Config, setup.config, setup.simulationConfig, content);
     const std::unique_ptr<kit::FrameBase> frame = simulation.CreateFrame();
     kit::EventFilter events;
@@ -103,7 +104,7 @@ bool PlayAgainOffline(const sim::BakedContent& content, const skirlane_sim::Matc
     events.ForgetThrough(frame->Number);
     bool agrees = true;
     for (const kit::TickInputs& tick : replay.Ticks) {
-        const bool timed = tick.Tick >= from;
+        const bool timed = tick.Tick >= from && tick.Tick <= through;
         const double began = timed ? ThreadSeconds() : 0;
         frame->Number = tick.Tick;
         frame->Inputs = tick.Inputs;
@@ -165,18 +166,23 @@ std::vector<std::vector<kit::PlayerInput>> BotInputs(const sim::BakedContent& co
     return inputs;
 }
 
-/// One tick of a whole 15-hero team deathmatch played online: a peer per player, each with its own multiplayer
-/// session, through the relay logic over a simulated network with the given round trip and 10% loss. The time
-/// is the processor time of the whole match (peers, relay and network) per verified tick of one peer; the counter
-/// `SimulatedPerTick` is the ticks that the peers simulated per tick they verified (1 + the mean number simulated
+/// One tick of a whole 15-hero team deathmatch played online, as a player's device pays it: a peer per player, each
+/// with its own multiplayer session, through the relay logic over a simulated network with the given round trip and
+/// 10% loss. In the match the peers take turns on one thread, so each one's frames leave the processor's caches
+/// while the others run; so after the match each peer is played again alone from what it received in each pass
+/// (`PeerMatch::PlayPeerAlone`, which checks that it sends and verifies the same), and the time is the processor time
+/// of those peers per tick that they verified, over the same 1,200 verified ticks of each peer, ten seconds into the
+/// match (the mean over the peers). Counters: `InTurnTick`, the same peers' own time in the match, taking turns (µs);
+/// `SimulatedPerTick`, the ticks that the peers simulated per tick they verified (1 + the mean number simulated
 /// again). Each peer presses in each tick what the bots' mind gave its hero in the same tick of the same match
 /// played offline by bots beforehand (`BotInputs`), untimed; the online match soon parts from that one (its bots draw
 /// on the frame's generator, which the players' minds do not, and the relay replaces late inputs), so the heroes move
 /// and press as bots do but do not follow their foes. The same online match is also played again offline from the
-/// first peer's recording: `SameMatchTick` is the processor time in microseconds of one of its ticks over the ticks
-/// that were timed online, and `PerSimulatedTick` is the time of this benchmark over `SimulatedPerTick` times
-/// `SameMatchTick`, what a peer costs beyond simulating its ticks.
+/// first peer's recording: `SameMatchTick` is the processor time in microseconds of one of its ticks over the timed
+/// ticks, and `PerSimulatedTick` is the time of this benchmark over `SimulatedPerTick` times `SameMatchTick`, what a
+/// peer costs beyond simulating its ticks.
 void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMilliseconds) {
+    constexpr std::int32_t TimedTicks = 1200;
     const sim::BakedContent* content = Content();
     if (content == nullptr) {
         state.SkipWithError("no baked content next to the program");
@@ -196,65 +202,58 @@ void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMillis
     options.lossPercent = 10;
     options.tickLimit = skirlane_sim::MatchTickLimit;
     options.recordFirstPeer = true;
-    std::int32_t seed = 1;
-    skirlane_sim::MatchSetup setup;
-    std::vector<std::vector<kit::PlayerInput>> bots;
+    options.keepTraffic = true;
+    const skirlane_sim::MatchSetup setup =
+        skirlane_sim::SetUpMatch(*content, {"TeamDeathmatch", *map, 1, skirlane_sim::MostHeroes, players});
+    const std::vector<std::vector<kit::PlayerInput>> bots = BotInputs(*content, setup, options.tickLimit);
     // Past the offline match's end, its inputs from the start again.
     options.input = [&bots](std::int32_t player, std::int32_t tick, kit::PlayerInput& input) {
         if (bots.empty()) return;
         input = bots[static_cast<std::size_t>(tick) % bots.size()][static_cast<std::size_t>(player)];
     };
-    std::unique_ptr<skirlane_sim::PeerMatch> match;
-    std::int32_t timedFrom = 0;
-    double offlineSeconds = 0;
-    std::int64_t offlineTicks = 0;
-    bool agrees = true;
-    const auto playAgain = [&] {
-        if (!match) return;
-        if (const auto replay = match->FirstPeerRecording())
-            agrees = PlayAgainOffline(*content, setup, *replay, timedFrom, offlineSeconds, offlineTicks) && agrees;
-    };
-    // A match of its own for each seed, past its first ten seconds: every peer has joined and the mode runs.
-    const auto start = [&] {
-        playAgain();
-        match.reset();
-        setup = skirlane_sim::SetUpMatch(*content, {"TeamDeathmatch", *map, seed++, skirlane_sim::MostHeroes, players});
-        bots = BotInputs(*content, setup, options.tickLimit);
-        match = std::make_unique<skirlane_sim::PeerMatch>(*content, setup, options);
-        while (!match->Done() && match->SlowestVerifiedTick() < 10 * kit::SimulationRate) match->Step();
-        timedFrom = match->SlowestVerifiedTick() + 1;
-    };
-    start();
-    std::int64_t simulated = 0;
-    std::int64_t verified = 0;
-    double onlineSeconds = 0;
     for (auto _ : state) {
-        if (match->Done()) start();
-        const std::int64_t simulatedBefore = match->SimulatedTicks();
-        const std::int64_t verifiedBefore = match->VerifiedTicks();
-        const double began = ThreadSeconds();
-        while (!match->Done() && match->VerifiedTicks() - verifiedBefore < players) match->Step();
-        const std::int64_t ticks = match->VerifiedTicks() - verifiedBefore;
-        const double spent = ThreadSeconds() - began;
-        state.SetIterationTime(spent / static_cast<double>(std::max<std::int64_t>(1, ticks)));
-        onlineSeconds += spent;
-        simulated += match->SimulatedTicks() - simulatedBefore;
-        verified += ticks;
+        // Ten seconds in, every peer has joined and the mode runs.
+        skirlane_sim::PeerMatch match(*content, setup, options);
+        while (!match.Done() && match.SlowestVerifiedTick() < 10 * kit::SimulationRate) match.Step();
+        const std::int32_t from = match.SlowestVerifiedTick() + 1;
+        const std::int32_t through = from + TimedTicks - 1;
+        const std::int64_t verifiedBefore = match.VerifiedTicks();
+        const double inTurnBefore = match.PeerProcessorSeconds();
+        while (!match.Done() && match.SlowestVerifiedTick() < through) match.Step();
+        const double inTurn = (match.PeerProcessorSeconds() - inTurnBefore) /
+                              static_cast<double>(std::max<std::int64_t>(1, match.VerifiedTicks() - verifiedBefore));
+        double seconds = 0;
+        std::int64_t simulated = 0;
+        std::int64_t verified = 0;
+        bool agrees = true;
+        for (std::int32_t slot = 0; slot < players; ++slot) {
+            const skirlane_sim::PeerAlone alone = match.PlayPeerAlone(slot, from, through);
+            seconds += alone.processorSeconds;
+            simulated += alone.simulatedTicks;
+            verified += alone.verifiedTicks;
+            agrees = agrees && alone.agrees;
+        }
+        double offlineSeconds = 0;
+        std::int64_t offlineTicks = 0;
+        const auto replay = match.FirstPeerRecording();
+        agrees =
+            agrees && replay && PlayAgainOffline(*content, setup, *replay, from, through, offlineSeconds, offlineTicks);
+        if (!agrees || verified == 0 || offlineTicks == 0) {
+            state.SkipWithError("a peer played alone, or the match played again offline, differs from the match");
+            return;
+        }
+        const double tick = seconds / static_cast<double>(verified);
+        const double perSimulated = static_cast<double>(simulated) / static_cast<double>(verified);
+        const double sameMatchTick = offlineSeconds / static_cast<double>(offlineTicks);
+        state.SetIterationTime(tick);
+        state.counters["InTurnTick"] = inTurn * 1e6;
+        state.counters["SimulatedPerTick"] = perSimulated;
+        state.counters["SameMatchTick"] = sameMatchTick * 1e6;
+        state.counters["PerSimulatedTick"] = tick / (perSimulated * sameMatchTick);
     }
-    playAgain();
-    if (!agrees) {
-        state.SkipWithError("the match played again offline differs from its recording");
-        return;
-    }
-    const double perSimulated = verified > 0 ? static_cast<double>(simulated) / static_cast<double>(verified) : 0.0;
-    const double sameMatchTick = offlineTicks > 0 ? offlineSeconds / static_cast<double>(offlineTicks) : 0.0;
-    const double onlineTick = verified > 0 ? onlineSeconds / static_cast<double>(verified) : 0.0;
-    state.counters["SimulatedPerTick"] = perSimulated;
-    state.counters["SameMatchTick"] = sameMatchTick * 1e6;
-    state.counters["PerSimulatedTick"] = sameMatchTick > 0 ? onlineTick / (perSimulated * sameMatchTick) : 0.0;
 }
 
-BENCHMARK_CAPTURE(OnlineTick, 6, 6, 150)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
-BENCHMARK_CAPTURE(OnlineTick, 12, 12, 250)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK_CAPTURE(OnlineTick, 6, 6, 150)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK_CAPTURE(OnlineTick, 12, 12, 250)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 } // namespace

@@ -121,6 +121,7 @@ int Peers(const sim::BakedContent& content, const std::vector<std::string>& word
     options.lossPercent = static_cast<std::int32_t>(line.Number("loss", 0, 0, 90));
     options.tickLimit = TickLimitOf(line);
     options.echoLog = echo;
+    options.keepTraffic = true;
     const auto report = skirlane_sim::PlayPeerMatch(content, setup, options);
     std::cout << skirlane_sim::ReportLine(report) << '\n' << std::flush;
     return report.desyncs == 0 ? 0 : 1;

@@ -1,8 +1,9 @@
 # Whole matches of the real content through the skirlane-sim program, on the content that the build baked.
 if(TARGET skirlane-sim)
   # A rolled-back minute takes about a minute under the sanitizers; the peers over a rough network, the longest
-  # case of the sanitizer suite, two and a half.
-  skirlane_test(content_sim_tests LABEL content COST 100 LONGEST "SimMatches.PeersOverARoughNetworkStayInStep" 250
+  # case of the sanitizer suite, took two and a half before each peer was also played again alone for its processor
+  # time, which makes it 1.8 times as long in a release build.
+  skirlane_test(content_sim_tests LABEL content COST 100 LONGEST "SimMatches.PeersOverARoughNetworkStayInStep" 450
                 SOURCES sim_matches_test.cpp DEPS skirlane_sim)
   target_compile_definitions(content_sim_tests PRIVATE
     SKIRLANE_SIM="$<TARGET_FILE:skirlane-sim>"
@@ -25,7 +26,7 @@ if(TARGET skirlane_content)
 endif()
 
 # Whole matches between peers over a slow, lossy network, looking inside every peer's session.
-skirlane_test(content_peer_tests LABEL content COST 100 SOURCES kept_predictions_test.cpp DEPS skirlane_sim_matches)
+skirlane_test(content_peer_tests LABEL content COST 100 SOURCES kept_predictions_test.cpp peer_alone_test.cpp DEPS skirlane_sim_matches)
 target_compile_definitions(content_peer_tests PRIVATE SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
 if(TARGET skirlane_content)
   add_dependencies(content_peer_tests skirlane_content)
