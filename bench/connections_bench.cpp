@@ -130,13 +130,13 @@ void ChatBroadcastWithOpenSockets(benchmark::State& state) {
         others.back().socket->JoinChat("room-" + std::to_string(i), [&](const auto&) { joined.set_value(); });
         joined.get_future().wait();
     }
-    constexpr int RoomSize = 6;
+    constexpr int roomSize = 6;
     std::atomic<int> heard{0};
     online::BackendSocket::Events listening;
     listening.channelMessage = [&](const online::ChannelMessage&) { heard.fetch_add(1); };
     std::vector<LivePlayer> room;
     std::string channel;
-    for (int i = 0; i < RoomSize; ++i) {
+    for (int i = 0; i < roomSize; ++i) {
         room.push_back(SignIn(client, "bench-member-" + std::to_string(i), listening));
         std::promise<std::string> joined;
         room.back().socket->JoinChat(
@@ -148,9 +148,9 @@ void ChatBroadcastWithOpenSockets(benchmark::State& state) {
         std::promise<void> acknowledged;
         room.front().socket->WriteChat(channel, "{\"messageIdx\":1}", [&](const auto&) { acknowledged.set_value(); });
         acknowledged.get_future().wait();
-        while (heard.load() < before + RoomSize) std::this_thread::yield();
+        while (heard.load() < before + roomSize) std::this_thread::yield();
     }
-    state.counters["open"] = static_cast<double>(state.range(0) + RoomSize);
+    state.counters["open"] = static_cast<double>(state.range(0) + roomSize);
 }
 BENCHMARK(ChatBroadcastWithOpenSockets)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -13,7 +13,7 @@ const StaticColliderBakedDataAsset* StaticColliderBakedDataAsset::Find(std::stri
 bool StaticColliderBakedDataAsset::CarriesBehaviour(const sim::Frame& frame) const {
     const std::int32_t index = StaticColliderIdx();
     if (index < 0 || index >= sim::globals_::staticsSize || frame.Global() == nullptr) return false;
-    const sim::Behavior* slot = frame.Global()->staticsAt(index);
+    const sim::Behavior* slot = frame.Global()->StaticsAt(index);
     return slot != nullptr && slot->active;
 }
 

@@ -12,7 +12,7 @@
 namespace client {
 
 // Every program with a backend answers the analytics hub below it through the seam.
-[[maybe_unused]] const bool analyticsPlayerInstalled = (InstallAnalyticsPlayer(), true);
+[[maybe_unused]] const bool AnalyticsPlayerInstalled = (InstallAnalyticsPlayer(), true);
 
 std::string BackendSingleton::DeviceId() {
     if (cachedDeviceId_) return *cachedDeviceId_;

@@ -28,7 +28,7 @@ std::string StatusText(UserStatus status) {
     return std::to_string(static_cast<std::int32_t>(status));
 }
 
-const std::vector<online::Friend> noEdges;
+const std::vector<online::Friend> NoEdges;
 } // namespace
 
 engine::Task<bool> BackendConnection::FriendTask(std::optional<std::vector<std::string>> ids,
@@ -143,7 +143,7 @@ engine::Task<std::optional<std::vector<online::Friend>>> BackendConnection::List
 }
 
 const std::vector<online::Friend>& BackendConnection::GetAllFriends() const {
-    return backendFriendEdges_ ? *backendFriendEdges_ : noEdges;
+    return backendFriendEdges_ ? *backendFriendEdges_ : NoEdges;
 }
 
 std::vector<online::Friend> BackendConnection::GetFriends() const {
@@ -154,7 +154,7 @@ std::vector<online::Friend> BackendConnection::GetFriends() const {
 }
 
 const std::vector<online::Friend>& BackendConnection::GetFriendRequestsReceieved() const {
-    return friendRequestsReceived_ ? *friendRequestsReceived_ : noEdges;
+    return friendRequestsReceived_ ? *friendRequestsReceived_ : NoEdges;
 }
 
 bool BackendConnection::IsFriend(const std::string& userId) const {

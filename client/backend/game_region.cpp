@@ -16,7 +16,7 @@
 namespace client {
 
 namespace {
-constexpr const char* preferenceKey = "region";
+constexpr const char* PreferenceKey = "region";
 
 engine::Preferences& Prefs() {
     engine::World* world = engine::World::Current();
@@ -47,19 +47,19 @@ std::optional<GameRegion::Tag> GameRegion::TagFromName(std::string_view name) {
 
 std::optional<GameRegion::Tag> GameRegion::LoadFromPreferences() {
     engine::Preferences& prefs = Prefs();
-    if (!prefs.HasKey(preferenceKey)) return std::nullopt;
-    return TagFromName(prefs.GetString(preferenceKey));
+    if (!prefs.HasKey(PreferenceKey)) return std::nullopt;
+    return TagFromName(prefs.GetString(PreferenceKey));
 }
 
 void GameRegion::SaveToPreferences(Tag region) {
     engine::Preferences& prefs = Prefs();
-    prefs.SetString(preferenceKey, TagName(region));
+    prefs.SetString(PreferenceKey, TagName(region));
     Keep(prefs);
 }
 
 void GameRegion::DeleteFromPreferences() {
     engine::Preferences& prefs = Prefs();
-    prefs.DeleteKey(preferenceKey);
+    prefs.DeleteKey(PreferenceKey);
     Keep(prefs);
 }
 

@@ -11,7 +11,7 @@ namespace client {
 
 namespace {
 using FlagMember = bool OnboardingState::*;
-const std::pair<const char*, FlagMember> flags[] = {
+const std::pair<const char*, FlagMember> Flags[] = {
     {"controlsLearned", &OnboardingState::controlsLearned},
     {"practiceGameComplete", &OnboardingState::practiceGameComplete},
     {"setUsernameComplete", &OnboardingState::setUsernameComplete},
@@ -27,7 +27,7 @@ const std::pair<const char*, FlagMember> flags[] = {
 OnboardingState OnboardingState::Parse(std::string_view text) {
     const boost::json::object object = ReadJsonObject(text);
     OnboardingState state;
-    for (const auto& [name, member] : flags) {
+    for (const auto& [name, member] : Flags) {
         const auto* value = object.if_contains(name);
         if (!value) continue;
         if (!value->is_bool()) throw std::invalid_argument(std::string("Onboarding flag ") + name + " is no flag");
@@ -38,12 +38,12 @@ OnboardingState OnboardingState::Parse(std::string_view text) {
 
 std::string OnboardingState::ToString() const {
     boost::json::object object;
-    for (const auto& [name, member] : flags) object[name] = this->*member;
+    for (const auto& [name, member] : Flags) object[name] = this->*member;
     return boost::json::serialize(object);
 }
 
 bool* OnboardingState::Flag(std::string_view fieldName) {
-    for (const auto& [name, member] : flags)
+    for (const auto& [name, member] : Flags)
         if (fieldName == name) return &(this->*member);
     return nullptr;
 }

@@ -5,7 +5,7 @@
 namespace kit {
 namespace {
 
-constexpr char32_t replacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 /// The code point of the sequence at `start`, if valid, and how many bytes it spans: its lead and the
 /// continuation bytes that follow, at most as many as the lead announces.
@@ -56,7 +56,7 @@ std::u32string DecodeUtf8(std::string_view text) {
     decoded.reserve(text.size());
     for (std::size_t position = 0; position < text.size();) {
         const Sequence sequence = ReadSequence(text, position);
-        decoded.push_back(sequence.code.value_or(replacement));
+        decoded.push_back(sequence.code.value_or(Replacement));
         position += sequence.length;
     }
     return decoded;

@@ -19,14 +19,14 @@
 namespace sdk {
 namespace {
 
-constexpr int handledSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr std::size_t signalCount = std::size(handledSignals);
-constexpr std::string_view reportPrefix = "crash-";
-constexpr std::string_view reportSuffix = ".txt";
+constexpr int HandledSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::size_t SignalCount = std::size(HandledSignals);
+constexpr std::string_view ReportPrefix = "crash-";
+constexpr std::string_view ReportSuffix = ".txt";
 
 // Everything the handler touches is set up before it is installed: no allocation happens inside it.
 char reportFolder[PATH_MAX];
-struct sigaction previousActions[signalCount];
+struct sigaction previousActions[SignalCount];
 alignas(16) char alternateStack[64 * 1024];
 std::atomic<bool> installed{false};
 volatile std::sig_atomic_t handling = 0;
@@ -122,8 +122,8 @@ void HandleCrash(int signal) {
         handling = 1;
         WriteReport(signal);
     }
-    for (std::size_t i = 0; i < signalCount; ++i) {
-        if (handledSignals[i] != signal) continue;
+    for (std::size_t i = 0; i < SignalCount; ++i) {
+        if (HandledSignals[i] != signal) continue;
         struct sigaction previous = previousActions[i];
         if (previous.sa_handler == SIG_IGN) previous.sa_handler = SIG_DFL;
         ::sigaction(signal, &previous, nullptr);
@@ -133,8 +133,8 @@ void HandleCrash(int signal) {
 }
 
 bool IsReportName(const std::string& name) {
-    return name.size() > reportPrefix.size() + reportSuffix.size() && name.starts_with(reportPrefix) &&
-           name.ends_with(reportSuffix);
+    return name.size() > ReportPrefix.size() + ReportSuffix.size() && name.starts_with(ReportPrefix) &&
+           name.ends_with(ReportSuffix);
 }
 
 } // namespace
@@ -162,7 +162,7 @@ void InstallCrashHandler(const std::filesystem::path& profileFolder) {
     action.sa_handler = HandleCrash;
     action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < signalCount; ++i) ::sigaction(handledSignals[i], &action, &previousActions[i]);
+    for (std::size_t i = 0; i < SignalCount; ++i) ::sigaction(HandledSignals[i], &action, &previousActions[i]);
 }
 
 std::size_t CollectCrashReports(const std::filesystem::path& profileFolder,

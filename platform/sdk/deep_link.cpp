@@ -9,7 +9,7 @@
 namespace sdk {
 namespace {
 
-constexpr std::string_view scheme = "skirlane://";
+constexpr std::string_view Scheme = "skirlane://";
 
 bool IsUnreserved(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -74,7 +74,7 @@ void AddParameter(std::map<std::string, std::string>& parameters, std::string_vi
         if (!IsUnreserved(c)) throw InvalidDeepLink("the link holds a parameter name with a forbidden character");
     std::string value = PercentDecode(rawValue);
     if (!IsCleanText(value)) throw InvalidDeepLink("the link holds a value that is not clean text");
-    if (parameters.size() == maxDeepLinkParameters) throw InvalidDeepLink("the link holds too many parameters");
+    if (parameters.size() == MaxDeepLinkParameters) throw InvalidDeepLink("the link holds too many parameters");
     if (!parameters.emplace(CanonicalKey(std::string(key)), std::move(value)).second)
         throw InvalidDeepLink("the link names a parameter twice");
 }
@@ -82,11 +82,11 @@ void AddParameter(std::map<std::string, std::string>& parameters, std::string_vi
 } // namespace
 
 bool IsDeepLinkArgument(std::string_view argument) {
-    return argument.size() >= scheme.size() && EqualsIgnoringCase(argument.substr(0, scheme.size()), scheme);
+    return argument.size() >= Scheme.size() && EqualsIgnoringCase(argument.substr(0, Scheme.size()), Scheme);
 }
 
 std::map<std::string, std::string> ParseDeepLink(std::string_view link) {
-    if (link.size() > maxDeepLinkBytes) throw InvalidDeepLink("the link is longer than 2048 bytes");
+    if (link.size() > MaxDeepLinkBytes) throw InvalidDeepLink("the link is longer than 2048 bytes");
     if (!IsDeepLinkArgument(link)) throw InvalidDeepLink("the link does not start with skirlane://");
     for (const char c : link)
         if (!IsAllowedInLink(c)) throw InvalidDeepLink("the link holds a forbidden character");

@@ -9,9 +9,9 @@
 namespace sdk {
 
 /// The longest launch link that is looked at, in bytes.
-inline constexpr std::size_t maxDeepLinkBytes = 2048;
+inline constexpr std::size_t MaxDeepLinkBytes = 2048;
 /// The most parameters that one link may carry.
-inline constexpr std::size_t maxDeepLinkParameters = 32;
+inline constexpr std::size_t MaxDeepLinkParameters = 32;
 
 /// A launch link that was refused; `what()` says why without repeating the link.
 class InvalidDeepLink : public std::invalid_argument {
@@ -21,7 +21,7 @@ public:
 
 /// The referral parameters of a launch link "skirlane://open?channel=...&ReferrerId=...".
 ///
-/// The link is checked before anything is decoded: at most `maxDeepLinkBytes` bytes, the scheme "skirlane",
+/// The link is checked before anything is decoded: at most `MaxDeepLinkBytes` bytes, the scheme "skirlane",
 /// and only letters, digits and - . _ ~ : / ? & = % + in it. The query's keys must be letters, digits and
 /// - . _ ~; its values are percent-decoded ("+" is a blank) and must be UTF-8 without control characters.
 /// The keys "channel", "feature", "campaign" and "branch" become "~channel", "~feature", "~campaign" and

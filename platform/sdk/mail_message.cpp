@@ -10,7 +10,7 @@
 namespace sdk {
 namespace {
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
+constexpr char HexDigits[] = "0123456789ABCDEF";
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -100,7 +100,7 @@ std::string EncodeQuotedPrintable(std::string_view text) {
         if (literal && !(c == '.' && lineLength == 0)) {
             put(std::string_view(&c, 1));
         } else {
-            const char escaped[3] = {'=', hexDigits[byte >> 4], hexDigits[byte & 0x0f]};
+            const char escaped[3] = {'=', HexDigits[byte >> 4], HexDigits[byte & 0x0f]};
             put(std::string_view(escaped, 3));
         }
     }

@@ -12,18 +12,18 @@
 namespace sdk {
 namespace {
 
-constexpr std::size_t tokenBytes = 32;
-constexpr std::string_view messageOption = "--push-message";
+constexpr std::size_t TokenBytes = 32;
+constexpr std::string_view MessageOption = "--push-message";
 
 bool IsToken(std::string_view text) {
-    if (text.size() != tokenBytes * 2) return false;
+    if (text.size() != TokenBytes * 2) return false;
     for (const char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
 }
 
 std::string MakeToken(RandomSource& random) {
-    std::array<std::byte, tokenBytes> bytes{};
+    std::array<std::byte, TokenBytes> bytes{};
     random.Fill(bytes);
     return kit::ToHex(bytes);
 }
@@ -57,7 +57,7 @@ PushMessages::PushMessages(const std::filesystem::path& profileFolder, RandomSou
 PushMessages::~PushMessages() = default;
 
 PushMessage PushMessages::ParseOpenedMessage(std::string_view json) {
-    if (json.size() > maxPushMessageBytes) throw std::invalid_argument("the push message is too long");
+    if (json.size() > MaxPushMessageBytes) throw std::invalid_argument("the push message is too long");
     boost::system::error_code error;
     const boost::json::value parsed = boost::json::parse(json, error);
     const auto* object = error ? nullptr : parsed.if_object();
@@ -80,10 +80,10 @@ void PushMessages::ReadLaunchArguments(std::span<const std::string> launchArgume
     for (std::size_t i = 0; i < launchArguments.size(); ++i) {
         std::string_view argument = launchArguments[i];
         std::optional<std::string_view> json;
-        if (argument == messageOption && i + 1 < launchArguments.size()) {
+        if (argument == MessageOption && i + 1 < launchArguments.size()) {
             json = launchArguments[i + 1];
-        } else if (argument.starts_with(messageOption) && argument.substr(messageOption.size()).starts_with('=')) {
-            json = argument.substr(messageOption.size() + 1);
+        } else if (argument.starts_with(MessageOption) && argument.substr(MessageOption.size()).starts_with('=')) {
+            json = argument.substr(MessageOption.size() + 1);
         }
         if (!json) continue;
         try {

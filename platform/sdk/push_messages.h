@@ -30,7 +30,7 @@ struct PushMessage {
 };
 
 /// The largest opened-message text that is looked at, in bytes (what a push service carries).
-inline constexpr std::size_t maxPushMessageBytes = 4096;
+inline constexpr std::size_t MaxPushMessageBytes = 4096;
 
 /// The desktop push-message receiver.
 ///
@@ -58,7 +58,7 @@ public:
     [[nodiscard]] const std::string& Token() const { return token_; }
     [[nodiscard]] const std::optional<PushMessage>& OpenedMessage() const { return opened_; }
 
-    /// The opened message that `json` describes: a JSON object of texts, at most `maxPushMessageBytes`.
+    /// The opened message that `json` describes: a JSON object of texts, at most `MaxPushMessageBytes`.
     /// Throws std::invalid_argument.
     static PushMessage ParseOpenedMessage(std::string_view json);
 

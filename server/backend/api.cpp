@@ -14,7 +14,7 @@ namespace server {
 
 namespace {
 
-constexpr std::string_view defaultRemoteConfig = R"({
+constexpr std::string_view DefaultRemoteConfigText = R"({
   "anyoneCanPlay": "true",
   "enableTutorial": "true",
   "enableSingleplayer": "true",
@@ -63,7 +63,7 @@ std::string Json(const boost::json::object& object) {
 } // namespace
 
 std::string_view DefaultRemoteConfig() {
-    return defaultRemoteConfig;
+    return DefaultRemoteConfigText;
 }
 
 namespace {
@@ -113,7 +113,7 @@ HttpResponse Api::Route(const HttpRequest& request) {
     if (path == "/v1/ping") return {200, "{}"};
     if (path == "/v1/config") {
         std::ifstream in(backend_.RemoteConfigFile());
-        if (!in) return {200, std::string(defaultRemoteConfig)};
+        if (!in) return {200, std::string(DefaultRemoteConfigText)};
         std::stringstream text;
         text << in.rdbuf();
         return {200, text.str()};

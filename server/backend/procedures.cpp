@@ -9,7 +9,7 @@ namespace server {
 
 namespace {
 
-constexpr std::string_view empty = "{}";
+constexpr std::string_view Empty = "{}";
 
 } // namespace
 
@@ -83,7 +83,7 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
     const auto body = [&] { return ParseObject(payload.empty() ? std::string_view("{}") : payload); };
     if (name == "check_client_version") {
         s_.parties.SetVersion(userId, RequireString(body(), "version", 64));
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "delete_user") {
         s_.parties.DeleteUser(userId);
@@ -94,7 +94,7 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
         s_.db.Execute("DELETE FROM pushes WHERE user_id = ?", {userId});
         s_.accounts.Delete(userId);
         transaction.Commit();
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "send_push_notification") {
         const auto request = body();
@@ -106,13 +106,13 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
         s_.db.Execute("INSERT INTO pushes (user_id, push_at, title, body, data) VALUES (?, ?, ?, ?, ?)",
                       {userId, RequireString(request, "pushAt", 64), RequireString(request, "title", 256),
                        RequireString(request, "body", 1024), data ? boost::json::serialize(*data) : "null"});
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "get_onboarding_state") return boost::json::serialize(s_.progression.OnboardingState(userId));
     if (name == "set_onboarding_state") {
         const auto request = body();
         s_.progression.SetOnboardingFlag(userId, RequireString(request, "field", 64), RequireBool(request, "value"));
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "get_inventory") return boost::json::serialize(s_.progression.Inventory(userId));
     if (name == "get_rewards_rpc") return s_.progression.RewardList(userId);
@@ -122,24 +122,24 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
         const auto request = body();
         s_.progression.AddItem(userId, RequireString(request, "guid"), RequireInt(request, "count"));
         SendInventory(userId);
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "add_reward_rpc") {
         if (!IsAdmin(userId)) throw ApiError::Forbidden("Administrators only");
         s_.progression.AddReward(userId, RequireString(body(), "reward_id"));
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "add_item_and_reward") {
         const auto request = body();
         s_.progression.AddItemAndReward(userId, RequireString(request, "reward_guid"),
                                         RequireString(request, "item_guid"), RequireInt(request, "count"));
         SendInventory(userId);
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "give_countdown_reward") {
         s_.progression.GiveCountdownReward(userId, s_.clock());
         SendInventory(userId);
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "open_lootbox") {
         const auto granted = s_.progression.OpenLootbox(userId, RequireString(body(), "lootboxId"));
@@ -164,7 +164,7 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
             s_.progression.AddMedals(userId, amount);
         }
         if (!admin) s_.earnings.Record(userId, experience, medals, false, now);
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "completed_match_rpc") {
         const auto request = body();
@@ -195,7 +195,7 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
     }
     if (name == "referral_completed") {
         s_.progression.CompleteReferral(userId, RequireString(body(), "referrerId"));
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "update_party_status") {
         const auto status = RequireString(body(), "value", 16);
@@ -205,19 +205,19 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
         if (status.empty() || error != std::errc() || end != status.data() + status.size())
             throw ApiError::BadRequest("A status is a whole number");
         s_.records.SetField(userId, "partyStatus", status);
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "invite_to_party")
         return s_.parties.Invite(userId, RequireString(body(), "user_id")) ? "true" : "false";
     if (name == "join_party") {
         const auto result = s_.parties.Join(userId, RequireString(body(), "party_id"));
-        if (result == Parties::JoinResult::Success) return std::string(empty);
+        if (result == Parties::JoinResult::Success) return std::string(Empty);
         return boost::json::serialize(boost::json::object{{"error", static_cast<int>(result)}});
     }
     if (name == "reject_party_invite") {
         const auto request = body();
         s_.parties.Reject(userId, RequireString(request, "sender_id"), RequireString(request, "party_id"));
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "list_party_members") {
         boost::json::array ids;
@@ -227,16 +227,16 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
     }
     if (name == "leave_party") {
         s_.parties.Leave(userId);
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "kick_user") {
         if (!s_.parties.Kick(userId, RequireString(body(), "user_id")))
             throw ApiError::Forbidden("Only the party's first member moves others out");
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "request_party_update") {
         s_.parties.SendRosterTo(userId);
-        return std::string(empty);
+        return std::string(Empty);
     }
     if (name == "party_exists") return s_.parties.Exists(RequireString(body(), "party_id")) ? "true" : "false";
     if (name == "start_matchmaking") {
@@ -248,7 +248,7 @@ std::string Procedures::Call(const std::string& userId, std::string_view name, s
     }
     if (name == "stop_matchmaking") {
         s_.matchmaker.Stop(userId);
-        return std::string(empty);
+        return std::string(Empty);
     }
     throw ApiError::NotFound("No such procedure");
 }

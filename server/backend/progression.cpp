@@ -10,7 +10,7 @@ namespace server {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> onboardingFlags = {
+constexpr std::array<std::string_view, 9> OnboardingFlags = {
     "controlsLearned",           "practiceGameComplete",     "setUsernameComplete",
     "rookieSelectionComplete",   "hasPlayedMultiplayerGame", "hasConsideredFriendingReferrer",
     "consideredInvitingFriends", "lootboxTutorialComplete",  "hasTrackedCompletion",
@@ -233,14 +233,14 @@ bool Progression::CountReferral(std::string_view refereeId) {
 
 boost::json::object Progression::OnboardingState(std::string_view userId) {
     boost::json::object state;
-    for (auto flag : onboardingFlags) state[flag] = false;
+    for (auto flag : OnboardingFlags) state[flag] = false;
     for (const auto& row : db_.Query("SELECT flag, value FROM onboarding WHERE user_id = ?", {std::string(userId)}))
         state[row.Text(0)] = row.Int(1) != 0;
     return state;
 }
 
 void Progression::SetOnboardingFlag(std::string_view userId, std::string_view flag, bool value) {
-    if (std::find(onboardingFlags.begin(), onboardingFlags.end(), flag) == onboardingFlags.end())
+    if (std::find(OnboardingFlags.begin(), OnboardingFlags.end(), flag) == OnboardingFlags.end())
         throw ApiError::BadRequest("No such onboarding flag");
     db_.Execute("INSERT INTO onboarding (user_id, flag, value) VALUES (?, ?, ?) "
                 "ON CONFLICT (user_id, flag) DO UPDATE SET value = excluded.value",

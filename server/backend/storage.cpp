@@ -15,12 +15,12 @@ struct FieldDefault {
     const char* text;
 };
 
-constexpr FieldDefault clientDefaults[] = {
+constexpr FieldDefault ClientDefaults[] = {
     {"viewAsAdmin", "False"}, {"selectedHeroId", ""},   {"pushNotificationToken", ""},
     {"referrerId", ""},       {"userAgeInHours", "-1"},
 };
 
-constexpr FieldDefault serverDefaults[] = {
+constexpr FieldDefault ServerDefaults[] = {
     {"canBeAdmin", "False"},
     {"experience", "0"},
     {"medals", "0"},
@@ -79,12 +79,12 @@ PlayerRecords::Record& PlayerRecords::Load(std::string_view userId) {
 }
 
 const std::vector<std::string>& PlayerRecords::ClientFields() {
-    static const auto keys = Keys(clientDefaults);
+    static const auto keys = Keys(ClientDefaults);
     return keys;
 }
 
 const std::vector<std::string>& PlayerRecords::ServerFields() {
-    static const auto keys = Keys(serverDefaults);
+    static const auto keys = Keys(ServerDefaults);
     return keys;
 }
 
@@ -102,8 +102,8 @@ std::string PlayerRecords::Jsonify(std::string_view text) {
 }
 
 void PlayerRecords::Seed(std::string_view userId) {
-    for (const auto& field : clientDefaults) SetField(userId, field.key, field.text);
-    for (const auto& field : serverDefaults) SetField(userId, field.key, field.text);
+    for (const auto& field : ClientDefaults) SetField(userId, field.key, field.text);
+    for (const auto& field : ServerDefaults) SetField(userId, field.key, field.text);
 }
 
 void PlayerRecords::DeleteUser(std::string_view userId) {

@@ -57,9 +57,10 @@ Health::DamageResult Health::SetHealthClamped(Behavior_Health* state, const Obje
         frame->SkipVerifiedEffect();
         return DamageResult::NoKill;
     }
-    const Health* health_ = TemplateOf<Health>(state);
+    const Health* healthTemplate = TemplateOf<Health>(state);
     const EntityRefMind killer = state->Fields.LastDamagedBy;
-    const PublishedKiller published(health_ != nullptr ? health_->killerVariable : VariableTemplateLink{}, killer);
+    const PublishedKiller published(healthTemplate != nullptr ? healthTemplate->killerVariable : VariableTemplateLink{},
+                                    killer);
     frame->Signals().ObjectDied(parent.GetEntityRef(), killer);
     return DamageResult::Kill;
 }

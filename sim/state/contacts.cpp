@@ -28,7 +28,7 @@ Frame& CurrentFrame() {
 }
 
 Behavior* StaticSlot(const Object& object) {
-    return CurrentFrame().Global()->staticsAt(object.StaticColliderIdx());
+    return CurrentFrame().Global()->StaticsAt(object.StaticColliderIdx());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void Player::Serialize(Player* player, kit::BitStream& stream) {
     EntityRefMind::Serialize(&player->Mind, stream);
 }
 
-Input* globals_::inputAt(int index) {
+Input* globals_::InputAt(int index) {
     CheckIndex(index, inputSize);
     return &input[index];
 }
@@ -52,7 +52,7 @@ Player* globals_::PlayersAt(int index) {
     CheckIndex(index, PlayersSize);
     return &Players[index];
 }
-Behavior* globals_::staticsAt(int index) {
+Behavior* globals_::StaticsAt(int index) {
     CheckIndex(index, staticsSize);
     return &statics[index];
 }

@@ -55,10 +55,10 @@ struct globals_ {
     static constexpr int staticsSize = 450;
 
     /// Checked element access; each throws std::out_of_range outside its range.
-    Input* inputAt(int index);
+    Input* InputAt(int index);
     Collision* CollisionsInPreviousFrameAt(int index);
     Player* PlayersAt(int index);
-    Behavior* staticsAt(int index);
+    Behavior* StaticsAt(int index);
 
     /// The primitive fields first, then the composite ones, each group in declaration order.
     static void Serialize(globals_* block, kit::BitStream& stream);

@@ -150,15 +150,15 @@ TEST(ReplyForms, ErrorRecordsAndListsAreTold) {
 }
 
 TEST(ReplyForms, ANumberThatDoesNotFitIsRefusedWhereItIsReadNeverWrapped) {
-    constexpr std::int64_t Min = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
-    for (const std::int64_t fits : {Min, std::int64_t{-1}, std::int64_t{0}, Max}) EXPECT_EQ(Narrow(fits), fits);
-    for (const std::int64_t wraps : {Max + 1, Min - 1, std::int64_t{1} << 32, std::int64_t{1} << 32 | 5})
+    constexpr std::int64_t min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
+    for (const std::int64_t fits : {min, std::int64_t{-1}, std::int64_t{0}, max}) EXPECT_EQ(Narrow(fits), fits);
+    for (const std::int64_t wraps : {max + 1, min - 1, std::int64_t{1} << 32, std::int64_t{1} << 32 | 5})
         EXPECT_THROW(static_cast<void>(Narrow(wraps)), std::invalid_argument) << wraps;
     // Phrase 0 and a count of 1 once the high bits are cut off.
     EXPECT_THROW(Chat::DictionaryMessage::Deserialize(R"({"messageIdx": 4294967296})"), std::invalid_argument);
     EXPECT_THROW(Inventory::Parse(R"({"hero/a": {"count": 4294967297}})"), std::invalid_argument);
-    EXPECT_EQ(Inventory::Parse(R"({"hero/a": {"count": 2147483647}})").Count("hero/a"), Max);
+    EXPECT_EQ(Inventory::Parse(R"({"hero/a": {"count": 2147483647}})").Count("hero/a"), max);
 }
 
 TEST(Onboarding, FlagsReadByNameAndCountTowardsCompletion) {

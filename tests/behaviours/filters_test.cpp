@@ -29,7 +29,7 @@ std::shared_ptr<BehaviorTemplate> Make(const std::function<void(T&)>& configure 
     return filter;
 }
 
-const FilterCase kCases[] = {
+const FilterCase Cases[] = {
     {"IgnoreEverything", [] { return Make<IgnoreCollisions>(); }, false},
     {"PassEnemiesOfTheCaster",
      [] { return Make<CasterCollisionOverrides>([](auto& f) { f.collideWithCasterEnemies = false; }); }, false},
@@ -112,7 +112,7 @@ TEST_P(FilterTest, AFilteredShotTouchesItsTargetOrPassesThrough) {
     EXPECT_TRUE(arena.errors.empty()) << arena.errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, FilterTest, testing::EachCaseBothWays(kCases), testing::CaseName<FilterCase>);
+INSTANTIATE_TEST_SUITE_P(Filters, FilterTest, testing::EachCaseBothWays(Cases), testing::CaseName<FilterCase>);
 
 } // namespace
 } // namespace sim

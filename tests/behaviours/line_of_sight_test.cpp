@@ -23,7 +23,7 @@ void PrintTo(const SightCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const SightCase kSightCases[] = {
+const SightCase SightCases[] = {
     {"AWallOnTheBlockingLayerBlocks", 2, false, false, false},
     {"AWallOnAnotherLayerDoesNot", 3, false, false, true},
     {"ATriggerBlocksOnlyWhenTriggersCount", 2, true, false, true},
@@ -56,7 +56,7 @@ TEST_P(SightTest, AShotTouchesOnlyWhatItsCasterSees) {
     EXPECT_EQ(testing::HealthOf(arena.Verified(), target)->Fields.remaining, c.lands ? FP(90) : FP(100));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sight, SightTest, testing::EachCaseBothWays(kSightCases), testing::CaseName<SightCase>);
+INSTANTIATE_TEST_SUITE_P(Sight, SightTest, testing::EachCaseBothWays(SightCases), testing::CaseName<SightCase>);
 
 } // namespace
 } // namespace sim

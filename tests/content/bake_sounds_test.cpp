@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBeep = "layers:\n  - {wave: sine, pitch: 880, length: 0.1}\n";
+constexpr const char* Beep = "layers:\n  - {wave: sine, pitch: 880, length: 0.1}\n";
 
 /// A content folder of its own for one test, removed afterwards.
 class BakeFolders : public ::testing::Test {
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(BakeFolders, WriteOneWavPerRecipeAndDropStaleOnes) {
-    Write("content/sounds/beep.yaml", kBeep);
+    Write("content/sounds/beep.yaml", Beep);
     Write("content/sounds/notes.txt", "not a recipe");
     Write("out/sounds/removed.wav", "old");
     Write("out/sounds/readme.txt", "kept");
@@ -54,7 +54,7 @@ TEST_F(BakeFolders, FaultsNameTheRecipeFile) {
         const char* reason;
     };
     const Case cases[] = {
-        {"content/sounds/Loud Beep.yaml", kBeep, "lower-case letters"},
+        {"content/sounds/Loud Beep.yaml", Beep, "lower-case letters"},
         {"content/sounds/hush.yaml", "layers:\n  - {wave: sine, volume: 0}\n", "it is silent"},
         {"content/music/tune.yaml", "tempo: 100\n", "a map of 'instruments'"},
     };

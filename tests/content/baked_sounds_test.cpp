@@ -17,20 +17,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kAbilities = {
+const std::vector<std::string> Abilities = {
     "longstep",     "drawn_needle", "crosscut",    "answering_guard", "to_the_light", "lantern_toss", "moth_pull",
     "shutter",      "mooring_line", "gaff",        "oar_sweep",       "drop_anchor",  "flicker",      "nettle_dart",
     "quiet_knife",  "duskcoat",     "tar_hop",     "burr_pot",        "spade_shove",  "gnat_box",     "grudge_run",
     "millstone",    "bedrock_slam", "slate_skin",  "tumble",          "bank_shot",    "homing_club",  "plate_spin",
     "fizz_draught", "lobbed_flask", "leech_ladle", "clean_vapour"};
 
-const std::vector<std::string> kEvents = {
+const std::vector<std::string> Events = {
     "hero_hit",  "hero_death",     "hero_revive",  "footstep",       "power_up",    "bomb_plant", "bomb_defuse",
     "bomb_tick", "bomb_explosion", "teleport_pad", "bumper",         "ui_click",    "ui_back",    "reward_reveal",
     "level_up",  "lootbox_open",   "trophy_tick",  "countdown_beep", "match_start", "victory",    "defeat"};
 
 /// Jingles may run longer than the other effects.
-const std::set<std::string> kJingles = {"victory", "defeat"};
+const std::set<std::string> Jingles = {"victory", "defeat"};
 
 /// What sox measures of one file.
 struct Measure {
@@ -106,10 +106,10 @@ TEST_F(BakedSounds, CoverEveryAbilityAndEvent) {
     std::set<std::string> names;
     for (const fs::path& file : *baked_)
         names.insert(file.parent_path().filename().string() + "/" + file.stem().string());
-    for (const std::string& ability : kAbilities)
+    for (const std::string& ability : Abilities)
         for (const char* part : {"_cast", "_impact"})
             EXPECT_TRUE(names.contains("sounds/" + ability + part)) << ability << part;
-    for (const std::string& event : kEvents) EXPECT_TRUE(names.contains("sounds/" + event)) << event;
+    for (const std::string& event : Events) EXPECT_TRUE(names.contains("sounds/" + event)) << event;
     for (const char* track : {"music/menu", "music/match"}) EXPECT_TRUE(names.contains(track)) << track;
 }
 
@@ -123,7 +123,7 @@ TEST_F(BakedSounds, EffectsAreShortMonoAudibleAndUnclipped) {
         EXPECT_EQ(measure.rate, 44100) << name;
         EXPECT_EQ(measure.bits, 16) << name;
         EXPECT_GT(measure.seconds, 0.02) << name;
-        EXPECT_LT(measure.seconds, kJingles.contains(name) ? 3.5 : 1.5) << name;
+        EXPECT_LT(measure.seconds, Jingles.contains(name) ? 3.5 : 1.5) << name;
         EXPECT_LT(measure.peakDecibels, -0.5) << name;
         EXPECT_GT(measure.peakDecibels, -20.0) << name;
         EXPECT_GT(measure.rmsDecibels, -45.0) << name;

@@ -14,11 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSize = 128;
-constexpr int kColumns = 10;
-constexpr int kGap = 12;
+constexpr int Size = 128;
+constexpr int Columns = 10;
+constexpr int Gap = 12;
 
-const std::vector<std::string> kRequired = {
+const std::vector<std::string> Required = {
     // Abilities.
     "longstep", "drawn_needle", "crosscut", "answering_guard", "to_the_light", "lantern_toss", "moth_pull", "shutter",
     "mooring_line", "gaff", "oar_sweep", "drop_anchor", "flicker", "nettle_dart", "quiet_knife", "duskcoat", "tar_hop",
@@ -71,7 +71,7 @@ void Blend(engine::Image& sheet, const engine::Image& icon, int left, int top) {
 TEST(Icons, EveryRequiredIconExists) {
     std::set<std::string> names;
     for (const fs::path& file : IconFiles()) names.insert(file.stem().string());
-    for (const std::string& name : kRequired) EXPECT_TRUE(names.contains(name)) << name;
+    for (const std::string& name : Required) EXPECT_TRUE(names.contains(name)) << name;
 }
 
 /// The rasteriser reads a small part of SVG: drawings keep to plain shapes, groups and linear gradients.
@@ -93,23 +93,23 @@ TEST(Icons, UseOnlyTheElementsTheRasteriserDraws) {
 /// they all go on one contact sheet to be looked at.
 TEST(Icons, RasteriseWhole) {
     const std::vector<fs::path> files = IconFiles();
-    const int rows = (static_cast<int>(files.size()) + kColumns - 1) / kColumns;
-    engine::Image sheet(kColumns * (kSize + kGap) + kGap, rows * (kSize + kGap) + kGap, {214, 220, 230, 255});
+    const int rows = (static_cast<int>(files.size()) + Columns - 1) / Columns;
+    engine::Image sheet(Columns * (Size + Gap) + Gap, rows * (Size + Gap) + Gap, {214, 220, 230, 255});
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string name = files[i].stem().string();
-        const engine::Image icon = engine::Image::RasteriseSvg(Text(files[i]), kSize, kSize);
+        const engine::Image icon = engine::Image::RasteriseSvg(Text(files[i]), Size, Size);
         int covered = 0, atEdge = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
+        for (int y = 0; y < Size; ++y) {
+            for (int x = 0; x < Size; ++x) {
                 const bool opaque = icon.At(x, y).a > 128;
                 covered += opaque;
-                atEdge += opaque && (x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1);
+                atEdge += opaque && (x == 0 || y == 0 || x == Size - 1 || y == Size - 1);
             }
         }
-        EXPECT_GT(covered, kSize * kSize / 5) << name;
+        EXPECT_GT(covered, Size * Size / 5) << name;
         EXPECT_EQ(atEdge, 0) << name;
-        const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
-        Blend(sheet, icon, kGap + column * (kSize + kGap), kGap + row * (kSize + kGap));
+        const int column = static_cast<int>(i) % Columns, row = static_cast<int>(i) / Columns;
+        Blend(sheet, icon, Gap + column * (Size + Gap), Gap + row * (Size + Gap));
     }
     sheet.SavePng(SKIRLANE_CONTACT_SHEET);
 }

@@ -106,13 +106,13 @@ TEST(NoteNames, GiveEqualTemperedPitches) {
     for (const char* bad : {"", "A", "H4", "A9", "a4", "A#", "Ax4", "A44"}) EXPECT_FALSE(bake::NotePitch(bad)) << bad;
 }
 
-constexpr const char* kSongHead = R"(tempo: 120
+constexpr const char* SongHead = R"(tempo: 120
 instruments:
   lead: {wave: sine, pitch: 300}
 )";
 
 TEST(Songs, PatternsReadNotesHoldsChordsAndHits) {
-    const bake::Song song = bake::ParseSong(std::string(kSongHead) + R"(patterns:
+    const bake::Song song = bake::ParseSong(std::string(SongHead) + R"(patterns:
   tune: {instrument: lead, notes: "A4 - - . | C4+E4 - x ."}
 arrangement:
   - {play: [tune], times: 2}
@@ -132,7 +132,7 @@ arrangement:
 }
 
 TEST(Songs, FaultsNameTheirPlaceAndReason) {
-    const std::string head = kSongHead;
+    const std::string head = SongHead;
     const auto withPatterns = [&](const std::string& patterns, const std::string& arrangement = "[tune]") {
         return head + "patterns:\n" + patterns + "arrangement:\n  - {play: " + arrangement + "}\n";
     };

@@ -114,14 +114,14 @@ RandomWalk::Outcome RandomWalk::Step() {
 
 RandomWalk::Outcome RandomWalk::AwaitWork() {
     // Two ticks of the game's own processor time: at least a frame or two drawn after the input.
-    constexpr long Work = 2;
+    constexpr long work = 2;
     const long start = CpuTicks(game_);
     if (start < 0) return Outcome::Ended;
     const auto hang = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
         const long now = CpuTicks(game_);
         if (now < 0) return Outcome::Ended;
-        if (now >= start + Work) return Outcome::Worked;
+        if (now >= start + work) return Outcome::Worked;
         if (std::chrono::steady_clock::now() > hang) return Outcome::Hung;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -66,26 +66,26 @@ TEST(BadNetworkIndicator, FollowsTheMatchLinkAndSaysWhenItsRoundTripIsBeyondReac
         icon.message = line;
 
         kit::SimulatedNetwork network(7);
-        constexpr kit::PeerId RelayNode = 100;
+        constexpr kit::PeerId relayNode = 100;
         kit::RelaySettings settings;
         settings.MatchConfig = {1, 2, 3};
-        kit::RelayServer relay(network.Endpoint(RelayNode), settings);
+        kit::RelayServer relay(network.Endpoint(relayNode), settings);
         relay.Admit(0, 0);
         network.SetProfile(0, {.LatencyMicroseconds = c.roundTripMs * 1000});
-        kit::RelayClient link(network.Endpoint(0), RelayNode);
+        kit::RelayClient link(network.Endpoint(0), relayNode);
         BareGame game;
         std::unique_ptr<kit::Session> session;
         client::MatchLinkWatch watch;
         watch.MakeCurrent();
         bool shown = false, told = false;
-        constexpr std::int64_t Frame = 1'000'000 / 60;
-        for (std::int64_t now = Frame; now < 12'000'000; now += Frame) {
+        constexpr std::int64_t frame = 1'000'000 / 60;
+        for (std::int64_t now = frame; now < 12'000'000; now += frame) {
             network.AdvanceTo(now);
             relay.Update(now);
             if (session) {
-                session->UpdateMicroseconds(Frame);
+                session->UpdateMicroseconds(frame);
             } else {
-                link.Advance(Frame);
+                link.Advance(frame);
                 if (link.HasConfiguration()) {
                     kit::SessionStart start;
                     start.Mode = kit::SessionMode::Multiplayer;

@@ -449,26 +449,26 @@ TEST_F(BakedAim, ABranchedShotsPreviewKeepsTheShotOfTheStateItStartedIn) {
                client::DestroyAfterAdapter::Of(shot)->GetLifetimeInSeconds() * shot.speed;
     };
     ASSERT_NE(reach(*shots[0]), reach(*shots[1]));
-    constexpr std::int32_t First = 11;
-    constexpr std::int32_t Second = 12;
-    constexpr std::int32_t Unmapped = 13;
+    constexpr std::int32_t first = 11;
+    constexpr std::int32_t second = 12;
+    constexpr std::int32_t unmappedState = 13;
     const auto preview = [&](std::int32_t state) -> client::TransitionProjectileAbilityIndicator& {
         auto& made =
             match->world->CreateObject("Branched preview").AddComponent<client::TransitionProjectileAbilityIndicator>();
-        for (const auto [id, shot] : {std::pair{First, shots[0]}, {Second, shots[1]}})
+        for (const auto [id, shot] : {std::pair{first, shots[0]}, {second, shots[1]}})
             made.states.push_back({id, shot, client::DestroyAfterAdapter::Of(*shot)});
         made.InitializeIndicator(hero, *owner, state);
         return made;
     };
-    for (const auto [state, shot] : {std::pair{First, shots[0]}, {Second, shots[1]}}) {
+    for (const auto [state, shot] : {std::pair{first, shots[0]}, {second, shots[1]}}) {
         auto& branched = preview(state);
         EXPECT_EQ(branched.GetSpawnObject(), shot) << state;
         EXPECT_EQ(branched.Range(hero), reach(*shot)) << "the reach is that of the state's own shot";
-        EXPECT_TRUE(branched.TransitionTo(hero, state == First ? Second : First));
+        EXPECT_TRUE(branched.TransitionTo(hero, state == first ? second : first));
         EXPECT_EQ(branched.GetSpawnObject(), shot) << "a later state sharing the preview keeps the first choice";
         branched.IndicatorComplete(hero, 0);
     }
-    auto& unmapped = preview(Unmapped);
+    auto& unmapped = preview(unmappedState);
     EXPECT_EQ(unmapped.GetSpawnObject(), nullptr) << "no state of its own: no shot is guessed";
     EXPECT_EQ(unmapped.Range(hero), unmapped.fixedReach);
     unmapped.IndicatorComplete(hero, 0);

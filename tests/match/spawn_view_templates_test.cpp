@@ -24,19 +24,19 @@ namespace {
 /// The baked spawn and revive templates, built in a world of their own.
 class SpawnViewTemplates : public ::testing::Test {
 protected:
-    void SetUp() override { match_test::LoadBakedViews(folder); }
+    void SetUp() override { match_test::LoadBakedViews(folder_); }
 
-    const std::filesystem::path folder = SKIRLANE_BAKED_CONTENT;
-    engine::World world;
-    engine::TemplateLibrary library{folder};
+    const std::filesystem::path folder_ = SKIRLANE_BAKED_CONTENT;
+    engine::World world_;
+    engine::TemplateLibrary library_{folder_};
 };
 
 TEST_F(SpawnViewTemplates, APendingSpawnPlaysItsNamedEffectAsAChild) {
-    engine::Object& spawn = library.Instantiate(world, "effects/spawn.json");
+    engine::Object& spawn = library_.Instantiate(world_, "effects/spawn.json");
     auto* view = spawn.GetComponent<client::ImpendingSpawnView>();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->spawnEffectView.empty());
-    world.RunFrame(1.0f / 60);
+    world_.RunFrame(1.0f / 60);
     EXPECT_TRUE(view->Initialized());
     const auto* effect = spawn.GetComponentInChildren<client::SpawnEffect>(true);
     ASSERT_NE(effect, nullptr);
@@ -45,7 +45,7 @@ TEST_F(SpawnViewTemplates, APendingSpawnPlaysItsNamedEffectAsAChild) {
 }
 
 TEST_F(SpawnViewTemplates, ARevivePointTintsItsImagesAndInstallsTheReviveEffectOnce) {
-    engine::Object& point = library.Instantiate(world, "effects/revive_point.json");
+    engine::Object& point = library_.Instantiate(world_, "effects/revive_point.json");
     auto* view = point.GetComponent<client::ResurrectionPointView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->imagesToColor.size(), 2u);
@@ -55,13 +55,13 @@ TEST_F(SpawnViewTemplates, ARevivePointTintsItsImagesAndInstallsTheReviveEffectO
     EXPECT_EQ(client::ResurrectionPointView::globalSpawnEffectView, view->spawnEffectView);
     EXPECT_TRUE(client::ResurrectionPointView::All().contains(view));
     EXPECT_FALSE(view->ReviveInProgress()) << "no point in any frame";
-    world.Destroy(point);
-    world.RunFrame(1.0f / 60);
+    world_.Destroy(point);
+    world_.RunFrame(1.0f / 60);
     EXPECT_FALSE(client::ResurrectionPointView::All().contains(view));
 }
 
 TEST_F(SpawnViewTemplates, TheEffectNamesItsWallAndFloorAndAloneDrivesTheirFade) {
-    engine::Object& flash = library.Instantiate(world, "effects/spawn_effect.json");
+    engine::Object& flash = library_.Instantiate(world_, "effects/spawn_effect.json");
     auto* effect = flash.GetComponent<client::SpawnEffect>();
     ASSERT_NE(effect, nullptr);
     ASSERT_NE(effect->wall.Get(), nullptr);
@@ -75,7 +75,7 @@ TEST_F(SpawnViewTemplates, TheEffectNamesItsWallAndFloorAndAloneDrivesTheirFade)
     EXPECT_EQ(flash.GetComponentInChildren<engine::Animator>(true), nullptr) << "nothing else animates the parts";
 
     effect->Initialize({0.2f, 0.5f, 1, 1}, 0);
-    for (int i = 0; i < 36; ++i) world.RunFrame(1.0f / 60);
+    for (int i = 0; i < 36; ++i) world_.RunFrame(1.0f / 60);
     const glm::vec4 tint = effect->floor[0].Get()->properties.inputs.Colour(engine::inputs::RuntimeTint, {});
     EXPECT_NEAR(tint.w, 1, 1e-2) << "the peak, half a period in";
     EXPECT_FLOAT_EQ(effect->wall.Get()->properties.inputs.Float(engine::inputs::ShaderTime, -1), effect->Time());
@@ -84,7 +84,7 @@ TEST_F(SpawnViewTemplates, TheEffectNamesItsWallAndFloorAndAloneDrivesTheirFade)
 }
 
 TEST_F(SpawnViewTemplates, TheSparksBurstAtThePeakInThePlayersColour) {
-    engine::Object& flash = library.Instantiate(world, "effects/spawn_effect.json");
+    engine::Object& flash = library_.Instantiate(world_, "effects/spawn_effect.json");
     auto* effect = flash.GetComponent<client::SpawnEffect>();
     auto* sparks = flash.GetComponentInChildren<engine::ParticleEmitter>(true);
     ASSERT_NE(effect, nullptr);
@@ -92,9 +92,9 @@ TEST_F(SpawnViewTemplates, TheSparksBurstAtThePeakInThePlayersColour) {
     const glm::vec4 colour{0.9f, 0.2f, 0.1f, 1};
     auto live = [&] { return sparks->System() != nullptr ? sparks->System()->Particles().size() : 0u; };
     effect->Initialize(colour, -0.5f);
-    for (int i = 0; i < 60 && effect->Time() < 0.5f; ++i) world.RunFrame(1.0f / 60);
+    for (int i = 0; i < 60 && effect->Time() < 0.5f; ++i) world_.RunFrame(1.0f / 60);
     EXPECT_EQ(live(), 0u) << "nothing while the effect builds up";
-    for (int i = 0; i < 12; ++i) world.RunFrame(1.0f / 60);
+    for (int i = 0; i < 12; ++i) world_.RunFrame(1.0f / 60);
     EXPECT_GT(live(), 10u) << "the burst once the peak has passed";
     EXPECT_EQ(glm::vec3(sparks->settings.colourEnd), glm::vec3(colour));
     EXPECT_EQ(sparks->settings.colourEnd.w, 0.0f);

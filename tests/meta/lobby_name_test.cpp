@@ -17,35 +17,35 @@ namespace {
 class LobbyName : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(player.BringUp());
-        ASSERT_TRUE(player.Await(player.backend->UpdateUsername("Ada_01")));
+        ASSERT_TRUE(player_.BringUp());
+        ASSERT_TRUE(player_.Await(player_.backend->UpdateUsername("Ada_01")));
         auto service = std::make_unique<flow_test::FakeRealtime>();
-        rooms = service.get();
-        rooms->nickname = "Ada_01";
-        player.world->CreateObject("Rooms").AddComponent<RealtimeClient>().SetService(std::move(service));
-        engine::Object& root = player.world->CreateObject("Lobby");
-        lobby = &root.AddComponent<UI::Lobby>();
-        lobby->nameField = &player.world->CreateObject("Name", &root).AddComponent<engine::TextInput>();
-        engine::Object& error = player.world->CreateObject("Error", &root);
+        rooms_ = service.get();
+        rooms_->nickname = "Ada_01";
+        player_.world->CreateObject("Rooms").AddComponent<RealtimeClient>().SetService(std::move(service));
+        engine::Object& root = player_.world->CreateObject("Lobby");
+        lobby_ = &root.AddComponent<UI::Lobby>();
+        lobby_->nameField = &player_.world->CreateObject("Name", &root).AddComponent<engine::TextInput>();
+        engine::Object& error = player_.world->CreateObject("Error", &root);
         error.SetActive(false);
-        lobby->nameError = &error.AddComponent<engine::Text>();
+        lobby_->nameError = &error.AddComponent<engine::Text>();
     }
     /// Types `name` into the field and ends the editing, as the field's submit does.
     void Submit(const std::string& name) {
-        lobby->nameField.Get()->text = name;
-        lobby->ChangeName();
+        lobby_->nameField.Get()->text = name;
+        lobby_->ChangeName();
     }
-    std::string Field() const { return lobby->nameField.Get()->text; }
+    std::string Field() const { return lobby_->nameField.Get()->text; }
     /// The error line's text while it shows, else empty.
     std::string Error() const {
-        const engine::Text* error = lobby->nameError.Get();
+        const engine::Text* error = lobby_->nameError.Get();
         return error->GetObject().ActiveSelf() ? error->text : std::string();
     }
 
-    metatest::Server server;
-    metatest::Player player{server, "lobby-name-device-0001"};
-    flow_test::FakeRealtime* rooms = nullptr;
-    UI::Lobby* lobby = nullptr;
+    metatest::Server server_;
+    metatest::Player player_{server_, "lobby-name-device-0001"};
+    flow_test::FakeRealtime* rooms_ = nullptr;
+    UI::Lobby* lobby_ = nullptr;
 };
 
 TEST_F(LobbyName, ANameThatBreaksARuleIsNotSentAndTheFieldKeepsTheStoredName) {
@@ -58,45 +58,45 @@ TEST_F(LobbyName, ANameThatBreaksARuleIsNotSentAndTheFieldKeepsTheStoredName) {
     };
     for (const auto& [name, error] : cases) {
         Submit(name);
-        EXPECT_FALSE(lobby->IsChangingName()) << name;
+        EXPECT_FALSE(lobby_->IsChangingName()) << name;
         EXPECT_EQ(Error(), error) << name;
         EXPECT_EQ(Field(), "Ada_01") << name;
     }
-    player.Frames(310);
+    player_.Frames(310);
     EXPECT_EQ(Error(), "") << "the error goes after its time";
-    EXPECT_EQ(player.backend->GetDisplayName(), "Ada_01");
-    EXPECT_EQ(rooms->nickname, "Ada_01");
+    EXPECT_EQ(player_.backend->GetDisplayName(), "Ada_01");
+    EXPECT_EQ(rooms_->nickname, "Ada_01");
 }
 
 TEST_F(LobbyName, TheNicknameChangesOnlyOnceTheBackendStoredTheNameAndTwoSubmitsSendOne) {
     Submit("Tom_99");
-    EXPECT_TRUE(lobby->IsChangingName());
-    EXPECT_EQ(rooms->nickname, "Ada_01") << "nothing changes before the backend answers";
+    EXPECT_TRUE(lobby_->IsChangingName());
+    EXPECT_EQ(rooms_->nickname, "Ada_01") << "nothing changes before the backend answers";
     Submit("Tom_98");
-    ASSERT_TRUE(player.Pump([&] { return !lobby->IsChangingName(); }));
-    EXPECT_EQ(player.backend->GetDisplayName(), "Tom_99");
-    EXPECT_EQ(player.backend->GetUsername(), "tom_99");
-    EXPECT_EQ(rooms->nickname, "Tom_99");
+    ASSERT_TRUE(player_.Pump([&] { return !lobby_->IsChangingName(); }));
+    EXPECT_EQ(player_.backend->GetDisplayName(), "Tom_99");
+    EXPECT_EQ(player_.backend->GetUsername(), "tom_99");
+    EXPECT_EQ(rooms_->nickname, "Tom_99");
     EXPECT_EQ(Field(), "Tom_99");
     EXPECT_EQ(Error(), "");
 }
 
 TEST_F(LobbyName, ARefusalAndABackendOutOfReachReadAsOnTheNameChangeScreen) {
-    auto other = backendtest::Connect(*server.process, "lobby-name-device-0002");
-    backendtest::BringUp(*player.world, *other);
-    ASSERT_TRUE(player.Await(other->UpdateUsername("Taken")));
+    auto other = backendtest::Connect(*server_.process, "lobby-name-device-0002");
+    backendtest::BringUp(*player_.world, *other);
+    ASSERT_TRUE(player_.Await(other->UpdateUsername("Taken")));
     Submit("taken");
-    ASSERT_TRUE(player.Pump([&] { return !lobby->IsChangingName(); }));
+    ASSERT_TRUE(player_.Pump([&] { return !lobby_->IsChangingName(); }));
     EXPECT_EQ(Error(), "Username is already in use.");
     EXPECT_EQ(Field(), "Ada_01");
-    EXPECT_EQ(rooms->nickname, "Ada_01");
+    EXPECT_EQ(rooms_->nickname, "Ada_01");
 
-    server.process->Stop(SIGTERM);
+    server_.process->Stop(SIGTERM);
     Submit("Freename");
-    ASSERT_TRUE(player.Pump([&] { return !lobby->IsChangingName(); }));
+    ASSERT_TRUE(player_.Pump([&] { return !lobby_->IsChangingName(); }));
     EXPECT_EQ(Error(), "Couldn't change the name, retry");
     EXPECT_EQ(Field(), "Ada_01");
-    EXPECT_EQ(rooms->nickname, "Ada_01");
+    EXPECT_EQ(rooms_->nickname, "Ada_01");
 }
 
 } // namespace

@@ -49,39 +49,39 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         std::filesystem::create_directories(SKIRLANE_SHOTS_DIR);
-        renderer = std::make_unique<engine::SceneRenderer>([] { return glm::ivec2(1280, 720); });
-        ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(), metatest::Source / "content");
-        renderer->AddOverlay(ui->Pass());
-        player.world->CreateObject("Camera").AddComponent<engine::SceneCamera>();
-        auto& canvas = canvasObject.AddComponent<engine::UiCanvas>();
+        renderer_ = std::make_unique<engine::SceneRenderer>([] { return glm::ivec2(1280, 720); });
+        ui_ = std::make_unique<engine::UiRenderer>(engine::Theme::Default(), metatest::Source / "content");
+        renderer_->AddOverlay(ui_->Pass());
+        player_.world->CreateObject("Camera").AddComponent<engine::SceneCamera>();
+        auto& canvas = canvasObject_.AddComponent<engine::UiCanvas>();
         canvas.referenceResolution = {1280, 720};
     }
     /// Draws after `frames` frames and saves the picture; `covered`: a screen lies over the middle.
     engine::Image Shot(const std::string& name, int frames = 20, bool covered = true) {
-        for (int i = 0; i < frames; ++i) player.world->RunFrame(1.0f / 30);
-        const engine::Image image = renderer->RenderToImage(*player.world, {1280, 720});
+        for (int i = 0; i < frames; ++i) player_.world->RunFrame(1.0f / 30);
+        const engine::Image image = renderer_->RenderToImage(*player_.world, {1280, 720});
         image.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/meta_" + name + ".png");
         const glm::ivec4 centre = glm::ivec4(image.At(640, 360));
         const glm::ivec4 corner = glm::ivec4(image.At(4, 4));
         if (covered) EXPECT_NE(centre, corner) << name << ": something covers the middle";
         return image;
     }
-    metatest::Server server;
-    metatest::Player player{server, "shots-device-0001"};
-    engine::Object& canvasObject = player.world->CreateObject("UI");
-    std::unique_ptr<engine::SceneRenderer> renderer;
-    std::unique_ptr<engine::UiRenderer> ui;
+    metatest::Server server_;
+    metatest::Player player_{server_, "shots-device-0001"};
+    engine::Object& canvasObject_ = player_.world->CreateObject("UI");
+    std::unique_ptr<engine::SceneRenderer> renderer_;
+    std::unique_ptr<engine::UiRenderer> ui_;
 };
 
 TEST_F(MetaShots, ProgressionScreens) {
-    player.Screen("meta/screens/victory_road.json", &canvasObject);
-    player.Screen("meta/screens/rank_screen.json", &canvasObject);
-    player.Screen("meta/screens/rewards_screen_end.json", &canvasObject);
-    player.Screen("meta/screens/rewards_screen.json", &canvasObject);
-    player.Screen("meta/screens/rewards_summary_screen.json", &canvasObject);
-    ASSERT_TRUE(player.BringUp());
-    ASSERT_TRUE(player.Await(player.backend->AddMedals(150)));
-    ASSERT_TRUE(player.Await(player.backend->Refresh()));
+    player_.Screen("meta/screens/victory_road.json", &canvasObject_);
+    player_.Screen("meta/screens/rank_screen.json", &canvasObject_);
+    player_.Screen("meta/screens/rewards_screen_end.json", &canvasObject_);
+    player_.Screen("meta/screens/rewards_screen.json", &canvasObject_);
+    player_.Screen("meta/screens/rewards_summary_screen.json", &canvasObject_);
+    ASSERT_TRUE(player_.BringUp());
+    ASSERT_TRUE(player_.Await(player_.backend->AddMedals(150)));
+    ASSERT_TRUE(player_.Await(player_.backend->Refresh()));
 
     MenuUIAnimator::Instance()->SetVictoryRoad(true);
     Shot("victory_road");
@@ -116,30 +116,30 @@ TEST_F(MetaShots, ProgressionScreens) {
     UI::RewardsSummaryScreen::HideScreen();
 
     // A box the backend does not open: its reveal says so.
-    auto& box = player.world->CreateObject("Box").AddComponent<UI::LootboxButton>();
+    auto& box = player_.world->CreateObject("Box").AddComponent<UI::LootboxButton>();
     box.lootboxItem = "item_box_grand"; // None held.
     box.Pressed();
-    ASSERT_TRUE(player.Pump([&] { return !box.IsBeingCollected(); }));
+    ASSERT_TRUE(player_.Pump([&] { return !box.IsBeingCollected(); }));
     UI::RewardsScreen::ShowScreen(); // The menu shows it on entering its reward state.
     Shot("lootbox_not_opened", 60);
 }
 
 // The lobby's box panel before the backend answers, with no box and with one; then with the server gone.
 TEST_F(MetaShots, LobbyBoxesInEachState) {
-    engine::Object& boxes = player.Screen("meta/screens/lobby_boxes.json", &canvasObject);
+    engine::Object& boxes = player_.Screen("meta/screens/lobby_boxes.json", &canvasObject_);
     const auto shown = [&](const char* path) { return boxes.Find(path)->ActiveSelf(); };
     Shot("boxes_before_backend", 2, false);
     EXPECT_FALSE(shown("Box/None") && shown("Box/Open")) << "one line of text at a time";
-    ASSERT_TRUE(player.BringUp());
+    ASSERT_TRUE(player_.BringUp());
     Shot("boxes_none", 10, false);
     EXPECT_TRUE(shown("Box/None"));
     EXPECT_FALSE(shown("Box/Open"));
-    ASSERT_TRUE(player.Await(player.backend->GiveCountdownReward()));
-    ASSERT_TRUE(player.Await(player.backend->Refresh()));
+    ASSERT_TRUE(player_.Await(player_.backend->GiveCountdownReward()));
+    ASSERT_TRUE(player_.Await(player_.backend->Refresh()));
     Shot("boxes_one", 10, false);
     EXPECT_TRUE(shown("Box/Open"));
     EXPECT_FALSE(shown("Box/None"));
-    server.process->Stop(SIGTERM);
+    server_.process->Stop(SIGTERM);
     boxes.Find("Box")->GetComponent<UI::LootboxButton>()->Pressed();
     Shot("boxes_refusing_server", 30, false);
 }
@@ -149,13 +149,13 @@ TEST_F(MetaShots, RewardsScreenShowsTheHeroOnItsStage) {
     const auto baked = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
     const PracticeArena* arena = baked ? &*baked : nullptr;
     ASSERT_NE(arena, nullptr);
-    InstallMatchStarter(*player.world, *arena);
+    InstallMatchStarter(*player_.world, *arena);
     RoomCatalogue::EnsureLoaded();
-    engine::Object& camera = *player.world->Find("Camera");
+    engine::Object& camera = *player_.world->Find("Camera");
     camera.local.position = {0, 1.1f, -9};
     camera.GetComponent<engine::SceneCamera>()->fovY = 30;
-    player.Screen("meta/screens/rewards_screen_end.json", &canvasObject);
-    ASSERT_TRUE(player.BringUp());
+    player_.Screen("meta/screens/rewards_screen_end.json", &canvasObject_);
+    ASSERT_TRUE(player_.BringUp());
     EndGameRewardsScreenInitInfo record;
     record.experienceBefore = 20;
     record.rewards = std::make_shared<DetailedRewards>(10, 12, 0, false, 0, 0, 0, true, 0);
@@ -177,15 +177,15 @@ TEST_F(MetaShots, RewardsScreenShowsTheHeroOnItsStage) {
 TEST_F(MetaShots, RevealsStandTheirHeroesOnTheirStages) {
     const auto baked = PracticeArena::FromBakedContent(SKIRLANE_BAKED_CONTENT);
     ASSERT_TRUE(baked.has_value());
-    InstallMatchStarter(*player.world, *baked);
+    InstallMatchStarter(*player_.world, *baked);
     RoomCatalogue::EnsureLoaded();
     AssetDB::SetContentFolder(SKIRLANE_BAKED_CONTENT);
-    engine::Object& camera = *player.world->Find("Camera");
+    engine::Object& camera = *player_.world->Find("Camera");
     camera.local.position = {0, 1.1f, -9};
     camera.GetComponent<engine::SceneCamera>()->fovY = 30;
-    player.Screen("meta/screens/hero_rewards_screen.json", &canvasObject);
-    player.Screen("meta/screens/referral_reward_screen.json", &canvasObject);
-    ASSERT_TRUE(player.BringUp());
+    player_.Screen("meta/screens/hero_rewards_screen.json", &canvasObject_);
+    player_.Screen("meta/screens/referral_reward_screen.json", &canvasObject_);
+    ASSERT_TRUE(player_.BringUp());
 
     UI::HeroRewardsScreen& unlocked = *UI::HeroRewardsScreen::Instance();
     unlocked.Initialize({"Yssolin", "item_token_yssolin", 1});
@@ -205,8 +205,8 @@ TEST_F(MetaShots, RevealsStandTheirHeroesOnTheirStages) {
 }
 
 TEST_F(MetaShots, ResultsWithLongNames) {
-    player.Screen("meta/screens/results_screen.json", &canvasObject);
-    ASSERT_TRUE(player.BringUp());
+    player_.Screen("meta/screens/results_screen.json", &canvasObject_);
+    ASSERT_TRUE(player_.BringUp());
     const auto row = [](std::string name, bool human, std::int32_t kills, EndGamePlayerStats::GameType type) {
         auto info = std::make_shared<EndGamePlayerInfo>();
         info->displayName = std::move(name);
@@ -226,7 +226,7 @@ TEST_F(MetaShots, ResultsWithLongNames) {
         for (int i = 0; i < 6; ++i)
             record.teams.back().playerInfo.push_back(row(std::string(16, 'W'), i % 2 == 0, 10 + i, team));
     }
-    record.teams[0].playerInfo[0]->displayName = player.backend->GetDisplayName();
+    record.teams[0].playerInfo[0]->displayName = player_.backend->GetDisplayName();
     auto& screen = *UI::EndGameScreen::Instance();
     screen.Refresh(record);
     UI::EndGameScreen::ShowScreen();
@@ -236,44 +236,44 @@ TEST_F(MetaShots, ResultsWithLongNames) {
 }
 
 TEST_F(MetaShots, FriendsWithLongNamesAnEmptyListAndARefusingServer) {
-    engine::Object& panel = player.Screen("meta/screens/friends_panel.json", &canvasObject);
-    ASSERT_TRUE(player.BringUp());
+    engine::Object& panel = player_.Screen("meta/screens/friends_panel.json", &canvasObject_);
+    ASSERT_TRUE(player_.BringUp());
     panel.GetComponent<engine::Modal>()->Open();
     Shot("friends_empty", 10, false);
-    auto asker = backendtest::Connect(*server.process, "shots-device-0002");
-    auto known = backendtest::Connect(*server.process, "shots-device-0003");
-    backendtest::BringUp(*player.world, *asker);
-    backendtest::BringUp(*player.world, *known);
-    ASSERT_TRUE(player.Await(asker->UpdateUsername(std::string(16, 'W'))));
-    ASSERT_TRUE(player.Await(known->UpdateUsername(std::string(15, 'M') + "W")));
-    ASSERT_TRUE(player.Await(asker->AddFriendByUsername(player.backend->GetUsername())));
-    ASSERT_TRUE(player.Await(known->AddFriendByUsername(player.backend->GetUsername())));
-    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(15, 'm') + "w")));
+    auto asker = backendtest::Connect(*server_.process, "shots-device-0002");
+    auto known = backendtest::Connect(*server_.process, "shots-device-0003");
+    backendtest::BringUp(*player_.world, *asker);
+    backendtest::BringUp(*player_.world, *known);
+    ASSERT_TRUE(player_.Await(asker->UpdateUsername(std::string(16, 'W'))));
+    ASSERT_TRUE(player_.Await(known->UpdateUsername(std::string(15, 'M') + "W")));
+    ASSERT_TRUE(player_.Await(asker->AddFriendByUsername(player_.backend->GetUsername())));
+    ASSERT_TRUE(player_.Await(known->AddFriendByUsername(player_.backend->GetUsername())));
+    ASSERT_TRUE(player_.Await(player_.backend->AddFriendByUsername(std::string(15, 'm') + "w")));
     auto& list = *panel.GetComponentInChildren<UI::FriendScrollView>(true);
-    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1 && list.FriendEntries().size() == 1; }));
+    ASSERT_TRUE(player_.Pump([&] { return list.RequestEntries().size() == 1 && list.FriendEntries().size() == 1; }));
     Shot("friends_long_names", 10, false);
-    server.process->Stop(SIGTERM);
+    server_.process->Stop(SIGTERM);
     list.FriendEntries().front()->InviteButtonPressed();
     UI::FriendRequestEntry& request = *list.RequestEntries().front();
     request.AcceptPressed();
     Shot("friends_answer_out", 1, false);
-    ASSERT_TRUE(player.Pump([&] { return request.State() == UI::FriendRequestEntry::Answer::AcceptFailed; }));
+    ASSERT_TRUE(player_.Pump([&] { return request.State() == UI::FriendRequestEntry::Answer::AcceptFailed; }));
     Shot("friends_refusing_server", 60, false);
 }
 
 TEST_F(MetaShots, PartyWithALongName) {
     RegisterFlowTypes(); // The slots show their heroes through the lobby's hero display.
-    engine::Object& party = player.Screen("meta/screens/party_panel.json", &canvasObject);
-    ASSERT_TRUE(player.BringUp());
-    auto other = backendtest::Connect(*server.process, "shots-device-0004");
-    backendtest::BringUp(*player.world, *other);
-    ASSERT_TRUE(player.Await(other->UpdateUsername(std::string(16, 'W'))));
-    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
-    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername(std::string(16, 'w'))));
-    ASSERT_TRUE(player.Await(player.backend->InviteToParty(other->GetUID())));
-    ASSERT_TRUE(player.backend->GetPartyId());
-    static_cast<void>(player.Await(other->JoinParty(player.backend->GetPartyId().value_or(""))));
-    ASSERT_TRUE(player.Pump([&] { return player.backend->GetPartyMembers().size() == 1; }));
+    engine::Object& party = player_.Screen("meta/screens/party_panel.json", &canvasObject_);
+    ASSERT_TRUE(player_.BringUp());
+    auto other = backendtest::Connect(*server_.process, "shots-device-0004");
+    backendtest::BringUp(*player_.world, *other);
+    ASSERT_TRUE(player_.Await(other->UpdateUsername(std::string(16, 'W'))));
+    ASSERT_TRUE(player_.Await(other->AddFriendByUsername(player_.backend->GetUsername())));
+    ASSERT_TRUE(player_.Await(player_.backend->AddFriendByUsername(std::string(16, 'w'))));
+    ASSERT_TRUE(player_.Await(player_.backend->InviteToParty(other->GetUID())));
+    ASSERT_TRUE(player_.backend->GetPartyId());
+    static_cast<void>(player_.Await(other->JoinParty(player_.backend->GetPartyId().value_or(""))));
+    ASSERT_TRUE(player_.Pump([&] { return player_.backend->GetPartyMembers().size() == 1; }));
     const UI::PartyUI& slots = *party.GetComponentInChildren<UI::PartyUI>(true);
     party.GetComponentInChildren<UI::PartyUI>(true)->RefreshPartyUI();
     const engine::Image image = Shot("party_long_name", 20, false);
@@ -291,16 +291,16 @@ TEST_F(MetaShots, PartyWithALongName) {
 
 TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     RegisterFlowTypes(); // The refer-a-friend screen shows its hero through the lobby's hero display.
-    player.Screen("meta/screens/lobby_chat.json", &canvasObject);
-    player.Screen("meta/screens/party_invite_overlay.json", &canvasObject);
-    player.Screen("meta/screens/add_friend_screen.json", &canvasObject);
-    player.Screen("meta/screens/add_referrer_overlay.json", &canvasObject);
-    ASSERT_TRUE(player.BringUp());
+    player_.Screen("meta/screens/lobby_chat.json", &canvasObject_);
+    player_.Screen("meta/screens/party_invite_overlay.json", &canvasObject_);
+    player_.Screen("meta/screens/add_friend_screen.json", &canvasObject_);
+    player_.Screen("meta/screens/add_referrer_overlay.json", &canvasObject_);
+    ASSERT_TRUE(player_.BringUp());
     auto& chat = *UI::LobbyChatUI::Instance();
     for (const auto& shown : chat.enableInParty) shown.Get()->SetActive(true); // Shown without a party, to look at.
     chat.enableInParty.clear();
-    chat.chatLog.Get()->Add({std::string("WWWWWWWWWWWWWWWW"), "Good game!", player.world->UtcNow()});
-    chat.chatLog.Get()->Add({std::string("<color=#f00>red</color>"), "Let's go!", player.world->UtcNow()});
+    chat.chatLog.Get()->Add({std::string("WWWWWWWWWWWWWWWW"), "Good game!", player_.world->UtcNow()});
+    chat.chatLog.Get()->Add({std::string("<color=#f00>red</color>"), "Let's go!", player_.world->UtcNow()});
     chat.myChatBubble.Get()->ShowMessage("Follow me!");
     Shot("chat_long_names", 20, false);
     UI::PartyInviteOverlay::Instance()->DisplayInvite("party", "no-such-user");
@@ -319,7 +319,7 @@ TEST_F(MetaShots, SocialScreensWithLongNamesAndARefusingServer) {
     Shot("referrer_not_added_long_name", 20, false);
     UI::AddReferrerOverlay::Instance()->confirmOverlay.Get()->ConfirmPressed();
     UI::AddFriendScreen::ShowScreen();
-    server.process->Stop(SIGTERM);
+    server_.process->Stop(SIGTERM);
     UI::AddFriendScreen::Instance()->ReferralLinkPressed(); // No platform side: a warning, no crash.
     Shot("refer_a_friend_offline");
 }
@@ -335,31 +335,31 @@ struct KeptClipboard : sdk::Clipboard {
 };
 
 TEST_F(MetaShots, NameAndFriendOverlaysAndTheShareSheetWithLongNamesAndARefusingServer) {
-    player.Screen("meta/screens/tutorial_overlay.json", &canvasObject);
-    engine::Object& friends = player.Screen("meta/screens/friends_panel.json", &canvasObject);
-    player.Screen("meta/screens/share_sheet.json", &canvasObject);
-    ASSERT_TRUE(player.BringUp());
-    ASSERT_TRUE(player.Await(player.backend->UpdateUsername(std::string(16, 'W'))));
-    auto other = backendtest::Connect(*server.process, "shots-device-0005");
-    backendtest::BringUp(*player.world, *other);
-    ASSERT_TRUE(player.Await(other->UpdateUsername("Takenname")));
+    player_.Screen("meta/screens/tutorial_overlay.json", &canvasObject_);
+    engine::Object& friends = player_.Screen("meta/screens/friends_panel.json", &canvasObject_);
+    player_.Screen("meta/screens/share_sheet.json", &canvasObject_);
+    ASSERT_TRUE(player_.BringUp());
+    ASSERT_TRUE(player_.Await(player_.backend->UpdateUsername(std::string(16, 'W'))));
+    auto other = backendtest::Connect(*server_.process, "shots-device-0005");
+    backendtest::BringUp(*player_.world, *other);
+    ASSERT_TRUE(player_.Await(other->UpdateUsername("Takenname")));
 
-    auto& prompt = *player.world->FindFirst<UI::UsernameOverlay>(true);
+    auto& prompt = *player_.world->FindFirst<UI::UsernameOverlay>(true);
     Reveal(prompt.GetObject());
     Shot("username_prompt_long_name", 4);
-    auto& custom = *player.world->FindFirst<UI::CustomUsernameOverlay>(true);
+    auto& custom = *player_.world->FindFirst<UI::CustomUsernameOverlay>(true);
     Reveal(custom.GetObject());
     custom.inputField.Get()->SetText("abc");
     custom.SetUsernamePressed();
     Shot("username_too_short", 4);
     custom.inputField.Get()->SetText("takenname");
     custom.SetUsernamePressed();
-    ASSERT_TRUE(player.Pump([&] { return !custom.IsSetting(); }));
+    ASSERT_TRUE(player_.Pump([&] { return !custom.IsSetting(); }));
     Shot("username_in_use", 4);
-    server.process->Stop(SIGTERM);
+    server_.process->Stop(SIGTERM);
     custom.inputField.Get()->SetText("Freename");
     custom.SetUsernamePressed();
-    ASSERT_TRUE(player.Pump([&] { return !custom.IsSetting(); }));
+    ASSERT_TRUE(player_.Pump([&] { return !custom.IsSetting(); }));
     Shot("username_unreachable", 4);
     custom.ClosePressed();
     prompt.GetObject().SetActive(false);
@@ -369,7 +369,7 @@ TEST_F(MetaShots, NameAndFriendOverlaysAndTheShareSheetWithLongNamesAndARefusing
     add.Activate();
     add.inputField.Get()->SetText(std::string(16, 'M'));
     add.AddFriendPressed();
-    ASSERT_TRUE(player.Pump([&] { return !add.AddingFriend(); }));
+    ASSERT_TRUE(player_.Pump([&] { return !add.AddingFriend(); }));
     Shot("add_friend_unreachable", 4, false);
     add.CancelPressed();
     friends.GetComponent<engine::Modal>()->Close();
@@ -379,9 +379,9 @@ TEST_F(MetaShots, NameAndFriendOverlaysAndTheShareSheetWithLongNamesAndARefusing
     UI::ShareSheetScreen::SetSheet(&sheet);
     sheet.Share({"Skirlane", "Let's be friends on Skirlane! skirlane://open?channel=Referral&feature=Referral%20Link&"
                              "campaign=Offer%20Referral%20Hero&ReferrerId=" +
-                                 player.backend->GetUID()});
+                                 player_.backend->GetUID()});
     Shot("share_sheet", 4);
-    player.world->FindFirst<UI::ShareSheetScreen>(true)->CopyPressed();
+    player_.world->FindFirst<UI::ShareSheetScreen>(true)->CopyPressed();
     Shot("share_sheet_copied", 2);
     UI::ShareSheetScreen::SetSheet(nullptr);
 }
@@ -389,11 +389,11 @@ TEST_F(MetaShots, NameAndFriendOverlaysAndTheShareSheetWithLongNamesAndARefusing
 } // namespace
 
 TEST_F(MetaShots, HeroTutorialDrawsTheHerosCardAndMarksTheNextAbility) {
-    engine::Object& list = player.Screen("meta/screens/hero_selection.json", &canvasObject);
-    player.Screen("meta/screens/hero_description.json", &canvasObject);
-    engine::Object& overlay = player.Screen("meta/screens/tutorial_overlay.json", &canvasObject);
+    engine::Object& list = player_.Screen("meta/screens/hero_selection.json", &canvasObject_);
+    player_.Screen("meta/screens/hero_description.json", &canvasObject_);
+    engine::Object& overlay = player_.Screen("meta/screens/tutorial_overlay.json", &canvasObject_);
     RookieTutorialOverlay& rookie = *overlay.GetComponentInChildren<RookieTutorialOverlay>(true);
-    ASSERT_TRUE(player.BringUp());
+    ASSERT_TRUE(player_.BringUp());
     RoomCatalogue heroes;
     // The whole roster, with the taught hero neither first nor last, so that cards stand on both sides of it.
     for (const char* name : {"tarvick", "oolmara", "pemmet", "yssolin", "krundle", "sivrel", "fennowy", "maudrin"}) {
@@ -438,7 +438,7 @@ TEST_F(MetaShots, HeroTutorialDrawsTheHerosCardAndMarksTheNextAbility) {
     EXPECT_EQ(cards, 8);
     // Gone back from the list, the hint and its card stand down with it.
     UI::HeroSelection::ShowScreen(false);
-    player.Frames(2);
+    player_.Frames(2);
     EXPECT_FALSE(overlay.Find("Rookie/Pick card")->ActiveSelf());
     MenuStateSingleton::selectedHeroDescriptionHero = "hero/yssolin";
     UI::HeroDescription::ShowScreen();

@@ -35,24 +35,24 @@ TEST(FriendsList, PresenceSortsOnlineFirstAndOfflineLast) {
 class FriendsPanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        panel = &player.Screen("meta/screens/friends_panel.json");
-        ASSERT_TRUE(player.BringUp());
-        other = backendtest::Connect(*server.process, "panel-device-0002");
-        backendtest::BringUp(*player.world, *other);
-        ASSERT_TRUE(player.Await(other->UpdateUsername("Wren<b>Longname")));
-        panel->GetComponent<engine::Modal>()->Open();
-        player.Frames(2);
+        panel_ = &player_.Screen("meta/screens/friends_panel.json");
+        ASSERT_TRUE(player_.BringUp());
+        other_ = backendtest::Connect(*server_.process, "panel-device-0002");
+        backendtest::BringUp(*player_.world, *other_);
+        ASSERT_TRUE(player_.Await(other_->UpdateUsername("Wren<b>Longname")));
+        panel_->GetComponent<engine::Modal>()->Open();
+        player_.Frames(2);
     }
-    UI::FriendScrollView& List() { return *panel->GetComponentInChildren<UI::FriendScrollView>(true); }
-    UI::AddFriendOverlay& Add() { return *panel->GetComponentInChildren<UI::AddFriendOverlay>(true); }
+    UI::FriendScrollView& List() { return *panel_->GetComponentInChildren<UI::FriendScrollView>(true); }
+    UI::AddFriendOverlay& Add() { return *panel_->GetComponentInChildren<UI::AddFriendOverlay>(true); }
     UI::AddFriendConfirmationOverlay& Sent() {
-        return *panel->GetComponentInChildren<UI::AddFriendConfirmationOverlay>(true);
+        return *panel_->GetComponentInChildren<UI::AddFriendConfirmationOverlay>(true);
     }
 
-    metatest::Server server;
-    metatest::Player player{server, "panel-device-0001"};
-    engine::Object* panel = nullptr;
-    std::unique_ptr<BackendConnection> other;
+    metatest::Server server_;
+    metatest::Player player_{server_, "panel-device-0001"};
+    engine::Object* panel_ = nullptr;
+    std::unique_ptr<BackendConnection> other_;
 };
 
 TEST_F(FriendsPanel, ARefusedOrEmptyNameShowsWhyAndTheConfirmationWaitsForSuccess) {
@@ -61,7 +61,7 @@ TEST_F(FriendsPanel, ARefusedOrEmptyNameShowsWhyAndTheConfirmationWaitsForSucces
     const std::pair<std::string, std::string> refusals[] = {{"", "Please enter a username."},
                                                             {"nobody-here", "No such user: nobody-here"}};
     for (const auto& [typed, error] : refusals) {
-        player.Await(add.AddFriend(typed));
+        player_.Await(add.AddFriend(typed));
         EXPECT_EQ(add.errorText.Get()->text, error);
         EXPECT_TRUE(add.errorText.Get()->GetObject().ActiveSelf());
         EXPECT_TRUE(add.GetObject().ActiveSelf()) << "the overlay stays open for a correction";
@@ -69,7 +69,7 @@ TEST_F(FriendsPanel, ARefusedOrEmptyNameShowsWhyAndTheConfirmationWaitsForSucces
         EXPECT_FALSE(add.AddingFriend());
     }
     // Typed in another case, sent and confirmed as typed; drawn literally.
-    player.Await(add.AddFriend("WREN<B>LONGNAME"));
+    player_.Await(add.AddFriend("WREN<B>LONGNAME"));
     EXPECT_FALSE(add.GetObject().ActiveSelf());
     ASSERT_TRUE(Sent().GetObject().ActiveSelf());
     EXPECT_EQ(Sent().usernameText.Get()->text, "WREN<B>LONGNAME");
@@ -77,21 +77,21 @@ TEST_F(FriendsPanel, ARefusedOrEmptyNameShowsWhyAndTheConfirmationWaitsForSucces
 
     // A backend out of reach is not read as an unknown name.
     Sent().ConfirmPressed();
-    server.process->Stop(SIGTERM);
+    server_.process->Stop(SIGTERM);
     add.Activate();
-    player.Await(add.AddFriend("Wren<b>Longname"));
+    player_.Await(add.AddFriend("Wren<b>Longname"));
     EXPECT_EQ(add.errorText.Get()->text, "Couldn't send the request, retry");
     EXPECT_TRUE(add.GetObject().ActiveSelf());
     EXPECT_FALSE(Sent().GetObject().ActiveSelf());
-    EXPECT_EQ(player.Events("friend_request_fail"), 3);
+    EXPECT_EQ(player_.Events("friend_request_fail"), 3);
 }
 
 TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) {
     UI::FriendScrollView& list = List();
     EXPECT_TRUE(list.noFriendsObject.Get()->ActiveSelf());
-    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
+    ASSERT_TRUE(player_.Await(other_->AddFriendByUsername(player_.backend->GetUsername())));
     // The request reaches the player's live socket, which refreshes the lists and the panel with them.
-    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1; }));
+    ASSERT_TRUE(player_.Pump([&] { return list.RequestEntries().size() == 1; }));
     EXPECT_TRUE(list.FriendEntries().empty());
     EXPECT_FALSE(list.noFriendsObject.Get()->ActiveSelf());
     UI::FriendRequestEntry& request = *list.RequestEntries().front();
@@ -100,10 +100,10 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
 
     request.AcceptPressed();
     request.RejectPressed(); // A second tap before the list catches up, as on the button beside: ignored.
-    ASSERT_TRUE(player.Pump([&] { return list.FriendEntries().size() == 1; }));
+    ASSERT_TRUE(player_.Pump([&] { return list.FriendEntries().size() == 1; }));
     EXPECT_TRUE(list.RequestEntries().empty());
-    EXPECT_EQ(player.Events("friend_request_accepted"), 1);
-    EXPECT_EQ(player.Events("friend_request_rejected"), 0);
+    EXPECT_EQ(player_.Events("friend_request_accepted"), 1);
+    EXPECT_EQ(player_.Events("friend_request_rejected"), 0);
     UI::FriendEntry& row = *list.FriendEntries().front();
     EXPECT_EQ(row.nameText.Get()->text, "Wren<b>Longname");
     EXPECT_FALSE(row.nameText.Get()->markup);
@@ -114,25 +114,25 @@ TEST_F(FriendsPanel, RequestsSitAboveFriendsAndAcceptingTurnsTheRowIntoAFriend) 
     EXPECT_EQ(list.FriendEntries().front()->inviteButton.Get()->State(),
               UI::UIInviteButton::InviteButtonState::YellowArrow);
     // It is reported once the backend took it; a refused one is neither reported nor kept marked.
-    ASSERT_TRUE(player.Pump([&] { return player.Events("party_invite_sent") == 1; }));
+    ASSERT_TRUE(player_.Pump([&] { return player_.Events("party_invite_sent") == 1; }));
     BackendFriend nobody = row.Friend().value_or(BackendFriend{});
     nobody.user.id = "no-such-player";
     list.InviteFriend(nobody, "FriendList");
-    ASSERT_TRUE(player.Pump([&] { return !player.backend->HasInvitedFriendToParty("no-such-player"); }));
-    player.Frames(2);
-    EXPECT_EQ(player.Events("party_invite_sent"), 1);
+    ASSERT_TRUE(player_.Pump([&] { return !player_.backend->HasInvitedFriendToParty("no-such-player"); }));
+    player_.Frames(2);
+    EXPECT_EQ(player_.Events("party_invite_sent"), 1);
 
     // The info overlay of the row offers no second invitation, and removal asks first.
     row.EntryPressed();
-    auto& info = *panel->GetComponentInChildren<UI::FriendInfoOverlay>(true);
+    auto& info = *panel_->GetComponentInChildren<UI::FriendInfoOverlay>(true);
     ASSERT_TRUE(info.GetObject().ActiveSelf());
     EXPECT_EQ(info.inviteButtonText.Get()->text, "Invite sent");
     EXPECT_FALSE(info.partyInviteButton.Get()->interactable);
     info.RemoveFriendPressed();
-    auto& remove = *panel->GetComponentInChildren<UI::RemoveFriendOverlay>(true);
+    auto& remove = *panel_->GetComponentInChildren<UI::RemoveFriendOverlay>(true);
     EXPECT_EQ(remove.promptText.Get()->text, "Remove Wren<b>Longname from your friends list?");
     remove.ConfirmPressed();
-    ASSERT_TRUE(player.Pump([&] { return list.FriendEntries().empty(); }));
+    ASSERT_TRUE(player_.Pump([&] { return list.FriendEntries().empty(); }));
     EXPECT_TRUE(list.noFriendsObject.Get()->ActiveSelf());
 }
 
@@ -149,25 +149,25 @@ std::size_t ShownPlace(const UI::FriendScrollView& list, const engine::Component
 // A request row that goes in the same rebuild as a friend row comes keeps the requests above the friends.
 TEST_F(FriendsPanel, RequestsStayAboveAFriendWhoseRequestWasJustAccepted) {
     UI::FriendScrollView& list = List();
-    auto third = backendtest::Connect(*server.process, "panel-device-0003");
-    backendtest::BringUp(*player.world, *third);
-    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
-    ASSERT_TRUE(player.Await(third->AddFriendByUsername(player.backend->GetUsername())));
-    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 2; }));
-    ASSERT_TRUE(player.Await(player.backend->AddFriendByUsername("wren<b>longname")));
-    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1 && list.FriendEntries().size() == 1; }));
-    player.Frames(1);
+    auto third = backendtest::Connect(*server_.process, "panel-device-0003");
+    backendtest::BringUp(*player_.world, *third);
+    ASSERT_TRUE(player_.Await(other_->AddFriendByUsername(player_.backend->GetUsername())));
+    ASSERT_TRUE(player_.Await(third->AddFriendByUsername(player_.backend->GetUsername())));
+    ASSERT_TRUE(player_.Pump([&] { return list.RequestEntries().size() == 2; }));
+    ASSERT_TRUE(player_.Await(player_.backend->AddFriendByUsername("wren<b>longname")));
+    ASSERT_TRUE(player_.Pump([&] { return list.RequestEntries().size() == 1 && list.FriendEntries().size() == 1; }));
+    player_.Frames(1);
     EXPECT_EQ(ShownPlace(list, *list.RequestEntries().front()), 0u);
     EXPECT_EQ(ShownPlace(list, *list.FriendEntries().front()), 1u);
 }
 
 TEST_F(FriendsPanel, AnAnswerTheServerNeverTakesShowsAtOnceThenOpensTheRowAgainWithAFailureText) {
     UI::FriendScrollView& list = List();
-    ASSERT_TRUE(player.Await(other->AddFriendByUsername(player.backend->GetUsername())));
-    ASSERT_TRUE(player.Pump([&] { return list.RequestEntries().size() == 1; }));
+    ASSERT_TRUE(player_.Await(other_->AddFriendByUsername(player_.backend->GetUsername())));
+    ASSERT_TRUE(player_.Pump([&] { return list.RequestEntries().size() == 1; }));
     UI::FriendRequestEntry& request = *list.RequestEntries().front();
     const std::string authored = request.captionText.Get()->text;
-    server.process->Stop(SIGTERM);
+    server_.process->Stop(SIGTERM);
     using Answer = UI::FriendRequestEntry::Answer;
     const std::tuple<bool, const char*, const char*, Answer> answers[] = {
         {true, "Accepting...", "Couldn't accept, retry", Answer::AcceptFailed},
@@ -180,13 +180,13 @@ TEST_F(FriendsPanel, AnAnswerTheServerNeverTakesShowsAtOnceThenOpensTheRowAgainW
         EXPECT_FALSE(request.rejectButton.Get()->interactable);
         list.UpdateScrollContent(); // A redraw while the answer is out keeps it.
         EXPECT_EQ(request.captionText.Get()->text, waiting);
-        ASSERT_TRUE(player.Pump([&] { return request.State() == state; }));
+        ASSERT_TRUE(player_.Pump([&] { return request.State() == state; }));
         EXPECT_EQ(request.captionText.Get()->text, failed);
         EXPECT_TRUE(request.acceptButton.Get()->interactable);
         EXPECT_TRUE(request.rejectButton.Get()->interactable);
     }
-    EXPECT_EQ(player.Events("friend_request_accepted"), 0);
-    EXPECT_EQ(player.Events("friend_request_rejected"), 0);
+    EXPECT_EQ(player_.Events("friend_request_accepted"), 0);
+    EXPECT_EQ(player_.Events("friend_request_rejected"), 0);
     EXPECT_EQ(list.RequestEntries().size(), 1u);
     EXPECT_NE(authored, request.captionText.Get()->text);
 }

@@ -169,7 +169,7 @@ TEST(TutorialObjectives, NoHeroAndNoBotsShotMarksTheHitStep) {
     ASSERT_NE(mark, nullptr);
     sim::Frame* previous = sim::Frame::Current;
     sim::Frame::Current = frame;
-    sim::Behavior* face = frame->Global()->staticsAt(faceIndex);
+    sim::Behavior* face = frame->Global()->StaticsAt(faceIndex);
     ASSERT_TRUE(face != nullptr && face->active);
     std::vector<sim::Object> bots;
     std::optional<sim::Object> player;

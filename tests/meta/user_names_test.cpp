@@ -35,86 +35,86 @@ TEST(UserNameRules, CountLengthsAsTheNameRulesDoBeforeLookingAtCharacters) {
 class CustomName : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(player.BringUp());
+        ASSERT_TRUE(player_.BringUp());
         auto service = std::make_unique<flow_test::FakeRealtime>();
-        rooms = service.get();
-        player.world->CreateObject("Rooms").AddComponent<RealtimeClient>().SetService(std::move(service));
-        engine::Object& root = player.world->CreateObject("Custom name");
+        rooms_ = service.get();
+        player_.world->CreateObject("Rooms").AddComponent<RealtimeClient>().SetService(std::move(service));
+        engine::Object& root = player_.world->CreateObject("Custom name");
         root.SetActive(false);
-        overlay = &root.AddComponent<UI::CustomUsernameOverlay>();
-        overlay->inputField = &player.world->CreateObject("Input", &root).AddComponent<engine::TextInput>();
-        overlay->errorText = &player.world->CreateObject("Error", &root).AddComponent<engine::Text>();
+        overlay_ = &root.AddComponent<UI::CustomUsernameOverlay>();
+        overlay_->inputField = &player_.world->CreateObject("Input", &root).AddComponent<engine::TextInput>();
+        overlay_->errorText = &player_.world->CreateObject("Error", &root).AddComponent<engine::Text>();
         root.SetActive(true);
     }
-    void Type(const std::string& name) { overlay->inputField.Get()->text = name; }
-    std::string Shown() const { return overlay->errorText.Get()->text; }
+    void Type(const std::string& name) { overlay_->inputField.Get()->text = name; }
+    std::string Shown() const { return overlay_->errorText.Get()->text; }
 
-    metatest::Server server;
-    metatest::Player player{server, "names-device-0001"};
-    flow_test::FakeRealtime* rooms = nullptr;
-    UI::CustomUsernameOverlay* overlay = nullptr;
+    metatest::Server server_;
+    metatest::Player player_{server_, "names-device-0001"};
+    flow_test::FakeRealtime* rooms_ = nullptr;
+    UI::CustomUsernameOverlay* overlay_ = nullptr;
 };
 
 TEST_F(CustomName, AStoredNameReachesTheRoomClientAndTwoPressesSendOneChange) {
     const std::string hint = "Enter a username between 4 and 16 characters";
     EXPECT_EQ(Shown(), hint);
     Type("Tom_99");
-    overlay->SetUsernamePressed();
-    overlay->SetUsernamePressed();
-    EXPECT_TRUE(overlay->IsSetting());
-    ASSERT_TRUE(player.Pump([&] { return !overlay->IsSetting(); }));
-    EXPECT_FALSE(overlay->GetObject().ActiveSelf());
-    EXPECT_EQ(player.backend->GetDisplayName(), "Tom_99");
-    EXPECT_EQ(player.backend->GetUsername(), "tom_99");
-    EXPECT_EQ(rooms->nickname, "Tom_99");
+    overlay_->SetUsernamePressed();
+    overlay_->SetUsernamePressed();
+    EXPECT_TRUE(overlay_->IsSetting());
+    ASSERT_TRUE(player_.Pump([&] { return !overlay_->IsSetting(); }));
+    EXPECT_FALSE(overlay_->GetObject().ActiveSelf());
+    EXPECT_EQ(player_.backend->GetDisplayName(), "Tom_99");
+    EXPECT_EQ(player_.backend->GetUsername(), "tom_99");
+    EXPECT_EQ(rooms_->nickname, "Tom_99");
     EXPECT_TRUE(UI::CustomUsernameOverlay::customUsernameSet);
-    EXPECT_EQ(player.Events("username_failed"), 0);
+    EXPECT_EQ(player_.Events("username_failed"), 0);
 }
 
 TEST_F(CustomName, EachLocalErrorRestoresTheHintOnItsOwnTimeAndARefusalCancelsThem) {
     const std::string hint = Shown();
     Type("abc");
-    overlay->SetUsernamePressed();
-    player.Frames(150); // Three seconds in, a second error does not put off the first one's end.
+    overlay_->SetUsernamePressed();
+    player_.Frames(150); // Three seconds in, a second error does not put off the first one's end.
     Type("a b c");
-    overlay->SetUsernamePressed();
+    overlay_->SetUsernamePressed();
     EXPECT_EQ(Shown(), "Username cannot contain spaces");
-    player.Frames(110);
+    player_.Frames(110);
     EXPECT_EQ(Shown(), hint);
 
     // A name another account holds: the refusal shows for its full time, whatever ran before it.
-    auto other = backendtest::Connect(*server.process, "names-device-0002");
-    backendtest::BringUp(*player.world, *other);
-    ASSERT_TRUE(player.Await(other->UpdateUsername("Taken")));
+    auto other = backendtest::Connect(*server_.process, "names-device-0002");
+    backendtest::BringUp(*player_.world, *other);
+    ASSERT_TRUE(player_.Await(other->UpdateUsername("Taken")));
     Type("no");
-    overlay->SetUsernamePressed();
-    player.Frames(100);
+    overlay_->SetUsernamePressed();
+    player_.Frames(100);
     Type("taken");
-    overlay->SetUsernamePressed();
-    ASSERT_TRUE(player.Pump([&] { return !overlay->IsSetting(); }));
+    overlay_->SetUsernamePressed();
+    ASSERT_TRUE(player_.Pump([&] { return !overlay_->IsSetting(); }));
     EXPECT_EQ(Shown(), "Username is already in use.");
-    player.Frames(200); // Past the end of the earlier local error.
+    player_.Frames(200); // Past the end of the earlier local error.
     EXPECT_EQ(Shown(), "Username is already in use.");
-    EXPECT_TRUE(overlay->GetObject().ActiveSelf());
-    EXPECT_EQ(overlay->inputField.Get()->text, "taken") << "the typed text stays for a correction";
-    EXPECT_EQ(rooms->nickname, "");
-    EXPECT_EQ(player.Events("username_failed"), 4);
+    EXPECT_TRUE(overlay_->GetObject().ActiveSelf());
+    EXPECT_EQ(overlay_->inputField.Get()->text, "taken") << "the typed text stays for a correction";
+    EXPECT_EQ(rooms_->nickname, "");
+    EXPECT_EQ(player_.Events("username_failed"), 4);
 }
 
 TEST_F(CustomName, ABackendOutOfReachIsNotReadAsANameInUse) {
     UI::CustomUsernameOverlay::customUsernameSet = false;
-    server.process->Stop(SIGTERM);
+    server_.process->Stop(SIGTERM);
     Type("Freename");
-    overlay->SetUsernamePressed();
-    ASSERT_TRUE(player.Pump([&] { return !overlay->IsSetting(); }));
+    overlay_->SetUsernamePressed();
+    ASSERT_TRUE(player_.Pump([&] { return !overlay_->IsSetting(); }));
     EXPECT_EQ(Shown(), "Couldn't change the name, retry");
-    EXPECT_EQ(overlay->errorText.Get()->colour, overlay->errorColor);
-    EXPECT_TRUE(overlay->GetObject().ActiveSelf());
-    EXPECT_EQ(overlay->inputField.Get()->text, "Freename");
+    EXPECT_EQ(overlay_->errorText.Get()->colour, overlay_->errorColor);
+    EXPECT_TRUE(overlay_->GetObject().ActiveSelf());
+    EXPECT_EQ(overlay_->inputField.Get()->text, "Freename");
     EXPECT_FALSE(UI::CustomUsernameOverlay::customUsernameSet);
-    EXPECT_EQ(rooms->nickname, "");
-    EXPECT_EQ(player.Events("username_failed"), 1);
-    EXPECT_EQ(player.Events("username_changed"), 0);
+    EXPECT_EQ(rooms_->nickname, "");
+    EXPECT_EQ(player_.Events("username_failed"), 1);
+    EXPECT_EQ(player_.Events("username_changed"), 0);
 }
 
 } // namespace

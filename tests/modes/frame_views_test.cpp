@@ -25,64 +25,64 @@ using client::CharacterTopCanvasUpdater;
 /// A hero with a bomb at its feet and free input slots that the cases fill by hand, and a top canvas over it.
 class TopCanvasRings : public sim::effects_testing::Arena {
 protected:
-    std::shared_ptr<sim::Bomb> bomb = Add(std::make_shared<sim::Bomb>("bomb"));
-    std::shared_ptr<sim::PlantBomb> plant = Add(std::make_shared<sim::PlantBomb>("plant"));
-    std::shared_ptr<sim::DefuseBomb> defuse = Add(std::make_shared<sim::DefuseBomb>("defuse"));
-    sim::EntityRefCharacter heroRef;
-    sim::EntityRefActiveObject bombRef;
-    engine::World world;
-    modestest::FakeHost host;
-    CharacterTopCanvasUpdater* top = nullptr;
-    client::EntityViewRoot* root = nullptr;
+    std::shared_ptr<sim::Bomb> bomb_ = Add(std::make_shared<sim::Bomb>("bomb"));
+    std::shared_ptr<sim::PlantBomb> plant_ = Add(std::make_shared<sim::PlantBomb>("plant"));
+    std::shared_ptr<sim::DefuseBomb> defuse_ = Add(std::make_shared<sim::DefuseBomb>("defuse"));
+    sim::EntityRefCharacter heroRef_;
+    sim::EntityRefActiveObject bombRef_;
+    engine::World world_;
+    modestest::FakeHost host_;
+    CharacterTopCanvasUpdater* top_ = nullptr;
+    client::EntityViewRoot* root_ = nullptr;
 
     void SetUp() override {
         Start();
-        bomb->plantTimeInSeconds = kit::FP(4);
-        bomb->defuseTimeInSeconds = kit::FP(2);
+        bomb_->plantTimeInSeconds = kit::FP(4);
+        bomb_->defuseTimeInSeconds = kit::FP(2);
         Between([&] {
-            heroRef = AddCharacter({kit::FP(0), kit::FP(0)})->GetRef();
+            heroRef_ = AddCharacter({kit::FP(0), kit::FP(0)})->GetRef();
             sim::ActiveObject* object = AddObject({kit::FP(3), kit::FP(0)});
-            Attach(&object->_entity, bomb.get());
-            bombRef = object->GetRef();
+            Attach(&object->_entity, bomb_.get());
+            bombRef_ = object->GetRef();
         });
         // The canvas learns its hero from the view root above it.
-        engine::Object& view = world.CreateObject("Hero view");
-        root = &view.AddComponent<client::EntityViewRoot>();
-        root->EntityRef = heroRef;
-        top = &world.CreateObject("Top canvas", &view).AddComponent<CharacterTopCanvasUpdater>();
+        engine::Object& view = world_.CreateObject("Hero view");
+        root_ = &view.AddComponent<client::EntityViewRoot>();
+        root_->EntityRef = heroRef_;
+        top_ = &world_.CreateObject("Top canvas", &view).AddComponent<CharacterTopCanvasUpdater>();
     }
     /// Fills input slot `slot` of the hero with `input` at `progress` seconds (none: not started).
     void Hold(int slot, sim::CharacterInput* input, std::optional<int> progress, bool active = true) {
         Between([&] {
-            sim::Character_Input& held = Get<sim::Character>(heroRef)->Fields.inputs[slot];
+            sim::Character_Input& held = Get<sim::Character>(heroRef_)->Fields.inputs[slot];
             held.active = active;
             held._template.SetAsset(input);
             held.state = {};
-            held.state.plantBomb.bomb = bombRef;
+            held.state.plantBomb.bomb = bombRef_;
             if (progress) held.state.plantBomb.progressInSeconds = kit::FP(*progress);
         });
     }
     std::pair<std::optional<float>, std::optional<float>> Ratios() {
         std::pair<std::optional<float>, std::optional<float>> ratios;
-        Between([&] { ratios = {top->BombPlantProgressRatio(), top->BombDefuseProgressRatio()}; });
+        Between([&] { ratios = {top_->BombPlantProgressRatio(), top_->BombDefuseProgressRatio()}; });
         return ratios;
     }
 };
 
 TEST_P(TopCanvasRings, ShowTheFurthestPlantOrDefuseOfTheHero) {
     EXPECT_EQ(Ratios(), std::make_pair(std::optional<float>(), std::optional<float>())) << "nothing held";
-    Hold(0, plant.get(), 1);
-    Hold(1, plant.get(), 3);
-    Hold(2, plant.get(), std::nullopt);
-    Hold(3, plant.get(), 4, false);
-    Hold(4, defuse.get(), std::nullopt);
+    Hold(0, plant_.get(), 1);
+    Hold(1, plant_.get(), 3);
+    Hold(2, plant_.get(), std::nullopt);
+    Hold(3, plant_.get(), 4, false);
+    Hold(4, defuse_.get(), std::nullopt);
     EXPECT_EQ(Ratios().first, 0.75f) << "the larger of two plants; none pending and inactive slots ignored";
     EXPECT_EQ(Ratios().second, std::nullopt) << "a defuse not started shows nothing";
-    Hold(4, defuse.get(), 1);
+    Hold(4, defuse_.get(), 1);
     EXPECT_EQ(Ratios().second, 0.5f) << "measured against the defuse time";
-    Between([&] { EXPECT_NE(CharacterTopCanvasUpdater::GetBombTemplate(bombRef), nullptr); });
+    Between([&] { EXPECT_NE(CharacterTopCanvasUpdater::GetBombTemplate(bombRef_), nullptr); });
     Between([&] { EXPECT_EQ(CharacterTopCanvasUpdater::GetBombTemplate({}), nullptr); });
-    root->EntityRef = {};
+    root_->EntityRef = {};
     EXPECT_EQ(Ratios().first, std::nullopt) << "a canvas over no live hero shows nothing";
 }
 

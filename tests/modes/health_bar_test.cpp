@@ -112,56 +112,56 @@ TEST(HealthBar, TheUnderBarWaitsAfterDamageThenDrainsNeverPastTheHealth) {
 /// A hero of the arena under a bar that sits on its view.
 class SimHealthBars : public sim::effects_testing::Arena {
 protected:
-    Bar b;
-    client::SimHealthBar* feed = nullptr;
-    engine::Object* shown = nullptr;
-    sim::EntityRefCharacter heroRef;
+    Bar b_;
+    client::SimHealthBar* feed_ = nullptr;
+    engine::Object* shown_ = nullptr;
+    sim::EntityRefCharacter heroRef_;
 
     void SetUp() override {
         Start();
-        Between([&] { heroRef = AddCharacter({kit::FP(0), kit::FP(0)})->GetRef(); });
-        b.host.viewEntity = heroRef;
-        engine::Object& root = b.bar->GetObject();
-        feed = &root.AddComponent<client::SimHealthBar>();
-        feed->healthBar = b.bar;
+        Between([&] { heroRef_ = AddCharacter({kit::FP(0), kit::FP(0)})->GetRef(); });
+        b_.host.viewEntity = heroRef_;
+        engine::Object& root = b_.bar->GetObject();
+        feed_ = &root.AddComponent<client::SimHealthBar>();
+        feed_->healthBar = b_.bar;
         root.AddComponent<client::ShowAndHideByDelegatingToChildren>().cachingBehavior =
             client::ShowAndHideByDelegatingToChildren::CachingBehavior::None;
-        shown = &b.health->GetObject();
-        shown->AddComponent<client::ShowAndHideWithEnableAndDisable>();
+        shown_ = &b_.health->GetObject();
+        shown_->AddComponent<client::ShowAndHideWithEnableAndDisable>();
     }
     void Frame() {
-        Between([&] { b.world.RunFrame(1.0f / 60); });
+        Between([&] { b_.world.RunFrame(1.0f / 60); });
     }
 };
 
 TEST_P(SimHealthBars, FeedTheHealthAndMaximumOfTheHeroAndShowTheBar) {
     Between([&] {
-        auto* health = sim::Entity::FindState<sim::Behavior_Health>(&Get<sim::Character>(heroRef)->_entity);
+        auto* health = sim::Entity::FindState<sim::Behavior_Health>(&Get<sim::Character>(heroRef_)->_entity);
         ASSERT_NE(health, nullptr);
         health->Fields.max = kit::FP(140);
         health->Fields.remaining = kit::FP(90);
     });
-    shown->SetActive(false);
+    shown_->SetActive(false);
     Frame();
-    EXPECT_EQ(b.health->value, 90);
-    EXPECT_EQ(b.bar->currentMax, 140.0f) << "the state's own maximum, raised by power-ups";
-    EXPECT_TRUE(shown->ActiveSelf());
+    EXPECT_EQ(b_.health->value, 90);
+    EXPECT_EQ(b_.bar->currentMax, 140.0f) << "the state's own maximum, raised by power-ups";
+    EXPECT_TRUE(shown_->ActiveSelf());
 }
 
 TEST_P(SimHealthBars, HideWhenTheEntityIsNoHealthStateAndKeepStillWhenItIsGone) {
-    feed->mode = client::SimHealthBar::Mode::HealthComponent;
+    feed_->mode = client::SimHealthBar::Mode::HealthComponent;
     Frame();
-    EXPECT_FALSE(shown->ActiveSelf()) << "a character is not itself a health state";
-    EXPECT_FALSE(b.bar->currentMax.has_value());
+    EXPECT_FALSE(shown_->ActiveSelf()) << "a character is not itself a health state";
+    EXPECT_FALSE(b_.bar->currentMax.has_value());
 
-    feed->mode = client::SimHealthBar::Mode::Character;
+    feed_->mode = client::SimHealthBar::Mode::Character;
     Frame();
-    ASSERT_TRUE(shown->ActiveSelf());
-    const float before = b.health->value;
-    b.host.viewEntity = sim::EntityRef{};
+    ASSERT_TRUE(shown_->ActiveSelf());
+    const float before = b_.health->value;
+    b_.host.viewEntity = sim::EntityRef{};
     Frame();
-    EXPECT_TRUE(shown->ActiveSelf()) << "a missing entity changes nothing";
-    EXPECT_EQ(b.health->value, before);
+    EXPECT_TRUE(shown_->ActiveSelf()) << "a missing entity changes nothing";
+    EXPECT_EQ(b_.health->value, before);
 }
 
 SIM_ARENA_SUITE(SimHealthBars);

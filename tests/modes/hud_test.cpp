@@ -32,8 +32,8 @@ TEST(CooldownText, OneDecimalWithTiesToEven) {
 
 TEST(BombObjective, FollowsSideRoundAndBomb) {
     using Objective = BombDefusalObjectiveText::Objective;
-    constexpr int Playing = 0, RoundEnd = 1, RoundStart = 2;
-    constexpr int Dropped = 0, Carried = 1, Planted = 2, Defused = 3, Exploded = 4;
+    constexpr int playing = 0, roundEnd = 1, roundStart = 2;
+    constexpr int dropped = 0, carried = 1, planted = 2, defused = 3, exploded = 4;
     struct Case {
         bool attacking;
         int round;
@@ -42,18 +42,18 @@ TEST(BombObjective, FollowsSideRoundAndBomb) {
         const char* text;
     };
     const Case cases[] = {
-        {true, RoundStart, std::nullopt, false, "Get the bomb!"},
-        {false, RoundStart, std::nullopt, false, "Get the bomb!"},
-        {true, RoundEnd, std::nullopt, false, ""},
-        {true, Playing, Dropped, false, "Get the bomb!"},
-        {true, Playing, Carried, true, "Plant the bomb!"},
-        {true, Playing, Carried, false, "Defend the bomb carrier!"},
-        {false, Playing, Carried, false, "Keep the bomb away from bomb sites!"},
-        {false, Playing, Dropped, false, "Keep the bomb away from bomb sites!"},
-        {true, Playing, Planted, false, "Defend the bomb!"},
-        {false, Playing, Planted, false, "Defuse the bomb!"},
-        {true, Playing, Defused, false, ""},
-        {false, Playing, Exploded, false, ""},
+        {true, roundStart, std::nullopt, false, "Get the bomb!"},
+        {false, roundStart, std::nullopt, false, "Get the bomb!"},
+        {true, roundEnd, std::nullopt, false, ""},
+        {true, playing, dropped, false, "Get the bomb!"},
+        {true, playing, carried, true, "Plant the bomb!"},
+        {true, playing, carried, false, "Defend the bomb carrier!"},
+        {false, playing, carried, false, "Keep the bomb away from bomb sites!"},
+        {false, playing, dropped, false, "Keep the bomb away from bomb sites!"},
+        {true, playing, planted, false, "Defend the bomb!"},
+        {false, playing, planted, false, "Defuse the bomb!"},
+        {true, playing, defused, false, ""},
+        {false, playing, exploded, false, ""},
     };
     for (const Case& c : cases) {
         Objective record;
@@ -64,7 +64,7 @@ TEST(BombObjective, FollowsSideRoundAndBomb) {
         EXPECT_EQ(BombDefusalObjectiveText::ObjectiveText(record), c.text) << c.round << " " << c.bomb.value_or(-1);
     }
     Objective bad;
-    bad.roundType = Playing;
+    bad.roundType = playing;
     EXPECT_THROW((void)BombDefusalObjectiveText::ObjectiveText(bad), std::runtime_error);
     bad.roundType = 9;
     EXPECT_THROW((void)BombDefusalObjectiveText::ObjectiveText(bad), std::runtime_error);
@@ -74,7 +74,7 @@ TEST(BombObjective, FollowsSideRoundAndBomb) {
 // to stand; before play it says what the round is about, and where there is nothing to do it stays empty.
 TEST(BombHint, NamesTheKeyAndWhereToStandForPlantingAndDefusing) {
     using Situation = BombHint::Situation;
-    constexpr int Dropped = 0, Carried = 1, Planted = 2, Exploded = 4;
+    constexpr int dropped = 0, carried = 1, planted = 2, exploded = 4;
     struct Case {
         Situation situation;
         const char* text;
@@ -82,17 +82,17 @@ TEST(BombHint, NamesTheKeyAndWhereToStandForPlantingAndDefusing) {
     const Case cases[] = {
         {{false, true, true, std::nullopt, false, false},
          "Your team brings the bomb to a bomb site, a yellow ring marked A or B, and plants it there"},
-        {{true, false, true, Carried, true, false},
+        {{true, false, true, carried, true, false},
          "Stand on a bomb site (a yellow ring marked A or B) and hold S to plant"},
-        {{true, false, true, Carried, true, true},
+        {{true, false, true, carried, true, true},
          "Stand on a bomb site (a yellow ring marked A or B) and hold the bomb button to plant"},
-        {{true, false, false, Planted, false, false}, "Stand by the bomb and hold S to defuse"},
-        {{true, false, false, Planted, false, true}, "Stand by the bomb and hold the bomb button to defuse"},
-        {{true, false, true, Dropped, false, false}, "Walk over the bomb to pick it up"},
-        {{true, false, false, Carried, false, false},
+        {{true, false, false, planted, false, false}, "Stand by the bomb and hold S to defuse"},
+        {{true, false, false, planted, false, true}, "Stand by the bomb and hold the bomb button to defuse"},
+        {{true, false, true, dropped, false, false}, "Walk over the bomb to pick it up"},
+        {{true, false, false, carried, false, false},
          "Stop the carrier before a bomb site (a yellow ring marked A or B)"},
-        {{true, false, true, Exploded, false, false}, ""},
-        {{false, false, true, Carried, true, false}, ""},
+        {{true, false, true, exploded, false, false}, ""},
+        {{false, false, true, carried, true, false}, ""},
         {{true, false, true, std::nullopt, false, false}, ""},
     };
     for (const Case& c : cases)
@@ -102,10 +102,10 @@ TEST(BombHint, NamesTheKeyAndWhereToStandForPlantingAndDefusing) {
 
 TEST(BombRoundResult, TheWinningSideByReason) {
     using Result = BombDefusalObjectiveText::RoundResult;
-    constexpr int Attacking = 0, Defending = 1;
-    EXPECT_EQ((Result{0, Defending}).ToString(), "Your team won!");
-    EXPECT_EQ((Result{0, Attacking}).ToString(), "Your team lost");
-    EXPECT_EQ((Result{2, Attacking}).ToString(), "Your team won!");
+    constexpr int attacking = 0, defending = 1;
+    EXPECT_EQ((Result{0, defending}).ToString(), "Your team won!");
+    EXPECT_EQ((Result{0, attacking}).ToString(), "Your team lost");
+    EXPECT_EQ((Result{2, attacking}).ToString(), "Your team won!");
     EXPECT_EQ((BombDefusalObjectiveText::GameResult{{"Red", "Blue"}}).ToString(), "Red wins!\nBlue wins!");
 }
 

@@ -13,56 +13,56 @@ namespace {
 /// A pending respawn with a countdown of 3 seconds and its view, whose effect runs 2 seconds.
 class ImpendingSpawnViews : public sim::effects_testing::Arena {
 protected:
-    engine::World world;
-    sim::EntityRef spawnRef;
-    engine::Object* object = nullptr;
-    engine::Handle<engine::Object> watched; ///< Reads null once the object is gone.
-    client::SpawnEffect* effect = nullptr;
-    client::ImpendingSpawnView* view = nullptr;
+    engine::World world_;
+    sim::EntityRef spawnRef_;
+    engine::Object* object_ = nullptr;
+    engine::Handle<engine::Object> watched_; ///< Reads null once the object is gone.
+    client::SpawnEffect* effect_ = nullptr;
+    client::ImpendingSpawnView* view_ = nullptr;
 
     void SetUp() override {
         Start();
         Between([&] {
             sim::ImpendingSpawn* spawn = frame->CreateImpendingSpawn();
             spawn->Fields.SecondsUntilSpawn = kit::FP(3);
-            spawnRef = spawn->_entity._ref;
+            spawnRef_ = spawn->_entity._ref;
         });
-        object = &world.CreateObject("Pending spawn");
-        watched = object;
-        object->AddComponent<client::EntityViewRoot>().EntityRef = spawnRef;
-        effect = &object->AddComponent<client::SpawnEffect>();
-        effect->period = 2;
-        view = &object->AddComponent<client::ImpendingSpawnView>();
+        object_ = &world_.CreateObject("Pending spawn");
+        watched_ = object_;
+        object_->AddComponent<client::EntityViewRoot>().EntityRef = spawnRef_;
+        effect_ = &object_->AddComponent<client::SpawnEffect>();
+        effect_->period = 2;
+        view_ = &object_->AddComponent<client::ImpendingSpawnView>();
     }
     void Countdown(int seconds) {
         Between([&] {
-            sim::CastTo<sim::ImpendingSpawn>(frame->GetEntity(spawnRef))->Fields.SecondsUntilSpawn = kit::FP(seconds);
+            sim::CastTo<sim::ImpendingSpawn>(frame->GetEntity(spawnRef_))->Fields.SecondsUntilSpawn = kit::FP(seconds);
         });
     }
     void Frame(float seconds) {
-        Between([&] { world.RunFrame(seconds); });
+        Between([&] { world_.RunFrame(seconds); });
     }
 };
 
 TEST_P(ImpendingSpawnViews, PeakAsTheHeroSpawnsThenRunOutTheirPeriod) {
     Frame(0.01f);
-    ASSERT_TRUE(view->Initialized());
-    EXPECT_FLOAT_EQ(effect->Time(), -2) << "a countdown longer than the peak starts before the effect";
+    ASSERT_TRUE(view_->Initialized());
+    EXPECT_FLOAT_EQ(effect_->Time(), -2) << "a countdown longer than the peak starts before the effect";
     Countdown(0);
     Frame(0.01f);
-    EXPECT_FLOAT_EQ(effect->Time(), 1) << "the peak, as the countdown ends";
+    EXPECT_FLOAT_EQ(effect_->Time(), 1) << "the peak, as the countdown ends";
 
-    Between([&] { frame->DestroyEntity(spawnRef); });
+    Between([&] { frame->DestroyEntity(spawnRef_); });
     Tick();
-    ASSERT_FALSE(Alive(spawnRef));
+    ASSERT_FALSE(Alive(spawnRef_));
     Frame(0.5f);
-    EXPECT_FLOAT_EQ(effect->Time(), 1.5f) << "between the pending spawn and the hero the effect runs on its own clock";
+    EXPECT_FLOAT_EQ(effect_->Time(), 1.5f) << "between the pending spawn and the hero the effect runs on its own clock";
 
-    view->UnregisterFromViewUpdater();
+    view_->UnregisterFromViewUpdater();
     Frame(0.25f);
-    EXPECT_FLOAT_EQ(effect->Time(), 1.25f) << "the peak plus the time since the hero came";
+    EXPECT_FLOAT_EQ(effect_->Time(), 1.25f) << "the peak plus the time since the hero came";
     Frame(0.8f);
-    EXPECT_EQ(watched.Get(), nullptr) << "gone once the second half of the period has run";
+    EXPECT_EQ(watched_.Get(), nullptr) << "gone once the second half of the period has run";
 }
 
 SIM_ARENA_SUITE(ImpendingSpawnViews);

@@ -283,19 +283,20 @@ class Harassment : public ::testing::Test {
 protected:
     void Befriend(Player& a, Player& b) {
         for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}})
-            ASSERT_TRUE(loop.Await<online::Result<online::Done>>([&](auto done) {
+            ASSERT_TRUE(loop_
+                            .Await<online::Result<online::Done>>([&](auto done) {
                                 from->client.AddFriends(from->session, {to->session.userId}, {}, done);
                             })
                             .Ok());
     }
     std::size_t Follow(Player& follower, Player& followed) {
-        return ValueOf(loop.Await<online::Result<std::vector<online::UserPresence>>>(
+        return ValueOf(loop_.Await<online::Result<std::vector<online::UserPresence>>>(
                            [&](auto done) { follower.socket->Follow({followed.session.userId}, done); }))
             .size();
     }
     void Status(Player& p, const std::string& status) {
         ASSERT_TRUE(
-            loop.Await<online::Result<online::Done>>([&](auto done) { p.socket->UpdateStatus(status, done); }).Ok());
+            loop_.Await<online::Result<online::Done>>([&](auto done) { p.socket->UpdateStatus(status, done); }).Ok());
     }
     std::string Invite(Player& from, Player& to) {
         return from.Rpc("invite_to_party", "{ \"user_id\": \"" + to.session.userId + "\" }");
@@ -303,7 +304,7 @@ protected:
     /// The party of the invitation that reaches `p` live.
     std::string InvitedTo(Player& p) {
         std::string party;
-        EXPECT_TRUE(loop.RunUntil([&] {
+        EXPECT_TRUE(loop_.RunUntil([&] {
             for (const auto& n : p.notifications)
                 if (n.code == 4) party = std::string(boost::json::parse(n.content).at("party_id").as_string());
             return !party.empty();
@@ -311,20 +312,20 @@ protected:
         return party;
     }
     std::vector<online::Notification> Stored(Player& p) {
-        return ValueOf(loop.Await<online::Result<online::NotificationPage>>(
+        return ValueOf(loop_.Await<online::Result<online::NotificationPage>>(
                            [&](auto done) { p.client.ListNotifications(p.session, 100, "", done); }))
             .notifications;
     }
 
-    RunningServer server;
-    TestLoop loop;
+    RunningServer server_;
+    TestLoop loop_;
 };
 
 TEST_F(Harassment, FollowingNeedsFriendshipOrAPartyAndABlockEndsFollowsAndInvitationsBothWays) {
-    Player ada(loop, server, "device-harass-01");
-    Player bo(loop, server, "device-harass-02");
-    Player cy(loop, server, "device-harass-03");
-    Player stranger(loop, server, "device-harass-04");
+    Player ada(loop_, server_, "device-harass-01");
+    Player bo(loop_, server_, "device-harass-02");
+    Player cy(loop_, server_, "device-harass-03");
+    Player stranger(loop_, server_, "device-harass-04");
     Befriend(ada, bo);
     Befriend(cy, bo);
     for (auto* p : {&ada, &bo, &cy, &stranger}) p->ConnectSocket();
@@ -337,10 +338,11 @@ TEST_F(Harassment, FollowingNeedsFriendshipOrAPartyAndABlockEndsFollowsAndInvita
     EXPECT_EQ(Invite(ada, bo), "true");
     const std::string adasParty = InvitedTo(bo);
     Status(bo, "3");
-    ASSERT_TRUE(loop.RunUntil([&] { return !ada.presences.empty() && !cy.presences.empty(); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !ada.presences.empty() && !cy.presences.empty(); }));
     EXPECT_TRUE(stranger.presences.empty());
 
-    ASSERT_TRUE(loop.Await<online::Result<online::Done>>(
+    ASSERT_TRUE(loop_
+                    .Await<online::Result<online::Done>>(
                         [&](auto done) { bo.client.BlockFriends(bo.session, {ada.session.userId}, {}, done); })
                     .Ok());
     const auto adaSaw = ada.presences.size();
@@ -348,7 +350,7 @@ TEST_F(Harassment, FollowingNeedsFriendshipOrAPartyAndABlockEndsFollowsAndInvita
     const auto cySaw = cy.presences.size();
     Status(bo, "6");
     Status(ada, "6");
-    ASSERT_TRUE(loop.RunUntil([&] { return cy.presences.size() > cySaw; })) << "a friend still follows";
+    ASSERT_TRUE(loop_.RunUntil([&] { return cy.presences.size() > cySaw; })) << "a friend still follows";
     EXPECT_EQ(ada.presences.size(), adaSaw) << "the blocked player no longer follows";
     EXPECT_EQ(bo.presences.size(), boSaw) << "nor does the blocker follow the blocked";
     EXPECT_EQ(Follow(ada, bo), 0u);
@@ -366,17 +368,18 @@ TEST_F(Harassment, FollowingNeedsFriendshipOrAPartyAndABlockEndsFollowsAndInvita
 }
 
 TEST_F(Harassment, StoredNotificationsAndScheduledPushesPerPlayerAreBounded) {
-    Player sender(loop, server, "device-harass-10");
-    Player away(loop, server, "device-harass-11");
+    Player sender(loop_, server_, "device-harass-10");
+    Player away(loop_, server_, "device-harass-11");
     for (int invite = 0; invite < 120; ++invite) ASSERT_EQ(Invite(sender, away), "true");
-    ASSERT_TRUE(loop.Await<online::Result<online::Done>>(
+    ASSERT_TRUE(loop_
+                    .Await<online::Result<online::Done>>(
                         [&](auto done) { sender.client.AddFriends(sender.session, {away.session.userId}, {}, done); })
                     .Ok());
     // The newest stay, the friend request among them; the oldest invitations went.
     std::vector<online::Notification> stored;
     std::string cursor;
     do {
-        auto page = ValueOf(loop.Await<online::Result<online::NotificationPage>>(
+        auto page = ValueOf(loop_.Await<online::Result<online::NotificationPage>>(
             [&](auto done) { away.client.ListNotifications(away.session, 100, cursor, done); }));
         stored.insert(stored.end(), page.notifications.begin(), page.notifications.end());
         cursor = page.cursor;

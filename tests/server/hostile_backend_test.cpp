@@ -313,7 +313,7 @@ void ProcedureHolds(ServerUnderAttack& server) {
         EXPECT_EQ(server.Log().find(secret), std::string::npos) << "a secret in the log";
 }
 
-const Attack attacks[] = {
+const Attack Attacks[] = {
     {"riches for nothing: awards, invented match reports and the victory road", RichesForNothing},
     {"throw-away accounts completing another's referral", ThrowAwayReferrals},
     {"harassment: strangers following, blocked players inviting, flooded notifications", Harassment},
@@ -323,7 +323,7 @@ const Attack attacks[] = {
     {"procedure holds: foreign and server fields, admin procedures, races, bad input, secrets", ProcedureHolds},
 };
 
-INSTANTIATE_TEST_SUITE_P(Backend, HostileClient, testing::ValuesIn(attacks), AttackName);
+INSTANTIATE_TEST_SUITE_P(Backend, HostileClient, testing::ValuesIn(Attacks), AttackName);
 
 } // namespace
 } // namespace hostile

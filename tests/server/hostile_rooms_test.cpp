@@ -218,9 +218,9 @@ void OutOfDescriptors(ServerUnderAttack& server) {
 // them: near its limit it closes the kept-alive connections that wait, oldest first, and tells a client it answers
 // to go, so that every live socket finds a descriptor and no accept fails.
 void KeptAliveConnectionsMakeRoomForLiveSockets(ServerUnderAttack& server) {
-    constexpr int Players = 64;
+    constexpr int players = 64;
     std::vector<Account> accounts;
-    for (int i = 0; i < Players; ++i) accounts.push_back(Login(server, "device-near-the-limit-" + std::to_string(i)));
+    for (int i = 0; i < players; ++i) accounts.push_back(Login(server, "device-near-the-limit-" + std::to_string(i)));
     const std::string ping = "GET /v1/ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<std::unique_ptr<Tcp>> keptAlive;
     for (int i = 0; i < 60; ++i) {
@@ -357,7 +357,7 @@ void IdleAndHalfSentConnections(ServerUnderAttack& server) {
     EXPECT_TRUE(half.ClosedWithin(Stretched(5s))) << "A half-sent request was kept";
 }
 
-const Attack attacks[] = {
+const Attack Attacks[] = {
     {"bad tokens on HTTP, the live socket and the rooms", BadTokensRefused},
     {"a channel flood past a member that never reads", ChannelFloodPastASilentMember},
     {"old relay tickets of an account that left the room", OldTicketsStealNoSeat},
@@ -376,7 +376,7 @@ const Attack attacks[] = {
     {"idle and half-sent connections", IdleAndHalfSentConnections},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rooms, HostileClient, testing::ValuesIn(attacks), AttackName);
+INSTANTIATE_TEST_SUITE_P(Rooms, HostileClient, testing::ValuesIn(Attacks), AttackName);
 
 } // namespace
 } // namespace hostile

@@ -28,23 +28,24 @@ protected:
     /// Presence is followed only between friends (or members of one party).
     void Befriend(Player& a, Player& b) {
         for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}})
-            ASSERT_TRUE(loop.Await<online::Result<online::Done>>([&](auto done) {
+            ASSERT_TRUE(loop_
+                            .Await<online::Result<online::Done>>([&](auto done) {
                                 from->client.AddFriends(from->session, {to->session.userId}, {}, done);
                             })
                             .Ok());
     }
     online::NotificationPage Stored(Player& p) {
-        return ValueOf(loop.Await<online::Result<online::NotificationPage>>(
+        return ValueOf(loop_.Await<online::Result<online::NotificationPage>>(
             [&](auto done) { p.client.ListNotifications(p.session, 100, "", done); }));
     }
 
-    RunningServer server;
-    TestLoop loop;
+    RunningServer server_;
+    TestLoop loop_;
 };
 
 TEST_F(Live, NotificationsAreDeliveredLiveOrStoredNeverBoth) {
-    Player a(loop, server, "device-live-0001");
-    Player b(loop, server, "device-live-0002");
+    Player a(loop_, server_, "device-live-0001");
+    Player b(loop_, server_, "device-live-0002");
     EXPECT_EQ(Invite(a, b), "true");
     auto stored = Stored(b);
     ASSERT_EQ(stored.notifications.size(), 1u);
@@ -53,13 +54,13 @@ TEST_F(Live, NotificationsAreDeliveredLiveOrStoredNeverBoth) {
 
     b.ConnectSocket();
     EXPECT_EQ(Invite(a, b), "true");
-    ASSERT_TRUE(loop.RunUntil([&] { return !b.notifications.empty(); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !b.notifications.empty(); }));
     EXPECT_EQ(b.notifications[0].code, 4);
     EXPECT_EQ(Stored(b).notifications.size(), 1u);
 
     const std::vector<std::string> ids{stored.notifications[0].id, b.notifications[0].id};
     for (int i = 0; i < 2; ++i) {
-        auto deleted = loop.Await<online::Result<online::Done>>(
+        auto deleted = loop_.Await<online::Result<online::Done>>(
             [&](auto done) { b.client.DeleteNotifications(b.session, ids, done); });
         EXPECT_TRUE(deleted.Ok());
     }
@@ -67,13 +68,13 @@ TEST_F(Live, NotificationsAreDeliveredLiveOrStoredNeverBoth) {
 }
 
 TEST_F(Live, NotificationPagesFollowTheirCursor) {
-    Player a(loop, server, "device-live-0003");
-    Player b(loop, server, "device-live-0004");
+    Player a(loop_, server_, "device-live-0003");
+    Player b(loop_, server_, "device-live-0004");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Invite(a, b), "true");
     std::vector<std::string> ids;
     std::string cursor;
     do {
-        auto page = ValueOf(loop.Await<online::Result<online::NotificationPage>>(
+        auto page = ValueOf(loop_.Await<online::Result<online::NotificationPage>>(
             [&](auto done) { b.client.ListNotifications(b.session, 2, cursor, done); }));
         for (const auto& n : page.notifications) ids.push_back(n.id);
         cursor = page.cursor;
@@ -82,39 +83,39 @@ TEST_F(Live, NotificationPagesFollowTheirCursor) {
 }
 
 TEST_F(Live, StatusChangeIsOneEventWithLeaveAndJoin) {
-    Player a(loop, server, "device-live-0005");
-    Player b(loop, server, "device-live-0006");
+    Player a(loop_, server_, "device-live-0005");
+    Player b(loop_, server_, "device-live-0006");
     Befriend(a, b);
     a.ConnectSocket();
     b.ConnectSocket();
     const auto ack = [&](Player& p, const std::string& status) {
-        return loop.Await<online::Result<online::Done>>([&](auto done) { p.socket->UpdateStatus(status, done); });
+        return loop_.Await<online::Result<online::Done>>([&](auto done) { p.socket->UpdateStatus(status, done); });
     };
     ASSERT_TRUE(ack(b, "0").Ok());
-    auto followed = loop.Await<online::Result<std::vector<online::UserPresence>>>(
+    auto followed = loop_.Await<online::Result<std::vector<online::UserPresence>>>(
         [&](auto done) { a.socket->Follow({b.session.userId}, done); });
     const auto presences = ValueOf(std::move(followed));
     ASSERT_EQ(presences.size(), 1u);
     EXPECT_EQ(presences.at(0).status, "0");
     ASSERT_TRUE(ack(b, "5").Ok());
-    ASSERT_TRUE(loop.RunUntil([&] { return !a.presences.empty(); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !a.presences.empty(); }));
     ASSERT_EQ(a.presences[0].joins.size(), 1u);
     ASSERT_EQ(a.presences[0].leaves.size(), 1u);
     EXPECT_EQ(a.presences[0].joins[0].status, "5");
     EXPECT_EQ(a.presences[0].leaves[0].status, "0");
     b.socket->Close();
-    ASSERT_TRUE(loop.RunUntil([&] { return a.presences.size() == 2; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return a.presences.size() == 2; }));
     EXPECT_TRUE(a.presences[1].joins.empty());
     EXPECT_EQ(a.presences[1].leaves.at(0).userId, b.session.userId);
 }
 
 TEST_F(Live, PartiesNeedAnInvitationAndTheSameVersionAndSendTheWholeRoster) {
-    Player a(loop, server, "device-live-0007");
-    Player b(loop, server, "device-live-0008");
-    Player c(loop, server, "device-live-0009");
+    Player a(loop_, server_, "device-live-0007");
+    Player b(loop_, server_, "device-live-0008");
+    Player c(loop_, server_, "device-live-0009");
     for (auto* p : {&a, &b, &c}) p->ConnectSocket();
     EXPECT_EQ(a.Rpc("request_party_update", "{}"), "{}");
-    ASSERT_TRUE(loop.RunUntil([&] { return !PartyIdOf(a).empty(); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !PartyIdOf(a).empty(); }));
     const auto party = PartyIdOf(a);
     const std::string join = "{ \"party_id\": \"" + party + "\" }";
     EXPECT_EQ(a.Rpc("join_party", join), "{}");
@@ -125,7 +126,7 @@ TEST_F(Live, PartiesNeedAnInvitationAndTheSameVersionAndSendTheWholeRoster) {
     EXPECT_EQ(b.Rpc("join_party", join), "{\"error\":4}");
     EXPECT_EQ(b.Rpc("check_client_version", "{ \"version\": \"aaaa1111\" }"), "{}");
     EXPECT_EQ(b.Rpc("join_party", join), "{}");
-    ASSERT_TRUE(loop.RunUntil([&] { return PartyIdOf(b) == party; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return PartyIdOf(b) == party; }));
     auto roster = boost::json::parse(b.notifications.back().content).as_object();
     EXPECT_EQ(roster.size(), 2u);
     EXPECT_TRUE(roster.contains(a.session.userId));
@@ -133,57 +134,57 @@ TEST_F(Live, PartiesNeedAnInvitationAndTheSameVersionAndSendTheWholeRoster) {
     EXPECT_EQ(a.Rpc("list_party_members", "{}"), "[\"" + a.session.userId + "\",\"" + b.session.userId + "\"]");
 
     const auto before = a.notifications.size();
-    auto hero = loop.Await<online::Result<online::Done>>([&](auto done) {
+    auto hero = loop_.Await<online::Result<online::Done>>([&](auto done) {
         b.client.WriteStorage(
             b.session, {{b.session.userId, "selectedHeroId", b.session.userId, "{ \"value\": \"hero-2\" }"}}, done);
     });
     ASSERT_TRUE(hero.Ok());
-    ASSERT_TRUE(loop.RunUntil([&] { return a.notifications.size() > before; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return a.notifications.size() > before; }));
     EXPECT_NE(a.notifications.back().content.find("hero-2"), std::string::npos);
 
     EXPECT_EQ(c.Rpc("reject_party_invite", "{ \"sender_id\": \"x\", \"party_id\": \"y\" }"), "{}");
     // No member leads: the one who joined last may kick the first.
     EXPECT_EQ(b.Rpc("kick_user", "{ \"user_id\": \"" + a.session.userId + "\" }"), "{}");
-    ASSERT_TRUE(loop.RunUntil([&] { return !PartyIdOf(a).empty() && PartyIdOf(a) != party; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !PartyIdOf(a).empty() && PartyIdOf(a) != party; }));
     EXPECT_EQ(a.Rpc("party_exists", "{ \"party_id\": \"" + PartyIdOf(a) + "\" }"), "true");
     EXPECT_EQ(a.Rpc("kick_user", "{ \"user_id\": \"" + b.session.userId + "\" }"), "ERROR 403")
         << "no longer a fellow member";
 }
 
 TEST_F(Live, PartyChatPassesOnlyBetweenMembersAndEchoesToTheSender) {
-    Player a(loop, server, "device-live-0010");
-    Player b(loop, server, "device-live-0011");
+    Player a(loop_, server_, "device-live-0010");
+    Player b(loop_, server_, "device-live-0011");
     for (auto* p : {&a, &b}) p->ConnectSocket();
     EXPECT_EQ(a.Rpc("request_party_update", "{}"), "{}");
-    ASSERT_TRUE(loop.RunUntil([&] { return !PartyIdOf(a).empty(); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !PartyIdOf(a).empty(); }));
     const auto room = "party." + PartyIdOf(a);
     for (auto* p : {&a, &b}) {
-        auto joined = loop.Await<online::Result<std::string>>([&](auto done) { p->socket->JoinChat(room, done); });
+        auto joined = loop_.Await<online::Result<std::string>>([&](auto done) { p->socket->JoinChat(room, done); });
         ASSERT_TRUE(joined.Ok()) << joined.error;
     }
     const auto say = [&](Player& p, const std::string& text) {
-        return loop.Await<online::Result<online::Done>>([&](auto done) { p.socket->WriteChat(room, text, done); });
+        return loop_.Await<online::Result<online::Done>>([&](auto done) { p.socket->WriteChat(room, text, done); });
     };
     EXPECT_TRUE(say(b, "{\"messageIdx\":1}").Ok());
     EXPECT_TRUE(say(a, "{\"messageIdx\":3}").Ok());
-    ASSERT_TRUE(loop.RunUntil([&] { return a.messages.size() == 1 && b.messages.size() == 1; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return a.messages.size() == 1 && b.messages.size() == 1; }));
     EXPECT_EQ(a.messages[0].content, "{\"messageIdx\":3}");
     EXPECT_EQ(b.messages[0].content, "{\"messageIdx\":1}");
 
     for (int i = 0; i < 40; ++i) {
-        auto joined = loop.Await<online::Result<std::string>>(
+        auto joined = loop_.Await<online::Result<std::string>>(
             [&](auto done) { b.socket->JoinChat("room-" + std::to_string(i), done); });
         EXPECT_TRUE(joined.Ok()) << i;
     }
 }
 
 TEST_F(Live, InstantMatchmakingMatchesWhoeverWaitsAndKeepsPartiesTogether) {
-    Player a(loop, server, "device-live-0012");
-    Player b(loop, server, "device-live-0013");
-    Player c(loop, server, "device-live-0014");
+    Player a(loop_, server_, "device-live-0012");
+    Player b(loop_, server_, "device-live-0013");
+    Player c(loop_, server_, "device-live-0014");
     for (auto* p : {&a, &b, &c}) p->ConnectSocket();
     EXPECT_EQ(a.Rpc("request_party_update", "{}"), "{}");
-    ASSERT_TRUE(loop.RunUntil([&] { return !PartyIdOf(a).empty(); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !PartyIdOf(a).empty(); }));
     EXPECT_EQ(Invite(a, b), "true");
     EXPECT_EQ(b.Rpc("join_party", "{ \"party_id\": \"" + PartyIdOf(a) + "\" }"), "{}");
 
@@ -198,7 +199,7 @@ TEST_F(Live, InstantMatchmakingMatchesWhoeverWaitsAndKeepsPartiesTogether) {
     const auto matched = [](const Player& p) {
         return std::count_if(p.notifications.begin(), p.notifications.end(), [](auto& n) { return n.code == 3; });
     };
-    ASSERT_TRUE(loop.RunUntil([&] { return matched(a) == 1 && matched(b) == 1 && matched(c) == 1; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return matched(a) == 1 && matched(b) == 1 && matched(c) == 1; }));
     const auto match = [](const Player& p) {
         for (const auto& n : p.notifications)
             if (n.code == 3) return boost::json::parse(n.content).as_object();
@@ -212,61 +213,62 @@ TEST_F(Live, InstantMatchmakingMatchesWhoeverWaitsAndKeepsPartiesTogether) {
     EXPECT_EQ(ticketOf(b.Rpc("start_matchmaking", "{\"instant\":true,\"max_count\":6}")), ticket);
     EXPECT_EQ(b.Rpc("stop_matchmaking", "{}"), "{}");
     EXPECT_EQ(a.Rpc("request_party_update", "{}"), "{}");
-    ASSERT_TRUE(loop.RunUntil([&] { return a.notifications.back().code == 6; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return a.notifications.back().code == 6; }));
     EXPECT_EQ(matched(b), 1);
     EXPECT_EQ(std::count_if(b.notifications.begin(), b.notifications.end(), [](auto& n) { return n.code == 7; }), 0);
 }
 
 TEST_F(Live, APlayerWhoLeavesTheSocketLeavesThePoolAndNoMatchFormsAroundThem) {
-    Player gone(loop, server, "device-live-0030");
-    Player b(loop, server, "device-live-0031");
-    Player c(loop, server, "device-live-0032");
+    Player gone(loop_, server_, "device-live-0030");
+    Player b(loop_, server_, "device-live-0031");
+    Player c(loop_, server_, "device-live-0032");
     Befriend(gone, b);
     for (auto* p : {&gone, &b, &c}) p->ConnectSocket();
     // b watches gone's presence, which tells when the server has seen the socket close.
     ASSERT_TRUE(
-        loop.Await<online::Result<online::Done>>([&](auto done) { gone.socket->UpdateStatus("0", done); }).Ok());
-    ASSERT_TRUE(loop.Await<online::Result<std::vector<online::UserPresence>>>(
+        loop_.Await<online::Result<online::Done>>([&](auto done) { gone.socket->UpdateStatus("0", done); }).Ok());
+    ASSERT_TRUE(loop_
+                    .Await<online::Result<std::vector<online::UserPresence>>>(
                         [&](auto done) { b.socket->Follow({gone.session.userId}, done); })
                     .Ok());
     const auto pool = "{\"instant\":false,\"min_count\":2,\"max_count\":2}";
     gone.Rpc("start_matchmaking", pool);
     gone.socket->Close();
-    ASSERT_TRUE(loop.RunUntil([&] { return !b.presences.empty() && !b.presences.back().leaves.empty(); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !b.presences.empty() && !b.presences.back().leaves.empty(); }));
 
     b.Rpc("start_matchmaking", pool);
     c.Rpc("start_matchmaking", pool);
     const auto hasCode = [](const std::vector<online::Notification>& list, int code) {
         return std::any_of(list.begin(), list.end(), [code](auto& n) { return n.code == code; });
     };
-    ASSERT_TRUE(loop.RunUntil([&] { return hasCode(b.notifications, 3) && hasCode(c.notifications, 3); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return hasCode(b.notifications, 3) && hasCode(c.notifications, 3); }));
     const auto stored = Stored(gone).notifications;
     EXPECT_TRUE(hasCode(stored, 7)) << "the cancellation waits for the player's return";
     EXPECT_FALSE(hasCode(stored, 3));
 }
 
 TEST_F(Live, CancellingALiveTicketSendsCodeSevenToTheParty) {
-    Player a(loop, server, "device-live-0015");
+    Player a(loop_, server_, "device-live-0015");
     a.ConnectSocket();
     EXPECT_EQ(a.Rpc("stop_matchmaking", "{}"), "{}");
     a.Rpc("start_matchmaking", "{\"instant\":false,\"min_count\":6,\"max_count\":6}");
     EXPECT_EQ(a.Rpc("stop_matchmaking", "{}"), "{}");
-    ASSERT_TRUE(loop.RunUntil([&] { return !a.notifications.empty() && a.notifications.back().code == 7; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !a.notifications.empty() && a.notifications.back().code == 7; }));
     EXPECT_EQ(std::count_if(a.notifications.begin(), a.notifications.end(), [](auto& n) { return n.code == 7; }), 1);
     EXPECT_EQ(a.notifications.front().code, 2);
 }
 
 TEST_F(Live, FriendRequestsAreAcceptedByAddingBackAndBlocksHideTheBlocker) {
-    Player a(loop, server, "device-live-0016");
-    Player b(loop, server, "device-live-0017");
+    Player a(loop_, server_, "device-live-0016");
+    Player b(loop_, server_, "device-live-0017");
     const auto list = [&](Player& p) {
-        return loop
+        return loop_
             .Await<online::Result<online::FriendPage>>(
                 [&](auto done) { p.client.ListFriends(p.session, 100, "", done); })
             .value->friends;
     };
     const auto call = [&](Player& p, auto method, std::vector<std::string> ids) {
-        return loop.Await<online::Result<online::Done>>(
+        return loop_.Await<online::Result<online::Done>>(
             [&](auto done) { (p.client.*method)(p.session, ids, {}, done); });
     };
     ASSERT_TRUE(call(a, &online::BackendClient::AddFriends, {b.session.userId}).Ok());

@@ -38,27 +38,27 @@ struct Socket final : server::LiveConnection {
 class PartiesTest : public ::testing::Test {
 protected:
     PartiesTest() {
-        WriteSmallCatalogue(dir.Path());
-        backend = std::make_unique<server::Backend>(dir.Path(), [this] { return now; });
+        WriteSmallCatalogue(dir_.Path());
+        backend_ = std::make_unique<server::Backend>(dir_.Path(), [this] { return now_; });
     }
     std::string User(const std::string& device) {
-        return backend->accounts.AuthenticateDevice(device, true, now).userId;
+        return backend_->accounts.AuthenticateDevice(device, true, now_).userId;
     }
     std::shared_ptr<Socket> Connect(const std::string& user) {
         auto socket = std::make_shared<Socket>();
-        backend->hub.Attach(user, socket);
+        backend_->hub.Attach(user, socket);
         return socket;
     }
     /// `user` joins `host`'s party on a fresh invitation.
     void Together(const std::string& host, const std::string& user) {
-        ASSERT_TRUE(backend->parties.Invite(host, user));
-        ASSERT_EQ(backend->parties.Join(user, backend->parties.PartyOf(host)), Parties::JoinResult::Success);
+        ASSERT_TRUE(backend_->parties.Invite(host, user));
+        ASSERT_EQ(backend_->parties.Join(user, backend_->parties.PartyOf(host)), Parties::JoinResult::Success);
     }
 
     static constexpr std::int64_t Minute = 60'000;
-    TempDir dir;
-    std::int64_t now = 1'800'000'000'000;
-    std::unique_ptr<server::Backend> backend;
+    TempDir dir_;
+    std::int64_t now_ = 1'800'000'000'000;
+    std::unique_ptr<server::Backend> backend_;
 };
 
 TEST_F(PartiesTest, AnyMemberMayKickAFellowMemberButNoOneElse) {
@@ -68,7 +68,7 @@ TEST_F(PartiesTest, AnyMemberMayKickAFellowMemberButNoOneElse) {
     const auto outsider = User("device-party-0004");
     Together(first, second);
     Together(first, third);
-    Parties& parties = backend->parties;
+    Parties& parties = backend_->parties;
     const std::string party = parties.PartyOf(first);
 
     EXPECT_FALSE(parties.Kick(third, third)) << "oneself";
@@ -84,7 +84,7 @@ TEST_F(PartiesTest, AnyMemberMayKickAFellowMemberButNoOneElse) {
 TEST_F(PartiesTest, AnInvitationThirtyMinutesOldCanNoLongerBeAccepted) {
     const auto host = User("device-party-0011");
     const auto guest = User("device-party-0012");
-    Parties& parties = backend->parties;
+    Parties& parties = backend_->parties;
     const std::string party = parties.PartyOf(host);
     const struct {
         std::int64_t age;
@@ -96,15 +96,15 @@ TEST_F(PartiesTest, AnInvitationThirtyMinutesOldCanNoLongerBeAccepted) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(parties.Invite(host, guest));
-        now += c.age;
+        now_ += c.age;
         EXPECT_EQ(parties.Join(guest, party), c.result) << c.age;
         parties.Leave(guest);
     }
     // A new invitation starts the half hour again; a refused one is gone.
     ASSERT_TRUE(parties.Invite(host, guest));
-    now += 20 * Minute;
+    now_ += 20 * Minute;
     ASSERT_TRUE(parties.Invite(host, guest));
-    now += 20 * Minute;
+    now_ += 20 * Minute;
     EXPECT_EQ(parties.Join(guest, party), Parties::JoinResult::Success);
 }
 
@@ -117,14 +117,14 @@ TEST_F(PartiesTest, AMatchmakingTicketCoversOnlyTheMembersOnTheLiveSocket) {
     const auto hostSocket = Connect(host);
     const auto thereSocket = Connect(there);
 
-    const auto reply = backend->matchmaker.Start(host, true, 0, 6);
+    const auto reply = backend_->matchmaker.Start(host, true, 0, 6);
     ASSERT_TRUE(reply.contains("ticket")) << boost::json::serialize(reply);
     for (const auto& socket : {hostSocket, thereSocket}) {
         const auto matched = socket->Notified(3);
         ASSERT_EQ(matched.size(), 1u);
         EXPECT_EQ(matched[0].at("player_count").as_int64(), 2) << "the room waits for no one who is not there";
     }
-    const auto stored = backend->hub.ListNotifications(away, 100, "");
+    const auto stored = backend_->hub.ListNotifications(away, 100, "");
     EXPECT_EQ(boost::json::serialize(stored).find("match_id"), std::string::npos) << boost::json::serialize(stored);
 }
 

@@ -21,12 +21,12 @@ void GrantAdmin(const RunningServer& server, const std::string& userId, bool all
 
 class Procedures : public ::testing::Test {
 protected:
-    RunningServer server;
-    TestLoop loop;
+    RunningServer server_;
+    TestLoop loop_;
 };
 
 TEST_F(Procedures, AnswerTheExactTextsTheClientCompares) {
-    Player a(loop, server, "device-rpc-00001");
+    Player a(loop_, server_, "device-rpc-00001");
     const auto uid = a.session.userId;
     struct Case {
         const char* name;
@@ -64,28 +64,28 @@ TEST_F(Procedures, AnswerTheExactTextsTheClientCompares) {
     EXPECT_TRUE(state.at("lootboxTutorialComplete").as_bool());
     EXPECT_FALSE(state.at("controlsLearned").as_bool());
     EXPECT_EQ(server::Procedures::Names().size(), 28u);
-    server::Database db(server.DataDir() / "skirlane.db");
+    server::Database db(server_.DataDir() / "skirlane.db");
     ASSERT_EQ(server::Procedures::ListPushes(db).size(), 1u);
     EXPECT_EQ(server::Procedures::ListPushes(db)[0].title, "T");
 }
 
 TEST_F(Procedures, DeletingAnAccountDropsOnlyItsScheduledPushes) {
-    Player kept(loop, server, "device-push-kept1");
-    Player deleted(loop, server, "device-push-gone1");
+    Player kept(loop_, server_, "device-push-kept1");
+    Player deleted(loop_, server_, "device-push-gone1");
     const std::string push = R"({"pushAt":"2021-03-01T18:30:00+01:00","title":"Day one","body":"B","data":null})";
     EXPECT_EQ(kept.Rpc("send_push_notification", push), "{}");
     EXPECT_EQ(deleted.Rpc("send_push_notification", push), "{}");
     EXPECT_EQ(deleted.Rpc("send_push_notification", push), "{}");
     EXPECT_EQ(deleted.Rpc("delete_user", "{}"), "{}");
-    server::Database db(server.DataDir() / "skirlane.db");
+    server::Database db(server_.DataDir() / "skirlane.db");
     const auto pushes = server::Procedures::ListPushes(db);
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(pushes[0].userId, kept.session.userId);
 }
 
 TEST_F(Procedures, AdministratorAwardsNeedTheRightAndGoOnlyToTheCaller) {
-    Player a(loop, server, "device-rpc-00002");
-    Player b(loop, server, "device-rpc-00003");
+    Player a(loop_, server_, "device-rpc-00002");
+    Player b(loop_, server_, "device-rpc-00003");
     const auto uid = a.session.userId;
     const std::string award = "{ \"amount\": -5, \"user_id\": \"" + uid + "\" }";
     const std::string item = "{ \"guid\": \"coins\", \"count\": 5 }";
@@ -98,7 +98,7 @@ TEST_F(Procedures, AdministratorAwardsNeedTheRightAndGoOnlyToTheCaller) {
     EXPECT_EQ(a.Rpc("add_medals", "{ \"amount\": 501, \"user_id\": \"" + uid + "\" }"), "ERROR 400");
     EXPECT_EQ(a.Rpc("get_inventory", "{}"), "{}");
 
-    GrantAdmin(server, uid);
+    GrantAdmin(server_, uid);
     EXPECT_EQ(a.Rpc("add_experience", award), "{}");
     EXPECT_EQ(a.Rpc("add_item", item), "{}");
     EXPECT_EQ(a.Rpc("add_item", "{ \"guid\": \"no-such-item\", \"count\": 5 }"), "ERROR 404");
@@ -108,7 +108,7 @@ TEST_F(Procedures, AdministratorAwardsNeedTheRightAndGoOnlyToTheCaller) {
 }
 
 TEST_F(Procedures, RewardsAreCheckedAgainstTheCatalogueAndGrantedOnce) {
-    Player a(loop, server, "device-rpc-00004");
+    Player a(loop_, server_, "device-rpc-00004");
     a.ConnectSocket();
     const auto claim = [&](const char* reward, const char* item, int count) {
         return a.Rpc("add_item_and_reward", std::string("{ \"reward_guid\": \"") + reward + "\", \"item_guid\": \"" +
@@ -121,12 +121,12 @@ TEST_F(Procedures, RewardsAreCheckedAgainstTheCatalogueAndGrantedOnce) {
     EXPECT_EQ(claim("reward_referral", "hero_token_rogue", 1), "ERROR 403");
     EXPECT_EQ(claim("reward_rookie", "rookie_box", 1), "{}");
     EXPECT_EQ(claim("reward_rookie", "rookie_box", 1), "ERROR 409");
-    ASSERT_TRUE(loop.RunUntil([&] { return !a.notifications.empty(); }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return !a.notifications.empty(); }));
     EXPECT_EQ(a.notifications.back().code, 8);
     EXPECT_EQ(a.notifications.back().content, "{\"inventory\":{\"rookie_box\":{\"count\":1}}}");
 
     // A new account keeps its referrer, plays its first match and completes the referral, twice over.
-    Player referee(loop, server, "device-rpc-00005");
+    Player referee(loop_, server_, "device-rpc-00005");
     referee.Write("referrerId", a.session.userId);
     EXPECT_EQ(referee
                   .Rpc("completed_match_rpc",
@@ -140,25 +140,25 @@ TEST_F(Procedures, RewardsAreCheckedAgainstTheCatalogueAndGrantedOnce) {
 }
 
 TEST_F(Procedures, RacingClaimsOfOneRewardGrantItOnce) {
-    Player a(loop, server, "device-rpc-00006");
+    Player a(loop_, server_, "device-rpc-00006");
     const std::string payload = "{ \"reward_guid\": \"reward_rookie\", \"item_guid\": \"rookie_box\", \"count\": 1 }";
     std::vector<std::unique_ptr<online::BackendClient>> clients;
     std::vector<std::string> replies;
     for (int i = 0; i < 8; ++i) {
         clients.push_back(
-            std::make_unique<online::BackendClient>(server.Endpoint(), server.ServerKey(), loop.Executor()));
+            std::make_unique<online::BackendClient>(server_.Endpoint(), server_.ServerKey(), loop_.Executor()));
         clients.back()->Rpc(a.session, "add_item_and_reward", payload, [&](online::Result<std::string> reply) {
             replies.push_back(reply.Ok() ? *reply.value : "ERROR " + std::to_string(reply.status));
         });
     }
-    ASSERT_TRUE(loop.RunUntil([&] { return replies.size() == 8; }));
+    ASSERT_TRUE(loop_.RunUntil([&] { return replies.size() == 8; }));
     EXPECT_EQ(std::count(replies.begin(), replies.end(), "{}"), 1);
     EXPECT_EQ(std::count(replies.begin(), replies.end(), "ERROR 409"), 7);
     EXPECT_EQ(a.Rpc("get_inventory", "{}"), "{\"rookie_box\":{\"count\":1}}");
 }
 
 TEST_F(Procedures, LootboxesAreConsumedAndRolledOnTheServer) {
-    Player a(loop, server, "device-rpc-00007");
+    Player a(loop_, server_, "device-rpc-00007");
     EXPECT_EQ(a.Rpc("open_lootbox", "{ \"lootboxId\": \"rookie_box\" }"), "ERROR 403");
     EXPECT_EQ(a.Rpc("open_lootbox", "{ \"lootboxId\": \"coins\" }"), "ERROR 404");
     EXPECT_EQ(a.Rpc("give_countdown_reward", "{}"), "{}");
@@ -174,7 +174,7 @@ TEST_F(Procedures, LootboxesAreConsumedAndRolledOnTheServer) {
 }
 
 TEST_F(Procedures, MatchReportsKeepRankedPointsNonNegativeAndRewardAThirdWin) {
-    Player a(loop, server, "device-rpc-00008");
+    Player a(loop_, server_, "device-rpc-00008");
     const auto report = [&](bool won, int points) {
         return boost::json::parse(
                    a.Rpc("completed_match_rpc", std::string("{\"won\":") + (won ? "true" : "false") +

@@ -50,13 +50,13 @@ struct RoomPlayer {
 
 class Rooms : public ::testing::TestWithParam<bool> {
 protected:
-    RunningServer server{GetParam()};
-    TestLoop loop;
+    RunningServer server_{GetParam()};
+    TestLoop loop_;
 };
 
 TEST_P(Rooms, CreateJoinAndMasterMigration) {
-    RoomPlayer a(loop, server, "device-room-0001");
-    RoomPlayer b(loop, server, "device-room-0002");
+    RoomPlayer a(loop_, server_, "device-room-0001");
+    RoomPlayer b(loop_, server_, "device-room-0002");
     a.rooms.SetNickname("Alice");
     a.rooms.SetPlayerProperties({{"TEAM", std::int32_t{1}}, {"CHARACTER", std::string("hero-1")}});
     a.Connect();
@@ -97,9 +97,9 @@ TEST_P(Rooms, CreateJoinAndMasterMigration) {
 }
 
 TEST_P(Rooms, FullClosedAndMissingRoomsGiveTheirCodes) {
-    RoomPlayer a(loop, server, "device-room-0003");
-    RoomPlayer b(loop, server, "device-room-0004");
-    RoomPlayer c(loop, server, "device-room-0005");
+    RoomPlayer a(loop_, server_, "device-room-0003");
+    RoomPlayer b(loop_, server_, "device-room-0004");
+    RoomPlayer c(loop_, server_, "device-room-0005");
     for (auto* p : {&a, &b, &c}) p->Connect();
     online::RoomOptions options;
     options.maxPlayers = 2;
@@ -129,16 +129,16 @@ TEST_P(Rooms, FullClosedAndMissingRoomsGiveTheirCodes) {
 }
 
 TEST_P(Rooms, ABadTokenFailsAuthenticationAndLeavingADeadLinkSucceeds) {
-    RoomPlayer a(loop, server, "device-room-0006");
+    RoomPlayer a(loop_, server_, "device-room-0006");
     a.rooms.Connect("forged.token", true);
     ASSERT_TRUE(a.Wait([&] { return a.disconnected == 1; }));
     EXPECT_EQ(a.authFailed, 1);
     EXPECT_FALSE(a.authMessage.empty()) << "the service says why";
     EXPECT_FALSE(a.rooms.LeaveRoom());
 
-    online::Endpoint nowhere = server.Endpoint();
+    online::Endpoint nowhere = server_.Endpoint();
     nowhere.port = 1;
-    online::RoomClient dead(nowhere, loop.Executor(), a.Events());
+    online::RoomClient dead(nowhere, loop_.Executor(), a.Events());
     dead.Connect(a.player.session.token, true);
     ASSERT_TRUE(a.Wait([&] { return a.disconnected == 2; }));
     EXPECT_EQ(dead.CurrentState(), online::RoomClient::State::Disconnected);

@@ -9,7 +9,7 @@ namespace servertest {
 /// A small progression table whose rewards the server's and the backend's tests know by name: a free rookie box,
 /// coins at 50 medals, a hero token at 150, a referral reward and one lootbox; one match pays at most 80 experience,
 /// 20 medals and 12 ranked points, and takes at most 10.
-inline constexpr std::string_view smallCatalogue = R"({
+inline constexpr std::string_view SmallCatalogue = R"({
   "items": ["coins", "rookie_box", "hero_token_mage", "hero_token_tank", "hero_token_rogue"],
   "rewards": [
     {"guid": "reward_rookie", "item": "rookie_box", "count": 1, "unlockMedals": 0},
@@ -32,7 +32,7 @@ inline constexpr std::string_view smallCatalogue = R"({
 inline void WriteSmallCatalogue(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir);
     if (!std::filesystem::exists(dataDir / "catalogue.json"))
-        std::ofstream(dataDir / "catalogue.json") << smallCatalogue;
+        std::ofstream(dataDir / "catalogue.json") << SmallCatalogue;
 }
 
 /// `dataDir`, once the small table is in it: for a server started on that folder.

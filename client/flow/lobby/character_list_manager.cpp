@@ -8,11 +8,11 @@ namespace client {
 
 namespace {
 
-constexpr std::string_view allHeroes = "AllHeroes";
+constexpr std::string_view AllHeroes = "AllHeroes";
 
 // The guids of one named list, in list order; none for a name the catalogue does not have.
 std::vector<std::string> ListGuids(const RoomCatalogue& catalogue, std::string_view name) {
-    if (name == allHeroes) {
+    if (name == AllHeroes) {
         std::vector<std::string> guids;
         guids.reserve(catalogue.heroes.size());
         for (const RoomCatalogue::Hero& hero : catalogue.heroes) guids.push_back(hero.guid);

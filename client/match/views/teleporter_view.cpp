@@ -10,7 +10,7 @@ namespace client {
 
 const sim::Behavior_Teleporter* TeleporterView::SimState(sim::Frame& frame) const {
     if (staticColliderIdx < 0 || staticColliderIdx >= sim::globals_::staticsSize) return nullptr;
-    const sim::Behavior* slot = frame.Global()->staticsAt(staticColliderIdx);
+    const sim::Behavior* slot = frame.Global()->StaticsAt(staticColliderIdx);
     if (slot == nullptr || !slot->active) return nullptr;
     return sim::CastTo<sim::Behavior_Teleporter>(frame.GetEntity(slot->state));
 }

@@ -22,7 +22,7 @@
 namespace client {
 namespace {
 
-constexpr int maxMarkers = 400;
+constexpr int MaxMarkers = 400;
 
 } // namespace
 
@@ -83,7 +83,7 @@ void HealthBar::SetHealthDivisions(float maxHealth) {
     float left = maxHealth;
     if (size > 0 && parent != nullptr)
         // A runaway maximum must not build markers without end; past the cap the rest reads as one segment.
-        for (int built = 0; size < left && built < maxMarkers; left -= size, ++built) {
+        for (int built = 0; size < left && built < MaxMarkers; left -= size, ++built) {
             engine::Object* marker = host != nullptr ? host->Instantiate(divisionView, parent) : nullptr;
             if (marker == nullptr) break;
             marker->SetSiblingIndex(0);

@@ -68,10 +68,10 @@ void DamageBoostPowerup::Start() {
 
 void DamageBoostPowerup::Update() {
     timeElapsed += GetWorld().Clock().deltaTime;
-    constexpr float Tau = 2 * std::numbers::pi_v<float>;
+    constexpr float tau = 2 * std::numbers::pi_v<float>;
     glm::vec3 position = GetObject().Position();
     if (sphereOscillationTime > 0)
-        position.y = verticalRange * 0.5f * std::sin(timeElapsed * Tau / sphereOscillationTime);
+        position.y = verticalRange * 0.5f * std::sin(timeElapsed * tau / sphereOscillationTime);
     GetObject().SetPosition(position);
     if (auraOscillationTime <= 0) return;
     const float b = std::fmod(timeElapsed, auraOscillationTime) / auraOscillationTime;

@@ -42,13 +42,12 @@ void SetBonusWindowSource(BonusWindowSource source) {
 }
 
 DetailedRewards::DetailedRewards(std::int32_t baseExperience, std::int32_t baseMedals, std::int32_t baseRankedPoints,
-                                 bool happyHour_, float happyHourRewardMultiplier_, float perPartyMemberXPBonus_,
-                                 float perPartyMemberMedalBonus_, bool victory_,
-                                 std::int32_t numberOfOtherPartyMembers_)
+                                 bool happyHour, float happyHourRewardMultiplier, float perPartyMemberXPBonus,
+                                 float perPartyMemberMedalBonus, bool victory, std::int32_t numberOfOtherPartyMembers)
     : baseExperienceGained(baseExperience), baseMedalsGained(baseMedals), baseRankedPointsGained(baseRankedPoints),
-      happyHour(happyHour_), happyHourRewardMultiplier(happyHourRewardMultiplier_),
-      perPartyMemberXPBonus(perPartyMemberXPBonus_), perPartyMemberMedalBonus(perPartyMemberMedalBonus_),
-      victory(victory_), numberOfOtherPartyMembers(numberOfOtherPartyMembers_) {}
+      happyHour(happyHour), happyHourRewardMultiplier(happyHourRewardMultiplier),
+      perPartyMemberXPBonus(perPartyMemberXPBonus), perPartyMemberMedalBonus(perPartyMemberMedalBonus),
+      victory(victory), numberOfOtherPartyMembers(numberOfOtherPartyMembers) {}
 
 DetailedRewards DetailedRewards::WithSettings(std::int32_t baseExperience, std::int32_t baseMedals,
                                               std::int32_t baseRankedPoints, bool victory, bool online,

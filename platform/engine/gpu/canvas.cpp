@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* canvasVertex = R"(#version 300 es
+constexpr const char* CanvasVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -39,7 +39,7 @@ void main() {
 
 // vShape: position in the rectangle from its centre, half its size. vParams: sampling (0 image, 1 coverage,
 // 2 none), corner radius (negative: no shape), softness, border width. vFill: turn filled (1 whole), start turn.
-constexpr const char* canvasFragment = R"(#version 300 es
+constexpr const char* CanvasFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
@@ -125,7 +125,7 @@ struct Canvas::Quad {
     float grow = 0; ///< Pixels added around the rectangle so that soft edges have room.
 };
 
-Canvas::Canvas() : shader_("canvas", canvasVertex, canvasFragment), white_(Image(1, 1, {255, 255, 255, 255})) {
+Canvas::Canvas() : shader_("canvas", CanvasVertex, CanvasFragment), white_(Image(1, 1, {255, 255, 255, 255})) {
     vertexArray_ = NewGlVertexArray();
     buffer_ = NewGlBuffer();
     glBindVertexArray(vertexArray_.Get());

@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr char32_t replacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 /// Keeps the font library open while any font lives.
 struct TtfLibrary {
@@ -105,7 +105,7 @@ const Font::Metrics& Font::MetricsOf(char32_t codepoint) {
     int face = -1;
     for (std::size_t i = 0; i < faces_.size() && face < 0; ++i)
         if (TTF_GlyphIsProvided32(faces_[i]->fill, codepoint) != 0) face = static_cast<int>(i);
-    if (face < 0 && codepoint != replacement) return metrics_[codepoint] = MetricsOf(replacement);
+    if (face < 0 && codepoint != Replacement) return metrics_[codepoint] = MetricsOf(Replacement);
     metrics.face = std::max(face, 0);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(faces_[static_cast<std::size_t>(metrics.face)]->fill, codepoint, &minX, &maxX, &minY, &maxY,
@@ -141,7 +141,7 @@ const GlyphImage& Font::Glyph(char32_t codepoint, bool outline) {
 GlyphImage Font::Rasterise(char32_t codepoint, bool outline) {
     const Metrics& metrics = MetricsOf(codepoint);
     const Face& face = *faces_[static_cast<std::size_t>(metrics.face)];
-    const char32_t drawn = TTF_GlyphIsProvided32(face.fill, codepoint) != 0 ? codepoint : replacement;
+    const char32_t drawn = TTF_GlyphIsProvided32(face.fill, codepoint) != 0 ? codepoint : Replacement;
     const SDL_Color white{255, 255, 255, 255};
     const auto render = [&](TTF_Font* font, Box& ink) {
         SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, drawn, white);

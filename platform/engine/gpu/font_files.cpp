@@ -8,9 +8,9 @@ namespace engine {
 
 namespace {
 
-constexpr const char* urwGothicDemi = "/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf"; // fonts-urw-base35
-constexpr const char* dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";            // fonts-dejavu-core
-constexpr const char* dejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";   // fonts-dejavu-core
+constexpr const char* UrwGothicDemi = "/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf"; // fonts-urw-base35
+constexpr const char* DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";            // fonts-dejavu-core
+constexpr const char* DejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";   // fonts-dejavu-core
 
 std::string FirstExisting(std::initializer_list<const char*> paths) {
     for (const char* path : paths)
@@ -23,13 +23,13 @@ std::string FirstExisting(std::initializer_list<const char*> paths) {
 std::string FindFontFile(FontFace face) {
     switch (face) {
     case FontFace::Display:
-        return FirstExisting({urwGothicDemi, dejaVuSansBold});
+        return FirstExisting({UrwGothicDemi, DejaVuSansBold});
     case FontFace::Text:
-        return FirstExisting({dejaVuSans});
+        return FirstExisting({DejaVuSans});
     case FontFace::TextBold:
-        return FirstExisting({dejaVuSansBold});
+        return FirstExisting({DejaVuSansBold});
     }
-    return FirstExisting({dejaVuSans});
+    return FirstExisting({DejaVuSans});
 }
 
 } // namespace engine

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* surfaceVertex = R"(
+constexpr const char* SurfaceVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -48,7 +48,7 @@ void main() {
 
 // Compiled once for each shading, with SHADING defined to its number (0 toon, 1 unlit, 2 spawn wall).
 // Colours are computed with straight alpha and written premultiplied; every pass blends with (1, 1 - alpha).
-constexpr const char* surfaceFragment = R"(
+constexpr const char* SurfaceFragmentSource = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vLocal;
@@ -123,7 +123,7 @@ void main() {
 }
 )";
 
-constexpr const char* effectVertex = R"(#version 300 es
+constexpr const char* EffectVertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -138,7 +138,7 @@ void main() {
 )";
 
 // Modes: 0 a line (uv.y runs -1..1 across it), 1 a soft disc, 2 a texture, 3 a blob shadow.
-constexpr const char* effectFragment = R"(#version 300 es
+constexpr const char* EffectFragmentSource = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
@@ -212,7 +212,7 @@ struct Renderer::EffectBatch {
     std::shared_ptr<const Texture> texture;
 };
 
-Renderer::Renderer() : effects_("effects", effectVertex, effectFragment), white_(WhitePixel()) {
+Renderer::Renderer() : effects_("effects", EffectVertexSource, EffectFragmentSource), white_(WhitePixel()) {
     Surface(Shading::Toon);
     effectArray_ = NewGlVertexArray();
     effectBuffer_ = NewGlBuffer();
@@ -233,7 +233,8 @@ Shader& Renderer::Surface(Shading shading) {
     std::unique_ptr<Shader>& program = surfaces_[index];
     if (!program) {
         const std::string name = std::string("surface ") + std::string(ShadingNames[index]);
-        program = std::make_unique<Shader>(name, Variant(surfaceVertex, shading), Variant(surfaceFragment, shading));
+        program = std::make_unique<Shader>(name, Variant(SurfaceVertexSource, shading),
+                                           Variant(SurfaceFragmentSource, shading));
     }
     return *program;
 }

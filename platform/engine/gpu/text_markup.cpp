@@ -13,8 +13,8 @@ std::optional<int> HexDigit(char c) {
     return std::nullopt;
 }
 
-constexpr std::string_view openTag = "<color=";
-constexpr std::string_view closeTag = "</color>";
+constexpr std::string_view OpenTag = "<color=";
+constexpr std::string_view CloseTag = "</color>";
 
 } // namespace
 
@@ -54,15 +54,15 @@ std::vector<TextRun> ParseMarkup(std::string_view text, bool markup) {
     while (i < text.size()) {
         if (markup && text[i] == '<') {
             const std::string_view rest = text.substr(i);
-            if (rest.starts_with(closeTag) && !stack.empty()) {
+            if (rest.starts_with(CloseTag) && !stack.empty()) {
                 flush();
                 stack.pop_back();
-                i += closeTag.size();
+                i += CloseTag.size();
                 continue;
             }
             const std::size_t end = rest.find('>');
-            if (rest.starts_with(openTag) && end != std::string_view::npos) {
-                if (const auto colour = ParseHexColour(rest.substr(openTag.size(), end - openTag.size()))) {
+            if (rest.starts_with(OpenTag) && end != std::string_view::npos) {
+                if (const auto colour = ParseHexColour(rest.substr(OpenTag.size(), end - OpenTag.size()))) {
                     flush();
                     stack.push_back(*colour);
                     i += end + 1;

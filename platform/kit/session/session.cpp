@@ -285,8 +285,8 @@ void Session::AdvanceVerified(const TickInputs& tick) {
     if (channel_) {
         channel_->SendChecksum(tick.Tick, checksum);
         recentChecksums_[tick.Tick] = checksum;
-        constexpr std::int32_t Kept = 600;
-        recentChecksums_.erase(recentChecksums_.begin(), recentChecksums_.lower_bound(tick.Tick - Kept));
+        constexpr std::int32_t kept = 600;
+        recentChecksums_.erase(recentChecksums_.begin(), recentChecksums_.lower_bound(tick.Tick - kept));
     }
     if (replayed) {
         const std::uint64_t recorded = source_->Checksums.at(tick.Tick);

@@ -70,7 +70,7 @@ Behavior* Object::AddComponent(BehaviorTemplate* template_) const {
 Behavior* Object::AddComponent_Static(BehaviorTemplate* template_) const {
     if (Frame::Current == nullptr) throw NullReferenceError("No frame is being simulated");
     if (template_ == nullptr) throw NullReferenceError("AddComponent with null");
-    Behavior* slot = Frame::Current->Global()->staticsAt(StaticColliderIdx());
+    Behavior* slot = Frame::Current->Global()->StaticsAt(StaticColliderIdx());
     if (slot->active) {
         kit::Log::Warn("Could not find space to add " + template_->ClassName() + ".");
         return nullptr;

@@ -7,8 +7,8 @@ using namespace engine;
 
 namespace {
 
-constexpr glm::u8vec4 black{0, 0, 0, 255};
-constexpr glm::vec4 red{1, 0, 0, 1};
+constexpr glm::u8vec4 Black{0, 0, 0, 255};
+constexpr glm::vec4 Red{1, 0, 0, 1};
 
 struct Board {
     RenderTexture target{100, 100};
@@ -41,13 +41,13 @@ class CanvasDrawing : public RenderTest {};
 TEST_F(CanvasDrawing, QuadsLandWhereTheyAreAskedWithYDownward) {
     Board board;
     const Image image = board.Draw([](Canvas& c) {
-        c.FillRect({{10, 10}, {30, 20}}, red);
+        c.FillRect({{10, 10}, {30, 20}}, Red);
         c.FillRect({{60, 60}, {20, 20}}, {0, 0, 1, 0.5f});
     });
     EXPECT_EQ(image.At(11, 11), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(image.At(39, 29), glm::u8vec4(255, 0, 0, 255));
-    EXPECT_EQ(image.At(40, 30), black);
-    EXPECT_EQ(image.At(9, 10), black);
+    EXPECT_EQ(image.At(40, 30), Black);
+    EXPECT_EQ(image.At(9, 10), Black);
     EXPECT_NEAR(image.At(70, 70).b, 128, 2);
 }
 
@@ -61,7 +61,7 @@ TEST_F(CanvasDrawing, RotatedImageTurnsClockwiseAboutItsPivot) {
     // Turned a quarter clockwise about its centre (50, 50): the left half now points up.
     EXPECT_EQ(image.At(50, 38), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(image.At(50, 62), glm::u8vec4(0, 0, 255, 255));
-    EXPECT_EQ(image.At(35, 50), black);
+    EXPECT_EQ(image.At(35, 50), Black);
 }
 
 TEST_F(CanvasDrawing, ClippingCutsAndNests) {
@@ -69,17 +69,17 @@ TEST_F(CanvasDrawing, ClippingCutsAndNests) {
     const Image image = board.Draw([](Canvas& c) {
         c.PushClip({{20, 20}, {40, 40}});
         c.PushClip({{40, 0}, {100, 100}});
-        c.FillRect({{0, 0}, {100, 100}}, red);
+        c.FillRect({{0, 0}, {100, 100}}, Red);
         c.PopClip();
         c.FillRect({{0, 0}, {30, 30}}, {0, 1, 0, 1});
         c.PopClip();
         c.FillRect({{90, 90}, {10, 10}}, {0, 0, 1, 1});
     });
     EXPECT_EQ(image.At(45, 45), glm::u8vec4(255, 0, 0, 255));
-    EXPECT_EQ(image.At(35, 45), black) << "outside the inner clip";
-    EXPECT_EQ(image.At(65, 45), black) << "outside the outer clip";
+    EXPECT_EQ(image.At(35, 45), Black) << "outside the inner clip";
+    EXPECT_EQ(image.At(65, 45), Black) << "outside the outer clip";
     EXPECT_EQ(image.At(25, 25), glm::u8vec4(0, 255, 0, 255));
-    EXPECT_EQ(image.At(15, 15), black);
+    EXPECT_EQ(image.At(15, 15), Black);
     EXPECT_EQ(image.At(95, 95), glm::u8vec4(0, 0, 255, 255)) << "unclipped after the last pop";
 }
 
@@ -96,31 +96,31 @@ TEST_F(CanvasDrawing, NineSliceKeepsCornersAndStretchesTheMiddle) {
 TEST_F(CanvasDrawing, RadialFillCoversItsShareOfTheTurn) {
     Board board;
     const Image image = board.Draw(
-        [](Canvas& c) { c.DrawRadialFill(nullptr, {{10, 10}, {80, 80}}, 0.25f, red, {.cornerRadius = 40}); });
+        [](Canvas& c) { c.DrawRadialFill(nullptr, {{10, 10}, {80, 80}}, 0.25f, Red, {.cornerRadius = 40}); });
     EXPECT_EQ(image.At(65, 35), glm::u8vec4(255, 0, 0, 255)) << "the first quarter, top right";
     for (const glm::ivec2 empty : {glm::ivec2{35, 35}, {65, 65}, {35, 65}, {12, 12}})
-        EXPECT_EQ(image.At(empty.x, empty.y), black) << empty.x << "," << empty.y;
+        EXPECT_EQ(image.At(empty.x, empty.y), Black) << empty.x << "," << empty.y;
 
     const Image anticlockwise =
-        board.Draw([](Canvas& c) { c.DrawRadialFill(nullptr, {{10, 10}, {80, 80}}, 0.5f, red, {.clockwise = false}); });
+        board.Draw([](Canvas& c) { c.DrawRadialFill(nullptr, {{10, 10}, {80, 80}}, 0.5f, Red, {.clockwise = false}); });
     EXPECT_EQ(anticlockwise.At(30, 50), glm::u8vec4(255, 0, 0, 255));
-    EXPECT_EQ(anticlockwise.At(70, 50), black);
+    EXPECT_EQ(anticlockwise.At(70, 50), Black);
 }
 
 TEST_F(CanvasDrawing, RoundedRectsCutTheirCornersAndRingsKeepTheirMiddleClear) {
     Board board;
     const Image image = board.Draw([](Canvas& c) {
-        c.DrawRoundedRect({{10, 10}, {40, 40}}, 15, red);
+        c.DrawRoundedRect({{10, 10}, {40, 40}}, 15, Red);
         c.DrawRoundedRect({{55, 10}, {40, 40}}, 8, {0, 1, 0, 1}, {.borderWidth = 4});
     });
     EXPECT_EQ(image.At(30, 30), glm::u8vec4(255, 0, 0, 255));
-    EXPECT_EQ(image.At(11, 11), black) << "the corner is cut";
+    EXPECT_EQ(image.At(11, 11), Black) << "the corner is cut";
     EXPECT_EQ(image.At(30, 11), glm::u8vec4(255, 0, 0, 255)) << "the straight edge is kept";
     EXPECT_EQ(image.At(75, 12), glm::u8vec4(0, 255, 0, 255));
-    EXPECT_EQ(image.At(75, 30), black);
+    EXPECT_EQ(image.At(75, 30), Black);
 
     const Image gradient = board.Draw(
-        [](Canvas& c) { c.DrawRoundedRect({{0, 0}, {100, 100}}, 10, red, {.bottomColour = glm::vec4{0, 0, 1, 1}}); });
+        [](Canvas& c) { c.DrawRoundedRect({{0, 0}, {100, 100}}, 10, Red, {.bottomColour = glm::vec4{0, 0, 1, 1}}); });
     EXPECT_GT(gradient.At(50, 3).r, 240);
     EXPECT_GT(gradient.At(50, 96).b, 240);
     EXPECT_NEAR(gradient.At(50, 50).r, 128, 4);
@@ -145,11 +145,11 @@ TEST_F(CanvasDrawing, BatchesUntilTheTextureOrClipChanges) {
     const Texture frame = FramedTexture();
     TakeFrameStats();
     board.Draw([&](Canvas& c) {
-        for (int i = 0; i < 50; ++i) c.DrawRoundedRect({{i * 2.0f, 0}, {10, 10}}, 3, red);
+        for (int i = 0; i < 50; ++i) c.DrawRoundedRect({{i * 2.0f, 0}, {10, 10}}, 3, Red);
         c.DrawImage(frame, {{0, 50}, {10, 10}});
-        c.FillRect({{20, 50}, {10, 10}}, red); // shapes ride along with any texture
+        c.FillRect({{20, 50}, {10, 10}}, Red); // shapes ride along with any texture
         c.PushClip({{0, 0}, {50, 50}});
-        c.FillRect({{0, 0}, {10, 10}}, red);
+        c.FillRect({{0, 0}, {10, 10}}, Red);
         c.PopClip();
     });
     const FrameStats stats = TakeFrameStats();
@@ -159,7 +159,7 @@ TEST_F(CanvasDrawing, BatchesUntilTheTextureOrClipChanges) {
 
 TEST_F(CanvasDrawing, UnbalancedStacksAreErrors) {
     Canvas canvas;
-    EXPECT_THROW(canvas.FillRect({{0, 0}, {1, 1}}, red), std::logic_error);
+    EXPECT_THROW(canvas.FillRect({{0, 0}, {1, 1}}, Red), std::logic_error);
     canvas.Begin({10, 10});
     EXPECT_THROW(canvas.PopClip(), std::logic_error);
     EXPECT_THROW(canvas.PopAlpha(), std::logic_error);
@@ -176,7 +176,7 @@ TEST_F(CanvasDrawing, ARenderTextureIsUsedUpright) {
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     canvas.Begin({20, 20});
-    canvas.FillRect({{0, 0}, {20, 10}}, red); // red on top, blue below
+    canvas.FillRect({{0, 0}, {20, 10}}, Red); // red on top, blue below
     canvas.End();
     card.Resolve();
     Board board;

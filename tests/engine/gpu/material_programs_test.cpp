@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int size = 64;
+constexpr int Size = 64;
 
 /// Looks down -z at the origin through an orthographic lens showing 4 metres from bottom to top.
 Camera Front(Projection projection = Projection::Orthographic) {
@@ -22,14 +22,14 @@ Camera Front(Projection projection = Projection::Orthographic) {
 }
 
 struct View {
-    RenderTexture target{size, size};
+    RenderTexture target{Size, Size};
     Renderer renderer;
 
     template <class Submit>
     Image Draw(Submit submit, const Camera& camera = Front()) {
         target.Bind();
         Renderer::Clear({0, 0, 0, 1});
-        renderer.Begin(camera, Lighting{}, {size, size});
+        renderer.Begin(camera, Lighting{}, {Size, Size});
         submit(renderer);
         renderer.End();
         return target.ReadPixels();
@@ -75,7 +75,7 @@ TEST_F(MaterialPrograms, NamedInputsReachTheirProgramAndADrawsOwnOverridesItsMat
         DrawProperties properties;
         properties.inputs.entries = c.draw;
         const Image image = view.Draw([&](Renderer& r) { r.Draw(quad, glm::mat4(1), material, properties); });
-        EXPECT_EQ(image.At(size / 2, size / 2), c.seen) << c.what;
+        EXPECT_EQ(image.At(Size / 2, Size / 2), c.seen) << c.what;
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(MaterialPrograms, TheSpawnWallShowsOnlyOnceItsClockRunsAndInItsTint) {
         const Image image = view.Draw([&](Renderer& r) {
             r.Draw(quad, glm::translate(glm::mat4(1), {0, -1, 0}), Of(Shading::Spawn), properties);
         });
-        return image.At(size / 2, size / 2 + 4);
+        return image.At(Size / 2, Size / 2 + 4);
     };
     EXPECT_EQ(at(-0.5f, {1, 0, 0, 1}), glm::u8vec4(0, 0, 0, 255)) << "nothing before its clock starts";
     const glm::u8vec4 lit = at(0.3f, {1, 0, 0, 1});
@@ -134,11 +134,11 @@ TEST_F(MaterialPrograms, ToonSettingsGovernTheOutlinesAndSurfacesOfTheirShadings
         const Image image = view.Draw([&](Renderer& r) { r.Draw(ball, glm::mat4(1), material); }, camera);
         // The ball's edge at x = 1 m: find the rim just outside it on the middle row.
         bool blue = false;
-        for (int x = size / 2; x < size; ++x) {
-            const glm::u8vec4 pixel = image.At(x, size / 2);
+        for (int x = Size / 2; x < Size; ++x) {
+            const glm::u8vec4 pixel = image.At(x, Size / 2);
             if (pixel.z > 150 && pixel.x < 60 && pixel.y < 60) blue = true;
         }
-        const glm::u8vec4 centre = image.At(size / 2, size / 2);
+        const glm::u8vec4 centre = image.At(Size / 2, Size / 2);
         EXPECT_EQ(blue, c.outline) << c.what;
         EXPECT_EQ(centre.x + centre.y + centre.z > 60, c.lit) << c.what;
     }

@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-constexpr glm::ivec2 size{64, 64};
+constexpr glm::ivec2 Size{64, 64};
 
 /// A toon ball with a thick blue outline in front of a camera.
 void Stage(World& world) {
@@ -44,19 +44,19 @@ class SceneRenderSettings : public RenderTest {};
 TEST_F(SceneRenderSettings, TheToonShadingInForceReachesTheDrawAndItsRemovalRestoresTheDefaults) {
     World world;
     Stage(world);
-    SceneRenderer renderer([] { return size; });
+    SceneRenderer renderer([] { return Size; });
     world.RunFrame(0.02f);
-    const int outlined = BluePixels(renderer.RenderToImage(world, size));
+    const int outlined = BluePixels(renderer.RenderToImage(world, Size));
     EXPECT_GT(outlined, 20);
 
     Object& settings = world.CreateObject("Render settings");
     settings.AddComponent<ToonShading>().manager.enableOutline = false;
     world.RunFrame(0.02f);
-    EXPECT_EQ(BluePixels(renderer.RenderToImage(world, size)), 0) << "the settings turned the outlines off";
+    EXPECT_EQ(BluePixels(renderer.RenderToImage(world, Size)), 0) << "the settings turned the outlines off";
 
     world.Destroy(settings);
     world.RunFrame(0.02f);
-    EXPECT_EQ(BluePixels(renderer.RenderToImage(world, size)), outlined);
+    EXPECT_EQ(BluePixels(renderer.RenderToImage(world, Size)), outlined);
 }
 
 TEST(WarmUpShaders, AsksForItsCollectionOnceWhenItStarts) {

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int size = 96;
+constexpr int Size = 96;
 
 /// A camera looking straight down -z at the origin, showing 4 metres from bottom to top.
 Camera FrontCamera() {
@@ -24,14 +24,14 @@ glm::mat4 At(glm::vec3 position) {
 }
 
 struct View {
-    RenderTexture target{size, size};
+    RenderTexture target{Size, Size};
     Renderer renderer;
 
     template <class Submit>
     Image Draw(Submit submit, const Camera& camera = FrontCamera(), glm::vec4 background = {0, 0, 0, 1}) {
         target.Bind();
         Renderer::Clear(background);
-        renderer.Begin(camera, Lighting{}, {size, size});
+        renderer.Begin(camera, Lighting{}, {Size, Size});
         submit(renderer);
         renderer.End();
         return target.ReadPixels();
@@ -84,7 +84,7 @@ TEST_F(Renderer3D, ToonLightIsBrighterOnTheSunnySide) {
     Renderer::Clear({0, 0, 0, 1});
     Lighting sideways;
     sideways.sunDirection = {1, 0, 0}; // from the left
-    view.renderer.Begin(FrontCamera(), sideways, {size, size});
+    view.renderer.Begin(FrontCamera(), sideways, {Size, Size});
     view.renderer.Draw(ball, glm::mat4(1), white);
     view.renderer.End();
     const Image image = view.target.ReadPixels();
@@ -103,7 +103,7 @@ TEST_F(Renderer3D, MirroredDrawsKeepTheirOutsideOut) {
     for (const glm::vec3 scale : {glm::vec3{1, 1, 1}, {-1, 1, 1}}) {
         view.target.Bind();
         Renderer::Clear({0, 0, 0, 1});
-        view.renderer.Begin(FrontCamera(), frontal, {size, size});
+        view.renderer.Begin(FrontCamera(), frontal, {Size, Size});
         view.renderer.Draw(ball, glm::scale(glm::mat4(1), scale), white);
         view.renderer.End();
         EXPECT_GT(view.target.ReadPixels().At(48, 48).g, 200) << "the near side faces the light, scale x " << scale.x;

@@ -102,14 +102,14 @@ MeshData Scenery() {
     return builder.Build();
 }
 
-constexpr const char* panelSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+constexpr const char* PanelSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
   <rect x="3" y="3" width="58" height="58" rx="18" fill="#fff4e3" stroke="#3b2f4a" stroke-width="5"/></svg>)";
 
-constexpr const char* boltSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+constexpr const char* BoltSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
   <path d="M13 2 L4 14 H11 L10 22 L20 9 H13 Z" fill="#fff6c2" stroke="#3b2f4a" stroke-width="1.6"
         stroke-linejoin="round"/></svg>)";
 
-constexpr const char* shieldSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+constexpr const char* ShieldSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
   <path d="M12 2 L20 5 V11 C20 16 16.5 20 12 22 C7.5 20 4 16 4 11 V5 Z" fill="#c9f1ff" stroke="#3b2f4a"
         stroke-width="1.6" stroke-linejoin="round"/><path d="M12 5 V19" stroke="#3b2f4a" stroke-width="1.2"/></svg>)";
 
@@ -258,9 +258,9 @@ TEST_F(SceneLook, WidgetsOverTheArena) {
     target.Bind();
     Canvas canvas;
     Theme theme;
-    const Texture panel(Image::RasteriseSvg(panelSvg, 64, 64));
-    const Texture bolt(Image::RasteriseSvg(boltSvg, 96, 96), {.filter = TextureFilter::LinearMipmaps});
-    const Texture shield(Image::RasteriseSvg(shieldSvg, 96, 96), {.filter = TextureFilter::LinearMipmaps});
+    const Texture panel(Image::RasteriseSvg(PanelSvg, 64, 64));
+    const Texture bolt(Image::RasteriseSvg(BoltSvg, 96, 96), {.filter = TextureFilter::LinearMipmaps});
+    const Texture shield(Image::RasteriseSvg(ShieldSvg, 96, 96), {.filter = TextureFilter::LinearMipmaps});
 
     canvas.Begin({width, height});
     canvas.DrawImage(world.Colour(), {{0, 0}, {width, height}}, {.uv = RenderTexture::UvRect()});

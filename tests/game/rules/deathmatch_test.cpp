@@ -99,11 +99,11 @@ TEST(Deathmatch, AbsentPlayersAreReplacedByBotsAfterTheTimeOut) {
 }
 
 TEST(FreeForAll, TooManyMindsAreRefusedBeforeAnythingIsCreatedHoweverManyBotsAreAskedFor) {
-    constexpr int Huge = std::numeric_limits<std::int32_t>::max();
+    constexpr int huge = std::numeric_limits<std::int32_t>::max();
     const struct {
         bool lastManStanding;
         int players, addBots;
-    } cases[] = {{false, 10, 6}, {false, 4, Huge}, {false, 1, Huge - 1}, {true, 12, 4}, {true, 4, Huge}};
+    } cases[] = {{false, 10, 6}, {false, 4, huge}, {false, 1, huge - 1}, {true, 12, 4}, {true, 4, huge}};
     for (const auto& c : cases) {
         SCOPED_TRACE((c.lastManStanding ? "last man standing, " : "deathmatch, ") + std::to_string(c.players) +
                      " players and " + std::to_string(c.addBots) + " bots");

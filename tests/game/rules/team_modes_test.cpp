@@ -143,7 +143,7 @@ TEST(TeamModes, EmptyTeamListsAndMissingSpawnPointsAreRefusedBeforeAnythingIsCre
 }
 
 TEST(TeamModes, MoreMindsThanTheFrameHoldsAreRefusedBeforeAnythingIsCreated) {
-    constexpr int Huge = std::numeric_limits<std::int32_t>::max();
+    constexpr int huge = std::numeric_limits<std::int32_t>::max();
     struct Case {
         const char* name;
         std::function<std::shared_ptr<GameRulesData>(TwoTeams&)> make;
@@ -170,15 +170,15 @@ TEST(TeamModes, MoreMindsThanTheFrameHoldsAreRefusedBeforeAnythingIsCreated) {
     };
     const std::vector<Case> cases = {
         {"team deathmatch", teamDeathmatch, std::make_shared<TeamDeathmatchExtraData>(20)},
-        {"team deathmatch, a huge count", teamDeathmatch, std::make_shared<TeamDeathmatchExtraData>(Huge)},
+        {"team deathmatch, a huge count", teamDeathmatch, std::make_shared<TeamDeathmatchExtraData>(huge)},
         {"last team standing", lastTeamStanding(LastTeamStanding::BotSettings::NoBots),
          std::make_shared<LastTeamStandingExtraData>(20)},
         {"last team standing, a huge count", lastTeamStanding(LastTeamStanding::BotSettings::NoBots),
-         std::make_shared<LastTeamStandingExtraData>(Huge)},
+         std::make_shared<LastTeamStandingExtraData>(huge)},
         {"players against bots", lastTeamStanding(LastTeamStanding::BotSettings::PlayersVsBots),
          std::make_shared<PlayersVsBotsExtraData>(13)},
         {"bomb defusal", bombDefusal, std::make_shared<BombDefusalExtraData>(20)},
-        {"bomb defusal, a huge count", bombDefusal, std::make_shared<BombDefusalExtraData>(Huge)},
+        {"bomb defusal, a huge count", bombDefusal, std::make_shared<BombDefusalExtraData>(huge)},
     };
     for (const auto& c : cases) {
         TwoTeams m;

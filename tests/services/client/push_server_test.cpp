@@ -23,7 +23,7 @@ namespace {
 using backendtest::Pump;
 
 /// Two reminders on, one off, as an operator writes them into the remote configuration.
-constexpr const char* reminders =
+constexpr const char* Reminders =
     R"({"offlinePushNotifications":"[{\"enabled\":true,\"title\":\"Day one\",\"body\":\"B1\",)"
     R"(\"timeSpanAheadToDeliver\":\"1.00:00:00\"},{\"enabled\":false,\"title\":\"Off\",\"body\":\"B2\",)"
     R"(\"timeSpanAheadToDeliver\":\"2.00:00:00\"},{\"enabled\":true,\"title\":\"Day three\",\"body\":\"B3\",)"
@@ -45,7 +45,7 @@ struct PushRun {
         world->CreateObject("Queue").AddComponent<MainThreadTaskQueue>();
         GameRegion::SaveToPreferences(GameRegion::Tag::US);
         auto config = std::make_shared<RemoteConfigSdk>(
-            [](const auto& done) { done(online::Result<std::string>::Success(reminders)); });
+            [](const auto& done) { done(online::Result<std::string>::Success(Reminders)); });
         world->CreateObject("Config check").AddComponent<RemoteConfigDependencyCheck>(config);
         world->CreateObject("Config").AddComponent<RemoteConfigStore>(config);
         backend = &world->CreateObject("Backend").AddComponent<BackendSingleton>();

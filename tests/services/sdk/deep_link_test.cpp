@@ -29,10 +29,10 @@ TEST(DeepLink, ParsesReferralParametersUnderTheirCanonicalKeys) {
 }
 
 TEST(DeepLink, RefusesLinksOutsideTheAllowList) {
-    const std::string longest = "skirlane://open?x=" + std::string(maxDeepLinkBytes - 18, 'a');
+    const std::string longest = "skirlane://open?x=" + std::string(MaxDeepLinkBytes - 18, 'a');
     EXPECT_NO_THROW(ParseDeepLink(longest));
     std::string manyParameters = "skirlane://open?";
-    for (std::size_t i = 0; i <= maxDeepLinkParameters; ++i) manyParameters += "k" + std::to_string(i) + "=v&";
+    for (std::size_t i = 0; i <= MaxDeepLinkParameters; ++i) manyParameters += "k" + std::to_string(i) + "=v&";
     const std::string refused[] = {
         longest + "a",
         "https://play.skirlane.example/open?ReferrerId=a",

@@ -89,7 +89,7 @@ TEST_F(PushTest, TheOpenedMessageComesFromTheLaunchArgumentsInALaterFrame) {
 
 TEST_F(PushTest, AMalformedOpenedMessageIsIgnored) {
     const std::string refused[] = {"not json", "[]", R"({"id":0})", R"({"id":"1","extra":{"a":"b"}})",
-                                   R"({"id":")" + std::string(maxPushMessageBytes, 'x') + "\"}"};
+                                   R"({"id":")" + std::string(MaxPushMessageBytes, 'x') + "\"}"};
     for (const std::string& json : refused) {
         EXPECT_THROW(PushMessages::ParseOpenedMessage(json), std::invalid_argument) << json.substr(0, 40);
         PushMessages push(folder.Path(), random, executor);
