@@ -16,7 +16,7 @@
 namespace {
 
 using bake::FilterKind;
-using bake::kSampleRate;
+using bake::SampleRate;
 using bake::Voice;
 using bake::Wave;
 
@@ -82,8 +82,8 @@ TEST(WavFiles, ScaleTheLoudestSampleToThePeak) {
 TEST(Oscillators, PlayTheirPitch) {
     for (Wave wave : {Wave::Sine, Wave::Square, Wave::Saw, Wave::Triangle}) {
         const std::vector<double> samples = bake::RenderVoice(Steady(wave, 441), 441, 1.0);
-        EXPECT_NEAR(RisingCrossings(samples, 0, kSampleRate), 441, 1) << static_cast<int>(wave);
-        EXPECT_NEAR(Loudest(samples, 0, kSampleRate), 1.0, 0.05) << static_cast<int>(wave);
+        EXPECT_NEAR(RisingCrossings(samples, 0, SampleRate), 441, 1) << static_cast<int>(wave);
+        EXPECT_NEAR(Loudest(samples, 0, SampleRate), 1.0, 0.05) << static_cast<int>(wave);
     }
 }
 
@@ -100,18 +100,18 @@ TEST(Voices, SweepGlidesToItsTarget) {
     Voice voice = Steady(Wave::Sine, 200);
     voice.sweep = bake::Sweep{800, 0};
     const std::vector<double> samples = bake::RenderVoice(voice, 200, 1.0);
-    EXPECT_NEAR(RisingCrossings(samples, 0, kSampleRate / 10), 21, 2);
-    EXPECT_NEAR(RisingCrossings(samples, kSampleRate * 9 / 10, kSampleRate), 75, 2);
+    EXPECT_NEAR(RisingCrossings(samples, 0, SampleRate / 10), 21, 2);
+    EXPECT_NEAR(RisingCrossings(samples, SampleRate * 9 / 10, SampleRate), 75, 2);
 }
 
 TEST(Voices, EnvelopeShapesAndEndsTheVoice) {
     Voice voice = Steady(Wave::Sine, 1000);
     voice.envelope = {0.1, 0.1, 0.5, 0.2};
     const std::vector<double> samples = bake::RenderVoice(voice, 1000, 0.5);
-    ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::lround(0.7 * kSampleRate)));
-    EXPECT_LT(Loudest(samples, 0, kSampleRate / 100), 0.12) << "attack rises from silence";
-    EXPECT_NEAR(Loudest(samples, kSampleRate / 10 - 50, kSampleRate / 10 + 50), 1.0, 0.02) << "attack peak";
-    EXPECT_NEAR(Loudest(samples, kSampleRate * 3 / 10, kSampleRate * 4 / 10), 0.5, 0.01) << "sustain";
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::lround(0.7 * SampleRate)));
+    EXPECT_LT(Loudest(samples, 0, SampleRate / 100), 0.12) << "attack rises from silence";
+    EXPECT_NEAR(Loudest(samples, SampleRate / 10 - 50, SampleRate / 10 + 50), 1.0, 0.02) << "attack peak";
+    EXPECT_NEAR(Loudest(samples, SampleRate * 3 / 10, SampleRate * 4 / 10), 0.5, 0.01) << "sustain";
     EXPECT_LT(Loudest(samples, samples.size() - 100, samples.size()), 0.001) << "released to silence";
 }
 
@@ -123,8 +123,8 @@ TEST(Voices, EchoRepeatsAndExtends) {
     EXPECT_GT(bake::VoiceSeconds(voice, 0.02), plain + 0.6) << "echoes ring until a hundredth as loud";
     const std::vector<double> samples = bake::RenderVoice(voice, 1000, 0.02);
     const auto at = [&](double seconds) {
-        const auto from = static_cast<std::size_t>(seconds * kSampleRate);
-        return Loudest(samples, from, from + kSampleRate / 50);
+        const auto from = static_cast<std::size_t>(seconds * SampleRate);
+        return Loudest(samples, from, from + SampleRate / 50);
     };
     EXPECT_NEAR(at(0.1) / at(0.0), 1.0, 0.05);
     EXPECT_NEAR(at(0.2) / at(0.1), 0.5, 0.05);
@@ -148,7 +148,7 @@ TEST(Filters, PassAndStopTheirBands) {
         Voice voice = Steady(Wave::Sine, c.tone);
         voice.filter = bake::Filter{c.kind, c.cutoff, std::nullopt, 4};
         const std::vector<double> samples = bake::RenderVoice(voice, c.tone, 0.5);
-        const double level = Loudest(samples, kSampleRate / 4, kSampleRate / 2);
+        const double level = Loudest(samples, SampleRate / 4, SampleRate / 2);
         EXPECT_GE(level, c.low) << static_cast<int>(c.kind) << " " << c.cutoff << " " << c.tone;
         EXPECT_LE(level, c.high) << static_cast<int>(c.kind) << " " << c.cutoff << " " << c.tone;
     }
@@ -182,10 +182,10 @@ TEST(Sounds, LayersStartAtTheirTimes) {
     second.length = 0.1;
     recipe.layers = {first, second};
     const std::vector<std::int16_t> pcm = bake::RenderSound(recipe);
-    ASSERT_EQ(pcm.size(), static_cast<std::size_t>(0.4 * kSampleRate));
+    ASSERT_EQ(pcm.size(), static_cast<std::size_t>(0.4 * SampleRate));
     const auto loudest = [&](double from, double to) {
         int value = 0;
-        for (auto i = static_cast<std::size_t>(from * kSampleRate); i < static_cast<std::size_t>(to * kSampleRate); ++i)
+        for (auto i = static_cast<std::size_t>(from * SampleRate); i < static_cast<std::size_t>(to * SampleRate); ++i)
             value = std::max(value, std::abs(static_cast<int>(pcm[i])));
         return value;
     };
@@ -210,9 +210,9 @@ bake::Song OneInstrumentSong(int steps, std::vector<bake::Note> notes, double re
 TEST(Songs, TailsWrapIntoTheStartSoTheyLoop) {
     // Eight steps of an eighth of a second; the last note's release rings past the end and back into the start.
     const std::vector<std::int16_t> frames = bake::RenderSong(OneInstrumentSong(8, {{7, 1, 440}}, 0.3, 0));
-    ASSERT_EQ(frames.size(), 2u * kSampleRate);
+    ASSERT_EQ(frames.size(), 2u * SampleRate);
     EXPECT_NE(frames[200], 0) << "the tail sounds at the start";
-    EXPECT_EQ(frames[2 * kSampleRate / 2], 0) << "the middle is silent";
+    EXPECT_EQ(frames[2 * SampleRate / 2], 0) << "the middle is silent";
 }
 
 TEST(Songs, ShortPatternsRepeatAcrossTheSectionAndPanHolds) {
@@ -223,8 +223,8 @@ TEST(Songs, ShortPatternsRepeatAcrossTheSectionAndPanHolds) {
     song.patterns["long"] = bake::Pattern{"quiet", 8, 1, {{0, 1, 440}}};
     song.arrangement = {bake::Section{{"line", "long"}, 1}};
     const std::vector<std::int16_t> frames = bake::RenderSong(song);
-    ASSERT_EQ(frames.size(), 2u * kSampleRate);
-    const std::size_t step = kSampleRate / 8;
+    ASSERT_EQ(frames.size(), 2u * SampleRate);
+    const std::size_t step = SampleRate / 8;
     for (std::size_t at : {0u, 2u, 4u, 6u}) {
         int left = 0, right = 0;
         for (std::size_t i = at * step; i < (at + 1) * step; ++i) {

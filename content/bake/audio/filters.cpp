@@ -9,7 +9,7 @@ namespace bake {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double TwoPi = 6.283185307179586;
 
 /// sin(x) for x in [0, pi/2], to about 1e-7: the Taylor series to its x^11 term.
 double QuarterSine(double x) {
@@ -27,17 +27,17 @@ double SineOfTurns(double turns) {
         sign = -1;
     }
     if (x > 0.25) x = 0.5 - x;
-    return sign * QuarterSine(x * kTwoPi);
+    return sign * QuarterSine(x * TwoPi);
 }
 
 double OnePole::LowPass(double input, double hertz) {
-    const double w = kTwoPi * std::clamp(hertz, 1.0, kSampleRate * 0.45) / kSampleRate;
+    const double w = TwoPi * std::clamp(hertz, 1.0, SampleRate * 0.45) / SampleRate;
     state_ += w / (1 + w) * (input - state_);
     return state_;
 }
 
 double BandPass::Process(double input, double hertz, double q) {
-    const double f = 2 * SineOfTurns(std::clamp(hertz, 10.0, kSampleRate / 6.0) / (2.0 * kSampleRate));
+    const double f = 2 * SineOfTurns(std::clamp(hertz, 10.0, SampleRate / 6.0) / (2.0 * SampleRate));
     const double damping = 1 / std::max(q, 0.5);
     low_ += f * band_;
     const double high = input - low_ - damping * band_;

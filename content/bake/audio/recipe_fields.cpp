@@ -9,7 +9,7 @@ namespace bake {
 
 namespace {
 
-constexpr double kLongestSeconds = 10;
+constexpr double LongestSeconds = 10;
 
 std::optional<double> ScalarNumber(const YAML::Node& node) {
     if (!node.IsScalar()) return std::nullopt;
@@ -37,9 +37,9 @@ Wave ReadWave(const RecipeFields& fields, const YAML::Node& node) {
 } // namespace
 
 std::optional<double> NotePitch(std::string_view name) {
-    static constexpr int kSemitones[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G above C
+    static constexpr int semitones[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G above C
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
-    int semitone = kSemitones[name[0] - 'A'];
+    int semitone = semitones[name[0] - 'A'];
     std::size_t at = 1;
     if (name[at] == '#' || name[at] == 'b') semitone += name[at++] == '#' ? 1 : -1;
     if (at + 1 != name.size() || name[at] < '0' || name[at] > '8') return std::nullopt;
@@ -113,10 +113,10 @@ std::string RecipeFields::Text(const YAML::Node& node, std::string_view what) co
 Envelope RecipeFields::ReadEnvelope(const YAML::Node& node) const {
     ExpectMap(node, "envelope", {"attack", "decay", "sustain", "release"});
     Envelope envelope;
-    envelope.attack = Number(node, "attack", envelope.attack, 0, kLongestSeconds);
-    envelope.decay = Number(node, "decay", envelope.decay, 0, kLongestSeconds);
+    envelope.attack = Number(node, "attack", envelope.attack, 0, LongestSeconds);
+    envelope.decay = Number(node, "decay", envelope.decay, 0, LongestSeconds);
     envelope.sustain = Number(node, "sustain", envelope.sustain, 0, 1);
-    envelope.release = Number(node, "release", envelope.release, 0, kLongestSeconds);
+    envelope.release = Number(node, "release", envelope.release, 0, LongestSeconds);
     return envelope;
 }
 
@@ -154,18 +154,18 @@ Voice RecipeFields::ReadVoice(const YAML::Node& node, bool instrument) const {
     if (!node["wave"]) Fail(node, "a voice needs a 'wave': sine, square, saw, triangle or noise");
     voice.wave = ReadWave(*this, node["wave"]);
     const bool noise = voice.wave == Wave::Noise;
-    voice.pitch = Pitch(node, "pitch", noise ? 0 : voice.pitch, noise ? 0 : 20, noise ? kSampleRate : 20000);
+    voice.pitch = Pitch(node, "pitch", noise ? 0 : voice.pitch, noise ? 0 : 20, noise ? SampleRate : 20000);
     voice.duty = Number(node, "duty", voice.duty, 0.05, 0.95);
     voice.volume = Number(node, "volume", voice.volume, 0, 4);
-    voice.start = Number(node, "start", voice.start, 0, kLongestSeconds);
-    voice.length = Number(node, "length", voice.length, 0.001, kLongestSeconds);
+    voice.start = Number(node, "start", voice.start, 0, LongestSeconds);
+    voice.length = Number(node, "length", voice.length, 0.001, LongestSeconds);
     voice.seed = static_cast<std::uint32_t>(Integer(node, "seed", 1, 0, 1 << 30));
     if (node["envelope"]) voice.envelope = ReadEnvelope(node["envelope"]);
     if (const YAML::Node sweep = node["sweep"]) {
         ExpectMap(sweep, "sweep", {"to", "time"});
         if (!sweep["to"]) Fail(sweep, "sweep needs 'to', the pitch it ends on");
         if (voice.pitch <= 0) Fail(sweep, "white noise has no pitch to sweep from; give the noise a 'pitch'");
-        voice.sweep = Sweep{Pitch(sweep, "to", 0, 1, noise ? kSampleRate : 20000), Number(sweep, "time", 0, 0, 10)};
+        voice.sweep = Sweep{Pitch(sweep, "to", 0, 1, noise ? SampleRate : 20000), Number(sweep, "time", 0, 0, 10)};
     }
     if (const YAML::Node vibrato = node["vibrato"]) {
         ExpectMap(vibrato, "vibrato", {"rate", "depth"});

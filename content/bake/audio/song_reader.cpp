@@ -10,7 +10,7 @@ namespace bake {
 
 namespace {
 
-constexpr double kLongestSeconds = 600;
+constexpr double LongestSeconds = 600;
 
 /// Splits a chord token ("C4+E4") into its pitches; `own` stands for "x".
 std::vector<double> TokenPitches(const RecipeFields& fields, const YAML::Node& at, const std::string& token, double own,
@@ -107,8 +107,8 @@ Song ParseSong(std::string_view text, const std::string& file) {
         seconds += song.arrangement.back().times * SectionSteps(song, song.arrangement.back()) * 60.0 /
                    (song.tempo * song.stepsPerBeat);
     }
-    if (seconds > kLongestSeconds)
-        fields.Fail(arrangement, kit::Format("the song lasts {0} seconds, longer than {1}", seconds, kLongestSeconds));
+    if (seconds > LongestSeconds)
+        fields.Fail(arrangement, kit::Format("the song lasts {0} seconds, longer than {1}", seconds, LongestSeconds));
     return song;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 /// Where step `step` begins, in frames; whole-number maths, so that no step drifts over a long track.
 std::size_t StepFrame(const Song& song, std::int64_t step) {
-    return static_cast<std::size_t>(step * 60 * kSampleRate /
+    return static_cast<std::size_t>(step * 60 * SampleRate /
                                     (static_cast<std::int64_t>(song.tempo) * song.stepsPerBeat));
 }
 

@@ -8,7 +8,7 @@
 namespace bake {
 
 /// The rate of every baked sound, in samples a second.
-inline constexpr int kSampleRate = 44100;
+inline constexpr int SampleRate = 44100;
 
 enum class Wave : std::uint8_t { Sine, Square, Saw, Triangle, Noise };
 enum class FilterKind : std::uint8_t { LowPass, HighPass, BandPass };

@@ -10,12 +10,12 @@ namespace bake {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kEchoFloor = 0.01; ///< Echoes quieter than this are cut.
+constexpr double TwoPi = 6.283185307179586;
+constexpr double EchoFloor = 0.01; ///< Echoes quieter than this are cut.
 
 int EchoRepeats(const Echo& echo) {
     if (echo.feedback <= 0) return 1;
-    return std::clamp(static_cast<int>(std::ceil(std::log(kEchoFloor) / std::log(echo.feedback))), 1, 12);
+    return std::clamp(static_cast<int>(std::ceil(std::log(EchoFloor) / std::log(echo.feedback))), 1, 12);
 }
 
 /// The envelope's level `t` seconds in, with the gate released at `gate`; decays and releases ease out.
@@ -82,7 +82,7 @@ public:
 
     double Next(double hertz) {
         if (hertz <= 0) return noise_.Next();
-        phase_ += hertz / kSampleRate;
+        phase_ += hertz / SampleRate;
         while (phase_ >= 1) {
             phase_ -= 1;
             from_ = to_;
@@ -99,7 +99,7 @@ private:
 };
 
 void ApplyEcho(const Echo& echo, std::vector<double>& samples) {
-    const auto delay = static_cast<std::size_t>(std::max(1L, std::lround(echo.time * kSampleRate)));
+    const auto delay = static_cast<std::size_t>(std::max(1L, std::lround(echo.time * SampleRate)));
     std::vector<double> wet(samples.size(), 0.0);
     for (std::size_t i = delay; i < samples.size(); ++i) wet[i] = samples[i - delay] + echo.feedback * wet[i - delay];
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] += echo.mix * wet[i];
@@ -115,15 +115,15 @@ double VoiceSeconds(const Voice& voice, double gateSeconds) {
 
 std::vector<double> RenderVoice(const Voice& voice, double pitch, double gateSeconds) {
     const double sounding = gateSeconds + voice.envelope.release;
-    const auto soundingSamples = static_cast<std::size_t>(std::lround(sounding * kSampleRate));
-    std::vector<double> samples(static_cast<std::size_t>(std::lround(VoiceSeconds(voice, gateSeconds) * kSampleRate)));
+    const auto soundingSamples = static_cast<std::size_t>(std::lround(sounding * SampleRate));
+    std::vector<double> samples(static_cast<std::size_t>(std::lround(VoiceSeconds(voice, gateSeconds) * SampleRate)));
     const double sweepTime = voice.sweep && voice.sweep->time > 0 ? voice.sweep->time : sounding;
     HeldNoise noise(voice.seed);
     OnePole onePole;
     BandPass bandPass;
     double phase = 0, modulatorPhase = 0;
     for (std::size_t i = 0; i < soundingSamples && i < samples.size(); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
+        const double t = static_cast<double>(i) / SampleRate;
         const double progress = t / sounding;
         double hertz = voice.sweep ? Glide(pitch, voice.sweep->to, t / sweepTime) : pitch;
         if (voice.vibrato) hertz *= std::exp2(voice.vibrato->depth / 12 * SineOfTurns(voice.vibrato->rate * t));
@@ -135,12 +135,12 @@ std::vector<double> RenderVoice(const Voice& voice, double pitch, double gateSec
             if (voice.fm) {
                 const double depth =
                     voice.fm->depth + (voice.fm->to.value_or(voice.fm->depth) - voice.fm->depth) * progress;
-                turns += depth * SineOfTurns(modulatorPhase) / kTwoPi;
-                modulatorPhase += hertz * voice.fm->ratio / kSampleRate;
+                turns += depth * SineOfTurns(modulatorPhase) / TwoPi;
+                modulatorPhase += hertz * voice.fm->ratio / SampleRate;
                 modulatorPhase -= std::floor(modulatorPhase);
             }
-            value = Oscillate(voice.wave, turns, voice.duty, hertz / kSampleRate);
-            phase += hertz / kSampleRate;
+            value = Oscillate(voice.wave, turns, voice.duty, hertz / SampleRate);
+            phase += hertz / SampleRate;
             phase -= std::floor(phase);
         }
         if (voice.filter) {

@@ -49,8 +49,8 @@ std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> interleaved, i
     PutLittleEndian(bytes, 16, 4);
     PutLittleEndian(bytes, 1, 2); // integer PCM
     PutLittleEndian(bytes, static_cast<std::uint32_t>(channels), 2);
-    PutLittleEndian(bytes, kSampleRate, 4);
-    PutLittleEndian(bytes, kSampleRate * blockAlign, 4);
+    PutLittleEndian(bytes, SampleRate, 4);
+    PutLittleEndian(bytes, SampleRate * blockAlign, 4);
     PutLittleEndian(bytes, blockAlign, 2);
     PutLittleEndian(bytes, 16, 2);
     PutText(bytes, "data");

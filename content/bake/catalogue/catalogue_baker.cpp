@@ -14,7 +14,7 @@ namespace bake {
 
 namespace {
 
-constexpr int firstRewardMostMedals = 50;
+constexpr int FirstRewardMostMedals = 50;
 
 struct Source {
     std::string file;
@@ -279,8 +279,8 @@ private:
 
     void CheckRoad(const Source& source) const {
         const auto& [firstItem, firstCount, firstMedals] = roadGrants_.front();
-        if (firstMedals > firstRewardMostMedals)
-            Fail(source, "the first reward costs more than " + std::to_string(firstRewardMostMedals) + " medals");
+        if (firstMedals > FirstRewardMostMedals)
+            Fail(source, "the first reward costs more than " + std::to_string(FirstRewardMostMedals) + " medals");
         const bool unlocksHero = std::any_of(heroRules_.begin(), heroRules_.end(), [&](const HeroRule& hero) {
             return hero.count > 0 && hero.item == firstItem && hero.count <= firstCount;
         });
