@@ -182,7 +182,7 @@ std::vector<std::vector<kit::PlayerInput>> BotInputs(const sim::BakedContent& co
 /// ticks, and `PerSimulatedTick` is the time of this benchmark over `SimulatedPerTick` times `SameMatchTick`, what a
 /// peer costs beyond simulating its ticks.
 void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMilliseconds) {
-    constexpr std::int32_t TimedTicks = 1200;
+    constexpr std::int32_t timedTicks = 1200;
     const sim::BakedContent* content = Content();
     if (content == nullptr) {
         state.SkipWithError("no baked content next to the program");
@@ -216,7 +216,7 @@ void OnlineTick(benchmark::State& state, int players, std::int32_t latencyMillis
         skirlane_sim::PeerMatch match(*content, setup, options);
         while (!match.Done() && match.SlowestVerifiedTick() < 10 * kit::SimulationRate) match.Step();
         const std::int32_t from = match.SlowestVerifiedTick() + 1;
-        const std::int32_t through = from + TimedTicks - 1;
+        const std::int32_t through = from + timedTicks - 1;
         const std::int64_t verifiedBefore = match.VerifiedTicks();
         const double inTurnBefore = match.PeerProcessorSeconds();
         while (!match.Done() && match.SlowestVerifiedTick() < through) match.Step();

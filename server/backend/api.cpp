@@ -79,6 +79,7 @@ void Api::Prepare(HttpRequest& request) const {
         request.tokenChecked = true;
     } catch (const std::exception&) {
         // Left to `Handle`, which checks the token again and answers the failure as every other.
+        request.tokenChecked = false;
     }
 }
 

@@ -49,11 +49,11 @@ TEST(PeerAlone, PlaysTheMatchItPlayedAmongTheOthers) {
     while (!match.Done()) match.Step();
     ASSERT_EQ(match.Report().desyncs, 0);
 
-    constexpr std::int32_t Last = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t last = std::numeric_limits<std::int32_t>::max();
     std::int64_t simulated = 0;
     std::int64_t verified = 0;
     for (std::int32_t slot = 0; slot < 3; ++slot) {
-        const skirlane_sim::PeerAlone alone = match.PlayPeerAlone(slot, 1, Last);
+        const skirlane_sim::PeerAlone alone = match.PlayPeerAlone(slot, 1, last);
         EXPECT_TRUE(alone.agrees) << "peer " << slot;
         EXPECT_GT(alone.processorSeconds, 0) << "peer " << slot;
         simulated += alone.simulatedTicks;
@@ -73,7 +73,7 @@ TEST(PeerAlone, PlaysTheMatchItPlayedAmongTheOthers) {
 
     // A peer that presses otherwise than it did in the match sends other inputs: it is not the same match.
     pressOtherwise = true;
-    EXPECT_FALSE(match.PlayPeerAlone(0, 1, Last).agrees);
+    EXPECT_FALSE(match.PlayPeerAlone(0, 1, last).agrees);
 }
 
 } // namespace

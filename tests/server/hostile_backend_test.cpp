@@ -288,6 +288,7 @@ void ProcedureHolds(ServerUnderAttack& server) {
     EXPECT_EQ(Rpc(server, intruder, "add_medals", Award(intruder, 10)).status, 200);
     const auto race = [&](const char* name, const std::string& payload) {
         std::vector<std::thread> threads;
+        threads.reserve(8);
         std::atomic<int> granted{0};
         for (int racer = 0; racer < 8; ++racer)
             threads.emplace_back([&] { granted += Rpc(server, intruder, name, payload).status == 200; });

@@ -170,6 +170,7 @@ void ATicketDisplacesNoLivePeer(ServerUnderAttack& server) {
 // are given back within a few seconds.
 void TicketlessConnectsHoldNoPlace(ServerUnderAttack& server) {
     std::vector<std::unique_ptr<RelayPeer>> peers;
+    peers.reserve(48);
     for (int i = 0; i < 48; ++i) peers.push_back(std::make_unique<RelayPeer>(server.RelayPort()));
     for (const auto until = std::chrono::steady_clock::now() + 1500ms; std::chrono::steady_clock::now() < until;)
         for (auto& peer : peers) peer->Pump(0ms);
@@ -192,6 +193,7 @@ void TicketlessConnectsHoldNoPlace(ServerUnderAttack& server) {
 // Room sockets that never authenticate: past a few, one address is refused, and those open are closed soon.
 void UnauthenticatedRoomSockets(ServerUnderAttack& server) {
     std::vector<std::unique_ptr<WebSocket>> sockets;
+    sockets.reserve(40);
     for (int i = 0; i < 40; ++i) sockets.push_back(std::make_unique<WebSocket>(server, "/v1/rooms"));
     int open = 0;
     for (auto& socket : sockets) open += socket->Status() == 101 && !socket->ClosedWithin(200ms) ? 1 : 0;
@@ -205,6 +207,7 @@ void UnauthenticatedRoomSockets(ServerUnderAttack& server) {
 // none, and serves again once they close.
 void OutOfDescriptors(ServerUnderAttack& server) {
     std::vector<std::unique_ptr<Tcp>> idle;
+    idle.reserve(90);
     for (int i = 0; i < 90; ++i) idle.push_back(std::make_unique<Tcp>(server.Port()));
     std::this_thread::sleep_for(300ms);
     const auto spent = server.CpuTime();
@@ -220,6 +223,7 @@ void OutOfDescriptors(ServerUnderAttack& server) {
 void KeptAliveConnectionsMakeRoomForLiveSockets(ServerUnderAttack& server) {
     constexpr int players = 64;
     std::vector<Account> accounts;
+    accounts.reserve(players);
     for (int i = 0; i < players; ++i) accounts.push_back(Login(server, "device-near-the-limit-" + std::to_string(i)));
     const std::string ping = "GET /v1/ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<std::unique_ptr<Tcp>> keptAlive;
