@@ -73,3 +73,12 @@ function(skirlane_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
+
+# skirlane_test_reads_baked_content(NAME): the test program reads the content that the build bakes, from the path
+# in SKIRLANE_BAKED_CONTENT, and is built after it wherever this build bakes content.
+function(skirlane_test_reads_baked_content name)
+  target_compile_definitions(${name} PRIVATE SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
+  if(TARGET skirlane_content)
+    add_dependencies(${name} skirlane_content)
+  endif()
+endfunction()

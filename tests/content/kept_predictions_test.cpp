@@ -5,6 +5,7 @@
 #include "apps/skirlane-sim/peer_match.h"
 #include "platform/kit/log.h"
 #include "sim/state/input.h"
+#include "tests/content/hero_match.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@
 
 namespace {
 
-const sim::BakedContent& Content() {
-    static const sim::BakedContent content = [] {
-        sim::BakedContent loaded = sim::LoadBakedContent(SKIRLANE_BAKED_CONTENT);
-        skirlane_sim::AddViewStandIns(loaded, SKIRLANE_BAKED_CONTENT);
-        return loaded;
-    }();
-    return content;
-}
+using hero_match::Content;
 
 /// A player who holds each heading for a second and a half and then taps one ability, so that most of the relay's
 /// confirmations prove the predictions of the other players right and it is the frames that decide.

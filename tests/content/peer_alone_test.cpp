@@ -5,6 +5,7 @@
 #include "apps/skirlane-sim/peer_match.h"
 #include "platform/kit/log.h"
 #include "sim/state/input.h"
+#include "tests/content/hero_match.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,7 @@
 
 namespace {
 
-const sim::BakedContent& Content() {
-    static const sim::BakedContent content = [] {
-        sim::BakedContent loaded = sim::LoadBakedContent(SKIRLANE_BAKED_CONTENT);
-        skirlane_sim::AddViewStandIns(loaded, SKIRLANE_BAKED_CONTENT);
-        return loaded;
-    }();
-    return content;
-}
+using hero_match::Content;
 
 TEST(PeerAlone, PlaysTheMatchItPlayedAmongTheOthers) {
     Content().Registry().Activate();

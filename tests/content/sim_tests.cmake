@@ -20,14 +20,12 @@ skirlane_test(content_arena_bounds_tests LABEL content LONGEST "FirstBombMatches
   first_matches_test.cpp
   hero_match.cpp
   DEPS skirlane_sim_matches)
-target_compile_definitions(content_arena_bounds_tests PRIVATE SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
-if(TARGET skirlane_content)
-  add_dependencies(content_arena_bounds_tests skirlane_content)
-endif()
+skirlane_test_reads_baked_content(content_arena_bounds_tests)
 
 # Whole matches between peers over a slow, lossy network, looking inside every peer's session.
-skirlane_test(content_peer_tests LABEL content COST 100 SOURCES kept_predictions_test.cpp peer_alone_test.cpp DEPS skirlane_sim_matches)
-target_compile_definitions(content_peer_tests PRIVATE SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
-if(TARGET skirlane_content)
-  add_dependencies(content_peer_tests skirlane_content)
-endif()
+skirlane_test(content_peer_tests LABEL content COST 100 SOURCES
+  hero_match.cpp
+  kept_predictions_test.cpp
+  peer_alone_test.cpp
+  DEPS skirlane_sim_matches)
+skirlane_test_reads_baked_content(content_peer_tests)
