@@ -54,15 +54,15 @@ public:
 
     std::int32_t Number = 0;
     bool IsVerified = false;
+    /// Set while a predicted tick is simulated when it reaches an effect that the game applies on verified frames
+    /// alone and that a verified frame would apply here (a death, say): the verified frame of the same tick may then
+    /// differ from this prediction even with the same inputs. The session clears it before every tick it simulates.
+    /// It sits beside `IsVerified`, in what was padding, so that the games' frames keep their layout.
+    bool SkippedVerifiedEffect = false;
     /// This tick's inputs, one per player slot of the session.
     std::array<PlayerInput, MaxPlayers> Inputs{};
     /// Join data that arrived for a player in this tick; empty for everyone else.
     std::array<std::optional<std::vector<std::uint8_t>>, MaxPlayers> DeliveredPlayerData{};
-
-    /// Set while a predicted tick is simulated when it reaches an effect that the game applies on verified frames
-    /// alone and that a verified frame would apply here (a death, say): the verified frame of the same tick may then
-    /// differ from this prediction even with the same inputs. The session clears it before every tick it simulates.
-    bool SkippedVerifiedEffect = false;
 
     [[nodiscard]] bool IsPredicted() const { return !IsVerified; }
     /// Called by the game where a verified frame would apply an effect that this frame, being predicted, leaves out;
