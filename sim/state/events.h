@@ -63,12 +63,9 @@ public:
     [[nodiscard]] std::int32_t GetHashCode() const override {
         return static_cast<std::int32_t>(static_cast<const Derived*>(this)->FoldPayload(Seed));
     }
-    void Raise(kit::Game* game) override {
-        Base::RaiseBase(game);
-        OnRaised.Raise(static_cast<const Derived&>(*this));
-        OnRaisedFromGame.Raise(static_cast<const Derived&>(*this), game);
-    }
-    void Release() override { kit::EventPool<Derived>::Release(static_cast<Derived*>(this)); }
+    // Made once, in the events' source, for every event class, and not in each file that reads this header.
+    void Raise(kit::Game* game) override;
+    void Release() override;
 
 private:
     /// Only the event class itself derives from its base.
@@ -89,10 +86,7 @@ public:
     [[nodiscard]] std::uint32_t FoldPayload(std::uint32_t seed) const { return seed; }
 
 protected:
-    void RaiseBase(kit::Game* game) {
-        EventGameEnded::OnRaised.Raise(*this);
-        EventGameEnded::OnRaisedFromGame.Raise(*this, game);
-    }
+    void RaiseBase(kit::Game* game);
 };
 
 /// X(Kind, id, synced, seed, base, payload): the payload is a sequence of (type, name) in declaration order.
@@ -161,8 +155,6 @@ SIM_EMPTY_EVENTS(SIM_DECLARE_EMPTY_EVENT)
 
 #define SIM_EVENT_PARAM(r, data, i, field)                                                                             \
     BOOST_PP_COMMA_IF(i) const BOOST_PP_TUPLE_ELEM(2, 0, field) & BOOST_PP_TUPLE_ELEM(2, 1, field)
-#define SIM_EVENT_ASSIGN(r, data, field)                                                                               \
-    event->BOOST_PP_CAT(BOOST_PP_TUPLE_ELEM(2, 1, field), _) = BOOST_PP_TUPLE_ELEM(2, 1, field);
 
 /// The event raiser of one frame: each operation fills a pooled event and pushes it on the frame's chain.
 class FrameEvents {
@@ -180,18 +172,15 @@ public:
     /// class late in a match, allocates nothing; a simulation does it when it is made.
     static void ReservePools();
 
-#define SIM_RAISE_PAYLOAD_EVENT(Kind, id, synced, seed, base, payload)                                                 \
-    void Kind(BOOST_PP_SEQ_FOR_EACH_I(SIM_EVENT_PARAM, _, payload)) {                                                  \
-        auto* event = kit::EventPool<Event##Kind>::Allocate();                                                         \
-        BOOST_PP_SEQ_FOR_EACH(SIM_EVENT_ASSIGN, _, payload)                                                            \
-        Push(event);                                                                                                   \
-    }
-    SIM_PAYLOAD_EVENTS(SIM_RAISE_PAYLOAD_EVENT)
-#undef SIM_RAISE_PAYLOAD_EVENT
-#define SIM_RAISE_EMPTY_EVENT(Kind, id, synced, seed)                                                                  \
-    void Kind() { Push(kit::EventPool<Event##Kind>::Allocate()); }
-    SIM_EMPTY_EVENTS(SIM_RAISE_EMPTY_EVENT)
-#undef SIM_RAISE_EMPTY_EVENT
+    // The raisers are defined beside the pools, so that the event classes' virtual members are made once there
+    // and not in every file that reads this header.
+#define SIM_DECLARE_PAYLOAD_RAISER(Kind, id, synced, seed, base, payload)                                              \
+    void Kind(BOOST_PP_SEQ_FOR_EACH_I(SIM_EVENT_PARAM, _, payload));
+    SIM_PAYLOAD_EVENTS(SIM_DECLARE_PAYLOAD_RAISER)
+#undef SIM_DECLARE_PAYLOAD_RAISER
+#define SIM_DECLARE_EMPTY_RAISER(Kind, id, synced, seed) void Kind();
+    SIM_EMPTY_EVENTS(SIM_DECLARE_EMPTY_RAISER)
+#undef SIM_DECLARE_EMPTY_RAISER
 
 private:
     void Push(kit::EventBase* event);
