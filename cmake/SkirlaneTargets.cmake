@@ -74,11 +74,28 @@ function(skirlane_fuzzer name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
+# skirlane_runs_with(NAME TARGET...): the test program NAME runs the programs TARGET..., or reads what a custom
+# target such as skirlane_content makes (the file in its SKIRLANE_OUTPUT), so it is linked after them; its own files
+# compile meanwhile. (A dependency of the whole target would hold every file of NAME back until the programs are
+# linked and the content is baked.) A target that this build does not make is left out.
+function(skirlane_runs_with name)
+  foreach(dependency IN LISTS ARGN)
+    if(NOT TARGET ${dependency})
+      continue()
+    endif()
+    get_target_property(type ${dependency} TYPE)
+    if(type STREQUAL "UTILITY")
+      get_target_property(file ${dependency} SKIRLANE_OUTPUT)
+    else()
+      set(file "$<TARGET_FILE:${dependency}>")
+    endif()
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS "${file}")
+  endforeach()
+endfunction()
+
 # skirlane_test_reads_baked_content(NAME): the test program reads the content that the build bakes, from the path
-# in SKIRLANE_BAKED_CONTENT, and is built after it wherever this build bakes content.
+# in SKIRLANE_BAKED_CONTENT, and is linked after it wherever this build bakes content.
 function(skirlane_test_reads_baked_content name)
   target_compile_definitions(${name} PRIVATE SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
-  if(TARGET skirlane_content)
-    add_dependencies(${name} skirlane_content)
-  endif()
+  skirlane_runs_with(${name} skirlane_content)
 endfunction()

@@ -10,9 +10,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU")
 endif()
 target_include_directories(skirlane_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# A sanitizer's report names files and lines, which the line tables alone give: the sanitizer builds leave out the
+# rest of the debug information, which would make their files about a tenth slower to compile and link.
 if(SKIRLANE_SANITIZE)
   target_compile_options(skirlane_options INTERFACE -fsanitize=${SKIRLANE_SANITIZE} -fno-omit-frame-pointer
-                                                    -fno-sanitize-recover=all)
+                                                    -fno-sanitize-recover=all -gline-tables-only)
   target_link_options(skirlane_options INTERFACE -fsanitize=${SKIRLANE_SANITIZE})
 endif()
 if(SKIRLANE_FLAVOUR STREQUAL "production")

@@ -5,10 +5,9 @@ if(TARGET skirlane-sim)
   # time, which makes it 1.8 times as long in a release build.
   skirlane_test(content_sim_tests LABEL content COST 100 LONGEST "SimMatches.PeersOverARoughNetworkStayInStep" 450
                 SOURCES sim_matches_test.cpp DEPS skirlane_sim)
-  target_compile_definitions(content_sim_tests PRIVATE
-    SKIRLANE_SIM="$<TARGET_FILE:skirlane-sim>"
-    SKIRLANE_BAKED_CONTENT="${CMAKE_BINARY_DIR}/content")
-  add_dependencies(content_sim_tests skirlane-sim)
+  target_compile_definitions(content_sim_tests PRIVATE SKIRLANE_SIM="$<TARGET_FILE:skirlane-sim>")
+  skirlane_test_reads_baked_content(content_sim_tests)
+  skirlane_runs_with(content_sim_tests skirlane-sim)
 endif()
 
 # Heroes played at the controls on the real content: every ability cast against the outer walls of every map, a
