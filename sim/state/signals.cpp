@@ -39,6 +39,18 @@ bool FrameSignals::Enabled(const SystemBase* system) const {
     return _f.SystemIsEnabled(system);
 }
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
+#define SIM_KIND_DISPATCH(Kind, id, capacity, bytes, members)                                                          \
+    void FrameSignals::On##Kind##Created(Kind* entity) {                                                               \
+        Dispatch(_ISignalOn##Kind##CreatedSystems, &ISignalOn##Kind##Created::On##Kind##Created, entity);              \
+    }                                                                                                                  \
+    void FrameSignals::On##Kind##Destroy(Kind* entity) {                                                               \
+        Dispatch(_ISignalOn##Kind##DestroySystems, &ISignalOn##Kind##Destroy::On##Kind##Destroy, entity);              \
+    }
+SIM_ENTITY_KINDS(SIM_KIND_DISPATCH)
+#undef SIM_KIND_DISPATCH
+// NOLINTEND(bugprone-macro-parentheses)
+
 void FrameSignals::TakeHit(EntityRefCharacter who) {
     Dispatch(_ISignalTakeHitSystems, &ISignalTakeHit::TakeHit, who);
 }

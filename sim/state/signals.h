@@ -116,17 +116,14 @@ public:
     void ReviveCompleted(EntityRefResurrectionPoint resPoint);
     void ReviveCompletedWithCharacterInfo(EntityRefResurrectionPoint resPoint, EntityRefCharacter reviver,
                                           EntityRefCharacter revived);
-// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
+    // Defined in the signals' source, so that the dispatch of each kind's signals is made there once.
+    // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds
 #define SIM_KIND_DISPATCH(Kind, id, capacity, bytes, members)                                                          \
-    void On##Kind##Created(Kind* entity) {                                                                             \
-        Dispatch(_ISignalOn##Kind##CreatedSystems, &ISignalOn##Kind##Created::On##Kind##Created, entity);              \
-    }                                                                                                                  \
-    void On##Kind##Destroy(Kind* entity) {                                                                             \
-        Dispatch(_ISignalOn##Kind##DestroySystems, &ISignalOn##Kind##Destroy::On##Kind##Destroy, entity);              \
-    }
-    // NOLINTEND(bugprone-macro-parentheses)
+    void On##Kind##Created(Kind* entity);                                                                              \
+    void On##Kind##Destroy(Kind* entity);
     SIM_ENTITY_KINDS(SIM_KIND_DISPATCH)
 #undef SIM_KIND_DISPATCH
+    // NOLINTEND(bugprone-macro-parentheses)
     void OnPlayerDataSet(int player);
     void OnEntityCreated(Entity* entity);
     void OnEntityDestroy(Entity* entity);
