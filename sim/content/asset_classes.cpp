@@ -57,9 +57,6 @@
 #include "sim/state/extra_constants.h"
 #include "sim/state/simulation_config.h"
 
-#include <type_traits>
-#include <typeinfo>
-
 namespace sim {
 
 namespace {
@@ -151,22 +148,6 @@ namespace {
     X(WordList)
 // clang-format on
 
-template <class T>
-void AddClass(std::vector<AssetClass>& classes, const std::string& name) {
-    if constexpr (!std::is_abstract_v<T>) {
-        static_assert(std::is_constructible_v<T, std::string, std::string>, "An asset is made from GUID and name");
-        AssetClass added;
-        added.name = name;
-        added.create = [](std::string guid, std::string assetName) {
-            return std::make_shared<T>(std::move(guid), std::move(assetName));
-        };
-        added.fields = &FieldsOf<T>();
-        added.object = [](kit::Asset& asset) -> void* { return &dynamic_cast<T&>(asset); };
-        added.is = [](const kit::Asset& asset) { return typeid(asset) == typeid(T); };
-        classes.push_back(std::move(added));
-    }
-}
-
 void FinishPolygon(kit::Asset& asset, ContentForm form) {
     auto& polygon = dynamic_cast<kit::PolygonAsset&>(asset).Polygon;
     polygon = form == ContentForm::Authored ? kit::ConvexPolygon2D::FromVertices(polygon.Vertices)
@@ -175,16 +156,12 @@ void FinishPolygon(kit::Asset& asset, ContentForm form) {
 
 std::vector<AssetClass> MakeClasses() {
     std::vector<AssetClass> classes;
-#define SIM_CONTENT_ADD(X) AddClass<X>(classes, #X);
+#define SIM_CONTENT_ADD(X) AddAssetClass<X>(classes, #X);
     SIM_CONTENT_CLASSES(SIM_CONTENT_ADD)
 #undef SIM_CONTENT_ADD
-#define SIM_CONTENT_ADD_BEHAVIOR(Name, ...)                                                                            \
-    static_assert(std::is_base_of_v<Name##Base, Name>, #Name " derives from " #Name "Base");                           \
-    AddClass<Name>(classes, #Name);
-    SIM_BEHAVIOR_KINDS(SIM_CONTENT_ADD_BEHAVIOR)
-#undef SIM_CONTENT_ADD_BEHAVIOR
-    AddClass<kit::Map>(classes, "Map");
-    AddClass<kit::PolygonAsset>(classes, "PolygonAsset");
+    SIM_BEHAVIOR_KINDS(SIM_ADD_BEHAVIOR_CLASS)
+    AddAssetClass<kit::Map>(classes, "Map");
+    AddAssetClass<kit::PolygonAsset>(classes, "PolygonAsset");
     classes.back().finish = FinishPolygon;
     return classes;
 }

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -26,6 +29,31 @@ struct AssetClass {
     /// unset. Throws std::invalid_argument for values that cannot stand.
     std::function<void(kit::Asset& asset, ContentForm form)> finish;
 };
+
+/// Appends the class T to `classes` under `name`; an abstract class is left out.
+template <class T>
+void AddAssetClass(std::vector<AssetClass>& classes, const std::string& name) {
+    if constexpr (!std::is_abstract_v<T>) {
+        static_assert(std::is_constructible_v<T, std::string, std::string>, "An asset is made from GUID and name");
+        AssetClass added;
+        added.name = name;
+        added.create = [](std::string guid, std::string assetName) {
+            return std::make_shared<T>(std::move(guid), std::move(assetName));
+        };
+        added.fields = &FieldsOf<T>();
+        added.object = [](kit::Asset& asset) -> void* { return &dynamic_cast<T&>(asset); };
+        added.is = [](const kit::Asset& asset) { return typeid(asset) == typeid(T); };
+        classes.push_back(std::move(added));
+    }
+}
+
+/// The content class of a behaviour row, appended to the `classes` in scope: the class of the row's name, which
+/// derives from its row's base.
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
+#define SIM_ADD_BEHAVIOR_CLASS(Name, ...)                                                                              \
+    static_assert(std::is_base_of_v<Name##Base, Name>, #Name " derives from " #Name "Base");                           \
+    AddAssetClass<Name>(classes, #Name);
+// NOLINTEND(bugprone-macro-parentheses)
 
 /// Every content class, by name.
 [[nodiscard]] const std::vector<AssetClass>& AssetClasses();

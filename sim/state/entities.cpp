@@ -147,21 +147,7 @@ Behavior* Entity::Behaviors(Entity* entity, int index) {
     throw std::out_of_range("Index was outside the bounds of the array.");
 }
 
-// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
-#define SIM_SERIALIZE_KIND(Kind, id, capacity, bytes, members)                                                         \
-    void Kind::Serialize(Kind* slot, kit::BitStream& stream) {                                                         \
-        BOOST_PP_SEQ_FOR_EACH(SIM_SERIALIZE_MEMBER, Kind, members)                                                     \
-    }
-// NOLINTEND(bugprone-macro-parentheses)
-SIM_ENTITY_KINDS(SIM_SERIALIZE_KIND)
-#undef SIM_SERIALIZE_KIND
-
-void entities_::Serialize(entities_* block, kit::BitStream& stream) {
-    ForEachKind([block, &stream]<class K>(std::type_identity<K>) {
-        K* slots = block->Slots<K>();
-        for (int i = 0; i < K::MAX_COUNT; ++i) K::Serialize(&slots[i], stream);
-    });
-}
+SIM_DEFINE_KIND_SERIALIZERS(SIM_ENTITY_KINDS)
 
 std::string SystemBase::Name() const {
     const char* mangled = typeid(*this).name();

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -35,12 +36,13 @@ namespace sim {
 #define SIM_SERIALIZE_BehaviorComponent SerializeComponent(stream, slot->BehaviorComponent);
 #define SIM_SERIALIZE_Fields SerializeField(stream, slot->Fields);
 
-#pragma pack(push, 4)
-/// The slot record of each kind: the header, the kind's components in slot order, then its fields record.
+/// The slot records of a table's kinds: the header, the kind's components in slot order, then its fields record
+/// `<Kind>Fields`, found where the table is expanded. Each slot's size is checked against the row's bytes.
+#define SIM_DECLARE_KINDS(TABLE) _Pragma("pack(push, 4)") TABLE(SIM_DECLARE_KIND) _Pragma("pack(pop)")
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_DECLARE_KIND(Kind, id, capacity, bytes, members)                                                           \
     struct Kind {                                                                                                      \
-        static constexpr EntityTypes Type = EntityTypes::Kind;                                                         \
+        static constexpr EntityTypes Type = static_cast<EntityTypes>(id);                                              \
         static constexpr int MAX_COUNT = capacity;                                                                     \
         static constexpr const char* Name = #Kind;                                                                     \
         using Ref = EntityRef##Kind;                                                                                   \
@@ -54,9 +56,17 @@ namespace sim {
     static_assert(sizeof(Kind) == (bytes), #Kind " slot size");                                                        \
     static_assert(std::is_standard_layout_v<Kind> && offsetof(Kind, _entity) == 0);
 // NOLINTEND(bugprone-macro-parentheses)
-SIM_ENTITY_KINDS(SIM_DECLARE_KIND)
-#undef SIM_DECLARE_KIND
-#pragma pack(pop)
+
+/// The writers of a table's slot records, expanded once in a source file.
+#define SIM_DEFINE_KIND_SERIALIZERS(TABLE) TABLE(SIM_SERIALIZE_KIND)
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
+#define SIM_SERIALIZE_KIND(Kind, id, capacity, bytes, members)                                                         \
+    void Kind::Serialize(Kind* slot, kit::BitStream& stream) {                                                         \
+        BOOST_PP_SEQ_FOR_EACH(SIM_SERIALIZE_MEMBER, Kind, members)                                                     \
+    }
+// NOLINTEND(bugprone-macro-parentheses)
+
+SIM_DECLARE_KINDS(SIM_ENTITY_KINDS)
 
 /// Calls `f(std::type_identity<Kind>{})` for the kind of `type`, or returns `fallback` for a value that names
 /// no kind.
@@ -72,14 +82,6 @@ R WithKind(EntityTypes type, F&& f, R fallback) {
     return fallback;
 }
 
-/// Calls `f(std::type_identity<Kind>{})` for every kind in kind order.
-template <class F>
-void ForEachKind(F&& f) {
-#define SIM_KIND_CALL(Kind, id, capacity, bytes, members) f(std::type_identity<Kind>{});
-    SIM_ENTITY_KINDS(SIM_KIND_CALL)
-#undef SIM_KIND_CALL
-}
-
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
 #define SIM_KIND_SLOTS(Kind, id, capacity, bytes, members) +(capacity)
 #define SIM_KIND_BYTES(Kind, id, capacity, bytes, members) +(capacity) * (bytes)
@@ -90,36 +92,91 @@ inline constexpr std::size_t EntityBlockBytes = 0 SIM_ENTITY_KINDS(SIM_KIND_BYTE
 #undef SIM_KIND_BYTES
 #undef SIM_KIND_SLOTS
 
-#pragma pack(push, 4)
-/// The frame's entity block: every kind's array of slots back to back in kind order.
-struct entities_ {
-#define SIM_BLOCK_ARRAY(Kind, id, capacity, bytes, members) Kind Kind##_[capacity];
-    SIM_ENTITY_KINDS(SIM_BLOCK_ARRAY)
-#undef SIM_BLOCK_ARRAY
-
-    /// Slot 0 of the kind's array.
-    template <class K>
-    K* Slots();
-    /// Slot `index` of the kind's array; throws std::out_of_range outside 0 .. MAX_COUNT - 1.
-    template <class K>
-    K* Slot(int index) {
-        CheckIndex(index, K::MAX_COUNT);
-        return Slots<K>() + index;
-    }
-    /// Every slot of every kind, live or free, in kind order and slot order.
-    static void Serialize(entities_* block, kit::BitStream& stream);
-};
-#pragma pack(pop)
-
+/// An entity block of a table: every kind's array of slots back to back in the table's order.
+///
+/// `Slots<K>()` is slot 0 of a kind's array, `Slot<K>(index)` slot `index` (std::out_of_range outside 0 ..
+/// MAX_COUNT - 1); `ForEachKind(f)` calls `f(std::type_identity<Kind>{})` for every kind in table order; `Serialize`
+/// writes every slot of every kind, live or free, in table order and slot order.
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
-#define SIM_BLOCK_SLOTS(Kind, id, capacity, bytes, members)                                                            \
-    template <>                                                                                                        \
-    inline Kind* entities_::Slots<Kind>() {                                                                            \
+#define SIM_DECLARE_ENTITY_BLOCK(Block, TABLE)                                                                         \
+    _Pragma("pack(push, 4)") struct Block {                                                                            \
+        TABLE(SIM_BLOCK_ARRAY)                                                                                         \
+        template <class K>                                                                                             \
+        K* Slots() {                                                                                                   \
+            return SlotsOf(std::type_identity<K>{});                                                                   \
+        }                                                                                                              \
+        template <class K>                                                                                             \
+        K* Slot(int index) {                                                                                           \
+            CheckIndex(index, K::MAX_COUNT);                                                                           \
+            return Slots<K>() + index;                                                                                 \
+        }                                                                                                              \
+        template <class F>                                                                                             \
+        static void ForEachKind(F&& f) {                                                                               \
+            TABLE(SIM_BLOCK_KIND_CALL)                                                                                 \
+        }                                                                                                              \
+        static void Serialize(Block* block, kit::BitStream& stream) {                                                  \
+            ForEachKind([block, &stream]<class K>(std::type_identity<K>) {                                             \
+                K* slots = block->Slots<K>();                                                                          \
+                for (int i = 0; i < K::MAX_COUNT; ++i) K::Serialize(&slots[i], stream);                                \
+            });                                                                                                        \
+        }                                                                                                              \
+    };                                                                                                                 \
+    _Pragma("pack(pop)")
+#define SIM_BLOCK_ARRAY(Kind, id, capacity, bytes, members)                                                            \
+    Kind Kind##_[capacity];                                                                                            \
+    Kind* SlotsOf(std::type_identity<Kind>) {                                                                          \
         return Kind##_;                                                                                                \
     }
+#define SIM_BLOCK_KIND_CALL(Kind, id, capacity, bytes, members) f(std::type_identity<Kind>{});
 // NOLINTEND(bugprone-macro-parentheses)
-SIM_ENTITY_KINDS(SIM_BLOCK_SLOTS)
-#undef SIM_BLOCK_SLOTS
+
+/// The frame's entity block.
+SIM_DECLARE_ENTITY_BLOCK(entities_, SIM_ENTITY_KINDS)
+
+/// Calls `f(std::type_identity<Kind>{})` for every kind of the frame's block in kind order.
+template <class F>
+void ForEachKind(F&& f) {
+    entities_::ForEachKind(std::forward<F>(f));
+}
+
+// The slot operations of an entity block, which the frame's create, get and destroy are made of.
+
+/// Makes the lowest free slot of the kind live with its next version; null when every slot is live.
+template <class K, class Block>
+K* TakeFreeSlot(Block& block) {
+    K* slots = block.template Slots<K>();
+    for (int i = 0; i < K::MAX_COUNT; ++i) {
+        Entity& header = slots[i]._entity;
+        if (header._active) continue;
+        header._ref._version += 1;
+        header._active = true;
+        return &slots[i];
+    }
+    return nullptr;
+}
+/// The live slot that the reference names, or null; throws std::out_of_range for an index outside the kind's array.
+template <class K, class Block>
+K* LiveSlot(Block& block, TypedEntityRef<K::Type> ref) {
+    K* slot = block.template Slot<K>(ref._index);
+    return slot->_entity._active && slot->_entity._ref._version == ref._version ? slot : nullptr;
+}
+/// Zeroes a slot and frees it: the header keeps its place and takes the next version.
+template <class K>
+void ClearSlot(K* slot) {
+    Entity header = slot->_entity;
+    std::memset(static_cast<void*>(slot), 0, sizeof(K));
+    header._ref._version += 1;
+    header._active = false;
+    slot->_entity = header;
+}
+/// Gives every slot of a zero-filled block its identity: its index, version 1 and its kind.
+template <class Block>
+void NumberSlots(Block& block) {
+    Block::ForEachKind([&block]<class K>(std::type_identity<K>) {
+        K* slots = block.template Slots<K>();
+        for (int i = 0; i < K::MAX_COUNT; ++i) slots[i]._entity._ref = EntityRef{i, 1, K::Type};
+    });
+}
 
 static_assert(sizeof(entities_) == EntityBlockBytes);
 static_assert(offsetof(entities_, AuxiliaryCollider_) == 32768 && offsetof(entities_, Mind_) == 83264);

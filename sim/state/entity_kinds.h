@@ -5,6 +5,12 @@
 /// families, the kind signals, the behaviour bindings and the content classes of behaviours) is expanded from it, so
 /// a kind is added or changed in exactly one line.
 ///
+/// The expansions of a row take the table they expand: the references (`SIM_DECLARE_KIND_REFERENCES`), the slot
+/// records and their writers (`SIM_DECLARE_KINDS`, `SIM_DEFINE_KIND_SERIALIZERS`), an entity block of the table's
+/// kinds (`SIM_DECLARE_ENTITY_BLOCK`) with its slot operations, a behaviour's base (`SIM_BEHAVIOR_BASE`, given the
+/// store that holds the block) and its content class (`SIM_ADD_BEHAVIOR_CLASS`). The frame's table is expanded by
+/// them once; a table of other rows gets the same from them, in a block of its own.
+///
 /// X(Kind, id, capacity, slot bytes, members): the members are a preprocessor sequence in slot order, always
 /// starting with the header `(Entity)` and ending with `(Fields)`. The slot bytes are checked against the layout
 /// that the compiler derives, so a change of a fields record that moves the block fails to build.
@@ -128,8 +134,10 @@
       ParentHasTransform2D, ParentHasDynamicBody)
 
 /// Every kind in kind order, the behaviours' rows as X(Behavior_<Behaviour>, id, capacity, slot bytes, members).
-/// A behaviour row becomes a parenthesised argument list, and the outer expansion applies X to it.
-#define SIM_ENTITY_KINDS(X) SIM_OBJECT_KINDS(X) SIM_KINDS_EXPAND(SIM_BEHAVIOR_KINDS(X SIM_BEHAVIOR_AS_KIND))
+#define SIM_ENTITY_KINDS(X) SIM_OBJECT_KINDS(X) SIM_BEHAVIOR_STATE_KINDS(SIM_BEHAVIOR_KINDS, X)
+/// The state kinds of a table of behaviour rows, as kind rows. A behaviour row becomes a parenthesised argument
+/// list, and the outer expansion applies X to it.
+#define SIM_BEHAVIOR_STATE_KINDS(TABLE, X) SIM_KINDS_EXPAND(TABLE(X SIM_BEHAVIOR_AS_KIND))
 #define SIM_KINDS_EXPAND(...) __VA_ARGS__
 #define SIM_BEHAVIOR_AS_KIND(Name, id, capacity, bytes, members, ...) (Behavior_##Name, id, capacity, bytes, members)
 

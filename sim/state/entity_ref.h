@@ -9,9 +9,6 @@
 namespace sim {
 
 struct Entity;
-#define SIM_FORWARD_KIND(Kind, id, capacity, bytes, members) struct Kind;
-SIM_ENTITY_KINDS(SIM_FORWARD_KIND)
-#undef SIM_FORWARD_KIND
 
 /// The kind of an entity, 1 to 89; 0 names no entity.
 enum class EntityTypes : std::int32_t {
@@ -34,13 +31,6 @@ inline constexpr int EntityKindCount = 89;
 /// Maps a kind's value to its slot record.
 template <EntityTypes K>
 struct KindRecord;
-#define SIM_KIND_RECORD(Kind, id, capacity, bytes, members)                                                            \
-    template <>                                                                                                        \
-    struct KindRecord<EntityTypes::Kind> {                                                                             \
-        using Type = Kind;                                                                                             \
-    };
-SIM_ENTITY_KINDS(SIM_KIND_RECORD)
-#undef SIM_KIND_RECORD
 
 #pragma pack(push, 4)
 /// A versioned reference to an entity of any kind: 12 bytes, a plain value that stops resolving once the entity
@@ -140,10 +130,20 @@ struct TypedEntityRef {
 template <EntityTypes K>
 inline constexpr TypedEntityRef<K> TypedEntityRef<K>::None{};
 
-#define SIM_TYPED_REF(Kind, id, capacity, bytes, members)                                                              \
-    using EntityRef##Kind = TypedEntityRef<EntityTypes::Kind>;                                                         \
+/// The references of a table's kinds, expanded in namespace `sim`: each row's slot record declared, its value
+/// mapped to it, and its typed reference (`EntityRefCharacter` for `Character`). A kind's value is its row's id,
+/// which for the frame's table is its enumerator.
+#define SIM_DECLARE_KIND_REFERENCES(TABLE) TABLE(SIM_KIND_REFERENCE)
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are names of kinds, types and members
+#define SIM_KIND_REFERENCE(Kind, id, capacity, bytes, members)                                                         \
+    struct Kind;                                                                                                       \
+    template <>                                                                                                        \
+    struct KindRecord<static_cast<EntityTypes>(id)> {                                                                  \
+        using Type = Kind;                                                                                             \
+    };                                                                                                                 \
+    using EntityRef##Kind = TypedEntityRef<static_cast<EntityTypes>(id)>;                                              \
     static_assert(sizeof(EntityRef##Kind) == 8);
-SIM_ENTITY_KINDS(SIM_TYPED_REF)
-#undef SIM_TYPED_REF
+// NOLINTEND(bugprone-macro-parentheses)
+SIM_DECLARE_KIND_REFERENCES(SIM_ENTITY_KINDS)
 
 } // namespace sim

@@ -195,10 +195,7 @@ void Frame::Allocate() {
 }
 
 void Frame::InitGen() {
-    ForEachKind([this]<class K>(std::type_identity<K>) {
-        K* slots = _entities->Slots<K>();
-        for (int i = 0; i < K::MAX_COUNT; ++i) slots[i]._entity._ref = EntityRef{i, 1, K::Type};
-    });
+    NumberSlots(*_entities);
 }
 
 std::uint64_t Frame::CalculateChecksum() {
@@ -483,11 +480,7 @@ void Frame::DestroyKind(K* slot) {
         kit::Log::Error(
             kit::Format("A destroy handler of {0} failed: {1}", slot->_entity._ref.ToString(), error.what()));
     }
-    Entity header = slot->_entity;
-    std::memset(static_cast<void*>(slot), 0, sizeof(K));
-    header._ref._version += 1;
-    header._active = false;
-    slot->_entity = header;
+    ClearSlot(slot);
 }
 
 std::vector<EntityFilter> Frame::GetAllEntitiesUnsafe() {

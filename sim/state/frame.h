@@ -307,17 +307,11 @@ std::pair<T*, int> Frame::FindSystem() const {
 
 template <class K>
 K* Frame::Create() {
-    K* slots = _entities->Slots<K>();
-    for (int i = 0; i < K::MAX_COUNT; ++i) {
-        Entity& header = slots[i]._entity;
-        if (header._active) continue;
-        header._ref._version += 1;
-        header._active = true;
-        Signals().OnEntityCreated(&header);
-        Signals().KindCreated(&slots[i]);
-        return &slots[i];
-    }
-    return nullptr;
+    K* slot = TakeFreeSlot<K>(*_entities);
+    if (slot == nullptr) return nullptr;
+    Signals().OnEntityCreated(&slot->_entity);
+    Signals().KindCreated(slot);
+    return slot;
 }
 
 template <class K>
@@ -328,8 +322,7 @@ K* Frame::CreateWithNullCheck() {
 
 template <class K>
 K* Frame::Get(TypedEntityRef<K::Type> ref) {
-    K* slot = _entities->Slot<K>(ref._index);
-    return slot->_entity._active && slot->_entity._ref._version == ref._version ? slot : nullptr;
+    return LiveSlot<K>(*_entities, ref);
 }
 
 template <EntityTypes K>
