@@ -41,7 +41,7 @@ BackendSettings::Address BackendSettings::ParseAddress(std::string_view text, in
 BackendSettings BackendSettings::Load(const std::filesystem::path& profileFolder,
                                       const std::optional<std::string>& serverOption) {
     BackendSettings settings;
-    const auto file = profileFolder / fileName;
+    const auto file = profileFolder / FileName;
     if (std::filesystem::exists(file)) {
         ConfigFile config(file);
         config.LoadValues();

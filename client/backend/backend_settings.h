@@ -22,7 +22,7 @@ struct BackendSettings {
         int port = 7350;
     };
 
-    static constexpr const char* fileName = "backend.cfg";
+    static constexpr const char* FileName = "backend.cfg";
 
     Address backend;
     Address config;

@@ -40,7 +40,7 @@ std::string_view GameRegion::TagName(Tag tag) {
 }
 
 std::optional<GameRegion::Tag> GameRegion::TagFromName(std::string_view name) {
-    for (Tag tag : tags)
+    for (Tag tag : Tags)
         if (TagName(tag) == name) return tag;
     return std::nullopt;
 }
@@ -103,15 +103,15 @@ engine::Task<std::int64_t> GameRegion::PingWithRetry(Tag tag) {
 
 engine::Task<GameRegion::NearestRegion> GameRegion::PollNearest() {
     std::vector<engine::Task<std::int64_t>> pings;
-    pings.reserve(tags.size());
-    for (Tag tag : tags) pings.push_back(PingWithRetry(tag));
+    pings.reserve(Tags.size());
+    for (Tag tag : Tags) pings.push_back(PingWithRetry(tag));
     std::vector<std::int64_t> times;
     times.reserve(pings.size());
     for (auto& ping : pings) times.push_back(co_await ping);
-    NearestRegion best{tags[0], times[0]};
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        engine::Logger::Info("Region Check: " + std::string(TagName(tags[i])) + " ping: " + std::to_string(times[i]));
-        if (times[i] < best.ping) best = {tags[i], times[i]};
+    NearestRegion best{Tags[0], times[0]};
+    for (std::size_t i = 0; i < Tags.size(); ++i) {
+        engine::Logger::Info("Region Check: " + std::string(TagName(Tags[i])) + " ping: " + std::to_string(times[i]));
+        if (times[i] < best.ping) best = {Tags[i], times[i]};
     }
     engine::Logger::Info("Region Selected FASTEST -> " + std::string(TagName(best.region)) +
                          " ping: " + std::to_string(best.ping));

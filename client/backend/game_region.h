@@ -15,7 +15,7 @@ namespace client {
 class GameRegion {
 public:
     enum class Tag : std::int32_t { US = 0, SEA = 1 };
-    static constexpr std::array<Tag, 2> tags{Tag::US, Tag::SEA};
+    static constexpr std::array<Tag, 2> Tags{Tag::US, Tag::SEA};
 
     struct NearestRegion {
         Tag region = Tag::US;

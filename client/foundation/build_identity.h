@@ -9,13 +9,13 @@ namespace client {
 /// The build flavour, fixed when the build is made (the build option SKIRLANE_FLAVOUR).
 class BuildInfo {
 public:
-    static constexpr bool production = SKIRLANE_PRODUCTION != 0;
+    static constexpr bool Production = SKIRLANE_PRODUCTION != 0;
 
     /// "prod" for production builds, "dev" for development builds.
-    static const char* GetBuildString() { return production ? "prod" : "dev"; }
-    static constexpr bool IsProdBuild() { return production; }
+    static const char* GetBuildString() { return Production ? "prod" : "dev"; }
+    static constexpr bool IsProdBuild() { return Production; }
     /// Development builds are one-off builds for the team.
-    static constexpr bool IsOneOffBuild() { return !production; }
+    static constexpr bool IsOneOffBuild() { return !Production; }
     static constexpr bool IsPlaytestBuild() { return false; }
     static constexpr bool IsProdBuildSEA() { return false; }
     /// The desktop builds run on neither phone system.

@@ -30,7 +30,7 @@ public:
     /// Opens the files in `profileFolder`; throws std::system_error. A user-property file that cannot be read
     /// back is logged and replaced at the next change.
     AnalyticsSdk(const std::filesystem::path& profileFolder, const Clock& clock,
-                 std::uintmax_t maxEventFileBytes = JsonLinesFile::defaultMaxBytes);
+                 std::uintmax_t maxEventFileBytes = JsonLinesFile::DefaultMaxBytes);
 
     /// Must come before any other call; `apiKey` names the project the events would belong to and is never
     /// written to the files.

@@ -17,10 +17,10 @@ namespace sdk {
 /// one) and a new file is started, so the two files together hold at most about twice the bound.
 class JsonLinesFile {
 public:
-    static constexpr std::uintmax_t defaultMaxBytes = 4u << 20;
+    static constexpr std::uintmax_t DefaultMaxBytes = 4u << 20;
 
     /// Opens or creates `path` (and its folder) for appending; throws std::system_error.
-    explicit JsonLinesFile(std::filesystem::path path, std::uintmax_t maxBytes = defaultMaxBytes);
+    explicit JsonLinesFile(std::filesystem::path path, std::uintmax_t maxBytes = DefaultMaxBytes);
     ~JsonLinesFile();
     JsonLinesFile(const JsonLinesFile&) = delete;
     JsonLinesFile& operator=(const JsonLinesFile&) = delete;

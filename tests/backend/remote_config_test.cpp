@@ -262,12 +262,12 @@ TEST(GameRegion, NearestRegionPingsTheLocalServer) {
     backendtest::TempDir dir;
     backendtest::ServerProcess server(dir.Path());
     auto world = backendtest::MakeWorld();
-    for (auto tag : GameRegion::tags) GameRegion::EndpointOf(tag) = {"127.0.0.1", server.Port()};
+    for (auto tag : GameRegion::Tags) GameRegion::EndpointOf(tag) = {"127.0.0.1", server.Port()};
     backendtest::LogLines log;
     const auto nearest = backendtest::Await(*world, GameRegion::PollNearest());
     EXPECT_GT(nearest.ping, 0);
     EXPECT_TRUE(log.Contains("Region Selected FASTEST -> "));
-    for (auto tag : GameRegion::tags) GameRegion::EndpointOf(tag) = {};
+    for (auto tag : GameRegion::Tags) GameRegion::EndpointOf(tag) = {};
 }
 
 TEST(RemoteConfig, TheServiceTestPassesOnceTheStoreOnItsObjectHasApplied) {

@@ -91,7 +91,7 @@ TEST(RoomStartGame, TheMasterSeedsAndStartsAtOnce) {
     EXPECT_EQ(request.player->name, "Ada");
     EXPECT_EQ(request.player->teamId, 1);
     EXPECT_EQ(request.botLoadouts, (std::vector<std::string>{"hero-tarvick", "hero-yssolin"}));
-    EXPECT_EQ(request.extraConstantsGuid, client::RoomStartGame::extraConstantsGuid);
+    EXPECT_EQ(request.extraConstantsGuid, client::RoomStartGame::ExtraConstantsGuid);
     EXPECT_FALSE(request.offline);
     if (!request.relay) FAIL() << "an online start goes through the relay";
     EXPECT_TRUE(request.relay->master);

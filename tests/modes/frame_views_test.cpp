@@ -176,7 +176,7 @@ struct TwoPlates {
             auto& updater = top.AddComponent<CharacterTopCanvasUpdater>();
             updater.nameplate = &text;
             updater.healthBar = &health.AddComponent<client::HealthBar>();
-            engine::Object& gauges = world.CreateObject(CharacterTopCanvasUpdater::gaugesName, plate.hero);
+            engine::Object& gauges = world.CreateObject(CharacterTopCanvasUpdater::GaugesName, plate.hero);
             gauges.local.position = {0, 2.15f, 0};
             auto& gaugeCanvas = gauges.AddComponent<engine::UiCanvas>();
             gaugeCanvas.space = engine::CanvasSpace::World;
@@ -228,7 +228,7 @@ TEST(Nameplates, TheFartherOfTwoHeroesStandingTogetherGivesWayWhereverItsPlateCr
                 barsOnly += names.size.x <= 0 || names.size.y <= 0;
                 EXPECT_EQ(far.nameGroup->alpha, 0.0f) << where;
                 ASSERT_NE(far.gaugesGroup, nullptr) << where;
-                EXPECT_EQ(far.gaugesGroup->alpha, CharacterTopCanvasUpdater::yieldedBarAlpha) << where;
+                EXPECT_EQ(far.gaugesGroup->alpha, CharacterTopCanvasUpdater::YieldedBarAlpha) << where;
             }
             EXPECT_EQ(near.nameGroup->alpha, 1.0f) << where << ": the nearer name never gives way";
         }

@@ -497,7 +497,7 @@ void Loading::Update() {
 }
 
 void Loading::Step() {
-    if (completed_ == stageCount) {
+    if (completed_ == StageCount) {
         Finish();
         return;
     }
@@ -518,7 +518,7 @@ void Loading::Step() {
     for (const auto& stage : stages_)
         if (const auto& result = stage->Current(); result && result->IsSuccess()) ++completed_;
     if (engine::ProgressBar* bar = loadingProgress.Get()) {
-        bar->maxValue = stageCount;
+        bar->maxValue = StageCount;
         bar->value = static_cast<float>(completed_);
     }
 }

@@ -21,7 +21,7 @@ namespace client::UI {
 /// after every stage passed together it sets the menu's "loaded". Stages retry by themselves; it never gives up.
 class Loading : public Screen<Loading> {
 public:
-    static constexpr int stageCount = 7;
+    static constexpr int StageCount = 7;
 
     engine::Handle<engine::Text> mainMessage;
     engine::Handle<engine::Object> storeButton;

@@ -101,12 +101,12 @@ void Lobby::ShowName(const BackendSingleton& backend) {
 void Lobby::UpdateLevelupPopup() {
     const std::int32_t level = BackendSingleton::Instance()->Level();
     engine::Preferences& prefs = GetWorld().Prefs();
-    if (!prefs.HasKey(lastLevelupPopup)) prefs.SetInt(lastLevelupPopup, level);
-    const int stored = prefs.GetInt(lastLevelupPopup);
+    if (!prefs.HasKey(LastLevelupPopup)) prefs.SetInt(LastLevelupPopup, level);
+    const int stored = prefs.GetInt(LastLevelupPopup);
     if (level == stored) return;
     if (stored < level)
         if (PlayerEvents* hub = PlayerEvents::Instance()) hub->HasLeveledUp(level);
-    prefs.SetInt(lastLevelupPopup, level);
+    prefs.SetInt(LastLevelupPopup, level);
 }
 
 void Lobby::UpdateXPBonusText() {

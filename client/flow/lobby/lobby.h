@@ -44,7 +44,7 @@ public:
                           StopMatchmaking),
                          (), ())
 
-    static constexpr const char* lastLevelupPopup = "lastLevelupPopup";
+    static constexpr const char* LastLevelupPopup = "lastLevelupPopup";
 
     /// Answers whether the add-friend screen's referral reward has been collected; installed by the code that
     /// owns the reward. Until one is installed (or with none) the reward counts as not collected.

@@ -120,8 +120,8 @@ engine::Task<std::optional<std::string>> StoreUsername(std::string name) {
     } catch (const std::exception& error) {
         engine::Logger::Warn(std::string("The name change failed: ") + error.what());
     }
-    if (change == Outcome::Refused) co_return CustomUsernameOverlay::refusedText;
-    if (change != Outcome::Done) co_return CustomUsernameOverlay::unreachableText;
+    if (change == Outcome::Refused) co_return CustomUsernameOverlay::RefusedText;
+    if (change != Outcome::Done) co_return CustomUsernameOverlay::UnreachableText;
     if (RealtimeService* rooms = RealtimeClient::Current()) rooms->SetNickname(name);
     co_return std::nullopt;
 }

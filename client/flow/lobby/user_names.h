@@ -52,9 +52,9 @@ public:
     /// A custom name was stored since the name prompt last opened.
     static inline bool customUsernameSet = false;
     /// Shown when the backend refuses the name.
-    static constexpr const char* refusedText = "Username is already in use.";
+    static constexpr const char* RefusedText = "Username is already in use.";
     /// Shown when the backend could not be reached: the name may well be free.
-    static constexpr const char* unreachableText = "Couldn't change the name, retry";
+    static constexpr const char* UnreachableText = "Couldn't change the name, retry";
 
     engine::Handle<UsernameOverlay> usernameOverlay;
     engine::Handle<engine::TextInput> inputField;

@@ -32,7 +32,7 @@ void GameInfo::OnShowScreen(bool first) {
     if (engine::Button* ok = okButton.Get()) ok->interactable = false;
     if (RealtimeClient::Current()) RoomPlayerProperties::SetReady(true);
     timeout_.Cancel();
-    timeout_ = Invoke(timeoutSeconds, [this] { PregameTimeout(); });
+    timeout_ = Invoke(TimeoutSeconds, [this] { PregameTimeout(); });
 }
 
 void GameInfo::OnHideScreen(bool first) {

@@ -18,7 +18,7 @@ namespace client::UI {
 /// room is left, so that slower members still start.
 class GameInfo : public Screen<GameInfo> {
 public:
-    static constexpr float timeoutSeconds = 4;
+    static constexpr float TimeoutSeconds = 4;
 
     engine::Handle<engine::Text> title;
     engine::Handle<engine::Text> description;

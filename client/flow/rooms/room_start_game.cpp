@@ -139,7 +139,7 @@ bool RoomStartGame::TryStartGame() {
     request.rulesGuid = modeGuid;
     request.playerCount = humans;
     request.player = player;
-    request.extraConstantsGuid = extraConstantsGuid;
+    request.extraConstantsGuid = ExtraConstantsGuid;
     request.seed = seed;
     request.extraData = ExtraData(mode, botCount, RoomProperties::GetBotCount());
     request.botLoadouts = kit->heroGuids;

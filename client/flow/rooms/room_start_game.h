@@ -16,7 +16,7 @@ namespace client {
 class RoomStartGame {
 public:
     /// The fixed extra constants of a room match.
-    static constexpr const char* extraConstantsGuid = "2982815b-03a2-41a2-a3a8-042ef11fb9e7";
+    static constexpr const char* ExtraConstantsGuid = "2982815b-03a2-41a2-a3a8-042ef11fb9e7";
 
     /// One attempt, polled by the pre-game screen; true once the match started. Missing set-up answers false; so
     /// does a map, mode, kit or hero that the catalogue lacks, which is logged, before anything was started.

@@ -66,9 +66,9 @@ void LevelUpPopup::Update() {
     if (ReferralRewardScreen::IsScreenVisible() || ReferralRewardScreen::Waiting()) return;
     const std::int32_t level = BackendSingleton::Instance()->Level();
     engine::Preferences& prefs = GetWorld().Prefs();
-    if (!prefs.HasKey(lastLevelShown)) prefs.SetInt(lastLevelShown, level);
-    if (level <= prefs.GetInt(lastLevelShown)) return;
-    prefs.SetInt(lastLevelShown, level);
+    if (!prefs.HasKey(LastLevelShown)) prefs.SetInt(LastLevelShown, level);
+    if (level <= prefs.GetInt(LastLevelShown)) return;
+    prefs.SetInt(LastLevelShown, level);
     LeveledUp();
 }
 

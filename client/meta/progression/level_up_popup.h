@@ -40,7 +40,7 @@ public:
                          (unlockableHeros, levelText, nextLevelDescription, LeveledUp, Close), (), ())
 
     /// The preference that holds the last level congratulated on.
-    static constexpr const char* lastLevelShown = "lastLevelUpPopupShown";
+    static constexpr const char* LastLevelShown = "lastLevelUpPopupShown";
 
     void LeveledUp();
     void Close() { HideScreen(); }

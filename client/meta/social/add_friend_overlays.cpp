@@ -113,7 +113,7 @@ engine::Task<> AddFriendOverlay::AddFriend(std::string inputName) {
     }
     errorDisplay_.Cancel();
     // A backend out of reach says nothing about the name, so the player is not told it is unknown.
-    const std::string error = outcome == Outcome::Refused ? "No such user: " + inputName : unreachableText;
+    const std::string error = outcome == Outcome::Refused ? "No such user: " + inputName : UnreachableText;
     DisplayError(error);
     PlayerEventProperties properties;
     properties.AddProperty("errorMessage", error);
@@ -129,7 +129,7 @@ void AddFriendOverlay::DisplayError(const std::string& error) {
     text->text = error;
     text->GetObject().SetActive(true);
     engine::Handle<engine::Text> shown = text;
-    errorDisplay_ = Invoke(errorSeconds, [shown] {
+    errorDisplay_ = Invoke(ErrorSeconds, [shown] {
         if (engine::Text* line = shown.Get()) line->GetObject().SetActive(false);
     });
 }

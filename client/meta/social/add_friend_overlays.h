@@ -43,9 +43,9 @@ private:
 /// told apart) the error shows for 5 seconds and the typed name stays for correcting.
 class AddFriendOverlay : public engine::Component {
 public:
-    static constexpr float errorSeconds = 5;
+    static constexpr float ErrorSeconds = 5;
     /// Shown when the backend could not be reached: the name may well exist.
-    static constexpr const char* unreachableText = "Couldn't send the request, retry";
+    static constexpr const char* UnreachableText = "Couldn't send the request, retry";
 
     engine::Handle<engine::TextInput> inputField;
     engine::Handle<engine::Text> errorText;

@@ -121,9 +121,9 @@ void PartyUI::Update() {
     if (connected) hadParty_ = party;
     connected_ = connected;
     // A party that the server still has after a while back is no news.
-    if (awayWithParty_ && connected && backSince_ && GetWorld().UtcNow() - *backSince_ >= noticeTime)
+    if (awayWithParty_ && connected && backSince_ && GetWorld().UtcNow() - *backSince_ >= NoticeTime)
         awayWithParty_ = false;
-    if (noticeSince_ && (party || GetWorld().UtcNow() - *noticeSince_ >= noticeTime)) ShowNotice(false);
+    if (noticeSince_ && (party || GetWorld().UtcNow() - *noticeSince_ >= NoticeTime)) ShowNotice(false);
 }
 
 void PartyUI::OnPartyUpdated() {

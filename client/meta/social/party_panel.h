@@ -72,7 +72,7 @@ public:
 
     void RefreshPartyUI();
     /// How long the notice stays up unless a new party forms first.
-    static constexpr std::chrono::seconds noticeTime{10};
+    static constexpr std::chrono::seconds NoticeTime{10};
 
 protected:
     void OnEnable() override;

@@ -54,9 +54,9 @@ void AddReferrerOverlay::DisplayReferrer(const std::string& id) {
 }
 
 float AddReferrerOverlay::RetryDelay(int failures) {
-    float delay = firstRetrySeconds;
-    for (int i = 1; i < failures && delay < longestRetrySeconds; ++i) delay *= 2;
-    return std::min(delay, longestRetrySeconds);
+    float delay = FirstRetrySeconds;
+    for (int i = 1; i < failures && delay < LongestRetrySeconds; ++i) delay *= 2;
+    return std::min(delay, LongestRetrySeconds);
 }
 
 engine::Task<> AddReferrerOverlay::DisplayReferrerAsync() {

@@ -33,8 +33,8 @@ public:
                          (confirmOverlay, requestField, addButton, dismissButton, AddReferrerPressed, Close), (), ())
 
     /// The wait after the first unanswered look-up, in seconds; each further one doubles it up to the longest.
-    static constexpr float firstRetrySeconds = 2;
-    static constexpr float longestRetrySeconds = 60;
+    static constexpr float FirstRetrySeconds = 2;
+    static constexpr float LongestRetrySeconds = 60;
     /// The wait in seconds before asking again after `failures` unanswered look-ups in a row (1 or more).
     static float RetryDelay(int failures);
 

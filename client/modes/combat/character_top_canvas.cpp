@@ -123,7 +123,7 @@ CharacterTopCanvasUpdater::Nameplate(const engine::SceneCamera& camera) const {
     if (const HealthBar* bar = healthBar.Get(); bar != nullptr && bar->GetObject().ActiveInHierarchy())
         if (const auto* barRect = bar->GetObject().GetComponent<engine::RectTransform>())
             rect = Spanning(rect, barRect->LaidOut());
-    const engine::Object* gauges = awayFromHero_ ? nullptr : parent->Find(gaugesName);
+    const engine::Object* gauges = awayFromHero_ ? nullptr : parent->Find(GaugesName);
     if (gauges != nullptr && gauges->ActiveInHierarchy())
         for (std::size_t i = 0; i < gauges->ChildCount(); ++i) {
             const engine::Object& gauge = gauges->Child(i);
@@ -169,16 +169,16 @@ void CharacterTopCanvasUpdater::YieldNameplate() {
     }
     if (own) {
         YieldingNameplates(plates, yields);
-        const float step = GetWorld().Clock().deltaTime / nameplateFadeSeconds;
+        const float step = GetWorld().Clock().deltaTime / NameplateFadeSeconds;
         group->alpha = std::clamp(group->alpha + (yields[*own] ? -step : step), 0.0f, 1.0f);
     } else {
         group->alpha = 1;
     }
     // The bars dim with the name but stay in sight: a hero's health counts in a fight.
-    const float bars = yieldedBarAlpha + (1 - yieldedBarAlpha) * group->alpha;
+    const float bars = YieldedBarAlpha + (1 - YieldedBarAlpha) * group->alpha;
     if (engine::WidgetGroup* barGroup = healthBarGroup_.Get()) barGroup->alpha = bars;
     if (engine::Object* parent = GetObject().Parent())
-        if (engine::Object* gauges = parent->Find(gaugesName)) GroupOf(*gauges).alpha = bars;
+        if (engine::Object* gauges = parent->Find(GaugesName)) GroupOf(*gauges).alpha = bars;
 }
 
 void CharacterTopCanvasUpdater::UpdateName(const std::string& name) {
@@ -291,7 +291,7 @@ void CharacterTopCanvasUpdater::ClampToScreen() {
         ViewportPositionToWorldPosition(ClampedViewportPosition(GetObject(), wanted), initialLocalPosition->y);
     if (placed && !glm::any(glm::isnan(*placed))) GetObject().SetPosition(*placed);
     // Held at the screen's edge, the canvas has left its hero's gauges behind.
-    awayFromHero_ = placed && glm::distance(*placed, wanted) > awayFromHeroMetres;
+    awayFromHero_ = placed && glm::distance(*placed, wanted) > AwayFromHeroMetres;
 }
 
 void CharacterTopCanvasUpdater::ResetPosition() {

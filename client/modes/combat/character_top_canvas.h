@@ -96,11 +96,11 @@ public:
     /// depths in list order), a plate that overlaps a plate still shown is hidden.
     static void YieldingNameplates(const std::vector<NameplatePlace>& plates, std::vector<bool>& yields);
     /// Seconds a nameplate takes to fade out as it gives way, and to come back.
-    static constexpr float nameplateFadeSeconds = 0.15f;
+    static constexpr float NameplateFadeSeconds = 0.15f;
     /// How much of the bars stays while their plate gives way.
-    static constexpr float yieldedBarAlpha = 0.3f;
+    static constexpr float YieldedBarAlpha = 0.3f;
     /// The canvas of resource gauges that a hero's view carries under this one, counted and dimmed with the plate.
-    static constexpr const char* gaugesName = "Gauges";
+    static constexpr const char* GaugesName = "Gauges";
     /// The smallest rectangle holding both; an empty one adds nothing.
     [[nodiscard]] static engine::Rect Spanning(const engine::Rect& a, const engine::Rect& b);
 
@@ -131,7 +131,7 @@ private:
     /// Whether the last clamping moved the canvas away from over its hero, which its gauges do not follow.
     bool awayFromHero_ = false;
     /// How far the clamped canvas may stand from over its hero and still count its gauges.
-    static constexpr float awayFromHeroMetres = 0.1f;
+    static constexpr float AwayFromHeroMetres = 0.1f;
     /// Fades the name alone when it gives way; the nameplate's own group, added when the template has none.
     engine::Handle<engine::WidgetGroup> nameplateGroup_;
     /// Dims the health bar with the name; the bar's own group, added when the template has none.

@@ -33,7 +33,7 @@ int AbilitySelection::ChoiceOf(const std::vector<std::string>& choices, const st
 
 std::shared_ptr<sim::RuntimePlayer> AbilitySelection::WithAbility(const sim::RuntimePlayer& player, int abilitySlotIdx,
                                                                   const std::string& ability) {
-    if (abilitySlotIdx < 0 || abilitySlotIdx >= slotCount)
+    if (abilitySlotIdx < 0 || abilitySlotIdx >= SlotCount)
         throw std::out_of_range("No ability slot " + std::to_string(abilitySlotIdx));
     std::shared_ptr<sim::RuntimePlayer> copy = player.Clone();
     const auto slot = static_cast<std::size_t>(abilitySlotIdx);
@@ -63,7 +63,7 @@ void AbilitySelection::OnShowScreen(bool) {
     choiceMade_.clear();
     for (engine::Object* child : parent->Children()) GetWorld().Destroy(*child);
     std::vector<engine::Dropdown*> dropdowns;
-    for (int i = 0; i < slotCount; ++i) {
+    for (int i = 0; i < SlotCount; ++i) {
         engine::Object& copy = engine::Instantiate(view->GetObject(), parent);
         copy.SetName("Slot " + std::to_string(i));
         copy.SetActive(true);
@@ -74,7 +74,7 @@ void AbilitySelection::OnShowScreen(bool) {
         HideScreen();
         return;
     }
-    for (int i = 0; i < slotCount; ++i) {
+    for (int i = 0; i < SlotCount; ++i) {
         engine::Dropdown& dropdown = *dropdowns[static_cast<std::size_t>(i)];
         dropdown.options = labels;
         const auto slot = static_cast<std::size_t>(i);

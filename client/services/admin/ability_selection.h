@@ -25,7 +25,7 @@ namespace client::UI {
 /// loadout from its next spawn on. Outside a match the screen hides itself at once.
 class AbilitySelection : public Screen<AbilitySelection> {
 public:
-    static constexpr int slotCount = 4;
+    static constexpr int SlotCount = 4;
 
     engine::Handle<engine::Dropdown> selectorView;      ///< Copied once per slot; kept hidden itself.
     engine::Handle<engine::Object> placeSelectorsUnder; ///< Every child belongs to this screen.

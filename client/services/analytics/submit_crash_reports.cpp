@@ -12,7 +12,7 @@ namespace client {
 
 void SubmitCrashReports::Send(const std::string& text) {
     PlayerEventProperties properties;
-    properties.AddProperty("text", Utf8Prefix(text, maxReportCharacters));
+    properties.AddProperty("text", Utf8Prefix(text, MaxReportCharacters));
     send("iOS_crash", properties);
 }
 

@@ -19,7 +19,7 @@ public:
     std::function<bool()> ready = [] { return BackendReady() && HubExists(); };
 
     /// The characters of a report's text that are sent.
-    static constexpr std::size_t maxReportCharacters = 800;
+    static constexpr std::size_t MaxReportCharacters = 800;
 
 protected:
     void Update() override;

@@ -56,7 +56,7 @@ engine::Task<bool> HighCCUTest::ConnectionManager::ConnectionTest() {
 engine::Task<bool> HighCCUTest::ConnectionManager::AddMedalsTest() {
     outcome.reset();
     testStart = Clock::now();
-    const bool ok = co_await connection->AddMedals(medalsGiven);
+    const bool ok = co_await connection->AddMedals(MedalsGiven);
     testEnd = Clock::now();
     medalsAcknowledged = ok;
     outcome = ok;
@@ -134,10 +134,10 @@ engine::Task<> HighCCUTest::VerifyGrants() {
             continue;
         }
         if (manager.medalsAcknowledged) {
-            if (manager.connection->GetMedals() < medalsGiven) ++missingGrants;
+            if (manager.connection->GetMedals() < MedalsGiven) ++missingGrants;
         } else {
             // Its call was cut before an answer: whether it was stored or not, the player needs the medals.
-            grants.push_back(manager.connection->AddMedals(medalsGiven));
+            grants.push_back(manager.connection->AddMedals(MedalsGiven));
             ++regranted;
         }
     }
@@ -280,7 +280,7 @@ std::optional<HighCCUTest::Reward> HighCCUTest::RookieReward(const RewardsList& 
     const ItemReward* best = nullptr;
     for (const auto& reward : road.rewards) {
         const auto* item = dynamic_cast<const ItemReward*>(reward.get());
-        if (!item || item->unlockMedals > medalsGiven) continue;
+        if (!item || item->unlockMedals > MedalsGiven) continue;
         if (!best || item->unlockMedals < best->unlockMedals) best = item;
     }
     if (!best) return std::nullopt;

@@ -29,7 +29,7 @@ public:
     };
     using Clock = std::chrono::system_clock;
     /// What the `GiveMedals` objective gives every connection.
-    static constexpr std::int32_t medalsGiven = 50;
+    static constexpr std::int32_t MedalsGiven = 50;
 
     struct Reward {
         std::string guid;

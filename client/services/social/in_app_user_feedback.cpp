@@ -97,9 +97,9 @@ InAppUserFeedback* RatingPromptTrigger::ShowPrompt() {
 void RatingPromptTrigger::Update() {
     if (!lobby || !lobby->ActiveInHierarchy() || !BackendSingleton::InstanceInitialized()) return;
     engine::Preferences& prefs = GetWorld().Prefs();
-    if (prefs.HasKey(askedPreference)) return;
+    if (prefs.HasKey(AskedPreference)) return;
     if (BackendSingleton::Instance()->GetReadOnlyPlayerData().matchesPlayed < matchesBeforeAsking) return;
-    prefs.SetInt(askedPreference, 1);
+    prefs.SetInt(AskedPreference, 1);
     try {
         prefs.Save();
     } catch (const std::exception& error) {

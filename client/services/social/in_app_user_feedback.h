@@ -63,7 +63,7 @@ public:
 };
 
 /// Asks for a rating once per profile: places a copy of `prompt` over the menus the first time the lobby shows
-/// after the account has finished `matchesBeforeAsking` matches. The preference `askedPreference` remembers it.
+/// after the account has finished `matchesBeforeAsking` matches. The preference `AskedPreference` remembers it.
 class RatingPromptTrigger : public engine::Component {
 public:
     engine::Handle<engine::Object> prompt; ///< The prompt's template, kept hidden.
@@ -71,7 +71,7 @@ public:
     std::int32_t matchesBeforeAsking = 3;
     BOOST_DESCRIBE_CLASS(RatingPromptTrigger, (), (prompt, lobby, matchesBeforeAsking, ShowPrompt), (), ())
 
-    static constexpr const char* askedPreference = "ratingPromptAsked";
+    static constexpr const char* AskedPreference = "ratingPromptAsked";
 
     /// Places a fresh copy of the prompt and starts it; gives the copy's prompt, or null without a template.
     InAppUserFeedback* ShowPrompt();

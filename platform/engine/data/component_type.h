@@ -45,7 +45,7 @@ private:
     ComponentType() = default;
 
     /// The kept answers of `Cast`: one per target class, numbered on first use; past the last, casts are not kept.
-    static constexpr std::size_t castSlots = 256;
+    static constexpr std::size_t CastSlots = 256;
     static std::size_t NewCastSlot();
     template <class T>
     static std::size_t CastSlot() {
@@ -60,7 +60,7 @@ private:
     std::function<void*(Component&)> address_;
     std::map<std::string, ComponentType::Operation, std::less<>> operations_;
     /// By cast slot: 0 not yet known, 1 not an instance, else 2 + 4 x the byte offset of the target in the class.
-    std::unique_ptr<std::atomic<std::int32_t>[]> casts_ = std::make_unique<std::atomic<std::int32_t>[]>(castSlots);
+    std::unique_ptr<std::atomic<std::int32_t>[]> casts_ = std::make_unique<std::atomic<std::int32_t>[]>(CastSlots);
 };
 
 /// The component classes that data may name. Each class is registered once at start-up.
@@ -106,7 +106,7 @@ const ComponentType& ComponentType::Of() {
 template <class T>
 T* ComponentType::Cast(Component& component) const {
     const std::size_t slot = CastSlot<T>();
-    if (slot >= castSlots) return dynamic_cast<T*>(&component);
+    if (slot >= CastSlots) return dynamic_cast<T*>(&component);
     auto* const base = reinterpret_cast<char*>(&component);
     std::atomic<std::int32_t>& known = casts_[slot];
     const std::int32_t code = known.load(std::memory_order_relaxed);
