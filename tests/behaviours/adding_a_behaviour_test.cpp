@@ -180,9 +180,10 @@ TEST_F(AddingABehaviour, AttachingChecksTheRowsParentChecksInOrder) {
     ASSERT_EQ(passed.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(passed[i], cases[i].error == nullptr) << cases[i].name;
-        if (cases[i].error != nullptr)
+        if (cases[i].error != nullptr) {
             EXPECT_NE(std::find(arena.errors.begin(), arena.errors.end(), cases[i].error), arena.errors.end())
                 << cases[i].name;
+        }
     }
 }
 
