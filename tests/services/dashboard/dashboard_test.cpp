@@ -59,22 +59,29 @@ public:
         out_ = fds[0];
     }
     ~DashboardProcess() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
         close(out_);
     }
 
-    /// Reads the log until a line holds every one of `parts`; false when the program ends or stalls first.
-    bool WaitFor(const std::vector<std::string>& parts) {
+    /// Reads the log until a line holds every one of `parts`; a failure, with the end of the log and how the
+    /// program ended, when it ends or stalls first.
+    testing::AssertionResult WaitFor(const std::vector<std::string>& parts) {
         while (const auto line = ReadLine()) {
             lines_.push_back(*line);
             if (std::ranges::all_of(parts, [&](const std::string& part) { return line->find(part) != line->npos; }))
-                return true;
+                return testing::AssertionSuccess();
         }
-        return false;
+        testing::AssertionResult failure = testing::AssertionFailure();
+        failure << "the dashboard " << HowItEnded() << "; the end of its log:\n";
+        for (std::size_t at = lines_.size() > 40 ? lines_.size() - 40 : 0; at < lines_.size(); ++at)
+            failure << lines_[at] << "\n";
+        return failure;
     }
     /// Waits for the end of the round in progress: the next round's first line.
-    bool WaitForRoundsCompleted(int rounds) {
+    testing::AssertionResult WaitForRoundsCompleted(int rounds) {
         return WaitFor({"Starting a new round of testing, " + std::to_string(rounds) + " tests have completed"});
     }
     bool Logged(const std::string& text) const {
@@ -97,6 +104,20 @@ public:
     }
 
 private:
+    /// Whether the program still runs, and if not, its exit status or the signal that ended it.
+    std::string HowItEnded() {
+        int status = 0;
+        for (int look = 0; look < 20; ++look) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+                return "was ended by signal " + std::to_string(WTERMSIG(status));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "still runs but wrote nothing for a while";
+    }
+
     std::optional<std::string> ReadLine() {
         std::string line;
         char c = 0;
