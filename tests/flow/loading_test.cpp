@@ -23,21 +23,21 @@ class LoadingStageTest : public testing::Test {
 protected:
     LoadingStageTest() {
         RegisterTypes();
-        world.CreateObject("Analytics").AddComponent<client::PlayerEvents>(analytics);
+        world_.CreateObject("Analytics").AddComponent<client::PlayerEvents>(analytics_);
     }
-    void TearDown() override { std::filesystem::remove_all(profile); }
+    void TearDown() override { std::filesystem::remove_all(profile_); }
     int Results() const {
-        return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return static_cast<int>(std::count_if(log_.lines.begin(), log_.lines.end(), [](const std::string& line) {
             return line.starts_with("Track event: loading_stage_backend_result");
         }));
     }
 
-    std::filesystem::path profile =
+    std::filesystem::path profile_ =
         std::filesystem::temp_directory_path() / ("loading_stage_" + std::to_string(getpid()));
-    FixedClock clock;
-    std::shared_ptr<sdk::AnalyticsSdk> analytics = std::make_shared<sdk::AnalyticsSdk>(profile, clock);
-    engine::World world;
-    LogLines log;
+    FixedClock clock_;
+    std::shared_ptr<sdk::AnalyticsSdk> analytics_ = std::make_shared<sdk::AnalyticsSdk>(profile_, clock_);
+    engine::World world_;
+    LogLines log_;
 };
 
 TEST_F(LoadingStageTest, ReportsAnOutcomeOnceUntilItChangesAndTimesTheLatestReport) {
@@ -46,7 +46,7 @@ TEST_F(LoadingStageTest, ReportsAnOutcomeOnceUntilItChangesAndTimesTheLatestRepo
     stage.Update(Loading::LoadingStageResult::Error("Failed to login to backend: no"), 11);
     stage.Update(Loading::LoadingStageResult::Error("Failed to login to backend: no"), 12);
     EXPECT_EQ(Results(), 1) << "a failure that goes on is reported once";
-    EXPECT_THAT(log.lines, testing::Contains(testing::HasSubstr("Message: \"Failed to login to backend: no\"")));
+    EXPECT_THAT(log_.lines, testing::Contains(testing::HasSubstr("Message: \"Failed to login to backend: no\"")));
     for (double now : {13.0, 14.0, 16.0}) stage.Update(Loading::LoadingStageResult::Success(), now);
     EXPECT_EQ(Results(), 2) << "the change to success is reported once";
     EXPECT_EQ(stage.ElapsedBeforeCurrentResult(), 6.0) << "every report refreshes the result's time";
@@ -56,10 +56,10 @@ TEST_F(LoadingStageTest, AResultEventListsItsPropertiesInTheOrderTheyAreAdded) {
     Loading::LoadingStage stage{"backend", 10, std::nullopt};
     stage.Update(Loading::LoadingStageResult::Error("no"), 70);
     stage.Update(Loading::LoadingStageResult::Success(), 130);
-    analytics->UploadOnPause();
+    analytics_->UploadOnPause();
 
     std::vector<std::vector<std::string>> orders;
-    std::ifstream events(profile / "analytics" / "events.jsonl");
+    std::ifstream events(profile_ / "analytics" / "events.jsonl");
     for (std::string line; std::getline(events, line);) {
         const boost::json::object record = boost::json::parse(line).as_object();
         if (record.at("type") != "event" || record.at("name") != "loading_stage_backend_result") continue;
@@ -70,7 +70,7 @@ TEST_F(LoadingStageTest, AResultEventListsItsPropertiesInTheOrderTheyAreAdded) {
                           {"Success", "Message", "MinutesSinceStart"},
                           {"Success", "MinutesSinceLastResult", "MinutesSinceStart"},
                       }));
-    EXPECT_THAT(log.lines, testing::Contains(testing::HasSubstr("Success: true\nMinutesSinceLastResult: ")))
+    EXPECT_THAT(log_.lines, testing::Contains(testing::HasSubstr("Success: true\nMinutesSinceLastResult: ")))
         << "the hub's own line keeps that order too";
 }
 

@@ -10,29 +10,29 @@ namespace {
 class LobbyName : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(player.BringUp());
-        engine::Object& root = player.world->CreateObject("Lobby");
-        lobby = &root.AddComponent<client::UI::Lobby>();
-        engine::Object& panel = player.world->CreateObject("Panel", &root);
+        ASSERT_TRUE(player_.BringUp());
+        engine::Object& root = player_.world->CreateObject("Lobby");
+        lobby_ = &root.AddComponent<client::UI::Lobby>();
+        engine::Object& panel = player_.world->CreateObject("Panel", &root);
         panel.SetActive(false);
-        lobby->panel = &panel;
-        lobby->nameField = &player.world->CreateObject("Name", &panel).AddComponent<engine::TextInput>();
+        lobby_->panel = &panel;
+        lobby_->nameField = &player_.world->CreateObject("Name", &panel).AddComponent<engine::TextInput>();
         client::UI::Lobby::ShowScreen();
-        player.Frames(2);
+        player_.Frames(2);
     }
-    engine::TextInput& Field() const { return *lobby->nameField.Get(); }
+    engine::TextInput& Field() const { return *lobby_->nameField.Get(); }
     void Rename(const std::string& name) {
-        ASSERT_TRUE(player.Await(player.backend->UpdateUsername(name)));
-        player.Frames(2);
+        ASSERT_TRUE(player_.Await(player_.backend->UpdateUsername(name)));
+        player_.Frames(2);
     }
 
-    metatest::Server server;
-    metatest::Player player{server, "lobby-name-device-01"};
-    client::UI::Lobby* lobby = nullptr;
+    metatest::Server server_;
+    metatest::Player player_{server_, "lobby-name-device-01"};
+    client::UI::Lobby* lobby_ = nullptr;
 };
 
 TEST_F(LobbyName, FollowsARenameMadeWhileTheLobbyIsShown) {
-    EXPECT_EQ(Field().text, player.backend->GetDisplayName());
+    EXPECT_EQ(Field().text, player_.backend->GetDisplayName());
     Rename("Newcomer");
     EXPECT_EQ(Field().text, "Newcomer") << "a rename in a dialog over the lobby";
 }
@@ -43,7 +43,7 @@ TEST_F(LobbyName, KeepsWhatThePlayerIsTyping) {
     Rename("Elsewhere");
     EXPECT_EQ(Field().text, "Half-typ");
     Field().OnKeyboardFocus(false);
-    player.Frames(2);
+    player_.Frames(2);
     EXPECT_EQ(Field().text, "Elsewhere") << "once the field lets go, the stored name shows";
 }
 

@@ -12,14 +12,14 @@ namespace {
 
 class SampleMenuTest : public testing::Test {
 protected:
-    SampleMenuTest() : menu(world) { world.RunFrame(0.1f); }
+    SampleMenuTest() : menu_(world_) { world_.RunFrame(0.1f); }
     void TearDown() override { MenuUIAnimator::SetFactSource(nullptr); }
 
     void Frames(int count = 1) {
-        for (int i = 0; i < count; ++i) world.RunFrame(1.0f / 60);
+        for (int i = 0; i < count; ++i) world_.RunFrame(1.0f / 60);
     }
     void Press(std::string_view path) {
-        engine::Object* object = world.Find(path);
+        engine::Object* object = world_.Find(path);
         ASSERT_NE(object, nullptr) << path;
         object->GetComponent<engine::Button>()->Click();
     }
@@ -29,8 +29,8 @@ protected:
         return source ? source->clip : "";
     }
 
-    engine::World world;
-    SampleMenu menu;
+    engine::World world_;
+    SampleMenu menu_;
 };
 
 TEST_F(SampleMenuTest, ButtonsMoveBetweenTheTwoScreensAndBackWithTheirSounds) {
@@ -82,15 +82,15 @@ TEST_F(SampleMenuTest, ReloadingTheMenuKeepsOneDriverAndOneInstanceOfEachScreen)
     MenuUIAnimator* driver = MenuUIAnimator::Instance();
     driver->SetLoaded(true);
     Frames();
-    world.LoadScene("Match");
+    world_.LoadScene("Match");
     Frames();
-    world.LoadScene("Menu");
+    world_.LoadScene("Menu");
     Frames(2);
     EXPECT_EQ(MenuUIAnimator::Instance(), driver);
-    EXPECT_EQ(world.FindAll<MenuUIAnimator>(true).size(), 1u);
-    EXPECT_EQ(world.FindAll<FrontScreen>(true).size(), 1u);
-    EXPECT_EQ(world.FindAll<PracticeScreen>(true).size(), 1u);
-    EXPECT_EQ(FrontScreen::Instance(), world.FindFirst<FrontScreen>(true));
+    EXPECT_EQ(world_.FindAll<MenuUIAnimator>(true).size(), 1u);
+    EXPECT_EQ(world_.FindAll<FrontScreen>(true).size(), 1u);
+    EXPECT_EQ(world_.FindAll<PracticeScreen>(true).size(), 1u);
+    EXPECT_EQ(FrontScreen::Instance(), world_.FindFirst<FrontScreen>(true));
 }
 
 TEST_F(SampleMenuTest, AnUnknownTriggerIsReportedAndParametersTheGraphLacksAreSkipped) {
@@ -120,17 +120,17 @@ class DriverTest : public testing::Test {
 protected:
     DriverTest() {
         RegisterTypes();
-        engine::Object& object = world.CreateObject("Navigation");
-        animator = &object.AddComponent<engine::Animator>();
-        animator->SetController(ControllerFrom(FullGraph));
-        driver = &object.AddComponent<MenuUIAnimator>();
-        world.RunFrame(0.1f);
+        engine::Object& object = world_.CreateObject("Navigation");
+        animator_ = &object.AddComponent<engine::Animator>();
+        animator_->SetController(ControllerFrom(FullGraph));
+        driver_ = &object.AddComponent<MenuUIAnimator>();
+        world_.RunFrame(0.1f);
     }
     void TearDown() override { MenuUIAnimator::SetFactSource(nullptr); }
 
-    engine::World world;
-    engine::Animator* animator = nullptr;
-    MenuUIAnimator* driver = nullptr;
+    engine::World world_;
+    engine::Animator* animator_ = nullptr;
+    MenuUIAnimator* driver_ = nullptr;
 };
 
 TEST_F(DriverTest, FrameDrivenBoolsFollowTheServicesAndNeedThemReady) {
@@ -166,37 +166,37 @@ TEST_F(DriverTest, FrameDrivenBoolsFollowTheServicesAndNeedThemReady) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MenuUIAnimator::SetFactSource([facts = c.facts] { return facts; });
-        world.RunFrame(0.1f);
+        world_.RunFrame(0.1f);
         for (std::string_view name : driven)
-            EXPECT_EQ(animator->GetBool(name), std::ranges::find(c.set, name) != c.set.end()) << name;
+            EXPECT_EQ(animator_->GetBool(name), std::ranges::find(c.set, name) != c.set.end()) << name;
     }
 }
 
 TEST_F(DriverTest, CallerBoolsKeepTheirValueAndEitherHeroBoolMeansChoosingAHero) {
-    EXPECT_FALSE(driver->IsChoosingHero());
-    driver->SetHeroSelection(true);
-    driver->SetHeroDescription(true);
-    world.RunFrame(0.1f);
-    EXPECT_TRUE(driver->IsChoosingHero());
-    driver->SetHeroSelection(false);
-    EXPECT_TRUE(driver->IsChoosingHero()) << "the description is still open";
-    driver->SetHeroDescription(false);
-    EXPECT_FALSE(driver->IsChoosingHero());
-    driver->SetLoaded(true);
-    world.RunFrame(0.1f);
-    EXPECT_TRUE(animator->GetBool("loaded"));
+    EXPECT_FALSE(driver_->IsChoosingHero());
+    driver_->SetHeroSelection(true);
+    driver_->SetHeroDescription(true);
+    world_.RunFrame(0.1f);
+    EXPECT_TRUE(driver_->IsChoosingHero());
+    driver_->SetHeroSelection(false);
+    EXPECT_TRUE(driver_->IsChoosingHero()) << "the description is still open";
+    driver_->SetHeroDescription(false);
+    EXPECT_FALSE(driver_->IsChoosingHero());
+    driver_->SetLoaded(true);
+    world_.RunFrame(0.1f);
+    EXPECT_TRUE(animator_->GetBool("loaded"));
 }
 
 TEST_F(DriverTest, LoadingEntersTheLoadingStateAtOnce) {
-    driver->Loading();
-    EXPECT_EQ(animator->CurrentState().name, "Loading game");
+    driver_->Loading();
+    EXPECT_EQ(animator_->CurrentState().name, "Loading game");
 }
 
 TEST_F(DriverTest, EnteringAStateThatEndsTheVictoryRoadClearsIt) {
-    driver->SetVictoryRoad(true);
-    world.RunFrame(0.1f);
-    EXPECT_EQ(animator->CurrentState().name, "Road end");
-    EXPECT_FALSE(animator->GetBool("victory road"));
+    driver_->SetVictoryRoad(true);
+    world_.RunFrame(0.1f);
+    EXPECT_EQ(animator_->CurrentState().name, "Road end");
+    EXPECT_FALSE(animator_->GetBool("victory road"));
 }
 
 } // namespace

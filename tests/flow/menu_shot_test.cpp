@@ -18,19 +18,19 @@ class MenuShotTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        world = std::make_unique<engine::World>();
-        menu = std::make_unique<SampleMenu>(*world);
-        renderer = std::make_unique<engine::SceneRenderer>([] { return glm::ivec2(1280, 720); });
-        ui = std::make_unique<engine::UiRenderer>(engine::Theme::Default(), Content);
-        renderer->AddOverlay(ui->Pass());
+        world_ = std::make_unique<engine::World>();
+        menu_ = std::make_unique<SampleMenu>(*world_);
+        renderer_ = std::make_unique<engine::SceneRenderer>([] { return glm::ivec2(1280, 720); });
+        ui_ = std::make_unique<engine::UiRenderer>(engine::Theme::Default(), Content);
+        renderer_->AddOverlay(ui_->Pass());
     }
     engine::Image Frames(int count) {
-        for (int i = 0; i < count; ++i) world->RunFrame(1.0f / 60);
-        return renderer->RenderToImage(*world, {1280, 720});
+        for (int i = 0; i < count; ++i) world_->RunFrame(1.0f / 60);
+        return renderer_->RenderToImage(*world_, {1280, 720});
     }
     /// How many pixels of `image` inside the laid-out rectangle of `path` are much brighter than the backdrop.
     int LitPixels(const engine::Image& image, std::string_view path) const {
-        const engine::Rect rect = world->Find(path)->GetComponent<engine::RectTransform>()->LaidOut();
+        const engine::Rect rect = world_->Find(path)->GetComponent<engine::RectTransform>()->LaidOut();
         int lit = 0;
         for (int y = static_cast<int>(rect.position.y); y < static_cast<int>(rect.position.y + rect.size.y); y += 4)
             for (int x = static_cast<int>(rect.position.x); x < static_cast<int>(rect.position.x + rect.size.x);
@@ -41,10 +41,10 @@ protected:
         return lit;
     }
 
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<SampleMenu> menu;
-    std::unique_ptr<engine::SceneRenderer> renderer;
-    std::unique_ptr<engine::UiRenderer> ui;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<SampleMenu> menu_;
+    std::unique_ptr<engine::SceneRenderer> renderer_;
+    std::unique_ptr<engine::UiRenderer> ui_;
 };
 
 TEST_F(MenuShotTest, BothScreensDrawTheirPanelAndButtonOneAtATime) {
@@ -55,7 +55,7 @@ TEST_F(MenuShotTest, BothScreensDrawTheirPanelAndButtonOneAtATime) {
     front.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/menu_front.png");
     EXPECT_GT(LitPixels(front, "UI/Front/Panel/Play"), 200);
 
-    world->Find("UI/Front/Panel/Play")->GetComponent<engine::Button>()->Click();
+    world_->Find("UI/Front/Panel/Play")->GetComponent<engine::Button>()->Click();
     const engine::Image practice = Frames(30);
     practice.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/menu_practice.png");
     EXPECT_TRUE(PracticeScreen::IsScreenVisible());

@@ -37,18 +37,18 @@ protected:
 
     template <class T>
     T& MakeScreen(std::string name, engine::Object* parent = nullptr) {
-        return AddScreen<T>(world, world.CreateObject(std::move(name), parent));
+        return AddScreen<T>(world_, world_.CreateObject(std::move(name), parent));
     }
 
-    engine::World world;
-    LogLines log;
+    engine::World world_;
+    LogLines log_;
 };
 
 TEST_F(ScreenTest, ShowAndHideLogOnlyChangesAndPassFirstOnlyOnceAfterAReset) {
     auto& front = MakeScreen<FrontScreen>("Front");
     EXPECT_THAT(front.calls, ElementsAre("hide 1"));
     EXPECT_FALSE(FrontScreen::IsScreenVisible());
-    log.lines.clear();
+    log_.lines.clear();
 
     FrontScreen::ShowScreen();
     FrontScreen::ShowScreen();
@@ -61,7 +61,8 @@ TEST_F(ScreenTest, ShowAndHideLogOnlyChangesAndPassFirstOnlyOnceAfterAReset) {
     front.ToggleScreenInstance();
 
     EXPECT_THAT(front.calls, ElementsAre("hide 1", "show 1", "show 0", "hide 0", "hide 0", "show 0", "hide 0"));
-    EXPECT_THAT(log.lines, ElementsAre("Show FrontScreen", "Hide FrontScreen", "Show FrontScreen", "Hide FrontScreen"));
+    EXPECT_THAT(log_.lines,
+                ElementsAre("Show FrontScreen", "Hide FrontScreen", "Show FrontScreen", "Hide FrontScreen"));
 }
 
 TEST_F(ScreenTest, ANewerInstanceReplacesTheOlderOneAndStartsHidden) {
@@ -74,8 +75,8 @@ TEST_F(ScreenTest, ANewerInstanceReplacesTheOlderOneAndStartsHidden) {
     EXPECT_TRUE(firstObject.IsDestroyed());
     EXPECT_EQ(FrontScreen::Instance(), &second);
     EXPECT_FALSE(FrontScreen::IsScreenVisible());
-    world.RunFrame(0.1f);
-    EXPECT_EQ(world.FindAll<FrontScreen>(true).size(), 1u);
+    world_.RunFrame(0.1f);
+    EXPECT_EQ(world_.FindAll<FrontScreen>(true).size(), 1u);
 }
 
 TEST_F(ScreenTest, AMissingInstanceWarnsOnShowAndIsIgnoredOtherwise) {
@@ -83,8 +84,8 @@ TEST_F(ScreenTest, AMissingInstanceWarnsOnShowAndIsIgnoredOtherwise) {
     Unused::HideScreen();
     Unused::DestroyScreen();
     Unused::ToggleScreen();
-    EXPECT_THAT(log.lines, ElementsAre("Called Unused.ShowScreen when Instance == null",
-                                       "Called Unused.ShowScreen when Instance == null"));
+    EXPECT_THAT(log_.lines, ElementsAre("Called Unused.ShowScreen when Instance == null",
+                                        "Called Unused.ShowScreen when Instance == null"));
 
     auto& screen = MakeScreen<Unused>("Unused");
     Unused::ShowScreen();
@@ -92,8 +93,8 @@ TEST_F(ScreenTest, AMissingInstanceWarnsOnShowAndIsIgnoredOtherwise) {
     EXPECT_EQ(screen.calls.back(), "destroy");
     EXPECT_EQ(Unused::Instance(), nullptr);
     EXPECT_FALSE(Unused::IsScreenVisible());
-    world.RunFrame(0.1f);
-    EXPECT_TRUE(world.FindAll<Unused>(true).empty());
+    world_.RunFrame(0.1f);
+    EXPECT_TRUE(world_.FindAll<Unused>(true).empty());
 }
 
 TEST_F(ScreenTest, ARefusingScreenStaysHiddenAndKeepsItsFirstShow) {
@@ -127,52 +128,52 @@ TEST_F(ScreenTest, ACascadingResetHidesEachActiveNestedScreenOnceAndRearmsTheirF
 class NavigationStateTest : public ScreenTest {
 protected:
     void SetUp() override {
-        world.Scenes().Add(
+        world_.Scenes().Add(
             "Menu", [](engine::World& w, engine::Scene&) { AddScreen<FrontScreen>(w, w.CreateObject("Front")); });
-        world.Scenes().Add("Match", [](engine::World&, engine::Scene&) {});
-        world.LoadScene("Menu");
-        engine::Object& navigation = world.CreateObject("Navigation");
-        animator = &navigation.AddComponent<engine::Animator>();
+        world_.Scenes().Add("Match", [](engine::World&, engine::Scene&) {});
+        world_.LoadScene("Menu");
+        engine::Object& navigation = world_.CreateObject("Navigation");
+        animator_ = &navigation.AddComponent<engine::Animator>();
         navigation.AddComponent<client::MenuUIAnimator>();
-        animator->SetController(ControllerFrom(R"({
+        animator_->SetController(ControllerFrom(R"({
           "parameters": [{"name": "go", "type": "Trigger"}, {"name": "through", "type": "Bool"}],
           "layers": [{"name": "Menu", "states": [{"name": "Idle"},
                         {"name": "Front", "behaviours": ["FrontScreenBehavior"]}, {"name": "Beyond"}],
                       "transitions": [{"from": "Idle", "to": "Front", "conditions": [{"parameter": "go"}]},
                                       {"from": "Front", "to": "Beyond", "conditions": [{"parameter": "through"}]}]}]})"));
-        world.RunFrame(0.1f);
+        world_.RunFrame(0.1f);
     }
-    engine::Animator* animator = nullptr;
+    engine::Animator* animator_ = nullptr;
 };
 
 TEST_F(NavigationStateTest, AStateEnteredInAMatchReloadsTheMenuAndShowsItsScreenAfterTheLoad) {
-    world.LoadScene("Match");
-    world.RunFrame(0.1f);
-    ASSERT_EQ(world.ActiveScene().Name(), "Match");
+    world_.LoadScene("Match");
+    world_.RunFrame(0.1f);
+    ASSERT_EQ(world_.ActiveScene().Name(), "Match");
     EXPECT_EQ(FrontScreen::Instance(), nullptr);
 
     client::MenuUIAnimator::Instance()->SetTrigger("go");
-    world.RunFrame(0.1f);
-    ASSERT_EQ(world.ActiveScene().Name(), "Menu");
+    world_.RunFrame(0.1f);
+    ASSERT_EQ(world_.ActiveScene().Name(), "Menu");
     EXPECT_TRUE(FrontScreen::IsScreenVisible());
     EXPECT_THAT(FrontScreen::Instance()->calls, ElementsAre("hide 1", "show 1"));
 }
 
 TEST_F(NavigationStateTest, AStateLeftInTheEvaluationThatEnteredItShowsNothing) {
-    animator->SetBool("through", true);
+    animator_->SetBool("through", true);
     client::MenuUIAnimator::Instance()->SetTrigger("go");
-    world.RunFrame(0.1f);
-    EXPECT_EQ(animator->CurrentState().name, "Beyond");
+    world_.RunFrame(0.1f);
+    EXPECT_EQ(animator_->CurrentState().name, "Beyond");
     EXPECT_FALSE(FrontScreen::IsScreenVisible());
     EXPECT_THAT(FrontScreen::Instance()->calls, ElementsAre("hide 1"));
 }
 
 TEST_F(NavigationStateTest, LeavingTheStateHidesItsScreen) {
     client::MenuUIAnimator::Instance()->SetTrigger("go");
-    world.RunFrame(0.1f);
+    world_.RunFrame(0.1f);
     ASSERT_TRUE(FrontScreen::IsScreenVisible());
-    animator->SetBool("through", true);
-    world.RunFrame(0.1f);
+    animator_->SetBool("through", true);
+    world_.RunFrame(0.1f);
     EXPECT_FALSE(FrontScreen::IsScreenVisible());
 }
 

@@ -14,7 +14,7 @@ class MusicTest : public testing::Test {
 protected:
     MusicTest() {
         RegisterTypes();
-        world.Scenes().Add("Menu", [](engine::World& w, engine::Scene&) {
+        world_.Scenes().Add("Menu", [](engine::World& w, engine::Scene&) {
             engine::Object& object = w.CreateObject("Music");
             object.SetActive(false);
             auto& music = object.AddComponent<MusicController>();
@@ -22,78 +22,78 @@ protected:
             music.battleMusic = "battle.wav";
             object.SetActive(true);
         });
-        world.Scenes().Add("Arena", [](engine::World&, engine::Scene&) {});
-        world.LoadScene("Menu");
-        world.RunFrame(0.1f);
-        music = MusicController::Instance();
+        world_.Scenes().Add("Arena", [](engine::World&, engine::Scene&) {});
+        world_.LoadScene("Menu");
+        world_.RunFrame(0.1f);
+        music_ = MusicController::Instance();
     }
     /// Runs frames of a twentieth of a second for `seconds`, noting the highest volume heard.
     float Run(float seconds) {
         float loudest = 0;
         for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
-            world.RunFrame(0.05f);
-            loudest = std::max(loudest, music->Source()->volume);
+            world_.RunFrame(0.05f);
+            loudest = std::max(loudest, music_->Source()->volume);
         }
         return loudest;
     }
 
-    engine::World world;
-    LogLines log;
-    MusicController* music = nullptr;
+    engine::World world_;
+    LogLines log_;
+    MusicController* music_ = nullptr;
 };
 
 TEST_F(MusicTest, ASceneChangeFadesTheTrackOutAndTheSceneTrackInToItsVolume) {
-    ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->Source()->clip, "menu.wav");
-    EXPECT_FLOAT_EQ(music->Source()->volume, 0.1f);
+    ASSERT_NE(music_, nullptr);
+    EXPECT_EQ(music_->Source()->clip, "menu.wav");
+    EXPECT_FLOAT_EQ(music_->Source()->volume, 0.1f);
 
-    world.LoadScene("Arena");
+    world_.LoadScene("Arena");
     Run(0.5f);
-    EXPECT_EQ(music->Source()->clip, "menu.wav");
-    EXPECT_NEAR(music->Source()->volume, 0.05f, 0.006f) << "halfway out";
+    EXPECT_EQ(music_->Source()->clip, "menu.wav");
+    EXPECT_NEAR(music_->Source()->volume, 0.05f, 0.006f) << "halfway out";
     Run(0.6f);
-    EXPECT_EQ(music->Source()->clip, "battle.wav");
+    EXPECT_EQ(music_->Source()->clip, "battle.wav");
     EXPECT_LE(Run(1.2f), 0.05f) << "a fade-in never overshoots";
-    EXPECT_EQ(music->Source()->volume, 0.05f);
-    EXPECT_FALSE(music->Fading());
-    EXPECT_THAT(log.lines, testing::Contains("Starting Battle Music"));
+    EXPECT_EQ(music_->Source()->volume, 0.05f);
+    EXPECT_FALSE(music_->Fading());
+    EXPECT_THAT(log_.lines, testing::Contains("Starting Battle Music"));
 
-    world.LoadScene("Menu");
+    world_.LoadScene("Menu");
     Run(2.5f);
-    EXPECT_EQ(music->Source()->clip, "menu.wav");
-    EXPECT_EQ(music->Source()->volume, 0.1f);
-    EXPECT_THAT(log.lines, testing::Contains("Starting Menu Music"));
-    EXPECT_EQ(world.FindAll<MusicController>(true).size(), 1u) << "the reloaded menu's duplicate goes";
+    EXPECT_EQ(music_->Source()->clip, "menu.wav");
+    EXPECT_EQ(music_->Source()->volume, 0.1f);
+    EXPECT_THAT(log_.lines, testing::Contains("Starting Menu Music"));
+    EXPECT_EQ(world_.FindAll<MusicController>(true).size(), 1u) << "the reloaded menu's duplicate goes";
 }
 
 class SoundPlayerTest : public testing::Test {
 protected:
     SoundPlayerTest() { RegisterTypes(); }
-    engine::World world;
-    LogLines log;
+    engine::World world_;
+    LogLines log_;
 };
 
 TEST_F(SoundPlayerTest, KeysPlayTheirSoundOneAtATimeAndUnknownKeysOrNoPlayerWarn) {
-    auto& trigger = world.CreateObject("Button").AddComponent<client::SoundTrigger>();
+    auto& trigger = world_.CreateObject("Button").AddComponent<client::SoundTrigger>();
     trigger.key = "click";
     trigger.Trigger();
-    EXPECT_THAT(log.lines, testing::ElementsAre("MenuUISoundSingleton could not be found"));
+    EXPECT_THAT(log_.lines, testing::ElementsAre("MenuUISoundSingleton could not be found"));
 
-    auto& player = world.CreateObject("Sounds").AddComponent<client::MenuUISoundSingleton>();
+    auto& player = world_.CreateObject("Sounds").AddComponent<client::MenuUISoundSingleton>();
     player.soundAssets.soundList = {{"click", "ui_click.wav"}, {"back", "ui_back.wav"}};
     trigger.Trigger();
     player.PlaySound("back");
     ASSERT_NE(player.Source(), nullptr);
     EXPECT_EQ(player.Source()->clip, "ui_back.wav") << "the later sound is the one heard";
     player.PlaySound("missing");
-    EXPECT_EQ(log.lines.back(), "Key could not be found: missing");
+    EXPECT_EQ(log_.lines.back(), "Key could not be found: missing");
     EXPECT_EQ(player.Source()->clip, "ui_back.wav");
 
-    engine::Object& start = world.CreateObject("Start");
+    engine::Object& start = world_.CreateObject("Start");
     start.SetActive(false);
     start.AddComponent<client::StartSoundTrigger>().key = "click";
     start.SetActive(true);
-    world.RunFrame(0.1f);
+    world_.RunFrame(0.1f);
     EXPECT_EQ(player.Source()->clip, "ui_click.wav");
 }
 
@@ -102,8 +102,8 @@ TEST_F(SoundPlayerTest, KeysPlayTheirSoundOneAtATimeAndUnknownKeysOrNoPlayerWarn
 namespace {
 
 TEST_F(SoundPlayerTest, ASoundTemplatePlaysACopyFromItsStartPositionThatRemovesItselfWhenDone) {
-    engine::Object& sounds = world.CreateObject("Sounds");
-    engine::Object& press = world.CreateObject("Press", &sounds);
+    engine::Object& sounds = world_.CreateObject("Sounds");
+    engine::Object& press = world_.CreateObject("Press", &sounds);
     press.SetActive(false);
     auto& sound = press.AddComponent<client::MenuSound>();
     sound.source = &press.AddComponent<engine::SoundSource>();
@@ -115,8 +115,8 @@ TEST_F(SoundPlayerTest, ASoundTemplatePlaysACopyFromItsStartPositionThatRemovesI
     EXPECT_EQ(copy.GetObject().Parent(), &sounds);
     EXPECT_EQ(copy.source->offset, 0.25f);
     EXPECT_EQ(sound.source->offset, 0) << "the template is left as it was";
-    world.RunFrame(0.1f);
-    world.RunFrame(0.1f);
+    world_.RunFrame(0.1f);
+    world_.RunFrame(0.1f);
     EXPECT_EQ(sounds.ChildCount(), 1u) << "without a sound device the copy has nothing left to play";
 }
 

@@ -25,10 +25,10 @@ class WidgetsTest : public testing::Test {
 protected:
     WidgetsTest() {
         RegisterTypes();
-        world.SetScreenSize({1280, 720});
-        world.RunFrame(0.1f);
+        world_.SetScreenSize({1280, 720});
+        world_.RunFrame(0.1f);
     }
-    engine::World world;
+    engine::World world_;
 };
 
 struct Clicks : engine::Component, client::ScrollViewButtonListener {
@@ -54,13 +54,13 @@ TEST_F(WidgetsTest, AScrollListButtonClicksOnlyOnAQuickStillRelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Object& object = world.CreateObject("Row");
+        engine::Object& object = world_.CreateObject("Row");
         auto& button = object.AddComponent<client::ScrollViewButton>();
-        auto& listener = world.CreateObject("Listener").AddComponent<Clicks>();
+        auto& listener = world_.CreateObject("Listener").AddComponent<Clicks>();
         button.callbackObjs.emplace_back(&listener.GetObject());
         button.SetInteractable(c.interactable);
         button.OnPointerDown({.pointerId = 0, .position = {100, 100}});
-        world.RunFrame(c.heldSeconds);
+        world_.RunFrame(c.heldSeconds);
         button.OnPointerUp({.pointerId = 0, .position = glm::vec2(100, 100) + c.moved});
         EXPECT_EQ(listener.count, c.expected);
         EXPECT_FALSE(button.IsPressed());
@@ -68,8 +68,8 @@ TEST_F(WidgetsTest, AScrollListButtonClicksOnlyOnAQuickStillRelease) {
 }
 
 TEST_F(WidgetsTest, AScrollListButtonIgnoresASecondFingerUntilTheFirstIsUp) {
-    auto& button = world.CreateObject("Row").AddComponent<client::ScrollViewButton>();
-    auto& listener = world.CreateObject("Listener").AddComponent<Clicks>();
+    auto& button = world_.CreateObject("Row").AddComponent<client::ScrollViewButton>();
+    auto& listener = world_.CreateObject("Listener").AddComponent<Clicks>();
     button.callbackObjs.emplace_back(&listener.GetObject());
     button.OnPointerDown({.pointerId = 1, .position = {100, 100}});
     button.OnPointerDown({.pointerId = 2, .position = {400, 400}});
@@ -81,18 +81,18 @@ TEST_F(WidgetsTest, AScrollListButtonIgnoresASecondFingerUntilTheFirstIsUp) {
 }
 
 TEST_F(WidgetsTest, TheArrowReachesItsTargetAfterOneLegAndIsBackAfterTheNext) {
-    engine::Object& object = world.CreateObject("Arrow");
+    engine::Object& object = world_.CreateObject("Arrow");
     object.SetActive(false);
     auto& own = object.AddComponent<engine::RectTransform>();
     own.offset = {0, 0};
-    auto& target = world.CreateObject("Target").AddComponent<engine::RectTransform>();
+    auto& target = world_.CreateObject("Target").AddComponent<engine::RectTransform>();
     target.offset = {100, 50};
     auto& arrow = object.AddComponent<client::UIArrowAnimator>();
     arrow.dstPosition = &target;
     arrow.frequency = 1;
     object.SetActive(true);
     const auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) world.RunFrame(0.125f);
+        for (int i = 0; i < frames; ++i) world_.RunFrame(0.125f);
     };
     run(4);
     EXPECT_EQ(own.offset, glm::vec2(50, 25));
@@ -103,27 +103,27 @@ TEST_F(WidgetsTest, TheArrowReachesItsTargetAfterOneLegAndIsBackAfterTheNext) {
 }
 
 TEST_F(WidgetsTest, AHopPeaksAtItsHeightHalfwayAndLandsWhereItStarted) {
-    engine::Object& object = world.CreateObject("Hop");
+    engine::Object& object = world_.CreateObject("Hop");
     object.SetPosition({3, 2, 1});
     object.AddComponent<client::VerticalArc>();
     const float start = 2;
-    world.RunFrame(0.25f); // starts and rises
+    world_.RunFrame(0.25f); // starts and rises
     EXPECT_NEAR(object.Position().y, start + 1, 1e-4f);
-    world.RunFrame(0.25f);
+    world_.RunFrame(0.25f);
     EXPECT_NEAR(object.Position().y, start, 1e-4f);
-    world.RunFrame(0.25f);
+    world_.RunFrame(0.25f);
     EXPECT_NEAR(object.Position().y, start, 1e-4f) << "it stays after the hop";
     EXPECT_EQ(object.Position().x, 3);
 }
 
 TEST_F(WidgetsTest, ASpinnerTurnsAtItsSpeedAndRestartsUpright) {
-    engine::Object& object = world.CreateObject("Spinner");
+    engine::Object& object = world_.CreateObject("Spinner");
     auto& image = object.AddComponent<engine::ImageView>();
     auto& spinner = object.AddComponent<client::SpinnerScript>();
-    world.RunFrame(0.01f);
+    world_.RunFrame(0.01f);
     object.local.rotation = glm::quat(1, 0, 0, 0);
     image.rotation = 0;
-    world.RunFrame(0.5f);
+    world_.RunFrame(0.5f);
     EXPECT_NEAR(object.local.EulerDegrees().z, 45, 1e-3f);
     EXPECT_NEAR(image.rotation, -45, 1e-3f) << "the drawn picture turns with it";
     spinner.SetEnabled(false);
@@ -133,8 +133,8 @@ TEST_F(WidgetsTest, ASpinnerTurnsAtItsSpeedAndRestartsUpright) {
 }
 
 TEST_F(WidgetsTest, TheBackdropScrollsAlongItsDirectionAsWideAsTheScreenAndStaysNearItsStart) {
-    world.CreateObject("Camera").AddComponent<engine::SceneCamera>();
-    engine::Object& object = world.CreateObject("Backdrop");
+    world_.CreateObject("Camera").AddComponent<engine::SceneCamera>();
+    engine::Object& object = world_.CreateObject("Backdrop");
     object.SetActive(false);
     auto& image = object.AddComponent<engine::ImageView>();
     auto& scroller = object.AddComponent<client::ImageScroller>();
@@ -143,14 +143,14 @@ TEST_F(WidgetsTest, TheBackdropScrollsAlongItsDirectionAsWideAsTheScreenAndStays
     scroller.scrollSpeed = 5;
     scroller.scaleFactor = 2;
     object.SetActive(true);
-    world.RunFrame(0.1f);
+    world_.RunFrame(0.1f);
     // 0.1 s at 5 tiles a second along (0.6, 0.8); a 16:9 screen shows 2 tiles high and 32/9 across.
     EXPECT_NEAR(image.uvRect.x, 0.3f, 1e-5f);
     EXPECT_NEAR(image.uvRect.y, 0.4f, 1e-5f);
     EXPECT_NEAR(image.uvRect.z - image.uvRect.x, 2 * 1280.0f / 720, 1e-4f);
     EXPECT_NEAR(image.uvRect.w - image.uvRect.y, 2, 1e-5f);
     for (int frame = 0; frame < 400; ++frame) {
-        world.RunFrame(0.1f);
+        world_.RunFrame(0.1f);
         ASSERT_LE(scroller.lastScrollVector.x, 10) << frame;
         ASSERT_LE(scroller.lastScrollVector.y, 10) << frame;
     }
@@ -167,42 +167,42 @@ TEST_F(WidgetsTest, TheBackdropScrollsAlongItsDirectionAsWideAsTheScreenAndStays
 TEST_F(WidgetsTest, ARandomClipCanBeEitherOfTwo) {
     std::set<std::string> played;
     for (int i = 0; i < 40; ++i) {
-        engine::Object& object = world.CreateObject("Voice");
+        engine::Object& object = world_.CreateObject("Voice");
         object.AddComponent<engine::SoundSource>();
         object.AddComponent<client::RandomAudioClip>().clips = {"a.wav", "b.wav"};
-        world.RunFrame(0.01f);
+        world_.RunFrame(0.01f);
         played.insert(object.GetComponent<engine::SoundSource>()->clip);
-        world.Destroy(object);
+        world_.Destroy(object);
     }
     EXPECT_THAT(played, testing::ElementsAre("a.wav", "b.wav"));
 }
 
 TEST_F(WidgetsTest, TheLabelledToggleRowLightsItsMarkWhileOn) {
     engine::TemplateLibrary library(std::filesystem::path(SKIRLANE_SOURCE_DIR) / "content");
-    engine::Object& row = library.Instantiate(world, "menu/labeled_toggle_row.json");
+    engine::Object& row = library.Instantiate(world_, "menu/labeled_toggle_row.json");
     auto& labeled = *row.GetComponent<client::LabeledToggle>();
     const engine::ImageView& mark = *row.Find("Check")->GetComponent<engine::ImageView>();
     labeled.SetText("Play again");
     labeled.SetIsOn(true);
-    world.RunFrame(0.1f);
+    world_.RunFrame(0.1f);
     EXPECT_EQ(row.Find("Label")->GetComponent<engine::Text>()->text, "Play again");
     EXPECT_TRUE(row.Find("Toggle")->GetComponent<engine::Toggle>()->on);
     EXPECT_EQ(mark.colour, labeled.toggledColor);
     row.Find("Toggle")->GetComponent<engine::Toggle>()->Flip();
-    world.RunFrame(0.1f);
+    world_.RunFrame(0.1f);
     EXPECT_FALSE(labeled.IsOn());
     EXPECT_EQ(mark.colour, labeled.untoggledColor);
     EXPECT_NE(labeled.toggledColor, labeled.untoggledColor);
 }
 
 TEST_F(WidgetsTest, APopupIsMadeUnderTheMainCanvasWithItsMessage) {
-    engine::Object& templateObject = world.CreateObject("Popup");
+    engine::Object& templateObject = world_.CreateObject("Popup");
     auto& popup = templateObject.AddComponent<client::PopupDialog>();
-    popup.text = &world.CreateObject("Message", &templateObject).AddComponent<engine::Text>();
+    popup.text = &world_.CreateObject("Message", &templateObject).AddComponent<engine::Text>();
     templateObject.SetActive(false);
     EXPECT_THROW(popup.Instantiate(), std::logic_error);
 
-    engine::Object& canvas = world.CreateObject("Canvas");
+    engine::Object& canvas = world_.CreateObject("Canvas");
     canvas.AddComponent<client::MainCanvas>();
     client::PopupDialog& shown = popup.Instantiate();
     shown.Show("Matchmaking failed");
@@ -237,7 +237,7 @@ struct Pressed : engine::Component {
 };
 
 TEST_F(WidgetsTest, AnAnimatedButtonDrivesItsAnimatorOnPressAndClick) {
-    engine::Object& object = world.CreateObject("Play");
+    engine::Object& object = world_.CreateObject("Play");
     auto& animator = object.AddComponent<engine::Animator>();
     animator.SetController(ControllerFrom(R"({
       "parameters": [{"name": "Press", "type": "Trigger"}, {"name": "Click", "type": "Trigger"}],
@@ -248,7 +248,7 @@ TEST_F(WidgetsTest, AnAnimatedButtonDrivesItsAnimatorOnPressAndClick) {
     auto& button = object.AddComponent<client::UI::AnimatorButton>();
     button.animator = &animator;
     button.pressed.push_back({&listener, "Heard"});
-    world.RunFrame(0.1f);
+    world_.RunFrame(0.1f);
 
     button.OnPointerDown({});
     animator.Evaluate(0);

@@ -19,30 +19,30 @@ namespace {
 
 class EffectCallbacks : public ::testing::Test {
 protected:
-    void SetUp() override { match_test::LoadBakedViews(folder); }
+    void SetUp() override { match_test::LoadBakedViews(folder_); }
 
     /// The copies left in the world: roots named like the emitter.
     std::vector<engine::Object*> Afterimages() const {
         std::vector<engine::Object*> found;
-        for (engine::Object* root : world.Roots())
+        for (engine::Object* root : world_.Roots())
             if (root->Name() == "Afterimage") found.push_back(root);
         return found;
     }
 
-    const std::filesystem::path folder = SKIRLANE_BAKED_CONTENT;
-    engine::World world;
-    engine::TemplateLibrary library{folder};
+    const std::filesystem::path folder_ = SKIRLANE_BAKED_CONTENT;
+    engine::World world_;
+    engine::TemplateLibrary library_{folder_};
 };
 
 TEST_F(EffectCallbacks, ACopyStaysWhereItsOriginalWasWithoutAParent) {
-    engine::Object& parent = world.CreateObject("Mover");
+    engine::Object& parent = world_.CreateObject("Mover");
     parent.local.position = {1, 0, 2};
     parent.local.scale = glm::vec3(2);
-    engine::Object& original = world.CreateObject("Mark", &parent);
+    engine::Object& original = world_.CreateObject("Mark", &parent);
     original.local.position = {0, 0, 1};
     auto& callback = original.AddComponent<client::InstantiateCallback>();
     callback.Instantiate();
-    engine::Object* copy = world.Find("Mark");
+    engine::Object* copy = world_.Find("Mark");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Parent(), nullptr);
     EXPECT_EQ(copy->Position(), glm::vec3(1, 0, 4));
@@ -51,19 +51,19 @@ TEST_F(EffectCallbacks, ACopyStaysWhereItsOriginalWasWithoutAParent) {
 }
 
 TEST_F(EffectCallbacks, ADashLeavesFadingAfterimagesThatDoNotMultiply) {
-    engine::Object& dash = library.Instantiate(world, "effects/longstep.json");
+    engine::Object& dash = library_.Instantiate(world_, "effects/longstep.json");
     std::set<float> places;
     for (int frame = 0; frame < 18; ++frame) {
         dash.local.position.x += 0.2f;
-        world.RunFrame(1.0f / 60);
+        world_.RunFrame(1.0f / 60);
     }
     const auto left = Afterimages();
     for (const engine::Object* mark : left) places.insert(mark->Position().x);
     EXPECT_GE(left.size(), 4u) << "one copy every few frames of the dash";
     EXPECT_LE(left.size(), 6u) << "the copies do not copy themselves";
     EXPECT_EQ(places.size(), left.size()) << "each stays where the dash was";
-    world.Destroy(dash);
-    for (int frame = 0; frame < 30; ++frame) world.RunFrame(1.0f / 60);
+    world_.Destroy(dash);
+    for (int frame = 0; frame < 30; ++frame) world_.RunFrame(1.0f / 60);
     EXPECT_TRUE(Afterimages().empty()) << "each fades and removes itself";
 }
 

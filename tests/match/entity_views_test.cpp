@@ -16,16 +16,16 @@ using client::EntityViewCreateBehaviour;
 class ViewFrames : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry.Activate();
-        predictedView = Register("views/predicted", EntityViewCreateBehaviour::NonVerified);
-        verifiedView = Register("views/verified", EntityViewCreateBehaviour::Verified);
-        otherView = Register("views/other", EntityViewCreateBehaviour::NonVerified);
-        updater = &world.CreateObject("Views").AddComponent<client::EntityViewUpdater>();
+        registry_.Activate();
+        predictedView_ = Register("views/predicted", EntityViewCreateBehaviour::NonVerified);
+        verifiedView_ = Register("views/verified", EntityViewCreateBehaviour::Verified);
+        otherView_ = Register("views/other", EntityViewCreateBehaviour::NonVerified);
+        updater_ = &world_.CreateObject("Views").AddComponent<client::EntityViewUpdater>();
     }
     void TearDown() override { sim::Frame::Current = nullptr; }
 
     std::int32_t Register(const std::string& guid, EntityViewCreateBehaviour behaviour) {
-        return registry.Add(std::make_shared<client::EntityViewAsset>(
+        return registry_.Add(std::make_shared<client::EntityViewAsset>(
             guid, [guid](engine::World& w) -> engine::Object& { return w.CreateObject(guid); }, behaviour));
     }
     /// A new object with a view at (x, y) in `frame`.
@@ -42,38 +42,38 @@ protected:
     }
     /// The verified frame is the predicted one's past: copy it into the predicted and previous frames.
     void Predict() {
-        predicted.CopyFrom(verified);
-        previous.CopyFrom(verified);
+        predicted_.CopyFrom(verified_);
+        previous_.CopyFrom(verified_);
     }
     void Pass(float frameTime = 1.0f / 60, double factor = 1) {
-        updater->UpdateViews({&verified, &predicted, &previous, factor}, frameTime);
-        world.RunFrame(0);
+        updater_->UpdateViews({&verified_, &predicted_, &previous_, factor}, frameTime);
+        world_.RunFrame(0);
     }
-    engine::Object* View(sim::EntityRef ref) const { return updater->GetViewObject(ref); }
+    engine::Object* View(sim::EntityRef ref) const { return updater_->GetViewObject(ref); }
 
-    kit::AssetRegistry registry;
-    engine::World world;
-    client::EntityViewUpdater* updater = nullptr;
-    std::shared_ptr<sim::RuntimeConfig> config = std::make_shared<sim::RuntimeConfig>();
-    sim::MatchSimulation simulation{kit::SessionConfig{}, config, nullptr};
-    std::unique_ptr<kit::FrameBase> frames[3] = {simulation.CreateFrame(), simulation.CreateFrame(),
-                                                 simulation.CreateFrame()};
-    sim::Frame& verified = static_cast<sim::Frame&>(*frames[0]);
-    sim::Frame& predicted = static_cast<sim::Frame&>(*frames[1]);
-    sim::Frame& previous = static_cast<sim::Frame&>(*frames[2]);
-    std::int32_t predictedView = 0, verifiedView = 0, otherView = 0;
+    kit::AssetRegistry registry_;
+    engine::World world_;
+    client::EntityViewUpdater* updater_ = nullptr;
+    std::shared_ptr<sim::RuntimeConfig> config_ = std::make_shared<sim::RuntimeConfig>();
+    sim::MatchSimulation simulation_{kit::SessionConfig{}, config_, nullptr};
+    std::unique_ptr<kit::FrameBase> frames_[3] = {simulation_.CreateFrame(), simulation_.CreateFrame(),
+                                                  simulation_.CreateFrame()};
+    sim::Frame& verified_ = static_cast<sim::Frame&>(*frames_[0]);
+    sim::Frame& predicted_ = static_cast<sim::Frame&>(*frames_[1]);
+    sim::Frame& previous_ = static_cast<sim::Frame&>(*frames_[2]);
+    std::int32_t predictedView_ = 0, verifiedView_ = 0, otherView_ = 0;
 };
 
 TEST_F(ViewFrames, PredictedViewsShowAtOnceAndVerifiedViewsWaitForTheVerifiedFrame) {
     Predict();
-    const sim::EntityRef shot = Spawn(predicted, predictedView);
-    const sim::EntityRef pickup = Spawn(predicted, verifiedView, 1);
+    const sim::EntityRef shot = Spawn(predicted_, predictedView_);
+    const sim::EntityRef pickup = Spawn(predicted_, verifiedView_, 1);
     Pass();
     EXPECT_NE(View(shot), nullptr) << "a predicted view shows in the frame its entity is predicted";
     EXPECT_EQ(View(pickup), nullptr) << "a verified view never shows what a rollback could undo";
 
-    Spawn(verified, predictedView);
-    Spawn(verified, verifiedView, 1);
+    Spawn(verified_, predictedView_);
+    Spawn(verified_, verifiedView_, 1);
     engine::Object* before = View(shot);
     Pass();
     EXPECT_EQ(View(shot), before) << "nothing changes once the verified frame agrees";
@@ -81,35 +81,35 @@ TEST_F(ViewFrames, PredictedViewsShowAtOnceAndVerifiedViewsWaitForTheVerifiedFra
 }
 
 TEST_F(ViewFrames, ARollbackRemovesThePredictedViewButAVerifiedViewOutlivesItsPrediction) {
-    const sim::EntityRef kept = Spawn(verified, verifiedView);
+    const sim::EntityRef kept = Spawn(verified_, verifiedView_);
     Predict();
-    const sim::EntityRef guess = Spawn(predicted, predictedView, 3);
+    const sim::EntityRef guess = Spawn(predicted_, predictedView_, 3);
     Pass();
     ASSERT_NE(View(guess), nullptr);
     ASSERT_NE(View(kept), nullptr);
 
     Predict(); // the prediction was wrong: re-simulated from the verified frame, the shot never happened
-    sim::Frame::Current = &predicted;
-    predicted.DestroyEntity(kept);
-    predicted.PostSimulateCleanup();
+    sim::Frame::Current = &predicted_;
+    predicted_.DestroyEntity(kept);
+    predicted_.PostSimulateCleanup();
     Pass();
     EXPECT_EQ(View(guess), nullptr) << "gone in the next pass";
     EXPECT_NE(View(kept), nullptr) << "destroyed in the predicted frame only: the view stays";
 
-    sim::Frame::Current = &verified;
-    verified.DestroyEntity(kept);
-    verified.PostSimulateCleanup();
+    sim::Frame::Current = &verified_;
+    verified_.DestroyEntity(kept);
+    verified_.PostSimulateCleanup();
     Pass();
     EXPECT_EQ(View(kept), nullptr);
 }
 
 TEST_F(ViewFrames, AChangedViewAssetReplacesTheObjectAtTheEntitysPose) {
     Predict();
-    const sim::EntityRef ref = Spawn(predicted, predictedView, 4, 2);
+    const sim::EntityRef ref = Spawn(predicted_, predictedView_, 4, 2);
     Pass();
     engine::Object* first = View(ref);
-    sim::Frame::Current = &predicted;
-    reinterpret_cast<sim::ActiveObject*>(predicted.GetEntity(ref))->View._view = otherView;
+    sim::Frame::Current = &predicted_;
+    reinterpret_cast<sim::ActiveObject*>(predicted_.GetEntity(ref))->View._view = otherView_;
     Pass();
     engine::Object* second = View(ref);
     ASSERT_NE(second, nullptr);
@@ -120,33 +120,33 @@ TEST_F(ViewFrames, AChangedViewAssetReplacesTheObjectAtTheEntitysPose) {
 
 TEST_F(ViewFrames, AViewDestroyedBySomeoneElseIsNotMadeAgainWhileItsEntityLives) {
     Predict();
-    const sim::EntityRef ref = Spawn(predicted, predictedView);
+    const sim::EntityRef ref = Spawn(predicted_, predictedView_);
     Pass();
     ASSERT_NE(View(ref), nullptr);
-    world.Destroy(*View(ref));
+    world_.Destroy(*View(ref));
     Pass();
     EXPECT_EQ(View(ref), nullptr) << "the entity keeps its (gone) view rather than getting a second one";
-    EXPECT_EQ(updater->Count(), 1u);
+    EXPECT_EQ(updater_->Count(), 1u);
 
     Predict();
     Pass();
-    EXPECT_EQ(updater->Count(), 0u) << "forgotten once its entity is gone";
+    EXPECT_EQ(updater_->Count(), 0u) << "forgotten once its entity is gone";
 }
 
 TEST_F(ViewFrames, SmoothingClosesTheGapByFrameTimeOverTheSmoothingTime) {
     Predict();
-    const sim::EntityRef ref = Spawn(predicted, predictedView, 0);
-    Spawn(previous, predictedView, 0);
+    const sim::EntityRef ref = Spawn(predicted_, predictedView_, 0);
+    Spawn(previous_, predictedView_, 0);
     Pass();
     for (auto [frameTime, expected] : {std::pair{0.05f, 5.0f}, {0.2f, 10.0f}}) {
         View(ref)->SetPosition(glm::vec3(0));
-        Move(predicted, ref, 10);
-        Move(previous, ref, 10);
+        Move(predicted_, ref, 10);
+        Move(previous_, ref, 10);
         Pass(frameTime);
         EXPECT_NEAR(View(ref)->Position().x, expected, 1e-4) << frameTime;
     }
     View(ref)->SetPosition(glm::vec3(0));
-    updater->SetTeleportOnce();
+    updater_->SetTeleportOnce();
     Pass(0.01f);
     EXPECT_NEAR(View(ref)->Position().x, 10, 1e-4) << "a teleport places exactly for one pass";
     View(ref)->SetPosition(glm::vec3(0));
@@ -156,12 +156,12 @@ TEST_F(ViewFrames, SmoothingClosesTheGapByFrameTimeOverTheSmoothingTime) {
 
 TEST_F(ViewFrames, PositionsBlendBetweenThePreviousAndTheCurrentPredictedFrame) {
     Predict();
-    const sim::EntityRef moving = Spawn(predicted, predictedView, 10);
-    Spawn(previous, predictedView, 6);
-    updater->Interpolation = client::InterpolationBehaviour::TeleportAlways;
+    const sim::EntityRef moving = Spawn(predicted_, predictedView_, 10);
+    Spawn(previous_, predictedView_, 6);
+    updater_->Interpolation = client::InterpolationBehaviour::TeleportAlways;
     Pass(1.0f / 60, 0.25);
     EXPECT_NEAR(View(moving)->Position().x, 7, 1e-4);
-    const sim::EntityRef fresh = Spawn(predicted, predictedView, 3);
+    const sim::EntityRef fresh = Spawn(predicted_, predictedView_, 3);
     Pass(1.0f / 60, 0.25);
     EXPECT_NEAR(View(fresh)->Position().x, 3, 1e-4) << "new in the current frame: its current position";
 }
@@ -169,10 +169,10 @@ TEST_F(ViewFrames, PositionsBlendBetweenThePreviousAndTheCurrentPredictedFrame) 
 TEST_F(ViewFrames, AHerosEffectIsDrawnWhereTheHeroIsDrawnHoweverEachViewSmooths) {
     auto mark = std::make_shared<sim::CarryingBomb>("effects/mark");
     mark->autoGeneratedByClient.viewName = "views/other";
-    registry.Add(mark);
-    sim::Frame::Current = &verified;
-    sim::Character* hero = verified.CreateCharacter();
-    hero->View._view = predictedView;
+    registry_.Add(mark);
+    sim::Frame::Current = &verified_;
+    sim::Character* hero = verified_.CreateCharacter();
+    hero->View._view = predictedView_;
     sim::Behavior* slot = sim::Entity::AddComponent(&hero->_entity, mark.get());
     ASSERT_NE(slot, nullptr);
     const sim::EntityRef heroRef = hero->_entity._ref, effect = slot->state;
@@ -187,9 +187,9 @@ TEST_F(ViewFrames, AHerosEffectIsDrawnWhereTheHeroIsDrawnHoweverEachViewSmooths)
     View(effect)->GetComponent<client::EntityViewRoot>()->InterpolateRotationSpeed = 0;
     // A dash: half a unit and a quarter turn a tick; the simulation keeps the effect's state at the hero's pose.
     for (int tick = 1; tick <= 12; ++tick) {
-        for (sim::Frame* frame : {&previous, &predicted}) {
+        for (sim::Frame* frame : {&previous_, &predicted_}) {
             sim::Frame::Current = frame;
-            const int at = frame == &previous ? tick - 1 : tick;
+            const int at = frame == &previous_ ? tick - 1 : tick;
             kit::Transform2D pose;
             pose.Position = {kit::FP::FromDouble(0.5 * at), kit::FP::Zero};
             pose.Rotation = kit::FP::FromDouble(0.25 * at);

@@ -156,7 +156,7 @@ protected:
             throw std::runtime_error("no baked content at " SKIRLANE_BAKED_CONTENT);
         client::RegisterEntityBoundViews();
     }
-    engine::TemplateLibrary library{SKIRLANE_BAKED_CONTENT};
+    engine::TemplateLibrary library_{SKIRLANE_BAKED_CONTENT};
 };
 
 TEST_F(BakedHeroLooks, EveryHeroAuthorsItsLooksOverItsWholeBodyButNotItsMarker) {
@@ -165,7 +165,7 @@ TEST_F(BakedHeroLooks, EveryHeroAuthorsItsLooksOverItsWholeBodyButNotItsMarker) 
          std::filesystem::directory_iterator(std::filesystem::path(SKIRLANE_BAKED_CONTENT) / "models" / "heroes")) {
         SCOPED_TRACE(file.path().filename().string());
         engine::World world;
-        engine::Object& hero = library.Instantiate(world, "models/heroes/" + file.path().filename().string());
+        engine::Object& hero = library_.Instantiate(world, "models/heroes/" + file.path().filename().string());
         auto* swapper = hero.GetComponent<CharacterMaterialSwapper>();
         ASSERT_NE(swapper, nullptr);
         EXPECT_EQ(swapper->renderers.size(), 6u);
@@ -186,7 +186,7 @@ TEST_F(BakedHeroLooks, TheAnimationTesterShowsOneBareHeroAtATimeInTheLookAskedFo
     engine::World world;
     client::CharacterAnimationTester::SetTemplateBuilder(
         [this](const std::string& file, engine::Object& parent) -> engine::Object& {
-            return library.Instantiate(parent.GetWorld(), file, &parent);
+            return library_.Instantiate(parent.GetWorld(), file, &parent);
         });
     engine::Object& stage = world.CreateObject("Stage");
     stage.SetActive(false);

@@ -17,7 +17,7 @@ void SpawnViews(const std::vector<std::string>& spawnViews) {
 
 void DeathmatchAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(
+    matchHandlers_.push_back(
         sim::EventGameEnded_Deathmatch::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
 }
 

@@ -77,7 +77,7 @@ bool GameRulesDataAsset::ClaimSpawn() {
 }
 
 void GameRulesDataAsset::OnDestroy() {
-    matchHandlers.clear();
+    matchHandlers_.clear();
 }
 
 void GameRulesDataAsset::LeaveGameEarly() {
@@ -219,7 +219,7 @@ void GameRulesDataAsset::SpawnFireworks() const {
 }
 
 void GameRulesDataAsset::ListenForRoundEnds() {
-    matchHandlers.push_back(
+    matchHandlers_.push_back(
         sim::EventRoundEnded::OnRaised.Subscribe([this](const sim::EventRoundEnded&) { OnRoundEnd(); }));
 }
 

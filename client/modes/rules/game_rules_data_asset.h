@@ -155,7 +155,7 @@ protected:
     /// The same match still runs, with its game manager: its celebration and teardown may go on.
     [[nodiscard]] static bool StillRunning(std::uint64_t match);
 
-    std::vector<kit::Subscription> matchHandlers;
+    std::vector<kit::Subscription> matchHandlers_;
 
 private:
     kit::Subscription roundRestart_;

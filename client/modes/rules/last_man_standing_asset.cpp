@@ -12,7 +12,7 @@ namespace client {
 
 void LastManStandingAsset::Init() {
     gameEnded = false;
-    matchHandlers.push_back(
+    matchHandlers_.push_back(
         sim::EventGameEnded_LastManStanding::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
     if (pregame.empty() || Spawn(pregame) == nullptr) SpawnObjectsUnlessIntroduced();

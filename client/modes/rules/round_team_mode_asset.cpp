@@ -58,7 +58,7 @@ engine::Task<> RoundTeamModeAsset::OnGameEndRoutine(bool won) {
 
 void LastTeamStandingAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(
+    matchHandlers_.push_back(
         sim::EventGameEnded_LastTeamStanding::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
 }
@@ -116,7 +116,7 @@ void BombDefusalAsset::OnBeforeSerialize() {
 
 void BombDefusalAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(
+    matchHandlers_.push_back(
         sim::EventGameEnded_BombDefusal::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
     ListenForRoundEnds();
 }

@@ -14,7 +14,7 @@ namespace client {
 
 void SingleplayerAsset::Init() {
     GameRulesDataAsset::Init();
-    matchHandlers.push_back(
+    matchHandlers_.push_back(
         sim::EventGameEnded_Singleplayer::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
 }
 

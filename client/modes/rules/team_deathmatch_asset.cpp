@@ -64,7 +64,7 @@ std::shared_ptr<EndGamePlayerInfo> PlayerInfoOf(const sim::Mind& mind) {
 
 void TeamDeathmatchAsset::Init() {
     ClearGameTeardownLock();
-    matchHandlers.push_back(
+    matchHandlers_.push_back(
         sim::EventGameEnded_TeamDeathmatch::OnRaised.Subscribe([this](const auto& e) { OnGameEnd(e); }));
     if (pregame.empty() || Spawn(pregame) == nullptr) SpawnObjectsUnlessIntroduced();
     SendDroppedPlayerAnalytics();

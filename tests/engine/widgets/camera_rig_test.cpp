@@ -12,45 +12,45 @@ namespace {
 class CameraRigTest : public ::testing::Test {
 protected:
     CameraRigTest() {
-        hero = &world.CreateObject("Hero");
-        Object& cameraObject = world.CreateObject("Camera");
-        camera = &cameraObject.AddComponent<SceneCamera>();
-        driver = &cameraObject.AddComponent<CameraDriver>();
-        driver->blendTime = 1;
+        hero_ = &world_.CreateObject("Hero");
+        Object& cameraObject = world_.CreateObject("Camera");
+        camera_ = &cameraObject.AddComponent<SceneCamera>();
+        driver_ = &cameraObject.AddComponent<CameraDriver>();
+        driver_->blendTime = 1;
     }
 
     VirtualCamera& Virtual(std::string name, int priority, glm::vec3 offset, float fov) {
-        auto& made = world.CreateObject(std::move(name)).AddComponent<VirtualCamera>();
+        auto& made = world_.CreateObject(std::move(name)).AddComponent<VirtualCamera>();
         made.priority = priority;
-        made.follow = hero;
+        made.follow = hero_;
         made.followOffset = offset;
-        made.lookAt = hero;
+        made.lookAt = hero_;
         made.fovY = fov;
         return made;
     }
     void Frames(int count, float seconds = 0.25f) {
-        for (int i = 0; i < count; ++i) world.RunFrame(seconds);
+        for (int i = 0; i < count; ++i) world_.RunFrame(seconds);
     }
 
-    World world;
-    Object* hero = nullptr;
-    SceneCamera* camera = nullptr;
-    CameraDriver* driver = nullptr;
+    World world_;
+    Object* hero_ = nullptr;
+    SceneCamera* camera_ = nullptr;
+    CameraDriver* driver_ = nullptr;
 };
 
 TEST_F(CameraRigTest, AVirtualCameraFollowsLooksAtAndDamps) {
     VirtualCamera& follow = Virtual("Follow", 10, {0, 6, -8}, 40);
     Frames(1);
-    EXPECT_EQ(camera->GetObject().Position(), glm::vec3(0, 6, -8));
+    EXPECT_EQ(camera_->GetObject().Position(), glm::vec3(0, 6, -8));
     const glm::vec3 towardsHero = glm::normalize(glm::vec3(0, -6, 8));
-    EXPECT_NEAR(glm::dot(camera->GetObject().Forward(), towardsHero), 1, 1e-4f);
-    const auto centre = camera->WorldToScreen(hero->Position(), {800, 600});
+    EXPECT_NEAR(glm::dot(camera_->GetObject().Forward(), towardsHero), 1, 1e-4f);
+    const auto centre = camera_->WorldToScreen(hero_->Position(), {800, 600});
     if (!centre) FAIL() << "centre is empty";
     EXPECT_NEAR(centre->x, 400, 0.5f);
     EXPECT_NEAR(centre->y, 300, 0.5f);
 
     follow.followDamping = 0.5f;
-    hero->SetPosition({10, 0, 0});
+    hero_->SetPosition({10, 0, 0});
     Frames(1);
     const float moved = follow.GetObject().Position().x;
     EXPECT_GT(moved, 0);
@@ -60,12 +60,12 @@ TEST_F(CameraRigTest, AVirtualCameraFollowsLooksAtAndDamps) {
     follow.Snap();
     EXPECT_EQ(follow.GetObject().Position(), glm::vec3(10, 6, -8));
 
-    const Ray ray = camera->ScreenToWorldRay({400, 300}, {800, 600});
+    const Ray ray = camera_->ScreenToWorldRay({400, 300}, {800, 600});
     const auto ground = ray.IntersectPlane({0, 0, 0}, {0, 1, 0});
     if (!ground) FAIL() << "ground is empty";
     EXPECT_NEAR(glm::distance(*ground, glm::vec3(10, 0, 0)), 0, 1e-3f) << "the middle of the view is the hero";
 
-    world.Destroy(*hero);
+    world_.Destroy(*hero_);
     Frames(2);
     EXPECT_EQ(follow.GetObject().Position(), glm::vec3(10, 6, -8)) << "stays put once its target is gone";
 }
@@ -74,31 +74,31 @@ TEST_F(CameraRigTest, TheDriverBlendsToTheHighestPriorityCamera) {
     VirtualCamera& wide = Virtual("Wide", 10, {0, 10, -10}, 50);
     VirtualCamera& close = Virtual("Close", 5, {0, 2, -4}, 30);
     Frames(1);
-    EXPECT_EQ(driver->Live(), &wide);
-    EXPECT_FALSE(driver->IsBlending()) << "the first camera is cut to";
-    EXPECT_FLOAT_EQ(camera->fovY, 50);
+    EXPECT_EQ(driver_->Live(), &wide);
+    EXPECT_FALSE(driver_->IsBlending()) << "the first camera is cut to";
+    EXPECT_FLOAT_EQ(camera_->fovY, 50);
 
     close.priority = 20;
     Frames(1, 0.5f);
-    EXPECT_EQ(driver->Live(), &close);
-    EXPECT_TRUE(driver->IsBlending());
-    EXPECT_NEAR(camera->fovY, 40, 1e-3f) << "half way (eased) after half the blend";
-    EXPECT_NEAR(camera->GetObject().Position().y, 6, 1e-3f);
+    EXPECT_EQ(driver_->Live(), &close);
+    EXPECT_TRUE(driver_->IsBlending());
+    EXPECT_NEAR(camera_->fovY, 40, 1e-3f) << "half way (eased) after half the blend";
+    EXPECT_NEAR(camera_->GetObject().Position().y, 6, 1e-3f);
     Frames(1, 0.5f);
-    EXPECT_FALSE(driver->IsBlending());
-    EXPECT_FLOAT_EQ(camera->fovY, 30);
+    EXPECT_FALSE(driver_->IsBlending());
+    EXPECT_FLOAT_EQ(camera_->fovY, 30);
 
     VirtualCamera& equal = Virtual("Equal", 20, {0, 3, -3}, 60);
     Frames(4);
-    EXPECT_EQ(driver->Live(), &equal) << "among equals the latest enabled";
+    EXPECT_EQ(driver_->Live(), &equal) << "among equals the latest enabled";
     equal.SetEnabled(false);
     close.SetEnabled(false);
     Frames(4);
-    EXPECT_EQ(driver->Live(), &wide);
-    EXPECT_FLOAT_EQ(camera->fovY, 50);
-    world.Destroy(wide.GetObject());
+    EXPECT_EQ(driver_->Live(), &wide);
+    EXPECT_FLOAT_EQ(camera_->fovY, 50);
+    world_.Destroy(wide.GetObject());
     Frames(1);
-    EXPECT_EQ(driver->Live(), nullptr);
+    EXPECT_EQ(driver_->Live(), nullptr);
 }
 
 TEST(CameraPoseTest, BlendsPositionsLensesAndRotations) {

@@ -41,22 +41,22 @@ protected:
         RegisterGraphicsTypes();
         RegisterWidgetTypes();
         RegisterEngineComponents();
-        world = std::make_unique<World>();
-        library = std::make_unique<TemplateLibrary>(Content);
-        renderer = std::make_unique<SceneRenderer>([] { return glm::ivec2(1280, 720); });
-        ui = std::make_unique<UiRenderer>(Theme::Default(), Content);
-        renderer->AddOverlay(ui->Pass());
+        world_ = std::make_unique<World>();
+        library_ = std::make_unique<TemplateLibrary>(Content);
+        renderer_ = std::make_unique<SceneRenderer>([] { return glm::ivec2(1280, 720); });
+        ui_ = std::make_unique<UiRenderer>(Theme::Default(), Content);
+        renderer_->AddOverlay(ui_->Pass());
         for (const char* name : {"widget_gallery_figure", "widget_gallery_ui"}) {
             const std::string file = "scenes/" + std::string(name) + ".json";
             AnimatorControllers::Add(
-                name, std::make_shared<Controller>(ReadRecord<Controller>(library->Document(file), file)));
+                name, std::make_shared<Controller>(ReadRecord<Controller>(library_->Document(file), file)));
         }
-        world->Scenes().Add("Gallery", library->SceneFrom("scenes/widget_gallery.json"));
-        world->LoadScene("Gallery");
+        world_->Scenes().Add("Gallery", library_->SceneFrom("scenes/widget_gallery.json"));
+        world_->LoadScene("Gallery");
     }
 
     Object& Find(std::string_view path) const {
-        Object* found = world->Find(path);
+        Object* found = world_->Find(path);
         if (!found) throw std::runtime_error("no object " + std::string(path));
         return *found;
     }
@@ -70,36 +70,36 @@ protected:
 
     /// Runs `count` frames of a sixtieth of a second and draws the last at `size`.
     Image Frames(int count, glm::ivec2 size = {1280, 720}) {
-        for (int i = 0; i < count; ++i) world->RunFrame(1.0f / 60);
-        shown = renderer->RenderToImage(*world, size);
-        return shown;
+        for (int i = 0; i < count; ++i) world_->RunFrame(1.0f / 60);
+        shown_ = renderer_->RenderToImage(*world_, size);
+        return shown_;
     }
-    glm::vec2 Window(glm::vec2 point) const { return {point.x, static_cast<float>(shown.Height()) - point.y}; }
+    glm::vec2 Window(glm::vec2 point) const { return {point.x, static_cast<float>(shown_.Height()) - point.y}; }
     void Click(glm::vec2 point) {
-        world->GetInput().Push(MouseButtonEvent{MouseButton::Left, true, Window(point)});
+        world_->GetInput().Push(MouseButtonEvent{MouseButton::Left, true, Window(point)});
         Frames(1);
-        world->GetInput().Push(MouseButtonEvent{MouseButton::Left, false, Window(point)});
+        world_->GetInput().Push(MouseButtonEvent{MouseButton::Left, false, Window(point)});
         Frames(1);
     }
     void Drag(glm::vec2 from, glm::vec2 to) {
-        world->GetInput().Push(MouseButtonEvent{MouseButton::Left, true, Window(from)});
+        world_->GetInput().Push(MouseButtonEvent{MouseButton::Left, true, Window(from)});
         Frames(1);
         for (int step = 1; step <= 4; ++step) {
-            world->GetInput().Push(MouseMoveEvent{Window(from + (to - from) * (static_cast<float>(step) / 4))});
+            world_->GetInput().Push(MouseMoveEvent{Window(from + (to - from) * (static_cast<float>(step) / 4))});
             Frames(1);
         }
-        world->GetInput().Push(MouseButtonEvent{MouseButton::Left, false, Window(to)});
+        world_->GetInput().Push(MouseButtonEvent{MouseButton::Left, false, Window(to)});
         Frames(1);
     }
     glm::ivec4 Pixel(glm::vec2 point) const {
-        return glm::ivec4(shown.At(static_cast<int>(point.x), static_cast<int>(point.y)));
+        return glm::ivec4(shown_.At(static_cast<int>(point.x), static_cast<int>(point.y)));
     }
 
-    std::unique_ptr<World> world;
-    std::unique_ptr<TemplateLibrary> library;
-    std::unique_ptr<SceneRenderer> renderer;
-    std::unique_ptr<UiRenderer> ui;
-    Image shown;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<TemplateLibrary> library_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<UiRenderer> ui_;
+    Image shown_;
 };
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -118,7 +118,7 @@ TEST_F(GalleryTest, LooksTheSameFromFourByThreeToTwentyOneByNine) {
 
         const Rect screen{{0, 0}, glm::vec2(size)};
         std::size_t checked = 0;
-        for (const UiCanvas* canvas : CanvasesInOrder(*world)) {
+        for (const UiCanvas* canvas : CanvasesInOrder(*world_)) {
             std::vector<std::pair<std::string, Rect>> texts;
             for (const WidgetNode& node : canvas->Nodes()) {
                 auto* text = dynamic_cast<Text*>(node.widget.Get());
@@ -152,7 +152,7 @@ TEST_F(GalleryTest, LooksTheSameFromFourByThreeToTwentyOneByNine) {
         EXPECT_GT(play.y, 140);
         EXPECT_LT(play.z, 120) << "the primary button is warm yellow";
 
-        const SceneCamera* camera = SceneCamera::Main(*world);
+        const SceneCamera* camera = SceneCamera::Main(*world_);
         ASSERT_NE(camera, nullptr);
         const auto body =
             camera->WorldToScreen(Find("Figure/Body").Position() + glm::vec3(0, 0.6f, 0), glm::vec2(size));
@@ -164,7 +164,7 @@ TEST_F(GalleryTest, LooksTheSameFromFourByThreeToTwentyOneByNine) {
             camera->WorldToScreen(Find("Brazier/Sparks").Position() + glm::vec3(0, 0.8f, 0), glm::vec2(size));
         if (!sparks) FAIL() << "sparks is empty";
         EXPECT_GT(Get<ParticleEmitter>("Brazier/Sparks").System()->Particles().size(), 20u);
-        if (WidgetInput::Of(*world).WidgetAt(glm::vec2(*sparks))) continue; // behind a panel on narrow screens
+        if (WidgetInput::Of(*world_).WidgetAt(glm::vec2(*sparks))) continue; // behind a panel on narrow screens
         int bright = 0;
         const int reach = 40 * size.y / 720;
         for (int dy = -reach; dy <= reach; dy += reach / 10)
@@ -187,7 +187,7 @@ TEST_F(GalleryTest, ClicksTypesDragsAndScrollsThroughHitTesting) {
     const Rect field = Get<RectTransform>("UI/Controls/Items/Name").LaidOut();
     Click(field.Centre());
     ASSERT_TRUE(name.HasFocus());
-    world->GetInput().Push(TextEvent{"Pip <color=#f00>xx"});
+    world_->GetInput().Push(TextEvent{"Pip <color=#f00>xx"});
     Frames(1);
     EXPECT_EQ(name.text, "Pip <color=#f00>");
     const glm::ivec4 border = Pixel({field.position.x + 1, field.Centre().y});
@@ -215,8 +215,8 @@ TEST_F(GalleryTest, ClicksTypesDragsAndScrollsThroughHitTesting) {
 
     auto& list = Get<ScrollView>("UI/Roster/List");
     const glm::vec2 listCentre = Centre("UI/Roster/List");
-    world->GetInput().Push(MouseMoveEvent{Window(listCentre)});
-    world->GetInput().Push(WheelEvent{{0, -2}});
+    world_->GetInput().Push(MouseMoveEvent{Window(listCentre)});
+    world_->GetInput().Push(WheelEvent{{0, -2}});
     Frames(1);
     EXPECT_FLOAT_EQ(list.offset.y, 120);
     auto& row = Get<Button>("UI/Roster/List/Content/Row 5");
@@ -233,7 +233,7 @@ TEST_F(GalleryTest, ClicksTypesDragsAndScrollsThroughHitTesting) {
     Click(Centre("UI/Controls/Items/Region"));
     ASSERT_TRUE(region.IsOpen());
     std::filesystem::create_directories(SKIRLANE_SHOTS_DIR);
-    shown.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/widget_gallery_dropdown.png");
+    shown_.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/widget_gallery_dropdown.png");
     const glm::ivec4 listPixel =
         Pixel(region.OptionRect(3).Centre() + glm::vec2(region.OptionRect(3).size.x * 0.4f, 0));
     EXPECT_NEAR(listPixel.x, 61, 25) << "the raised list is drawn over the field below";
@@ -249,7 +249,7 @@ TEST_F(GalleryTest, ClicksTypesDragsAndScrollsThroughHitTesting) {
     ASSERT_TRUE(Find("UI/Dialog").ActiveSelf());
     Frames(1);
     std::filesystem::create_directories(SKIRLANE_SHOTS_DIR);
-    shown.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/widget_gallery_dialog.png");
+    shown_.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/widget_gallery_dialog.png");
     const glm::ivec4 dimmed = Pixel({4, 4});
     EXPECT_LT(dimmed.x + dimmed.y + dimmed.z, (before.x + before.y + before.z) * 2 / 3) << "the backdrop dims the view";
     sparks.Stop();
@@ -279,7 +279,7 @@ TEST_F(GalleryTest, TheInterfaceIsDrawnInAFewBatches) {
 }
 
 TEST_F(GalleryTest, ACameraDrawsIntoATextureThatAWidgetShows) {
-    Object& portrait = world->CreateObject("Portrait camera");
+    Object& portrait = world_->CreateObject("Portrait camera");
     portrait.local.position = {0, 1.6f, 3};
     portrait.local.SetEulerDegrees({0, 180, 0});
     auto& camera = portrait.AddComponent<SceneCamera>();
@@ -288,13 +288,13 @@ TEST_F(GalleryTest, ACameraDrawsIntoATextureThatAWidgetShows) {
     camera.textureWidth = camera.textureHeight = 128;
     camera.clearColour = {1, 0, 1, 1};
     camera.depth = 5;
-    Object& card = world->CreateObject("Card", &Find("UI"));
+    Object& card = world_->CreateObject("Card", &Find("UI"));
     auto& place = card.AddComponent<RectTransform>();
     place.anchorMin = place.anchorMax = place.pivot = {0, 0};
     place.offset = {540, 300};
     place.size = {200, 200};
     card.AddComponent<CameraImage>().camera = &camera;
-    EXPECT_EQ(SceneCamera::Main(*world), &Get<SceneCamera>("Camera")) << "texture cameras are not the main one";
+    EXPECT_EQ(SceneCamera::Main(*world_), &Get<SceneCamera>("Camera")) << "texture cameras are not the main one";
 
     Frames(3);
     const glm::ivec4 corner = Pixel({545, 305});
@@ -308,7 +308,7 @@ TEST_F(GalleryTest, ACameraDrawsIntoATextureThatAWidgetShows) {
 
 TEST_F(GalleryTest, PicturesAreSlicedFilledAndKeptInProportion) {
     Find("UI").SetActive(false);
-    Object& holder = world->CreateObject("Pictures");
+    Object& holder = world_->CreateObject("Pictures");
     holder.AddComponent<UiCanvas>();
     // An 8 x 4 picture: a red frame one pixel wide around white.
     Image inner(8, 4, {255, 255, 255, 255});
@@ -322,7 +322,7 @@ TEST_F(GalleryTest, PicturesAreSlicedFilledAndKeptInProportion) {
     }
     auto texture = std::make_shared<Texture>(inner, TextureOptions{.filter = TextureFilter::Nearest});
     auto make = [&](std::string name, glm::vec2 at, glm::vec2 size) -> ImageView& {
-        Object& object = world->CreateObject(std::move(name), &holder);
+        Object& object = world_->CreateObject(std::move(name), &holder);
         auto& place = object.AddComponent<RectTransform>();
         place.anchorMin = place.anchorMax = place.pivot = {0, 0};
         place.offset = at;
@@ -361,11 +361,11 @@ TEST_F(GalleryTest, PicturesAreSlicedFilledAndKeptInProportion) {
 TEST_F(GalleryTest, TheWorldDrawsThroughItAtItsDrawingStep) {
     const glm::ivec2 size = context->DrawableSize();
     SceneRenderer screen([size] { return size; });
-    world->SetRenderer(&screen);
+    world_->SetRenderer(&screen);
     Get<SceneCamera>("Camera").clearColour = {0, 1, 0, 1};
-    world->RunFrame(1.0f / 60);
+    world_->RunFrame(1.0f / 60);
     const Image drawn = ReadFramebufferPixels(size);
-    world->SetRenderer(nullptr);
+    world_->SetRenderer(nullptr);
     EXPECT_EQ(drawn.At(0, 0), glm::u8vec4(0, 255, 0, 255)) << "the sky of the main camera, top left";
 }
 

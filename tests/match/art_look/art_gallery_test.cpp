@@ -97,29 +97,29 @@ protected:
         client::RegisterModeComponents();
         client::RegisterEntityBoundViews();
         AddControllerFiles(Content, "models/animations");
-        warnings = Logger::MessageLogged().Subscribe([this](const LogMessage& message) {
-            if (message.level >= kit::LogLevel::Warning) logged.push_back(message.text);
+        warnings_ = Logger::MessageLogged().Subscribe([this](const LogMessage& message) {
+            if (message.level >= kit::LogLevel::Warning) logged_.push_back(message.text);
         });
-        world = std::make_unique<World>();
-        library = std::make_unique<TemplateLibrary>(Content);
+        world_ = std::make_unique<World>();
+        library_ = std::make_unique<TemplateLibrary>(Content);
     }
 
     void Step(int frames) {
-        for (int i = 0; i < frames; ++i) world->RunFrame(1.0f / 60);
+        for (int i = 0; i < frames; ++i) world_->RunFrame(1.0f / 60);
     }
 
     Image Shoot(const std::string& name, glm::ivec2 size = {1280, 720}) {
         SceneRenderer renderer([size] { return size; });
-        Image image = renderer.RenderToImage(*world, size);
+        Image image = renderer.RenderToImage(*world_, size);
         std::filesystem::create_directories(SKIRLANE_SHOTS_DIR);
         image.SavePng(std::string(SKIRLANE_SHOTS_DIR) + "/" + name + ".png");
         return image;
     }
 
-    std::unique_ptr<World> world;
-    std::unique_ptr<TemplateLibrary> library;
-    std::vector<std::string> logged;
-    kit::Subscription warnings;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<TemplateLibrary> library_;
+    std::vector<std::string> logged_;
+    kit::Subscription warnings_;
 };
 
 } // namespace
@@ -129,11 +129,11 @@ TEST_F(ArtTest, EveryTemplateBuildsAndDraws) {
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        Object& root = library->Instantiate(*world, file);
+        Object& root = library_->Instantiate(*world_, file);
         EXPECT_FALSE(root.GetComponentsInChildren<Drawable>(true).empty());
     }
     Step(2);
-    EXPECT_EQ(logged, std::vector<std::string>{});
+    EXPECT_EQ(logged_, std::vector<std::string>{});
 }
 
 TEST(ArtViews, EveryViewTheContentNamesHasATemplate) {
@@ -145,11 +145,11 @@ TEST(ArtViews, EveryViewTheContentNamesHasATemplate) {
 }
 
 TEST_F(ArtTest, TheSpawnWallGlowsInThePlayersColourOnlyOnceItsClockRuns) {
-    Object& eye = world->CreateObject("Camera");
+    Object& eye = world_->CreateObject("Camera");
     eye.AddComponent<SceneCamera>().clearColour = {0.5f, 0.5f, 0.5f, 1};
     eye.SetPosition({0, 2.4f, 5.5f});
     eye.local.SetEulerDegrees({14, 180, 0});
-    Object& spawn = library->Instantiate(*world, "effects/spawn_effect.json");
+    Object& spawn = library_->Instantiate(*world_, "effects/spawn_effect.json");
     auto* authored = spawn.GetComponent<client::SpawnEffect>();
     ASSERT_NE(authored, nullptr);
     EXPECT_FALSE(authored->IsEnabled()) << "the template holds the effect off until it is timed";
@@ -167,14 +167,14 @@ TEST_F(ArtTest, TheSpawnWallGlowsInThePlayersColourOnlyOnceItsClockRuns) {
     effect.SetTime(effect.HowLongAfterStartingTheEffectPeaks() - 0.05f);
     Step(2);
     EXPECT_GT(blue(Shoot("spawn_wall_peak", {320, 240})), 2000) << "at its peak wall and ring glow in the colour";
-    EXPECT_EQ(logged, std::vector<std::string>{});
+    EXPECT_EQ(logged_, std::vector<std::string>{});
 }
 
 TEST_F(ArtTest, InstancesOfATemplateDrawOneSharedMesh) {
-    Object& first = library->Instantiate(*world, "models/heroes/krundle.json");
-    Object& second = library->Instantiate(*world, "models/heroes/krundle.json");
-    Object& other = library->Instantiate(*world, "models/heroes/pemmet.json");
-    Object& camera = world->CreateObject("Camera");
+    Object& first = library_->Instantiate(*world_, "models/heroes/krundle.json");
+    Object& second = library_->Instantiate(*world_, "models/heroes/krundle.json");
+    Object& other = library_->Instantiate(*world_, "models/heroes/pemmet.json");
+    Object& camera = world_->CreateObject("Camera");
     camera.local.position = {0, 1, -6};
     camera.AddComponent<SceneCamera>();
     Step(1);
@@ -210,7 +210,7 @@ TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
     };
     for (const std::string& hero : Heroes) {
         SCOPED_TRACE(hero);
-        Object& root = library->Instantiate(*world, "models/heroes/" + hero + ".json");
+        Object& root = library_->Instantiate(*world_, "models/heroes/" + hero + ".json");
         auto* animator = root.GetComponent<Animator>();
         ASSERT_TRUE(animator);
         ASSERT_TRUE(root.Find("Rig/Hips/team") && root.Find("Rig/Hips/team")->GetComponent<MeshRenderer>());
@@ -237,19 +237,19 @@ TEST_F(ArtTest, EveryHeroPlaysEveryClipOnTheSharedRig) {
         animator->SetTrigger("ability stopped");
         Step(10);
         EXPECT_EQ(animator->CurrentState().name, "Idle") << "a stopped ability returns to idle";
-        world->Destroy(root);
+        world_->Destroy(root);
         Step(1);
     }
-    EXPECT_EQ(logged, std::vector<std::string>{});
+    EXPECT_EQ(logged_, std::vector<std::string>{});
 }
 
 TEST_F(ArtTest, TheGalleriesMakePicturesWorthLookingAt) {
     for (const char* scene : {"art_gallery", "art_arena_orchard", "art_arena_harbour", "art_arena_quarry"}) {
         SCOPED_TRACE(scene);
-        world->Scenes().Add(scene, library->SceneFrom("scenes/" + std::string(scene) + ".json"));
-        world->LoadScene(scene);
+        world_->Scenes().Add(scene, library_->SceneFrom("scenes/" + std::string(scene) + ".json"));
+        world_->LoadScene(scene);
         Step(1);
-        if (Object* scenery = world->Find("Scenery")) EXPECT_GT(MergeStaticMeshes(*scenery), 100);
+        if (Object* scenery = world_->Find("Scenery")) EXPECT_GT(MergeStaticMeshes(*scenery), 100);
         for (const auto& [frames, later] : {std::pair{30, ""}, {150, "_later"}}) {
             Step(frames);
             const std::string name = scene + std::string(later);
@@ -258,7 +258,7 @@ TEST_F(ArtTest, TheGalleriesMakePicturesWorthLookingAt) {
             EXPECT_GT(variety.colours, 500U) << name;
         }
     }
-    EXPECT_EQ(logged, std::vector<std::string>{});
+    EXPECT_EQ(logged_, std::vector<std::string>{});
 }
 
 TEST_F(ArtTest, TheCardToolCapturesADistinctCardOfEachHero) {
@@ -290,23 +290,23 @@ TEST_F(ArtTest, EachAbilityDemoLoopsInItsOwnTexture) {
     for (const auto& entry : std::filesystem::directory_iterator(Content / "models" / "demos")) {
         const std::string ability = entry.path().stem().string();
         SCOPED_TRACE(ability);
-        Object& demo = library->Instantiate(*world, "models/demos/" + ability + ".json");
+        Object& demo = library_->Instantiate(*world_, "models/demos/" + ability + ".json");
         auto* camera = demo.GetComponentInChildren<SceneCamera>();
         ASSERT_TRUE(camera && camera->DrawsToTexture());
         std::set<std::vector<std::uint8_t>> frames;
         for (int shot = 0; shot < 3; ++shot) {
             Step(20);
-            renderer.RenderToImage(*world, {64, 64});
+            renderer.RenderToImage(*world_, {64, 64});
             const Image frame = camera->Target()->ReadPixels();
             EXPECT_GT(VarietyOf(frame).colours, 200U);
             frames.insert(frame.EncodePng());
             if (shot == 1) frame.SavePng((out / (ability + ".png")).string());
         }
         EXPECT_EQ(frames.size(), 3U) << "the demo moves";
-        world->Destroy(demo);
+        world_->Destroy(demo);
         Step(1);
         ++demos;
     }
     EXPECT_EQ(demos, 32U);
-    EXPECT_EQ(logged, std::vector<std::string>{});
+    EXPECT_EQ(logged_, std::vector<std::string>{});
 }
