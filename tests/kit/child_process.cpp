@@ -46,20 +46,26 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
 }
 
 int ChildProcess::Stop(int signal) {
-    if (pid_ <= 0) return 0;
+    if (!Running()) return endStatus_;
     kill(pid_, signal);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    waitpid(pid_, &endStatus_, 0);
     pid_ = 0;
-    return status;
+    return endStatus_;
 }
 
 void ChildProcess::Signal(int signal) const {
-    if (pid_ > 0) kill(pid_, signal);
+    if (Running()) kill(pid_, signal);
 }
 
 bool ChildProcess::Running() const {
-    return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+    if (pid_ <= 0) return false;
+    int status = 0;
+    const pid_t ended = waitpid(pid_, &status, WNOHANG);
+    if (ended == 0) return true;
+    // Reaped here, or not ours to wait for: either way the id is no longer this process's.
+    if (ended == pid_) endStatus_ = status;
+    pid_ = 0;
+    return false;
 }
 
 } // namespace kittest

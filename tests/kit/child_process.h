@@ -19,15 +19,19 @@ public:
     ~ChildProcess() { Stop(SIGTERM); }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
-    /// Sends `signal` and waits for the end; gives the wait status (0 when the process had already been stopped).
+    /// Sends `signal` and waits for the end; gives the wait status. A process that has already ended is not
+    /// signalled: its id may belong to another process by then. Its status is the one it ended with (0 when this
+    /// object stopped it before).
     int Stop(int signal);
-    /// Sends `signal` and returns at once.
+    /// Sends `signal` and returns at once; nothing when the process has ended.
     void Signal(int signal) const;
+    /// Whether the process still runs. Once it is seen ended, its status is kept for `Stop`.
     bool Running() const;
     [[nodiscard]] pid_t Id() const { return pid_; }
 
 private:
-    pid_t pid_ = 0;
+    mutable pid_t pid_ = 0;
+    mutable int endStatus_ = 0;
 };
 
 } // namespace kittest
