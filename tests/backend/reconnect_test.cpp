@@ -209,12 +209,15 @@ TEST(Reconnection, AStoppedServerIsTriedLessAndLessOftenAndFoundSoonAfterItRetur
     {
         const backendtest::CountingListener absent(port);
         const double awayUntil = frameSeconds() + 60;
+        // The wait is looked at on every step: at any one moment an attempt may be running, with no wait set.
+        double longestFreshWait = 0;
         // The frames pass quicker than real time; each attempt still runs to its own end before the next.
         ASSERT_TRUE(Pump(
             *world,
             [&] {
                 upSteps.Tick();
                 freshSteps.Tick();
+                longestFreshWait = std::max(longestFreshWait, fresh->LoginWait());
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 return frameSeconds() >= awayUntil;
             },
@@ -224,7 +227,7 @@ TEST(Reconnection, AStoppedServerIsTriedLessAndLessOftenAndFoundSoonAfterItRetur
         // never more than the shortest waits let through.
         EXPECT_LE(absent.Accepted(), 2 * MostAttemptsIn(60)) << "a few dozen in a minute, not one per update step";
         EXPECT_LE(fresh->LoginAttempts(), MostAttemptsIn(60));
-        EXPECT_GT(fresh->LoginWait(), 0) << "between attempts the fresh client waits";
+        EXPECT_GT(longestFreshWait, 0) << "between attempts the fresh client waits";
     }
     server = std::make_unique<backendtest::ServerProcess>(dir.Path(), port);
     // From here the frames keep to real time, so that the waits are the ones a player would see.
