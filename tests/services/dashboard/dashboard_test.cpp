@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -75,7 +77,7 @@ public:
                 return testing::AssertionSuccess();
         }
         testing::AssertionResult failure = testing::AssertionFailure();
-        failure << "the dashboard " << HowItEnded() << "; the end of its log:\n";
+        failure << readStopped_ << "; the dashboard " << HowItEnded() << "; the end of its log:\n";
         for (std::size_t at = lines_.size() > 40 ? lines_.size() - 40 : 0; at < lines_.size(); ++at)
             failure << lines_[at] << "\n";
         return failure;
@@ -115,7 +117,7 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return "still runs but wrote nothing for a while";
+        return "still runs";
     }
 
     std::optional<std::string> ReadLine() {
@@ -124,8 +126,14 @@ private:
         while (true) {
             // A guard against a dashboard that hangs, not a measure of anything.
             pollfd ready{out_, POLLIN, 0};
-            if (poll(&ready, 1, 120000) <= 0) return std::nullopt;
-            if (read(out_, &c, 1) != 1) return std::nullopt;
+            if (const int polled = poll(&ready, 1, 120000); polled <= 0) {
+                readStopped_ = polled == 0 ? "nothing came for 120 s" : std::string("poll failed: ") + strerror(errno);
+                return std::nullopt;
+            }
+            if (const ssize_t got = read(out_, &c, 1); got != 1) {
+                readStopped_ = got == 0 ? "the log ended" : std::string("reading the log failed: ") + strerror(errno);
+                return std::nullopt;
+            }
             if (c == '\n') return line;
             line.push_back(c);
         }
@@ -135,6 +143,8 @@ private:
     pid_t pid_ = 0;
     int out_ = -1;
     std::vector<std::string> lines_;
+    /// Why the last read of the log stopped.
+    std::string readStopped_;
 };
 
 /// How many of the status files `names` begin with `prefix`.
