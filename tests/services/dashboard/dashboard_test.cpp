@@ -106,18 +106,20 @@ public:
     }
 
 private:
-    /// Whether the program still runs, and if not, its exit status or the signal that ended it.
+    /// Whether the program still runs, and if not, its exit status or the signal that ended it. Once it is reaped,
+    /// the answer is kept: its id may belong to another process by then.
     std::string HowItEnded() {
         int status = 0;
-        for (int look = 0; look < 20; ++look) {
+        for (int look = 0; look < 20 && pid_ > 0; ++look) {
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
-                if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
-                return "was ended by signal " + std::to_string(WTERMSIG(status));
+                ended_ = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                                           : "was ended by signal " + std::to_string(WTERMSIG(status));
+                break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return "still runs";
+        return ended_;
     }
 
     std::optional<std::string> ReadLine() {
@@ -145,6 +147,7 @@ private:
     std::vector<std::string> lines_;
     /// Why the last read of the log stopped.
     std::string readStopped_;
+    std::string ended_ = "still runs";
 };
 
 /// How many of the status files `names` begin with `prefix`.
